@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace tavrolo::config {
+
+enum class Environment { Production };
+enum class AppProfile { Production, IntegrationTest };
+
+/// "Environment.production"
+[[nodiscard]] QString toString(Environment environment);
+/// "AppProfile.production", "AppProfile.integrationTest"
+[[nodiscard]] QString toString(AppProfile profile);
+
+/// The fixed configuration the application is built with. Its deployment values come from
+/// the build settings; nothing reads it from a file or the environment.
+struct TavroloConfig
+{
+    QString apiBaseUrl;
+    QString websiteUrl;
+    Environment environment = Environment::Production;
+    QString appProfileName;
+    QString updateFeedUrl;
+    QString hostedAuthUrl;
+    QString hostedAuthClientKey;
+
+    /// Created on first access, never changes.
+    [[nodiscard]] static const TavroloConfig &production();
+
+    bool operator==(const TavroloConfig &) const = default;
+};
+
+[[nodiscard]] AppProfile appProfile();
+[[nodiscard]] QString appProfileString();
+[[nodiscard]] bool suppressIntegrationTestSideEffects();
+
+/// The prefix of every storage name: empty in production.
+[[nodiscard]] QString storageNamespacePrefix();
+[[nodiscard]] QString namespacedStorageName(const QString &name);
+/// The name of the application folder inside the user's documents folder.
+[[nodiscard]] QString tavroloStorageDirectoryName();
+
+/// The crash-report DSN of the build; empty means crash reports are off.
+[[nodiscard]] QString crashReportDsn();
+
+} // namespace tavrolo::config

@@ -1,0 +1,20 @@
+#include "config/tavrolo_config.h"
+#include "runtime/service_registry.h"
+#include "shell/app_entry.h"
+#include "shell/crash_reporter.h"
+#include "shell/guarded_application.h"
+#include "shell/main_window.h"
+
+int main(int argc, char **argv)
+{
+    tavrolo::shell::GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrolo"));
+    QApplication::setOrganizationName(QStringLiteral("Tavrolo"));
+    tavrolo::shell::CrashReporter::instance().initialize(tavrolo::config::crashReportDsn());
+
+    auto window = tavrolo::shell::startApplication(QApplication::arguments());
+    window->show();
+    const int code = QApplication::exec();
+    tavrolo::runtime::ServiceRegistry::instance().deleteAll();
+    return code;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+namespace tavrolo::shell {
+
+class MainWindow;
+
+/// The start-up body: reads the configuration, sets up logging for the kind of window,
+/// makes the early registrations and builds the window with its root widget. The window
+/// applies its geometry on its first frame.
+[[nodiscard]] std::unique_ptr<MainWindow> startApplication(const QStringList &arguments);
+
+} // namespace tavrolo::shell

@@ -1,0 +1,43 @@
+#include "shell/main_window.h"
+
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace tavrolo::shell {
+
+MainWindow::MainWindow(QWidget *content, QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setCentralWidget(content);
+    setWindowTitle(QStringLiteral("Tavrolo"));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_setUp)
+        return;
+    // After the first frame, once the window exists on its screen.
+    QTimer::singleShot(0, this, &MainWindow::setUpWindow);
+}
+
+void MainWindow::setUpWindow()
+{
+    if (m_setUp)
+        return;
+    m_setUp = true;
+    setMinimumSize(minimumWindowSize);
+    resize(initialWindowSize);
+    if (const QScreen *screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.left() + (available.width() - width()) / 2, available.top());
+    }
+    setWindowTitle(QStringLiteral("Tavrolo"));
+    show();
+    if (!isMaximized())
+        showMaximized();
+}
+
+} // namespace tavrolo::shell

@@ -1,0 +1,37 @@
+#include "shell/window_arguments.h"
+
+namespace tavrolo::shell {
+
+namespace {
+std::optional<QString> textValue(const nlohmann::ordered_json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return std::nullopt;
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(it->dump());
+}
+} // namespace
+
+WindowArguments parseWindowArguments(const QStringList &arguments)
+{
+    WindowArguments result;
+    result.isSecondaryWindow = arguments.contains(QStringLiteral("multi_window"));
+    if (!result.isSecondaryWindow || arguments.size() < 3)
+        return result;
+    const QString text = arguments.at(2);
+    if (text.isEmpty())
+        return result;
+    nlohmann::ordered_json parsed =
+        nlohmann::ordered_json::parse(text.toStdString(), nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_object())
+        return result;
+    result.windowArgs = std::move(parsed);
+    result.windowId = textValue(result.windowArgs, "id");
+    if (!result.windowId)
+        result.windowId = textValue(result.windowArgs, "header");
+    return result;
+}
+
+} // namespace tavrolo::shell

@@ -1,0 +1,41 @@
+# Third-party packages. scripts/setup installs all of them.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent Svg Test)
+find_package(QCoro6 REQUIRED COMPONENTS Core Network)
+find_package(Qt6Keychain REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(tl-expected REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(Threads REQUIRED)
+
+# libzip through pkg-config: Debian's CMake package also wants its command-line tools.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+add_library(libzip::zip ALIAS PkgConfig::LIBZIP)
+
+find_path(PEGTL_INCLUDE_DIR tao/pegtl.hpp REQUIRED)
+add_library(tavrolo_pegtl INTERFACE)
+target_include_directories(tavrolo_pegtl SYSTEM INTERFACE "${PEGTL_INCLUDE_DIR}")
+add_library(taocpp::pegtl ALIAS tavrolo_pegtl)
+
+find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
+find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h
+    PATHS /usr/include/x86_64-linux-gnu/qt6 /usr/include/qt6 REQUIRED)
+add_library(tavrolo_qscintilla INTERFACE)
+target_include_directories(tavrolo_qscintilla SYSTEM INTERFACE "${QSCINTILLA_INCLUDE_DIR}")
+target_link_libraries(tavrolo_qscintilla INTERFACE "${QSCINTILLA_LIBRARY}" Qt6::Widgets)
+add_library(QScintilla::QScintilla ALIAS tavrolo_qscintilla)
+
+# DuckDB: header and shared library fetched by scripts/setup into third_party/duckdb.
+set(TAVROLO_DUCKDB_DIR "${PROJECT_SOURCE_DIR}/third_party/duckdb" CACHE PATH "DuckDB 1.4.4 folder")
+find_path(DUCKDB_INCLUDE_DIR duckdb.h PATHS "${TAVROLO_DUCKDB_DIR}/include" NO_DEFAULT_PATH REQUIRED)
+find_library(DUCKDB_LIBRARY duckdb PATHS "${TAVROLO_DUCKDB_DIR}/lib" NO_DEFAULT_PATH REQUIRED)
+add_library(DuckDB::duckdb SHARED IMPORTED GLOBAL)
+set_target_properties(DuckDB::duckdb PROPERTIES
+    IMPORTED_LOCATION "${DUCKDB_LIBRARY}"
+    IMPORTED_NO_SONAME TRUE
+    INTERFACE_INCLUDE_DIRECTORIES "${DUCKDB_INCLUDE_DIR}")
+get_filename_component(DUCKDB_LIBRARY_DIR "${DUCKDB_LIBRARY}" DIRECTORY)
+set(CMAKE_BUILD_RPATH "${DUCKDB_LIBRARY_DIR}")
+set(CMAKE_INSTALL_RPATH "${DUCKDB_LIBRARY_DIR}")

@@ -1,0 +1,85 @@
+#include "runtime/tasks.h"
+
+#include "runtime/clock.h"
+#include "runtime/worker_pool.h"
+#include "support/await_task.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::runtime {
+namespace {
+
+QCoro::Task<int> throwAfterSleep(Clock &clock)
+{
+    co_await clock.sleep(Milliseconds(5));
+    throw std::runtime_error("boom");
+}
+
+TEST(TasksTest, FireAndForgetReportsAThrownErrorWithItsTypeAndText)
+{
+    SystemClock clock;
+    std::vector<ErrorDescription> reported;
+    setUncaughtErrorHandler(
+        [&](const ErrorDescription &error, const QString &) { reported.push_back(error); });
+    fireAndForget(throwAfterSleep(clock), QStringLiteral("test"));
+    EXPECT_TRUE(reported.empty()) << "the task is still sleeping";
+    testing::awaitTask(clock.sleep(Milliseconds(50)));
+    setUncaughtErrorHandler({});
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].type, QStringLiteral("std::runtime_error"));
+    EXPECT_EQ(reported[0].message, QStringLiteral("boom"));
+}
+
+TEST(TasksTest, WorkerPoolRunsOffTheGuiThreadAndFallsBackInline)
+{
+    WorkerPool pool;
+    auto threadOf = [](int x) { return std::make_pair(QThread::currentThread(), x * 2); };
+    auto [worker, doubled] = testing::awaitTask(pool.run(threadOf, 21));
+    EXPECT_NE(worker, QThread::currentThread());
+    EXPECT_EQ(doubled, 42);
+
+    pool.shutdown();
+    auto [inlineThread, again] = testing::awaitTask(pool.run(threadOf, 1));
+    EXPECT_EQ(inlineThread, QThread::currentThread());
+    EXPECT_EQ(again, 2);
+}
+
+TEST(ClockTest, ManualClockFiresDueTimersInTimeOrder)
+{
+    ManualClock clock;
+    std::vector<int> fired;
+    clock.startTimer(Milliseconds(30), [&] { fired.push_back(30); });
+    const int cancelled = clock.startTimer(Milliseconds(20), [&] { fired.push_back(20); });
+    clock.startTimer(Milliseconds(10), [&] {
+        fired.push_back(10);
+        clock.startTimer(Milliseconds(5), [&] { fired.push_back(15); });
+    });
+    clock.cancelTimer(cancelled);
+    const QDateTime start = clock.now();
+    clock.advance(Milliseconds(25));
+    EXPECT_EQ(fired, (std::vector<int>{10, 15}));
+    clock.advance(Milliseconds(5));
+    EXPECT_EQ(fired, (std::vector<int>{10, 15, 30}));
+    EXPECT_EQ(start.msecsTo(clock.now()), 30);
+    EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+TEST(ClockTest, SleepOnManualClockCompletesWhenAdvanced)
+{
+    ManualClock clock;
+    bool done = false;
+    auto sleeper = [](ManualClock &c, bool &flag) -> QCoro::Task<void> {
+        co_await c.sleep(Milliseconds(1000));
+        flag = true;
+    };
+    auto task = sleeper(clock, done);
+    clock.advance(Milliseconds(999));
+    EXPECT_FALSE(done);
+    clock.advance(Milliseconds(1));
+    EXPECT_TRUE(done);
+}
+
+} // namespace
+} // namespace tavrolo::runtime

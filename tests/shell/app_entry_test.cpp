@@ -1,0 +1,123 @@
+#include "shell/app_entry.h"
+
+#include "logging/log_manager.h"
+#include "runtime/clock.h"
+#include "runtime/tasks.h"
+#include "shell/main_window.h"
+#include "shell/tavrolo_app.h"
+#include "shell/window_arguments.h"
+#include "support/await_task.h"
+#include "support/temp_app_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::shell {
+namespace {
+
+struct WindowArgumentsCase
+{
+    const char *name;
+    QStringList arguments;
+    bool secondary;
+    std::optional<QString> windowId;
+    const char *windowArgs;
+};
+
+class WindowArgumentsTest : public ::testing::TestWithParam<WindowArgumentsCase>
+{};
+
+TEST_P(WindowArgumentsTest, ParsesTheKindAndIdOfTheWindow)
+{
+    const WindowArgumentsCase &c = GetParam();
+    const WindowArguments parsed = parseWindowArguments(c.arguments);
+    EXPECT_EQ(parsed.isSecondaryWindow, c.secondary);
+    EXPECT_EQ(parsed.windowId, c.windowId);
+    EXPECT_EQ(parsed.windowArgs.dump(), c.windowArgs);
+}
+
+const QString mw = QStringLiteral("multi_window");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases,
+    WindowArgumentsTest,
+    ::testing::Values(
+        WindowArgumentsCase{"main", {}, false, std::nullopt, "{}"},
+        WindowArgumentsCase{
+            "header", {mw, "1", R"({"header":"Run"})"}, true, "Run", R"({"header":"Run"})"},
+        WindowArgumentsCase{"idWins",
+                            {mw, "1", R"({"header":"Run","id":"w7"})"},
+                            true,
+                            "w7",
+                            R"({"header":"Run","id":"w7"})"},
+        WindowArgumentsCase{"nullId",
+                            {mw, "1", R"({"id":null,"header":"H"})"},
+                            true,
+                            "H",
+                            R"({"id":null,"header":"H"})"},
+        WindowArgumentsCase{"empty", {mw, "1", ""}, true, std::nullopt, "{}"},
+        WindowArgumentsCase{"short", {mw}, true, std::nullopt, "{}"},
+        WindowArgumentsCase{"notObject", {mw, "1", "[1,2]"}, true, std::nullopt, "{}"},
+        WindowArgumentsCase{"broken", {mw, "1", "{\"id\":"}, true, std::nullopt, "{}"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class AppEntryTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        runtime::setUncaughtErrorHandler({});
+        logging::LogManager::instance().reset();
+    }
+
+    testing::TempAppFolder folder;
+};
+
+TEST_F(AppEntryTest, SecondaryWindowTakesItsIdAndWritesNoLogFile)
+{
+    auto window = startApplication({QStringLiteral("tavrolo"), mw, R"({"header":"Run"})"});
+    auto *app = window->findChild<TavroloApp *>();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->windowId(), QStringLiteral("Run"));
+    logging::getLogger().info(QStringLiteral("hello"));
+    EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("logs"))).exists());
+}
+
+TEST_F(AppEntryTest, MainWindowShowsLoadingAndSetsUpItsGeometryOnTheFirstFrame)
+{
+    auto window = startApplication({QStringLiteral("tavrolo")});
+    window->show();
+    testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
+    EXPECT_TRUE(window->isWindowSetUp());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tavrolo"));
+    EXPECT_GE(window->minimumWidth(), 1000);
+    EXPECT_GE(window->minimumHeight(), 800);
+    auto *loading = window->findChild<QLabel *>(QStringLiteral("loadingText"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->text(), QStringLiteral("Loading..."));
+}
+
+QCoro::Task<void> failLater()
+{
+    co_await runtime::Clock::shared()->sleep(runtime::Milliseconds(1));
+    throw std::logic_error("late failure");
+}
+
+TEST_F(AppEntryTest, ATaskThatThrowsIsLoggedAsUncaughtAndTheWindowStaysOpen)
+{
+    auto window = startApplication({QStringLiteral("tavrolo")});
+    window->show();
+    runtime::fireAndForget(failLater(), QStringLiteral("test"));
+    testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(30)));
+    EXPECT_TRUE(window->isVisible());
+    QFile log(logging::LogManager::instance().logFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(
+        "ERROR [E] Uncaught zone error: type=std::logic_error, message=late failure"));
+}
+
+} // namespace
+} // namespace tavrolo::shell

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+namespace tavrolo::testing {
+
+class TaskTimeout final : public std::runtime_error
+{
+public:
+    TaskTimeout()
+        : std::runtime_error("task did not finish in time")
+    {}
+};
+
+namespace detail {
+template<typename T>
+QCoro::Task<void>
+capture(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, bool &done)
+{
+    try {
+        result.emplace(co_await std::move(task));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+}
+
+inline QCoro::Task<void> capture(QCoro::Task<void> task, std::exception_ptr &error, bool &done)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+}
+
+inline void spinUntil(const bool &done, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done) {
+        if (elapsed.elapsed() > timeout.count())
+            throw TaskTimeout();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+} // namespace detail
+
+/// Runs the event loop until the task finishes (tests only); rethrows what the task threw.
+template<typename T>
+T awaitTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+{
+    std::optional<T> result;
+    std::exception_ptr error;
+    bool done = false;
+    auto runner = detail::capture(std::move(task), result, error, done);
+    detail::spinUntil(done, timeout);
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
+}
+
+inline void awaitTask(QCoro::Task<void> task,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(30))
+{
+    std::exception_ptr error;
+    bool done = false;
+    auto runner = detail::capture(std::move(task), error, done);
+    detail::spinUntil(done, timeout);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace tavrolo::testing

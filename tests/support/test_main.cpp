@@ -1,0 +1,15 @@
+// Shared main of every test binary: a QApplication on the offscreen platform, then GoogleTest.
+#include <QApplication>
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
