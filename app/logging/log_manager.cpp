@@ -110,6 +110,13 @@ qint64 LogManager::nowMicros() const
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+void LogManager::useLogger(std::unique_ptr<Logger> logger)
+{
+    m_logger = std::move(logger);
+    m_initialized = m_logger != nullptr;
+    m_logFilePath.clear();
+}
+
 void LogManager::reset()
 {
     m_logger.reset();

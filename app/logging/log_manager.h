@@ -72,6 +72,9 @@ public:
     void setTimeSource(std::function<qint64()> nowMicros);
     [[nodiscard]] qint64 nowMicros() const;
 
+    /// Replaces the current logger until reset() (tests capture events with their own output).
+    void useLogger(std::unique_ptr<Logger> logger);
+
     /// Back to the state before initialize().
     void reset();
 
