@@ -1,0 +1,118 @@
+#include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
+
+#include "tavrolo_ui_library/widget_spec/internal/json_values.h"
+
+#include <limits>
+
+namespace tavrolo::widget_spec::internal {
+
+ModelReadError notAMapError(const Json &value)
+{
+    return {QString(), QStringLiteral("Expected a map, got ") + jsonTypeName(value)};
+}
+
+const Json *FieldReader::find(std::string_view key) const
+{
+    const auto it = m_map.find(key);
+    if (it == m_map.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+std::optional<QString> FieldReader::text(std::string_view key)
+{
+    const Json *value = find(key);
+    if (value == nullptr)
+        return std::nullopt;
+    if (!value->is_string()) {
+        typeError(key, "a text", *value);
+        return std::nullopt;
+    }
+    return QString::fromStdString(value->get_ref<const std::string &>());
+}
+
+std::optional<bool> FieldReader::boolean(std::string_view key)
+{
+    const Json *value = find(key);
+    if (value == nullptr)
+        return std::nullopt;
+    if (!value->is_boolean()) {
+        typeError(key, "a boolean", *value);
+        return std::nullopt;
+    }
+    return value->get<bool>();
+}
+
+std::optional<int> FieldReader::integer(std::string_view key)
+{
+    const Json *value = find(key);
+    if (value == nullptr)
+        return std::nullopt;
+    if (!value->is_number_integer()) {
+        typeError(key, "an integer", *value);
+        return std::nullopt;
+    }
+    const bool fits = value->is_number_unsigned()
+                          ? value->get<std::uint64_t>()
+                                <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : value->get<std::int64_t>() >= std::numeric_limits<int>::min()
+                                && value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        fail({keyText(key), QStringLiteral("Integer out of range")});
+        return std::nullopt;
+    }
+    return static_cast<int>(value->get<std::int64_t>());
+}
+
+std::optional<double> FieldReader::number(std::string_view key)
+{
+    const Json *value = find(key);
+    if (value == nullptr)
+        return std::nullopt;
+    if (!value->is_number()) {
+        typeError(key, "a number", *value);
+        return std::nullopt;
+    }
+    return value->get<double>();
+}
+
+std::optional<ArgbColor> FieldReader::color(std::string_view key)
+{
+    const Json *value = find(key);
+    if (value == nullptr)
+        return std::nullopt;
+    if (!value->is_number_integer()) {
+        typeError(key, "an integer colour", *value);
+        return std::nullopt;
+    }
+    // Two's complement keeps the low 32 bits for negative and oversized integers alike.
+    const auto bits = value->is_number_unsigned()
+                          ? value->get<std::uint64_t>()
+                          : static_cast<std::uint64_t>(value->get<std::int64_t>());
+    return ArgbColor{static_cast<std::uint32_t>(bits & 0xFFFFFFFFU)};
+}
+
+void FieldReader::fail(ModelReadError error)
+{
+    if (!m_failure)
+        m_failure = std::move(error);
+}
+
+void FieldReader::typeError(std::string_view key, const char *expected, const Json &value)
+{
+    fail({keyText(key),
+          QStringLiteral("Expected ") + QLatin1String(expected) + QStringLiteral(", got ")
+              + jsonTypeName(value)});
+}
+
+QString FieldReader::keyText(std::string_view key)
+{
+    return toQString(key);
+}
+
+QString FieldReader::elementKey(std::string_view key, std::size_t index)
+{
+    return toQString(key) + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+}
+
+} // namespace tavrolo::widget_spec::internal

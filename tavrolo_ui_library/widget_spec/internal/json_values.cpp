@@ -1,0 +1,154 @@
+#include "tavrolo_ui_library/widget_spec/internal/json_values.h"
+
+#include <QHashFunctions>
+
+#include <charconv>
+#include <cmath>
+
+namespace tavrolo::widget_spec::internal {
+
+namespace {
+
+// Reals read the way the rest of the product prints them: fixed notation between 1e-6 and 1e21
+// with at least one decimal, exponent notation outside, shortest digits that read back equal.
+QString realText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    char buffer[400];
+    const double magnitude = std::fabs(value);
+    const bool fixed = magnitude == 0.0 || (magnitude >= 1e-6 && magnitude < 1e21);
+    const auto result =
+        std::to_chars(std::begin(buffer),
+                      std::end(buffer),
+                      value,
+                      fixed ? std::chars_format::fixed : std::chars_format::scientific);
+    std::string text(buffer, result.ptr);
+    if (fixed) {
+        if (text.find('.') == std::string::npos)
+            text += ".0";
+        return QString::fromStdString(text);
+    }
+    // "1.5e-07" → "1.5e-7": no zero padding in the exponent.
+    const std::size_t e = text.find('e');
+    std::size_t digits = e + 2;
+    while (digits + 1 < text.size() && text[digits] == '0')
+        text.erase(digits, 1);
+    return QString::fromStdString(text);
+}
+
+bool sameNumber(const Json &a, const Json &b)
+{
+    if (a.is_number_float() || b.is_number_float())
+        return a.get<double>() == b.get<double>();
+    if (a.is_number_unsigned() && b.is_number_unsigned())
+        return a.get<std::uint64_t>() == b.get<std::uint64_t>();
+    if (a.is_number_unsigned() || b.is_number_unsigned()) {
+        const Json &unsignedOne = a.is_number_unsigned() ? a : b;
+        const Json &signedOne = a.is_number_unsigned() ? b : a;
+        const auto s = signedOne.get<std::int64_t>();
+        return s >= 0 && static_cast<std::uint64_t>(s) == unsignedOne.get<std::uint64_t>();
+    }
+    return a.get<std::int64_t>() == b.get<std::int64_t>();
+}
+
+} // namespace
+
+QString jsonValueText(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::string:
+        return QString::fromStdString(value.get_ref<const std::string &>());
+    case Json::value_t::number_integer:
+        return QString::number(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+        return QString::number(value.get<std::uint64_t>());
+    case Json::value_t::number_float:
+        return realText(value.get<double>());
+    case Json::value_t::boolean:
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::array: {
+        QStringList parts;
+        for (const Json &element : value)
+            parts << jsonValueText(element);
+        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    case Json::value_t::object: {
+        QStringList parts;
+        for (const auto &[key, element] : value.items())
+            parts << QString::fromStdString(key) + QStringLiteral(": ") + jsonValueText(element);
+        return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
+    default:
+        return QStringLiteral("null");
+    }
+}
+
+bool jsonEquals(const Json &a, const Json &b)
+{
+    if (a.is_number() && b.is_number())
+        return sameNumber(a, b);
+    if (a.type() != b.type())
+        return false;
+    if (a.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!jsonEquals(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (const auto &[key, value] : a.items()) {
+            const auto other = b.find(key);
+            if (other == b.end() || !jsonEquals(value, *other))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+std::size_t jsonHash(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: {
+        // Hash every number as a real so that 5 and 5.0, which are equal, hash equally.
+        const double real = value.get<double>();
+        return std::hash<double>{}(real == 0.0 ? 0.0 : real);
+    }
+    case Json::value_t::array: {
+        std::size_t seed = 0xa11a7;
+        for (const Json &element : value)
+            seed = hashCombine(seed, jsonHash(element));
+        return seed;
+    }
+    case Json::value_t::object: {
+        // Entry hashes are summed so that the order of keys does not matter.
+        std::size_t sum = 0x0b1ec7;
+        for (const auto &[key, element] : value.items())
+            sum += hashCombine(std::hash<std::string>{}(key), jsonHash(element));
+        return sum;
+    }
+    default:
+        return std::hash<Json>{}(value);
+    }
+}
+
+QString jsonTypeName(const Json &value)
+{
+    if (value.is_number_integer())
+        return QStringLiteral("integer");
+    if (value.is_number_float())
+        return QStringLiteral("real number");
+    return QString::fromUtf8(value.type_name());
+}
+
+} // namespace tavrolo::widget_spec::internal
