@@ -1,0 +1,260 @@
+#include "core/metric_query/apply_filter.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace tavrolo::metric_query {
+
+namespace {
+using Comparison = QuerableItemFilterComparison;
+
+const QRegularExpression &dateRegex()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\d{1,2}[\.-]\d{1,2}[\.-]\d{4}$)"));
+    return pattern;
+}
+
+// A filter value prepared once per filter instead of once per row.
+struct PreparedValue
+{
+    QString lower;
+    std::optional<double> number;
+    std::optional<QDate> date;
+};
+
+struct PreparedFilter
+{
+    QString metric;
+    Comparison comparison;
+    bool isTagFilter;
+    std::vector<PreparedValue> values;
+};
+
+std::optional<QDate> parseFilterDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!dateRegex().match(trimmed).hasMatch())
+        return std::nullopt;
+    static const QRegularExpression separators(QStringLiteral(R"([\.-])"));
+    const QStringList parts = trimmed.split(separators);
+    // Out-of-range days and months roll over the way calendar arithmetic does.
+    return common::DateTime::local(parts[2].toInt(), parts[1].toInt(), parts[0].toInt()).date();
+}
+
+PreparedValue prepareValue(const QString &text)
+{
+    PreparedValue prepared{text.toLower(), std::nullopt, parseFilterDate(text)};
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (ok)
+        prepared.number = number;
+    return prepared;
+}
+
+PreparedFilter prepare(const TavroloFilter &filter)
+{
+    PreparedFilter prepared{filter.metric, filter.comparison, filter.metric.endsWith(u"tags"), {}};
+    prepared.values.reserve(static_cast<std::size_t>(filter.values.size()));
+    for (const QString &value : filter.values)
+        prepared.values.push_back(prepareValue(value));
+    return prepared;
+}
+
+template<typename T>
+bool compareOrdered(const T &left, const T &right, Comparison comparison)
+{
+    switch (comparison) {
+    case Comparison::LessThan:
+        return left < right;
+    case Comparison::MoreThan:
+        return left > right;
+    case Comparison::Equal:
+        return left == right;
+    case Comparison::NotEqual:
+        return left != right;
+    case Comparison::LessThanOrEqual:
+        return left <= right;
+    case Comparison::MoreThanOrEqual:
+        return left >= right;
+    }
+    return false;
+}
+
+bool matchesTag(const Row &row, const Value &rowValue, const PreparedValue &value)
+{
+    for (const Value &element : rowValue.toList()) {
+        if (textForm(element).toLower() == value.lower)
+            return true;
+    }
+    const Value &objects = row.value(u"_tagObjects");
+    if (!objects.isList())
+        return false;
+    for (const Value &object : objects.toList()) {
+        if (!object.isMap())
+            continue;
+        for (const char16_t *key : {u"abstractTagId", u"id"}) {
+            const Value &field = object.toMap().value(key);
+            if (!field.isNull() && textForm(field).toLower() == value.lower)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool matchesValue(const Row &row,
+                  const PreparedFilter &filter,
+                  const Value &rowValue,
+                  const PreparedValue &value)
+{
+    if (filter.isTagFilter && rowValue.isList())
+        return matchesTag(row, rowValue, value);
+    if (rowValue.isDateTime() && value.date)
+        return compareOrdered(rowValue.toDateTime().date(), *value.date, filter.comparison);
+    if (rowValue.isNumber()) {
+        if (!value.number)
+            return false;
+        return compareOrdered(rowValue.toDouble(), *value.number, filter.comparison);
+    }
+    const QString rowText = textForm(rowValue).toLower();
+    return compareOrdered(QStringView(rowText).compare(value.lower), 0, filter.comparison);
+}
+
+bool hasDomainFieldKey(QStringView key, QStringView domain, QStringView field)
+{
+    // integration.domain.field...: the second segment is the domain, the rest the field.
+    const auto first = key.indexOf(u'.');
+    if (first < 0)
+        return false;
+    const auto second = key.indexOf(u'.', first + 1);
+    if (second < 0)
+        return false;
+    return key.sliced(first + 1, second - first - 1) == domain && key.sliced(second + 1) == field;
+}
+
+bool matches(const Row &row, const PreparedFilter &filter)
+{
+    const Value *rowValue = filterValueOf(row, filter.metric);
+    if (!rowValue)
+        return false;
+    return std::any_of(filter.values.begin(), filter.values.end(), [&](const auto &value) {
+        return matchesValue(row, filter, *rowValue, value);
+    });
+}
+
+bool isIntegrationFilter(const TavroloFilter &filter)
+{
+    return filter.metric == u"integration" || filter.metric.endsWith(u".integration");
+}
+
+// Whether a row comes from the integration: its integration field, or a key that starts
+// with the integration as a whole segment ("garmin.training.distance", never a substring
+// such as "training.polar_cardio_load").
+bool rowIsFromIntegration(const Row &row, const QString &metric, const QString &integration)
+{
+    const Value &own = row.value(u"integration");
+    if (own.isText() && own.toText() == integration)
+        return true;
+    const Value *field = filterValueOf(row, metric);
+    if (field && field->isText() && field->toText() == integration)
+        return true;
+    for (const RowEntry &entry : row) {
+        if (entry.key == u"domainType" || entry.key == u"id")
+            continue;
+        const QStringView key(entry.key);
+        if (key.size() > integration.size() && key.startsWith(integration)
+            && key.at(integration.size()) == u'.' && key.count(u'.') >= 2)
+            return true;
+    }
+    return false;
+}
+
+struct IntegrationFilters
+{
+    // Equal filters together: a row of any of these integrations passes.
+    std::vector<std::pair<QString, QString>> included;
+    // Not-equal filters: a row of any of these integrations is dropped.
+    std::vector<std::pair<QString, QString>> excluded;
+};
+
+bool passesIntegrations(const Row &row, const IntegrationFilters &integrations)
+{
+    const auto fromAny = [&](const auto &list) {
+        return std::any_of(list.begin(), list.end(), [&](const auto &entry) {
+            return rowIsFromIntegration(row, entry.first, entry.second);
+        });
+    };
+    if (!integrations.included.empty() && !fromAny(integrations.included))
+        return false;
+    return !fromAny(integrations.excluded);
+}
+} // namespace
+
+const Value *filterValueOf(const Row &row, const QString &metric)
+{
+    const Value *found = nullptr;
+    const auto dots = metric.count(u'.');
+    if (dots >= 2) {
+        found = row.find(metric);
+    } else if (dots == 0) {
+        for (const RowEntry &entry : row) {
+            const QStringView key(entry.key);
+            if (key == metric
+                || (key.endsWith(metric) && key.size() > metric.size()
+                    && key.at(key.size() - metric.size() - 1) == u'.')) {
+                found = &entry.value;
+                break;
+            }
+        }
+    } else {
+        const auto dot = metric.indexOf(u'.');
+        const QStringView domain = QStringView(metric).first(dot);
+        const QStringView field = QStringView(metric).sliced(dot + 1);
+        for (const RowEntry &entry : row) {
+            if (hasDomainFieldKey(entry.key, domain, field)) {
+                found = &entry.value;
+                break;
+            }
+        }
+        if (!found)
+            found = row.find(metric);
+    }
+    if ((!found || found->isNull()) && metric.endsWith(u".tags"))
+        found = row.find(u"tags");
+    if (!found || found->isNull())
+        return nullptr;
+    return found;
+}
+
+Rows applyFiltersToMaps(Rows rows, const std::vector<TavroloFilter> &filters)
+{
+    if (filters.empty())
+        return rows;
+    IntegrationFilters integrations;
+    std::vector<PreparedFilter> prepared;
+    for (const TavroloFilter &filter : filters) {
+        if (filter.metric.isEmpty() || filter.values.isEmpty())
+            continue;
+        if (isIntegrationFilter(filter) && filter.comparison == Comparison::Equal) {
+            for (const QString &value : filter.values)
+                integrations.included.emplace_back(filter.metric, value);
+        } else if (isIntegrationFilter(filter) && filter.comparison == Comparison::NotEqual) {
+            for (const QString &value : filter.values)
+                integrations.excluded.emplace_back(filter.metric, value);
+        } else {
+            prepared.push_back(prepare(filter));
+        }
+    }
+    const auto fails = [&](const Row &row) {
+        if (!passesIntegrations(row, integrations))
+            return true;
+        return !std::all_of(prepared.begin(), prepared.end(), [&](const PreparedFilter &filter) {
+            return matches(row, filter);
+        });
+    };
+    rows.erase(std::remove_if(rows.begin(), rows.end(), fails), rows.end());
+    return rows;
+}
+
+} // namespace tavrolo::metric_query

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "common/date_time.h"
+
+#include <QHash>
+
+#include <cstdint>
+
+namespace tavrolo::metric_query::internal {
+
+/// Calendar fields of a date-time as the value holds them (local or UTC).
+struct CalendarFields
+{
+    int year;
+    int month;
+    int day;
+    int hour;
+    int minute;
+    int second;
+    /// 1 = Monday ... 7 = Sunday.
+    int weekday;
+};
+
+/// Local calendar arithmetic for many rows at once. Asking the system zone is slow, and rows
+/// come in runs of the same hour and day, so zone offsets are kept per hour (only where the
+/// offset is the same at both ends of the hour, so DST changes stay exact) and local
+/// date-times are kept per wall-clock value. One instance per pass; not shared across threads.
+class LocalCalendar final
+{
+public:
+    [[nodiscard]] CalendarFields fields(const common::DateTime &dateTime);
+    /// The local date-time showing the given wall-clock fields (overflowing fields roll over).
+    [[nodiscard]] common::DateTime
+    localDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+private:
+    [[nodiscard]] std::int64_t offsetMicros(std::int64_t instantMicros);
+
+    QHash<std::int64_t, std::int64_t> m_offsetByHour;
+    QHash<std::int64_t, common::DateTime> m_localByWall;
+};
+
+} // namespace tavrolo::metric_query::internal

@@ -1,0 +1,137 @@
+#include "core/metric_query/metric_value.h"
+
+#include <QStringList>
+
+#include <charconv>
+#include <cmath>
+
+namespace tavrolo::metric_query {
+
+Row::Row(std::initializer_list<RowEntry> entries)
+{
+    m_entries.reserve(entries.size());
+    for (const RowEntry &entry : entries)
+        set(entry.key, entry.value);
+}
+
+int Row::indexOf(QStringView key) const
+{
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].key == key)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const Value *Row::find(QStringView key) const
+{
+    const int index = indexOf(key);
+    return index < 0 ? nullptr : &m_entries[static_cast<std::size_t>(index)].value;
+}
+
+Value *Row::find(QStringView key)
+{
+    const int index = indexOf(key);
+    return index < 0 ? nullptr : &m_entries[static_cast<std::size_t>(index)].value;
+}
+
+const Value &Row::value(QStringView key) const
+{
+    static const Value null;
+    const Value *found = find(key);
+    return found ? *found : null;
+}
+
+void Row::set(const QString &key, Value value)
+{
+    if (Value *existing = find(key)) {
+        *existing = std::move(value);
+        return;
+    }
+    m_entries.push_back({key, std::move(value)});
+}
+
+void Row::append(const QString &key, Value value)
+{
+    m_entries.push_back({key, std::move(value)});
+}
+
+bool Row::remove(QStringView key)
+{
+    const int index = indexOf(key);
+    if (index < 0)
+        return false;
+    m_entries.erase(m_entries.begin() + index);
+    return true;
+}
+
+std::vector<RowEntry>::const_iterator Row::begin() const
+{
+    return m_entries.begin();
+}
+
+std::vector<RowEntry>::const_iterator Row::end() const
+{
+    return m_entries.end();
+}
+
+QStringList Row::keys() const
+{
+    QStringList keys;
+    keys.reserve(size());
+    for (const RowEntry &entry : m_entries)
+        keys.append(entry.key);
+    return keys;
+}
+
+bool Row::operator==(const Row &other) const
+{
+    return m_entries == other.m_entries;
+}
+
+QString realTextForm(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    QString text = QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString textForm(const Value &value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        return QStringLiteral("null");
+    case Value::Kind::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case Value::Kind::Int:
+        return QString::number(value.toInt());
+    case Value::Kind::Double:
+        return realTextForm(value.toDouble());
+    case Value::Kind::Text:
+        return value.toText();
+    case Value::Kind::DateTime:
+        return value.toDateTime().toString();
+    case Value::Kind::List: {
+        QStringList parts;
+        for (const Value &element : value.toList())
+            parts.append(textForm(element));
+        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    case Value::Kind::Map: {
+        QStringList parts;
+        for (const RowEntry &entry : value.toMap())
+            parts.append(entry.key + QStringLiteral(": ") + textForm(entry.value));
+        return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
+    }
+    return {};
+}
+
+} // namespace tavrolo::metric_query

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "common/date_time.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <variant>
+#include <vector>
+
+namespace tavrolo::metric_query {
+
+class Value;
+struct RowEntry;
+
+/// An insertion-ordered map from text keys to values: one row of a metric query. Rows hold a
+/// handful of keys, so a flat list with linear lookup beats any hashed map here.
+class Row final
+{
+public:
+    Row() = default;
+    Row(std::initializer_list<RowEntry> entries);
+
+    [[nodiscard]] bool contains(QStringView key) const { return indexOf(key) >= 0; }
+
+    /// The value under the key, or null when the key is absent.
+    [[nodiscard]] const Value *find(QStringView key) const;
+    [[nodiscard]] Value *find(QStringView key);
+    /// The value under the key; a null value when absent.
+    [[nodiscard]] const Value &value(QStringView key) const;
+    /// Replaces the value in its place, or appends the key at the end.
+    void set(const QString &key, Value value);
+    /// Appends without looking for an existing key (the caller knows it is new).
+    void append(const QString &key, Value value);
+    bool remove(QStringView key);
+    [[nodiscard]] int indexOf(QStringView key) const;
+
+    [[nodiscard]] int size() const { return static_cast<int>(m_entries.size()); }
+
+    [[nodiscard]] bool isEmpty() const { return m_entries.empty(); }
+
+    void reserve(int count) { m_entries.reserve(static_cast<std::size_t>(count)); }
+
+    [[nodiscard]] const std::vector<RowEntry> &entries() const { return m_entries; }
+
+    [[nodiscard]] std::vector<RowEntry>::const_iterator begin() const;
+    [[nodiscard]] std::vector<RowEntry>::const_iterator end() const;
+    [[nodiscard]] QStringList keys() const;
+
+    bool operator==(const Row &other) const;
+
+private:
+    std::vector<RowEntry> m_entries;
+};
+
+using ValueList = std::vector<Value>;
+
+/// One value of a row: null, boolean, integer, real, text, date-time, list or map. Integers
+/// and reals stay apart (an average of integers is a real, a maximum keeps the integer).
+/// Values are plain values: copying one copies its lists and maps.
+class Value final
+{
+public:
+    enum class Kind { Null, Bool, Int, Double, Text, DateTime, List, Map };
+
+    Value() = default;
+
+    Value(std::nullptr_t) {}
+
+    Value(bool value)
+        : m_data(value)
+    {}
+
+    Value(int value)
+        : m_data(static_cast<std::int64_t>(value))
+    {}
+
+    Value(std::int64_t value)
+        : m_data(value)
+    {}
+
+    Value(double value)
+        : m_data(value)
+    {}
+
+    Value(QString value)
+        : m_data(std::move(value))
+    {}
+
+    Value(const char16_t *value)
+        : m_data(QString::fromUtf16(value))
+    {}
+
+    // Without this a narrow literal would silently become a boolean.
+    Value(const char *value)
+        : m_data(QString::fromUtf8(value))
+    {}
+
+    Value(common::DateTime value)
+        : m_data(value)
+    {}
+
+    Value(ValueList value)
+        : m_data(std::move(value))
+    {}
+
+    Value(Row value)
+        : m_data(std::move(value))
+    {}
+
+    [[nodiscard]] Kind kind() const { return static_cast<Kind>(m_data.index()); }
+
+    [[nodiscard]] bool isNull() const { return kind() == Kind::Null; }
+
+    [[nodiscard]] bool isNumber() const { return kind() == Kind::Int || kind() == Kind::Double; }
+
+    [[nodiscard]] bool isInt() const { return kind() == Kind::Int; }
+
+    [[nodiscard]] bool isDouble() const { return kind() == Kind::Double; }
+
+    [[nodiscard]] bool isText() const { return kind() == Kind::Text; }
+
+    [[nodiscard]] bool isDateTime() const { return kind() == Kind::DateTime; }
+
+    [[nodiscard]] bool isList() const { return kind() == Kind::List; }
+
+    [[nodiscard]] bool isMap() const { return kind() == Kind::Map; }
+
+    [[nodiscard]] bool toBool() const { return std::get<bool>(m_data); }
+
+    [[nodiscard]] std::int64_t toInt() const { return std::get<std::int64_t>(m_data); }
+
+    /// The amount of an integer or a real.
+    [[nodiscard]] double toDouble() const
+    {
+        return isInt() ? static_cast<double>(toInt()) : std::get<double>(m_data);
+    }
+
+    [[nodiscard]] const QString &toText() const { return std::get<QString>(m_data); }
+
+    [[nodiscard]] const common::DateTime &toDateTime() const
+    {
+        return std::get<common::DateTime>(m_data);
+    }
+
+    [[nodiscard]] const ValueList &toList() const { return std::get<ValueList>(m_data); }
+
+    [[nodiscard]] const Row &toMap() const { return std::get<Row>(m_data); }
+
+    [[nodiscard]] Row &toMap() { return std::get<Row>(m_data); }
+
+    /// Exact equality: same kind and same contents (an integer never equals a real here).
+    bool operator==(const Value &other) const = default;
+
+private:
+    std::variant<std::monostate,
+                 bool,
+                 std::int64_t,
+                 double,
+                 QString,
+                 common::DateTime,
+                 ValueList,
+                 Row>
+        m_data;
+};
+
+struct RowEntry
+{
+    QString key;
+    Value value;
+    bool operator==(const RowEntry &) const = default;
+};
+
+using Rows = std::vector<Row>;
+
+/// The text form of a value used by filters and messages: a text is itself, an integer its
+/// digits, a real its shortest form with a point ("10.0"), a date-time
+/// "2024-05-05 00:00:00.000" ("Z" appended for UTC), lists "[a, b]" and maps "{k: v}".
+[[nodiscard]] QString textForm(const Value &value);
+
+/// Shortest decimal form of a real that still reads as a real ("10.0", "0.1", "1e+21").
+[[nodiscard]] QString realTextForm(double value);
+
+} // namespace tavrolo::metric_query

@@ -1,0 +1,145 @@
+#include "core/metric_query/row_dates.h"
+
+#include "core/metric_query/internal/row_date_extraction.h"
+#include "logging/log_manager.h"
+
+#include <array>
+
+namespace tavrolo::metric_query {
+
+namespace {
+// Milliseconds that still fit in a date-time's microseconds (about ±275,000 years).
+constexpr std::int64_t maxEpochMillis = 8'640'000'000'000'000;
+
+enum class Conversion { Converted, NotADate, Invalid };
+
+struct Converted
+{
+    Conversion state = Conversion::NotADate;
+    common::DateTime dateTime;
+};
+
+Converted convert(const Value &value)
+{
+    if (value.isDateTime())
+        return {Conversion::Converted, value.toDateTime()};
+    if (value.isText()) {
+        const auto parsed = common::DateTime::tryParse(value.toText());
+        if (!parsed)
+            return {Conversion::Invalid, {}};
+        return {Conversion::Converted, *parsed};
+    }
+    if (value.isInt()) {
+        const std::int64_t millis = value.toInt();
+        if (millis > maxEpochMillis || millis < -maxEpochMillis)
+            return {Conversion::Invalid, {}};
+        return {Conversion::Converted, common::DateTime::fromMillisecondsSinceEpoch(millis)};
+    }
+    return {};
+}
+
+bool namesDateTime(QStringView key)
+{
+    static constexpr std::array<const char16_t *, 5> names = {
+        u"date", u"start_time", u"time", u"created_at", u"timestamp"};
+    for (const char16_t *name : names) {
+        const QStringView suffix(name);
+        if (key == suffix
+            || (key.size() > suffix.size() && key.endsWith(suffix)
+                && key.at(key.size() - suffix.size() - 1) == u'.'))
+            return true;
+    }
+    return false;
+}
+
+common::DateTime localMidnightOf(const common::DateTime &dateTime,
+                                 internal::LocalCalendar &calendar)
+{
+    const internal::CalendarFields f = calendar.fields(dateTime);
+    return calendar.localDateTime(f.year, f.month, f.day);
+}
+} // namespace
+
+tl::expected<std::optional<common::DateTime>, DateFormatError>
+getSuitableDateTimeFromDataPoint(const Row &row)
+{
+    for (const char16_t *key : {u"time", u"week", u"month", u"date"}) {
+        const Value *value = row.find(key);
+        if (!value)
+            continue;
+        const Converted converted = convert(*value);
+        if (converted.state == Conversion::Converted)
+            return converted.dateTime;
+        if (converted.state == Conversion::Invalid)
+            return tl::unexpected(
+                DateFormatError{QStringLiteral("Invalid date format under \"%1\": %2")
+                                    .arg(QString::fromUtf16(key), textForm(*value))});
+    }
+    for (const RowEntry &entry : row) {
+        if (!namesDateTime(entry.key))
+            continue;
+        const Converted converted = convert(entry.value);
+        if (converted.state == Conversion::Converted)
+            return converted.dateTime;
+    }
+    return std::nullopt;
+}
+
+QString getIdKey(const Row &row)
+{
+    const Value &domainType = row.value(u"domainType");
+    if (domainType.isText() && domainType.toText() == u"training") {
+        for (const RowEntry &entry : row) {
+            if (entry.key.contains(u"training.id", Qt::CaseInsensitive))
+                return entry.key;
+        }
+    }
+    for (const RowEntry &entry : row) {
+        if (entry.key.contains(u"id", Qt::CaseInsensitive))
+            return entry.key;
+    }
+    return QStringLiteral("id");
+}
+
+std::optional<QString> extractSessionId(const Row &row)
+{
+    const Value &id = row.value(u"id");
+    if (!id.isNull())
+        return textForm(id);
+    for (const RowEntry &entry : row) {
+        if (entry.key.endsWith(u".training.id"))
+            return entry.value.isNull() ? std::nullopt : std::optional(textForm(entry.value));
+    }
+    return std::nullopt;
+}
+
+std::optional<common::DateTime> extractDate(const Row &row)
+{
+    internal::LocalCalendar calendar;
+    return internal::extractDate(row, calendar);
+}
+
+std::optional<common::DateTime> internal::extractDate(const Row &row, LocalCalendar &calendar)
+{
+    for (const RowEntry &entry : row) {
+        if (!entry.key.endsWith(u".sleep.day") && !entry.key.endsWith(u".activity.day"))
+            continue;
+        const Converted converted = convert(entry.value);
+        if (converted.state == Conversion::Converted)
+            return localMidnightOf(converted.dateTime, calendar);
+        if (converted.state == Conversion::Invalid)
+            logging::getLogger().debug(QStringLiteral("Failed to parse date from key ") + entry.key
+                                       + QStringLiteral(": ") + textForm(entry.value));
+    }
+    for (const RowEntry &entry : row) {
+        if (!entry.key.contains(u"day", Qt::CaseInsensitive)
+            && !entry.key.endsWith(u"date", Qt::CaseInsensitive))
+            continue;
+        const Converted converted = convert(entry.value);
+        if (converted.state == Conversion::Converted)
+            return localMidnightOf(converted.dateTime, calendar);
+    }
+    return std::nullopt;
+}
+
+} // namespace tavrolo::metric_query

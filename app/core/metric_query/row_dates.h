@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "core/metric_query/metric_value.h"
+
+#include <tl/expected.hpp>
+
+#include <optional>
+
+namespace tavrolo::metric_query {
+
+/// A date text in a row that is not an ISO 8601 date-time.
+struct DateFormatError
+{
+    QString message;
+};
+
+/// The date-time of a query row, or none. "time", "week", "month" and "date" are tried first
+/// (a text there that does not parse is an error), then the first key that is or ends with
+/// ".date", ".start_time", ".time", ".created_at" or ".timestamp" and converts. Texts are
+/// ISO 8601, integers milliseconds since the epoch (local), date-times are taken unchanged.
+[[nodiscard]] tl::expected<std::optional<common::DateTime>, DateFormatError>
+getSuitableDateTimeFromDataPoint(const Row &row);
+
+/// The key of the id column of a row ("id" when no key names an id).
+[[nodiscard]] QString getIdKey(const Row &row);
+
+/// The training session id of a row: "id", else the first key ending in ".training.id".
+[[nodiscard]] std::optional<QString> extractSessionId(const Row &row);
+
+/// The local midnight of the day a row belongs to, or none: first the ".sleep.day" and
+/// ".activity.day" keys, then any key naming a day or ending in "date".
+[[nodiscard]] std::optional<common::DateTime> extractDate(const Row &row);
+
+} // namespace tavrolo::metric_query

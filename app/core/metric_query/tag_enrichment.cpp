@@ -1,0 +1,156 @@
+#include "core/metric_query/tag_enrichment.h"
+
+#include "core/metric_query/internal/row_date_extraction.h"
+#include "core/metric_query/row_dates.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace tavrolo::metric_query {
+
+namespace {
+Value optionalText(const std::optional<QString> &text)
+{
+    return text ? Value(*text) : Value();
+}
+
+Value optionalDate(const std::optional<common::DateTime> &date)
+{
+    return date ? Value(date->toLocal()) : Value();
+}
+
+Row tagObject(const RowTag &tag)
+{
+    return Row{{QStringLiteral("id"), tag.id},
+               {QStringLiteral("customName"), optionalText(tag.customName)},
+               {QStringLiteral("tagTypeCode"), optionalText(tag.tagTypeCode)},
+               {QStringLiteral("color"), optionalText(tag.color)},
+               {QStringLiteral("sessionId"), optionalText(tag.sessionId)},
+               {QStringLiteral("startDay"), optionalDate(tag.startDay)},
+               {QStringLiteral("endDay"), optionalDate(tag.endDay)},
+               {QStringLiteral("abstractTagId"), optionalText(tag.abstractTagId)}};
+}
+
+std::optional<QString> tagName(const RowTag &tag)
+{
+    if (tag.customName && !tag.customName->isEmpty())
+        return tag.customName;
+    if (tag.tagTypeCode && !tag.tagTypeCode->isEmpty())
+        return tag.tagTypeCode;
+    return std::nullopt;
+}
+
+// The same tag is shown on many rows: its map and name are made once.
+struct PreparedTag
+{
+    const RowTag *tag;
+    Value object;
+    std::optional<QString> name;
+};
+
+bool coversDay(const RowTag &tag, const common::DateTime &day)
+{
+    return tag.startDay && tag.endDay && !tag.startDay->isAfter(day) && !tag.endDay->isBefore(day);
+}
+
+Row withTags(Row row, const std::vector<const PreparedTag *> &tags)
+{
+    ValueList names;
+    ValueList objects;
+    for (const PreparedTag *tag : tags) {
+        if (tag->name)
+            names.emplace_back(*tag->name);
+        objects.push_back(tag->object);
+    }
+    row.set(QStringLiteral("tags"), std::move(names));
+    row.set(QStringLiteral("_tagObjects"), std::move(objects));
+    return row;
+}
+} // namespace
+
+Rows assignTags(Rows rows,
+                const std::vector<RowTag> &sessionTags,
+                const std::vector<RowTag> &dateRangeTags)
+{
+    std::vector<PreparedTag> prepared;
+    prepared.reserve(sessionTags.size() + dateRangeTags.size());
+    QHash<QString, std::vector<const PreparedTag *>> bySession;
+    for (const RowTag &tag : sessionTags) {
+        if (!tag.sessionId)
+            continue;
+        prepared.push_back({&tag, tagObject(tag), tagName(tag)});
+        bySession[*tag.sessionId].push_back(&prepared.back());
+    }
+    const std::size_t firstRangeTag = prepared.size();
+    for (const RowTag &tag : dateRangeTags)
+        prepared.push_back({&tag, tagObject(tag), tagName(tag)});
+
+    // Rows share few distinct days; the covering tags of each day are found once.
+    QHash<std::int64_t, std::vector<const PreparedTag *>> byDay;
+    const auto tagsOfDay =
+        [&](const common::DateTime &day) -> const std::vector<const PreparedTag *> & {
+        auto found = byDay.find(day.microsecondsSinceEpoch());
+        if (found != byDay.end())
+            return *found;
+        std::vector<const PreparedTag *> covering;
+        for (std::size_t i = firstRangeTag; i < prepared.size(); ++i) {
+            if (coversDay(*prepared[i].tag, day))
+                covering.push_back(&prepared[i]);
+        }
+        return *byDay.insert(day.microsecondsSinceEpoch(), std::move(covering));
+    };
+
+    internal::LocalCalendar calendar;
+    std::vector<const PreparedTag *> rowTags;
+    for (Row &row : rows) {
+        rowTags.clear();
+        if (const auto sessionId = extractSessionId(row)) {
+            const auto found = bySession.constFind(*sessionId);
+            if (found != bySession.cend())
+                rowTags = *found;
+        }
+        if (const auto day = internal::extractDate(row, calendar)) {
+            for (const PreparedTag *tag : tagsOfDay(*day)) {
+                const bool known = std::any_of(rowTags.begin(), rowTags.end(), [&](const auto *t) {
+                    return t->tag->id == tag->tag->id;
+                });
+                if (!known)
+                    rowTags.push_back(tag);
+            }
+        }
+        if (!rowTags.empty())
+            row = withTags(std::move(row), rowTags);
+    }
+    return rows;
+}
+
+QCoro::Task<Rows> enrichWithTags(Rows rows, RowTagSource *source)
+{
+    if (rows.empty() || !source)
+        co_return rows;
+    QStringList sessionIds;
+    QSet<QString> seenIds;
+    internal::LocalCalendar calendar;
+    std::vector<common::DateTime> dates;
+    for (const Row &row : rows) {
+        if (const auto id = extractSessionId(row); id && !seenIds.contains(*id)) {
+            seenIds.insert(*id);
+            sessionIds.append(*id);
+        }
+        if (const auto date = internal::extractDate(row, calendar))
+            dates.push_back(*date);
+    }
+    std::vector<RowTag> sessionTags;
+    if (!sessionIds.isEmpty())
+        sessionTags = co_await source->tagsForSessions(sessionIds);
+    std::vector<RowTag> dateRangeTags;
+    if (!dates.empty()) {
+        const auto [earliest, latest] = std::minmax_element(dates.begin(), dates.end());
+        dateRangeTags = co_await source->tagsForDateRange(*earliest, *latest);
+    }
+    co_return assignTags(std::move(rows), sessionTags, dateRangeTags);
+}
+
+} // namespace tavrolo::metric_query
