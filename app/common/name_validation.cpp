@@ -1,0 +1,37 @@
+#include "common/name_validation.h"
+
+#include <algorithm>
+
+namespace tavrolo::common {
+
+namespace {
+bool isUrlSafeCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+           || u == u'_' || u == u'-';
+}
+} // namespace
+
+bool NameValidation::isUrlSafeName(QStringView name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), isUrlSafeCharacter);
+}
+
+std::optional<QString> NameValidation::getUrlSafeNameValidationError(QStringView name,
+                                                                     QStringView label)
+{
+    if (isUrlSafeName(name))
+        return std::nullopt;
+    return label.toString()
+           + QStringLiteral(" must contain only alphanumeric characters, hyphens, and underscores");
+}
+
+tl::expected<void, QString> NameValidation::validateUrlSafeName(QStringView name, QStringView label)
+{
+    if (auto error = getUrlSafeNameValidationError(name, label))
+        return tl::make_unexpected(*std::move(error));
+    return {};
+}
+
+} // namespace tavrolo::common

@@ -1,0 +1,113 @@
+#include "common/name_validation.h"
+#include "common/sample_utils.h"
+#include "common/ui_util.h"
+
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace tavrolo::common {
+namespace {
+
+TEST(NameValidationTest, AcceptsOnlyAsciiLettersDigitsUnderscoresAndHyphens)
+{
+    struct Case
+    {
+        const char *name;
+        bool safe;
+    };
+
+    const Case cases[] = {
+        {"my-metric_2", true},
+        {"A", true},
+        {"_", true},
+        {"", false},
+        {"my metric", false},
+        {"päivä", false},
+        {"a/b", false},
+        {"../etc", false},
+        {"name.js", false},
+        {"tab\t", false},
+    };
+    const QString message =
+        QStringLiteral("Metric name must contain only alphanumeric characters, hyphens, and "
+                       "underscores");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(NameValidation::isUrlSafeName(name), c.safe);
+        const auto error = NameValidation::getUrlSafeNameValidationError(name, u"Metric name");
+        const auto validated = NameValidation::validateUrlSafeName(name, u"Metric name");
+        EXPECT_EQ(validated.has_value(), c.safe);
+        if (c.safe) {
+            EXPECT_EQ(error, std::nullopt);
+        } else {
+            EXPECT_EQ(error, message);
+            EXPECT_EQ(validated.error(), message);
+        }
+    }
+    EXPECT_EQ(NameValidation::getUrlSafeNameValidationError(u"a b", u"Script name"),
+              QStringLiteral("Script name must contain only alphanumeric characters, hyphens, "
+                             "and underscores"));
+}
+
+TEST(SleepDurationTest, FormatsWholeSecondsAsPaddedHoursMinutesSeconds)
+{
+    struct Case
+    {
+        double seconds;
+        const char *expected;
+    };
+
+    const Case cases[] = {
+        {59.9, "00:00:59"},
+        {7 * 3600 + 5 * 60 + 3, "07:05:03"},
+        {0, "00:00:00"},
+        {3600 * 10, "10:00:00"},
+        {3600 * 100 + 61, "100:01:01"},
+        {std::nan(""), "0"},
+        {std::numeric_limits<double>::infinity(), "0"},
+        {-65, "-0:01:05"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(sleepDurationInReadableFormat(c.seconds), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(IntSampleTest, MaxIsTheLargestValueAndAbsentForNoSamples)
+{
+    EXPECT_EQ(maxIntSample(std::map<int, int>{{1, 5}, {2, 9}, {3, -1}}), 9);
+    EXPECT_EQ(maxIntSample(QMap<qint64, int>{{10, -4}, {20, -2}}), -2);
+    EXPECT_EQ(maxIntSample(std::map<int, int>{}), std::nullopt);
+    EXPECT_EQ(addIntSamples(40, 2), 42);
+}
+
+TEST(UiUtilTest, MobileSizeIsBelow850LogicalPixels)
+{
+    EXPECT_FALSE(isMobileSize(850));
+    EXPECT_TRUE(isMobileSize(849.99));
+    EXPECT_TRUE(isMobileSize(0));
+    EXPECT_FALSE(isMobileSize(1920));
+    EXPECT_FALSE(isMobileSize(std::nan("")));
+}
+
+TEST(UiUtilTest, TestEnvironmentAndReducedMotionAreExplicitSettings)
+{
+    EXPECT_FALSE(isTestEnvironment()) << "never guessed from the environment";
+    setTestEnvironment(true);
+    EXPECT_TRUE(isTestEnvironment());
+    setTestEnvironment(false);
+
+    EXPECT_FALSE(shouldReduceMotion());
+    setReduceMotion(true);
+    EXPECT_TRUE(shouldReduceMotion());
+    setReduceMotion(false);
+}
+
+} // namespace
+} // namespace tavrolo::common
