@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/duckdb/column_spec.h"
+
+#include <QString>
+
+#include <duckdb.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tavrolo::samplestore {
+
+class Connection;
+
+/// Bulk writer of one table (or of an upsert query) through DuckDB's appender, in data
+/// chunks of the vector size (2048 rows). A row starts with every cell NULL; a number that
+/// does not fit its column (NaN, infinite, out of range) stays NULL and is counted, so one
+/// bad sample does not fail a whole write.
+class ChunkAppender final
+{
+public:
+    /// Appends to the named columns of a table.
+    ChunkAppender(Connection &connection, const char *table, std::span<const ColumnSpec> columns);
+    /// Appends into a query (INSERT ... ON CONFLICT, MERGE) that reads the rows from the
+    /// table "appended_data" with the given column names.
+    ChunkAppender(Connection &connection, std::span<const ColumnSpec> columns, const char *query);
+    ~ChunkAppender();
+    ChunkAppender(const ChunkAppender &) = delete;
+    ChunkAppender &operator=(const ChunkAppender &) = delete;
+
+    void beginRow();
+    void setTimestamp(std::size_t column, std::int64_t microsSinceEpoch);
+    void setInteger(std::size_t column, std::int64_t value);
+    /// Rounds to the nearest integer for integer columns.
+    void setNumber(std::size_t column, double value);
+    void setText(std::size_t column, const QString &value);
+    void endRow();
+
+    /// Writes the last chunk and closes the appender; throws SampleStoreError.
+    void finish();
+
+    /// Values written as NULL because they did not fit their column.
+    [[nodiscard]] std::size_t rejectedValues() const { return m_rejected; }
+
+    [[nodiscard]] std::size_t rowCount() const { return m_rowsWritten + m_row; }
+
+private:
+    void createChunk();
+    void flushChunk();
+    void markValid(std::size_t column);
+    [[noreturn]] void throwAppenderError();
+
+    duckdb_appender m_appender = nullptr;
+    std::vector<ColumnKind> m_kinds;
+    duckdb_data_chunk m_chunk = nullptr;
+    std::vector<void *> m_data;
+    std::vector<std::uint64_t *> m_validity;
+    std::size_t m_capacity = 0;
+    std::size_t m_row = 0;
+    std::size_t m_rowsWritten = 0;
+    std::size_t m_rejected = 0;
+    bool m_finished = false;
+};
+
+} // namespace tavrolo::samplestore

@@ -1,0 +1,222 @@
+#include "data/duckdb/duckdb_service.h"
+
+#include "config/app_directory.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/job_log.h"
+#include "data/duckdb/migrations.h"
+#include "data/duckdb/sample_store_error.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+#include <functional>
+
+namespace tavrolo::samplestore {
+
+namespace {
+
+QString describe(const std::exception_ptr &error)
+{
+    return runtime::describeError(error).message;
+}
+
+} // namespace
+
+struct DuckDBService::Handles
+{
+    std::unique_ptr<Database> database;
+    std::unique_ptr<Connection> connection;
+    bool connectionValid = false;
+};
+
+DuckDBService::DuckDBService()
+    : m_handles(std::make_unique<Handles>())
+    , m_executor(std::make_unique<QThreadPool>())
+{
+    // One long-lived thread: the connection's statements run one at a time, in order.
+    m_executor->setMaxThreadCount(1);
+    m_executor->setExpiryTimeout(-1);
+}
+
+DuckDBService::~DuckDBService()
+{
+    m_executor->waitForDone();
+    closeHandles();
+}
+
+QCoro::Task<QString> DuckDBService::getDatabasePath()
+{
+    const QString path = config::sampleStoreFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        const QString error = QStringLiteral("Cannot create folder ") + folder;
+        logging::getLogger().error(QStringLiteral("Failed to create database directory"), error);
+        throw SampleStoreError(error.toStdString());
+    }
+    co_return path;
+}
+
+bool DuckDBService::isInitialized() const
+{
+    return m_initialized.load();
+}
+
+QFuture<std::exception_ptr> DuckDBService::startOnExecutor(std::function<void(JobLog &)> fn,
+                                                           std::shared_ptr<JobLog> log)
+{
+    return QtConcurrent::run(m_executor.get(), [fn = std::move(fn), log = std::move(log)]() {
+        try {
+            fn(*log);
+        } catch (...) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    });
+}
+
+QCoro::Task<void> DuckDBService::runOnExecutor(std::function<void(JobLog &)> fn)
+{
+    auto log = std::make_shared<JobLog>();
+    const std::exception_ptr error = co_await startOnExecutor(std::move(fn), log);
+    log->replay();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<void> DuckDBService::initialize()
+{
+    QString path;
+    try {
+        path = co_await getDatabasePath();
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Failed to initialize DuckDB"),
+                                   describe(std::current_exception()));
+        throw;
+    }
+    co_await runOnExecutor(std::bind_front(&DuckDBService::openOnExecutor, this, path));
+}
+
+void DuckDBService::openOnExecutor(QString path, JobLog &log)
+{
+    Handles &handles = *m_handles;
+    if (handles.database && handles.connection && handles.connectionValid)
+        return;
+    try {
+        if (!handles.database)
+            handles.database = std::make_unique<Database>(path);
+        Connection &connection = ensureConnection(log);
+        try {
+            connection.execute("PRAGMA force_compression='Auto';");
+        } catch (...) {
+            log.warning(QStringLiteral("Failed to configure DuckDB settings"),
+                        describe(std::current_exception()));
+        }
+        runMigrations(connection, log);
+        log.info(QStringLiteral("DuckDB migrations OK at: ") + path);
+    } catch (...) {
+        log.error(QStringLiteral("Failed to initialize DuckDB"),
+                  describe(std::current_exception()));
+        // Leave nothing open, so that a later attempt can open the file again.
+        closeHandles();
+        throw;
+    }
+}
+
+Connection &DuckDBService::ensureConnection(JobLog &log)
+{
+    Handles &handles = *m_handles;
+    if (!handles.database) {
+        log.error(QStringLiteral("Cannot establish connection - database not initialized"));
+        throw SampleStoreStateError("Database not initialized");
+    }
+    if (handles.connection && handles.connectionValid)
+        return *handles.connection;
+    handles.connection.reset();
+    try {
+        handles.connection = std::make_unique<Connection>(*handles.database);
+    } catch (...) {
+        log.error(QStringLiteral("Failed to create DuckDB connection"),
+                  describe(std::current_exception()));
+        handles.connectionValid = false;
+        m_initialized = false;
+        throw;
+    }
+    handles.connectionValid = true;
+    m_initialized = true;
+    return *handles.connection;
+}
+
+QCoro::Task<void> DuckDBService::submit(Job job, JobKind kind)
+{
+    co_await runOnExecutor(
+        std::bind_front(&DuckDBService::runJobOnExecutor, this, std::move(job), kind));
+}
+
+void DuckDBService::runJobOnExecutor(Job job, JobKind kind, JobLog &log)
+{
+    Connection *connection = nullptr;
+    try {
+        connection = &ensureConnection(log);
+    } catch (...) {
+        if (kind == JobKind::Transaction)
+            log.error(QStringLiteral("DuckDB getConnection failed"),
+                      describe(std::current_exception()));
+        throw;
+    }
+    connection->setLog(&log);
+    const auto detachLog = [connection]() { connection->setLog(nullptr); };
+    if (kind == JobKind::Plain) {
+        try {
+            job(*connection);
+        } catch (...) {
+            detachLog();
+            log.error(QStringLiteral("DuckDB operation failed"),
+                      describe(std::current_exception()));
+            throw;
+        }
+        detachLog();
+        return;
+    }
+    try {
+        connection->execute("BEGIN TRANSACTION");
+        job(*connection);
+        connection->execute("COMMIT");
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        detachLog();
+        try {
+            connection->execute("ROLLBACK");
+        } catch (...) {
+            // The first error is reported; a failed rollback adds nothing to it.
+        }
+        log.error(QStringLiteral("DuckDB transaction failed"), describe(error));
+        std::rethrow_exception(error);
+    }
+    detachLog();
+}
+
+QCoro::Task<void> DuckDBService::close()
+{
+    co_await runOnExecutor(std::bind_front(&DuckDBService::closeOnExecutor, this));
+}
+
+void DuckDBService::closeOnExecutor(JobLog &)
+{
+    closeHandles();
+}
+
+void DuckDBService::closeHandles()
+{
+    m_handles->connection.reset();
+    m_handles->database.reset();
+    m_handles->connectionValid = false;
+    m_initialized = false;
+}
+
+} // namespace tavrolo::samplestore

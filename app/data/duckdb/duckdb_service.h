@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class QThreadPool;
+template<typename T>
+class QFuture;
+
+namespace tavrolo::samplestore {
+
+class Connection;
+class JobLog;
+
+/// The sample store as its writers and readers see it. Every operation is one job on the
+/// store's own thread; its task resumes on the caller's (GUI) thread.
+class AbstractDuckDbService
+{
+public:
+    virtual ~AbstractDuckDbService() = default;
+
+    /// The store file in the application folder; creates the folder when missing.
+    virtual QCoro::Task<QString> getDatabasePath() = 0;
+    /// Opens, configures and migrates the store. A store that is already open stays as it is,
+    /// so concurrent first callers share one opening.
+    virtual QCoro::Task<void> initialize() = 0;
+    [[nodiscard]] virtual bool isInitialized() const = 0;
+    /// Releases the connection and the database; never fails.
+    virtual QCoro::Task<void> close() = 0;
+
+    /// Runs body(Connection &) on the store's thread, outside any transaction.
+    template<typename Body>
+    auto executeWithConnection(Body body) -> QCoro::Task<std::invoke_result_t<Body &, Connection &>>
+    {
+        return runTyped(std::move(body), JobKind::Plain);
+    }
+
+    /// Runs body(Connection &) between "BEGIN TRANSACTION" and "COMMIT"; on failure the
+    /// transaction is rolled back and the error rethrown to the caller.
+    template<typename Body>
+    auto executeInTransaction(Body body) -> QCoro::Task<std::invoke_result_t<Body &, Connection &>>
+    {
+        return runTyped(std::move(body), JobKind::Transaction);
+    }
+
+protected:
+    enum class JobKind { Plain, Transaction };
+    using Job = std::function<void(Connection &)>;
+
+    /// Queues a job on the store's thread; rethrows what the job threw.
+    virtual QCoro::Task<void> submit(Job job, JobKind kind) = 0;
+
+private:
+    template<typename Body, typename Result>
+    static Job wrapJob(std::shared_ptr<Body> body, std::shared_ptr<std::optional<Result>> result)
+    {
+        return [body = std::move(body), result = std::move(result)](Connection &connection) {
+            result->emplace((*body)(connection));
+        };
+    }
+
+    template<typename Body>
+    static Job wrapVoidJob(std::shared_ptr<Body> body)
+    {
+        return [body = std::move(body)](Connection &connection) { (*body)(connection); };
+    }
+
+    // The job is built outside the coroutine body (see DuckDBService::startOnExecutor).
+    template<typename Body>
+    auto runTyped(Body body, JobKind kind)
+        -> QCoro::Task<std::invoke_result_t<Body &, Connection &>>
+    {
+        using Result = std::invoke_result_t<Body &, Connection &>;
+        auto shared = std::make_shared<Body>(std::move(body));
+        if constexpr (std::is_void_v<Result>) {
+            co_await submit(wrapVoidJob(std::move(shared)), kind);
+        } else {
+            auto result = std::make_shared<std::optional<Result>>();
+            co_await submit(wrapJob(std::move(shared), result), kind);
+            co_return std::move(**result);
+        }
+    }
+};
+
+/// The DuckDB file "tavrolo-duckdb.duckdb": one database handle and one connection, owned
+/// by a dedicated single-thread executor, so jobs (and whole transactions) run one after
+/// another in submission order and no statement runs inside another caller's transaction.
+class DuckDBService final : public AbstractDuckDbService
+{
+public:
+    DuckDBService();
+    ~DuckDBService() override;
+    DuckDBService(const DuckDBService &) = delete;
+    DuckDBService &operator=(const DuckDBService &) = delete;
+
+    QCoro::Task<QString> getDatabasePath() override;
+    QCoro::Task<void> initialize() override;
+    [[nodiscard]] bool isInitialized() const override;
+    QCoro::Task<void> close() override;
+
+protected:
+    QCoro::Task<void> submit(Job job, JobKind kind) override;
+
+private:
+    struct Handles;
+
+    // Jobs are built by plain functions: lambdas inside coroutines that capture coroutine
+    // state are miscompiled by g++ 12.
+    QFuture<std::exception_ptr> startOnExecutor(std::function<void(JobLog &)> fn,
+                                                std::shared_ptr<JobLog> log);
+    /// Runs fn on the store's thread, then replays its log lines here and rethrows its error.
+    QCoro::Task<void> runOnExecutor(std::function<void(JobLog &)> fn);
+
+    void openOnExecutor(QString path, JobLog &log);
+    void runJobOnExecutor(Job job, JobKind kind, JobLog &log);
+    void closeOnExecutor(JobLog &log);
+    Connection &ensureConnection(JobLog &log);
+    void closeHandles();
+
+    std::unique_ptr<Handles> m_handles; // touched only on the executor thread
+    std::unique_ptr<QThreadPool> m_executor;
+    std::atomic<bool> m_initialized = false;
+};
+
+} // namespace tavrolo::samplestore

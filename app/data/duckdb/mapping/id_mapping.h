@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tavrolo::samplestore {
+
+class Connection;
+
+/// A mapping table from the relational database's text ids to the store's compact integer
+/// ids. The SQL is fixed per table; the ids (and the source code, where the table keys by
+/// source) are bound.
+struct IdMappingTable
+{
+    /// Parameters: the text id[, the source code]. Gives the store id.
+    const char *selectSql;
+    /// Parameters as above; takes the store id from the table's sequence.
+    const char *insertSql;
+    bool keyedBySource;
+};
+
+inline constexpr IdMappingTable sessionMappingTable{
+    "SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = ?",
+    "INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) "
+    "VALUES (nextval('session_id_seq'), ?)",
+    false};
+
+/// The store id of an outside id, creating the mapping row when there is none. Runs on the
+/// caller's connection (inside its transaction); throws SampleStoreError.
+[[nodiscard]] std::int64_t getOrCreateStoreId(Connection &connection,
+                                              const IdMappingTable &table,
+                                              const QString &externalId,
+                                              std::optional<int> sourceCode = std::nullopt);
+
+/// The store id of a training session of the relational database.
+[[nodiscard]] std::int64_t getOrCreateDuckDbSessionId(Connection &connection,
+                                                      const QString &sqliteSessionId);
+
+} // namespace tavrolo::samplestore

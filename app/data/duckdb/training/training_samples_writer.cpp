@@ -1,0 +1,136 @@
+#include "data/duckdb/training/training_samples_writer.h"
+
+#include "data/duckdb/chunk_appender.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/job_log.h"
+#include "data/duckdb/mapping/id_mapping.h"
+#include "data/duckdb/sample_store_error.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
+namespace tavrolo::samplestore {
+
+namespace {
+
+/// One row per distinct instant, cells row-major in TrainingColumn order.
+struct MergedRows
+{
+    std::vector<std::int64_t> times;
+    std::vector<double> cells;
+    std::vector<bool> filled;
+};
+
+std::vector<std::int64_t> distinctInstants(const TrainingSessionSamples &session)
+{
+    std::vector<std::int64_t> times;
+    for (const LapSamples &lap : session.laps) {
+        for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+            for (const TimedValue &sample : lap.series(static_cast<TrainingColumn>(column)))
+                times.push_back(sample.time.microsecondsSinceEpoch());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+MergedRows mergeLaps(const TrainingSessionSamples &session)
+{
+    MergedRows rows;
+    rows.times = distinctInstants(session);
+    rows.cells.assign(rows.times.size() * trainingColumnCount, 0.0);
+    rows.filled.assign(rows.cells.size(), false);
+    for (const LapSamples &lap : session.laps) {
+        for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+            for (const TimedValue &sample : lap.series(static_cast<TrainingColumn>(column))) {
+                const auto at = std::lower_bound(
+                    rows.times.begin(), rows.times.end(), sample.time.microsecondsSinceEpoch());
+                const auto cell =
+                    static_cast<std::size_t>(at - rows.times.begin()) * trainingColumnCount
+                    + column;
+                // The first lap (in sub-session and lap order) with a value wins.
+                if (!rows.filled[cell]) {
+                    rows.filled[cell] = true;
+                    rows.cells[cell] = sample.value;
+                }
+            }
+        }
+    }
+    return rows;
+}
+
+std::vector<ColumnSpec> appendedColumns()
+{
+    std::vector<ColumnSpec> columns = {{"duckdb_session_id", ColumnKind::Integer},
+                                       {"timestamp", ColumnKind::Timestamp}};
+    columns.insert(columns.end(), trainingColumnSpecs.begin(), trainingColumnSpecs.end());
+    return columns;
+}
+
+void writeSession(Connection &connection, const TrainingSessionSamples &session)
+{
+    const std::int64_t storeId = getOrCreateDuckDbSessionId(connection, session.sessionId);
+    connection.prepare("DELETE FROM training_samples WHERE duckdb_session_id = ?")
+        .bindInt64(1, storeId)
+        .execute();
+    const MergedRows rows = mergeLaps(session);
+    if (rows.times.empty()) {
+        connection.log().debug(QStringLiteral("No samples to save for session ")
+                               + session.sessionId);
+        return;
+    }
+    const std::vector<ColumnSpec> columns = appendedColumns();
+    ChunkAppender appender(connection, "training_samples", columns);
+    constexpr std::size_t firstValueColumn = 2;
+    for (std::size_t row = 0; row < rows.times.size(); ++row) {
+        appender.beginRow();
+        appender.setInteger(0, storeId);
+        appender.setTimestamp(1, rows.times[row]);
+        const std::size_t base = row * trainingColumnCount;
+        for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+            if (rows.filled[base + column])
+                appender.setNumber(firstValueColumn + column, rows.cells[base + column]);
+        }
+        appender.endRow();
+    }
+    appender.finish();
+    if (appender.rejectedValues() > 0) {
+        connection.log().debug(
+            QStringLiteral("[SampleStore] Session %1: %2 values did not fit their columns and "
+                           "were stored as NULL")
+                .arg(session.sessionId)
+                .arg(appender.rejectedValues()));
+    }
+}
+
+std::function<void(Connection &)> writeJob(std::shared_ptr<const TrainingSessionSamples> session)
+{
+    return [session = std::move(session)](Connection &connection) {
+        writeSession(connection, *session);
+    };
+}
+
+} // namespace
+
+QCoro::Task<void> saveTrainingSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
+                                                     TrainingSessionSamples session)
+{
+    if (!service || !service->isInitialized())
+        throw SampleStoreStateError("DuckDB is not initialized");
+    auto shared = std::make_shared<const TrainingSessionSamples>(std::move(session));
+    try {
+        co_await service->executeInTransaction(writeJob(std::move(shared)));
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("Failed to save training session samples to DuckDB"),
+            runtime::describeError(std::current_exception()).message);
+        throw;
+    }
+}
+
+} // namespace tavrolo::samplestore
