@@ -14,9 +14,9 @@ namespace tavrolo::widget_spec {
 /// A threshold line drawn across a series.
 struct GraphLimit
 {
-    QString id;
+    QString id{};
     double value = 0.0;
-    ArgbColor color;
+    ArgbColor color{};
     LimitType type = LimitType::MoreThan;
 
     /// Fails when "value" is not a number, "color" not an integer or "id" not a text.

@@ -19,8 +19,8 @@ struct MetricStatistics
     double average = 0.0;
     double min = 0.0;
     double max = 0.0;
-    std::optional<common::DateTime> minDate;
-    std::optional<common::DateTime> maxDate;
+    std::optional<common::DateTime> minDate{};
+    std::optional<common::DateTime> maxDate{};
 
     /// Zero average, minimum and maximum, no dates.
     [[nodiscard]] static MetricStatistics empty() { return {}; }

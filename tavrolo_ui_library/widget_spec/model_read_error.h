@@ -15,8 +15,8 @@ struct ModelReadError
 {
     /// Path of the offending key from the outermost map read, e.g. "children[1].limits[0].value";
     /// empty when the map itself is wrong.
-    QString key;
-    QString message;
+    QString key{};
+    QString message{};
 
     /// The same error seen from the map that holds the failed one under parentKey.
     [[nodiscard]] ModelReadError within(const QString &parentKey) const;

@@ -44,10 +44,10 @@ getQuerableItemFilterComparisonFromString(QStringView text);
 struct TavroloFilter
 {
     /// The metric variable (domain.metric) or data field the condition applies to.
-    QString metric;
+    QString metric{};
     QuerableItemFilterComparison comparison = QuerableItemFilterComparison::LessThan;
     /// Texts or numbers (booleans and null are kept too), as read.
-    std::vector<Json> values;
+    std::vector<Json> values{};
     /// Identity within its document: a new time-based UUID when created without one.
     QString id = common::generateUuidV1();
 

@@ -66,8 +66,8 @@ inline constexpr int latestTimeRangeYear = 2100;
 /// A concrete span of date-times.
 struct DateTimeRange
 {
-    common::DateTime start;
-    common::DateTime end;
+    common::DateTime start{};
+    common::DateTime end{};
 
     bool operator==(const DateTimeRange &) const = default;
 };
@@ -78,11 +78,11 @@ struct DateTimeRange
 struct TavroloTimeRange
 {
     /// First moment of a custom range.
-    std::optional<common::DateTime> start;
+    std::optional<common::DateTime> start{};
     /// Last moment of a custom range; none means up to the moment of resolution.
-    std::optional<common::DateTime> end;
+    std::optional<common::DateTime> end{};
     /// None behaves as a custom range.
-    std::optional<TavroloTimeRangeQuickSelection> type;
+    std::optional<TavroloTimeRangeQuickSelection> type{};
 
     /// The last 30 days up to now, dynamic.
     [[nodiscard]] static TavroloTimeRange defaultTimeRange();

@@ -23,18 +23,18 @@ struct TavroloVariable
     static constexpr int maxChildDepth = 4;
 
     /// Names the series within its chart and its values in processed rows; may be empty.
-    QString key;
+    QString key{};
     /// The metric variable, domain.metric.
-    QString metric;
-    QString name;
-    ArgbColor color;
+    QString metric{};
+    QString name{};
+    ArgbColor color{};
     GraphType type = GraphType::Line;
     CalculationType calculationType = CalculationType::Sum;
     /// Carried and written back unchanged.
-    QString stackedColumn;
+    QString stackedColumn{};
     /// Order among its siblings.
     int position = 0;
-    std::vector<GraphLimit> limits;
+    std::vector<GraphLimit> limits{};
     bool showAverage = false;
     bool showLinearTrend = false;
     bool showMovingAverage = false;
@@ -44,10 +44,10 @@ struct TavroloVariable
     GraphValueLabelMode valueLabelMode = GraphValueLabelMode::Off;
     YAxisSide yAxisSide = YAxisSide::Left;
     XAxisSide xAxisSide = XAxisSide::Bottom;
-    std::vector<TavroloVariable> children;
-    std::vector<TavroloFilter> filters;
+    std::vector<TavroloVariable> children{};
+    std::vector<TavroloFilter> filters{};
     /// Overrides the chart's range for this series.
-    std::optional<TavroloTimeRange> timeRange;
+    std::optional<TavroloTimeRange> timeRange{};
     /// `color` is used instead of the colour the user's theme gives the metric.
     bool overrideThemeColor = false;
 

@@ -17,14 +17,14 @@ namespace tavrolo::widget_spec {
 /// rows (one per bucket) and the statistics of the processed values.
 struct TavroloVariableWithData
 {
-    TavroloVariable variable;
+    TavroloVariable variable{};
     /// Raw rows (JSON objects); date-times in them are ISO 8601 text or epoch milliseconds.
-    std::vector<Json> data;
+    std::vector<Json> data{};
     /// Processed rows: the bucket and the value under the series value key.
-    std::vector<Json> seriesData;
-    std::optional<MetricStatistics> statistics;
+    std::vector<Json> seriesData{};
+    std::optional<MetricStatistics> statistics{};
     /// For a composite series: each child's statistics under the child's series value key.
-    std::optional<std::map<QString, MetricStatistics>> childMetricStatistics;
+    std::optional<std::map<QString, MetricStatistics>> childMetricStatistics{};
     /// How many data points the producer counted (0 where it does not count).
     int dataPointCount = 0;
 
