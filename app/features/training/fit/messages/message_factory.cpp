@@ -1,0 +1,28 @@
+#include "features/training/fit/messages/message_factory.h"
+
+#include "features/training/fit/profile/profile.h"
+
+namespace tavrolo::fit {
+
+std::shared_ptr<const MessageLayout>
+MessageFactory::compileLayout(DefinitionPtr definition, std::vector<DeveloperField> developerFields)
+{
+    const MessageProfile *profile = findProfileMessage(definition->globalId());
+    return MessageLayout::compile(std::move(definition), std::move(developerFields), profile);
+}
+
+FitResult<DataMessage> MessageFactory::fromDefinition(DefinitionPtr definition,
+                                                      std::vector<DeveloperField> developerFields)
+{
+    return DataMessage::fromLayout(
+        compileLayout(std::move(definition), std::move(developerFields)));
+}
+
+FitResult<DataMessage> GenericMessage::create(DefinitionPtr definition,
+                                              std::vector<DeveloperField> developerFields)
+{
+    return DataMessage::fromLayout(
+        MessageLayout::compile(std::move(definition), std::move(developerFields), nullptr));
+}
+
+} // namespace tavrolo::fit
