@@ -1,0 +1,89 @@
+#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
+
+#include "model_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::widget_spec {
+namespace {
+
+using common::DateTime;
+
+TavroloVariableWithData sample()
+{
+    const TavroloVariable variable{.key = QStringLiteral("k"),
+                                   .metric = QStringLiteral("training.distance")};
+    return {
+        .variable = variable,
+        .data = {Json{{"date", "2024-05-01"}, {"training.distance", 5}}},
+        .seriesData = {Json{{"date", "2024-05-01T00:00:00.000"}, {"training.distance.sum", 5}}},
+        .statistics =
+            MetricStatistics{5, 5, 5, DateTime::local(2024, 5, 1), DateTime::local(2024, 5, 1)},
+        .childMetricStatistics = std::map<QString, MetricStatistics>{{QStringLiteral("a.sum"), {}}},
+        .dataPointCount = 1,
+    };
+}
+
+TEST(TavroloVariableWithDataTest, MapFormHoldsTheRowsAsTheyAre)
+{
+    const TavroloVariableWithData value = sample();
+    const Json map = Json::parse(value.toJson().toStdString());
+    std::vector<std::string> keys;
+    for (const auto &item : map.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"variable",
+                                        "data",
+                                        "seriesData",
+                                        "statistics",
+                                        "childMetricStatistics",
+                                        "dataPointCount"}));
+    EXPECT_EQ(map["variable"], value.variable.toMap());
+    EXPECT_EQ(map["data"], Json(value.data));
+    EXPECT_EQ(map["seriesData"], Json(value.seriesData));
+    EXPECT_EQ(map["statistics"]["minDate"], "2024-05-01T00:00:00.000");
+    EXPECT_EQ(map["childMetricStatistics"]["a.sum"], MetricStatistics::empty().toMap());
+    EXPECT_EQ(map["dataPointCount"], 1);
+
+    const Json bare = TavroloVariableWithData{}.toMap();
+    EXPECT_EQ(bare["statistics"], Json(nullptr));
+    EXPECT_EQ(bare["childMetricStatistics"], Json(nullptr));
+    EXPECT_EQ(bare["dataPointCount"], 0);
+}
+
+TEST(TavroloVariableWithDataTest, RowsCompareAsMapsAndHashConsistently)
+{
+    const TavroloVariableWithData a = sample();
+    TavroloVariableWithData reordered = a;
+    reordered.data[0] = Json{{"training.distance", 5.0}, {"date", "2024-05-01"}};
+    EXPECT_EQ(a, reordered) << "key order and number kind do not matter";
+    EXPECT_EQ(qHash(a), qHash(reordered));
+
+    const struct
+    {
+        const char *name;
+        void (*change)(TavroloVariableWithData &);
+    } changes[] = {
+        {"row value", [](TavroloVariableWithData &v) { v.data[0]["training.distance"] = 6; }},
+        {"extra row", [](TavroloVariableWithData &v) { v.seriesData.push_back(Json::object()); }},
+        {"statistics", [](TavroloVariableWithData &v) { v.statistics.reset(); }},
+        {"child statistics", [](TavroloVariableWithData &v) { v.childMetricStatistics->clear(); }},
+        {"count", [](TavroloVariableWithData &v) { v.dataPointCount = 2; }},
+        {"variable", [](TavroloVariableWithData &v) { v.variable.showMax = true; }},
+    };
+
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.name);
+        TavroloVariableWithData changed = a;
+        change.change(changed);
+        EXPECT_NE(a, changed);
+        EXPECT_NE(qHash(a), qHash(changed));
+    }
+    EXPECT_EQ(
+        a.toString(),
+        QStringLiteral("TavroloVariableWithData(variable: k, data: 1 rows, seriesData: 1 rows, "
+                       "dataPointCount: 1)"));
+}
+
+} // namespace
+} // namespace tavrolo::widget_spec
