@@ -1,0 +1,221 @@
+#include "data/duckdb/training/training_samples_writer.h"
+
+#include "data/duckdb/sample_store_error.h"
+#include "sample_store_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <limits>
+#include <string>
+
+namespace tavrolo::samplestore {
+namespace {
+
+using common::DateTime;
+using logging::LogLevel;
+using tavrolo::testing::awaitTask;
+using ::testing::Contains;
+
+DateTime at(int second)
+{
+    return DateTime::utc(2025, 3, 1, 10, 0, second);
+}
+
+LapSamples hrLap(std::initializer_list<std::pair<int, double>> samples)
+{
+    LapSamples lap;
+    for (const auto &[second, hr] : samples)
+        lap.add(TrainingColumn::Hr, at(second), hr);
+    return lap;
+}
+
+class TrainingSamplesWriterTest : public testing::SampleStoreTest
+{
+protected:
+    void save(TrainingSessionSamples session)
+    {
+        awaitTask(saveTrainingSessionSamplesToDuckDB(store(), std::move(session)));
+    }
+
+    std::optional<std::int64_t> query(const std::string &sql) { return queryInt(sql.c_str()); }
+};
+
+TEST_F(TrainingSamplesWriterTest, SavingTwiceKeepsTheStoreIdAndDropsRemovedSamples)
+{
+    save({QStringLiteral("s1"), {hrLap({{0, 100}, {1, 101}, {2, 102}})}});
+    save({QStringLiteral("other"), {hrLap({{0, 90}})}});
+    const auto storeId =
+        queryInt("SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = 's1'");
+
+    save({QStringLiteral("s1"), {hrLap({{0, 110}, {2, 112}})}});
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM session_mapping"), 2);
+    EXPECT_EQ(
+        queryInt("SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = 's1'"),
+        storeId);
+    EXPECT_EQ(query("SELECT count(*) FROM training_samples WHERE duckdb_session_id = "
+                    + std::to_string(*storeId)),
+              2);
+    EXPECT_EQ(query("SELECT sum(hr) FROM training_samples WHERE duckdb_session_id = "
+                    + std::to_string(*storeId)),
+              222);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 3);
+}
+
+TEST_F(TrainingSamplesWriterTest, TimesAreStoredInUtc)
+{
+    const auto local = DateTime::tryParse(u"2025-03-01T12:00:00+02:00");
+    ASSERT_TRUE(local.has_value());
+    LapSamples lap;
+    lap.add(TrainingColumn::Power, *local, 250);
+    lap.add(TrainingColumn::Power, DateTime::local(2025, 7, 1, 12), 260); // summer: UTC+3
+
+    save({QStringLiteral("s1"), {lap}});
+
+    EXPECT_EQ(queryInt("SELECT power FROM training_samples "
+                       "WHERE timestamp = TIMESTAMP '2025-03-01 10:00:00'"),
+              250);
+    EXPECT_EQ(queryInt("SELECT power FROM training_samples "
+                       "WHERE timestamp = TIMESTAMP '2025-07-01 09:00:00'"),
+              260);
+}
+
+TEST_F(TrainingSamplesWriterTest, IdWithQuotesIsStoredAsGiven)
+{
+    const QString id = QStringLiteral("it's'); DROP TABLE training_samples; --");
+    save({id, {hrLap({{0, 100}})}});
+    save({id, {hrLap({{0, 120}})}});
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM session_mapping "
+                       "WHERE sqlite_session_id = 'it''s''); DROP TABLE training_samples; --'"),
+              1);
+    EXPECT_EQ(queryInt("SELECT hr FROM training_samples"), 120);
+}
+
+struct MergeCase
+{
+    const char *name;
+    std::vector<LapSamples> laps;
+    std::int64_t rows;
+    const char *check; // gives 1 when the stored row is right
+};
+
+std::vector<MergeCase> mergeCases()
+{
+    LapSamples positionOnly;
+    positionOnly.addPosition(at(0), 60.1, 24.9);
+    LapSamples hrAndPosition = hrLap({{0, 130}});
+    hrAndPosition.addPosition(at(0), 61.0, 25.0);
+    LapSamples powerOnly;
+    powerOnly.add(TrainingColumn::Power, at(5), 300);
+    return {
+        {"the earlier lap wins",
+         {hrLap({{0, 100}}), hrLap({{0, 150}})},
+         1,
+         "SELECT hr = 100 FROM training_samples"},
+        {"an instant only in the power series",
+         {hrLap({{0, 100}}), powerOnly},
+         2,
+         "SELECT power = 300 AND hr IS NULL AND latitude IS NULL AND speed IS NULL "
+         "FROM training_samples WHERE timestamp = TIMESTAMP '2025-03-01 10:00:05'"},
+        {"position of one lap, heart rate of the next",
+         {positionOnly, hrAndPosition},
+         1,
+         "SELECT latitude = 60.1 AND longitude = 24.9 AND hr = 130 FROM training_samples"},
+        {"laps of sub-sessions in order",
+         {hrLap({{0, 100}, {1, 101}}), hrLap({{1, 180}, {2, 102}})},
+         3,
+         "SELECT string_agg(hr::VARCHAR, ',' ORDER BY timestamp) = '100,101,102' "
+         "FROM training_samples"},
+    };
+}
+
+TEST_F(TrainingSamplesWriterTest, OneRowPerInstantWithTheFirstLapsValuePerColumn)
+{
+    for (const MergeCase &c : mergeCases()) {
+        SCOPED_TRACE(c.name);
+        save({QStringLiteral("s1"), c.laps});
+        EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), c.rows);
+        EXPECT_EQ(queryInt(c.check), 1);
+    }
+}
+
+TEST_F(TrainingSamplesWriterTest, EveryColumnLandsInItsOwnStoredColumn)
+{
+    LapSamples lap;
+    for (std::size_t column = 0; column < trainingColumnCount; ++column)
+        lap.add(static_cast<TrainingColumn>(column), at(0), 10.0 + static_cast<double>(column));
+    save({QStringLiteral("s1"), {lap}});
+
+    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+        const char *name = trainingColumnSpecs[column].name;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(query(std::string("SELECT ") + name + " FROM training_samples"), 10 + column);
+    }
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples WHERE rr_interval IS NULL"), 1);
+}
+
+TEST_F(TrainingSamplesWriterTest, SessionWithoutSamplesRemovesStoredRows)
+{
+    save({QStringLiteral("s1"), {hrLap({{0, 100}})}});
+    clearLog();
+
+    save({QStringLiteral("s1"), {LapSamples{}, LapSamples{}}});
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 0);
+    EXPECT_THAT(messages(LogLevel::Debug),
+                Contains(QStringLiteral("No samples to save for session s1")));
+}
+
+TEST_F(TrainingSamplesWriterTest, ValuesThatDoNotFitAreStoredAsNullAndCounted)
+{
+    LapSamples lap = hrLap({{0, 300}, {1, 140}});
+    lap.add(TrainingColumn::Power, at(0), -5);
+    lap.add(TrainingColumn::Speed, at(0), std::numeric_limits<double>::quiet_NaN());
+    lap.add(TrainingColumn::Altitude, at(0), 12.5);
+
+    save({QStringLiteral("s1"), {lap}});
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples WHERE timestamp = TIMESTAMP "
+                       "'2025-03-01 10:00:00' AND hr IS NULL AND power IS NULL AND speed IS NULL "
+                       "AND altitude = 12.5"),
+              1);
+    EXPECT_EQ(queryInt("SELECT hr FROM training_samples WHERE timestamp = TIMESTAMP "
+                       "'2025-03-01 10:00:01'"),
+              140);
+    EXPECT_THAT(messages(LogLevel::Debug),
+                Contains(QStringLiteral("[SampleStore] Session s1: 3 values did not fit their "
+                                        "columns and were stored as NULL")));
+}
+
+TEST_F(TrainingSamplesWriterTest, LongSessionsSpanManyChunks)
+{
+    LapSamples lap;
+    constexpr int seconds = 3 * 3600;
+    for (int second = 0; second < seconds; ++second) {
+        lap.add(TrainingColumn::Hr, at(second), 100 + second % 50);
+        lap.add(TrainingColumn::Distance, at(second), second * 3.0);
+    }
+    save({QStringLiteral("ride"), {lap}});
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), seconds);
+    EXPECT_EQ(queryInt("SELECT max(distance)::BIGINT FROM training_samples"), (seconds - 1) * 3);
+}
+
+TEST_F(TrainingSamplesWriterTest, ClosedStoreIsRefused)
+{
+    const auto service = store();
+    awaitTask(service->close());
+    clearLog();
+
+    try {
+        awaitTask(saveTrainingSessionSamplesToDuckDB(service, {QStringLiteral("s1"), {}}));
+        ADD_FAILURE() << "expected a state error";
+    } catch (const SampleStoreStateError &error) {
+        EXPECT_STREQ(error.what(), "DuckDB is not initialized");
+    }
+    EXPECT_TRUE(allMessages().isEmpty());
+}
+
+} // namespace
+} // namespace tavrolo::samplestore
