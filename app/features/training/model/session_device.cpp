@@ -1,0 +1,160 @@
+#include "features/training/model/session_device.h"
+
+#include "features/training/model/internal/map_codec.h"
+
+#include <array>
+
+namespace tavrolo::training {
+
+namespace {
+
+struct RoleName
+{
+    SessionDeviceRole role;
+    const char *stored;
+    const char *name;
+};
+
+// Declaration order: the first match wins when reading a stored text.
+constexpr std::array<RoleName, 7> kRoles{{
+    {SessionDeviceRole::Recording, "recording", "recording"},
+    {SessionDeviceRole::PowerMeter, "power_meter", "powerMeter"},
+    {SessionDeviceRole::HrMonitor, "hr_monitor", "hrMonitor"},
+    {SessionDeviceRole::CadenceSensor, "cadence_sensor", "cadenceSensor"},
+    {SessionDeviceRole::SpeedSensor, "speed_sensor", "speedSensor"},
+    {SessionDeviceRole::Trainer, "trainer", "trainer"},
+    {SessionDeviceRole::Other, "other", "other"},
+}};
+
+const RoleName &roleName(SessionDeviceRole role)
+{
+    for (const auto &entry : kRoles) {
+        if (entry.role == role) {
+            return entry;
+        }
+    }
+    return kRoles.back();
+}
+
+} // namespace
+
+QString storedText(SessionDeviceRole role)
+{
+    return QString::fromLatin1(roleName(role).stored);
+}
+
+SessionDeviceRole sessionDeviceRoleFromString(QStringView text)
+{
+    for (const auto &entry : kRoles) {
+        if (text == QLatin1StringView(entry.stored)) {
+            return entry.role;
+        }
+    }
+    return SessionDeviceRole::Other;
+}
+
+QString toString(SessionDeviceRole role)
+{
+    return QStringLiteral("SessionDeviceRole.") + QString::fromLatin1(roleName(role).name);
+}
+
+namespace internal {
+
+template<>
+struct Codec<SessionDeviceRole>
+{
+    static Json write(SessionDeviceRole role) { return storedText(role).toStdString(); }
+
+    static MapResult<SessionDeviceRole> read(const Json &value, Numbers numbers)
+    {
+        return Codec<QString>::read(value, numbers).map([](const QString &text) {
+            return sessionDeviceRoleFromString(text);
+        });
+    }
+};
+
+} // namespace internal
+
+// Found by argument-dependent lookup from the generic record code.
+static QString valueText(SessionDeviceRole role)
+{
+    return toString(role);
+}
+
+static std::size_t hashOf(SessionDeviceRole role)
+{
+    return static_cast<std::size_t>(role);
+}
+
+namespace {
+
+using namespace internal;
+
+using F = SessionDeviceFields;
+
+const auto kMapKeys = std::make_tuple(
+    mapKey("session_id", &F::sessionId, Presence::Required),
+    mapKey("device_id", &F::deviceId, Presence::Required),
+    mapKey("device_role", &F::role, Presence::Required),
+    mapKey("device", &F::device, Presence::Required),
+    mapKey("source_device_name", &F::sourceDeviceName, Presence::NoneWhenMissing),
+    mapKey("source_device_serial", &F::sourceDeviceSerial, Presence::NoneWhenMissing));
+
+const auto kCompared = std::make_tuple(shown("sessionId", &F::sessionId),
+                                       shown("deviceId", &F::deviceId),
+                                       shown("role", &F::role),
+                                       shown("device", &F::device),
+                                       shown("sourceDeviceName", &F::sourceDeviceName),
+                                       shown("sourceDeviceSerial", &F::sourceDeviceSerial));
+
+} // namespace
+
+SessionDevice::SessionDevice(QString sessionId,
+                             std::int64_t deviceId,
+                             SessionDeviceRole role,
+                             Device device,
+                             std::optional<QString> sourceDeviceName,
+                             std::optional<QString> sourceDeviceSerial)
+    : m_fields{std::move(sessionId),
+               deviceId,
+               role,
+               std::move(device),
+               std::move(sourceDeviceName),
+               std::move(sourceDeviceSerial)}
+{}
+
+MapResult<SessionDevice> SessionDevice::fromMap(const nlohmann::ordered_json &map)
+{
+    SessionDeviceFields fields;
+    if (auto failure = readMap(map, fields, kMapKeys)) {
+        return tl::unexpected(std::move(*failure));
+    }
+    return SessionDevice(std::move(fields));
+}
+
+nlohmann::ordered_json SessionDevice::toMap() const
+{
+    return writeMap(m_fields, kMapKeys);
+}
+
+std::string SessionDevice::toJson() const
+{
+    return toMap().dump();
+}
+
+QString SessionDevice::toString() const
+{
+    return describeFields("SessionDevice", m_fields, kCompared);
+}
+
+bool SessionDevice::operator==(const SessionDevice &other) const
+{
+    return this == &other || equalFields(m_fields, other.m_fields, kCompared);
+}
+
+std::size_t qHash(const SessionDevice &sessionDevice, std::size_t seed)
+{
+    return hashFields(sessionDevice.fields(), kCompared, seed);
+}
+
+} // namespace tavrolo::training
