@@ -1,0 +1,118 @@
+#pragma once
+
+#include "data/database/table_definition.h"
+
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace tavrolo::database {
+
+/// A companion's value of one column: absent (not written) or present. The value of a
+/// nullable column is a std::optional, so only those can be present with NULL.
+template<typename F>
+class Value final
+{
+public:
+    Value() = default;
+
+    explicit Value(F value)
+        : m_value(std::move(value))
+    {}
+
+    static Value absent() { return {}; }
+
+    [[nodiscard]] bool isPresent() const { return m_value.has_value(); }
+
+    /// Only when present.
+    [[nodiscard]] const F &get() const { return *m_value; }
+
+    bool operator==(const Value &) const = default;
+
+private:
+    std::optional<F> m_value;
+};
+
+namespace detail {
+template<TableDefinition D, std::size_t... I>
+auto companionValues(std::index_sequence<I...>)
+    -> std::tuple<Value<typename std::remove_cvref_t<decltype(std::get<I>(D::columns))>::Field>...>;
+
+template<TableDefinition D>
+using CompanionValues = decltype(companionValues<D>(std::make_index_sequence<columnCount<D>>{}));
+} // namespace detail
+
+/// A partial row for inserts and updates: one present-or-absent value per column. Build it
+/// with set(); what is not set stays absent.
+template<TableDefinition D>
+class Companion
+{
+public:
+    using Definition = D;
+    using Row = typename D::Row;
+
+    Companion() = default;
+
+    /// Makes the column of `member` present with `value` (std::nullopt writes NULL).
+    template<typename F>
+    Companion &set(F Row::*member, std::type_identity_t<F> value)
+    {
+        forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+            if constexpr (std::is_same_v<typename C::Field, F>) {
+                if (column.member == member)
+                    std::get<index.value>(m_values) = Value<F>(std::move(value));
+            }
+        });
+        return *this;
+    }
+
+    /// Makes the column of `member` absent again.
+    template<typename F>
+    Companion &unset(F Row::*member)
+    {
+        forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+            if constexpr (std::is_same_v<typename C::Field, F>) {
+                if (column.member == member)
+                    std::get<index.value>(m_values) = Value<F>();
+            }
+        });
+        return *this;
+    }
+
+    template<typename F>
+    [[nodiscard]] Value<F> get(F Row::*member) const
+    {
+        Value<F> result;
+        forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+            if constexpr (std::is_same_v<typename C::Field, F>) {
+                if (column.member == member)
+                    result = std::get<index.value>(m_values);
+            }
+        });
+        return result;
+    }
+
+    template<std::size_t I>
+    [[nodiscard]] const auto &valueAt() const
+    {
+        return std::get<I>(m_values);
+    }
+
+    /// SQLite's row id; only tables without an INTEGER key have it, and nothing sets it.
+    [[nodiscard]] const Value<std::int64_t> &rowid() const { return m_rowid; }
+
+    Companion &setRowid(std::int64_t rowid) requires(hasRowIdValue<D>())
+    {
+        m_rowid = Value<std::int64_t>(rowid);
+        return *this;
+    }
+
+    bool operator==(const Companion &) const = default;
+
+private:
+    detail::CompanionValues<D> m_values;
+    Value<std::int64_t> m_rowid;
+};
+
+} // namespace tavrolo::database

@@ -1,0 +1,82 @@
+#include "data/database/schema_entities.h"
+
+#include "data/database/devices_table.h"
+
+#include <array>
+
+namespace tavrolo::database {
+
+namespace {
+template<TableDefinition D>
+SchemaEntity tableEntity()
+{
+    return {QString::fromLatin1(D::tableName), createTableSql<D>()};
+}
+
+struct IndexDeclaration
+{
+    const char *name;
+    const char *table;
+    const char *statement;
+};
+
+// The declared indexes, in creation order.
+constexpr std::array indexDeclarations{
+    IndexDeclaration{
+        "idx_oura_sleeps_type_bedtime_end",
+        "oura_sleeps",
+        "CREATE INDEX idx_oura_sleeps_type_bedtime_end ON oura_sleeps (type, bedtime_end)"},
+    IndexDeclaration{
+        "idx_training_sessions_start_time",
+        "training_sessions",
+        "CREATE INDEX idx_training_sessions_start_time ON training_sessions (start_time)"},
+    IndexDeclaration{"idx_polar_sleeps_start_time",
+                     "polar_sleeps",
+                     "CREATE INDEX idx_polar_sleeps_start_time ON polar_sleeps (start_time)"},
+    IndexDeclaration{
+        "idx_garmin_sleeps_calendar_date",
+        "garmin_sleeps",
+        "CREATE INDEX idx_garmin_sleeps_calendar_date ON garmin_sleeps (calendar_date)"},
+    IndexDeclaration{
+        "idx_apple_health_sleeps_bedtime_end",
+        "apple_health_sleeps",
+        "CREATE INDEX idx_apple_health_sleeps_bedtime_end ON apple_health_sleeps (bedtime_end)"},
+    IndexDeclaration{
+        "idx_route_sections_route_sort",
+        "route_sections",
+        "CREATE INDEX idx_route_sections_route_sort ON route_sections (route_id, sort_order)"},
+    IndexDeclaration{"idx_section_efforts_section_id",
+                     "section_efforts",
+                     "CREATE INDEX idx_section_efforts_section_id ON section_efforts (section_id)"},
+    IndexDeclaration{"idx_section_efforts_session_id",
+                     "section_efforts",
+                     "CREATE INDEX idx_section_efforts_session_id ON section_efforts (session_id)"},
+    IndexDeclaration{
+        "idx_route_session_matches_session_id",
+        "route_session_matches",
+        "CREATE INDEX idx_route_session_matches_session_id ON route_session_matches (session_id)"},
+};
+} // namespace
+
+std::vector<SchemaEntity> currentSchemaEntities()
+{
+    // Registration order. A new table adds one line here, at its place in that order.
+    std::vector<SchemaEntity> entities{
+        tableEntity<Devices>(),
+    };
+    // An index belongs to the schema once its table does.
+    const std::size_t tableCount = entities.size();
+    for (const IndexDeclaration &index : indexDeclarations) {
+        const auto table = QLatin1String(index.table);
+        const bool hasTable =
+            std::any_of(entities.begin(),
+                        entities.begin() + static_cast<std::ptrdiff_t>(tableCount),
+                        [&](const SchemaEntity &entity) { return entity.name == table; });
+        if (hasTable)
+            entities.push_back(
+                {QString::fromLatin1(index.name), QString::fromLatin1(index.statement)});
+    }
+    return entities;
+}
+
+} // namespace tavrolo::database

@@ -1,0 +1,234 @@
+#include "data/database/tavrolo_database.h"
+
+#include "config/app_directory.h"
+#include "config/tavrolo_config.h"
+#include "data/database/database_errors.h"
+#include "data/database/internal/connection_pool.h"
+#include "data/database/internal/database_file.h"
+#include "data/database/internal/sqlite_connection.h"
+#include "data/database/schema_entities.h"
+
+#include <sqlite3.h>
+
+#include <array>
+
+namespace tavrolo::database {
+
+namespace {
+constexpr std::array connectionPragmas{
+    "PRAGMA journal_mode = WAL",
+    "PRAGMA synchronous = NORMAL",
+    "PRAGMA mmap_size = 268435456",
+    "PRAGMA temp_store = MEMORY",
+    "PRAGMA cache_size = -10000",
+    "PRAGMA foreign_keys = ON",
+};
+
+int storedVersion(Session &session)
+{
+    const ResultRows rows = session.select(QStringLiteral("PRAGMA user_version"));
+    return rows.empty() ? 0
+                        : static_cast<int>(std::get<std::int64_t>(rows.front().values().front()));
+}
+
+void createCurrentSchema(Session &session)
+{
+    for (const SchemaEntity &entity : currentSchemaEntities())
+        session.executeScript(entity.createStatement);
+}
+
+void refuseUnknownUpgrade(Session &, int from, int)
+{
+    throw DatabaseException(QStringLiteral("Unknown migration from %1").arg(from));
+}
+
+// Work run outside our own transactions must not leave one open behind it.
+void rollbackQuietly(Session &session)
+{
+    try {
+        session.executeScript(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseException &) {
+        // SQLite may have rolled back already (a failed COMMIT, SQLITE_FULL).
+    }
+}
+} // namespace
+
+TavroloDatabase::TavroloDatabase(DatabaseOptions options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_migration(defaultMigration())
+{
+    const MigrationStrategy &given = m_options.migration;
+    if (given.onCreate)
+        m_migration.onCreate = given.onCreate;
+    if (given.onUpgrade)
+        m_migration.onUpgrade = given.onUpgrade;
+    if (given.beforeOpen)
+        m_migration.beforeOpen = given.beforeOpen;
+}
+
+TavroloDatabase::~TavroloDatabase()
+{
+    close();
+}
+
+QString TavroloDatabase::databaseFileName()
+{
+    return config::namespacedStorageName(QStringLiteral("tavrolo.sqlite"));
+}
+
+void TavroloDatabase::applyConnectionPragmas(sqlite3 *handle)
+{
+    for (const char *pragma : connectionPragmas) {
+        char *message = nullptr;
+        const int code = sqlite3_exec(handle, pragma, nullptr, nullptr, &message);
+        if (code == SQLITE_OK)
+            continue;
+        const QString error = QString::fromUtf8(message ? message : sqlite3_errstr(code));
+        sqlite3_free(message);
+        throw DatabaseException(QStringLiteral("SqliteException(%1): %2").arg(code).arg(error),
+                                code);
+    }
+}
+
+MigrationStrategy TavroloDatabase::defaultMigration()
+{
+    return {createCurrentSchema, refuseUnknownUpgrade, [](Session &) {}};
+}
+
+namespace {
+void setUpSchema(const MigrationStrategy &migration, Session &session)
+{
+    const int version = storedVersion(session);
+    constexpr int schemaVersion = TavroloDatabase::schemaVersion;
+    if (version > schemaVersion) {
+        throw DatabaseException(
+            QStringLiteral("The database file has schema version %1, newer than "
+                           "this application's %2")
+                .arg(version)
+                .arg(schemaVersion));
+    }
+    if (version != schemaVersion) {
+        session.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            if (version == 0)
+                migration.onCreate(session);
+            else
+                migration.onUpgrade(session, version, schemaVersion);
+            session.executeScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
+            session.executeScript(QStringLiteral("COMMIT"));
+        } catch (...) {
+            rollbackQuietly(session);
+            throw;
+        }
+    }
+    migration.beforeOpen(session);
+}
+} // namespace
+
+void TavroloDatabase::ensureOpen()
+{
+    if (m_closed) {
+        throw DatabaseStateError(QStringLiteral("Can't re-open a database after closing it. Please "
+                                                "create a new database connection and open that "
+                                                "instead."));
+    }
+    if (m_openError)
+        std::rethrow_exception(m_openError);
+    if (m_pool)
+        return;
+    QString path;
+    try {
+        path = internal::prepareDatabaseFile(config::tavroloAppDirectory(), databaseFileName());
+    } catch (...) {
+        m_openError = std::current_exception();
+        throw;
+    }
+    internal::ConnectionSetup setup;
+    setup.applySettings =
+        [hook = m_options.onConnectionOpened](internal::SqliteConnection &connection) {
+            applyConnectionPragmas(connection.handle());
+            if (hook)
+                hook(connection.handle());
+        };
+    // The migration strategy is copied: the writer must not reach back into this object.
+    setup.setUpSchema = [migration = m_migration](Session &session) {
+        setUpSchema(migration, session);
+    };
+    m_pool = std::make_unique<internal::ConnectionPool>(path, std::move(setup));
+}
+
+void TavroloDatabase::submit(Route route,
+                             std::function<void(Session &)> run,
+                             std::function<void()> succeed,
+                             std::function<void(const std::exception_ptr &)> fail)
+{
+    ensureOpen();
+    internal::Job job;
+    job.fail = std::move(fail);
+    if (route == Route::Reader) {
+        job.run = [run = std::move(run), succeed = std::move(succeed)](Session &session) {
+            run(session);
+            succeed();
+        };
+        m_pool->read(std::move(job));
+        return;
+    }
+    const bool transactional = route == Route::WriterTransaction;
+    job.run = [this, transactional, run = std::move(run), succeed = std::move(succeed)](
+                  Session &session) {
+        (void)session.takeUpdates();
+        if (transactional)
+            session.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            run(session);
+            if (transactional)
+                session.executeScript(QStringLiteral("COMMIT"));
+        } catch (...) {
+            if (transactional)
+                rollbackQuietly(session);
+            (void)session.takeUpdates();
+            throw;
+        }
+        const TableUpdates updates = session.takeUpdates();
+        // Queued before the result, so watchers hear of the commit before the caller resumes.
+        if (!updates.isEmpty())
+            QMetaObject::invokeMethod(
+                this, [this, updates] { notifyUpdates(updates); }, Qt::QueuedConnection);
+        succeed();
+    };
+    m_pool->write(std::move(job));
+}
+
+QCoro::Task<ResultRows>
+TavroloDatabase::customSelect(QString sql, std::vector<SqlValue> args, TableUpdates updates)
+{
+    const bool returnsFromWrite = sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+    CustomCall<ResultRows> call{std::move(sql), std::move(args), std::move(updates)};
+    co_return co_await runOn(returnsFromWrite ? Route::WriterTransaction : Route::Reader,
+                             std::move(call));
+}
+
+QCoro::Task<int>
+TavroloDatabase::customStatement(QString sql, std::vector<SqlValue> args, TableUpdates updates)
+{
+    CustomCall<int> call{std::move(sql), std::move(args), std::move(updates)};
+    co_return co_await runOn(Route::WriterPlain, std::move(call));
+}
+
+void TavroloDatabase::notifyUpdates(const TableUpdates &updates)
+{
+    TableUpdates expanded;
+    for (const TableUpdate &update : updates)
+        addTableUpdate(expanded, update);
+    emit tablesUpdated(expanded);
+}
+
+void TavroloDatabase::close()
+{
+    m_closed = true;
+    if (m_pool)
+        m_pool->close();
+}
+
+} // namespace tavrolo::database

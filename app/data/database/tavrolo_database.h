@@ -1,0 +1,317 @@
+#pragma once
+
+#include "data/database/devices_table.h"
+#include "data/database/session.h"
+#include "data/database/table_updates.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+struct sqlite3;
+
+namespace tavrolo::database {
+
+namespace internal {
+class ConnectionPool;
+}
+
+/// How the schema of the file is brought to the current version on opening, on the writer.
+struct MigrationStrategy
+{
+    /// A new file: creates every table and index of the current schema.
+    std::function<void(Session &)> onCreate;
+    /// A file at an older stored version.
+    std::function<void(Session &, int from, int to)> onUpgrade;
+    /// After creation or upgrade, on every opening.
+    std::function<void(Session &)> beforeOpen;
+};
+
+struct DatabaseOptions
+{
+    /// Empty members keep TavroloDatabase::defaultMigration().
+    MigrationStrategy migration;
+    /// Runs on every new handle after the connection settings (extra SQL functions).
+    std::function<void(sqlite3 *)> onConnectionOpened;
+};
+
+namespace detail {
+template<typename T>
+struct PendingResult
+{
+    QPromise<T> promise;
+    std::optional<T> value;
+
+    PendingResult() { promise.start(); }
+
+    template<typename Fn>
+    void run(Fn &body, Session &session)
+    {
+        value.emplace(body(session));
+    }
+
+    void succeed()
+    {
+        promise.addResult(std::move(*value));
+        promise.finish();
+    }
+
+    void fail(const std::exception_ptr &error)
+    {
+        promise.setException(error);
+        promise.finish();
+    }
+};
+
+template<>
+struct PendingResult<void>
+{
+    QPromise<void> promise;
+
+    PendingResult() { promise.start(); }
+
+    template<typename Fn>
+    void run(Fn &body, Session &session)
+    {
+        body(session);
+    }
+
+    void succeed() { promise.finish(); }
+
+    void fail(const std::exception_ptr &error)
+    {
+        promise.setException(error);
+        promise.finish();
+    }
+};
+} // namespace detail
+
+/// The relational database "tavrolo.sqlite" in the application folder. Made without touching
+/// any file; the first operation opens it. Every call returns a Task that completes on the
+/// calling (GUI) thread. Writes, transactions and hand-written statements run on one writer
+/// thread; selects on four reader threads, each thread with its own SQLite handle.
+class TavroloDatabase final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int schemaVersion = 44;
+
+    explicit TavroloDatabase(DatabaseOptions options = {}, QObject *parent = nullptr);
+    ~TavroloDatabase() override;
+
+    /// "tavrolo.sqlite" with the storage prefix.
+    [[nodiscard]] static QString databaseFileName();
+    /// The connection settings every handle gets; throws DatabaseException.
+    static void applyConnectionPragmas(sqlite3 *handle);
+    /// Creates the current schema on a new file; upgrades are not known here.
+    [[nodiscard]] static MigrationStrategy defaultMigration();
+
+    [[nodiscard]] DevicesTable devices() const { return {}; }
+
+    /// Runs body(Session &) on the writer as one transaction: committed when it returns,
+    /// rolled back when it throws. Only copied values may cross into the body.
+    template<typename Fn>
+    auto transaction(Fn body) -> QCoro::Task<std::invoke_result_t<Fn &, Session &>>
+    {
+        return runOn(Route::WriterTransaction, std::move(body));
+    }
+
+    /// Runs body(Session &) on a reader (selects only).
+    template<typename Fn>
+    auto read(Fn body) -> QCoro::Task<std::invoke_result_t<Fn &, Session &>>
+    {
+        return runOn(Route::Reader, std::move(body));
+    }
+
+    /// Validates and inserts a row or companion; completes with the new row id.
+    template<typename Insertable>
+    QCoro::Task<std::int64_t> insert(Insertable insertable, InsertMode mode = InsertMode::Insert)
+    {
+        return runOn(Route::WriterTransaction,
+                     InsertCall<Insertable>{std::move(insertable), mode, false});
+    }
+
+    template<typename Insertable>
+    QCoro::Task<std::int64_t> upsert(Insertable insertable)
+    {
+        return runOn(Route::WriterTransaction,
+                     InsertCall<Insertable>{std::move(insertable), InsertMode::Insert, true});
+    }
+
+    template<TableDefinition D>
+    QCoro::Task<int> update(Companion<D> companion, Where where)
+    {
+        return runOn(Route::WriterTransaction,
+                     UpdateCall<D>{std::move(companion), std::move(where)});
+    }
+
+    template<TableRow Row>
+    QCoro::Task<bool> replace(Row row)
+    {
+        return runOn(Route::WriterTransaction, ReplaceCall<Row>{std::move(row)});
+    }
+
+    template<TableDefinition D>
+    QCoro::Task<int> deleteWhere(Table<D>, Where where)
+    {
+        return runOn(Route::WriterTransaction, DeleteCall<D>{std::move(where)});
+    }
+
+    template<TableDefinition D>
+    QCoro::Task<std::vector<typename D::Row>> select(Table<D>, Query query = {})
+    {
+        return runOn(Route::Reader, SelectCall<D>{std::move(query)});
+    }
+
+    template<TableDefinition D>
+    QCoro::Task<std::optional<typename D::Row>> selectFirst(Table<D>, Query query = {})
+    {
+        return runOn(Route::Reader, SelectFirstCall<D>{std::move(query)});
+    }
+
+    /// Hand-written select; one containing "RETURNING" runs on the writer and reports
+    /// `updates` after its commit.
+    QCoro::Task<ResultRows>
+    customSelect(QString sql, std::vector<SqlValue> args = {}, TableUpdates updates = {});
+    /// Hand-written statement on the writer, outside any transaction of ours; reports
+    /// `updates` when it succeeds. Returns the number of changed rows.
+    QCoro::Task<int>
+    customStatement(QString sql, std::vector<SqlValue> args = {}, TableUpdates updates = {});
+
+    /// Emits tablesUpdated (GUI thread).
+    void notifyUpdates(const TableUpdates &updates);
+
+    /// Lets queued work finish and closes every handle. Later calls fail.
+    void close();
+
+    [[nodiscard]] bool isClosed() const { return m_closed; }
+
+signals:
+    /// After each committed write: the tables it changed, each once.
+    void tablesUpdated(const tavrolo::database::TableUpdates &updates);
+
+private:
+    enum class Route { Reader, WriterTransaction, WriterPlain };
+
+    template<typename Insertable>
+    struct InsertCall
+    {
+        Insertable insertable;
+        InsertMode mode;
+        bool upsert;
+
+        std::int64_t operator()(Session &session) const
+        {
+            return upsert ? session.upsert(insertable) : session.insert(insertable, mode);
+        }
+    };
+
+    template<TableDefinition D>
+    struct UpdateCall
+    {
+        Companion<D> companion;
+        Where where;
+
+        int operator()(Session &session) const { return session.update(companion, where); }
+    };
+
+    template<TableRow Row>
+    struct ReplaceCall
+    {
+        Row row;
+
+        bool operator()(Session &session) const { return session.replace(row); }
+    };
+
+    template<TableDefinition D>
+    struct DeleteCall
+    {
+        Where where;
+
+        int operator()(Session &session) const { return session.deleteWhere<D>(where); }
+    };
+
+    template<TableDefinition D>
+    struct SelectCall
+    {
+        Query query;
+
+        std::vector<typename D::Row> operator()(Session &session) const
+        {
+            return session.selectRows<D>(query);
+        }
+    };
+
+    template<TableDefinition D>
+    struct SelectFirstCall
+    {
+        Query query;
+
+        std::optional<typename D::Row> operator()(Session &session) const
+        {
+            return session.selectFirst<D>(query);
+        }
+    };
+
+    template<typename T>
+    struct CustomCall
+    {
+        QString sql;
+        std::vector<SqlValue> args;
+        TableUpdates updates;
+
+        T operator()(Session &session) const
+        {
+            T result;
+            if constexpr (std::is_same_v<T, int>)
+                result = session.execute(sql, args);
+            else
+                result = session.select(sql, args);
+            if (session.isWriter()) {
+                for (const TableUpdate &update : updates)
+                    session.notifyUpdate(update.table, update.kind);
+            }
+            return result;
+        }
+    };
+
+    template<typename Fn>
+    auto runOn(Route route, Fn body) -> QCoro::Task<std::invoke_result_t<Fn &, Session &>>
+    {
+        using T = std::invoke_result_t<Fn &, Session &>;
+        auto pending = std::make_shared<detail::PendingResult<T>>();
+        QFuture<T> future = pending->promise.future();
+        submit(
+            route,
+            [pending, body = std::move(body)](Session &session) mutable {
+                pending->run(body, session);
+            },
+            [pending] { pending->succeed(); },
+            [pending](const std::exception_ptr &error) { pending->fail(error); });
+        co_return co_await future;
+    }
+
+    /// Opens on first use and queues the work; throws when closed or when opening failed.
+    void submit(Route route,
+                std::function<void(Session &)> run,
+                std::function<void()> succeed,
+                std::function<void(const std::exception_ptr &)> fail);
+    void ensureOpen();
+
+    DatabaseOptions m_options;
+    MigrationStrategy m_migration;
+    std::unique_ptr<internal::ConnectionPool> m_pool;
+    std::exception_ptr m_openError;
+    bool m_closed = false;
+};
+
+} // namespace tavrolo::database
