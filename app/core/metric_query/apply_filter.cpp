@@ -8,7 +8,7 @@
 namespace tavrolo::metric_query {
 
 namespace {
-using Comparison = QuerableItemFilterComparison;
+using Comparison = widget_spec::QuerableItemFilterComparison;
 
 const QRegularExpression &dateRegex()
 {
@@ -43,6 +43,22 @@ std::optional<QDate> parseFilterDate(const QString &text)
     return common::DateTime::local(parts[2].toInt(), parts[1].toInt(), parts[0].toInt()).date();
 }
 
+// The text form of a filter value as typed: texts as they are, numbers in their text form.
+QString filterValueText(const nlohmann::ordered_json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_number_integer())
+        return QString::number(value.get<std::int64_t>());
+    if (value.is_number_float())
+        return realTextForm(value.get<double>());
+    if (value.is_boolean())
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.is_null())
+        return QStringLiteral("null");
+    return QString::fromStdString(value.dump());
+}
+
 PreparedValue prepareValue(const QString &text)
 {
     PreparedValue prepared{text.toLower(), std::nullopt, parseFilterDate(text)};
@@ -53,12 +69,12 @@ PreparedValue prepareValue(const QString &text)
     return prepared;
 }
 
-PreparedFilter prepare(const TavroloFilter &filter)
+PreparedFilter prepare(const widget_spec::TavroloFilter &filter)
 {
     PreparedFilter prepared{filter.metric, filter.comparison, filter.metric.endsWith(u"tags"), {}};
     prepared.values.reserve(static_cast<std::size_t>(filter.values.size()));
-    for (const QString &value : filter.values)
-        prepared.values.push_back(prepareValue(value));
+    for (const auto &value : filter.values)
+        prepared.values.push_back(prepareValue(filterValueText(value)));
     return prepared;
 }
 
@@ -143,7 +159,7 @@ bool matches(const Row &row, const PreparedFilter &filter)
     });
 }
 
-bool isIntegrationFilter(const TavroloFilter &filter)
+bool isIntegrationFilter(const widget_spec::TavroloFilter &filter)
 {
     return filter.metric == u"integration" || filter.metric.endsWith(u".integration");
 }
@@ -177,6 +193,17 @@ struct IntegrationFilters
     // Not-equal filters: a row of any of these integrations is dropped.
     std::vector<std::pair<QString, QString>> excluded;
 };
+
+// Integration names are texts; other values name no integration.
+QStringList integrationTexts(const widget_spec::TavroloFilter &filter)
+{
+    QStringList texts;
+    for (const auto &value : filter.values) {
+        if (value.is_string())
+            texts.append(QString::fromStdString(value.get<std::string>()));
+    }
+    return texts;
+}
 
 bool passesIntegrations(const Row &row, const IntegrationFilters &integrations)
 {
@@ -227,20 +254,20 @@ const Value *filterValueOf(const Row &row, const QString &metric)
     return found;
 }
 
-Rows applyFiltersToMaps(Rows rows, const std::vector<TavroloFilter> &filters)
+Rows applyFiltersToMaps(Rows rows, const std::vector<widget_spec::TavroloFilter> &filters)
 {
     if (filters.empty())
         return rows;
     IntegrationFilters integrations;
     std::vector<PreparedFilter> prepared;
-    for (const TavroloFilter &filter : filters) {
-        if (filter.metric.isEmpty() || filter.values.isEmpty())
+    for (const widget_spec::TavroloFilter &filter : filters) {
+        if (filter.metric.isEmpty() || filter.values.empty())
             continue;
         if (isIntegrationFilter(filter) && filter.comparison == Comparison::Equal) {
-            for (const QString &value : filter.values)
+            for (const QString &value : integrationTexts(filter))
                 integrations.included.emplace_back(filter.metric, value);
         } else if (isIntegrationFilter(filter) && filter.comparison == Comparison::NotEqual) {
-            for (const QString &value : filter.values)
+            for (const QString &value : integrationTexts(filter))
                 integrations.excluded.emplace_back(filter.metric, value);
         } else {
             prepared.push_back(prepare(filter));

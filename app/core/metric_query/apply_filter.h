@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/metric_query/metric_value.h"
-#include "core/metric_query/tavrolo_filter.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 
 #include <vector>
 
@@ -14,7 +14,8 @@ namespace tavrolo::metric_query {
 /// integration: its "integration" text, or the first segment of integration-prefixed keys
 /// such as "garmin.training.distance". "=" filters together keep rows of any of their
 /// integrations, "!=" excludes its integrations.
-[[nodiscard]] Rows applyFiltersToMaps(Rows rows, const std::vector<TavroloFilter> &filters);
+[[nodiscard]] Rows applyFiltersToMaps(Rows rows,
+                                      const std::vector<widget_spec::TavroloFilter> &filters);
 
 /// The value a filter would test in a row (after the loose key lookup), or null.
 [[nodiscard]] const Value *filterValueOf(const Row &row, const QString &metric);

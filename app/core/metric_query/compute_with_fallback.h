@@ -5,6 +5,7 @@
 #include "runtime/worker_pool.h"
 
 #include <QString>
+#include <QUnhandledException>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -29,6 +30,9 @@ computeWithFallback(runtime::WorkerPool *pool, QString label, Input input, Fn fn
     std::exception_ptr failure;
     try {
         result.emplace(co_await pool->run(fn, input));
+    } catch (const QUnhandledException &unhandled) {
+        // The pool wraps what the function threw; the original says what went wrong.
+        failure = unhandled.exception() ? unhandled.exception() : std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }

@@ -9,11 +9,11 @@ namespace tavrolo::metric_query {
 namespace {
 using Json = nlohmann::ordered_json;
 
-QString filtersText(const std::optional<std::vector<TavroloFilter>> &filters)
+QString filtersText(const std::optional<std::vector<widget_spec::TavroloFilter>> &filters)
 {
     std::vector<std::string> maps;
     if (filters) {
-        for (const TavroloFilter &filter : *filters)
+        for (const widget_spec::TavroloFilter &filter : *filters)
             maps.push_back(filter.toMap().dump());
     }
     std::sort(maps.begin(), maps.end());

@@ -3,7 +3,7 @@
 #include "common/date_time.h"
 #include "core/metric_query/order_by_list.h"
 #include "core/metric_query/rollup_type.h"
-#include "core/metric_query/tavrolo_filter.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 
 #include <QStringList>
 
@@ -26,7 +26,7 @@ struct MetricQueryParameters
 {
     QStringList metrics;
     DateRange range;
-    std::optional<std::vector<TavroloFilter>> filters;
+    std::optional<std::vector<widget_spec::TavroloFilter>> filters;
     /// None counts as true.
     std::optional<bool> performDateCombining = true;
     std::optional<RollupType> rollupType;

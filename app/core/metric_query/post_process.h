@@ -3,7 +3,7 @@
 #include "core/metric_query/metric_value.h"
 #include "core/metric_query/order_by_list.h"
 #include "core/metric_query/rollup_type.h"
-#include "core/metric_query/tavrolo_filter.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 
 #include <QStringList>
 
@@ -38,7 +38,7 @@ struct PostProcessStageAInput
     bool expandSamples = true;
     Rows mappedValues;
     QStringList metrics;
-    std::optional<std::vector<TavroloFilter>> regularFilters;
+    std::optional<std::vector<widget_spec::TavroloFilter>> regularFilters;
 };
 
 struct PostProcessStageCInput
@@ -59,7 +59,7 @@ struct PostProcessNoTagsInput
     std::optional<QString> orderBy;
     std::optional<OrderType> orderDirection;
     std::optional<bool> performDateCombining;
-    std::optional<std::vector<TavroloFilter>> regularFilters;
+    std::optional<std::vector<widget_spec::TavroloFilter>> regularFilters;
     std::optional<RollupTimeframe> rollupTimeframe;
     std::optional<RollupType> rollupType;
 };
