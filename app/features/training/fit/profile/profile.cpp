@@ -14,6 +14,7 @@ using profile::MessageRows;
 // The groups of field rows. A new group is a source returning its rows, listed here.
 const std::vector<std::vector<MessageRows> (*)()> kRowGroups{
     profile::developerDataMessageRows,
+    profile::fileMessageRows,
     profile::heartRateMessageRows,
 };
 

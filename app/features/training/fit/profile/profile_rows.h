@@ -66,6 +66,7 @@ field(int number, std::string name, BaseType type, FieldOptions options = {});
 
 // Groups of field rows; each lives in its own source.
 [[nodiscard]] std::vector<MessageRows> developerDataMessageRows();
+[[nodiscard]] std::vector<MessageRows> fileMessageRows();
 [[nodiscard]] std::vector<MessageRows> heartRateMessageRows();
 
 } // namespace tavrolo::fit::profile
