@@ -31,10 +31,10 @@ struct OrderTerm
 /// What a select over one table filters, orders and limits.
 struct Query
 {
-    Where where;
-    std::vector<OrderTerm> orderBy;
-    std::optional<std::int64_t> limit;
-    std::optional<std::int64_t> offset;
+    Where where = {};
+    std::vector<OrderTerm> orderBy = {};
+    std::optional<std::int64_t> limit = {};
+    std::optional<std::int64_t> offset = {};
 };
 
 enum class LikeMatch { Exact, StartsWith, EndsWith, Contains };

@@ -1,0 +1,275 @@
+#include "data/database/tavrolo_database.h"
+
+#include "data/database/database_errors.h"
+#include "support/await_task.h"
+#include "support/temp_app_folder.h"
+#include "test_connection_probe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::database {
+namespace {
+
+using tavrolo::testing::awaitTask;
+
+void spinUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void spinFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QCoro::Task<int> countRows(TavroloDatabase &database, QString sql)
+{
+    const ResultRows rows = co_await database.customSelect(std::move(sql));
+    co_return static_cast<int>(rows.size());
+}
+
+class TavroloDatabaseTest : public ::testing::Test
+{
+protected:
+    DatabaseOptions probedOptions()
+    {
+        DatabaseOptions options;
+        options.onConnectionOpened = [probe = m_probe.get()](sqlite3 *handle) {
+            probe->install(handle);
+        };
+        return options;
+    }
+
+    tavrolo::testing::TempAppFolder m_folder;
+    std::unique_ptr<testing::ConnectionProbe> m_probe =
+        std::make_unique<testing::ConnectionProbe>();
+};
+
+TEST_F(TavroloDatabaseTest, MakingTheObjectTouchesNoFileTheFirstQueryCreatesFolderAndFile)
+{
+    const QString folder = m_folder.filePath(QStringLiteral("nested/app"));
+    config::setTavroloAppDirectoryOverride(folder);
+    TavroloDatabase database;
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(awaitTask(countRows(database, QStringLiteral("SELECT 1"))), 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("tavrolo.sqlite"))));
+    const ResultRows version =
+        awaitTask(database.customSelect(QStringLiteral("PRAGMA user_version")));
+    EXPECT_EQ(version.front().value(QStringLiteral("user_version")), SqlValue{std::int64_t{44}});
+}
+
+TEST_F(TavroloDatabaseTest, EveryHandleHasTheConnectionSettings)
+{
+    TavroloDatabase database(probedOptions());
+    awaitTask(countRows(database, QStringLiteral("SELECT 1")));
+    spinUntil([&] { return m_probe->pragmas().size() == 5; });
+    const std::vector<QString> pragmas = m_probe->pragmas();
+    ASSERT_EQ(pragmas.size(), 5u);
+    for (const QString &handle : pragmas)
+        EXPECT_EQ(
+            handle,
+            QStringLiteral("journal_mode=wal synchronous=1 foreign_keys=1 mmap_size=268435456 "
+                           "temp_store=2 cache_size=-10000"));
+}
+
+TEST_F(TavroloDatabaseTest, AFifthSelectWaitsForAFreeReader)
+{
+    TavroloDatabase database(probedOptions());
+    std::vector<QCoro::Task<int>> selects;
+    for (int i = 0; i < 5; ++i)
+        selects.push_back(countRows(database, QStringLiteral("SELECT test_gate()")));
+    spinUntil([&] { return m_probe->running() == 4; });
+    spinFor(100);
+    EXPECT_EQ(m_probe->started(), 4);
+    m_probe->release(1);
+    spinUntil([&] { return m_probe->started() == 5; });
+    EXPECT_EQ(m_probe->started(), 5);
+    m_probe->release(4);
+    for (auto &select : selects)
+        EXPECT_EQ(awaitTask(std::move(select)), 1);
+}
+
+TEST_F(TavroloDatabaseTest, FailingSelectsFreeTheirReaders)
+{
+    TavroloDatabase database;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_THROW(awaitTask(countRows(database, QStringLiteral("SELECT * FROM no_such_table"))),
+                     DatabaseException);
+    EXPECT_EQ(awaitTask(countRows(database, QStringLiteral("SELECT 1"))), 1);
+}
+
+TEST_F(TavroloDatabaseTest, ASelectWithReturningRunsOnTheWriter)
+{
+    TavroloDatabase database(probedOptions());
+    const ResultRows plain =
+        awaitTask(database.customSelect(QStringLiteral("SELECT test_on_writer() AS w")));
+    EXPECT_EQ(plain.front().value(QStringLiteral("w")), SqlValue{std::int64_t{0}});
+    const ResultRows returning = awaitTask(database.customSelect(
+        QStringLiteral("INSERT INTO devices (serial_number, manufacturer, product, device_type) "
+                       "VALUES (?, ?, ?, ?) RETURNING id, test_on_writer() AS w"),
+        {QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("watch")},
+        {{QStringLiteral("devices"), UpdateKind::Insert}}));
+    EXPECT_EQ(returning.front().value(QStringLiteral("w")), SqlValue{std::int64_t{1}});
+    EXPECT_EQ(returning.front().value(QStringLiteral("id")), SqlValue{std::int64_t{1}});
+}
+
+QCoro::Task<void> insertTwoDevices(TavroloDatabase &database, bool thenFail)
+{
+    co_await database.transaction([thenFail](Session &session) {
+        session.insert(DevicesCompanion::insert(
+            QStringLiteral("1"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("t")));
+        session.insert(DevicesCompanion::insert(
+            QStringLiteral("2"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("t")));
+        if (thenFail)
+            throw std::runtime_error("body failed");
+    });
+}
+
+TEST_F(TavroloDatabaseTest, WatchersHearOncePerCommittedWriteAndNeverOfARolledBackOne)
+{
+    TavroloDatabase database;
+    QSignalSpy spy(&database, &TavroloDatabase::tablesUpdated);
+    awaitTask(insertTwoDevices(database, false));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<TableUpdates>(),
+              (TableUpdates{{QStringLiteral("devices"), UpdateKind::Insert}}));
+
+    EXPECT_THROW(awaitTask(insertTwoDevices(database, true)), std::runtime_error);
+    spinFor(20);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(awaitTask(countRows(database, QStringLiteral("SELECT * FROM devices"))), 2);
+
+    awaitTask(database.deleteWhere(database.devices(), equals(&DeviceEntity::id, std::int64_t{1})));
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(0).value<TableUpdates>(),
+              (TableUpdates{{QStringLiteral("devices"), UpdateKind::Delete}}));
+    // A delete that matches nothing changed nothing.
+    awaitTask(
+        database.deleteWhere(database.devices(), equals(&DeviceEntity::id, std::int64_t{99})));
+    spinFor(20);
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(TavroloDatabaseTest, ForeignKeysAreEnforcedOnHandWrittenStatements)
+{
+    TavroloDatabase database;
+    awaitTask(database.customStatement(
+        QStringLiteral("CREATE TABLE child (device_id INTEGER NOT NULL REFERENCES devices (id))")));
+    const std::int64_t id = awaitTask(database.insert(DevicesCompanion::insert(
+        QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("t"))));
+    awaitTask(database.customStatement(QStringLiteral("INSERT INTO child VALUES (?)"), {id}));
+    EXPECT_THROW(awaitTask(database.customStatement(QStringLiteral("DELETE FROM devices"))),
+                 DatabaseException);
+    EXPECT_THROW(
+        awaitTask(database.customStatement(QStringLiteral("INSERT INTO child VALUES (77)"))),
+        DatabaseException);
+}
+
+TEST_F(TavroloDatabaseTest, HandWrittenSqlTakesOneStatement)
+{
+    TavroloDatabase database;
+    EXPECT_THROW(awaitTask(database.customStatement(
+                     QStringLiteral("DELETE FROM devices; DROP TABLE devices"))),
+                 DatabaseException);
+    EXPECT_EQ(awaitTask(countRows(database, QStringLiteral("SELECT * FROM devices"))), 0);
+}
+
+TEST_F(TavroloDatabaseTest, AnUnwritableFileFailsEveryQueryWithTheSameError)
+{
+    // A folder where the file should be cannot be opened for writing, also for root.
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("tavrolo.sqlite")));
+    TavroloDatabase database;
+    const QString expected =
+        QStringLiteral("Cannot access database file at ")
+        + m_folder.filePath(QStringLiteral("tavrolo.sqlite"))
+        + QStringLiteral(
+            ". Please check app permissions or choose a different location in settings.");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            awaitTask(countRows(database, QStringLiteral("SELECT 1")));
+            FAIL() << "opened";
+        } catch (const DatabaseException &error) {
+            EXPECT_EQ(QString::fromStdString(error.what()), expected);
+        }
+    }
+}
+
+TEST_F(TavroloDatabaseTest, AFailedSchemaSetUpIsKeptAndNotRetried)
+{
+    int attempts = 0;
+    DatabaseOptions options;
+    options.migration.onCreate = [&attempts](Session &) {
+        ++attempts;
+        throw DatabaseException(QStringLiteral("set-up failed"));
+    };
+    TavroloDatabase database(options);
+    EXPECT_THROW(awaitTask(countRows(database, QStringLiteral("SELECT 1"))), DatabaseException);
+    EXPECT_THROW(awaitTask(database.customStatement(QStringLiteral("SELECT 1"))),
+                 DatabaseException);
+    EXPECT_EQ(attempts, 1);
+}
+
+TEST_F(TavroloDatabaseTest, ClosedObjectRefusesWorkAndANewOneFindsTheCurrentVersion)
+{
+    int creations = 0;
+    DatabaseOptions options;
+    options.migration.onCreate = [&creations](Session &session) {
+        ++creations;
+        TavroloDatabase::defaultMigration().onCreate(session);
+    };
+    {
+        TavroloDatabase database(options);
+        awaitTask(database.insert(DevicesCompanion::insert(
+            QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("t"))));
+        database.close();
+        try {
+            awaitTask(countRows(database, QStringLiteral("SELECT 1")));
+            FAIL() << "closed database answered";
+        } catch (const DatabaseStateError &error) {
+            EXPECT_STREQ(error.what(),
+                         "Can't re-open a database after closing it. Please create a new database "
+                         "connection and open that instead.");
+        }
+    }
+    TavroloDatabase reopened(options);
+    EXPECT_EQ(awaitTask(countRows(reopened, QStringLiteral("SELECT * FROM devices"))), 1);
+    EXPECT_EQ(creations, 1);
+}
+
+TEST_F(TavroloDatabaseTest, AnOlderStoredVersionIsLeftToTheUpgradeSteps)
+{
+    {
+        TavroloDatabase database;
+        awaitTask(database.customStatement(QStringLiteral("PRAGMA user_version = 43")));
+    }
+    std::vector<std::pair<int, int>> steps;
+    DatabaseOptions options;
+    options.migration.onUpgrade = [&steps](Session &, int from, int to) {
+        steps.emplace_back(from, to);
+    };
+    TavroloDatabase database(options);
+    awaitTask(countRows(database, QStringLiteral("SELECT 1")));
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{43, 44}}));
+
+    TavroloDatabase withoutSteps;
+    awaitTask(withoutSteps.customStatement(QStringLiteral("PRAGMA user_version = 7")));
+    withoutSteps.close();
+    TavroloDatabase refusing;
+    EXPECT_THROW(awaitTask(countRows(refusing, QStringLiteral("SELECT 1"))), DatabaseException);
+}
+
+} // namespace
+} // namespace tavrolo::database
