@@ -118,9 +118,11 @@ inline TrainingSubSession subSession(QString id, QString type, std::vector<Lap> 
 /// A device as the FIT import builds it: never stored, so no id, and no serial number.
 inline Device importedDevice()
 {
-    return Device(DeviceFields{.manufacturer = QStringLiteral("garmin"),
-                               .product = QStringLiteral("edge_530"),
-                               .deviceType = QStringLiteral("cycling_computer")});
+    DeviceFields fields;
+    fields.manufacturer = QStringLiteral("garmin");
+    fields.product = QStringLiteral("edge_530");
+    fields.deviceType = QStringLiteral("cycling_computer");
+    return Device(std::move(fields));
 }
 
 inline TrainingSession session(std::vector<TrainingSubSession> parts,
