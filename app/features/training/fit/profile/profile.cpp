@@ -23,25 +23,6 @@ std::string fieldWord(const std::string &word)
     return word == "wkt" ? "Workout" : profile::upperCamelCase(word);
 }
 
-// The field class name by the profile's rule: message class without "Message", the field name
-// in UpperCamelCase with "wkt" as "Workout" and a trailing "_field" not repeated, then "Field".
-std::string fieldClassName(const std::string &messageClass, const FieldDescription &field)
-{
-    std::string name = field.name;
-    constexpr std::string_view suffix = "_field";
-    if (name.size() > suffix.size() && name.ends_with(suffix))
-        name.resize(name.size() - suffix.size());
-    std::string words;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find('_', start), name.size());
-        words += fieldWord(name.substr(start, end - start));
-        start = end + 1;
-    }
-    const std::string prefix = messageClass.substr(0, messageClass.size() - 7);
-    return prefix + words + "Field";
-}
-
 struct ProfileTable
 {
     std::vector<MessageProfile> messages;
@@ -54,7 +35,7 @@ void addFields(MessageProfile &message,
 {
     for (auto &field : fields) {
         if (field.className.empty())
-            field.className = fieldClassName(message.className, field);
+            field.className = profileFieldClassName(message.className, field.name);
         const auto number = static_cast<std::size_t>(field.number);
         if (number > 255 || message.fieldIndexByNumber[number] >= 0) {
             problems.push_back(message.name + ": field number " + std::to_string(field.number)
@@ -112,6 +93,26 @@ const ProfileTable &table()
 }
 
 } // namespace
+
+std::string profileFieldClassName(const std::string &messageClassName, const std::string &fieldName)
+{
+    std::string name = fieldName;
+    constexpr std::string_view suffix = "_field";
+    if (name.size() > suffix.size() && name.ends_with(suffix))
+        name.resize(name.size() - suffix.size());
+    std::string words;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('_', start), name.size());
+        words += fieldWord(name.substr(start, end - start));
+        start = end + 1;
+    }
+    constexpr std::string_view messageSuffix = "Message";
+    std::string prefix = messageClassName;
+    if (prefix.ends_with(messageSuffix))
+        prefix.resize(prefix.size() - messageSuffix.size());
+    return prefix + words + "Field";
+}
 
 const FieldDescription *MessageProfile::findField(int number) const
 {

@@ -33,6 +33,11 @@ struct MessageProfile
 /// The profile message of a global number, or null for a number outside the profile.
 [[nodiscard]] const MessageProfile *findProfileMessage(std::uint16_t globalNumber);
 
+/// The field class name by the profile's rule: the message class without "Message", the field
+/// name in UpperCamelCase ("wkt" written "Workout", a trailing "_field" not repeated), "Field".
+[[nodiscard]] std::string profileFieldClassName(const std::string &messageClassName,
+                                                const std::string &fieldName);
+
 /// Rows that disagree with the message index (unknown numbers, wrong names, repeated field
 /// numbers); empty for a consistent table.
 [[nodiscard]] std::vector<std::string> profileTableProblems();

@@ -1,0 +1,116 @@
+// Record-level FIT decoding: the walk over headers, definitions and data records, with and
+// without reading every value, over the largest recorded file and a generated activity.
+
+#include "features/training/fit/utils/crc.h"
+#include "tests/features/training/fit/fit_record_walker.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tavrolo::fit;
+
+Bytes largestFixture()
+{
+    static const Bytes bytes =
+        testing::readFile(QStringLiteral(TAVROLO_FIXTURES_DIR "/fit-benchmarks/large.fit"));
+    return bytes;
+}
+
+// About 1 MB: one definition of an hrv_value-shaped record and a generic record, alternating.
+Bytes generatedActivity()
+{
+    Bytes records;
+    const Bytes hrvDefinition{0x40, 0, 0, 0x73, 0x01, 2, 253, 4, 0x86, 0, 2, 0x84};
+    const Bytes genericDefinition{0x41, 0, 0, 0x00, 0xFF, 3, 0, 4, 0x86, 1, 2, 0x84, 2, 1, 2};
+    records.insert(records.end(), hrvDefinition.begin(), hrvDefinition.end());
+    records.insert(records.end(), genericDefinition.begin(), genericDefinition.end());
+    std::uint32_t time = 1000000000;
+    while (records.size() < 1000000) {
+        const Bytes hrv{0x00,
+                        std::uint8_t(time),
+                        std::uint8_t(time >> 8),
+                        std::uint8_t(time >> 16),
+                        std::uint8_t(time >> 24),
+                        0xD2,
+                        0x04};
+        const Bytes generic{0x01, 1, 2, 3, 4, 5, 6, 7};
+        records.insert(records.end(), hrv.begin(), hrv.end());
+        records.insert(records.end(), generic.begin(), generic.end());
+        ++time;
+    }
+    auto header = FitFileHeader::create(static_cast<long long>(records.size()));
+    Bytes bytes = header->toBytes();
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    const std::uint16_t crc = crc16(bytes);
+    bytes.push_back(static_cast<std::uint8_t>(crc));
+    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return bytes;
+}
+
+void walk(benchmark::State &state, const Bytes &bytes, bool readValues)
+{
+    if (bytes.empty()) {
+        state.SkipWithError("fixture not found");
+        return;
+    }
+    std::size_t records = 0;
+    for (auto _ : state) {
+        const auto files = testing::walkChain(bytes);
+        records = 0;
+        for (const auto &file : files) {
+            records += file.records.size();
+            if (!readValues)
+                continue;
+            for (const auto &record : file.records) {
+                if (record.isDefinition())
+                    continue;
+                const auto &message = record.data();
+                const std::size_t count = message.fieldCount();
+                for (std::size_t i = 0; i < count; ++i) {
+                    const Field field = message.fieldAt(i);
+                    if (field.size() != 0)
+                        benchmark::DoNotOptimize(field.getValue());
+                }
+            }
+        }
+        benchmark::DoNotOptimize(records);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["ns_per_record"] =
+        benchmark::Counter(static_cast<double>(records) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_DecodeLargestFixture(benchmark::State &state)
+{
+    walk(state, largestFixture(), false);
+}
+
+void BM_DecodeLargestFixtureReadingValues(benchmark::State &state)
+{
+    walk(state, largestFixture(), true);
+}
+
+void BM_DecodeGeneratedActivity(benchmark::State &state)
+{
+    static const Bytes bytes = generatedActivity();
+    walk(state, bytes, false);
+}
+
+void BM_Crc16(benchmark::State &state)
+{
+    const Bytes bytes(1 << 20, 0x5A);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crc16(bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+} // namespace
+
+BENCHMARK(BM_DecodeLargestFixture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeLargestFixtureReadingValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeGeneratedActivity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crc16)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
