@@ -1,0 +1,293 @@
+#include "data/storage/icloud_config_sync_service.h"
+
+#include "data/storage/cloud_drive.h"
+#include "data/storage/icloud_config_tombstones.h"
+#include "qt_printers.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/log_capture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
+#include <QTemporaryDir>
+#include <qcoro/qcorofuture.h>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::storage {
+namespace {
+
+using runtime::Milliseconds;
+using tavrolo::testing::awaitTask;
+
+/// A cloud drive whose documents folder is a temporary folder.
+class FakeCloudDrive final : public CloudDrive
+{
+public:
+    explicit FakeCloudDrive(QString documents)
+        : m_documents(std::move(documents))
+    {}
+
+    QCoro::Task<std::optional<QString>> getICloudDocumentsPath() override
+    {
+        // A copy: QCoro moves from a non-const lvalue given to co_return.
+        co_return std::optional<QString>(m_documents);
+    }
+
+    QCoro::Task<bool> isICloudAvailable() override { co_return true; }
+
+private:
+    QString m_documents;
+};
+
+class FixedLocation final : public StorageLocationProvider
+{
+public:
+    StorageLocation location = StorageLocation::DefaultLocation;
+
+    [[nodiscard]] StorageLocation storageLocation() const override { return location; }
+};
+
+/// Records merges; a merge can be held open until release() or made to fail.
+class RecordingMergeService final : public ConfigMergeService
+{
+public:
+    struct Merge
+    {
+        bool intoLocal;
+        QString cloud;
+        QString local;
+    };
+
+    std::vector<Merge> merges;
+    bool holdNext = false;
+    std::optional<QString> failNext;
+    int conflicts = 2;
+
+    void release()
+    {
+        if (m_held) {
+            m_held->finish();
+            m_held.reset();
+        }
+    }
+
+    QCoro::Task<tl::expected<ConfigMergeResult, QString>>
+    mergeICloudIntoLocal(QString cloud, QString local) override
+    {
+        return merge(true, std::move(cloud), std::move(local));
+    }
+
+    QCoro::Task<tl::expected<ConfigMergeResult, QString>>
+    mergeLocalIntoICloud(QString cloud, QString local) override
+    {
+        return merge(false, std::move(cloud), std::move(local));
+    }
+
+private:
+    QCoro::Task<tl::expected<ConfigMergeResult, QString>>
+    merge(bool intoLocal, QString cloud, QString local)
+    {
+        merges.push_back({intoLocal, cloud, local});
+        if (holdNext) {
+            holdNext = false;
+            m_held = std::make_shared<QPromise<void>>();
+            m_held->start();
+            const QFuture<void> gate = m_held->future();
+            co_await gate;
+        }
+        if (failNext) {
+            const QString error = *failNext;
+            failNext.reset();
+            co_return tl::make_unexpected(error);
+        }
+        co_return ConfigMergeResult{conflicts};
+    }
+
+    std::shared_ptr<QPromise<void>> m_held;
+};
+
+class ICloudConfigSyncServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        runtime::Clock::setShared(clock);
+        auto &registry = runtime::ServiceRegistry::instance();
+        registry.put<StorageLocationProvider>(location);
+        ICloudConfigSyncDependencies dependencies;
+        dependencies.mergeService = merges;
+        dependencies.settingsDirectoryResolver = [this] { return resolveLocal(local.path()); };
+        dependencies.clock = clock;
+        service = ICloudConfigSyncService::create(std::move(dependencies));
+        registry.put<ICloudConfigSyncService>(service);
+    }
+
+    void TearDown() override
+    {
+        auto &registry = runtime::ServiceRegistry::instance();
+        registry.remove<ICloudConfigSyncService>();
+        registry.remove<StorageLocationProvider>();
+        registry.remove<CloudDrive>();
+        runtime::Clock::setShared({});
+    }
+
+    static QCoro::Task<QString> resolveLocal(QString folder) { co_return folder; }
+
+    void useCloudDrive()
+    {
+        runtime::ServiceRegistry::instance().put<CloudDrive>(
+            std::make_shared<FakeCloudDrive>(drive.path()));
+    }
+
+    [[nodiscard]] QString cloudSettings() const
+    {
+        return QDir(drive.path()).filePath(u"tavrolo"_qs);
+    }
+
+    [[nodiscard]] QString localMarks() const
+    {
+        return QDir(local.path()).filePath(QString::fromUtf16(ICloudConfigTombstones::fileName));
+    }
+
+    /// Lets queued events run without moving the clock.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir local;
+    QTemporaryDir drive;
+    std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
+    std::shared_ptr<FixedLocation> location = std::make_shared<FixedLocation>();
+    std::shared_ptr<RecordingMergeService> merges = std::make_shared<RecordingMergeService>();
+    std::shared_ptr<ICloudConfigSyncService> service;
+    tavrolo::testing::LogCapture logs;
+};
+
+TEST_F(ICloudConfigSyncServiceTest, OtherStorageLocationsDoNothingAndLogNothing)
+{
+    useCloudDrive();
+    for (const auto where : {StorageLocation::DefaultLocation, StorageLocation::Custom}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        location->location = where;
+        awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
+        EXPECT_EQ(awaitTask(service->pushToICloud()), std::nullopt);
+        EXPECT_EQ(awaitTask(service->pullFromICloud()), std::nullopt);
+        EXPECT_FALSE(QFileInfo::exists(localMarks()));
+        EXPECT_EQ(clock->pendingTimers(), 0);
+        EXPECT_TRUE(merges->merges.empty());
+        EXPECT_EQ(logs.messages(), QStringList());
+    }
+}
+
+TEST_F(ICloudConfigSyncServiceTest, WithoutACloudDriveOnlyTheLocalMarkIsWritten)
+{
+    location->location = StorageLocation::ICloudDrive;
+    EXPECT_EQ(awaitTask(service->pullFromICloud()), std::nullopt);
+    EXPECT_EQ(logs.messages(logging::LogLevel::Debug),
+              QStringList{u"ICloudConfigSyncService: Skipping startup pull (no dirs resolved)"_qs});
+
+    awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
+    EXPECT_TRUE(QFileInfo::exists(localMarks()));
+    EXPECT_EQ(clock->pendingTimers(), 1);
+    clock->advance(Milliseconds(3000));
+    settle();
+    EXPECT_TRUE(merges->merges.empty());
+}
+
+TEST_F(ICloudConfigSyncServiceTest, DeletionWithACloudDriveWritesTheMarkAndUploadsLater)
+{
+    useCloudDrive();
+    location->location = StorageLocation::ICloudDrive;
+    awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
+    EXPECT_TRUE(ICloudConfigTombstones::load(local.path()).at(u"dashboards"_qs).contains(u"d1"_qs));
+
+    clock->advance(Milliseconds(2999));
+    settle();
+    EXPECT_TRUE(merges->merges.empty());
+    clock->advance(Milliseconds(1));
+    settle();
+    ASSERT_EQ(merges->merges.size(), 1u);
+    EXPECT_FALSE(merges->merges[0].intoLocal);
+    EXPECT_EQ(merges->merges[0].cloud, cloudSettings());
+    EXPECT_EQ(merges->merges[0].local, local.path());
+    EXPECT_TRUE(logs.messages(logging::LogLevel::Debug)
+                    .contains(u"ICloudConfigSyncService: Debounced upload pushed local config to "
+                              u"iCloud (conflicts=2)"_qs));
+}
+
+TEST_F(ICloudConfigSyncServiceTest, BurstOfUploadRequestsGivesOnePushAfterTheLast)
+{
+    useCloudDrive();
+    location->location = StorageLocation::ICloudDrive;
+    for (int i = 0; i < 10; ++i) {
+        ICloudConfigSyncService::maybeScheduleUpload();
+        clock->advance(Milliseconds(100));
+    }
+    // The last request came at 900 ms; the push is due at 3900 ms.
+    clock->advance(Milliseconds(2899));
+    settle();
+    EXPECT_TRUE(merges->merges.empty());
+    clock->advance(Milliseconds(1));
+    settle();
+    EXPECT_EQ(merges->merges.size(), 1u);
+    clock->advance(Milliseconds(10000));
+    settle();
+    EXPECT_EQ(merges->merges.size(), 1u);
+}
+
+TEST_F(ICloudConfigSyncServiceTest, UploadDueDuringAMergeIsMovedLater)
+{
+    useCloudDrive();
+    location->location = StorageLocation::ICloudDrive;
+    merges->holdNext = true;
+    auto pull = service->pullFromICloud();
+    settle();
+    ASSERT_EQ(merges->merges.size(), 1u);
+
+    EXPECT_EQ(awaitTask(service->pushToICloud()), std::nullopt);
+    EXPECT_EQ(awaitTask(service->pullFromICloud()), std::nullopt);
+    EXPECT_EQ(merges->merges.size(), 1u);
+
+    merges->release();
+    const auto pulled = awaitTask(std::move(pull));
+    ASSERT_TRUE(pulled);
+    EXPECT_EQ(pulled->totalConflictCount, 2);
+    EXPECT_TRUE(logs.messages(logging::LogLevel::Info)
+                    .contains(u"ICloudConfigSyncService: Startup pull merged iCloud config into "
+                              u"local mirror (conflicts=2)"_qs));
+
+    clock->advance(Milliseconds(3000));
+    settle();
+    ASSERT_EQ(merges->merges.size(), 2u);
+    EXPECT_FALSE(merges->merges[1].intoLocal);
+}
+
+TEST_F(ICloudConfigSyncServiceTest, FailedMergeIsLoggedAndDoesNotBlockTheNext)
+{
+    useCloudDrive();
+    location->location = StorageLocation::ICloudDrive;
+    merges->failNext = u"disk full"_qs;
+    EXPECT_EQ(awaitTask(service->pushToICloud()), std::nullopt);
+    EXPECT_EQ(logs.messages(logging::LogLevel::Error),
+              QStringList{u"ICloudConfigSyncService: Debounced upload failed"_qs});
+    EXPECT_EQ(logs.events().back().error, u"disk full"_qs);
+    EXPECT_TRUE(awaitTask(service->pushToICloud()));
+}
+
+TEST_F(ICloudConfigSyncServiceTest, UnregisteredServiceIgnoresRequests)
+{
+    runtime::ServiceRegistry::instance().remove<ICloudConfigSyncService>();
+    location->location = StorageLocation::ICloudDrive;
+    ICloudConfigSyncService::maybeScheduleUpload();
+    awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
+    EXPECT_FALSE(QFileInfo::exists(localMarks()));
+    EXPECT_EQ(clock->pendingTimers(), 0);
+}
+
+} // namespace
+} // namespace tavrolo::storage
