@@ -60,23 +60,29 @@ QString nameAt(const char16_t *const *names, int index)
 QString formatMonth(const DateSymbols &s, const Fields &f, int width, bool standalone)
 {
     const int index = f.month - 1;
-    if (width >= 5)
+    if (width >= 5) {
         return nameAt(s.narrowMonths.data(), index);
-    if (width == 4)
+    }
+    if (width == 4) {
         return nameAt(standalone ? s.standaloneMonths.data() : s.months.data(), index);
-    if (width == 3)
+    }
+    if (width == 3) {
         return nameAt(standalone ? s.standaloneShortMonths.data() : s.shortMonths.data(), index);
+    }
     return padTo(width, f.month);
 }
 
 QString formatStandaloneDay(const DateSymbols &s, const Fields &f, int width)
 {
-    if (width >= 5)
+    if (width >= 5) {
         return nameAt(s.narrowWeekdays.data(), f.weekdayFromSunday);
-    if (width == 4)
+    }
+    if (width == 4) {
         return nameAt(s.standaloneWeekdays.data(), f.weekdayFromSunday);
-    if (width == 3)
+    }
+    if (width == 3) {
         return nameAt(s.shortWeekdays.data(), f.weekdayFromSunday);
+    }
     return padTo(width, f.weekdayFromSunday == 0 ? 7 : f.weekdayFromSunday);
 }
 
@@ -89,10 +95,12 @@ QString formatYear(const Fields &f, int width)
 QString formatQuarter(const DateSymbols &s, const Fields &f, int width)
 {
     const int quarter = (f.month - 1) / 3;
-    if (width >= 4)
+    if (width >= 4) {
         return nameAt(s.quarters.data(), quarter);
-    if (width == 3)
+    }
+    if (width == 3) {
         return nameAt(s.shortQuarters.data(), quarter);
+    }
     return padTo(width, quarter + 1);
 }
 
@@ -175,14 +183,16 @@ DateFormat::DateFormat(QStringView patternOrSkeleton, std::optional<l10n::Langua
         const QChar c = pattern[i];
         if (isFieldLetter(c)) {
             qsizetype end = i;
-            while (end < pattern.size() && pattern[end] == c)
+            while (end < pattern.size() && pattern[end] == c) {
                 ++end;
+            }
             m_tokens.push_back({c.unicode(), int(end - i), {}});
             i = end;
             continue;
         }
-        if (m_tokens.empty() || m_tokens.back().letter != 0)
+        if (m_tokens.empty() || m_tokens.back().letter != 0) {
             m_tokens.push_back({0, 0, {}});
+        }
         if (c == u'\'') {
             i = readQuoted(pattern, i, m_tokens.back().literal);
             continue;
@@ -197,9 +207,10 @@ QString DateFormat::format(const DateTime &value) const
     const DateSymbols &symbols = internal::dateSymbols(m_language);
     const Fields fields = fieldsOf(value);
     QString text;
-    for (const Token &token : m_tokens)
+    for (const Token &token : m_tokens) {
         text += token.letter == 0 ? token.literal
                                   : formatField(symbols, fields, token.letter, token.width);
+    }
     return text;
 }
 

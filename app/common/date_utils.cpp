@@ -43,11 +43,13 @@ std::vector<DateTime> daysInRange(const DateTimeRange &range)
 {
     std::vector<DateTime> days;
     const int count = countOfDaysInRange(range);
-    if (count <= 0)
+    if (count <= 0) {
         return days;
+    }
     days.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         days.push_back(range.start.add(std::chrono::hours(24) * i));
+    }
     return days;
 }
 

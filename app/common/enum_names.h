@@ -29,8 +29,9 @@ struct EnumNames
     [[nodiscard]] QString nameOf(E value) const
     {
         for (const EnumName<E> &entry : values) {
-            if (entry.value == value)
+            if (entry.value == value) {
                 return QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size()));
+            }
         }
         return {};
     }
@@ -58,14 +59,16 @@ attemptToParseEnum(QStringView text,
                    const EnumNames<E> &names,
                    std::type_identity_t<std::optional<E>> defaultValue = std::nullopt)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return defaultValue;
+    }
     // The full form "Type.name" has the value's name after its last dot, so comparing the
     // short name covers both forms (and any other prefix).
     const QStringView shortName = detail::shortEnumName(text);
     for (const EnumName<E> &entry : names.values) {
-        if (detail::equalsLatin1(shortName, entry.name))
+        if (detail::equalsLatin1(shortName, entry.name)) {
             return entry.value;
+        }
     }
     return defaultValue;
 }

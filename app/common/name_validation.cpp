@@ -21,16 +21,18 @@ bool NameValidation::isUrlSafeName(QStringView name)
 std::optional<QString> NameValidation::getUrlSafeNameValidationError(QStringView name,
                                                                      QStringView label)
 {
-    if (isUrlSafeName(name))
+    if (isUrlSafeName(name)) {
         return std::nullopt;
+    }
     return label.toString()
            + QStringLiteral(" must contain only alphanumeric characters, hyphens, and underscores");
 }
 
 tl::expected<void, QString> NameValidation::validateUrlSafeName(QStringView name, QStringView label)
 {
-    if (auto error = getUrlSafeNameValidationError(name, label))
+    if (auto error = getUrlSafeNameValidationError(name, label)) {
         return tl::make_unexpected(*std::move(error));
+    }
     return {};
 }
 

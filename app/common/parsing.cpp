@@ -24,8 +24,9 @@ bool isDigit(QChar c)
 
 qsizetype digitsEnd(QStringView text, qsizetype from)
 {
-    while (from < text.size() && isDigit(text[from]))
+    while (from < text.size() && isDigit(text[from])) {
         ++from;
+    }
     return from;
 }
 
@@ -33,15 +34,17 @@ qsizetype digitsEnd(QStringView text, qsizetype from)
 std::int64_t wholeNumberBefore(QStringView text, QChar unit)
 {
     for (qsizetype start = 0; start < text.size(); ++start) {
-        if (!isDigit(text[start]) || (start > 0 && isDigit(text[start - 1])))
+        if (!isDigit(text[start]) || (start > 0 && isDigit(text[start - 1]))) {
             continue;
+        }
         const qsizetype end = digitsEnd(text, start);
         if (end < text.size() && text[end] == unit) {
             std::int64_t value = 0;
             for (qsizetype i = start; i < end; ++i) {
                 const int digit = text[i].unicode() - u'0';
-                if (value > (int64Max - digit) / 10)
+                if (value > (int64Max - digit) / 10) {
                     return int64Max;
+                }
                 value = value * 10 + digit;
             }
             return value;
@@ -54,11 +57,13 @@ std::int64_t wholeNumberBefore(QStringView text, QChar unit)
 double secondsBeforeS(QStringView text)
 {
     for (qsizetype start = 0; start < text.size(); ++start) {
-        if (!isDigit(text[start]) || (start > 0 && isDigit(text[start - 1])))
+        if (!isDigit(text[start]) || (start > 0 && isDigit(text[start - 1]))) {
             continue;
+        }
         qsizetype end = digitsEnd(text, start);
-        if (end < text.size() && text[end] == u'.')
+        if (end < text.size() && text[end] == u'.') {
             end = digitsEnd(text, end + 1);
+        }
         if (end < text.size() && text[end] == u'S') {
             const QByteArray number = text.mid(start, end - start).toLatin1();
             double value = 0;
@@ -87,14 +92,16 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
 
 QString jsonTextForm(const nlohmann::ordered_json &value)
 {
-    if (value.is_string())
+    if (value.is_string()) {
         return QString::fromStdString(value.get<std::string>());
+    }
     if (value.is_number_float()) {
         // Reals keep a fractional part in their text form ("5.0"), as stored ids were written.
         const double number = value.get<double>();
         QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
-        if (std::isfinite(number) && !text.contains(u'.') && !text.contains(u'e'))
+        if (std::isfinite(number) && !text.contains(u'.') && !text.contains(u'e')) {
             text += QStringLiteral(".0");
+        }
         return text;
     }
     return QString::fromStdString(value.dump());
@@ -108,37 +115,43 @@ std::optional<std::int64_t> parseWholeNumber(QStringView text)
     bool ok = false;
     QStringView digits = trimmed;
     const bool negative = digits.startsWith(u'-');
-    if (negative || digits.startsWith(u'+'))
+    if (negative || digits.startsWith(u'+')) {
         digits = digits.mid(1);
+    }
     if (digits.startsWith(u"0x", Qt::CaseInsensitive)) {
         const qint64 value = digits.mid(2).toLongLong(&ok, 16);
-        if (!ok || digits.size() == 2 || digits[2] == u'+' || digits[2] == u'-')
+        if (!ok || digits.size() == 2 || digits[2] == u'+' || digits[2] == u'-') {
             return std::nullopt;
+        }
         return negative ? -value : value;
     }
-    if (digits.isEmpty() || !isDigit(digits.front()))
+    if (digits.isEmpty() || !isDigit(digits.front())) {
         return std::nullopt;
+    }
     const qint64 value = trimmed.toLongLong(&ok, 10);
     return ok ? std::optional<std::int64_t>(value) : std::nullopt;
 }
 
 tl::expected<DateTime, QString> fromEpochMilliseconds(std::int64_t millis)
 {
-    if (millis > maxEpochMilliseconds || millis < -maxEpochMilliseconds)
+    if (millis > maxEpochMilliseconds || millis < -maxEpochMilliseconds) {
         return tl::make_unexpected(QStringLiteral("Date value out of range: ")
                                    + QString::number(millis));
+    }
     return DateTime::fromMillisecondsSinceEpoch(millis);
 }
 } // namespace
 
 milliseconds parseDuration(QStringView text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return milliseconds(0);
+    }
     const bool negative = text.startsWith(u'-');
     QString rest = (negative ? text.mid(1) : text).toString();
-    if (const qsizetype pt = rest.indexOf(u"PT"); pt >= 0)
+    if (const qsizetype pt = rest.indexOf(u"PT"); pt >= 0) {
         rest.remove(pt, 2);
+    }
 
     const std::int64_t hours = wholeNumberBefore(rest, u'H');
     const std::int64_t minutes = wholeNumberBefore(rest, u'M');
@@ -158,15 +171,19 @@ QString getVariableFieldName(QStringView variable)
 
 std::optional<QString> getIdFromDataPoint(const nlohmann::ordered_json &map)
 {
-    if (!map.is_object())
+    if (!map.is_object()) {
         return std::nullopt;
-    if (const auto id = map.find("id"); id != map.end() && !id->is_null())
+    }
+    if (const auto id = map.find("id"); id != map.end() && !id->is_null()) {
         return jsonTextForm(*id);
+    }
     for (const auto &[key, value] : map.items()) {
-        if (!QString::fromStdString(key).toLower().contains(QStringLiteral("id")))
+        if (!QString::fromStdString(key).toLower().contains(QStringLiteral("id"))) {
             continue;
-        if (value.is_null())
+        }
+        if (value.is_null()) {
             return std::nullopt;
+        }
         return jsonTextForm(value);
     }
     return std::nullopt;
@@ -176,15 +193,18 @@ tl::expected<DateTime, QString> attemptToParseDateValue(const nlohmann::ordered_
 {
     if (value.is_string()) {
         const QString text = QString::fromStdString(value.get<std::string>());
-        if (const auto millis = parseWholeNumber(text))
+        if (const auto millis = parseWholeNumber(text)) {
             return fromEpochMilliseconds(*millis);
-        if (const auto parsed = DateTime::tryParse(text))
+        }
+        if (const auto parsed = DateTime::tryParse(text)) {
             return *parsed;
+        }
         return tl::make_unexpected(QStringLiteral("Invalid date format: ") + text.left(100));
     }
     if (value.is_number_integer()) {
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(int64Max))
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(int64Max)) {
             return fromEpochMilliseconds(int64Max);
+        }
         return fromEpochMilliseconds(value.get<std::int64_t>());
     }
     return DateTime::now();

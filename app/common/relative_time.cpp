@@ -37,8 +37,9 @@ constexpr RelativeTimeWords finnishWords{u"juuri nyt",
 
 QString counted(std::int64_t count, const UnitWords &words)
 {
-    if (count == 1)
+    if (count == 1) {
         return QString::fromUtf16(words.one);
+    }
     return QString::number(count) + QStringView(words.otherSuffix);
 }
 } // namespace
@@ -49,16 +50,20 @@ QString formatPastRelativeTime(const l10n::AppLocalizations &localizations, cons
     const RelativeTimeWords &words = localizations.isFinnish() ? finnishWords : englishWords;
     const Microseconds ago = DateTime::now().difference(value);
     const auto minutesAgo = duration_cast<minutes>(ago).count();
-    if (minutesAgo < 1)
+    if (minutesAgo < 1) {
         return QString::fromUtf16(words.justNow);
-    if (minutesAgo < 60)
+    }
+    if (minutesAgo < 60) {
         return counted(minutesAgo, words.minutes);
+    }
     const auto hoursAgo = duration_cast<hours>(ago).count();
-    if (hoursAgo < 24)
+    if (hoursAgo < 24) {
         return counted(hoursAgo, words.hours);
+    }
     const auto daysAgo = duration_cast<days>(ago).count();
-    if (daysAgo > 6)
+    if (daysAgo > 6) {
         return QString::fromUtf16(words.moreThanAWeek);
+    }
     return counted(daysAgo, words.days);
 }
 

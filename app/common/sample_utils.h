@@ -12,6 +12,19 @@ namespace tavrolo::common {
 /// characters ("07:05:03"); "0" for a value that is not a finite number.
 [[nodiscard]] QString sleepDurationInReadableFormat(double seconds);
 
+namespace detail {
+// QMap iterators give the value with value(), std::map iterators with ->second.
+template<typename Iterator>
+[[nodiscard]] const auto &sampleValue(const Iterator &it)
+{
+    if constexpr (requires { it.value(); }) {
+        return it.value();
+    } else {
+        return it->second;
+    }
+}
+} // namespace detail
+
 /// The largest value of a map of time to whole number (std::map or QMap); none for an empty
 /// map.
 template<typename Map>
@@ -19,16 +32,9 @@ template<typename Map>
 {
     std::optional<typename Map::mapped_type> largest;
     for (auto it = samples.begin(); it != samples.end(); ++it) {
-        const auto &value = [&]() -> const auto &
-        {
-            if constexpr (requires { it.value(); })
-                return it.value();
-            else
-                return it->second;
+        if (!largest || detail::sampleValue(it) > *largest) {
+            largest = detail::sampleValue(it);
         }
-        ();
-        if (!largest || value > *largest)
-            largest = value;
     }
     return largest;
 }

@@ -37,8 +37,9 @@ constexpr SummaryWords finnishSummary{u"Määritä ",
 
 QString counted(int count, const CountedNoun &noun)
 {
-    if (count == 1)
+    if (count == 1) {
         return QString::fromUtf16(noun.one);
+    }
     return QString::number(count) + QStringView(noun.otherSuffix);
 }
 } // namespace
@@ -58,9 +59,10 @@ TAVROLO_APP_LOCALIZATION_TEXTS(TAVROLO_DEFINE_TEXT)
 
 QString AppLocalizations::raceResultsIndicatorDetected(const QString &race) const
 {
-    if (isFinnish())
+    if (isFinnish()) {
         return QStringLiteral("Mahdollinen ") + race
                + QStringLiteral("-kilpailu, lisää avaamalla sessio");
+    }
     return QStringLiteral("Possible ") + race + QStringLiteral(" race, tap session to add");
 }
 
@@ -78,8 +80,9 @@ std::span<const AppLocalizationText> AppLocalizations::texts()
 
 tl::expected<AppLocalizations, QString> lookupAppLocalizations(QStringView localeTag)
 {
-    if (const auto language = supportedLanguageOf(localeTag))
+    if (const auto language = supportedLanguageOf(localeTag)) {
         return AppLocalizations(*language);
+    }
     return tl::make_unexpected(
         QStringLiteral("AppLocalizations: unsupported locale \"") + localeTag.toString()
         + QStringLiteral("\"; the supported locales are \"en\" and \"fi\"."));

@@ -13,8 +13,9 @@ std::atomic<int> activeLanguage{noLanguage};
 std::optional<AppLocalizations> L10n::active()
 {
     const int language = activeLanguage.load(std::memory_order_relaxed);
-    if (language == noLanguage)
+    if (language == noLanguage) {
         return std::nullopt;
+    }
     return AppLocalizations(static_cast<Language>(language));
 }
 

@@ -30,12 +30,14 @@ QString localeNameOf(Language language)
 QString languageCodeOf(QStringView localeTag)
 {
     qsizetype end = 0;
-    while (end < localeTag.size() && localeTag[end] != u'-' && localeTag[end] != u'_')
+    while (end < localeTag.size() && localeTag[end] != u'-' && localeTag[end] != u'_') {
         ++end;
-    const QString code = localeTag.left(end).trimmed().toString().toLower();
+    }
+    QString code = localeTag.left(end).trimmed().toString().toLower();
     for (const auto &[deprecated, current] : deprecatedLanguageCodes) {
-        if (code == QStringView(deprecated))
+        if (code == QStringView(deprecated)) {
             return QString::fromUtf16(current);
+        }
     }
     return code;
 }
@@ -44,16 +46,18 @@ std::optional<Language> supportedLanguageOf(QStringView localeTag)
 {
     const QString code = languageCodeOf(localeTag);
     for (const auto &[name, language] : supportedLanguages) {
-        if (code == QStringView(name))
+        if (code == QStringView(name)) {
             return language;
+        }
     }
     return std::nullopt;
 }
 
 QString resolveAppLocale(const std::optional<QString> &chosenLocale, QStringView systemLocale)
 {
-    if (chosenLocale)
+    if (chosenLocale) {
         return *chosenLocale;
+    }
     return localeNameOf(supportedLanguageOf(systemLocale).value_or(Language::English));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tavrolo::common {
 namespace {
 
@@ -129,6 +131,35 @@ TEST(DateFormatDefaultTest, UtcValuesShowTheirUtcFields)
     EXPECT_EQ(DateFormat(u"yyyy-MM-dd HH:mm", Language::English)
                   .format(DateTime::utc(2025, 12, 31, 23, 30).toLocal()),
               QStringLiteral("2026-01-01 01:30"));
+}
+
+} // namespace
+} // namespace tavrolo::common
+
+namespace tavrolo::common {
+namespace {
+
+TEST(DateFormatRobustnessTest, AnyPatternFormatsEveryInstant)
+{
+    std::mt19937 random(20251216);
+    const QStringView alphabet = u"GyMkSEahKHcLQdDmsvzZ'. -/x";
+    std::uniform_int_distribution<int> length(0, 30);
+    std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
+    const DateTime instants[] = {DateTime::local(1, 1, 1),
+                                 DateTime::utc(-44, 3, 15, 12),
+                                 DateTime::local(9999, 12, 31, 23, 59, 59, 999),
+                                 DateTime::fromMillisecondsSinceEpoch(0, true)};
+    for (int i = 0; i < 2000; ++i) {
+        QString pattern;
+        for (int n = length(random); n > 0; --n)
+            pattern += alphabet[pick(random)];
+        SCOPED_TRACE(pattern.toStdString());
+        for (const Language language : {Language::English, Language::Finnish}) {
+            const DateFormat format(pattern, language);
+            for (const DateTime &instant : instants)
+                EXPECT_LE(format.format(instant).size(), 40 * pattern.size() + 1);
+        }
+    }
 }
 
 } // namespace

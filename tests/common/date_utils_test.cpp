@@ -41,7 +41,7 @@ TEST(DateUtilsTest, CountsWholeDaysOfARangePlusOne)
     struct Case
     {
         DateTimeRange range;
-        int expected;
+        int expected{};
     };
 
     const DateTime monday = DateTime::local(2025, 3, 3);

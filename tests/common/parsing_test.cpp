@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tavrolo::common {
 namespace {
 
@@ -24,7 +26,7 @@ TEST(AttemptToParseEnumTest, MatchesTheFullFormTheBareNameOrAnyPrefix)
 {
     struct Case
     {
-        const char *text;
+        const char *text{};
         std::optional<SpeedUnit> expected;
     };
 
@@ -115,7 +117,7 @@ TEST(IdFromDataPointTest, PrefersIdThenTheFirstKeyContainingId)
 {
     struct Case
     {
-        const char *json;
+        const char *json{};
         std::optional<QString> expected;
     };
 
@@ -197,6 +199,36 @@ TEST_F(AttemptToParseDateValueTest, UnreadableTextsAndOutOfRangeNumbersAreErrors
         const auto parsed = attemptToParseDateValue(value);
         ASSERT_FALSE(parsed.has_value());
         EXPECT_FALSE(parsed.error().isEmpty());
+    }
+}
+
+} // namespace
+} // namespace tavrolo::common
+
+namespace tavrolo::common {
+namespace {
+
+// Texts made of the characters these readers care about, in random order: every one must
+// end in a value or an error, never a crash or an overflow.
+QString randomText(std::mt19937 &random, QStringView alphabet)
+{
+    std::uniform_int_distribution<int> length(0, 40);
+    std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
+    QString text;
+    for (int i = length(random); i > 0; --i)
+        text += alphabet[pick(random)];
+    return text;
+}
+
+TEST(ParsingRobustnessTest, RandomTextsGiveAValueOrAnError)
+{
+    std::mt19937 random(20251216);
+    for (int i = 0; i < 3000; ++i) {
+        const QString duration = randomText(random, u"-PTHMSD.0123456789 9999999999e+");
+        SCOPED_TRACE(duration.toStdString());
+        (void)parseDuration(duration);
+        const QString date = randomText(random, u"0123456789-+:TZ .x");
+        (void)attemptToParseDateValue(nlohmann::ordered_json(date.toStdString()));
     }
 }
 

@@ -98,10 +98,10 @@ TEST(UiUtilTest, MobileSizeIsBelow850LogicalPixels)
 
 TEST(UiUtilTest, TestEnvironmentAndReducedMotionAreExplicitSettings)
 {
-    EXPECT_FALSE(isTestEnvironment()) << "never guessed from the environment";
-    setTestEnvironment(true);
-    EXPECT_TRUE(isTestEnvironment());
+    EXPECT_TRUE(isTestEnvironment()) << "the test entry says so";
     setTestEnvironment(false);
+    EXPECT_FALSE(isTestEnvironment());
+    setTestEnvironment(true);
 
     EXPECT_FALSE(shouldReduceMotion());
     setReduceMotion(true);

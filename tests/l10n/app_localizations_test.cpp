@@ -131,7 +131,7 @@ TEST(AppLocalizationsTest, LookupGoesByLanguageWhateverTheRegion)
 {
     struct Case
     {
-        const char *tag;
+        const char *tag{};
         std::optional<Language> expected;
     };
 
@@ -164,8 +164,8 @@ TEST(AppLocalizationsTest, ResolvesTheChosenOrTheSystemLocale)
     struct Case
     {
         std::optional<QString> chosen;
-        const char *system;
-        const char *expected;
+        const char *system{};
+        const char *expected{};
     };
 
     const Case cases[] = {

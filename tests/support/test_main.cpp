@@ -1,4 +1,6 @@
 // Shared main of every test binary: a QApplication on the offscreen platform, then GoogleTest.
+#include "common/ui_util.h"
+
 #include <QApplication>
 
 #include <gmock/gmock.h>
@@ -9,6 +11,8 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Product code skips platform hooks (deep links and the like) under the test runner.
+    tavrolo::common::setTestEnvironment(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -190,8 +190,9 @@ const DateSymbols &dateSymbols(l10n::Language language)
 const char16_t *skeletonPattern(QStringView skeleton, l10n::Language language)
 {
     for (const Skeleton &entry : skeletons) {
-        if (skeleton == QStringView(entry.skeleton))
+        if (skeleton == QStringView(entry.skeleton)) {
             return language == l10n::Language::Finnish ? entry.finnish : entry.english;
+        }
     }
     return nullptr;
 }
