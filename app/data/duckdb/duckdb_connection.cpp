@@ -46,12 +46,20 @@ duckdb_value makeList(duckdb_type elementType, std::vector<duckdb_value> &elemen
 } // namespace
 
 ColumnView::ColumnView(duckdb_vector vector)
-    : m_data(duckdb_vector_get_data(vector))
+    : m_vector(vector)
+    , m_data(duckdb_vector_get_data(vector))
     , m_validity(duckdb_vector_get_validity(vector))
 {
     duckdb_logical_type type = duckdb_vector_get_column_type(vector);
     m_type = duckdb_get_type_id(type);
     duckdb_destroy_logical_type(&type);
+}
+
+ColumnView ColumnView::listChild() const
+{
+    if (m_type != DUCKDB_TYPE_LIST)
+        throw SampleStoreError("Column is not a list");
+    return ColumnView(duckdb_list_vector_get_child(m_vector));
 }
 
 std::int64_t ColumnView::int64At(std::size_t row) const

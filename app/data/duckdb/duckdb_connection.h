@@ -39,7 +39,16 @@ public:
 
     [[nodiscard]] duckdb_type type() const { return m_type; }
 
+    /// LIST columns: where the row's elements lie in listChild().
+    [[nodiscard]] duckdb_list_entry listEntryAt(std::size_t row) const
+    {
+        return static_cast<const duckdb_list_entry *>(m_data)[row];
+    }
+
+    [[nodiscard]] ColumnView listChild() const;
+
 private:
+    duckdb_vector m_vector = nullptr;
     void *m_data = nullptr;
     std::uint64_t *m_validity = nullptr;
     duckdb_type m_type = DUCKDB_TYPE_INVALID;

@@ -88,6 +88,12 @@ TEST_F(TrainingLoadRepositoryTest, SamplesCountForTheirOwnLocalDay)
         {"21:30 UTC on 30 March is 31 March after the change to UTC+3",
          DateTime::utc(2025, 3, 30, 21, 30),
          DateTime::local(2025, 3, 31)},
+        {"21:30 UTC on 26 October is still 26 October after the change back to UTC+2",
+         DateTime::utc(2025, 10, 26, 21, 30),
+         DateTime::local(2025, 10, 26)},
+        {"21:30 UTC on 25 October is 26 October in UTC+3",
+         DateTime::utc(2025, 10, 25, 21, 30),
+         DateTime::local(2025, 10, 26)},
     };
     for (const DayCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +102,7 @@ TEST_F(TrainingLoadRepositoryTest, SamplesCountForTheirOwnLocalDay)
         save(QStringLiteral("s"), {lap});
 
         const DailyEfforts result =
-            efforts(DateTime::local(2025, 2, 20), DateTime::local(2025, 4, 10));
+            efforts(DateTime::local(2025, 2, 20), DateTime::local(2025, 12, 31));
 
         EXPECT_EQ(result, (DailyEfforts{{c.expectedDay, 12.0}}));
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 
 namespace tavrolo::samplestore {
 
@@ -25,18 +26,56 @@ struct MergedRows
     std::vector<bool> filled;
 };
 
+std::vector<std::int64_t> sortedTimes(const std::vector<TimedValue> &series)
+{
+    std::vector<std::int64_t> times;
+    times.reserve(series.size());
+    for (const TimedValue &sample : series)
+        times.push_back(sample.time.microsecondsSinceEpoch());
+    if (!std::is_sorted(times.begin(), times.end()))
+        std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+// The columns of a recording usually share their instants, so each series is merged in
+// linear time and an identical one costs a comparison.
 std::vector<std::int64_t> distinctInstants(const TrainingSessionSamples &session)
 {
     std::vector<std::int64_t> times;
     for (const LapSamples &lap : session.laps) {
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-            for (const TimedValue &sample : lap.series(static_cast<TrainingColumn>(column)))
-                times.push_back(sample.time.microsecondsSinceEpoch());
+            const auto &series = lap.series(static_cast<TrainingColumn>(column));
+            if (series.empty())
+                continue;
+            std::vector<std::int64_t> seriesTimes = sortedTimes(series);
+            if (times.empty()) {
+                times = std::move(seriesTimes);
+                continue;
+            }
+            if (seriesTimes == times)
+                continue;
+            std::vector<std::int64_t> merged;
+            merged.reserve(times.size() + seriesTimes.size());
+            std::set_union(times.begin(),
+                           times.end(),
+                           seriesTimes.begin(),
+                           seriesTimes.end(),
+                           std::back_inserter(merged));
+            times = std::move(merged);
         }
     }
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
     return times;
+}
+
+/// The row of an instant; `cursor` makes a sorted series a linear walk.
+std::size_t rowOf(const std::vector<std::int64_t> &times, std::int64_t time, std::size_t &cursor)
+{
+    if (cursor >= times.size() || times[cursor] != time) {
+        cursor = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), time)
+                                          - times.begin());
+    }
+    return cursor++;
 }
 
 MergedRows mergeLaps(const TrainingSessionSamples &session)
@@ -47,12 +86,11 @@ MergedRows mergeLaps(const TrainingSessionSamples &session)
     rows.filled.assign(rows.cells.size(), false);
     for (const LapSamples &lap : session.laps) {
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+            std::size_t cursor = 0;
             for (const TimedValue &sample : lap.series(static_cast<TrainingColumn>(column))) {
-                const auto at = std::lower_bound(
-                    rows.times.begin(), rows.times.end(), sample.time.microsecondsSinceEpoch());
-                const auto cell =
-                    static_cast<std::size_t>(at - rows.times.begin()) * trainingColumnCount
-                    + column;
+                const std::size_t row =
+                    rowOf(rows.times, sample.time.microsecondsSinceEpoch(), cursor);
+                const std::size_t cell = row * trainingColumnCount + column;
                 // The first lap (in sub-session and lap order) with a value wins.
                 if (!rows.filled[cell]) {
                     rows.filled[cell] = true;

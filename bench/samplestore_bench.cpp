@@ -1,0 +1,188 @@
+// Bulk writing and reading of the sample store, file-backed, each write committed.
+#include "config/app_directory.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/training/training_load_repository.h"
+#include "data/duckdb/training/training_samples_reader.h"
+#include "data/duckdb/training/training_samples_writer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace tavrolo;
+using samplestore::TrainingColumn;
+
+template<typename T>
+QCoro::Task<void> finish(QCoro::Task<T> task, std::optional<T> &result, QEventLoop &loop)
+{
+    result.emplace(co_await std::move(task));
+    loop.quit();
+}
+
+QCoro::Task<void> finish(QCoro::Task<void> task, bool &done, QEventLoop &loop)
+{
+    co_await std::move(task);
+    done = true;
+    loop.quit();
+}
+
+// Waits in the event loop without spinning, so the measured time is the store's own.
+template<typename T>
+T wait(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    std::optional<T> result;
+    auto runner = finish(std::move(task), result, loop);
+    if (!result)
+        loop.exec();
+    return std::move(*result);
+}
+
+void wait(QCoro::Task<void> task)
+{
+    QEventLoop loop;
+    bool done = false;
+    auto runner = finish(std::move(task), done, loop);
+    if (!done)
+        loop.exec();
+}
+
+/// A store in a temporary application folder, opened once per benchmark.
+class BenchStore final
+{
+public:
+    BenchStore()
+    {
+        config::setTavroloAppDirectoryOverride(m_dir.path());
+        wait(service->initialize());
+    }
+
+    ~BenchStore()
+    {
+        wait(service->close());
+        config::setTavroloAppDirectoryOverride({});
+    }
+
+    BenchStore(const BenchStore &) = delete;
+    BenchStore &operator=(const BenchStore &) = delete;
+
+    void execute(const char *sql)
+    {
+        wait(service->executeWithConnection(
+            [sql](samplestore::Connection &connection) { connection.execute(sql); }));
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<samplestore::DuckDBService> service =
+        std::make_shared<samplestore::DuckDBService>();
+};
+
+/// A 1 Hz recording with every column filled.
+samplestore::TrainingSessionSamples recording(int seconds)
+{
+    samplestore::LapSamples lap;
+    const auto start = common::DateTime::utc(2025, 3, 1, 8);
+    for (int second = 0; second < seconds; ++second) {
+        const auto time = start.add(std::chrono::seconds(second));
+        for (std::size_t column = 0; column < samplestore::trainingColumnCount; ++column) {
+            lap.add(static_cast<TrainingColumn>(column),
+                    time,
+                    50.0 + static_cast<double>(column) + std::sin(second * 0.01) * 20.0);
+        }
+    }
+    return {QStringLiteral("session"), {lap}};
+}
+
+void writeRecording(benchmark::State &state)
+{
+    BenchStore store;
+    const samplestore::TrainingSessionSamples session = recording(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        wait(samplestore::saveTrainingSessionSamplesToDuckDB(store.service, session));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(writeRecording)
+    ->Name("WriteSession/3h")
+    ->Arg(3 * 3600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(writeRecording)
+    ->Name("WriteSession/24h")
+    ->Arg(24 * 3600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+/// 300 one-hour sessions at 1 Hz, one a day, with a cumulative effort score.
+constexpr const char *fillStore = R"sql(
+INSERT INTO session_mapping SELECT s + 1, 'session-' || s FROM range(300) r(s);
+INSERT INTO training_samples (duckdb_session_id, timestamp, hr, altitude, latitude, longitude,
+                              distance, speed, cadence, power, effort_score)
+SELECT s + 1,
+       TIMESTAMP '2024-06-01 07:00:00' + to_days(s::INTEGER) + to_seconds(t),
+       120 + t % 40, 100 + t % 7, 60.1 + t * 1e-5, 24.9 + t * 1e-5,
+       t * 3.1, 3.1, 85, 200 + t % 50, t / 36.0
+FROM range(300) a(s), range(3600) b(t);
+)sql";
+
+void readOneSession(benchmark::State &state)
+{
+    BenchStore store;
+    store.execute(fillStore);
+    using samplestore::SampleColumn;
+    const std::set<SampleColumn> columns = {SampleColumn::hr,
+                                            SampleColumn::altitude,
+                                            SampleColumn::position,
+                                            SampleColumn::distance,
+                                            SampleColumn::speed,
+                                            SampleColumn::cadence,
+                                            SampleColumn::power};
+    for (auto _ : state) {
+        const auto result = wait(samplestore::getSessionSamplesFromDuckDB(
+            store.service, {QStringLiteral("session-150")}, columns));
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+BENCHMARK(readOneSession)
+    ->Name("ReadSession/8columns/300sessions")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void dailyEfforts(benchmark::State &state)
+{
+    BenchStore store;
+    store.execute(fillStore);
+    const samplestore::TrainingLoadRepository repository(store.service);
+    const auto start = common::DateTime::local(2024, 9, 1);
+    const auto end = start.addCalendarDays(180);
+    for (auto _ : state) {
+        const auto efforts = wait(repository.getDailyEfforts(start, end));
+        benchmark::DoNotOptimize(efforts);
+    }
+}
+
+BENCHMARK(dailyEfforts)->Name("DailyEfforts/180days")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
