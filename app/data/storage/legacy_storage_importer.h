@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/tavrolo_database.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -14,26 +15,20 @@
 
 namespace tavrolo::storage {
 
-/// What a legacy import needs of the relational database: the completed-import markers of the
-/// table "local_storage_migrations" and one transaction around the import.
-class LegacyImportDatabase
+/// The completed-import markers of the table "local_storage_migrations", as statements of a
+/// database session (they run on the database's threads and may use only their arguments).
+struct ImportMarkers
 {
-public:
-    virtual ~LegacyImportDatabase() = default;
-
-    /// Whether a marker row with this key exists.
-    [[nodiscard]] virtual QCoro::Task<bool> hasImportMarker(QString migrationKey) = 0;
-    /// Inserts the marker row, leaving an existing row of the key unchanged (INSERT OR IGNORE).
-    [[nodiscard]] virtual QCoro::Task<void> insertImportMarker(QString migrationKey,
-                                                               common::DateTime completedAt) = 0;
-    /// Runs work in one transaction: database calls made by work (the import's own writes
-    /// and the two calls above) commit together when it completes and roll back when it throws.
-    [[nodiscard]] virtual QCoro::Task<void>
-    transaction(std::function<QCoro::Task<void>()> work) = 0;
+    /// Whether the marker row of the key exists.
+    std::function<bool(database::Session &, const QString &migrationKey)> isMarked;
+    /// Inserts the marker row; an existing row of the key stays unchanged (INSERT OR IGNORE).
+    std::function<void(database::Session &, const QString &migrationKey, const common::DateTime &)>
+        insertOrIgnore;
 };
 
-/// Moves one legacy store into its database table once per installation, on first use.
-/// Concurrent callers share one run; a failed run is tried again by the next call.
+/// Moves one legacy store into its database table once per installation, on first use, and
+/// records that in a marker row committed together with the data. Concurrent callers share one
+/// run; a failed run leaves nothing behind and is tried again by the next call.
 template<typename T>
 class LegacyStorageImporter final
 {
@@ -44,15 +39,20 @@ public:
         std::function<QCoro::Task<bool>()> hasLegacyData;
         /// Reads and parses the legacy store (outside any transaction).
         std::function<QCoro::Task<T>()> readLegacy;
-        /// Writes the data into the database, inside the import transaction.
-        std::function<QCoro::Task<void>(T)> importLegacy;
+        /// Writes the data through the import transaction's session, on the database's writer
+        /// thread: it may use only its arguments.
+        std::function<void(database::Session &, const T &)> importLegacy;
     };
 
-    LegacyStorageImporter(std::shared_ptr<LegacyImportDatabase> database,
+    LegacyStorageImporter(std::shared_ptr<database::TavroloDatabase> database,
+                          ImportMarkers markers,
                           QString migrationKey,
                           Steps steps)
-        : m_state(std::make_shared<State>(
-            State{std::move(database), std::move(migrationKey), std::move(steps), std::nullopt}))
+        : m_state(std::make_shared<State>(State{std::move(database),
+                                                std::move(markers),
+                                                std::move(migrationKey),
+                                                std::move(steps),
+                                                std::nullopt}))
     {}
 
     [[nodiscard]] const QString &migrationKey() const { return m_state->migrationKey; }
@@ -64,11 +64,42 @@ public:
 private:
     struct State
     {
-        std::shared_ptr<LegacyImportDatabase> database;
+        std::shared_ptr<database::TavroloDatabase> database;
+        ImportMarkers markers;
         QString migrationKey;
         Steps steps;
         /// The run in progress, shared by concurrent callers.
         std::optional<QFuture<void>> running;
+    };
+
+    struct IsComplete
+    {
+        ImportMarkers markers;
+        QString migrationKey;
+
+        bool operator()(database::Session &session) const
+        {
+            return markers.isMarked(session, migrationKey);
+        }
+    };
+
+    struct ImportOnce
+    {
+        ImportMarkers markers;
+        QString migrationKey;
+        std::function<void(database::Session &, const T &)> importLegacy;
+        std::shared_ptr<const T> data;
+        common::DateTime completedAt;
+
+        void operator()(database::Session &session) const
+        {
+            // Checked again inside the transaction: another importer of the same key may have
+            // finished since the first check.
+            if (markers.isMarked(session, migrationKey))
+                return;
+            importLegacy(session, *data);
+            markers.insertOrIgnore(session, migrationKey, completedAt);
+        }
     };
 
     static QCoro::Task<void> ensureImported(std::shared_ptr<State> state)
@@ -98,33 +129,21 @@ private:
 
     static QCoro::Task<void> run(std::shared_ptr<State> state)
     {
-        auto markerTask = state->database->hasImportMarker(state->migrationKey);
-        if (co_await std::move(markerTask))
+        // g++ 12: functors and other temporaries are built before the co_await expressions.
+        const IsComplete isComplete{state->markers, state->migrationKey};
+        auto completeTask = state->database->read(isComplete);
+        if (co_await std::move(completeTask))
             co_return;
         if (!co_await state->steps.hasLegacyData())
             co_return;
         T data = co_await state->steps.readLegacy();
-        auto legacy = std::make_shared<T>(std::move(data));
-        std::function<QCoro::Task<void>()> work = [state, legacy] {
-            return importInTransaction(state, legacy);
-        };
-        auto task = state->database->transaction(std::move(work));
-        co_await std::move(task);
-    }
-
-    static QCoro::Task<void> importInTransaction(std::shared_ptr<State> state,
-                                                 std::shared_ptr<T> data)
-    {
-        // Checked again inside the transaction: another importer with the same key may have
-        // finished since the first check.
-        auto markerTask = state->database->hasImportMarker(state->migrationKey);
-        if (co_await std::move(markerTask))
-            co_return;
-        auto importTask = state->steps.importLegacy(std::move(*data));
+        const ImportOnce importOnce{state->markers,
+                                    state->migrationKey,
+                                    state->steps.importLegacy,
+                                    std::make_shared<const T>(std::move(data)),
+                                    common::DateTime::now().toUtc()};
+        auto importTask = state->database->transaction(importOnce);
         co_await std::move(importTask);
-        auto task = state->database->insertImportMarker(state->migrationKey,
-                                                        common::DateTime::now().toUtc());
-        co_await std::move(task);
     }
 
     std::shared_ptr<State> m_state;

@@ -2,71 +2,59 @@
 
 #include "qt_printers.h"
 #include "support/await_task.h"
+#include "support/temp_app_folder.h"
 
 #include <QPromise>
 #include <qcoro/qcorofuture.h>
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <atomic>
 #include <stdexcept>
 
 namespace tavrolo::storage {
 namespace {
 
+using database::ResultRows;
+using database::Session;
+using database::SqlValue;
 using tavrolo::testing::awaitTask;
 
-/// The marker table and one data table in memory; a transaction restores both when its work
-/// throws.
-class InMemoryImportDatabase final : public LegacyImportDatabase
+const QString key = u"dashboards-json-to-sqlite-v1"_qs;
+
+// A marker table of the same shape as "local_storage_migrations" and one data table, written
+// with plain statements so that the test does not depend on the table layer's declarations.
+const QString createMarkers = u"CREATE TABLE IF NOT EXISTS local_storage_migrations ("
+                              u"migration_key TEXT NOT NULL PRIMARY KEY, "
+                              u"completed_at INTEGER NOT NULL)"_qs;
+const QString createItems = u"CREATE TABLE IF NOT EXISTS legacy_items (name TEXT NOT NULL)"_qs;
+
+ImportMarkers sqlMarkers()
 {
-public:
-    std::map<QString, common::DateTime> markers;
-    QStringList rows;
-    int markerQueries = 0;
-    int transactions = 0;
+    ImportMarkers markers;
+    markers.isMarked = [](Session &session, const QString &migrationKey) {
+        return !session
+                    .select(u"SELECT 1 FROM local_storage_migrations WHERE migration_key = ?"_qs,
+                            {SqlValue(migrationKey)})
+                    .empty();
+    };
+    markers.insertOrIgnore =
+        [](Session &session, const QString &migrationKey, const common::DateTime &completedAt) {
+            session.execute(u"INSERT OR IGNORE INTO local_storage_migrations (migration_key, "
+                            u"completed_at) VALUES (?, ?)"_qs,
+                            {SqlValue(migrationKey), SqlValue(completedAt.secondsSinceEpoch())});
+        };
+    return markers;
+}
 
-    QCoro::Task<bool> hasImportMarker(QString migrationKey) override
-    {
-        ++markerQueries;
-        co_return markers.contains(migrationKey);
-    }
-
-    QCoro::Task<void> insertImportMarker(QString migrationKey,
-                                         common::DateTime completedAt) override
-    {
-        markers.try_emplace(migrationKey, completedAt);
-        co_return;
-    }
-
-    QCoro::Task<void> transaction(std::function<QCoro::Task<void>()> work) override
-    {
-        ++transactions;
-        const auto savedMarkers = markers;
-        const auto savedRows = rows;
-        std::exception_ptr failure;
-        try {
-            auto task = work();
-            co_await std::move(task);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            markers = savedMarkers;
-            rows = savedRows;
-            std::rethrow_exception(failure);
-        }
-    }
-};
-
-/// The legacy store: a list of names, an optional failure half-way through the import and an
-/// optional gate that holds every legacy-data check until it opens.
+/// The legacy store: names, a failure after the first imported row, and a gate that holds
+/// every legacy-data check until it opens.
 struct LegacyStore
 {
-    std::shared_ptr<InMemoryImportDatabase> database;
-    QStringList items;
+    QStringList items{u"d1"_qs, u"d2"_qs};
     int reads = 0;
-    bool failAfterFirstRow = false;
+    std::shared_ptr<std::atomic<bool>> failAfterFirstRow =
+        std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<QPromise<void>> gate;
 
     static QCoro::Task<bool> hasData(LegacyStore *store)
@@ -83,52 +71,72 @@ struct LegacyStore
         ++store->reads;
         co_return QStringList(store->items);
     }
-
-    static QCoro::Task<void> import(LegacyStore *store, QStringList items)
-    {
-        for (const QString &item : items) {
-            store->database->rows << item;
-            if (store->failAfterFirstRow)
-                throw std::runtime_error("disk I/O error");
-        }
-        co_return;
-    }
 };
 
-const QString key = u"dashboards-json-to-sqlite-v1"_qs;
+QCoro::Task<ResultRows> select(std::shared_ptr<database::TavroloDatabase> database, QString sql)
+{
+    auto task = database->customSelect(std::move(sql));
+    co_return co_await std::move(task);
+}
 
 class LegacyStorageImporterTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        awaitTask(database->customStatement(createMarkers));
+        awaitTask(database->customStatement(createItems));
+    }
+
     LegacyStorageImporter<QStringList> makeImporter()
     {
         LegacyStore *legacy = &store;
         LegacyStorageImporter<QStringList>::Steps steps;
         steps.hasLegacyData = [legacy] { return LegacyStore::hasData(legacy); };
         steps.readLegacy = [legacy] { return LegacyStore::read(legacy); };
-        steps.importLegacy = [legacy](QStringList items) {
-            return LegacyStore::import(legacy, std::move(items));
+        steps.importLegacy = [fail = store.failAfterFirstRow](Session &session,
+                                                              const QStringList &items) {
+            for (const QString &item : items) {
+                session.execute(u"INSERT INTO legacy_items (name) VALUES (?)"_qs, {SqlValue(item)});
+                if (*fail)
+                    throw std::runtime_error("disk I/O error");
+            }
         };
-        return LegacyStorageImporter<QStringList>(database, key, std::move(steps));
+        return LegacyStorageImporter<QStringList>(database, sqlMarkers(), key, std::move(steps));
     }
 
-    std::shared_ptr<InMemoryImportDatabase> database = std::make_shared<InMemoryImportDatabase>();
-    LegacyStore store{.database = database, .items = {u"d1"_qs, u"d2"_qs}, .gate = nullptr};
+    QStringList importedNames()
+    {
+        QStringList names;
+        for (const auto &row :
+             awaitTask(select(database, u"SELECT name FROM legacy_items ORDER BY rowid"_qs)))
+            names << std::get<QString>(row.value(u"name"_qs));
+        return names;
+    }
+
+    int markerCount()
+    {
+        return static_cast<int>(
+            awaitTask(select(database, u"SELECT completed_at FROM local_storage_migrations"_qs))
+                .size());
+    }
+
+    tavrolo::testing::TempAppFolder app;
+    std::shared_ptr<database::TavroloDatabase> database =
+        std::make_shared<database::TavroloDatabase>();
+    LegacyStore store;
 };
 
 TEST_F(LegacyStorageImporterTest, FirstUseImportsAndMarksThenOnlyTheMarkerIsAsked)
 {
     auto importer = makeImporter();
     awaitTask(importer.ensureImported());
-    EXPECT_EQ(database->rows, (QStringList{u"d1"_qs, u"d2"_qs}));
-    ASSERT_TRUE(database->markers.contains(key));
-    EXPECT_TRUE(database->markers.at(key).isUtc());
+    EXPECT_EQ(importedNames(), (QStringList{u"d1"_qs, u"d2"_qs}));
+    EXPECT_EQ(markerCount(), 1);
 
-    const int queries = database->markerQueries;
     awaitTask(importer.ensureImported());
-    EXPECT_EQ(database->markerQueries, queries + 1);
     EXPECT_EQ(store.reads, 1);
-    EXPECT_EQ(database->transactions, 1);
+    EXPECT_EQ(importedNames(), (QStringList{u"d1"_qs, u"d2"_qs}));
 }
 
 TEST_F(LegacyStorageImporterTest, WithoutLegacyDataNothingIsMarkedUntilDataAppears)
@@ -136,27 +144,27 @@ TEST_F(LegacyStorageImporterTest, WithoutLegacyDataNothingIsMarkedUntilDataAppea
     store.items.clear();
     auto importer = makeImporter();
     awaitTask(importer.ensureImported());
-    EXPECT_TRUE(database->markers.empty());
+    EXPECT_EQ(markerCount(), 0);
     EXPECT_EQ(store.reads, 0);
 
     store.items = {u"late"_qs};
     awaitTask(importer.ensureImported());
-    EXPECT_EQ(database->rows, QStringList{u"late"_qs});
-    EXPECT_TRUE(database->markers.contains(key));
+    EXPECT_EQ(importedNames(), QStringList{u"late"_qs});
+    EXPECT_EQ(markerCount(), 1);
 }
 
 TEST_F(LegacyStorageImporterTest, FailedImportLeavesNeitherRowsNorMarkerAndIsTriedAgain)
 {
-    store.failAfterFirstRow = true;
+    *store.failAfterFirstRow = true;
     auto importer = makeImporter();
     EXPECT_THROW(awaitTask(importer.ensureImported()), std::runtime_error);
-    EXPECT_TRUE(database->rows.isEmpty());
-    EXPECT_TRUE(database->markers.empty());
+    EXPECT_EQ(importedNames(), QStringList());
+    EXPECT_EQ(markerCount(), 0);
 
-    store.failAfterFirstRow = false;
+    *store.failAfterFirstRow = false;
     awaitTask(importer.ensureImported());
-    EXPECT_EQ(database->rows, (QStringList{u"d1"_qs, u"d2"_qs}));
-    EXPECT_TRUE(database->markers.contains(key));
+    EXPECT_EQ(importedNames(), (QStringList{u"d1"_qs, u"d2"_qs}));
+    EXPECT_EQ(markerCount(), 1);
 }
 
 TEST_F(LegacyStorageImporterTest, SimultaneousCallsShareOneRun)
@@ -170,7 +178,7 @@ TEST_F(LegacyStorageImporterTest, SimultaneousCallsShareOneRun)
     awaitTask(std::move(first));
     awaitTask(std::move(second));
     EXPECT_EQ(store.reads, 1);
-    EXPECT_EQ(database->rows, (QStringList{u"d1"_qs, u"d2"_qs}));
+    EXPECT_EQ(importedNames(), (QStringList{u"d1"_qs, u"d2"_qs}));
 }
 
 TEST_F(LegacyStorageImporterTest, TwoImportersOfOneKeyImportOnce)
@@ -184,8 +192,9 @@ TEST_F(LegacyStorageImporterTest, TwoImportersOfOneKeyImportOnce)
     store.gate->finish();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
-    EXPECT_EQ(database->rows, (QStringList{u"d1"_qs, u"d2"_qs}));
-    EXPECT_EQ(database->markers.size(), 1u);
+    EXPECT_EQ(store.reads, 2);
+    EXPECT_EQ(importedNames(), (QStringList{u"d1"_qs, u"d2"_qs}));
+    EXPECT_EQ(markerCount(), 1);
 }
 
 } // namespace
