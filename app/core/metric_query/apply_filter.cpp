@@ -1,5 +1,7 @@
 #include "core/metric_query/apply_filter.h"
 
+#include "core/metric_query/internal/local_calendar.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
@@ -21,7 +23,8 @@ struct PreparedValue
 {
     QString lower;
     std::optional<double> number;
-    std::optional<QDate> date;
+    /// Days since 1970-01-01 of a value naming a calendar day.
+    std::optional<std::int64_t> dayNumber;
 };
 
 struct PreparedFilter
@@ -61,7 +64,9 @@ QString filterValueText(const nlohmann::ordered_json &value)
 
 PreparedValue prepareValue(const QString &text)
 {
-    PreparedValue prepared{text.toLower(), std::nullopt, parseFilterDate(text)};
+    PreparedValue prepared{text.toLower(), std::nullopt, std::nullopt};
+    if (const auto date = parseFilterDate(text))
+        prepared.dayNumber = date->toJulianDay() - QDate(1970, 1, 1).toJulianDay();
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
     if (ok)
@@ -119,43 +124,72 @@ bool matchesTag(const Row &row, const Value &rowValue, const PreparedValue &valu
     return false;
 }
 
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+// Compares the lower-case form of text with an already lower-cased text. Rows repeat the
+// same few texts, so the common ASCII case is done in place instead of allocating a copy.
+int compareLowered(QStringView text, QStringView lowered)
+{
+    if (!isAscii(text))
+        return QStringView(text.toString().toLower()).compare(lowered);
+    const auto common = std::min(text.size(), lowered.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t a = asciiLower(text[i].unicode());
+        const char16_t b = lowered[i].unicode();
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return text.size() == lowered.size() ? 0 : (text.size() < lowered.size() ? -1 : 1);
+}
+
 bool matchesValue(const Row &row,
                   const PreparedFilter &filter,
                   const Value &rowValue,
-                  const PreparedValue &value)
+                  const PreparedValue &value,
+                  internal::LocalCalendar &calendar)
 {
     if (filter.isTagFilter && rowValue.isList())
         return matchesTag(row, rowValue, value);
-    if (rowValue.isDateTime() && value.date)
-        return compareOrdered(rowValue.toDateTime().date(), *value.date, filter.comparison);
+    if (rowValue.isDateTime() && value.dayNumber)
+        return compareOrdered(
+            calendar.dayNumber(rowValue.toDateTime()), *value.dayNumber, filter.comparison);
     if (rowValue.isNumber()) {
         if (!value.number)
             return false;
         return compareOrdered(rowValue.toDouble(), *value.number, filter.comparison);
     }
-    const QString rowText = textForm(rowValue).toLower();
-    return compareOrdered(QStringView(rowText).compare(value.lower), 0, filter.comparison);
+    const int order = rowValue.isText() ? compareLowered(rowValue.toText(), value.lower)
+                                        : compareLowered(textForm(rowValue), value.lower);
+    return compareOrdered(order, 0, filter.comparison);
 }
 
-bool hasDomainFieldKey(QStringView key, QStringView domain, QStringView field)
+// integration.domain.field: the key ends with ".domain.field" and what comes before has no
+// dot. A metric with one dot has a field without dots, so this is the whole test.
+bool hasDomainFieldKey(QStringView key, QStringView metric)
 {
-    // integration.domain.field...: the second segment is the domain, the rest the field.
-    const auto first = key.indexOf(u'.');
-    if (first < 0)
+    if (key.size() <= metric.size())
         return false;
-    const auto second = key.indexOf(u'.', first + 1);
-    if (second < 0)
-        return false;
-    return key.sliced(first + 1, second - first - 1) == domain && key.sliced(second + 1) == field;
+    const auto prefixLength = key.size() - metric.size() - 1;
+    // Cheap character tests first: this runs for every key of every row.
+    return key.at(prefixLength) == u'.' && key.endsWith(metric)
+           && !key.first(prefixLength).contains(u'.');
 }
 
-bool matches(const Row &row, const PreparedFilter &filter)
+bool matches(const Row &row, const PreparedFilter &filter, internal::LocalCalendar &calendar)
 {
     const Value *rowValue = filterValueOf(row, filter.metric);
     if (!rowValue)
         return false;
     return std::any_of(filter.values.begin(), filter.values.end(), [&](const auto &value) {
-        return matchesValue(row, filter, *rowValue, value);
+        return matchesValue(row, filter, *rowValue, value, calendar);
     });
 }
 
@@ -228,24 +262,24 @@ const Value *filterValueOf(const Row &row, const QString &metric)
         for (const RowEntry &entry : row) {
             const QStringView key(entry.key);
             if (key == metric
-                || (key.endsWith(metric) && key.size() > metric.size()
-                    && key.at(key.size() - metric.size() - 1) == u'.')) {
+                || (key.size() > metric.size() && key.at(key.size() - metric.size() - 1) == u'.'
+                    && key.endsWith(metric))) {
                 found = &entry.value;
                 break;
             }
         }
     } else {
-        const auto dot = metric.indexOf(u'.');
-        const QStringView domain = QStringView(metric).first(dot);
-        const QStringView field = QStringView(metric).sliced(dot + 1);
+        // One pass: an integration-prefixed key wins over the exact key.
+        const Value *exact = nullptr;
         for (const RowEntry &entry : row) {
-            if (hasDomainFieldKey(entry.key, domain, field)) {
+            if (!exact && entry.key == metric) {
+                exact = &entry.value;
+            } else if (hasDomainFieldKey(entry.key, metric)) {
                 found = &entry.value;
                 break;
             }
         }
-        if (!found)
-            found = row.find(metric);
+        found = found ? found : exact;
     }
     if ((!found || found->isNull()) && metric.endsWith(u".tags"))
         found = row.find(u"tags");
@@ -273,11 +307,12 @@ Rows applyFiltersToMaps(Rows rows, const std::vector<widget_spec::TavroloFilter>
             prepared.push_back(prepare(filter));
         }
     }
+    internal::LocalCalendar calendar;
     const auto fails = [&](const Row &row) {
         if (!passesIntegrations(row, integrations))
             return true;
         return !std::all_of(prepared.begin(), prepared.end(), [&](const PreparedFilter &filter) {
-            return matches(row, filter);
+            return matches(row, filter, calendar);
         });
     };
     rows.erase(std::remove_if(rows.begin(), rows.end(), fails), rows.end());

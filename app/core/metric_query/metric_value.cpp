@@ -89,6 +89,25 @@ bool Row::operator==(const Row &other) const
     return m_entries == other.m_entries;
 }
 
+Row &Value::toMap()
+{
+    auto &map = std::get<MapData>(m_data);
+    if (map.use_count() != 1)
+        map = std::make_shared<Row>(*map);
+    return *map;
+}
+
+bool Value::operator==(const Value &other) const
+{
+    if (m_data.index() != other.m_data.index())
+        return false;
+    if (isList())
+        return toList() == other.toList();
+    if (isMap())
+        return toMap() == other.toMap();
+    return m_data == other.m_data;
+}
+
 QString realTextForm(double value)
 {
     if (std::isnan(value))

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -58,7 +59,7 @@ using ValueList = std::vector<Value>;
 
 /// One value of a row: null, boolean, integer, real, text, date-time, list or map. Integers
 /// and reals stay apart (an average of integers is a real, a maximum keeps the integer).
-/// Values are plain values: copying one copies its lists and maps.
+/// Values are plain values: a change to a copy is never seen by the original.
 class Value final
 {
 public:
@@ -102,11 +103,11 @@ public:
     {}
 
     Value(ValueList value)
-        : m_data(std::move(value))
+        : m_data(std::make_shared<ValueList>(std::move(value)))
     {}
 
     Value(Row value)
-        : m_data(std::move(value))
+        : m_data(std::make_shared<Row>(std::move(value)))
     {}
 
     [[nodiscard]] Kind kind() const { return static_cast<Kind>(m_data.index()); }
@@ -144,24 +145,30 @@ public:
         return std::get<common::DateTime>(m_data);
     }
 
-    [[nodiscard]] const ValueList &toList() const { return std::get<ValueList>(m_data); }
+    [[nodiscard]] const ValueList &toList() const { return *std::get<ListData>(m_data); }
 
-    [[nodiscard]] const Row &toMap() const { return std::get<Row>(m_data); }
+    [[nodiscard]] const Row &toMap() const { return *std::get<MapData>(m_data); }
 
-    [[nodiscard]] Row &toMap() { return std::get<Row>(m_data); }
+    /// The map, for changing it; the change is seen by this value only.
+    [[nodiscard]] Row &toMap();
 
     /// Exact equality: same kind and same contents (an integer never equals a real here).
-    bool operator==(const Value &other) const = default;
+    bool operator==(const Value &other) const;
 
 private:
+    // Lists and maps are shared between copies until one of them is changed, so rows that
+    // carry the same tag objects or sample lists cost one reference each, not a copy.
+    using ListData = std::shared_ptr<ValueList>;
+    using MapData = std::shared_ptr<Row>;
+
     std::variant<std::monostate,
                  bool,
                  std::int64_t,
                  double,
                  QString,
                  common::DateTime,
-                 ValueList,
-                 Row>
+                 ListData,
+                 MapData>
         m_data;
 };
 

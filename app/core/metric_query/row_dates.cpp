@@ -52,6 +52,29 @@ bool namesDateTime(QStringView key)
     return false;
 }
 
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+// Whether the lower-case key contains "day" or ends with "date". No character outside ASCII
+// lower-cases to these letters, so comparing ASCII letters alone is exact (and much faster
+// than a case-insensitive search, which runs for every key of every row).
+bool namesDay(QStringView key)
+{
+    const auto size = key.size();
+    for (qsizetype i = 0; i + 2 < size; ++i) {
+        if (asciiLower(key[i].unicode()) == u'd' && asciiLower(key[i + 1].unicode()) == u'a'
+            && asciiLower(key[i + 2].unicode()) == u'y')
+            return true;
+    }
+    if (size < 4)
+        return false;
+    const QStringView tail = key.last(4);
+    return asciiLower(tail[0].unicode()) == u'd' && asciiLower(tail[1].unicode()) == u'a'
+           && asciiLower(tail[2].unicode()) == u't' && asciiLower(tail[3].unicode()) == u'e';
+}
+
 common::DateTime localMidnightOf(const common::DateTime &dateTime,
                                  internal::LocalCalendar &calendar)
 {
@@ -122,7 +145,9 @@ std::optional<common::DateTime> extractDate(const Row &row)
 std::optional<common::DateTime> internal::extractDate(const Row &row, LocalCalendar &calendar)
 {
     for (const RowEntry &entry : row) {
-        if (!entry.key.endsWith(u".sleep.day") && !entry.key.endsWith(u".activity.day"))
+        const QStringView key(entry.key);
+        if (!key.endsWith(u'y')
+            || (!key.endsWith(u".sleep.day") && !key.endsWith(u".activity.day")))
             continue;
         const Converted converted = convert(entry.value);
         if (converted.state == Conversion::Converted)
@@ -132,8 +157,7 @@ std::optional<common::DateTime> internal::extractDate(const Row &row, LocalCalen
                                        + QStringLiteral(": ") + textForm(entry.value));
     }
     for (const RowEntry &entry : row) {
-        if (!entry.key.contains(u"day", Qt::CaseInsensitive)
-            && !entry.key.endsWith(u"date", Qt::CaseInsensitive))
+        if (!namesDay(entry.key))
             continue;
         const Converted converted = convert(entry.value);
         if (converted.state == Conversion::Converted)

@@ -55,7 +55,14 @@ bool coversDay(const RowTag &tag, const common::DateTime &day)
     return tag.startDay && tag.endDay && !tag.startDay->isAfter(day) && !tag.endDay->isBefore(day);
 }
 
-Row withTags(Row row, const std::vector<const PreparedTag *> &tags)
+// The "tags" and "_tagObjects" values of a list of tags.
+struct TagValues
+{
+    Value names;
+    Value objects;
+};
+
+TagValues tagValues(const std::vector<const PreparedTag *> &tags)
 {
     ValueList names;
     ValueList objects;
@@ -64,10 +71,16 @@ Row withTags(Row row, const std::vector<const PreparedTag *> &tags)
             names.emplace_back(*tag->name);
         objects.push_back(tag->object);
     }
-    row.set(QStringLiteral("tags"), std::move(names));
-    row.set(QStringLiteral("_tagObjects"), std::move(objects));
-    return row;
+    return {std::move(names), std::move(objects)};
 }
+
+// The tags covering one day, with their row values made once for all rows of the day.
+struct DayTags
+{
+    std::vector<const PreparedTag *> tags;
+    TagValues values;
+};
+
 } // namespace
 
 Rows assignTags(Rows rows,
@@ -88,20 +101,22 @@ Rows assignTags(Rows rows,
         prepared.push_back({&tag, tagObject(tag), tagName(tag)});
 
     // Rows share few distinct days; the covering tags of each day are found once.
-    QHash<std::int64_t, std::vector<const PreparedTag *>> byDay;
-    const auto tagsOfDay =
-        [&](const common::DateTime &day) -> const std::vector<const PreparedTag *> & {
+    QHash<std::int64_t, DayTags> byDay;
+    const auto tagsOfDay = [&](const common::DateTime &day) -> const DayTags & {
         auto found = byDay.find(day.microsecondsSinceEpoch());
         if (found != byDay.end())
             return *found;
-        std::vector<const PreparedTag *> covering;
+        DayTags covering;
         for (std::size_t i = firstRangeTag; i < prepared.size(); ++i) {
             if (coversDay(*prepared[i].tag, day))
-                covering.push_back(&prepared[i]);
+                covering.tags.push_back(&prepared[i]);
         }
+        covering.values = tagValues(covering.tags);
         return *byDay.insert(day.microsecondsSinceEpoch(), std::move(covering));
     };
 
+    const QString tagsKey = QStringLiteral("tags");
+    const QString objectsKey = QStringLiteral("_tagObjects");
     internal::LocalCalendar calendar;
     std::vector<const PreparedTag *> rowTags;
     for (Row &row : rows) {
@@ -111,8 +126,16 @@ Rows assignTags(Rows rows,
             if (found != bySession.cend())
                 rowTags = *found;
         }
-        if (const auto day = internal::extractDate(row, calendar)) {
-            for (const PreparedTag *tag : tagsOfDay(*day)) {
+        const auto day = internal::extractDate(row, calendar);
+        const DayTags *dayTags = day ? &tagsOfDay(*day) : nullptr;
+        if (rowTags.empty() && dayTags && !dayTags->tags.empty()) {
+            // The common case: only the day's tags, whose values all rows of the day share.
+            row.set(tagsKey, dayTags->values.names);
+            row.set(objectsKey, dayTags->values.objects);
+            continue;
+        }
+        if (dayTags) {
+            for (const PreparedTag *tag : dayTags->tags) {
                 const bool known = std::any_of(rowTags.begin(), rowTags.end(), [&](const auto *t) {
                     return t->tag->id == tag->tag->id;
                 });
@@ -120,8 +143,11 @@ Rows assignTags(Rows rows,
                     rowTags.push_back(tag);
             }
         }
-        if (!rowTags.empty())
-            row = withTags(std::move(row), rowTags);
+        if (rowTags.empty())
+            continue;
+        TagValues values = tagValues(rowTags);
+        row.set(tagsKey, std::move(values.names));
+        row.set(objectsKey, std::move(values.objects));
     }
     return rows;
 }

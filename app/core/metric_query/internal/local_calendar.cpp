@@ -39,6 +39,12 @@ std::int64_t LocalCalendar::offsetMicros(std::int64_t instantMicros)
     return atStart;
 }
 
+std::int64_t LocalCalendar::dayNumber(const common::DateTime &dateTime)
+{
+    const std::int64_t micros = dateTime.microsecondsSinceEpoch();
+    return floorDiv(micros + (dateTime.isUtc() ? 0 : offsetMicros(micros)), microsPerDay);
+}
+
 CalendarFields LocalCalendar::fields(const common::DateTime &dateTime)
 {
     const std::int64_t micros = dateTime.microsecondsSinceEpoch();

@@ -29,6 +29,8 @@ class LocalCalendar final
 {
 public:
     [[nodiscard]] CalendarFields fields(const common::DateTime &dateTime);
+    /// The calendar day of a date-time as the value holds it, as days since 1970-01-01.
+    [[nodiscard]] std::int64_t dayNumber(const common::DateTime &dateTime);
     /// The local date-time showing the given wall-clock fields (overflowing fields roll over).
     [[nodiscard]] common::DateTime
     localDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
