@@ -4,6 +4,8 @@
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPromise>
 #include <qcoro/qcorofuture.h>
 
@@ -53,12 +55,14 @@ struct LegacyStore
 {
     QStringList items{u"d1"_qs, u"d2"_qs};
     int reads = 0;
+    int checks = 0;
     std::shared_ptr<std::atomic<bool>> failAfterFirstRow =
         std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<QPromise<void>> gate;
 
     static QCoro::Task<bool> hasData(LegacyStore *store)
     {
+        ++store->checks;
         if (store->gate) {
             const QFuture<void> open = store->gate->future();
             co_await open;
@@ -189,6 +193,12 @@ TEST_F(LegacyStorageImporterTest, TwoImportersOfOneKeyImportOnce)
     auto other = makeImporter();
     auto first = one.ensureImported();
     auto second = other.ensureImported();
+    // Both have found no marker before either imports.
+    QElapsedTimer waited;
+    waited.start();
+    while (store.checks < 2 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(store.checks, 2);
     store.gate->finish();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
