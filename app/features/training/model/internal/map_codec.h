@@ -224,15 +224,15 @@ struct Codec<TimeSeries<V>>
         const auto &object = value.get_ref<const Json::object_t &>();
         builder.reserve(object.size());
         for (const auto &[key, sample] : object) {
-            const QString path = QString::fromStdString(key);
             const auto micros = parseSampleKey(key);
             if (!micros) {
                 return tl::unexpected(MapReadFailure{
-                    path, QStringLiteral("a key holding integer milliseconds since the epoch")});
+                    QString::fromStdString(key),
+                    QStringLiteral("a key holding integer milliseconds since the epoch")});
             }
             auto parsed = Codec<V>::read(sample, Numbers::Exact);
             if (!parsed) {
-                return tl::unexpected(parsed.error().under(path));
+                return tl::unexpected(parsed.error().under(QString::fromStdString(key)));
             }
             builder.insert(*micros, true, std::move(*parsed));
         }
