@@ -21,8 +21,28 @@ sharedDescription(const std::shared_ptr<const MessageLayout> &layout,
 DataMessage::DataMessage(std::shared_ptr<const MessageLayout> layout, Endian endian)
     : Message(endian, layout->globalId())
     , m_layout(std::move(layout))
+{}
+
+DataMessage::DataMessage(const DataMessage &other)
+    : Message(other)
+    , m_layout(other.m_layout)
+    , m_buffer(other.m_buffer)
+    , m_offset(other.m_offset)
+    , m_own(other.m_own ? std::make_unique<OwnState>(*other.m_own) : nullptr)
+{}
+
+DataMessage &DataMessage::operator=(const DataMessage &other)
 {
-    m_definition = m_layout->definition();
+    if (this != &other)
+        *this = DataMessage(other);
+    return *this;
+}
+
+DataMessage::~DataMessage() = default;
+
+const DefinitionPtr &DataMessage::definitionMessage() const
+{
+    return m_own ? m_own->definition : m_layout->definition();
 }
 
 FitResult<DataMessage> DataMessage::fromLayout(std::shared_ptr<const MessageLayout> layout)
@@ -54,7 +74,8 @@ FitResult<DataMessage> DataMessage::fromBytes(DefinitionPtr definition,
                                               std::vector<DeveloperField> developerFields,
                                               ByteView bytes)
 {
-    const MessageProfile *profile = findProfileMessage(definition->globalId());
+    const MessageProfile *profile =
+        definition ? findProfileMessage(definition->globalId()) : nullptr;
     auto message = fromLayout(
         MessageLayout::compile(std::move(definition), std::move(developerFields), profile));
     if (!message)
@@ -72,10 +93,10 @@ FitResult<DataMessage> DataMessage::forWriting(std::uint16_t globalId)
             "globalId", "Not a message made for writing", std::to_string(globalId)));
     }
     DataMessage message(MessageLayout::withoutDefinition(*profile), Endian::Little);
-    message.m_owned = true;
+    message.m_own = std::make_unique<OwnState>();
     for (const auto &description : profile->fields) {
         auto field = Field::fromDescription(staticDescription(description), 0, true);
-        message.m_fields.push_back(std::move(*field));
+        message.m_own->fields.push_back(std::move(*field));
     }
     return message;
 }
@@ -87,25 +108,25 @@ std::shared_ptr<const std::uint8_t> DataMessage::bytesAt(std::uint32_t offset) c
 
 std::size_t DataMessage::size() const
 {
-    if (!m_owned)
+    if (!m_own)
         return m_layout->messageSize();
     std::size_t total = 0;
-    for (const auto &field : m_fields)
+    for (const auto &field : m_own->fields)
         total += field.size();
-    for (const auto &field : m_developerFields)
+    for (const auto &field : m_own->developerFields)
         total += field.size();
     return total;
 }
 
 std::size_t DataMessage::fieldCount() const
 {
-    return m_owned ? m_fields.size() : m_layout->fields().size();
+    return m_own ? m_own->fields.size() : m_layout->fields().size();
 }
 
 Field DataMessage::fieldAt(std::size_t index) const
 {
-    if (m_owned)
-        return m_fields.at(index);
+    if (m_own)
+        return m_own->fields.at(index);
     const auto &slot = m_layout->fields().at(index);
     std::shared_ptr<const std::uint8_t> bytes;
     if (m_buffer && slot.isRead)
@@ -126,13 +147,13 @@ std::vector<Field> DataMessage::fields() const
 
 std::optional<Field> DataMessage::getField(int id) const
 {
-    if (!m_owned) {
+    if (!m_own) {
         const int index = m_layout->fieldIndex(id);
         if (index < 0)
             return std::nullopt;
         return fieldAt(static_cast<std::size_t>(index));
     }
-    for (const auto &field : m_fields) {
+    for (const auto &field : m_own->fields) {
         if (field.id() == id)
             return field;
     }
@@ -141,13 +162,13 @@ std::optional<Field> DataMessage::getField(int id) const
 
 std::size_t DataMessage::developerFieldCount() const
 {
-    return m_owned ? m_developerFields.size() : m_layout->developerFields().size();
+    return m_own ? m_own->developerFields.size() : m_layout->developerFields().size();
 }
 
 DeveloperField DataMessage::developerFieldAt(std::size_t index) const
 {
-    if (m_owned)
-        return m_developerFields.at(index);
+    if (m_own)
+        return m_own->developerFields.at(index);
     const auto &slot = m_layout->developerFields().at(index);
     std::shared_ptr<const std::uint8_t> bytes;
     if (m_buffer && slot.isRead)
@@ -170,7 +191,7 @@ std::optional<DeveloperField> DataMessage::getDeveloperField(int developerDataIn
     const std::size_t count = developerFieldCount();
     for (std::size_t i = 0; i < count; ++i) {
         const DeveloperField &candidate =
-            m_owned ? m_developerFields[i] : m_layout->developerFields()[i].field;
+            m_own ? m_own->developerFields[i] : m_layout->developerFields()[i].field;
         if (candidate.developerDataIndex() == developerDataIndex && candidate.id() == id)
             return developerFieldAt(i);
     }
@@ -179,23 +200,23 @@ std::optional<DeveloperField> DataMessage::getDeveloperField(int developerDataIn
 
 void DataMessage::materialize()
 {
-    if (m_owned)
+    if (m_own)
         return;
-    std::vector<Field> fields = this->fields();
-    std::vector<DeveloperField> developerFields = this->developerFields();
-    for (auto &field : fields)
+    auto own = std::make_unique<OwnState>();
+    own->definition = m_layout->definition();
+    own->fields = fields();
+    own->developerFields = developerFields();
+    for (auto &field : own->fields)
         field.materialize();
-    for (auto &field : developerFields)
+    for (auto &field : own->developerFields)
         field.materialize();
-    m_fields = std::move(fields);
-    m_developerFields = std::move(developerFields);
-    m_owned = true;
+    m_own = std::move(own);
 }
 
 Field *DataMessage::mutableField(int id)
 {
     materialize();
-    for (auto &field : m_fields) {
+    for (auto &field : m_own->fields) {
         if (field.id() == id)
             return &field;
     }
@@ -204,9 +225,9 @@ Field *DataMessage::mutableField(int id)
 
 FitStatus DataMessage::readFromBytes(ByteView bytes)
 {
-    if (!m_definition)
+    if (!definitionMessage())
         return tl::unexpected(plainError("DefinitionMessage cannot be null."));
-    if (m_owned)
+    if (m_own)
         return readOwnFields(bytes);
     // A fresh or decoded message reads through its layout: check, then keep one copy.
     if (m_layout->readError())
@@ -223,7 +244,8 @@ FitStatus DataMessage::readOwnFields(ByteView bytes)
 {
     const ByteReader reader(bytes);
     std::size_t position = 0;
-    for (const auto &entry : m_definition->fieldDefinitions()) {
+    const DefinitionMessage &definition = *m_own->definition;
+    for (const auto &entry : definition.fieldDefinitions()) {
         Field *field = mutableField(entry.fieldNumber);
         if (field == nullptr) {
             position += entry.size;
@@ -238,9 +260,9 @@ FitStatus DataMessage::readOwnFields(ByteView bytes)
             return read;
         position += field->size();
     }
-    for (const auto &entry : m_definition->developerFieldDefinitions()) {
+    for (const auto &entry : definition.developerFieldDefinitions()) {
         DeveloperField *field = nullptr;
-        for (auto &candidate : m_developerFields) {
+        for (auto &candidate : m_own->developerFields) {
             if (candidate.developerDataIndex() == entry.developerDataIndex
                 && candidate.id() == entry.fieldNumber) {
                 field = &candidate;
@@ -279,7 +301,7 @@ FitStatus DataMessage::appendUnknownField(Bytes &out,
 {
     // The record still carries the entry's bytes: the ones read, while the message has them
     // under the same definition, else invalid values of the entry's base type.
-    const bool hasOriginal = m_buffer && m_definition == m_layout->definition()
+    const bool hasOriginal = m_buffer && definitionMessage() == m_layout->definition()
                              && m_offset + position + entry.size <= m_buffer->size();
     if (hasOriginal) {
         const auto start = m_buffer->begin() + static_cast<std::ptrdiff_t>(m_offset + position);
@@ -302,7 +324,8 @@ FitStatus DataMessage::appendUnknownField(Bytes &out,
 
 FitStatus DataMessage::appendBytes(Bytes &out) const
 {
-    if (!m_definition) {
+    const DefinitionPtr &definition = definitionMessage();
+    if (!definition) {
         for (const auto &field : fields()) {
             if (field.size() == 0)
                 continue;
@@ -318,7 +341,7 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
         return {};
     }
     std::size_t position = 0;
-    for (const auto &entry : m_definition->fieldDefinitions()) {
+    for (const auto &entry : definition->fieldDefinitions()) {
         const auto field = getField(entry.fieldNumber);
         if (!field) {
             if (auto status = appendUnknownField(out, entry, position); !status)
@@ -334,7 +357,7 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
             return status;
         position += field->size();
     }
-    for (const auto &entry : m_definition->developerFieldDefinitions()) {
+    for (const auto &entry : definition->developerFieldDefinitions()) {
         const auto field = getDeveloperField(entry.developerDataIndex, entry.fieldNumber);
         const std::string id =
             std::to_string(entry.developerDataIndex) + ":" + std::to_string(entry.fieldNumber);
@@ -351,15 +374,16 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
 void DataMessage::setDefinitionMessage(DefinitionPtr definition)
 {
     materialize();
-    m_definition = std::move(definition);
-    for (auto &field : m_fields) {
+    m_own->definition = std::move(definition);
+    const DefinitionMessage *attached = m_own->definition.get();
+    for (auto &field : m_own->fields) {
         const FieldDefinition *entry =
-            m_definition ? m_definition->getFieldDefinition(field.id()) : nullptr;
+            attached != nullptr ? attached->getFieldDefinition(field.id()) : nullptr;
         field.overrideSize(entry != nullptr ? entry->size : 0);
     }
-    for (auto &field : m_developerFields) {
+    for (auto &field : m_own->developerFields) {
         const DeveloperFieldDefinition *entry =
-            m_definition ? m_definition->getDeveloperFieldDefinition(field.id()) : nullptr;
+            attached != nullptr ? attached->getDeveloperFieldDefinition(field.id()) : nullptr;
         field.overrideSize(entry != nullptr ? entry->size : 0);
     }
 }

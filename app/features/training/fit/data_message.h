@@ -52,7 +52,7 @@ public:
 
     [[nodiscard]] const MessageProfile *profile() const { return m_layout->profile(); }
 
-    [[nodiscard]] const DefinitionPtr &definitionMessage() const { return m_definition; }
+    [[nodiscard]] const DefinitionPtr &definitionMessage() const;
 
     /// The sum of the sizes of the fields and the developer fields.
     [[nodiscard]] std::size_t size() const;
@@ -96,6 +96,12 @@ public:
     /// sub-field that the other fields select now and stored in slot 0.
     FitStatus setFieldValue(int id, const FieldValue &value);
 
+    DataMessage(const DataMessage &other);
+    DataMessage &operator=(const DataMessage &other);
+    DataMessage(DataMessage &&) noexcept = default;
+    DataMessage &operator=(DataMessage &&) noexcept = default;
+    ~DataMessage();
+
 protected:
     DataMessage(std::shared_ptr<const MessageLayout> layout, Endian endian);
 
@@ -106,15 +112,20 @@ private:
     FitStatus
     appendUnknownField(Bytes &out, const FieldDefinition &entry, std::size_t position) const;
 
+    // What a message changed since it was made keeps of its own.
+    struct OwnState
+    {
+        DefinitionPtr definition;
+        std::vector<Field> fields;
+        std::vector<DeveloperField> developerFields;
+    };
+
     std::shared_ptr<const MessageLayout> m_layout;
-    DefinitionPtr m_definition;
     // A decoded record: the file's bytes and where the record starts.
     std::shared_ptr<const Bytes> m_buffer;
     std::size_t m_offset = 0;
-    // A message changed since it was made keeps its own fields.
-    bool m_owned = false;
-    std::vector<Field> m_fields;
-    std::vector<DeveloperField> m_developerFields;
+    // Null while the message is a view of its layout and bytes: decoded records stay small.
+    std::unique_ptr<OwnState> m_own;
 };
 
 } // namespace tavrolo::fit

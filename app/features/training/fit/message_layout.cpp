@@ -17,11 +17,15 @@ MessageLayout::compile(DefinitionPtr definition,
                        const MessageProfile *profile)
 {
     std::shared_ptr<MessageLayout> layout(new MessageLayout());
+    layout->m_indexByNumber.fill(-1);
+    if (!definition) {
+        layout->m_creationError = plainError("DefinitionMessage cannot be null.");
+        return layout;
+    }
     layout->m_definition = std::move(definition);
     layout->m_profile = profile;
     layout->m_globalId = layout->m_definition->globalId();
     layout->m_endian = layout->m_definition->endian();
-    layout->m_indexByNumber.fill(-1);
     if (profile != nullptr)
         layout->addProfileFields();
     else

@@ -200,6 +200,14 @@ TEST(DataMessage, ReadingFailuresNameTheField)
     }
 }
 
+TEST(DataMessage, MissingDefinitionIsAnError)
+{
+    EXPECT_EQ(MessageFactory::fromDefinition(nullptr).error().message,
+              "DefinitionMessage cannot be null.");
+    EXPECT_EQ(DataMessage::fromBytes(nullptr, {}, Bytes{1}).error().message,
+              "DefinitionMessage cannot be null.");
+}
+
 TEST(DataMessage, ShortRecordIsARangeError)
 {
     const auto def = definition(371, {{253, 4, BaseType::Uint32}, {0, 2, BaseType::Uint16}});

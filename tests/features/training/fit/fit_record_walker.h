@@ -113,6 +113,8 @@ walkOne(const std::shared_ptr<const Bytes> &buffer, std::size_t start, WalkedFil
     DeveloperFieldRegistry registry;
     std::size_t position = start + *headerSize;
     long long remaining = header->recordsLength();
+    // A guess from the declared length, capped by the bytes really there.
+    file.records.reserve(std::min<std::size_t>(header->recordsLength(), buffer->size()) / 16);
     while (remaining > 0) {
         auto recordHeader = reader.uint8(position).map(RecordHeader::fromByte);
         if (!recordHeader)

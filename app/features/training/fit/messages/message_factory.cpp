@@ -7,7 +7,8 @@ namespace tavrolo::fit {
 std::shared_ptr<const MessageLayout>
 MessageFactory::compileLayout(DefinitionPtr definition, std::vector<DeveloperField> developerFields)
 {
-    const MessageProfile *profile = findProfileMessage(definition->globalId());
+    const MessageProfile *profile =
+        definition ? findProfileMessage(definition->globalId()) : nullptr;
     return MessageLayout::compile(std::move(definition), std::move(developerFields), profile);
 }
 

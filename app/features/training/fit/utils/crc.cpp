@@ -26,19 +26,31 @@ constexpr std::array<std::uint16_t, 16> kNibbleTable{
     0x4400,
 };
 
-std::uint16_t step(std::uint16_t crc, std::uint8_t nibble)
+constexpr std::uint16_t nibbleStep(std::uint16_t crc, std::uint8_t nibble)
 {
     const std::uint16_t tmp = kNibbleTable[crc & 0xF];
     crc = (crc >> 4) & 0x0FFF;
     return crc ^ tmp ^ kNibbleTable[nibble & 0xF];
 }
 
+// The FIT checksum runs nibble by nibble, low nibble first; two nibble steps from a state
+// whose high byte is zero give a table that takes one whole byte per step.
+constexpr std::array<std::uint16_t, 256> makeByteTable()
+{
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        table[byte] = nibbleStep(nibbleStep(0, byte & 0xF), (byte >> 4) & 0xF);
+    return table;
+}
+
+constexpr std::array<std::uint16_t, 256> kByteTable = makeByteTable();
+
 } // namespace
 
 std::uint16_t crc16(std::span<const std::uint8_t> bytes, std::uint16_t crc)
 {
     for (const std::uint8_t byte : bytes)
-        crc = step(step(crc, byte & 0xF), (byte >> 4) & 0xF);
+        crc = static_cast<std::uint16_t>((crc >> 8) ^ kByteTable[(crc ^ byte) & 0xFF]);
     return crc;
 }
 
