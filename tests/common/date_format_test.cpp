@@ -151,13 +151,15 @@ TEST(DateFormatRobustnessTest, AnyPatternFormatsEveryInstant)
                                  DateTime::fromMillisecondsSinceEpoch(0, true)};
     for (int i = 0; i < 2000; ++i) {
         QString pattern;
-        for (int n = length(random); n > 0; --n)
+        for (int n = length(random); n > 0; --n) {
             pattern += alphabet[pick(random)];
+        }
         SCOPED_TRACE(pattern.toStdString());
         for (const Language language : {Language::English, Language::Finnish}) {
             const DateFormat format(pattern, language);
-            for (const DateTime &instant : instants)
+            for (const DateTime &instant : instants) {
                 EXPECT_LE(format.format(instant).size(), 40 * pattern.size() + 1);
+            }
         }
     }
 }

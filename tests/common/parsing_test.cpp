@@ -215,8 +215,9 @@ QString randomText(std::mt19937 &random, QStringView alphabet)
     std::uniform_int_distribution<int> length(0, 40);
     std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
     QString text;
-    for (int i = length(random); i > 0; --i)
+    for (int i = length(random); i > 0; --i) {
         text += alphabet[pick(random)];
+    }
     return text;
 }
 
