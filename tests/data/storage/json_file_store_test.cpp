@@ -305,5 +305,26 @@ TEST_F(JsonFileStoreTest, RepositoryWritesItemsInTheirOrderAsACompactArray)
     EXPECT_TRUE(*exists);
 }
 
+TEST(JsonFileStoreOnDiskTest, WorksOnTheLocalFileSystemThreadsAndTheSystemClock)
+{
+    QTemporaryDir folder;
+    JsonFileStoreOptions options;
+    options.file = folder.filePath(u"nested/custom_scripts.json"_qs);
+    JsonFileStore store(options);
+    EXPECT_EQ(*awaitTask(store.readMaps()), Json::array());
+    auto first = store.writeMaps(Json::parse(R"([{"id":"a"}])"));
+    auto second = store.writeMaps(Json::parse(R"([{"id":"b"}])"));
+    ASSERT_TRUE(awaitTask(std::move(first)));
+    ASSERT_TRUE(awaitTask(std::move(second)));
+    EXPECT_EQ(readFile(options.file), QByteArray(R"([{"id":"b"}])"));
+
+    JsonFileStore other(options);
+    auto readOne = other.readMaps();
+    auto readTwo = other.readMaps();
+    const JsonList one = awaitTask(std::move(readOne));
+    EXPECT_EQ(one.get(), awaitTask(std::move(readTwo)).get());
+    EXPECT_EQ(*one, Json::parse(R"([{"id":"b"}])"));
+}
+
 } // namespace
 } // namespace tavrolo::storage
