@@ -7,17 +7,55 @@
 
 namespace tavrolo::metric_query {
 
+namespace {
+const std::vector<RowEntry> &noEntries()
+{
+    static const std::vector<RowEntry> empty;
+    return empty;
+}
+} // namespace
+
 Row::Row(std::initializer_list<RowEntry> entries)
 {
-    m_entries.reserve(entries.size());
+    mutableEntries().reserve(entries.size());
     for (const RowEntry &entry : entries)
         set(entry.key, entry.value);
 }
 
+std::vector<RowEntry> &Row::mutableEntries()
+{
+    if (!m_entries)
+        m_entries = std::make_shared<std::vector<RowEntry>>();
+    else if (m_entries.use_count() != 1)
+        m_entries = std::make_shared<std::vector<RowEntry>>(*m_entries);
+    return *m_entries;
+}
+
+const std::vector<RowEntry> &Row::entries() const
+{
+    return m_entries ? *m_entries : noEntries();
+}
+
+int Row::size() const
+{
+    return static_cast<int>(entries().size());
+}
+
+bool Row::isEmpty() const
+{
+    return entries().empty();
+}
+
+void Row::reserve(int count)
+{
+    mutableEntries().reserve(static_cast<std::size_t>(count));
+}
+
 int Row::indexOf(QStringView key) const
 {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].key == key)
+    const std::vector<RowEntry> &all = entries();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].key == key)
             return static_cast<int>(i);
     }
     return -1;
@@ -26,13 +64,13 @@ int Row::indexOf(QStringView key) const
 const Value *Row::find(QStringView key) const
 {
     const int index = indexOf(key);
-    return index < 0 ? nullptr : &m_entries[static_cast<std::size_t>(index)].value;
+    return index < 0 ? nullptr : &entries()[static_cast<std::size_t>(index)].value;
 }
 
 Value *Row::find(QStringView key)
 {
     const int index = indexOf(key);
-    return index < 0 ? nullptr : &m_entries[static_cast<std::size_t>(index)].value;
+    return index < 0 ? nullptr : &mutableEntries()[static_cast<std::size_t>(index)].value;
 }
 
 const Value &Row::value(QStringView key) const
@@ -48,12 +86,12 @@ void Row::set(const QString &key, Value value)
         *existing = std::move(value);
         return;
     }
-    m_entries.push_back({key, std::move(value)});
+    mutableEntries().push_back({key, std::move(value)});
 }
 
 void Row::append(const QString &key, Value value)
 {
-    m_entries.push_back({key, std::move(value)});
+    mutableEntries().push_back({key, std::move(value)});
 }
 
 bool Row::remove(QStringView key)
@@ -61,40 +99,33 @@ bool Row::remove(QStringView key)
     const int index = indexOf(key);
     if (index < 0)
         return false;
-    m_entries.erase(m_entries.begin() + index);
+    std::vector<RowEntry> &all = mutableEntries();
+    all.erase(all.begin() + index);
     return true;
 }
 
 std::vector<RowEntry>::const_iterator Row::begin() const
 {
-    return m_entries.begin();
+    return entries().begin();
 }
 
 std::vector<RowEntry>::const_iterator Row::end() const
 {
-    return m_entries.end();
+    return entries().end();
 }
 
 QStringList Row::keys() const
 {
     QStringList keys;
     keys.reserve(size());
-    for (const RowEntry &entry : m_entries)
+    for (const RowEntry &entry : entries())
         keys.append(entry.key);
     return keys;
 }
 
 bool Row::operator==(const Row &other) const
 {
-    return m_entries == other.m_entries;
-}
-
-Row &Value::toMap()
-{
-    auto &map = std::get<MapData>(m_data);
-    if (map.use_count() != 1)
-        map = std::make_shared<Row>(*map);
-    return *map;
+    return m_entries == other.m_entries || entries() == other.entries();
 }
 
 bool Value::operator==(const Value &other) const
@@ -103,8 +134,6 @@ bool Value::operator==(const Value &other) const
         return false;
     if (isList())
         return toList() == other.toList();
-    if (isMap())
-        return toMap() == other.toMap();
     return m_data == other.m_data;
 }
 

@@ -17,6 +17,10 @@ struct RowEntry;
 
 /// An insertion-ordered map from text keys to values: one row of a metric query. Rows hold a
 /// handful of keys, so a flat list with linear lookup beats any hashed map here.
+///
+/// Rows are values that share their entries between copies until one copy is changed (like
+/// Qt's implicitly shared types): handing rows to a worker, a filter or the cache costs one
+/// reference per row, and a change to a copy is never seen by the others.
 class Row final
 {
 public:
@@ -27,6 +31,7 @@ public:
 
     /// The value under the key, or null when the key is absent.
     [[nodiscard]] const Value *find(QStringView key) const;
+    /// The value under the key for changing it, or null when the key is absent.
     [[nodiscard]] Value *find(QStringView key);
     /// The value under the key; a null value when absent.
     [[nodiscard]] const Value &value(QStringView key) const;
@@ -37,14 +42,11 @@ public:
     bool remove(QStringView key);
     [[nodiscard]] int indexOf(QStringView key) const;
 
-    [[nodiscard]] int size() const { return static_cast<int>(m_entries.size()); }
+    [[nodiscard]] int size() const;
+    [[nodiscard]] bool isEmpty() const;
+    void reserve(int count);
 
-    [[nodiscard]] bool isEmpty() const { return m_entries.empty(); }
-
-    void reserve(int count) { m_entries.reserve(static_cast<std::size_t>(count)); }
-
-    [[nodiscard]] const std::vector<RowEntry> &entries() const { return m_entries; }
-
+    [[nodiscard]] const std::vector<RowEntry> &entries() const;
     [[nodiscard]] std::vector<RowEntry>::const_iterator begin() const;
     [[nodiscard]] std::vector<RowEntry>::const_iterator end() const;
     [[nodiscard]] QStringList keys() const;
@@ -52,7 +54,10 @@ public:
     bool operator==(const Row &other) const;
 
 private:
-    std::vector<RowEntry> m_entries;
+    // Makes the entries this row's own before a change.
+    std::vector<RowEntry> &mutableEntries();
+
+    std::shared_ptr<std::vector<RowEntry>> m_entries;
 };
 
 using ValueList = std::vector<Value>;
@@ -103,11 +108,11 @@ public:
     {}
 
     Value(ValueList value)
-        : m_data(std::make_shared<ValueList>(std::move(value)))
+        : m_data(std::make_shared<const ValueList>(std::move(value)))
     {}
 
     Value(Row value)
-        : m_data(std::make_shared<Row>(std::move(value)))
+        : m_data(std::move(value))
     {}
 
     [[nodiscard]] Kind kind() const { return static_cast<Kind>(m_data.index()); }
@@ -147,19 +152,19 @@ public:
 
     [[nodiscard]] const ValueList &toList() const { return *std::get<ListData>(m_data); }
 
-    [[nodiscard]] const Row &toMap() const { return *std::get<MapData>(m_data); }
+    [[nodiscard]] const Row &toMap() const { return std::get<Row>(m_data); }
 
     /// The map, for changing it; the change is seen by this value only.
-    [[nodiscard]] Row &toMap();
+    [[nodiscard]] Row &toMap() { return std::get<Row>(m_data); }
 
     /// Exact equality: same kind and same contents (an integer never equals a real here).
     bool operator==(const Value &other) const;
 
 private:
-    // Lists and maps are shared between copies until one of them is changed, so rows that
-    // carry the same tag objects or sample lists cost one reference each, not a copy.
-    using ListData = std::shared_ptr<ValueList>;
-    using MapData = std::shared_ptr<Row>;
+    // Lists are shared between copies (they are never changed in place), so rows that carry
+    // the same tag objects or sample lists cost one reference each, not a copy. Maps share
+    // their entries the same way (see Row).
+    using ListData = std::shared_ptr<const ValueList>;
 
     std::variant<std::monostate,
                  bool,
@@ -168,7 +173,7 @@ private:
                  QString,
                  common::DateTime,
                  ListData,
-                 MapData>
+                 Row>
         m_data;
 };
 
