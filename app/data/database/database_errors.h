@@ -11,7 +11,7 @@ class DatabaseException : public std::runtime_error
 {
 public:
     /// code is SQLite's extended result code, or 0 for failures found outside SQLite.
-    DatabaseException(const QString &message, int code = 0)
+    explicit DatabaseException(const QString &message, int code = 0)
         : std::runtime_error(message.toStdString())
         , m_code(code)
     {}

@@ -10,7 +10,10 @@ namespace {
 template<TableDefinition D>
 SchemaEntity tableEntity()
 {
-    return {QString::fromLatin1(D::tableName), createTableSql<D>()};
+    return {QString::fromLatin1(D::tableName),
+            createTableSql<D>(),
+            columnInfos<D>(),
+            keyColumnNames<D>(D::primaryKey)};
 }
 
 struct IndexDeclaration

@@ -8,6 +8,9 @@
 #include "data/database/internal/sqlite_connection.h"
 #include "data/database/schema_entities.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <sqlite3.h>
 
 #include <array>
@@ -40,6 +43,27 @@ void createCurrentSchema(Session &session)
 void refuseUnknownUpgrade(Session &, int from, int)
 {
     throw DatabaseException(QStringLiteral("Unknown migration from %1").arg(from));
+}
+
+// After a commit: watchers hear of the changed tables on the GUI thread, then the caller gets
+// its result, so a caller that resumes can rely on the notification having been sent.
+void deliver(const QPointer<TavroloDatabase> &database,
+             const TableUpdates &updates,
+             const std::function<void()> &succeed)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (updates.isEmpty() || !application) {
+        succeed();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application,
+        [database, updates, succeed] {
+            if (database)
+                database->notifyUpdates(updates);
+            succeed();
+        },
+        Qt::QueuedConnection);
 }
 
 // Work run outside our own transactions must not leave one open behind it.
@@ -175,8 +199,10 @@ void TavroloDatabase::submit(Route route,
         return;
     }
     const bool transactional = route == Route::WriterTransaction;
-    job.run = [this, transactional, run = std::move(run), succeed = std::move(succeed)](
-                  Session &session) {
+    job.run = [self = QPointer<TavroloDatabase>(this),
+               transactional,
+               run = std::move(run),
+               succeed = std::move(succeed)](Session &session) {
         (void)session.takeUpdates();
         if (transactional)
             session.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
@@ -190,12 +216,7 @@ void TavroloDatabase::submit(Route route,
             (void)session.takeUpdates();
             throw;
         }
-        const TableUpdates updates = session.takeUpdates();
-        // Queued before the result, so watchers hear of the commit before the caller resumes.
-        if (!updates.isEmpty())
-            QMetaObject::invokeMethod(
-                this, [this, updates] { notifyUpdates(updates); }, Qt::QueuedConnection);
-        succeed();
+        deliver(self, session.takeUpdates(), succeed);
     };
     m_pool->write(std::move(job));
 }

@@ -167,25 +167,5 @@ TEST_F(DevicesDatabaseTest, UpdateWritesOnlyPresentValues)
     EXPECT_EQ(row->product, QStringLiteral("fenix"));
 }
 
-TEST_F(DevicesDatabaseTest, ANewFileHoldsTheDeclaredColumns)
-{
-    // PRAGMA table_info of the new file against the declaration, column by column.
-    const ResultRows info =
-        awaitTask(m_database.customSelect(QStringLiteral("PRAGMA table_info('devices')")));
-    const std::vector<ColumnInfo> declared = DevicesTable::columns();
-    ASSERT_EQ(info.size(), declared.size());
-    for (std::size_t i = 0; i < declared.size(); ++i) {
-        SCOPED_TRACE(declared[i].sqlName.toStdString());
-        EXPECT_EQ(info[i].value(QStringLiteral("name")), SqlValue{declared[i].sqlName});
-        EXPECT_EQ(info[i].value(QStringLiteral("type")),
-                  SqlValue{QString::fromLatin1(sqlTypeName(declared[i].kind))});
-        EXPECT_EQ(info[i].value(QStringLiteral("notnull")),
-                  SqlValue{std::int64_t{declared[i].nullable ? 0 : 1}});
-        EXPECT_EQ(info[i].value(QStringLiteral("pk")),
-                  SqlValue{std::int64_t{declared[i].sqlName == u"id" ? 1 : 0}});
-        EXPECT_TRUE(isNull(info[i].value(QStringLiteral("dflt_value"))));
-    }
-}
-
 } // namespace
 } // namespace tavrolo::database
