@@ -3,6 +3,7 @@
 #include "data/database/table_definition.h"
 
 #include <optional>
+#include <stdexcept>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -58,6 +59,7 @@ public:
     template<typename F>
     Companion &set(F Row::*member, std::type_identity_t<F> value)
     {
+        requireColumn(member);
         forEachColumn<D>([&]<typename C>(const C &column, auto index) {
             if constexpr (std::is_same_v<typename C::Field, F>) {
                 if (column.member == member)
@@ -71,6 +73,7 @@ public:
     template<typename F>
     Companion &unset(F Row::*member)
     {
+        requireColumn(member);
         forEachColumn<D>([&]<typename C>(const C &column, auto index) {
             if constexpr (std::is_same_v<typename C::Field, F>) {
                 if (column.member == member)
@@ -83,6 +86,7 @@ public:
     template<typename F>
     [[nodiscard]] Value<F> get(F Row::*member) const
     {
+        requireColumn(member);
         Value<F> result;
         forEachColumn<D>([&]<typename C>(const C &column, auto index) {
             if constexpr (std::is_same_v<typename C::Field, F>) {
@@ -111,6 +115,14 @@ public:
     bool operator==(const Companion &) const = default;
 
 private:
+    // A row member without a column declaration is a programming error, not a silent no-op.
+    template<typename F>
+    static void requireColumn(F Row::*member)
+    {
+        if (columnIndexOf<D>(member) < 0)
+            throw std::logic_error("the member is not a declared column of the table");
+    }
+
     detail::CompanionValues<D> m_values;
     Value<std::int64_t> m_rowid;
 };

@@ -33,14 +33,6 @@ const SqlValue *findColumn(const ColumnMap &columns, const QString &name, std::s
     }
     return nullptr;
 }
-
-void failNullRead(const char *table, const char *column)
-{
-    throw DatabaseException(QStringLiteral("Null check failed: column \"%1\" of \"%2\" is not "
-                                           "nullable, but the result holds no value for it")
-                                .arg(QString::fromLatin1(column), QString::fromLatin1(table)));
-}
-
 } // namespace detail
 
 } // namespace tavrolo::database
