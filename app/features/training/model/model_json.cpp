@@ -15,7 +15,9 @@ constexpr std::size_t kMaxDepth = 64;
 // Below this many keys a linear search is cheaper than keeping a hash index.
 constexpr std::size_t kIndexFrom = 16;
 
-class OrderedJsonBuilder final
+// The member names below are the SAX interface that nlohmann's parser calls.
+// NOLINTBEGIN(readability-identifier-naming)
+class OrderedJsonBuilder final // NOLINT(bugprone-exception-escape): only allocation can throw
 {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -62,6 +64,8 @@ public:
         m_errorPosition = position;
         return false;
     }
+
+    // NOLINTEND(readability-identifier-naming)
 
     [[nodiscard]] Json takeRoot() { return std::move(m_root); }
 

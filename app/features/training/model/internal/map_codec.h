@@ -292,10 +292,10 @@ struct Unwrapped<std::optional<T>>
 template<typename Owner, typename T>
 struct MapKey
 {
-    const char *key;
-    T Owner::*member;
-    Presence presence;
-    Numbers numbers;
+    const char *key = nullptr;
+    T Owner::*member = nullptr;
+    Presence presence = Presence::Required;
+    Numbers numbers = Numbers::Exact;
     /// A nullable field without a value is written as 0.0 instead of null.
     bool noneWritesZero = false;
 };
@@ -385,8 +385,8 @@ readMap(const Json &map, Fields &fields, const std::tuple<Keys...> &table)
 template<typename Owner, typename T>
 struct Compared
 {
-    const char *label;
-    T Owner::*member;
+    const char *label = nullptr;
+    T Owner::*member = nullptr;
     bool inText = true;
 };
 
@@ -444,8 +444,8 @@ QString describeFields(const char *name, const Fields &fields, const std::tuple<
 template<typename Changes, typename Owner, typename T>
 struct Change
 {
-    std::optional<T> Changes::*given;
-    T Owner::*target;
+    std::optional<T> Changes::*given = nullptr;
+    T Owner::*target = nullptr;
 };
 
 template<typename Changes, typename Owner, typename T>
