@@ -140,13 +140,13 @@ void readOneSession(benchmark::State &state)
     BenchStore store;
     store.execute(fillStore);
     using samplestore::SampleColumn;
-    const std::set<SampleColumn> columns = {SampleColumn::hr,
-                                            SampleColumn::altitude,
-                                            SampleColumn::position,
-                                            SampleColumn::distance,
-                                            SampleColumn::speed,
-                                            SampleColumn::cadence,
-                                            SampleColumn::power};
+    const std::set<SampleColumn> columns = {SampleColumn::Hr,
+                                            SampleColumn::Altitude,
+                                            SampleColumn::Position,
+                                            SampleColumn::Distance,
+                                            SampleColumn::Speed,
+                                            SampleColumn::Cadence,
+                                            SampleColumn::Power};
     for (auto _ : state) {
         const auto result = wait(samplestore::getSessionSamplesFromDuckDB(
             store.service, {QStringLiteral("session-150")}, columns));

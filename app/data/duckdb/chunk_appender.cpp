@@ -63,15 +63,17 @@ std::vector<duckdb_logical_type> logicalTypes(std::span<const ColumnSpec> column
 {
     std::vector<duckdb_logical_type> types;
     types.reserve(columns.size());
-    for (const ColumnSpec &column : columns)
+    for (const ColumnSpec &column : columns) {
         types.push_back(duckdb_create_logical_type(duckdbType(column.kind)));
+    }
     return types;
 }
 
 void destroyTypes(std::vector<duckdb_logical_type> &types)
 {
-    for (duckdb_logical_type &type : types)
+    for (duckdb_logical_type &type : types) {
         duckdb_destroy_logical_type(&type);
+    }
 }
 
 } // namespace
@@ -80,11 +82,13 @@ ChunkAppender::ChunkAppender(Connection &connection,
                              const char *table,
                              std::span<const ColumnSpec> columns)
 {
-    if (duckdb_appender_create(connection.handle(), nullptr, table, &m_appender) != DuckDBSuccess)
+    if (duckdb_appender_create(connection.handle(), nullptr, table, &m_appender) != DuckDBSuccess) {
         throwAppenderError();
+    }
     for (const ColumnSpec &column : columns) {
-        if (duckdb_appender_add_column(m_appender, column.name) != DuckDBSuccess)
+        if (duckdb_appender_add_column(m_appender, column.name) != DuckDBSuccess) {
             throwAppenderError();
+        }
         m_kinds.push_back(column.kind);
     }
     createChunk();
@@ -103,18 +107,21 @@ ChunkAppender::ChunkAppender(Connection &connection,
     const duckdb_state state = duckdb_appender_create_query(
         connection.handle(), query, types.size(), types.data(), nullptr, names.data(), &m_appender);
     destroyTypes(types);
-    if (state != DuckDBSuccess)
+    if (state != DuckDBSuccess) {
         throwAppenderError();
+    }
     createChunk();
 }
 
 ChunkAppender::~ChunkAppender()
 {
-    if (m_chunk != nullptr)
+    if (m_chunk != nullptr) {
         duckdb_destroy_data_chunk(&m_chunk);
+    }
     // An unfinished appender is dropped without writing its pending rows.
-    if (m_appender != nullptr)
+    if (m_appender != nullptr) {
         duckdb_appender_destroy(&m_appender);
+    }
 }
 
 void ChunkAppender::throwAppenderError()
@@ -127,8 +134,9 @@ void ChunkAppender::throwAppenderError()
 void ChunkAppender::createChunk()
 {
     std::vector<duckdb_logical_type> types;
-    for (const ColumnKind kind : m_kinds)
+    for (const ColumnKind kind : m_kinds) {
         types.push_back(duckdb_create_logical_type(duckdbType(kind)));
+    }
     m_chunk = duckdb_create_data_chunk(types.data(), types.size());
     destroyTypes(types);
     m_capacity = duckdb_vector_size();
@@ -145,11 +153,13 @@ void ChunkAppender::createChunk()
 
 void ChunkAppender::flushChunk()
 {
-    if (m_row == 0)
+    if (m_row == 0) {
         return;
+    }
     duckdb_data_chunk_set_size(m_chunk, m_row);
-    if (duckdb_append_data_chunk(m_appender, m_chunk) != DuckDBSuccess)
+    if (duckdb_append_data_chunk(m_appender, m_chunk) != DuckDBSuccess) {
         throwAppenderError();
+    }
     m_rowsWritten += m_row;
     // A fresh chunk: string vectors of the old one may still be referenced by the appender.
     duckdb_destroy_data_chunk(&m_chunk);
@@ -158,10 +168,12 @@ void ChunkAppender::flushChunk()
 
 void ChunkAppender::beginRow()
 {
-    if (m_row == m_capacity)
+    if (m_row == m_capacity) {
         flushChunk();
-    for (std::uint64_t *validity : m_validity)
+    }
+    for (std::uint64_t *validity : m_validity) {
         duckdb_validity_set_row_invalid(validity, m_row);
+    }
 }
 
 void ChunkAppender::markValid(std::size_t column)
@@ -241,11 +253,13 @@ void ChunkAppender::endRow()
 
 void ChunkAppender::finish()
 {
-    if (m_finished)
+    if (m_finished) {
         return;
+    }
     flushChunk();
-    if (duckdb_appender_close(m_appender) != DuckDBSuccess)
+    if (duckdb_appender_close(m_appender) != DuckDBSuccess) {
         throwAppenderError();
+    }
     m_finished = true;
 }
 

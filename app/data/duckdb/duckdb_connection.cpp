@@ -38,8 +38,9 @@ duckdb_value makeList(duckdb_type elementType, std::vector<duckdb_value> &elemen
 {
     const LogicalType type(elementType);
     duckdb_value list = duckdb_create_list_value(type.get(), elements.data(), elements.size());
-    for (duckdb_value &element : elements)
+    for (duckdb_value &element : elements) {
         duckdb_destroy_value(&element);
+    }
     return list;
 }
 
@@ -57,8 +58,9 @@ ColumnView::ColumnView(duckdb_vector vector)
 
 ColumnView ColumnView::listChild() const
 {
-    if (m_type != DUCKDB_TYPE_LIST)
+    if (m_type != DUCKDB_TYPE_LIST) {
         throw SampleStoreError("Column is not a list");
+    }
     return ColumnView(duckdb_list_vector_get_child(m_vector));
 }
 
@@ -118,16 +120,18 @@ double ColumnView::numberAt(std::size_t row) const
 
 std::string_view ColumnView::textAt(std::size_t row) const
 {
-    if (m_type != DUCKDB_TYPE_VARCHAR)
+    if (m_type != DUCKDB_TYPE_VARCHAR) {
         throw SampleStoreError("Column is not text");
+    }
     auto *string = static_cast<duckdb_string_t *>(m_data) + row;
     return {duckdb_string_t_data(string), duckdb_string_t_length(*string)};
 }
 
 DataChunk::~DataChunk()
 {
-    if (m_chunk != nullptr)
+    if (m_chunk != nullptr) {
         duckdb_destroy_data_chunk(&m_chunk);
+    }
 }
 
 DataChunk::DataChunk(DataChunk &&other) noexcept
@@ -139,8 +143,9 @@ DataChunk::DataChunk(DataChunk &&other) noexcept
 DataChunk &DataChunk::operator=(DataChunk &&other) noexcept
 {
     if (this != &other) {
-        if (m_chunk != nullptr)
+        if (m_chunk != nullptr) {
             duckdb_destroy_data_chunk(&m_chunk);
+        }
         m_chunk = other.m_chunk;
         other.m_chunk = nullptr;
     }
@@ -159,8 +164,9 @@ ColumnView DataChunk::column(std::size_t index) const
 
 QueryResult::~QueryResult()
 {
-    if (m_owned)
+    if (m_owned) {
         duckdb_destroy_result(&m_result);
+    }
 }
 
 QueryResult::QueryResult(QueryResult &&other) noexcept
@@ -183,18 +189,21 @@ DataChunk QueryResult::nextChunk()
 std::optional<std::int64_t> QueryResult::firstInt64()
 {
     const DataChunk chunk = nextChunk();
-    if (!chunk.isValid() || chunk.size() == 0 || columnCount() == 0)
+    if (!chunk.isValid() || chunk.size() == 0 || columnCount() == 0) {
         return std::nullopt;
+    }
     const ColumnView column = chunk.column(0);
-    if (column.isNull(0))
+    if (column.isNull(0)) {
         return std::nullopt;
+    }
     return column.int64At(0);
 }
 
 PreparedStatement::PreparedStatement(duckdb_connection connection, const char *sql)
 {
-    if (duckdb_prepare(connection, sql, &m_statement) == DuckDBSuccess)
+    if (duckdb_prepare(connection, sql, &m_statement) == DuckDBSuccess) {
         return;
+    }
     const char *error = duckdb_prepare_error(m_statement);
     std::string message = error != nullptr ? error : "DuckDB prepare failed";
     duckdb_destroy_prepare(&m_statement);
@@ -208,8 +217,9 @@ PreparedStatement::~PreparedStatement()
 
 void PreparedStatement::check(duckdb_state state, std::size_t index)
 {
-    if (state != DuckDBSuccess)
+    if (state != DuckDBSuccess) {
         throw SampleStoreError("Cannot bind parameter " + std::to_string(index));
+    }
 }
 
 void PreparedStatement::bindValue(std::size_t index, duckdb_value value)
@@ -268,8 +278,9 @@ PreparedStatement &PreparedStatement::bindTimestampList(std::size_t index,
 {
     std::vector<duckdb_value> elements;
     elements.reserve(micros.size());
-    for (const std::int64_t value : micros)
+    for (const std::int64_t value : micros) {
         elements.push_back(duckdb_create_timestamp(duckdb_timestamp{value}));
+    }
     bindValue(index, makeList(DUCKDB_TYPE_TIMESTAMP, elements));
     return *this;
 }
@@ -279,22 +290,25 @@ QueryResult PreparedStatement::execute()
     QueryResult result;
     const duckdb_state state = duckdb_execute_prepared(m_statement, &result.m_result);
     result.m_owned = true;
-    if (state != DuckDBSuccess)
+    if (state != DuckDBSuccess) {
         throw SampleStoreError(resultError(result.m_result));
+    }
     return result;
 }
 
 Database::Database(const QString &path)
 {
     duckdb_config config = nullptr;
-    if (duckdb_create_config(&config) != DuckDBSuccess)
+    if (duckdb_create_config(&config) != DuckDBSuccess) {
         throw SampleStoreError("Cannot create DuckDB configuration");
+    }
     char *error = nullptr;
     const duckdb_state state =
         duckdb_open_ext(path.toUtf8().constData(), &m_database, config, &error);
     duckdb_destroy_config(&config);
-    if (state == DuckDBSuccess)
+    if (state == DuckDBSuccess) {
         return;
+    }
     std::string message = error != nullptr ? error : "Cannot open DuckDB database";
     duckdb_free(error);
     throw SampleStoreError(message);
@@ -307,8 +321,9 @@ Database::~Database()
 
 Connection::Connection(const Database &database)
 {
-    if (duckdb_connect(database.handle(), &m_connection) != DuckDBSuccess)
+    if (duckdb_connect(database.handle(), &m_connection) != DuckDBSuccess) {
         throw SampleStoreError("Cannot connect to DuckDB database");
+    }
 }
 
 Connection::~Connection()
@@ -327,8 +342,9 @@ QueryResult Connection::query(const char *sql)
     QueryResult result;
     const duckdb_state state = duckdb_query(m_connection, sql, &result.m_result);
     result.m_owned = true;
-    if (state != DuckDBSuccess)
+    if (state != DuckDBSuccess) {
         throw SampleStoreError(resultError(result.m_result));
+    }
     return result;
 }
 

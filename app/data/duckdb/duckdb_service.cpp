@@ -85,8 +85,9 @@ QCoro::Task<void> DuckDBService::runOnExecutor(std::function<void(JobLog &)> fn)
     auto log = std::make_shared<JobLog>();
     const std::exception_ptr error = co_await startOnExecutor(std::move(fn), log);
     log->replay();
-    if (error)
+    if (error) {
         std::rethrow_exception(error);
+    }
 }
 
 QCoro::Task<void> DuckDBService::initialize()
@@ -102,14 +103,16 @@ QCoro::Task<void> DuckDBService::initialize()
     co_await runOnExecutor(std::bind_front(&DuckDBService::openOnExecutor, this, path));
 }
 
-void DuckDBService::openOnExecutor(QString path, JobLog &log)
+void DuckDBService::openOnExecutor(const QString &path, JobLog &log)
 {
     Handles &handles = *m_handles;
-    if (handles.database && handles.connection && handles.connectionValid)
+    if (handles.database && handles.connection && handles.connectionValid) {
         return;
+    }
     try {
-        if (!handles.database)
+        if (!handles.database) {
             handles.database = std::make_unique<Database>(path);
+        }
         Connection &connection = ensureConnection(log);
         try {
             connection.execute("PRAGMA force_compression='Auto';");
@@ -135,8 +138,9 @@ Connection &DuckDBService::ensureConnection(JobLog &log)
         log.error(QStringLiteral("Cannot establish connection - database not initialized"));
         throw SampleStoreStateError("Database not initialized");
     }
-    if (handles.connection && handles.connectionValid)
+    if (handles.connection && handles.connectionValid) {
         return *handles.connection;
+    }
     handles.connection.reset();
     try {
         handles.connection = std::make_unique<Connection>(*handles.database);
@@ -158,15 +162,16 @@ QCoro::Task<void> DuckDBService::submit(Job job, JobKind kind)
         std::bind_front(&DuckDBService::runJobOnExecutor, this, std::move(job), kind));
 }
 
-void DuckDBService::runJobOnExecutor(Job job, JobKind kind, JobLog &log)
+void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobLog &log)
 {
     Connection *connection = nullptr;
     try {
         connection = &ensureConnection(log);
     } catch (...) {
-        if (kind == JobKind::Transaction)
+        if (kind == JobKind::Transaction) {
             log.error(QStringLiteral("DuckDB getConnection failed"),
                       describe(std::current_exception()));
+        }
         throw;
     }
     connection->setLog(&log);

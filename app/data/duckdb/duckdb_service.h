@@ -118,8 +118,8 @@ private:
     /// Runs fn on the store's thread, then replays its log lines here and rethrows its error.
     QCoro::Task<void> runOnExecutor(std::function<void(JobLog &)> fn);
 
-    void openOnExecutor(QString path, JobLog &log);
-    void runJobOnExecutor(Job job, JobKind kind, JobLog &log);
+    void openOnExecutor(const QString &path, JobLog &log);
+    void runJobOnExecutor(const Job &job, JobKind kind, JobLog &log);
     void closeOnExecutor(JobLog &log);
     Connection &ensureConnection(JobLog &log);
     void closeHandles();

@@ -17,16 +17,18 @@ constexpr int otherIntegrationCode = 6;
 int sourceToInt(QStringView name)
 {
     for (std::size_t code = 0; code < integrationNames.size(); ++code) {
-        if (name == QStringView(integrationNames[code]))
+        if (name == QStringView(integrationNames[code])) {
             return static_cast<int>(code);
+        }
     }
     return otherIntegrationCode;
 }
 
 QString intToSource(int code)
 {
-    if (code < 0 || code >= static_cast<int>(integrationNames.size()))
+    if (code < 0 || code >= static_cast<int>(integrationNames.size())) {
         return QStringLiteral("unknown");
+    }
     return QString::fromUtf16(integrationNames[static_cast<std::size_t>(code)]);
 }
 

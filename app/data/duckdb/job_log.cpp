@@ -7,8 +7,9 @@ namespace tavrolo::samplestore {
 void JobLog::replay()
 {
     auto &logger = logging::getLogger();
-    for (const Entry &entry : m_entries)
+    for (const Entry &entry : m_entries) {
         logger.log(entry.level, entry.message, entry.error);
+    }
     m_entries.clear();
 }
 

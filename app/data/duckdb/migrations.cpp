@@ -180,8 +180,9 @@ DROP INDEX IF EXISTS idx_steps_time;
 QString versionList(const std::set<int> &versions)
 {
     QStringList parts;
-    for (const int version : versions)
+    for (const int version : versions) {
         parts << QString::number(version);
+    }
     return u'[' + parts.join(QStringLiteral(", ")) + u']';
 }
 
@@ -222,8 +223,9 @@ std::set<int> appliedMigrationVersions(Connection &connection)
         for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
             const ColumnView column = chunk.column(0);
             for (std::size_t row = 0; row < chunk.size(); ++row) {
-                if (!column.isNull(row))
+                if (!column.isNull(row)) {
                     versions.insert(static_cast<int>(column.int64At(row)));
+                }
             }
         }
     } catch (...) {
@@ -239,14 +241,16 @@ void runMigrations(Connection &connection, JobLog &log, std::span<const DuckDBMi
     const std::set<int> applied = appliedMigrationVersions(connection);
     std::vector<DuckDBMigration> pending;
     for (const DuckDBMigration &migration : migrations) {
-        if (!applied.contains(migration.version))
+        if (!applied.contains(migration.version)) {
             pending.push_back(migration);
+        }
     }
     std::sort(pending.begin(), pending.end(), [](const auto &a, const auto &b) {
         return a.version < b.version;
     });
-    if (pending.empty())
+    if (pending.empty()) {
         return;
+    }
     log.info(QStringLiteral("Running %1 DuckDB migrations (already applied: %2)")
                  .arg(pending.size())
                  .arg(versionList(applied)));

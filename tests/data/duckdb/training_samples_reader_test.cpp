@@ -65,13 +65,13 @@ TEST_F(TrainingSamplesReaderTest, ReadsRequestedColumnsBackInTimeOrder)
     const std::int64_t t0 = at(0).microsecondsSinceEpoch();
 
     const auto result = read({QStringLiteral("s1")},
-                             {SampleColumn::hr,
-                              SampleColumn::altitude,
-                              SampleColumn::position,
-                              SampleColumn::distance,
-                              SampleColumn::speed,
-                              SampleColumn::cadence,
-                              SampleColumn::power});
+                             {SampleColumn::Hr,
+                              SampleColumn::Altitude,
+                              SampleColumn::Position,
+                              SampleColumn::Distance,
+                              SampleColumn::Speed,
+                              SampleColumn::Cadence,
+                              SampleColumn::Power});
 
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0].sessionId, QStringLiteral("s1"));
@@ -104,17 +104,17 @@ TEST_F(TrainingSamplesReaderTest, OnlyRequestedColumnsAreSelectedAndReturned)
     save(ride(QStringLiteral("s1")));
     const SelectionCase cases[] = {
         {"position only",
-         {SampleColumn::position},
+         {SampleColumn::Position},
          "[Multiple Session Samples (1 sessions, 2 columns)] Query: ",
          false,
          true},
         {"heart rate only",
-         {SampleColumn::hr},
+         {SampleColumn::Hr},
          "[Multiple Session Samples (1 sessions, 1 columns)] Query: ",
          true,
          false},
         {"columns the result does not carry",
-         {SampleColumn::steps, SampleColumn::activeEnergy, SampleColumn::effortScore},
+         {SampleColumn::Steps, SampleColumn::ActiveEnergy, SampleColumn::EffortScore},
          "[Multiple Session Samples (1 sessions, 3 columns)] Query: ",
          false,
          false},
@@ -144,7 +144,7 @@ TEST_F(TrainingSamplesReaderTest, EverySessionAsksGetsAnEntryInOrderOfFirstAppea
     save(ride(QStringLiteral("other")));
 
     const auto result =
-        read({QStringLiteral("empty"), quoted, QStringLiteral("empty")}, {SampleColumn::hr});
+        read({QStringLiteral("empty"), quoted, QStringLiteral("empty")}, {SampleColumn::Hr});
 
     ASSERT_EQ(result.size(), 2u);
     EXPECT_EQ(result[0].sessionId, QStringLiteral("empty"));
@@ -157,7 +157,7 @@ TEST_F(TrainingSamplesReaderTest, EmptyIdListSendsNoQuery)
 {
     store();
     ::testing::internal::CaptureStdout();
-    const auto result = read({}, {SampleColumn::hr});
+    const auto result = read({}, {SampleColumn::Hr});
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(result.empty());
 }
@@ -170,7 +170,7 @@ TEST_F(TrainingSamplesReaderTest, PositionNeedsBothCoordinates)
             "       (7, TIMESTAMP '2025-03-01 10:00:01', NULL, 24.0),"
             "       (7, TIMESTAMP '2025-03-01 10:00:02', 60.5, 24.5);");
 
-    const auto result = read({QStringLiteral("s7")}, {SampleColumn::position});
+    const auto result = read({QStringLiteral("s7")}, {SampleColumn::Position});
 
     ASSERT_EQ(result.size(), 1u);
     EXPECT_THAT(result[0].samples.positionSamples.values, ElementsAre(GeoPoint{60.5, 24.5}));
@@ -184,7 +184,7 @@ TEST_F(TrainingSamplesReaderTest, ClosedStoreIsReopenedOnce)
     awaitTask(store()->close());
     clearLog();
 
-    const auto result = read({QStringLiteral("s1")}, {SampleColumn::power});
+    const auto result = read({QStringLiteral("s1")}, {SampleColumn::Power});
 
     EXPECT_TRUE(store()->isInitialized());
     ASSERT_EQ(result.size(), 1u);
@@ -220,7 +220,7 @@ TEST_F(TrainingSamplesReaderTest, FailingQueryIsLoggedAndRethrown)
 {
     execute("DROP TABLE training_samples");
 
-    EXPECT_THROW(read({QStringLiteral("s1")}, {SampleColumn::hr}), SampleStoreError);
+    EXPECT_THROW(read({QStringLiteral("s1")}, {SampleColumn::Hr}), SampleStoreError);
     const QStringList errors = messages(LogLevel::Error);
     EXPECT_THAT(errors, Contains(QStringLiteral("DuckDB operation failed")));
     EXPECT_THAT(errors,
@@ -229,9 +229,9 @@ TEST_F(TrainingSamplesReaderTest, FailingQueryIsLoggedAndRethrown)
 
 TEST(SampleColumnText, NamesFollowTheEnumeration)
 {
-    EXPECT_EQ(toString(SampleColumn::hr), QStringLiteral("SampleColumn.hr"));
-    EXPECT_EQ(toString(SampleColumn::activeEnergy), QStringLiteral("SampleColumn.activeEnergy"));
-    EXPECT_EQ(toString(SampleColumn::rightPedalSmoothness),
+    EXPECT_EQ(toString(SampleColumn::Hr), QStringLiteral("SampleColumn.hr"));
+    EXPECT_EQ(toString(SampleColumn::ActiveEnergy), QStringLiteral("SampleColumn.activeEnergy"));
+    EXPECT_EQ(toString(SampleColumn::RightPedalSmoothness),
               QStringLiteral("SampleColumn.rightPedalSmoothness"));
 }
 

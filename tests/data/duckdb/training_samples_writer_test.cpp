@@ -202,6 +202,23 @@ TEST_F(TrainingSamplesWriterTest, LongSessionsSpanManyChunks)
     EXPECT_EQ(queryInt("SELECT max(distance)::BIGINT FROM training_samples"), (seconds - 1) * 3);
 }
 
+TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
+{
+    save({QStringLiteral("s1"), {hrLap({{0, 100}, {1, 101}})}});
+    // The delete of the next save succeeds; writing the rows then fails on the missing column.
+    execute("ALTER TABLE training_samples RENAME COLUMN right_pedal_smoothness TO renamed");
+    clearLog();
+
+    EXPECT_THROW(save({QStringLiteral("s1"), {hrLap({{5, 150}})}}), SampleStoreError);
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 2);
+    EXPECT_EQ(queryInt("SELECT sum(hr) FROM training_samples"), 201);
+    const QStringList errors = messages(LogLevel::Error);
+    EXPECT_THAT(errors, Contains(QStringLiteral("DuckDB transaction failed")));
+    EXPECT_THAT(errors,
+                Contains(QStringLiteral("Failed to save training session samples to DuckDB")));
+}
+
 TEST_F(TrainingSamplesWriterTest, ClosedStoreIsRefused)
 {
     const auto service = store();

@@ -15,8 +15,9 @@ std::optional<std::int64_t> lookUp(Connection &connection,
 {
     PreparedStatement statement = connection.prepare(sql);
     statement.bindText(1, externalId);
-    if (keyedBySource)
+    if (keyedBySource) {
         statement.bindInt64(2, sourceCode.value_or(0));
+    }
     QueryResult result = statement.execute();
     return result.firstInt64();
 }
@@ -29,16 +30,19 @@ std::int64_t getOrCreateStoreId(Connection &connection,
                                 std::optional<int> sourceCode)
 {
     if (const auto id =
-            lookUp(connection, table.selectSql, externalId, sourceCode, table.keyedBySource))
+            lookUp(connection, table.selectSql, externalId, sourceCode, table.keyedBySource)) {
         return *id;
+    }
     PreparedStatement insert = connection.prepare(table.insertSql);
     insert.bindText(1, externalId);
-    if (table.keyedBySource)
+    if (table.keyedBySource) {
         insert.bindInt64(2, sourceCode.value_or(0));
+    }
     insert.execute();
     if (const auto id =
-            lookUp(connection, table.selectSql, externalId, sourceCode, table.keyedBySource))
+            lookUp(connection, table.selectSql, externalId, sourceCode, table.keyedBySource)) {
         return *id;
+    }
     throw SampleStoreError("Mapping row missing after insert");
 }
 

@@ -44,10 +44,11 @@ std::int64_t findTransition(std::int64_t fromUs, std::int64_t toUs)
     std::int64_t high = toUs / microsPerSecond;
     while (high - low > 1) {
         const std::int64_t middle = low + (high - low) / 2;
-        if (offsetUsAt(middle * microsPerSecond) == before)
+        if (offsetUsAt(middle * microsPerSecond) == before) {
             low = middle;
-        else
+        } else {
             high = middle;
+        }
     }
     return high * microsPerSecond;
 }
@@ -99,8 +100,9 @@ double sumOfLapFinals(const ColumnView &scores, duckdb_list_entry entry)
     const std::size_t end = entry.offset + entry.length;
     for (std::size_t i = entry.offset; i < end; ++i) {
         const double value = scores.numberAt(i);
-        if (i + 1 == end || scores.numberAt(i + 1) < value)
+        if (i + 1 == end || scores.numberAt(i + 1) < value) {
             total += value;
+        }
     }
     return total;
 }
@@ -130,14 +132,16 @@ DailyEfforts queryDailyEfforts(Connection &connection, std::int64_t startUs, std
         const ColumnView lists = chunk.column(1);
         const ColumnView scores = lists.listChild();
         for (std::size_t row = 0; row < chunk.size(); ++row) {
-            if (days.isNull(row) || lists.isNull(row))
+            if (days.isNull(row) || lists.isNull(row)) {
                 continue;
+            }
             totals[days.int64At(row)] += sumOfLapFinals(scores, lists.listEntryAt(row));
         }
     }
     DailyEfforts efforts;
-    for (const auto &[day, total] : totals)
+    for (const auto &[day, total] : totals) {
         efforts.emplace(localMidnight(day), total);
+    }
     return efforts;
 }
 
@@ -155,10 +159,12 @@ QCoro::Task<DailyEfforts> TrainingLoadRepository::getDailyEfforts(DateTime start
 {
     // Held here: the repository may be a temporary of the caller's expression.
     const std::shared_ptr<AbstractDuckDbService> service = m_service;
-    if (!service || !service->isInitialized())
+    if (!service || !service->isInitialized()) {
         throw SampleStoreStateError("DuckDB is not initialized");
-    if (endDate < startDate)
+    }
+    if (endDate < startDate) {
         co_return DailyEfforts{};
+    }
     try {
         co_return co_await service->executeWithConnection(
             dailyEffortsJob(startDate.microsecondsSinceEpoch(), endDate.microsecondsSinceEpoch()));

@@ -23,7 +23,7 @@ namespace {
 /// The stored columns each requestable column selects (position selects two).
 struct Selection
 {
-    TrainingColumn first;
+    TrainingColumn first = TrainingColumn::Hr;
     std::optional<TrainingColumn> second;
 };
 
@@ -76,8 +76,9 @@ SelectQuery buildQuery(const std::set<SampleColumn> &columns)
     for (const SampleColumn column : columns) { // std::set: enumeration order
         const Selection &selection = selections[static_cast<std::size_t>(column)];
         select(selection.first);
-        if (selection.second)
+        if (selection.second) {
             select(*selection.second);
+        }
     }
     query.valueColumnCount = next - 2;
     query.sql += " FROM training_samples ts"
@@ -104,16 +105,18 @@ public:
         , m_times(chunk.column(1))
     {
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-            if (query.resultIndex[column] != noColumn)
+            if (query.resultIndex[column] != noColumn) {
                 m_views[column].emplace(chunk.column(query.resultIndex[column]));
+            }
         }
     }
 
     void copyRow(std::size_t row, LapSamplesData &target) const
     {
         const std::int64_t time = m_times.timestampAt(row);
-        if (const ColumnView *hr = cell(TrainingColumn::Hr, row))
+        if (const ColumnView *hr = cell(TrainingColumn::Hr, row)) {
             target.hrSamples.append(time, static_cast<int>(hr->int64At(row)));
+        }
         copyNumber(TrainingColumn::Altitude, row, time, target.altitudeSamples);
         copyNumber(TrainingColumn::Distance, row, time, target.distanceSamples);
         copyNumber(TrainingColumn::Speed, row, time, target.speedSamples);
@@ -133,8 +136,9 @@ private:
     [[nodiscard]] const ColumnView *cell(TrainingColumn column, std::size_t row) const
     {
         const std::optional<ColumnView> &view = m_views[static_cast<std::size_t>(column)];
-        if (!view || view->isNull(row))
+        if (!view || view->isNull(row)) {
             return nullptr;
+        }
         return &*view;
     }
 
@@ -143,8 +147,9 @@ private:
                     std::int64_t time,
                     SampleSeries<double> &series) const
     {
-        if (const ColumnView *value = cell(column, row))
+        if (const ColumnView *value = cell(column, row)) {
             series.append(time, value->numberAt(row));
+        }
     }
 
     std::array<std::optional<ColumnView>, trainingColumnCount> m_views;
@@ -160,8 +165,9 @@ std::vector<SessionSamples> readSamples(Connection &connection,
     std::vector<SessionSamples> entries;
     std::unordered_map<std::string, std::size_t> indexById;
     for (const QString &id : sessionIds) {
-        if (indexById.emplace(id.toStdString(), entries.size()).second)
+        if (indexById.emplace(id.toStdString(), entries.size()).second) {
             entries.push_back({id, {}});
+        }
     }
     QElapsedTimer timer;
     timer.start();
@@ -172,8 +178,9 @@ std::vector<SessionSamples> readSamples(Connection &connection,
     for (;;) {
         DataChunk chunk = result.nextChunk();
         timings.fetchMs += timer.restart();
-        if (!chunk.isValid())
+        if (!chunk.isValid()) {
             break;
+        }
         const ChunkCopier copier(query, chunk);
         std::string_view lastId;
         LapSamplesData *target = nullptr;
@@ -183,8 +190,9 @@ std::vector<SessionSamples> readSamples(Connection &connection,
                 const auto found = indexById.find(std::string(id));
                 target = found != indexById.end() ? &entries[found->second].samples : nullptr;
                 lastId = id;
-                if (target == nullptr)
+                if (target == nullptr) {
                     continue;
+                }
             }
             copier.copyRow(row, *target);
         }
@@ -210,8 +218,9 @@ void printTimings(const QString &label, const Timings &timings)
 
 QCoro::Task<void> reopenIfClosed(AbstractDuckDbService &service)
 {
-    if (service.isInitialized())
+    if (service.isInitialized()) {
         co_return;
+    }
     auto &logger = logging::getLogger();
     logger.debug(QStringLiteral("DuckDB not initialized, attempting to reinitialize..."));
     try {
@@ -243,11 +252,13 @@ getSessionSamplesFromDuckDB(std::shared_ptr<AbstractDuckDbService> service,
                             QStringList sessionIds,
                             std::set<SampleColumn> columns)
 {
-    if (!service)
+    if (!service) {
         throw SampleStoreStateError("DuckDB is not initialized");
+    }
     co_await reopenIfClosed(*service);
-    if (sessionIds.isEmpty())
+    if (sessionIds.isEmpty()) {
         co_return std::vector<SessionSamples>{};
+    }
     std::shared_ptr<const SelectQuery> query =
         std::make_shared<const SelectQuery>(buildQuery(columns));
     const QString label = QStringLiteral("Multiple Session Samples (%1 sessions, %2 columns)")

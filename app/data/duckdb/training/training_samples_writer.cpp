@@ -30,10 +30,12 @@ std::vector<std::int64_t> sortedTimes(const std::vector<TimedValue> &series)
 {
     std::vector<std::int64_t> times;
     times.reserve(series.size());
-    for (const TimedValue &sample : series)
+    for (const TimedValue &sample : series) {
         times.push_back(sample.time.microsecondsSinceEpoch());
-    if (!std::is_sorted(times.begin(), times.end()))
+    }
+    if (!std::is_sorted(times.begin(), times.end())) {
         std::sort(times.begin(), times.end());
+    }
     times.erase(std::unique(times.begin(), times.end()), times.end());
     return times;
 }
@@ -46,15 +48,17 @@ std::vector<std::int64_t> distinctInstants(const TrainingSessionSamples &session
     for (const LapSamples &lap : session.laps) {
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
             const auto &series = lap.series(static_cast<TrainingColumn>(column));
-            if (series.empty())
+            if (series.empty()) {
                 continue;
+            }
             std::vector<std::int64_t> seriesTimes = sortedTimes(series);
             if (times.empty()) {
                 times = std::move(seriesTimes);
                 continue;
             }
-            if (seriesTimes == times)
+            if (seriesTimes == times) {
                 continue;
+            }
             std::vector<std::int64_t> merged;
             merged.reserve(times.size() + seriesTimes.size());
             std::set_union(times.begin(),
@@ -131,8 +135,9 @@ void writeSession(Connection &connection, const TrainingSessionSamples &session)
         appender.setTimestamp(1, rows.times[row]);
         const std::size_t base = row * trainingColumnCount;
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-            if (rows.filled[base + column])
+            if (rows.filled[base + column]) {
                 appender.setNumber(firstValueColumn + column, rows.cells[base + column]);
+            }
         }
         appender.endRow();
     }
@@ -158,8 +163,9 @@ std::function<void(Connection &)> writeJob(std::shared_ptr<const TrainingSession
 QCoro::Task<void> saveTrainingSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
                                                      TrainingSessionSamples session)
 {
-    if (!service || !service->isInitialized())
+    if (!service || !service->isInitialized()) {
         throw SampleStoreStateError("DuckDB is not initialized");
+    }
     auto shared = std::make_shared<const TrainingSessionSamples>(std::move(session));
     try {
         co_await service->executeInTransaction(writeJob(std::move(shared)));
