@@ -1,0 +1,237 @@
+#include "http/http_client.h"
+
+#include "http/internal/json_decoding.h"
+#include "http/internal/reply_watcher.h"
+#include "http/internal/url_building.h"
+#include "runtime/clock.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace tavrolo::http {
+
+namespace {
+// Decoding large answers is CPU work that must not stall the GUI thread; a small private
+// pool keeps it from competing with the application's own workers.
+QThreadPool &decodePool()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(2);
+        return true;
+    }();
+    (void)configured;
+    return pool;
+}
+
+HttpRequest makeRequest(QByteArray method, QString path, HttpBody body, QVariantMap extra)
+{
+    HttpRequest request;
+    request.method = std::move(method);
+    request.path = std::move(path);
+    request.body = std::move(body);
+    request.extra = std::move(extra);
+    return request;
+}
+
+QByteArray serializeBody(const HttpBody &body, HttpHeaders &headers)
+{
+    if (const auto *json = std::get_if<nlohmann::ordered_json>(&body)) {
+        if (!headers.contains("Content-Type"))
+            headers.set("Content-Type", "application/json");
+        return QByteArray::fromStdString(json->dump());
+    }
+    if (const auto *raw = std::get_if<RawBody>(&body)) {
+        if (!raw->contentType.isEmpty() && !headers.contains("Content-Type"))
+            headers.set("Content-Type", raw->contentType);
+        return raw->bytes;
+    }
+    return {};
+}
+
+HttpError transportError(QNetworkReply *reply,
+                         const internal::ReplyWatcher &watcher,
+                         const HttpRequest &request)
+{
+    if (watcher.abortKind())
+        return HttpError{*watcher.abortKind(), watcher.abortMessage(), request, std::nullopt};
+    const HttpErrorKind kind = reply->error() == QNetworkReply::OperationCanceledError
+                                   ? HttpErrorKind::Cancelled
+                                   : HttpErrorKind::ConnectionError;
+    return HttpError{kind, reply->errorString(), request, std::nullopt};
+}
+} // namespace
+
+QCoro::Task<void> HttpInterceptor::onRequest(HttpRequest &)
+{
+    co_return;
+}
+
+QCoro::Task<void> HttpInterceptor::onResponse(HttpResponse &)
+{
+    co_return;
+}
+
+QCoro::Task<HttpResult> HttpInterceptor::onError(HttpError error)
+{
+    co_return result::Failure{std::move(error)};
+}
+
+HttpClient::HttpClient(HttpClientOptions options)
+    : m_options(std::move(options))
+    , m_manager(std::make_unique<QNetworkAccessManager>())
+{
+    if (!m_options.clock)
+        m_options.clock = runtime::Clock::shared();
+    // Redirects may not carry a request (and its token) to another origin or scheme.
+    m_manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
+{
+    m_interceptors.push_back(std::move(interceptor));
+}
+
+bool HttpClient::isBaseOrigin(const QUrl &url) const
+{
+    return m_options.baseUrl.isValid() && internal::sameOrigin(url, m_options.baseUrl);
+}
+
+bool HttpClient::isValidStatus(int status) const
+{
+    if (m_options.validateStatus)
+        return m_options.validateStatus(status);
+    return status >= 200 && status < 300;
+}
+
+QCoro::Task<HttpResult> HttpClient::get(QString path, QVariantMap extra)
+{
+    co_return co_await send(makeRequest("GET", std::move(path), {}, std::move(extra)));
+}
+
+QCoro::Task<HttpResult> HttpClient::post(QString path, HttpBody body, QVariantMap extra)
+{
+    co_return co_await send(
+        makeRequest("POST", std::move(path), std::move(body), std::move(extra)));
+}
+
+QCoro::Task<HttpResult> HttpClient::put(QString path, HttpBody body, QVariantMap extra)
+{
+    co_return co_await send(makeRequest("PUT", std::move(path), std::move(body), std::move(extra)));
+}
+
+QCoro::Task<HttpResult> HttpClient::del(QString path, QVariantMap extra)
+{
+    co_return co_await send(makeRequest("DELETE", std::move(path), {}, std::move(extra)));
+}
+
+QCoro::Task<HttpResult> HttpClient::send(HttpRequest request)
+{
+    std::optional<HttpError> failure;
+    auto url = internal::buildRequestUrl(m_options.baseUrl, request);
+    if (url.isSuccess())
+        request.url = *url.dataOrNull();
+    else
+        failure = HttpError{HttpErrorKind::Other, *url.errorOrNull(), request, std::nullopt};
+
+    if (!failure) {
+        try {
+            for (const auto &interceptor : m_interceptors)
+                co_await interceptor->onRequest(request);
+        } catch (const std::exception &e) {
+            failure =
+                HttpError{HttpErrorKind::Other, QString::fromUtf8(e.what()), request, std::nullopt};
+        }
+    }
+    if (!failure) {
+        HttpResult transport = co_await perform(request);
+        if (transport.isFailure()) {
+            failure = *transport.errorOrNull();
+        } else if (HttpResponse response = *transport.dataOrNull();
+                   !isValidStatus(response.statusCode)) {
+            failure = HttpError{HttpErrorKind::BadResponse,
+                                QStringLiteral("The request returned an invalid status code of %1.")
+                                    .arg(response.statusCode),
+                                request,
+                                response};
+        } else {
+            try {
+                for (const auto &interceptor : m_interceptors)
+                    co_await interceptor->onResponse(response);
+                co_return result::Success{std::move(response)};
+            } catch (const std::exception &e) {
+                failure =
+                    HttpError{HttpErrorKind::Other, QString::fromUtf8(e.what()), request, response};
+            }
+        }
+    }
+    co_return co_await passError(std::move(*failure));
+}
+
+QCoro::Task<HttpResult> HttpClient::passError(HttpError error)
+{
+    for (const auto &interceptor : m_interceptors) {
+        HttpResult outcome = co_await interceptor->onError(std::move(error));
+        if (outcome.isSuccess())
+            co_return outcome;
+        error = *outcome.errorOrNull();
+    }
+    co_return result::Failure{std::move(error)};
+}
+
+QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
+{
+    QNetworkRequest networkRequest(request.url);
+    HttpHeaders headers = request.headers;
+    const QByteArray body = serializeBody(request.body, headers);
+    for (const auto &[name, value] : headers.entries())
+        networkRequest.setRawHeader(name, value);
+    // Cookies are neither kept nor sent: the backend authenticates with the bearer token.
+    networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute,
+                                QNetworkRequest::Manual);
+    networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute,
+                                QNetworkRequest::Manual);
+
+    QNetworkReply *reply = m_manager->sendCustomRequest(networkRequest, request.method, body);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(
+        reply, [](QNetworkReply *r) { r->deleteLater(); });
+    const internal::ReplyWatcher watcher(reply,
+                                         m_options.clock,
+                                         {m_options.connectTimeout,
+                                          m_options.sendTimeout,
+                                          m_options.receiveTimeout,
+                                          m_options.maxResponseBytes},
+                                         !body.isEmpty());
+    co_await reply;
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || watcher.abortKind())
+        co_return result::Failure{transportError(reply, watcher, request)};
+
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    for (const auto &[name, value] : reply->rawHeaderPairs())
+        response.headers.add(name, value);
+    response.rawBody = reply->readAll();
+    response.request = request;
+    response.data = co_await decodeBody(
+        response.rawBody, response.headers.value("Content-Type").value_or(QByteArray()));
+    co_return result::Success{std::move(response)};
+}
+
+QCoro::Task<nlohmann::ordered_json> HttpClient::decodeBody(QByteArray body, QByteArray contentType)
+{
+    const bool asJson = internal::isJsonContentType(contentType);
+    if (!asJson || body.size() < m_options.backgroundDecodeThreshold)
+        co_return internal::decodeBody(body, asJson);
+    co_return co_await QtConcurrent::run(&decodePool(), &internal::decodeBody, body, asJson);
+}
+
+} // namespace tavrolo::http

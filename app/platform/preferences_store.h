@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace tavrolo::platform {
+
+/// Plain (non-secret) preferences by key. Secrets go to the SecureStore instead.
+class PreferencesStore
+{
+public:
+    virtual ~PreferencesStore() = default;
+
+    [[nodiscard]] virtual std::optional<QVariant> value(const QString &key) const = 0;
+    virtual void setValue(const QString &key, const QVariant &value) = 0;
+    virtual void remove(const QString &key) = 0;
+
+    [[nodiscard]] bool contains(const QString &key) const { return value(key).has_value(); }
+
+    [[nodiscard]] std::optional<QString> getString(const QString &key) const;
+    [[nodiscard]] std::optional<bool> getBool(const QString &key) const;
+    [[nodiscard]] std::optional<qint64> getInt(const QString &key) const;
+};
+
+/// Preferences in an INI file (QSettings); written through at once.
+class SettingsPreferencesStore final : public PreferencesStore
+{
+public:
+    explicit SettingsPreferencesStore(const QString &filePath);
+    ~SettingsPreferencesStore() override;
+
+    [[nodiscard]] std::optional<QVariant> value(const QString &key) const override;
+    void setValue(const QString &key, const QVariant &value) override;
+    void remove(const QString &key) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+/// Preferences for the life of the object (tests).
+class InMemoryPreferencesStore final : public PreferencesStore
+{
+public:
+    [[nodiscard]] std::optional<QVariant> value(const QString &key) const override;
+    void setValue(const QString &key, const QVariant &value) override;
+    void remove(const QString &key) override;
+
+private:
+    QVariantMap m_values;
+};
+
+/// "preferences.ini" in the application's settings folder of the user's configuration folder.
+[[nodiscard]] QString defaultPreferencesFilePath();
+
+} // namespace tavrolo::platform

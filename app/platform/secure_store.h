@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/result/result.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace tavrolo::platform {
+
+struct SecureStoreError
+{
+    QString message;
+};
+
+template<typename T>
+using SecureStoreResult = result::Result<T, SecureStoreError>;
+
+/// Secrets (tokens, API keys) that must never land in a plain file or a log.
+class SecureStore
+{
+public:
+    virtual ~SecureStore() = default;
+
+    /// The stored value, or nothing when the key holds none.
+    virtual QCoro::Task<SecureStoreResult<std::optional<QString>>> read(QString key) = 0;
+    virtual QCoro::Task<SecureStoreResult<void>> write(QString key, QString value) = 0;
+    /// Removing a key that holds nothing succeeds.
+    virtual QCoro::Task<SecureStoreResult<void>> remove(QString key) = 0;
+};
+
+/// The product's store: the system keychain, or, where no keychain service runs (headless),
+/// memory only, with a warning.
+[[nodiscard]] std::shared_ptr<SecureStore> createSecureStore();
+
+} // namespace tavrolo::platform

@@ -1,0 +1,74 @@
+#include "platform/in_memory_secure_store.h"
+#include "platform/preferences_store.h"
+#include "support/await_task.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::platform {
+namespace {
+
+TEST(InMemorySecureStoreTest, ReadsWhatWasWrittenAndNothingAfterRemoval)
+{
+    InMemorySecureStore store;
+    const QString key = QStringLiteral("hosted_auth_session");
+
+    EXPECT_EQ(testing::awaitTask(store.read(key)).dataOrNull(), std::optional<QString>());
+    ASSERT_TRUE(testing::awaitTask(store.write(key, QStringLiteral("v1"))).isSuccess());
+    EXPECT_EQ(testing::awaitTask(store.read(key)).dataOrNull(),
+              std::optional<QString>(QStringLiteral("v1")));
+    ASSERT_TRUE(testing::awaitTask(store.remove(key)).isSuccess());
+    ASSERT_TRUE(testing::awaitTask(store.remove(key)).isSuccess());
+    EXPECT_EQ(testing::awaitTask(store.read(key)).dataOrNull(), std::optional<QString>());
+}
+
+class PreferencesTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    std::unique_ptr<PreferencesStore> makeStore()
+    {
+        if (GetParam())
+            return std::make_unique<SettingsPreferencesStore>(
+                m_dir.filePath(QStringLiteral("p.ini")));
+        return std::make_unique<InMemoryPreferencesStore>();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_P(PreferencesTest, TypedReadsRefuseValuesOfAnotherKind)
+{
+    auto store = makeStore();
+    store->setValue(QStringLiteral("flag"), true);
+    store->setValue(QStringLiteral("count"), 42);
+    store->setValue(QStringLiteral("name"), QStringLiteral("run"));
+
+    EXPECT_EQ(store->getBool(QStringLiteral("flag")), true);
+    EXPECT_EQ(store->getInt(QStringLiteral("count")), 42);
+    EXPECT_EQ(store->getString(QStringLiteral("name")), QStringLiteral("run"));
+    EXPECT_EQ(store->getBool(QStringLiteral("name")), std::nullopt);
+    EXPECT_EQ(store->getInt(QStringLiteral("name")), std::nullopt);
+    EXPECT_FALSE(store->contains(QStringLiteral("missing")));
+    store->remove(QStringLiteral("flag"));
+    EXPECT_EQ(store->getBool(QStringLiteral("flag")), std::nullopt);
+}
+
+TEST(SettingsPreferencesStoreTest, ValuesSurviveANewStoreOverTheSameFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    SettingsPreferencesStore(path).setValue(QStringLiteral("theme"), QStringLiteral("dark"));
+
+    EXPECT_EQ(SettingsPreferencesStore(path).getString(QStringLiteral("theme")),
+              QStringLiteral("dark"));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PreferencesTest, ::testing::Bool(), [](const auto &info) {
+    return info.param ? "ini" : "memory";
+});
+
+} // namespace
+} // namespace tavrolo::platform

@@ -1,0 +1,264 @@
+#include "support/fake_http_server.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace tavrolo::testing {
+
+namespace {
+constexpr qsizetype maxHeadBytes = 64 * 1024;
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 422:
+        return "Unprocessable Entity";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+QByteArray serialize(const ScriptedResponse &response)
+{
+    QByteArray out = response.rawStatusLine.isEmpty()
+                         ? "HTTP/1.1 " + QByteArray::number(response.status) + ' '
+                               + reasonPhrase(response.status)
+                         : response.rawStatusLine;
+    out += "\r\n";
+    bool hasLength = false;
+    for (const auto &[name, value] : response.headers) {
+        hasLength = hasLength || name.compare("content-length", Qt::CaseInsensitive) == 0;
+        out += name + ": " + value + "\r\n";
+    }
+    if (!hasLength)
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += "\r\n";
+    out += response.body;
+    return out;
+}
+
+void writeInChunks(const QPointer<QTcpSocket> &socket, QByteArray data, int chunkSize)
+{
+    if (!socket || data.isEmpty())
+        return;
+    socket->write(data.left(chunkSize));
+    socket->flush();
+    QTimer::singleShot(1, socket, [socket, rest = data.mid(chunkSize), chunkSize]() {
+        writeInChunks(socket, rest, chunkSize);
+    });
+}
+} // namespace
+
+QString RecordedRequest::path() const
+{
+    const qsizetype query = target.indexOf('?');
+    return QString::fromUtf8(query < 0 ? target : target.left(query));
+}
+
+QByteArray RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const QByteArray &name) const
+{
+    return std::any_of(headers.begin(), headers.end(), [&name](const auto &item) {
+        return item.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+ScriptedResponse ScriptedResponse::json(int status, const QByteArray &body)
+{
+    ScriptedResponse response;
+    response.status = status;
+    response.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+    response.body = body;
+    return response;
+}
+
+ScriptedResponse ScriptedResponse::text(int status, const QByteArray &body)
+{
+    ScriptedResponse response;
+    response.status = status;
+    response.headers = {{"Content-Type", "text/plain; charset=utf-8"}};
+    response.body = body;
+    return response;
+}
+
+struct FakeHttpServer::Connection
+{
+    QTcpSocket *socket = nullptr;
+    QByteArray buffer;
+};
+
+FakeHttpServer::FakeHttpServer()
+    : m_server(std::make_unique<QTcpServer>())
+{
+    m_server->listen(QHostAddress::LocalHost, 0);
+    connect(m_server.get(), &QTcpServer::newConnection, this, &FakeHttpServer::onNewConnection);
+}
+
+FakeHttpServer::~FakeHttpServer()
+{
+    closeConnections();
+}
+
+QUrl FakeHttpServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+}
+
+quint16 FakeHttpServer::port() const
+{
+    return m_server->serverPort();
+}
+
+std::vector<RecordedRequest> FakeHttpServer::requestsTo(const QString &path) const
+{
+    std::vector<RecordedRequest> matching;
+    for (const auto &request : m_requests) {
+        if (request.path() == path)
+            matching.push_back(request);
+    }
+    return matching;
+}
+
+bool FakeHttpServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (m_requests.size() < count) {
+        if (elapsed.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void FakeHttpServer::closeConnections()
+{
+    for (auto &connection : m_connections) {
+        connection->socket->abort();
+        connection->socket->deleteLater();
+    }
+    m_connections.clear();
+}
+
+void FakeHttpServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        auto connection = std::make_unique<Connection>();
+        connection->socket = socket;
+        Connection *raw = connection.get();
+        m_connections.push_back(std::move(connection));
+        connect(socket, &QTcpSocket::readyRead, this, [this, raw]() { onReadyRead(raw); });
+    }
+}
+
+void FakeHttpServer::onReadyRead(Connection *connection)
+{
+    connection->buffer += connection->socket->readAll();
+    for (;;) {
+        const qsizetype headEnd = connection->buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0) {
+            if (connection->buffer.size() > maxHeadBytes)
+                connection->socket->abort();
+            return;
+        }
+        const QList<QByteArray> lines = connection->buffer.left(headEnd).split('\n');
+        RecordedRequest request;
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        request.method = requestLine.value(0);
+        request.target = requestLine.value(1);
+        qsizetype contentLength = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon < 0)
+                continue;
+            QByteArray name = lines[i].left(colon).trimmed();
+            QByteArray value = lines[i].mid(colon + 1).trimmed();
+            if (name.compare("content-length", Qt::CaseInsensitive) == 0)
+                contentLength = value.toLongLong();
+            request.headers.emplace_back(std::move(name), std::move(value));
+        }
+        const qsizetype total = headEnd + 4 + contentLength;
+        if (connection->buffer.size() < total)
+            return;
+        request.body = connection->buffer.mid(headEnd + 4, contentLength);
+        connection->buffer.remove(0, total);
+        m_requests.push_back(request);
+        answer(connection, request);
+    }
+}
+
+ScriptedResponse FakeHttpServer::responseFor(const RecordedRequest &request)
+{
+    if (!m_queue.empty()) {
+        ScriptedResponse next = std::move(m_queue.front());
+        m_queue.pop_front();
+        return next;
+    }
+    if (m_handler)
+        return m_handler(request);
+    return ScriptedResponse::text(404, "not scripted");
+}
+
+void FakeHttpServer::answer(Connection *connection, const RecordedRequest &request)
+{
+    const ScriptedResponse response = responseFor(request);
+    if (response.hang)
+        return;
+    QPointer<QTcpSocket> socket(connection->socket);
+    auto send = [socket, response]() {
+        if (!socket)
+            return;
+        if (response.dropConnection) {
+            socket->abort();
+            return;
+        }
+        const QByteArray data = serialize(response);
+        if (response.chunkSize > 0) {
+            writeInChunks(socket, data, response.chunkSize);
+            return;
+        }
+        socket->write(data);
+        socket->flush();
+    };
+    if (response.delay.count() > 0) {
+        QTimer::singleShot(response.delay, socket, send);
+        return;
+    }
+    send();
+}
+
+} // namespace tavrolo::testing

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QUrl>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace tavrolo::testing {
+
+using HeaderList = std::vector<std::pair<QByteArray, QByteArray>>;
+
+/// One request as the fake server received it.
+struct RecordedRequest
+{
+    QByteArray method;
+    /// The request target as sent: path and query.
+    QByteArray target;
+    HeaderList headers;
+    QByteArray body;
+
+    /// The path without the query.
+    [[nodiscard]] QString path() const;
+    /// The first value of a header (case-insensitive name); empty when missing.
+    [[nodiscard]] QByteArray header(const QByteArray &name) const;
+    [[nodiscard]] bool hasHeader(const QByteArray &name) const;
+};
+
+/// What the server answers to one request.
+struct ScriptedResponse
+{
+    int status = 200;
+    /// Replaces the whole status line ("HTTP/1.1 299 Odd") when set.
+    QByteArray rawStatusLine;
+    HeaderList headers;
+    QByteArray body;
+    /// Waits this long (real time) before answering.
+    std::chrono::milliseconds delay{0};
+    /// Closes the connection instead of answering.
+    bool dropConnection = false;
+    /// Never answers; the connection stays open.
+    bool hang = false;
+    /// Sends the answer in pieces of this many bytes, one per event-loop turn (0: at once).
+    int chunkSize = 0;
+
+    static ScriptedResponse json(int status, const QByteArray &body);
+    static ScriptedResponse text(int status, const QByteArray &body);
+};
+
+/// A scripted HTTP/1.1 server on 127.0.0.1 with a free port, for tests of clients of outside
+/// services. Queued answers are used first, in order; then the handler; else 404.
+class FakeHttpServer final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<ScriptedResponse(const RecordedRequest &)>;
+
+    FakeHttpServer();
+    ~FakeHttpServer() override;
+
+    /// "http://127.0.0.1:<port>"
+    [[nodiscard]] QUrl baseUrl() const;
+    [[nodiscard]] quint16 port() const;
+
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+    void enqueue(ScriptedResponse response) { m_queue.push_back(std::move(response)); }
+
+    [[nodiscard]] const std::vector<RecordedRequest> &requests() const { return m_requests; }
+
+    /// The recorded requests whose path equals path.
+    [[nodiscard]] std::vector<RecordedRequest> requestsTo(const QString &path) const;
+
+    /// Runs the event loop until count requests arrived; false on timeout.
+    bool waitForRequests(std::size_t count,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    /// Closes every open connection (answers still pending are dropped).
+    void closeConnections();
+
+private:
+    struct Connection;
+
+    void onNewConnection();
+    void onReadyRead(Connection *connection);
+    void answer(Connection *connection, const RecordedRequest &request);
+    ScriptedResponse responseFor(const RecordedRequest &request);
+
+    std::unique_ptr<QTcpServer> m_server;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    std::deque<ScriptedResponse> m_queue;
+    Handler m_handler;
+    std::vector<RecordedRequest> m_requests;
+};
+
+} // namespace tavrolo::testing
