@@ -3,6 +3,8 @@
 #include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
 
+#include <QHashFunctions>
+
 #include <functional>
 
 namespace tavrolo::widget_spec {

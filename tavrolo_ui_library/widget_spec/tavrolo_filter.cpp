@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
 
+#include <QHashFunctions>
 #include <QStringList>
 
 #include <algorithm>

@@ -2,6 +2,8 @@
 
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 
 namespace tavrolo::widget_spec {

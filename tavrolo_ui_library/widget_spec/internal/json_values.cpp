@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
 
 #include <QHashFunctions>
+#include <QStringList>
 
 #include <charconv>
 #include <cmath>

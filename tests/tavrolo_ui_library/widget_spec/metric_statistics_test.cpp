@@ -60,7 +60,7 @@ TEST(MetricStatisticsTest, RowDatesComeFromTheFirstKeyThatHoldsOne)
 {
     struct Case
     {
-        const char *label;
+        const char *label = nullptr;
         Json row;
         std::optional<DateTime> expected;
     };

@@ -56,8 +56,8 @@ TEST(TavroloFilterTest, ReadsTheSubjectAndValuesFromTheirForms)
 {
     struct Case
     {
-        const char *json;
-        const char *metric;
+        const char *json = nullptr;
+        const char *metric = nullptr;
         Json values;
     };
 
@@ -101,7 +101,7 @@ TEST(TavroloFilterTest, RejectsBadComparisonsIdsAndNestedValues)
 {
     struct Case
     {
-        const char *json;
+        const char *json = nullptr;
         ModelReadError expected;
     };
 

@@ -23,14 +23,14 @@ std::string wall(const DateTime &date)
 
 struct Expected
 {
-    const char *start;
-    const char *end;
+    const char *start = nullptr;
+    const char *end = nullptr;
 };
 
 struct ZoneCase
 {
-    const char *zone;
-    std::array<int, 5> now; // local year, month, day, hour, minute
+    const char *zone = nullptr;
+    std::array<int, 5> now{}; // local year, month, day, hour, minute
     std::chrono::hours expectedOffset;
     std::array<Expected, enumCount<Selection>> expected; // by quick selection
 };
@@ -86,7 +86,7 @@ const ZoneCase zoneCases[] = {
      }}},
 };
 
-void PrintTo(const ZoneCase &c, std::ostream *os)
+void PrintTo(const ZoneCase &c, std::ostream *os) // NOLINT(readability-identifier-naming)
 {
     *os << c.zone;
 }
@@ -142,8 +142,8 @@ TEST(TavroloTimeRangeResolutionTest, CalendarEdgeDates)
 {
     struct Case
     {
-        std::array<int, 4> now; // local year, month, day, hour
-        Selection selection;
+        std::array<int, 4> now{}; // local year, month, day, hour
+        Selection selection{};
         Expected expected;
     };
 
@@ -187,7 +187,7 @@ TEST(TavroloTimeRangeResolutionTest, CustomRangesUseTheirDatesInOrder)
     struct Case
     {
         TavroloTimeRange range;
-        bool isDynamic;
+        bool isDynamic = false;
         DateTimeRange expected;
     };
 

@@ -47,7 +47,7 @@ TEST(TavroloTimeRangeTest, ReadsTheTypeAndTheDatesItNeeds)
 
     struct Case
     {
-        const char *json;
+        const char *json = nullptr;
         TavroloTimeRange expected;
     };
 

@@ -41,11 +41,11 @@ TEST(TavroloVariableKeysTest, ValueKeysPreferTheKeyOnlyWhenAskedAndPresent)
 {
     struct Case
     {
-        const char *key;
-        CalculationType calculation;
-        bool preferKey;
-        const char *raw;
-        const char *series;
+        const char *key = nullptr;
+        CalculationType calculation{};
+        bool preferKey = false;
+        const char *raw = nullptr;
+        const char *series = nullptr;
     };
 
     const Case cases[] = {

@@ -86,10 +86,10 @@ TEST(TavroloVariableTest, LegacyKeysAndLabelDefaults)
 {
     struct Case
     {
-        const char *json;
-        const char *metric;
-        std::size_t children;
-        GraphValueLabelMode labels;
+        const char *json = nullptr;
+        const char *metric = nullptr;
+        std::size_t children = 0;
+        GraphValueLabelMode labels{};
     };
 
     const Case cases[] = {
@@ -133,8 +133,8 @@ TEST(TavroloVariableTest, FieldsOfTheWrongTypeAreReadErrorsNamingTheKey)
 {
     struct Case
     {
-        const char *json;
-        const char *key;
+        const char *json = nullptr;
+        const char *key = nullptr;
     };
 
     const Case cases[] = {
@@ -268,8 +268,8 @@ TEST(TavroloVariableTest, EqualityAndHashReachGrandchildrenAndCountGreatGrandchi
 
     const struct
     {
-        const char *name;
-        void (*change)(TavroloVariable &);
+        const char *name = nullptr;
+        void (*change)(TavroloVariable &) = nullptr;
     } changes[] = {
         {"limit", [](TavroloVariable &v) { v.limits.push_back({}); }},
         {"filter",

@@ -61,8 +61,8 @@ TEST(TavroloVariableWithDataTest, RowsCompareAsMapsAndHashConsistently)
 
     const struct
     {
-        const char *name;
-        void (*change)(TavroloVariableWithData &);
+        const char *name = nullptr;
+        void (*change)(TavroloVariableWithData &) = nullptr;
     } changes[] = {
         {"row value", [](TavroloVariableWithData &v) { v.data[0]["training.distance"] = 6; }},
         {"extra row", [](TavroloVariableWithData &v) { v.seriesData.push_back(Json::object()); }},
