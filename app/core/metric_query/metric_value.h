@@ -70,6 +70,8 @@ class Value final
 public:
     enum class Kind { Null, Bool, Int, Double, Text, DateTime, List, Map };
 
+    // Values convert implicitly from what they hold: rows are written as literals.
+    // NOLINTBEGIN(google-explicit-constructor)
     Value() = default;
 
     Value(std::nullptr_t) {}
@@ -114,6 +116,8 @@ public:
     Value(Row value)
         : m_data(std::move(value))
     {}
+
+    // NOLINTEND(google-explicit-constructor)
 
     [[nodiscard]] Kind kind() const { return static_cast<Kind>(m_data.index()); }
 

@@ -112,7 +112,7 @@ Rows assignTags(Rows rows,
                 covering.tags.push_back(&prepared[i]);
         }
         covering.values = tagValues(covering.tags);
-        return *byDay.insert(day.microsecondsSinceEpoch(), std::move(covering));
+        return *byDay.emplace(day.microsecondsSinceEpoch(), std::move(covering));
     };
 
     const QString tagsKey = QStringLiteral("tags");
@@ -152,10 +152,15 @@ Rows assignTags(Rows rows,
     return rows;
 }
 
-QCoro::Task<Rows> enrichWithTags(Rows rows, RowTagSource *source)
+namespace {
+struct LoadedTags
 {
-    if (rows.empty() || !source)
-        co_return rows;
+    std::vector<RowTag> sessionTags;
+    std::vector<RowTag> dateRangeTags;
+};
+
+QCoro::Task<LoadedTags> loadTags(const Rows &rows, RowTagSource &source)
+{
     QStringList sessionIds;
     QSet<QString> seenIds;
     internal::LocalCalendar calendar;
@@ -168,15 +173,23 @@ QCoro::Task<Rows> enrichWithTags(Rows rows, RowTagSource *source)
         if (const auto date = internal::extractDate(row, calendar))
             dates.push_back(*date);
     }
-    std::vector<RowTag> sessionTags;
+    LoadedTags loaded;
     if (!sessionIds.isEmpty())
-        sessionTags = co_await source->tagsForSessions(sessionIds);
-    std::vector<RowTag> dateRangeTags;
+        loaded.sessionTags = co_await source.tagsForSessions(sessionIds);
     if (!dates.empty()) {
         const auto [earliest, latest] = std::minmax_element(dates.begin(), dates.end());
-        dateRangeTags = co_await source->tagsForDateRange(*earliest, *latest);
+        loaded.dateRangeTags = co_await source.tagsForDateRange(*earliest, *latest);
     }
-    co_return assignTags(std::move(rows), sessionTags, dateRangeTags);
+    co_return loaded;
+}
+} // namespace
+
+QCoro::Task<Rows> enrichWithTags(Rows rows, RowTagSource *source)
+{
+    if (rows.empty() || !source)
+        co_return rows;
+    const LoadedTags loaded = co_await loadTags(rows, *source);
+    co_return assignTags(std::move(rows), loaded.sessionTags, loaded.dateRangeTags);
 }
 
 } // namespace tavrolo::metric_query
