@@ -155,7 +155,8 @@ public:
     explicit TrainingSession(TrainingSessionFields fields);
 
     /// Reads the map form, strict about number kinds on most keys. A null "device_id" reads
-    /// as none, so a session whose device was never stored reads back from its own map.
+    /// as none, so a session whose device was never stored reads back from its own map; the
+    /// loads, RPE, nutrition shares and running index are read back as written.
     static MapResult<TrainingSession> fromMap(const nlohmann::ordered_json &map);
     [[nodiscard]] nlohmann::ordered_json toMap() const;
     [[nodiscard]] std::string toJson() const;
