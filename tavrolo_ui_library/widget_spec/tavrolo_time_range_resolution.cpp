@@ -57,7 +57,9 @@ constexpr std::array<Resolver, 15> resolvers = {
         const DateTime monday = mondayOfWeek(sameDayLastYear(now));
         return DateTimeRange{monday, midnight(monday.year(), monday.month(), monday.day() + 6)};
     },
+    // pastRolling7Days
     [](const DateTime &now) { return rolling(now, 7); },
+    // currentCalendarMonth
     [](const DateTime &now) {
         return DateTimeRange{midnight(now.year(), now.month(), 1), now};
     },
@@ -66,26 +68,33 @@ constexpr std::array<Resolver, 15> resolvers = {
         const DateTime lastDay = midnight(now.year(), now.month(), 1).addCalendarDays(-1);
         return DateTimeRange{midnight(lastDay.year(), lastDay.month(), 1), lastDay};
     },
+    // previousYearCurrentCalendarMonth: the same month last year, to its last day (00:00).
     [](const DateTime &now) {
         return DateTimeRange{midnight(now.year() - 1, now.month(), 1),
                              midnight(now.year() - 1, now.month() + 1, 0)};
     },
+    // pastRolling28Days
     [](const DateTime &now) { return rolling(now, 28); },
+    // pastRolling6Months: 180 days.
     [](const DateTime &now) { return rolling(now, 180); },
     // previousYearPastRolling6Months: 180 calendar days up to today's date last year.
     [](const DateTime &now) {
         const DateTime anchor = sameDayLastYear(now);
         return DateTimeRange{anchor.addCalendarDays(-180), anchor};
     },
+    // currentCalendarYear: to 31 December (00:00), which lies ahead.
     [](const DateTime &now) {
         return DateTimeRange{midnight(now.year(), 1, 1), midnight(now.year(), 12, 31)};
     },
+    // currentCalendarYearToDate
     [](const DateTime &now) {
         return DateTimeRange{midnight(now.year(), 1, 1), now};
     },
+    // previousCalendarYear
     [](const DateTime &now) {
         return DateTimeRange{midnight(now.year() - 1, 1, 1), midnight(now.year() - 1, 12, 31)};
     },
+    // pastRolling365Days
     [](const DateTime &now) { return rolling(now, 365); },
     // allTime: twenty years of 365 days.
     [](const DateTime &now) { return rolling(now, 7300); },
