@@ -48,8 +48,9 @@ const BaseTypeRow &row(BaseType type)
 FitResult<BaseType> baseTypeFromValue(long long value)
 {
     for (const auto &candidate : kBaseTypes) {
-        if (candidate.number == value)
+        if (candidate.number == value) {
             return candidate.type;
+        }
     }
     return tl::unexpected(
         invalidArgumentError("value", "Not a valid base type", std::to_string(value)));
@@ -108,14 +109,16 @@ bool isInvalidValue(BaseType type, const FieldValue &encoded)
 {
     if (type == BaseType::Float32) {
         const auto *real = std::get_if<double>(&encoded);
-        if (real == nullptr)
+        if (real == nullptr) {
             return encoded == invalidRawValue(type);
+        }
         return std::bit_cast<std::uint32_t>(static_cast<float>(*real)) == 0xFFFFFFFFu;
     }
     if (type == BaseType::Float64) {
         const auto *real = std::get_if<double>(&encoded);
-        if (real == nullptr)
+        if (real == nullptr) {
             return encoded == invalidRawValue(type);
+        }
         return std::bit_cast<std::uint64_t>(*real) == std::numeric_limits<std::uint64_t>::max();
     }
     return encoded == invalidRawValue(type);

@@ -11,8 +11,9 @@ sharedDescription(const std::shared_ptr<const MessageLayout> &layout,
                   const FieldDescription *description)
 {
     // Profile rows live for the process; generic descriptions live in the layout.
-    if (layout->profile() != nullptr)
+    if (layout->profile() != nullptr) {
         return staticDescription(*description);
+    }
     return {layout, description};
 }
 
@@ -33,8 +34,9 @@ DataMessage::DataMessage(const DataMessage &other)
 
 DataMessage &DataMessage::operator=(const DataMessage &other)
 {
-    if (this != &other)
+    if (this != &other) {
         *this = DataMessage(other);
+    }
     return *this;
 }
 
@@ -47,8 +49,9 @@ const DefinitionPtr &DataMessage::definitionMessage() const
 
 FitResult<DataMessage> DataMessage::fromLayout(std::shared_ptr<const MessageLayout> layout)
 {
-    if (layout->creationError())
+    if (layout->creationError()) {
         return tl::unexpected(*layout->creationError());
+    }
     const Endian endian = layout->endian();
     return DataMessage(std::move(layout), endian);
 }
@@ -58,13 +61,16 @@ FitResult<DataMessage> DataMessage::decode(std::shared_ptr<const MessageLayout> 
                                            std::size_t offset)
 {
     auto message = fromLayout(std::move(layout));
-    if (!message)
+    if (!message) {
         return message;
+    }
     const auto &messageLayout = *message->m_layout;
-    if (messageLayout.readError())
+    if (messageLayout.readError()) {
         return tl::unexpected(*messageLayout.readError());
-    if (auto inBounds = ByteReader(*buffer).slice(offset, messageLayout.readLength()); !inBounds)
+    }
+    if (auto inBounds = ByteReader(*buffer).slice(offset, messageLayout.readLength()); !inBounds) {
         return tl::unexpected(inBounds.error());
+    }
     message->m_buffer = std::move(buffer);
     message->m_offset = offset;
     return message;
@@ -78,10 +84,12 @@ FitResult<DataMessage> DataMessage::fromBytes(DefinitionPtr definition,
         definition ? findProfileMessage(definition->globalId()) : nullptr;
     auto message = fromLayout(
         MessageLayout::compile(std::move(definition), std::move(developerFields), profile));
-    if (!message)
+    if (!message) {
         return message;
-    if (auto read = message->readFromBytes(bytes); !read)
+    }
+    if (auto read = message->readFromBytes(bytes); !read) {
         return tl::unexpected(read.error());
+    }
     return message;
 }
 
@@ -108,13 +116,16 @@ std::shared_ptr<const std::uint8_t> DataMessage::bytesAt(std::uint32_t offset) c
 
 std::size_t DataMessage::size() const
 {
-    if (!m_own)
+    if (!m_own) {
         return m_layout->messageSize();
+    }
     std::size_t total = 0;
-    for (const auto &field : m_own->fields)
+    for (const auto &field : m_own->fields) {
         total += field.size();
-    for (const auto &field : m_own->developerFields)
+    }
+    for (const auto &field : m_own->developerFields) {
         total += field.size();
+    }
     return total;
 }
 
@@ -125,12 +136,14 @@ std::size_t DataMessage::fieldCount() const
 
 Field DataMessage::fieldAt(std::size_t index) const
 {
-    if (m_own)
+    if (m_own) {
         return m_own->fields.at(index);
+    }
     const auto &slot = m_layout->fields().at(index);
     std::shared_ptr<const std::uint8_t> bytes;
-    if (m_buffer && slot.isRead)
+    if (m_buffer && slot.isRead) {
         bytes = bytesAt(slot.offset);
+    }
     return Field::view(
         sharedDescription(m_layout, slot.description), slot.size, std::move(bytes), endian());
 }
@@ -140,8 +153,9 @@ std::vector<Field> DataMessage::fields() const
     std::vector<Field> result;
     const std::size_t count = fieldCount();
     result.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         result.push_back(fieldAt(i));
+    }
     return result;
 }
 
@@ -149,13 +163,15 @@ std::optional<Field> DataMessage::getField(int id) const
 {
     if (!m_own) {
         const int index = m_layout->fieldIndex(id);
-        if (index < 0)
+        if (index < 0) {
             return std::nullopt;
+        }
         return fieldAt(static_cast<std::size_t>(index));
     }
     for (const auto &field : m_own->fields) {
-        if (field.id() == id)
+        if (field.id() == id) {
             return field;
+        }
     }
     return std::nullopt;
 }
@@ -167,12 +183,14 @@ std::size_t DataMessage::developerFieldCount() const
 
 DeveloperField DataMessage::developerFieldAt(std::size_t index) const
 {
-    if (m_own)
+    if (m_own) {
         return m_own->developerFields.at(index);
+    }
     const auto &slot = m_layout->developerFields().at(index);
     std::shared_ptr<const std::uint8_t> bytes;
-    if (m_buffer && slot.isRead)
+    if (m_buffer && slot.isRead) {
         bytes = bytesAt(slot.offset);
+    }
     return DeveloperField::view(slot.field, slot.field.size(), std::move(bytes), endian());
 }
 
@@ -181,8 +199,9 @@ std::vector<DeveloperField> DataMessage::developerFields() const
     std::vector<DeveloperField> result;
     const std::size_t count = developerFieldCount();
     result.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         result.push_back(developerFieldAt(i));
+    }
     return result;
 }
 
@@ -192,24 +211,28 @@ std::optional<DeveloperField> DataMessage::getDeveloperField(int developerDataIn
     for (std::size_t i = 0; i < count; ++i) {
         const DeveloperField &candidate =
             m_own ? m_own->developerFields[i] : m_layout->developerFields()[i].field;
-        if (candidate.developerDataIndex() == developerDataIndex && candidate.id() == id)
+        if (candidate.developerDataIndex() == developerDataIndex && candidate.id() == id) {
             return developerFieldAt(i);
+        }
     }
     return std::nullopt;
 }
 
 void DataMessage::materialize()
 {
-    if (m_own)
+    if (m_own) {
         return;
+    }
     auto own = std::make_unique<OwnState>();
     own->definition = m_layout->definition();
     own->fields = fields();
     own->developerFields = developerFields();
-    for (auto &field : own->fields)
+    for (auto &field : own->fields) {
         field.materialize();
-    for (auto &field : own->developerFields)
+    }
+    for (auto &field : own->developerFields) {
         field.materialize();
+    }
     m_own = std::move(own);
 }
 
@@ -217,24 +240,29 @@ Field *DataMessage::mutableField(int id)
 {
     materialize();
     for (auto &field : m_own->fields) {
-        if (field.id() == id)
+        if (field.id() == id) {
             return &field;
+        }
     }
     return nullptr;
 }
 
 FitStatus DataMessage::readFromBytes(ByteView bytes)
 {
-    if (!definitionMessage())
+    if (!definitionMessage()) {
         return tl::unexpected(plainError("DefinitionMessage cannot be null."));
-    if (m_own)
+    }
+    if (m_own) {
         return readOwnFields(bytes);
+    }
     // A fresh or decoded message reads through its layout: check, then keep one copy.
-    if (m_layout->readError())
+    if (m_layout->readError()) {
         return tl::unexpected(*m_layout->readError());
+    }
     auto slice = ByteReader(bytes).slice(0, m_layout->readLength());
-    if (!slice)
+    if (!slice) {
         return tl::unexpected(slice.error());
+    }
     m_buffer = std::make_shared<const Bytes>(slice->begin(), slice->end());
     m_offset = 0;
     return {};
@@ -251,13 +279,16 @@ FitStatus DataMessage::readOwnFields(ByteView bytes)
             position += entry.size;
             continue;
         }
-        if (field->size() == 0)
+        if (field->size() == 0) {
             return tl::unexpected(plainError("Field " + field->name() + " is empty"));
+        }
         auto slice = reader.slice(position, field->size());
-        if (!slice)
+        if (!slice) {
             return tl::unexpected(slice.error());
-        if (auto read = field->readAllFromBytes(*slice, endian()); !read)
+        }
+        if (auto read = field->readAllFromBytes(*slice, endian()); !read) {
             return read;
+        }
         position += field->size();
     }
     for (const auto &entry : definition.developerFieldDefinitions()) {
@@ -275,13 +306,16 @@ FitStatus DataMessage::readOwnFields(ByteView bytes)
                            + std::to_string(entry.fieldNumber) + " is not defined for message "
                            + name() + ":" + std::to_string(globalId())));
         }
-        if (field->size() == 0)
+        if (field->size() == 0) {
             return tl::unexpected(plainError("Developer Field " + field->name() + " is empty"));
+        }
         auto slice = reader.slice(position, field->size());
-        if (!slice)
+        if (!slice) {
             return tl::unexpected(slice.error());
-        if (auto read = field->readAllFromBytes(*slice, endian()); !read)
+        }
+        if (auto read = field->readAllFromBytes(*slice, endian()); !read) {
             return read;
+        }
         position += field->size();
     }
     return {};
@@ -290,8 +324,9 @@ FitStatus DataMessage::readOwnFields(ByteView bytes)
 FitResult<Bytes> DataMessage::toBytes() const
 {
     Bytes out;
-    if (auto status = appendBytes(out); !status)
+    if (auto status = appendBytes(out); !status) {
         return tl::unexpected(status.error());
+    }
     return out;
 }
 
@@ -327,16 +362,20 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
     const DefinitionPtr &definition = definitionMessage();
     if (!definition) {
         for (const auto &field : fields()) {
-            if (field.size() == 0)
+            if (field.size() == 0) {
                 continue;
-            if (auto status = field.appendBytes(out, endian()); !status)
+            }
+            if (auto status = field.appendBytes(out, endian()); !status) {
                 return status;
+            }
         }
         for (const auto &field : developerFields()) {
-            if (field.size() == 0)
+            if (field.size() == 0) {
                 continue;
-            if (auto status = field.appendBytes(out, endian()); !status)
+            }
+            if (auto status = field.appendBytes(out, endian()); !status) {
                 return status;
+            }
         }
         return {};
     }
@@ -344,8 +383,9 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
     for (const auto &entry : definition->fieldDefinitions()) {
         const auto field = getField(entry.fieldNumber);
         if (!field) {
-            if (auto status = appendUnknownField(out, entry, position); !status)
+            if (auto status = appendUnknownField(out, entry, position); !status) {
                 return status;
+            }
             position += entry.size;
             continue;
         }
@@ -353,20 +393,24 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
             return tl::unexpected(plainError("Field for id: " + std::to_string(entry.fieldNumber)
                                              + " is not valid."));
         }
-        if (auto status = field->appendBytes(out, endian()); !status)
+        if (auto status = field->appendBytes(out, endian()); !status) {
             return status;
+        }
         position += field->size();
     }
     for (const auto &entry : definition->developerFieldDefinitions()) {
         const auto field = getDeveloperField(entry.developerDataIndex, entry.fieldNumber);
         const std::string id =
             std::to_string(entry.developerDataIndex) + ":" + std::to_string(entry.fieldNumber);
-        if (!field)
+        if (!field) {
             return tl::unexpected(plainError("Developer field for id: " + id + " not found."));
-        if (field->size() == 0)
+        }
+        if (field->size() == 0) {
             return tl::unexpected(plainError("Developer field for id: " + id + " is not valid."));
-        if (auto status = field->appendBytes(out, endian()); !status)
+        }
+        if (auto status = field->appendBytes(out, endian()); !status) {
             return status;
+        }
     }
     return {};
 }
@@ -391,8 +435,9 @@ void DataMessage::setDefinitionMessage(DefinitionPtr definition)
 FieldValue DataMessage::fieldValue(int id) const
 {
     const auto field = getField(id);
-    if (!field || field->size() == 0)
+    if (!field || field->size() == 0) {
         return std::monostate{};
+    }
     return field->getValue(field->getValidSubField(*this));
 }
 
@@ -414,8 +459,9 @@ std::optional<std::string> DataMessage::textValue(int id) const
 std::vector<FieldValue> DataMessage::arrayValues(int id) const
 {
     const auto field = getField(id);
-    if (!field || field->size() == 0)
+    if (!field || field->size() == 0) {
         return {};
+    }
     return field->getValues();
 }
 

@@ -11,15 +11,18 @@ DefinitionMessage::create(Endian endian,
                           std::vector<DeveloperFieldDefinition> developerFieldDefinitions)
 {
     auto checked = checkGlobalId(globalId);
-    if (!checked)
+    if (!checked) {
         return tl::unexpected(checked.error());
+    }
     DefinitionMessage definition(endian, *checked);
     definition.m_fieldDefinitions = std::move(fieldDefinitions);
     definition.m_developerFieldDefinitions = std::move(developerFieldDefinitions);
-    for (const auto &field : definition.m_fieldDefinitions)
+    for (const auto &field : definition.m_fieldDefinitions) {
         definition.m_definedDataSize += field.size;
-    for (const auto &field : definition.m_developerFieldDefinitions)
+    }
+    for (const auto &field : definition.m_developerFieldDefinitions) {
         definition.m_definedDataSize += field.size;
+    }
     return definition;
 }
 
@@ -27,26 +30,31 @@ FitResult<DefinitionMessage> DefinitionMessage::fromBytes(ByteView content, bool
 {
     const ByteReader reader(content);
     auto architecture = reader.uint8(1);
-    if (!architecture)
+    if (!architecture) {
         return tl::unexpected(architecture.error());
+    }
     const Endian endian = *architecture == 0 ? Endian::Little : Endian::Big;
     auto globalId = reader.unsignedAt(2, 2, endian);
     auto fieldCount = reader.uint8(4);
-    if (!globalId)
+    if (!globalId) {
         return tl::unexpected(globalId.error());
-    if (!fieldCount)
+    }
+    if (!fieldCount) {
         return tl::unexpected(fieldCount.error());
+    }
 
     auto triples = reader.slice(5, 3 * std::size_t{*fieldCount});
-    if (!triples)
+    if (!triples) {
         return tl::unexpected(triples.error());
+    }
     std::vector<FieldDefinition> fields;
     fields.reserve(*fieldCount);
     for (std::size_t i = 0; i < *fieldCount; ++i) {
         const auto triple = triples->subspan(3 * i, 3);
         auto baseType = baseTypeFromValue(triple[2]);
-        if (!baseType)
+        if (!baseType) {
             return tl::unexpected(baseType.error());
+        }
         fields.push_back({triple[0], triple[1], *baseType});
     }
 
@@ -54,11 +62,13 @@ FitResult<DefinitionMessage> DefinitionMessage::fromBytes(ByteView content, bool
     if (hasDeveloperFields) {
         const std::size_t countOffset = 5 + 3 * std::size_t{*fieldCount};
         auto developerCount = reader.uint8(countOffset);
-        if (!developerCount)
+        if (!developerCount) {
             return tl::unexpected(developerCount.error());
+        }
         auto developerTriples = reader.slice(countOffset + 1, 3 * std::size_t{*developerCount});
-        if (!developerTriples)
+        if (!developerTriples) {
             return tl::unexpected(developerTriples.error());
+        }
         developerFields.reserve(*developerCount);
         for (std::size_t i = 0; i < *developerCount; ++i) {
             const auto triple = developerTriples->subspan(3 * i, 3);
@@ -68,24 +78,27 @@ FitResult<DefinitionMessage> DefinitionMessage::fromBytes(ByteView content, bool
 
     auto definition = create(
         endian, static_cast<long long>(*globalId), std::move(fields), std::move(developerFields));
-    if (definition)
+    if (definition) {
         definition->m_developerCountRead = hasDeveloperFields;
+    }
     return definition;
 }
 
 std::size_t DefinitionMessage::size() const
 {
     std::size_t total = 5 + 3 * m_fieldDefinitions.size();
-    if (hasDeveloperFields() || m_developerCountRead)
+    if (hasDeveloperFields() || m_developerCountRead) {
         total += 1 + 3 * m_developerFieldDefinitions.size();
+    }
     return total;
 }
 
 const FieldDefinition *DefinitionMessage::getFieldDefinition(int fieldNumber) const
 {
     for (const auto &field : m_fieldDefinitions) {
-        if (field.fieldNumber == fieldNumber)
+        if (field.fieldNumber == fieldNumber) {
             return &field;
+        }
     }
     return nullptr;
 }
@@ -94,8 +107,9 @@ const DeveloperFieldDefinition *
 DefinitionMessage::getDeveloperFieldDefinition(int fieldNumber) const
 {
     for (const auto &field : m_developerFieldDefinitions) {
-        if (field.fieldNumber == fieldNumber)
+        if (field.fieldNumber == fieldNumber) {
             return &field;
+        }
     }
     return nullptr;
 }
@@ -131,11 +145,13 @@ DefinitionMessage::getDeveloperFields(const DeveloperFieldRegistry &registry) co
     for (const auto &definition : m_developerFieldDefinitions) {
         const DeveloperField *registered =
             registry.find(definition.developerDataIndex, definition.fieldNumber);
-        if (registered == nullptr)
+        if (registered == nullptr) {
             continue;
+        }
         auto field = DeveloperField::from(*registered, definition.size);
-        if (!field)
+        if (!field) {
             return tl::unexpected(field.error());
+        }
         fields.push_back(std::move(*field));
     }
     return fields;

@@ -49,8 +49,9 @@ void DeveloperFieldRegistry::add(DeveloperField field)
 const DeveloperField *DeveloperFieldRegistry::find(int developerDataIndex, int fieldNumber) const
 {
     const auto index = m_fields.find(developerDataIndex);
-    if (index == m_fields.end())
+    if (index == m_fields.end()) {
         return nullptr;
+    }
     const auto field = index->second.find(fieldNumber);
     return field == index->second.end() ? nullptr : &field->second;
 }

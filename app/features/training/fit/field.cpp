@@ -20,11 +20,13 @@ bool isIdentity(std::optional<double> scale, std::optional<double> offset)
 // Half away from zero; nothing when the number does not fit a 64-bit integer.
 std::optional<std::int64_t> roundToInteger(double value)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         return std::nullopt;
+    }
     const double rounded = std::round(value);
-    if (rounded < -9.2e18 || rounded > 9.2e18)
+    if (rounded < -9.2e18 || rounded > 9.2e18) {
         return std::nullopt;
+    }
     return static_cast<std::int64_t>(rounded);
 }
 
@@ -54,8 +56,9 @@ std::shared_ptr<const FieldDescription> staticDescription(const FieldDescription
 FieldValue decodeRawValue(BaseType type, ByteView bytes, Endian endian)
 {
     if (type == BaseType::String) {
-        if (bytes.empty())
+        if (bytes.empty()) {
             return std::string();
+        }
         return decodeUtf8Lenient(bytes.first(bytes.size() - 1));
     }
     const std::uint64_t raw = loadUnsigned(bytes.first(valueSize(type)), endian);
@@ -82,8 +85,9 @@ FieldValue decodeRawValue(BaseType type, ByteView bytes, Endian endian)
 
 FitResult<std::size_t> Field::getLengthFromSize(BaseType type, std::size_t size)
 {
-    if (type == BaseType::String)
+    if (type == BaseType::String) {
         return size == 0 ? 0 : 1;
+    }
     const std::size_t width = fit::valueSize(type);
     if (size % width != 0) {
         return tl::unexpected(
@@ -121,8 +125,9 @@ FitResult<Field> Field::fromDescription(std::shared_ptr<const FieldDescription> 
                                         bool growable)
 {
     auto length = getLengthFromSize(description->type, size);
-    if (!length)
+    if (!length) {
         return tl::unexpected(length.error());
+    }
     Field field(std::move(description));
     field.m_size = size;
     field.m_growable = growable;
@@ -145,11 +150,13 @@ Field Field::view(std::shared_ptr<const FieldDescription> description,
 
 std::size_t Field::length() const
 {
-    if (!m_isView)
+    if (!m_isView) {
         return m_values.size();
+    }
     if (type() == BaseType::String) {
-        if (!m_viewBytes)
+        if (!m_viewBytes) {
             return m_size == 0 ? 0 : 1;
+        }
         return static_cast<std::size_t>(
             std::count(m_viewBytes.get(), m_viewBytes.get() + m_size, std::uint8_t{0}));
     }
@@ -163,83 +170,99 @@ std::vector<std::string> Field::viewStrings() const
 
 FieldValue Field::encodedValue(std::size_t index) const
 {
-    if (!m_isView)
+    if (!m_isView) {
         return index < m_values.size() ? m_values[index] : FieldValue{};
-    if (!m_viewBytes || index >= length())
+    }
+    if (!m_viewBytes || index >= length()) {
         return std::monostate{};
-    if (type() == BaseType::String)
+    }
+    if (type() == BaseType::String) {
         return viewStrings()[index];
+    }
     const std::size_t width = valueSize();
     return decodeRawValue(type(), ByteView(m_viewBytes.get() + index * width, width), m_viewEndian);
 }
 
 std::vector<FieldValue> Field::values() const
 {
-    if (!m_isView)
+    if (!m_isView) {
         return m_values;
+    }
     std::vector<FieldValue> result;
     if (type() == BaseType::String && m_viewBytes) {
-        for (auto &text : viewStrings())
+        for (auto &text : viewStrings()) {
             result.emplace_back(std::move(text));
+        }
         return result;
     }
     const std::size_t count = length();
     result.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         result.push_back(encodedValue(i));
+    }
     return result;
 }
 
 FieldValue Field::getValue(const SubField *subField) const
 {
-    if (length() == 0)
+    if (length() == 0) {
         return std::monostate{};
+    }
     const FieldValue value = encodedValue(0);
-    if (isInvalidValue(type(), value))
+    if (isInvalidValue(type(), value)) {
         return std::monostate{};
+    }
     return decodeValue(value, subField);
 }
 
 std::vector<FieldValue> Field::getValues() const
 {
     std::vector<FieldValue> result = values();
-    for (auto &value : result)
+    for (auto &value : result) {
         value = decodeValue(value, nullptr);
+    }
     return result;
 }
 
 FieldValue Field::decodeValue(const FieldValue &encoded, const SubField *subField) const
 {
-    if (isNothing(encoded) || std::holds_alternative<std::string>(encoded))
+    if (isNothing(encoded) || std::holds_alternative<std::string>(encoded)) {
         return encoded;
+    }
     const std::optional<double> scale = subField ? std::optional(subField->scale) : this->scale();
     const std::optional<double> offset =
         subField ? std::optional(subField->offset) : this->offset();
-    if (isIdentity(scale, offset))
+    if (isIdentity(scale, offset)) {
         return encoded;
+    }
     const double decoded = *asDouble(encoded) / scale.value_or(1.0) - offset.value_or(0.0);
     if (m_description->isDateTime()) {
-        if (const auto whole = roundToInteger(decoded))
+        if (const auto whole = roundToInteger(decoded)) {
             return *whole;
+        }
     }
     return decoded;
 }
 
 FieldValue Field::encodeValue(const FieldValue &value, const SubField *subField) const
 {
-    if (isNothing(value) || std::holds_alternative<std::string>(value))
+    if (isNothing(value) || std::holds_alternative<std::string>(value)) {
         return value;
+    }
     const std::optional<double> scale = subField ? std::optional(subField->scale) : this->scale();
     const std::optional<double> offset =
         subField ? std::optional(subField->offset) : this->offset();
     const BaseType baseType = subField ? subField->type : type();
-    if (isIdentity(scale, offset))
+    if (isIdentity(scale, offset)) {
         return value;
+    }
     const double encoded = (*asDouble(value) + offset.value_or(0.0)) * scale.value_or(1.0);
-    if (isFloat(baseType))
+    if (isFloat(baseType)) {
         return encoded;
-    if (const auto whole = roundToInteger(encoded))
+    }
+    if (const auto whole = roundToInteger(encoded)) {
         return *whole;
+    }
     // Out of every integer range: kept as a floating value, which writing refuses.
     return encoded;
 }
@@ -251,8 +274,9 @@ FitStatus Field::setValue(const FieldValue &value, const SubField *subField)
 
 void Field::materialize()
 {
-    if (!m_isView)
+    if (!m_isView) {
         return;
+    }
     m_values = values();
     if (!m_viewBytes) {
         // Every slot of a fresh view is empty; the count follows from the size.
@@ -264,24 +288,28 @@ void Field::materialize()
 
 FitStatus Field::setEncodedValue(long long index, FieldValue encoded)
 {
-    if (index < 0)
+    if (index < 0) {
         return {};
+    }
     materialize();
     const auto slot = static_cast<std::size_t>(index);
     const bool isString = type() == BaseType::String;
     bool resized = false;
     if (slot >= m_values.size()) {
-        if (!isString && !m_growable)
+        if (!isString && !m_growable) {
             return tl::unexpected(plainError("Field is not growable."));
+        }
         m_values.resize(slot + 1);
         resized = true;
     }
     m_values[slot] = std::move(encoded);
-    if (!resized && !isString)
+    if (!resized && !isString) {
         return {};
+    }
     const std::size_t needed = calculateSize();
-    if (needed <= m_size)
+    if (needed <= m_size) {
         return {};
+    }
     if (!m_growable) {
         return tl::unexpected(plainError("Size exceeds fixed field size of "
                                          + std::to_string(m_size)
@@ -293,12 +321,14 @@ FitStatus Field::setEncodedValue(long long index, FieldValue encoded)
 
 std::size_t Field::calculateSize() const
 {
-    if (type() != BaseType::String)
+    if (type() != BaseType::String) {
         return length() * valueSize();
+    }
     std::size_t total = 0;
     for (const auto &value : values()) {
-        if (const auto *text = std::get_if<std::string>(&value))
+        if (const auto *text = std::get_if<std::string>(&value)) {
             total += text->size() + 1;
+        }
     }
     return total;
 }
@@ -323,20 +353,23 @@ FitStatus Field::readAllFromBytes(ByteView bytes, Endian endian)
     const std::size_t count = m_values.size();
     for (std::size_t i = 0; i < count; ++i) {
         auto slice = reader.slice(i * width, width);
-        if (!slice)
+        if (!slice) {
             return tl::unexpected(slice.error());
+        }
         if (auto stored =
                 setEncodedValue(static_cast<long long>(i), decodeRawValue(type(), *slice, endian));
-            !stored)
+            !stored) {
             return stored;
+        }
     }
     return {};
 }
 
 FitResult<FieldValue> Field::getEncodedValueFromBytes(ByteView bytes, Endian endian) const
 {
-    if (type() == BaseType::String)
+    if (type() == BaseType::String) {
         return decodeRawValue(type(), bytes, endian);
+    }
     return ByteReader(bytes).slice(0, valueSize()).map([this, endian](ByteView slice) {
         return decodeRawValue(type(), slice, endian);
     });
@@ -346,19 +379,22 @@ void Field::readStringsFromBytes(ByteView bytes)
 {
     materialize();
     m_values.clear();
-    for (auto &text : splitStrings(bytes))
+    for (auto &text : splitStrings(bytes)) {
         m_values.emplace_back(std::move(text));
+    }
 }
 
 FitStatus Field::appendEncoded(Bytes &out, const FieldValue &encoded, Endian endian) const
 {
-    if (isNothing(encoded))
+    if (isNothing(encoded)) {
         return tl::unexpected(invalidArgumentError("encodedValue", {}, "null"));
+    }
     const BaseType baseType = type();
     if (baseType == BaseType::String) {
         const auto *text = std::get_if<std::string>(&encoded);
-        if (text == nullptr)
+        if (text == nullptr) {
             return tl::unexpected(typeError("A " + toString(baseType) + " value must be a text"));
+        }
         out.insert(out.end(), text->begin(), text->end());
         out.push_back(0);
         return {};
@@ -367,8 +403,9 @@ FitStatus Field::appendEncoded(Bytes &out, const FieldValue &encoded, Endian end
     if (baseType == BaseType::Float32 || baseType == BaseType::Float64) {
         const auto number =
             std::holds_alternative<std::string>(encoded) ? std::nullopt : asDouble(encoded);
-        if (!number || std::holds_alternative<LongInteger>(encoded))
+        if (!number || std::holds_alternative<LongInteger>(encoded)) {
             return tl::unexpected(typeError("A " + toString(baseType) + " value must be a number"));
+        }
         const std::uint64_t bits = baseType == BaseType::Float32
                                        ? std::bit_cast<std::uint32_t>(static_cast<float>(*number))
                                        : std::bit_cast<std::uint64_t>(*number);
@@ -386,8 +423,9 @@ FitStatus Field::appendEncoded(Bytes &out, const FieldValue &encoded, Endian end
         return {};
     }
     const auto *integer = std::get_if<std::int64_t>(&encoded);
-    if (integer == nullptr)
+    if (integer == nullptr) {
         return tl::unexpected(typeError("A " + toString(baseType) + " value must be an integer"));
+    }
     appendUnsigned(out, static_cast<std::uint64_t>(*integer), width, endian);
     return {};
 }
@@ -395,8 +433,9 @@ FitStatus Field::appendEncoded(Bytes &out, const FieldValue &encoded, Endian end
 FitResult<Bytes> Field::encodedValueToBytes(const FieldValue &encoded, Endian endian) const
 {
     Bytes out;
-    if (auto status = appendEncoded(out, encoded, endian); !status)
+    if (auto status = appendEncoded(out, encoded, endian); !status) {
         return tl::unexpected(status.error());
+    }
     return out;
 }
 
@@ -405,8 +444,9 @@ FitStatus Field::appendBytes(Bytes &out, Endian endian) const
     const std::size_t start = out.size();
     const std::size_t count = length();
     for (std::size_t i = 0; i < count; ++i) {
-        if (auto status = appendEncoded(out, encodedValue(i), endian); !status)
+        if (auto status = appendEncoded(out, encodedValue(i), endian); !status) {
             return status;
+        }
     }
     out.resize(start + m_size, 0);
     return {};
@@ -415,16 +455,18 @@ FitStatus Field::appendBytes(Bytes &out, Endian endian) const
 FitResult<Bytes> Field::toBytes(Endian endian) const
 {
     Bytes out;
-    if (auto status = appendBytes(out, endian); !status)
+    if (auto status = appendBytes(out, endian); !status) {
         return tl::unexpected(status.error());
+    }
     return out;
 }
 
 const SubField *Field::getValidSubField(std::span<const Field> fields) const
 {
     for (const auto &subField : subFields()) {
-        if (subField.isValid(fields))
+        if (subField.isValid(fields)) {
             return &subField;
+        }
     }
     return nullptr;
 }
@@ -432,8 +474,9 @@ const SubField *Field::getValidSubField(std::span<const Field> fields) const
 const SubField *Field::getValidSubField(const DataMessage &message) const
 {
     for (const auto &subField : subFields()) {
-        if (subField.isValid(message))
+        if (subField.isValid(message)) {
             return &subField;
+        }
     }
     return nullptr;
 }

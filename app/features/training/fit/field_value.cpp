@@ -39,30 +39,37 @@ bool LongInteger::operator==(const LongInteger &other) const
 
 std::optional<std::int64_t> asInteger(const FieldValue &value)
 {
-    if (const auto *integer = std::get_if<std::int64_t>(&value))
+    if (const auto *integer = std::get_if<std::int64_t>(&value)) {
         return *integer;
+    }
     if (const auto *wide = std::get_if<LongInteger>(&value)) {
-        if (wide->isSigned || wide->bits <= std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+        if (wide->isSigned
+            || wide->bits <= std::uint64_t(std::numeric_limits<std::int64_t>::max())) {
             return static_cast<std::int64_t>(wide->bits);
+        }
     }
     return std::nullopt;
 }
 
 std::optional<double> asDouble(const FieldValue &value)
 {
-    if (const auto *integer = std::get_if<std::int64_t>(&value))
+    if (const auto *integer = std::get_if<std::int64_t>(&value)) {
         return static_cast<double>(*integer);
-    if (const auto *real = std::get_if<double>(&value))
+    }
+    if (const auto *real = std::get_if<double>(&value)) {
         return *real;
-    if (const auto *wide = std::get_if<LongInteger>(&value))
+    }
+    if (const auto *wide = std::get_if<LongInteger>(&value)) {
         return wide->toDouble();
+    }
     return std::nullopt;
 }
 
 std::optional<std::string> asText(const FieldValue &value)
 {
-    if (const auto *text = std::get_if<std::string>(&value))
+    if (const auto *text = std::get_if<std::string>(&value)) {
         return *text;
+    }
     return std::nullopt;
 }
 

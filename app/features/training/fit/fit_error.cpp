@@ -9,10 +9,12 @@ std::string FitError::toString() const
     case FitErrorKind::InvalidArgument:
         text =
             argumentName.empty() ? "Invalid argument" : "Invalid argument (" + argumentName + ")";
-        if (!message.empty())
+        if (!message.empty()) {
             text += ": " + message;
-        if (value)
+        }
+        if (value) {
             text += ": " + *value;
+        }
         return text;
     case FitErrorKind::Range:
         return "RangeError: " + message;

@@ -55,8 +55,9 @@ FitResult<FitFileHeader> FitFileHeader::create(long long recordsLength, const Op
     header.m_protocolVersion = options.protocolVersion.value_or(Fit::protocolVersion);
     header.m_profileVersion = options.profileVersion.value_or(Fit::profileVersion);
     header.m_recordsLength = static_cast<std::uint32_t>(recordsLength);
-    if (options.crc)
+    if (options.crc) {
         header.m_crc = static_cast<std::uint16_t>(*options.crc);
+    }
     return header;
 }
 
@@ -64,8 +65,9 @@ FitResult<FitFileHeader> FitFileHeader::fromBytes(ByteView bytes)
 {
     const ByteReader reader(bytes);
     auto headerSize = reader.uint8(0);
-    if (!headerSize)
+    if (!headerSize) {
         return tl::unexpected(headerSize.error());
+    }
     if (*headerSize != bytes.size()) {
         return tl::unexpected(invalidArgumentError({},
                                                    "Size " + std::to_string(*headerSize)
@@ -76,23 +78,30 @@ FitResult<FitFileHeader> FitFileHeader::fromBytes(ByteView bytes)
     auto profile = reader.slice(2, 2).and_then(ProfileVersion::fromBytes);
     auto recordsLength = reader.unsignedAt(4, 4, Endian::Little);
     auto dataType = reader.slice(8, 4);
-    if (!protocol)
+    if (!protocol) {
         return tl::unexpected(protocol.error());
-    if (!profile)
+    }
+    if (!profile) {
         return tl::unexpected(profile.error());
-    if (!recordsLength)
+    }
+    if (!recordsLength) {
         return tl::unexpected(recordsLength.error());
-    if (!dataType)
+    }
+    if (!dataType) {
         return tl::unexpected(dataType.error());
+    }
     const auto text = decodeUtf8Strict(*dataType);
-    if (!text)
+    if (!text) {
         return tl::unexpected(formatError("Invalid UTF-8 in the header's data type"));
-    if (*text != std::string_view(reinterpret_cast<const char *>(kDataType), 4))
+    }
+    if (*text != std::string_view(reinterpret_cast<const char *>(kDataType), 4)) {
         logging::getLogger().warning(QStringLiteral(".FIT not in header"));
+    }
 
     Options options{*protocol, *profile, std::nullopt};
-    if (bytes.size() == 14)
+    if (bytes.size() == 14) {
         options.crc = static_cast<long long>(loadUnsigned(bytes.subspan(12, 2), Endian::Little));
+    }
     return create(static_cast<long long>(*recordsLength), options);
 }
 
@@ -107,8 +116,9 @@ Bytes FitFileHeader::toBytes() const
     out.insert(out.end(), profile.begin(), profile.end());
     appendUnsigned(out, m_recordsLength, 4, Endian::Little);
     out.insert(out.end(), std::begin(kDataType), std::end(kDataType));
-    if (m_crc)
+    if (m_crc) {
         appendUnsigned(out, *m_crc, 2, Endian::Little);
+    }
     return out;
 }
 

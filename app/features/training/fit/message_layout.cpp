@@ -26,18 +26,22 @@ MessageLayout::compile(DefinitionPtr definition,
     layout->m_profile = profile;
     layout->m_globalId = layout->m_definition->globalId();
     layout->m_endian = layout->m_definition->endian();
-    if (profile != nullptr)
+    if (profile != nullptr) {
         layout->addProfileFields();
-    else
+    } else {
         layout->addGenericFields();
-    for (auto &field : developerFields)
+    }
+    for (auto &field : developerFields) {
         layout->m_developerFields.push_back({std::move(field), 0, false});
+    }
     layout->placeFields();
     layout->placeDeveloperFields(layout->name());
-    for (const auto &slot : layout->m_fields)
+    for (const auto &slot : layout->m_fields) {
         layout->m_messageSize += slot.size;
-    for (const auto &slot : layout->m_developerFields)
+    }
+    for (const auto &slot : layout->m_developerFields) {
         layout->m_messageSize += slot.field.size();
+    }
     return layout;
 }
 
@@ -67,8 +71,9 @@ const std::string &MessageLayout::className() const
 
 int MessageLayout::fieldIndex(int number) const
 {
-    if (number < 0 || number > 255)
+    if (number < 0 || number > 255) {
         return -1;
+    }
     return m_indexByNumber[static_cast<std::size_t>(number)];
 }
 
@@ -78,8 +83,9 @@ void MessageLayout::addProfileFields()
         const FieldDefinition *entry = m_definition->getFieldDefinition(description.number);
         const std::uint32_t size = entry != nullptr ? entry->size : 0;
         if (auto length = Field::getLengthFromSize(description.type, size);
-            !length && !m_creationError)
+            !length && !m_creationError) {
             m_creationError = length.error();
+        }
         m_indexByNumber[static_cast<std::size_t>(description.number)] =
             static_cast<std::int16_t>(m_fields.size());
         m_fields.push_back({&description, size, 0, false});
@@ -98,11 +104,13 @@ void MessageLayout::addGenericFields()
         description.type = entry.baseType;
         m_genericDescriptions.push_back(std::move(description));
         if (auto length = Field::getLengthFromSize(entry.baseType, entry.size);
-            !length && !m_creationError)
+            !length && !m_creationError) {
             m_creationError = length.error();
+        }
         auto &first = m_indexByNumber[entry.fieldNumber];
-        if (first < 0)
+        if (first < 0) {
             first = static_cast<std::int16_t>(m_fields.size());
+        }
         m_fields.push_back({&m_genericDescriptions.back(), entry.size, 0, false});
     }
 }
@@ -121,8 +129,9 @@ void MessageLayout::placeFields()
         }
         auto &slot = m_fields[static_cast<std::size_t>(index)];
         if (slot.size == 0) {
-            if (!m_readError)
+            if (!m_readError) {
                 m_readError = plainError("Field " + slot.description->name + " is empty");
+            }
             return;
         }
         slot.offset = static_cast<std::uint32_t>(position);
@@ -134,8 +143,9 @@ void MessageLayout::placeFields()
 
 void MessageLayout::placeDeveloperFields(const std::string &messageName)
 {
-    if (m_readError)
+    if (m_readError) {
         return;
+    }
     std::size_t position = m_readLength;
     for (const auto &entry : m_definition->developerFieldDefinitions()) {
         DeveloperSlot *slot = nullptr;

@@ -5,8 +5,9 @@ namespace tavrolo::fit {
 FitResult<RecordHeader> RecordHeader::create(int localId, const Options &options)
 {
     const int maximum = options.isTimeCompressed ? 3 : 15;
-    if (localId < 0 || localId > maximum)
+    if (localId < 0 || localId > maximum) {
         return tl::unexpected(invalidArgumentError("localId", {}, std::to_string(localId)));
+    }
     RecordHeader header;
     header.isTimeCompressed = options.isTimeCompressed;
     header.isDefinition = options.isDefinition;
@@ -40,12 +41,14 @@ RecordHeader RecordHeader::fromByte(std::uint8_t byte)
 
 std::uint8_t RecordHeader::toByte() const
 {
-    if (isTimeCompressed)
+    if (isTimeCompressed) {
         return static_cast<std::uint8_t>(0x80 | ((localId << 5) & 0x60)
                                          | (timeOffsetSeconds & 0x1F));
+    }
     std::uint8_t kind = 0x00;
-    if (isDefinition)
+    if (isDefinition) {
         kind = hasDeveloperFields ? 0x60 : 0x40;
+    }
     return static_cast<std::uint8_t>(kind | (localId & 0x0F));
 }
 

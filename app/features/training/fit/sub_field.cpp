@@ -11,14 +11,16 @@ bool SubField::isValid(const std::function<FieldValue(int fieldNumber)> &referen
 {
     for (const auto &condition : referenceMap) {
         const auto value = asDouble(referenceValue(condition.fieldNumber));
-        if (!value)
+        if (!value) {
             continue;
+        }
         const bool selected = std::any_of(
             condition.values.begin(), condition.values.end(), [&](std::int64_t allowed) {
                 return static_cast<double>(allowed) == *value;
             });
-        if (selected)
+        if (selected) {
             return true;
+        }
     }
     return false;
 }
@@ -29,8 +31,9 @@ bool SubField::isValid(std::span<const Field> fields) const
         const auto found = std::find_if(fields.begin(), fields.end(), [&](const Field &field) {
             return field.id() == fieldNumber;
         });
-        if (found == fields.end() || found->size() == 0)
+        if (found == fields.end() || found->size() == 0) {
             return std::monostate{};
+        }
         return found->getValue();
     });
 }
@@ -39,8 +42,9 @@ bool SubField::isValid(const DataMessage &message) const
 {
     return isValid([&message](int fieldNumber) -> FieldValue {
         const auto field = message.getField(fieldNumber);
-        if (!field || field->size() == 0)
+        if (!field || field->size() == 0) {
             return std::monostate{};
+        }
         return field->getValue();
     });
 }

@@ -52,8 +52,9 @@ struct WalkedFile
 inline Bytes readFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     const QByteArray data = file.readAll();
     return Bytes(data.begin(), data.end());
 }
@@ -62,14 +63,17 @@ inline Bytes readFile(const QString &path)
 inline FitStatus registerDescription(const DataMessage &message, DeveloperFieldRegistry &registry)
 {
     const auto description = FieldDescriptionMessage::from(message);
-    if (!description)
+    if (!description) {
         return {};
+    }
     auto baseType = baseTypeFromValue(description->fitBaseTypeId().value_or(0));
-    if (!baseType)
+    if (!baseType) {
         return tl::unexpected(baseType.error());
+    }
     const auto asReal = [](std::optional<std::int64_t> value) -> std::optional<double> {
-        if (!value)
+        if (!value) {
             return std::nullopt;
+        }
         return static_cast<double>(*value);
     };
     auto field = DeveloperField::create({
@@ -82,10 +86,93 @@ inline FitStatus registerDescription(const DataMessage &message, DeveloperFieldR
         .type = *baseType,
         .units = description->units().value_or(""),
     });
-    if (!field)
+    if (!field) {
         return tl::unexpected(field.error());
+    }
     registry.add(std::move(*field));
     return {};
+}
+
+/// The state of one file's walk: the definitions per local id (in the order of first
+/// definition) compiled into layouts, and the developer fields described so far.
+struct WalkState
+{
+    std::shared_ptr<const Bytes> buffer;
+    std::vector<std::pair<int, std::shared_ptr<const MessageLayout>>> layouts;
+    DeveloperFieldRegistry registry;
+
+    [[nodiscard]] std::shared_ptr<const MessageLayout> *layoutOf(int localId)
+    {
+        for (auto &[id, layout] : layouts) {
+            if (id == localId) {
+                return &layout;
+            }
+        }
+        return nullptr;
+    }
+};
+
+/// A definition record at `position`; gives the record's length.
+inline FitResult<std::size_t>
+walkDefinition(WalkState &state, const RecordHeader &header, std::size_t position, WalkedFile &file)
+{
+    const ByteReader reader(*state.buffer);
+    auto definition = reader.slice(position + 1, state.buffer->size() - position - 1)
+                          .and_then([&](ByteView bytes) {
+                              return DefinitionMessage::fromBytes(bytes, header.hasDeveloperFields);
+                          });
+    if (!definition) {
+        return tl::unexpected(definition.error());
+    }
+    const std::size_t length = 1 + definition->size();
+    auto shared = std::make_shared<const DefinitionMessage>(std::move(*definition));
+    auto developerFields = shared->getDeveloperFields(state.registry);
+    if (!developerFields) {
+        return tl::unexpected(developerFields.error());
+    }
+    auto layout = MessageFactory::compileLayout(shared, std::move(*developerFields));
+    if (auto *existing = state.layoutOf(header.localId)) {
+        *existing = std::move(layout);
+    } else {
+        state.layouts.emplace_back(header.localId, std::move(layout));
+    }
+    file.records.push_back({header, shared});
+    return length;
+}
+
+/// A data record at `position`; gives the record's length.
+inline FitResult<std::size_t>
+walkData(WalkState &state, const RecordHeader &header, std::size_t position, WalkedFile &file)
+{
+    auto *layout = state.layoutOf(header.localId);
+    if (layout == nullptr && !state.layouts.empty()) {
+        layout = &state.layouts.front().second;
+    }
+    if (layout == nullptr) {
+        return tl::unexpected(plainError("DefinitionMessage not defined for localId: "
+                                         + std::to_string(header.localId)));
+    }
+    auto message = DataMessage::decode(*layout, state.buffer, position + 1);
+    if (!message) {
+        return tl::unexpected(message.error());
+    }
+    const std::size_t length = 1 + (*layout)->definition()->definedDataSize();
+    if (auto registered = registerDescription(*message, state.registry); !registered) {
+        return tl::unexpected(registered.error());
+    }
+    // A description changes the developer fields of later records of known layouts.
+    if (message->globalId() == FieldDescriptionMessage::kGlobalId) {
+        for (auto &entry : state.layouts) {
+            auto fields = entry.second->definition()->getDeveloperFields(state.registry);
+            if (!fields) {
+                return tl::unexpected(fields.error());
+            }
+            entry.second =
+                MessageFactory::compileLayout(entry.second->definition(), std::move(*fields));
+        }
+    }
+    file.records.push_back({header, std::move(*message)});
+    return length;
 }
 
 /// Walks one file starting at `start`; returns where the next file of a chain would begin.
@@ -97,88 +184,44 @@ walkOne(const std::shared_ptr<const Bytes> &buffer, std::size_t start, WalkedFil
         file.error = std::move(error);
         return std::size_t{0};
     };
-    auto headerSize = reader.uint8(start);
-    if (!headerSize)
-        return fail(headerSize.error());
-    auto headerBytes = reader.slice(start, *headerSize);
-    if (!headerBytes)
+    auto headerBytes =
+        reader.uint8(start).and_then([&](std::uint8_t size) { return reader.slice(start, size); });
+    if (!headerBytes) {
         return fail(headerBytes.error());
+    }
     auto header = FitFileHeader::fromBytes(*headerBytes);
-    if (!header)
+    if (!header) {
         return fail(header.error());
+    }
     file.header = *header;
     std::uint16_t crc = crc16(*headerBytes);
 
-    std::vector<std::pair<int, std::shared_ptr<const MessageLayout>>> layouts;
-    DeveloperFieldRegistry registry;
-    std::size_t position = start + *headerSize;
+    WalkState state{buffer, {}, {}};
+    std::size_t position = start + headerBytes->size();
     long long remaining = header->recordsLength();
     // A guess from the declared length, capped by the bytes really there.
     file.records.reserve(std::min<std::size_t>(header->recordsLength(), buffer->size()) / 16);
     while (remaining > 0) {
         auto recordHeader = reader.uint8(position).map(RecordHeader::fromByte);
-        if (!recordHeader)
+        if (!recordHeader) {
             return fail(recordHeader.error());
-        std::size_t length = 1;
-        if (recordHeader->isDefinition) {
-            auto content = reader.slice(position + 1, buffer->size() - position - 1);
-            auto definition = content.and_then([&](ByteView bytes) {
-                return DefinitionMessage::fromBytes(bytes, recordHeader->hasDeveloperFields);
-            });
-            if (!definition)
-                return fail(definition.error());
-            length += definition->size();
-            auto shared = std::make_shared<const DefinitionMessage>(std::move(*definition));
-            auto developerFields = shared->getDeveloperFields(registry);
-            if (!developerFields)
-                return fail(developerFields.error());
-            auto layout = MessageFactory::compileLayout(shared, std::move(*developerFields));
-            const auto entry = std::find_if(layouts.begin(), layouts.end(), [&](const auto &e) {
-                return e.first == recordHeader->localId;
-            });
-            if (entry == layouts.end())
-                layouts.emplace_back(recordHeader->localId, std::move(layout));
-            else
-                entry->second = std::move(layout);
-            file.records.push_back({*recordHeader, shared});
-        } else {
-            auto entry = std::find_if(layouts.begin(), layouts.end(), [&](const auto &e) {
-                return e.first == recordHeader->localId;
-            });
-            if (entry == layouts.end() && !layouts.empty())
-                entry = layouts.begin();
-            if (entry == layouts.end()) {
-                return fail(plainError("DefinitionMessage not defined for localId: "
-                                       + std::to_string(recordHeader->localId)));
-            }
-            auto message = DataMessage::decode(entry->second, buffer, position + 1);
-            if (!message)
-                return fail(message.error());
-            length += entry->second->definition()->definedDataSize();
-            if (auto registered = registerDescription(*message, registry); !registered)
-                return fail(registered.error());
-            // A description changes the developer fields of later records of known layouts.
-            if (message->globalId() == FieldDescriptionMessage::kGlobalId) {
-                for (auto &[localId, layout] : layouts) {
-                    auto fields = layout->definition()->getDeveloperFields(registry);
-                    if (!fields)
-                        return fail(fields.error());
-                    layout =
-                        MessageFactory::compileLayout(layout->definition(), std::move(*fields));
-                }
-            }
-            file.records.push_back({*recordHeader, std::move(*message)});
         }
-        auto recordBytes = reader.slice(position, length);
-        if (!recordBytes)
+        auto length = recordHeader->isDefinition
+                          ? walkDefinition(state, *recordHeader, position, file)
+                          : walkData(state, *recordHeader, position, file);
+        auto recordBytes =
+            length.and_then([&](std::size_t size) { return reader.slice(position, size); });
+        if (!recordBytes) {
             return fail(recordBytes.error());
+        }
         crc = crc16(*recordBytes, crc);
-        position += length;
-        remaining -= static_cast<long long>(length);
+        position += recordBytes->size();
+        remaining -= static_cast<long long>(recordBytes->size());
     }
     auto stored = reader.unsignedAt(position, 2, Endian::Little);
-    if (!stored)
+    if (!stored) {
         return fail(stored.error());
+    }
     file.calculatedCrc = crc;
     file.storedCrc = static_cast<std::uint16_t>(*stored);
     return position + 2;
@@ -194,8 +237,9 @@ inline std::vector<WalkedFile> walkChain(const Bytes &bytes)
         WalkedFile file;
         const std::size_t next = walkOne(buffer, start, file);
         files.push_back(std::move(file));
-        if (next == 0 || !files.back().isValid())
+        if (next == 0 || !files.back().isValid()) {
             break;
+        }
         start = next;
     }
     return files;

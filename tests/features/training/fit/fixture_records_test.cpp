@@ -30,7 +30,7 @@ const std::set<QString> kDamaged{
 
 Bytes fixture(const char *relative)
 {
-    const Bytes bytes = readFile(tavrolo::testing::fixturePath(QString::fromUtf8(relative)));
+    Bytes bytes = readFile(tavrolo::testing::fixturePath(QString::fromUtf8(relative)));
     EXPECT_FALSE(bytes.empty()) << relative;
     return bytes;
 }
@@ -42,8 +42,9 @@ QStringList allFitFixtures()
                     QDir::Files,
                     QDirIterator::Subdirectories);
     QStringList paths;
-    while (it.hasNext())
+    while (it.hasNext()) {
         paths << it.next();
+    }
     paths.sort();
     return paths;
 }
@@ -54,8 +55,9 @@ TEST(FixtureRecords, EveryUndamagedFileWalksWithVerifiedCrcs)
     ASSERT_GE(paths.size(), 40);
     for (const auto &path : paths) {
         const QString name = QFileInfo(path).fileName();
-        if (kDamaged.contains(name))
+        if (kDamaged.contains(name)) {
             continue;
+        }
         SCOPED_TRACE(name.toStdString());
         const auto files = walkChain(readFile(path));
         ASSERT_FALSE(files.empty());
@@ -71,8 +73,8 @@ TEST(FixtureRecords, DamagedFilesEndInTypedErrors)
 {
     struct Case
     {
-        const char *path;
-        std::size_t validFiles;
+        const char *path = nullptr;
+        std::size_t validFiles = 0;
         std::optional<FitErrorKind> errorKind;
     };
 
@@ -93,8 +95,9 @@ TEST(FixtureRecords, DamagedFilesEndInTypedErrors)
         SCOPED_TRACE(c.path);
         const auto files = walkChain(fixture(c.path));
         ASSERT_EQ(files.size(), c.validFiles + 1);
-        for (std::size_t i = 0; i < c.validFiles; ++i)
+        for (std::size_t i = 0; i < c.validFiles; ++i) {
             EXPECT_TRUE(files[i].isValid());
+        }
         const WalkedFile &last = files.back();
         if (c.errorKind) {
             ASSERT_TRUE(last.error.has_value());
@@ -130,8 +133,9 @@ TEST(FixtureRecords, CompressedTimestampHeadersKeepTheirOffsets)
         std::size_t compressed = 0;
         std::set<int> offsets;
         for (const auto &record : files[0].records) {
-            if (!record.header.isTimeCompressed)
+            if (!record.header.isTimeCompressed) {
                 continue;
+            }
             ++compressed;
             EXPECT_FALSE(record.isDefinition());
             EXPECT_LE(record.header.localId, 3);
@@ -189,11 +193,13 @@ TEST(FixtureRecords, DeveloperFieldsTakeTheirDescriptions)
     std::set<std::string> names;
     std::size_t messagesWithDeveloperFields = 0;
     for (const auto &record : files[0].records) {
-        if (record.isDefinition())
+        if (record.isDefinition()) {
             continue;
+        }
         const auto &message = record.data();
-        if (message.developerFieldCount() == 0)
+        if (message.developerFieldCount() == 0) {
             continue;
+        }
         ++messagesWithDeveloperFields;
         for (const auto &field : message.developerFields()) {
             names.insert(field.name());
@@ -249,12 +255,13 @@ std::vector<std::string> splitCsvLine(const std::string &line)
     std::vector<std::string> cells(1);
     bool quoted = false;
     for (const char c : line) {
-        if (c == '"')
+        if (c == '"') {
             quoted = !quoted;
-        else if (c == ',' && !quoted)
+        } else if (c == ',' && !quoted) {
             cells.emplace_back();
-        else if (c != '\r')
+        } else if (c != '\r') {
             cells.back() += c;
+        }
     }
     return cells;
 }
@@ -266,8 +273,9 @@ std::vector<std::vector<std::string>> goldenRows(const char *relative)
     std::string line;
     while (std::getline(in, line)) {
         auto cells = splitCsvLine(line);
-        if (cells.size() >= 3 && (cells[0] == "Definition" || cells[0] == "Data"))
+        if (cells.size() >= 3 && (cells[0] == "Definition" || cells[0] == "Data")) {
             rows.push_back(std::move(cells));
+        }
     }
     return rows;
 }
@@ -287,22 +295,26 @@ TEST(FixtureRecords, RecordSequenceAndFileIdMatchTheGoldenExports)
             const auto &record = records[i];
             EXPECT_EQ(record.isDefinition() ? "Definition" : "Data", rows[i][0]);
             EXPECT_EQ(std::to_string(record.header.localId), rows[i][1]);
-            if (record.isDefinition())
+            if (record.isDefinition()) {
                 continue;
+            }
             const auto &message = record.data();
             EXPECT_EQ(message.name(), rows[i][2]);
-            if (message.name() != "file_id")
+            if (message.name() != "file_id") {
                 continue;
+            }
             // Every present file_id field, under the name of the sub-field in force.
             for (const auto &field : message.fields()) {
-                if (field.size() == 0)
+                if (field.size() == 0) {
                     continue;
+                }
                 const SubField *subField = field.getValidSubField(message);
                 const std::string shown = subField ? subField->name : field.name();
                 std::optional<std::string> expected;
                 for (std::size_t cell = 3; cell + 1 < rows[i].size(); cell += 3) {
-                    if (rows[i][cell] == shown)
+                    if (rows[i][cell] == shown) {
                         expected = rows[i][cell + 1];
+                    }
                 }
                 ASSERT_TRUE(expected.has_value()) << shown;
                 EXPECT_EQ(toString(field.encodedValue(0)), *expected) << shown;

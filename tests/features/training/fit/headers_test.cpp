@@ -13,8 +13,9 @@ Bytes header12(std::uint8_t protocol,
                const char *dataType = ".FIT")
 {
     Bytes bytes{12, protocol, profileLow, profileHigh, 0x10, 0x02, 0, 0};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         bytes.push_back(static_cast<std::uint8_t>(dataType[i]));
+    }
     return bytes;
 }
 

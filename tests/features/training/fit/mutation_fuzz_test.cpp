@@ -26,8 +26,9 @@ void readEverything(const std::vector<testing::WalkedFile> &files)
                 static_cast<void>(field.getValue(field.getValidSubField(message)));
                 static_cast<void>(field.getValues());
             }
-            for (const auto &field : message.developerFields())
+            for (const auto &field : message.developerFields()) {
                 static_cast<void>(field.getValues());
+            }
             static_cast<void>(message.toBytes());
         }
     }
@@ -63,8 +64,9 @@ Bytes mutate(const Bytes &seed, std::mt19937 &random)
             break;
         default:
             // A records length claiming 4 GiB.
-            if (bytes.size() >= 8)
+            if (bytes.size() >= 8) {
                 std::fill(bytes.begin() + 4, bytes.begin() + 8, 0xFF);
+            }
             break;
         }
     }

@@ -31,12 +31,14 @@ TEST(ProfileTable, HoldsTheWholeMessageIndexConsistently)
     }
     std::set<int> writable;
     for (const auto &message : messages) {
-        if (message.writable)
+        if (message.writable) {
             writable.insert(message.globalNumber);
+        }
     }
     EXPECT_EQ(writable, (std::set<int>{0, 26, 27, 28}));
-    for (const int outside : {11, 13, 14, 410, 65280})
+    for (const int outside : {11, 13, 14, 410, 65280}) {
         EXPECT_EQ(findProfileMessage(static_cast<std::uint16_t>(outside)), nullptr);
+    }
 }
 
 TEST(ProfileTable, ClassNamesFollowTheNamingRules)
@@ -72,8 +74,9 @@ TEST(ProfileTable, ClassNamesFollowTheNamingRules)
          "concept_field",
          "ExdDataConceptConfigurationConceptField"},
     };
-    for (const auto &c : fieldCases)
+    for (const auto &c : fieldCases) {
         EXPECT_EQ(profileFieldClassName(c.messageClass, c.field), c.fieldClass);
+    }
 
     const MessageProfile *configuration = findProfileMessage(202);
     EXPECT_EQ(configuration->findField(1)->className, "ExdDataConceptConfigurationConceptField");

@@ -4,8 +4,9 @@ namespace tavrolo::fit {
 
 std::optional<HrvValueMessage> HrvValueMessage::from(const DataMessage &message)
 {
-    if (message.globalId() != kGlobalId || message.isGeneric())
+    if (message.globalId() != kGlobalId || message.isGeneric()) {
         return std::nullopt;
+    }
     return HrvValueMessage(message);
 }
 

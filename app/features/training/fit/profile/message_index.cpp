@@ -4,6 +4,7 @@ namespace tavrolo::fit::profile {
 
 // Every message that the profile knows, by global number; a number outside this list decodes
 // as a generic message. The four writable ones can also be made without a definition.
+// NOLINTNEXTLINE(readability-function-size): a table of data, one row per message.
 std::vector<MessageIndexRow> messageIndexRows()
 {
     return {

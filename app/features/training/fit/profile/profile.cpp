@@ -34,8 +34,9 @@ void addFields(MessageProfile &message,
                std::vector<std::string> &problems)
 {
     for (auto &field : fields) {
-        if (field.className.empty())
+        if (field.className.empty()) {
             field.className = profileFieldClassName(message.className, field.name);
+        }
         const auto number = static_cast<std::size_t>(field.number);
         if (number > 255 || message.fieldIndexByNumber[number] >= 0) {
             problems.push_back(message.name + ": field number " + std::to_string(field.number)
@@ -63,8 +64,9 @@ ProfileTable buildTable()
     std::sort(table.messages.begin(), table.messages.end(), [](const auto &a, const auto &b) {
         return a.globalNumber < b.globalNumber;
     });
-    for (std::size_t i = 0; i < table.messages.size(); ++i)
+    for (std::size_t i = 0; i < table.messages.size(); ++i) {
         byNumber[table.messages[i].globalNumber] = i;
+    }
 
     for (const auto group : kRowGroups) {
         for (auto &rows : group()) {
@@ -98,8 +100,9 @@ std::string profileFieldClassName(const std::string &messageClassName, const std
 {
     std::string name = fieldName;
     constexpr std::string_view suffix = "_field";
-    if (name.size() > suffix.size() && name.ends_with(suffix))
+    if (name.size() > suffix.size() && name.ends_with(suffix)) {
         name.resize(name.size() - suffix.size());
+    }
     std::string words;
     std::size_t start = 0;
     while (start <= name.size()) {
@@ -109,15 +112,17 @@ std::string profileFieldClassName(const std::string &messageClassName, const std
     }
     constexpr std::string_view messageSuffix = "Message";
     std::string prefix = messageClassName;
-    if (prefix.ends_with(messageSuffix))
+    if (prefix.ends_with(messageSuffix)) {
         prefix.resize(prefix.size() - messageSuffix.size());
+    }
     return prefix + words + "Field";
 }
 
 const FieldDescription *MessageProfile::findField(int number) const
 {
-    if (number < 0 || number > 255)
+    if (number < 0 || number > 255) {
         return nullptr;
+    }
     const int index = fieldIndexByNumber[static_cast<std::size_t>(number)];
     return index < 0 ? nullptr : &fields[static_cast<std::size_t>(index)];
 }
@@ -136,8 +141,9 @@ const MessageProfile *findProfileMessage(std::uint16_t globalNumber)
                                         [](const MessageProfile &message, std::uint16_t number) {
                                             return message.globalNumber < number;
                                         });
-    if (found == messages.end() || found->globalNumber != globalNumber)
+    if (found == messages.end() || found->globalNumber != globalNumber) {
         return nullptr;
+    }
     return &*found;
 }
 

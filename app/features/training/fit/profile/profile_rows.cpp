@@ -29,8 +29,9 @@ FieldDescription field(int number, std::string name, BaseType type, FieldOptions
     description.offset = options.offset;
     description.units = std::move(options.units);
     description.mainTypeName = std::move(options.mainType);
-    if (!description.units.empty() && description.mainTypeName.empty())
+    if (!description.units.empty() && description.mainTypeName.empty()) {
         description.mainTypeName = std::string(baseTypeLowerName(type));
+    }
     description.subFields = std::move(options.subFields);
     description.className = std::move(options.className);
     return description;

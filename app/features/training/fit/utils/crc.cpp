@@ -38,8 +38,9 @@ constexpr std::uint16_t nibbleStep(std::uint16_t crc, std::uint8_t nibble)
 constexpr std::array<std::uint16_t, 256> makeByteTable()
 {
     std::array<std::uint16_t, 256> table{};
-    for (unsigned byte = 0; byte < 256; ++byte)
+    for (unsigned byte = 0; byte < 256; ++byte) {
         table[byte] = nibbleStep(nibbleStep(0, byte & 0xF), (byte >> 4) & 0xF);
+    }
     return table;
 }
 
@@ -49,8 +50,9 @@ constexpr std::array<std::uint16_t, 256> kByteTable = makeByteTable();
 
 std::uint16_t crc16(std::span<const std::uint8_t> bytes, std::uint16_t crc)
 {
-    for (const std::uint8_t byte : bytes)
+    for (const std::uint8_t byte : bytes) {
         crc = static_cast<std::uint16_t>((crc >> 8) ^ kByteTable[(crc ^ byte) & 0xFF]);
+    }
     return crc;
 }
 

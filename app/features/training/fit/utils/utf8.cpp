@@ -13,8 +13,9 @@ wellFormedLength(std::span<const std::uint8_t> bytes, std::size_t index, std::si
 {
     const std::uint8_t lead = bytes[index];
     consumed = 1;
-    if (lead < 0x80)
+    if (lead < 0x80) {
         return 1;
+    }
     std::size_t need = 0;
     std::uint8_t low = 0x80;
     std::uint8_t high = 0xBF;
@@ -32,13 +33,15 @@ wellFormedLength(std::span<const std::uint8_t> bytes, std::size_t index, std::si
         return 0;
     }
     for (std::size_t k = 1; k <= need; ++k) {
-        if (index + k >= bytes.size())
+        if (index + k >= bytes.size()) {
             return 0;
+        }
         const std::uint8_t next = bytes[index + k];
         const std::uint8_t min = k == 1 ? low : 0x80;
         const std::uint8_t max = k == 1 ? high : 0xBF;
-        if (next < min || next > max)
+        if (next < min || next > max) {
             return 0;
+        }
         consumed = k + 1;
     }
     return need + 1;
@@ -71,8 +74,9 @@ std::optional<std::string> decodeUtf8Strict(std::span<const std::uint8_t> bytes)
     while (index < bytes.size()) {
         std::size_t consumed = 1;
         const std::size_t length = wellFormedLength(bytes, index, consumed);
-        if (length == 0)
+        if (length == 0) {
             return std::nullopt;
+        }
         index += length;
     }
     return std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
