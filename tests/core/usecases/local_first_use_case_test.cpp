@@ -180,8 +180,8 @@ protected:
     {
         storage::ICloudConfigSyncDependencies dependencies;
         dependencies.mergeService = std::make_shared<NoMerge>();
-        dependencies.settingsDirectoryResolver = [this] { return folderTask(settings.path()); };
-        dependencies.clock = clock;
+        dependencies.settingsDirectoryResolver = [this] { return folderTask(m_settings.path()); };
+        dependencies.clock = m_clock;
         runtime::ServiceRegistry::instance().put(
             storage::ICloudConfigSyncService::create(std::move(dependencies)));
     }
@@ -201,87 +201,89 @@ protected:
 
     [[nodiscard]] QString marksFile() const
     {
-        return QDir(settings.path())
+        return QDir(m_settings.path())
             .filePath(QString::fromUtf16(storage::ICloudConfigTombstones::fileName));
     }
 
-    QTemporaryDir settings;
-    std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
-    std::shared_ptr<DashboardRepository> repository = std::make_shared<DashboardRepository>();
-    tavrolo::testing::LogCapture logs;
+    QTemporaryDir m_settings;
+    std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
+    std::shared_ptr<DashboardRepository> m_repository = std::make_shared<DashboardRepository>();
+    tavrolo::testing::LogCapture m_logs;
 };
 
 TEST_F(LocalFirstUseCaseTest, LocalLocationsWriteLocallyAndLogOnlyTheLocalLine)
 {
     for (const auto location : {StorageLocation::DefaultLocation, StorageLocation::Custom}) {
         SCOPED_TRACE(static_cast<int>(location));
-        logs.clear();
-        DeleteDashboardUseCase remove(repository, repository, policyAt(location));
-        SaveDashboardUseCase save(repository, repository, policyAt(location));
+        m_logs.clear();
+        DeleteDashboardUseCase remove(m_repository, m_repository, policyAt(location));
+        SaveDashboardUseCase save(m_repository, m_repository, policyAt(location));
         EXPECT_TRUE(awaitTask(save.call(Dashboard{u"d1"_qs})).isSuccess());
         EXPECT_TRUE(awaitTask(remove.call(u"d1"_qs)).isSuccess());
         EXPECT_EQ(
-            logs.messages(),
+            m_logs.messages(),
             (QStringList{u"SaveDashboardUseCase: Cloud sync disabled, local write only"_qs,
                          u"DeleteDashboardUseCase: Cloud sync disabled, local write only"_qs}));
-        EXPECT_TRUE(repository->dashboards.empty());
+        EXPECT_TRUE(m_repository->dashboards.empty());
         EXPECT_FALSE(QFileInfo::exists(marksFile()));
-        EXPECT_EQ(clock->pendingTimers(), 0);
+        EXPECT_EQ(m_clock->pendingTimers(), 0);
     }
 }
 
 TEST_F(LocalFirstUseCaseTest, CloudDriveDeleteMarksTheItemAndSaveOnlyArmsTheUpload)
 {
-    SaveDashboardUseCase save(repository, repository, policyAt(StorageLocation::ICloudDrive));
+    SaveDashboardUseCase save(m_repository, m_repository, policyAt(StorageLocation::ICloudDrive));
     runtime::ServiceRegistry::instance().put<storage::StorageLocationProvider>(
         std::make_shared<FixedLocation>(StorageLocation::ICloudDrive));
 
     EXPECT_TRUE(awaitTask(save.call(Dashboard{u"d1"_qs})).isSuccess());
     EXPECT_FALSE(QFileInfo::exists(marksFile()));
-    EXPECT_EQ(clock->pendingTimers(), 1);
+    EXPECT_EQ(m_clock->pendingTimers(), 1);
 
-    DeleteDashboardUseCase remove(repository, repository, policyAt(StorageLocation::ICloudDrive));
+    DeleteDashboardUseCase remove(
+        m_repository, m_repository, policyAt(StorageLocation::ICloudDrive));
     EXPECT_TRUE(awaitTask(remove.call(u"d1"_qs)).isSuccess());
-    const auto marks = storage::ICloudConfigTombstones::load(settings.path());
+    const auto marks = storage::ICloudConfigTombstones::load(m_settings.path());
     ASSERT_TRUE(marks.contains(u"dashboards"_qs));
     EXPECT_TRUE(marks.at(u"dashboards"_qs).contains(u"d1"_qs));
-    EXPECT_EQ(clock->pendingTimers(), 1);
-    EXPECT_EQ(logs.messages(logging::LogLevel::Debug).last(),
+    EXPECT_EQ(m_clock->pendingTimers(), 1);
+    EXPECT_EQ(m_logs.messages(logging::LogLevel::Debug).last(),
               u"DeleteDashboardUseCase: Cloud sync disabled, local write only"_qs);
 }
 
 TEST_F(LocalFirstUseCaseTest, WithoutSettingsHolderTheWriteStaysLocal)
 {
-    DeleteDashboardUseCase remove(repository, repository, StorageSyncPolicy::shared());
+    DeleteDashboardUseCase remove(m_repository, m_repository, StorageSyncPolicy::shared());
     EXPECT_TRUE(awaitTask(remove.call(u"d1"_qs)).isSuccess());
     EXPECT_FALSE(QFileInfo::exists(marksFile()));
-    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_EQ(m_clock->pendingTimers(), 0);
 }
 
 TEST_F(LocalFirstUseCaseTest, FailedLocalWriteIsATypedFailureAndSkipsTheCloudStep)
 {
-    repository->failWrites = true;
-    DeleteDashboardUseCase remove(repository, repository, policyAt(StorageLocation::ICloudDrive));
+    m_repository->failWrites = true;
+    DeleteDashboardUseCase remove(
+        m_repository, m_repository, policyAt(StorageLocation::ICloudDrive));
     const auto result = awaitTask(remove.call(u"d1"_qs));
     EXPECT_EQ(result.errorOrNull(), DashboardFailure::Storage);
-    EXPECT_EQ(logs.messages(), QStringList{u"DeleteDashboardUseCase: Local write failed"_qs});
-    EXPECT_EQ(logs.events().front().level, logging::LogLevel::Error);
-    EXPECT_EQ(logs.events().front().error, u"database is locked"_qs);
+    EXPECT_EQ(m_logs.messages(), QStringList{u"DeleteDashboardUseCase: Local write failed"_qs});
+    EXPECT_EQ(m_logs.events().front().level, logging::LogLevel::Error);
+    EXPECT_EQ(m_logs.events().front().error, u"database is locked"_qs);
     EXPECT_FALSE(QFileInfo::exists(marksFile()));
-    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_EQ(m_clock->pendingTimers(), 0);
 }
 
 TEST_F(LocalFirstUseCaseTest, ListSyncReportsTheLocalItemsAsNotSynced)
 {
     for (const int count : {3, 0}) {
         SCOPED_TRACE(count);
-        logs.clear();
-        repository->dashboards.assign(count, Dashboard{u"d"_qs});
-        SyncDashboardsUseCase sync(repository, repository, StorageSyncPolicy::shared());
+        m_logs.clear();
+        m_repository->dashboards.assign(count, Dashboard{u"d"_qs});
+        SyncDashboardsUseCase sync(m_repository, m_repository, StorageSyncPolicy::shared());
         const auto result = awaitTask(sync.call(NoParams{}));
         EXPECT_EQ(result.dataOrNull(), (SyncResult{false, count}));
         EXPECT_EQ(
-            logs.messages(logging::LogLevel::Debug),
+            m_logs.messages(logging::LogLevel::Debug),
             (QStringList{u"SyncDashboardsUseCase: Loaded %1 local dashboards"_qs.arg(count),
                          u"SyncDashboardsUseCase: Cloud sync disabled, using local data only"_qs}));
     }
@@ -289,11 +291,11 @@ TEST_F(LocalFirstUseCaseTest, ListSyncReportsTheLocalItemsAsNotSynced)
 
 TEST_F(LocalFirstUseCaseTest, FailedListLoadIsATypedFailure)
 {
-    repository->failReads = true;
-    SyncDashboardsUseCase sync(repository, repository, StorageSyncPolicy::shared());
+    m_repository->failReads = true;
+    SyncDashboardsUseCase sync(m_repository, m_repository, StorageSyncPolicy::shared());
     const auto result = awaitTask(sync.call(NoParams{}));
     EXPECT_EQ(result.errorOrNull(), u"no such table"_qs);
-    EXPECT_EQ(logs.messages(logging::LogLevel::Error),
+    EXPECT_EQ(m_logs.messages(logging::LogLevel::Error),
               QStringList{u"SyncDashboardsUseCase: Sync failed"_qs});
 }
 
@@ -309,7 +311,7 @@ TEST_F(LocalFirstUseCaseTest, PolicyAsksItsOwnHolderFirstThenTheRegisteredOne)
 
     const StorageSyncPolicy broken(std::make_shared<BrokenSettings>());
     EXPECT_EQ(broken.currentStorageLocation(), std::nullopt);
-    EXPECT_EQ(logs.messages(logging::LogLevel::Warning),
+    EXPECT_EQ(m_logs.messages(logging::LogLevel::Warning),
               QStringList{u"StorageSyncPolicy: Could not access SettingsNotifier from context"_qs});
 }
 

@@ -38,12 +38,12 @@ TEST(VersionMergeTest, SelectNewestDecidesByTheFirstTimestampPresentOnBothSides)
 
     struct Case
     {
-        const char *name;
+        const char *name = nullptr;
         Item local;
         Item cloud;
-        bool useSecondary;
-        MissingVersionResolution resolution;
-        const char *expected;
+        bool useSecondary = false;
+        MissingVersionResolution resolution = MissingVersionResolution::PreferLocal;
+        const char *expected = nullptr;
     };
 
     const auto preferLocal = MissingVersionResolution::PreferLocal;
@@ -142,6 +142,7 @@ TEST(VersionMergeTest, SelectNewestDecidesByTheFirstTimestampPresentOnBothSides)
 std::vector<QString> describe(const std::vector<Item> &items)
 {
     std::vector<QString> result;
+    result.reserve(items.size());
     for (const auto &item : items)
         result.push_back(item.id + u"/"_qs + item.origin);
     return result;
@@ -202,10 +203,10 @@ TEST(VersionMergeTest, LocalIsNewerOnlyWhenItsUpdateOrCreationIsStrictlyLater)
 
     struct Case
     {
-        const char *name;
+        const char *name = nullptr;
         Item local;
         Item cloud;
-        bool expected;
+        bool expected = false;
     };
 
     const Case cases[] = {

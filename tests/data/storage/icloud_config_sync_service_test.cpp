@@ -45,12 +45,12 @@ private:
 class FixedLocation final : public StorageLocationProvider
 {
 public:
-    StorageLocation location = StorageLocation::DefaultLocation;
+    StorageLocation current = StorageLocation::DefaultLocation;
 
-    [[nodiscard]] StorageLocation storageLocation() const override { return location; }
+    [[nodiscard]] StorageLocation storageLocation() const override { return current; }
 };
 
-/// Records merges; a merge can be held open until release() or made to fail.
+/// Records m_merges; a merge can be held open until release() or made to fail.
 class RecordingMergeService final : public ConfigMergeService
 {
 public:
@@ -61,7 +61,7 @@ public:
         QString local;
     };
 
-    std::vector<Merge> merges;
+    std::vector<Merge> calls;
     bool holdNext = false;
     std::optional<QString> failNext;
     int conflicts = 2;
@@ -90,7 +90,7 @@ private:
     QCoro::Task<tl::expected<ConfigMergeResult, QString>>
     merge(bool intoLocal, QString cloud, QString local)
     {
-        merges.push_back({intoLocal, cloud, local});
+        calls.push_back({intoLocal, cloud, local});
         if (holdNext) {
             holdNext = false;
             m_held = std::make_shared<QPromise<void>>();
@@ -114,15 +114,15 @@ class ICloudConfigSyncServiceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        runtime::Clock::setShared(clock);
+        runtime::Clock::setShared(m_clock);
         auto &registry = runtime::ServiceRegistry::instance();
-        registry.put<StorageLocationProvider>(location);
+        registry.put<StorageLocationProvider>(m_location);
         ICloudConfigSyncDependencies dependencies;
-        dependencies.mergeService = merges;
-        dependencies.settingsDirectoryResolver = [this] { return resolveLocal(local.path()); };
-        dependencies.clock = clock;
-        service = ICloudConfigSyncService::create(std::move(dependencies));
-        registry.put<ICloudConfigSyncService>(service);
+        dependencies.mergeService = m_merges;
+        dependencies.settingsDirectoryResolver = [this] { return resolveLocal(m_local.path()); };
+        dependencies.clock = m_clock;
+        m_service = ICloudConfigSyncService::create(std::move(dependencies));
+        registry.put<ICloudConfigSyncService>(m_service);
     }
 
     void TearDown() override
@@ -139,33 +139,33 @@ protected:
     void useCloudDrive()
     {
         runtime::ServiceRegistry::instance().put<CloudDrive>(
-            std::make_shared<FakeCloudDrive>(drive.path()));
+            std::make_shared<FakeCloudDrive>(m_drive.path()));
     }
 
     [[nodiscard]] QString cloudSettings() const
     {
-        return QDir(drive.path()).filePath(u"tavrolo"_qs);
+        return QDir(m_drive.path()).filePath(u"tavrolo"_qs);
     }
 
     [[nodiscard]] QString localMarks() const
     {
-        return QDir(local.path()).filePath(QString::fromUtf16(ICloudConfigTombstones::fileName));
+        return QDir(m_local.path()).filePath(QString::fromUtf16(ICloudConfigTombstones::fileName));
     }
 
-    /// Lets queued events run without moving the clock.
+    /// Lets queued events run without moving the m_clock.
     static void settle()
     {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
 
-    QTemporaryDir local;
-    QTemporaryDir drive;
-    std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
-    std::shared_ptr<FixedLocation> location = std::make_shared<FixedLocation>();
-    std::shared_ptr<RecordingMergeService> merges = std::make_shared<RecordingMergeService>();
-    std::shared_ptr<ICloudConfigSyncService> service;
-    tavrolo::testing::LogCapture logs;
+    QTemporaryDir m_local;
+    QTemporaryDir m_drive;
+    std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
+    std::shared_ptr<FixedLocation> m_location = std::make_shared<FixedLocation>();
+    std::shared_ptr<RecordingMergeService> m_merges = std::make_shared<RecordingMergeService>();
+    std::shared_ptr<ICloudConfigSyncService> m_service;
+    tavrolo::testing::LogCapture m_logs;
 };
 
 TEST_F(ICloudConfigSyncServiceTest, OtherStorageLocationsDoNothingAndLogNothing)
@@ -173,49 +173,50 @@ TEST_F(ICloudConfigSyncServiceTest, OtherStorageLocationsDoNothingAndLogNothing)
     useCloudDrive();
     for (const auto where : {StorageLocation::DefaultLocation, StorageLocation::Custom}) {
         SCOPED_TRACE(static_cast<int>(where));
-        location->location = where;
+        m_location->current = where;
         awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
-        EXPECT_EQ(awaitTask(service->pushToICloud()), std::nullopt);
-        EXPECT_EQ(awaitTask(service->pullFromICloud()), std::nullopt);
+        EXPECT_EQ(awaitTask(m_service->pushToICloud()), std::nullopt);
+        EXPECT_EQ(awaitTask(m_service->pullFromICloud()), std::nullopt);
         EXPECT_FALSE(QFileInfo::exists(localMarks()));
-        EXPECT_EQ(clock->pendingTimers(), 0);
-        EXPECT_TRUE(merges->merges.empty());
-        EXPECT_EQ(logs.messages(), QStringList());
+        EXPECT_EQ(m_clock->pendingTimers(), 0);
+        EXPECT_TRUE(m_merges->calls.empty());
+        EXPECT_EQ(m_logs.messages(), QStringList());
     }
 }
 
 TEST_F(ICloudConfigSyncServiceTest, WithoutACloudDriveOnlyTheLocalMarkIsWritten)
 {
-    location->location = StorageLocation::ICloudDrive;
-    EXPECT_EQ(awaitTask(service->pullFromICloud()), std::nullopt);
-    EXPECT_EQ(logs.messages(logging::LogLevel::Debug),
+    m_location->current = StorageLocation::ICloudDrive;
+    EXPECT_EQ(awaitTask(m_service->pullFromICloud()), std::nullopt);
+    EXPECT_EQ(m_logs.messages(logging::LogLevel::Debug),
               QStringList{u"ICloudConfigSyncService: Skipping startup pull (no dirs resolved)"_qs});
 
     awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
     EXPECT_TRUE(QFileInfo::exists(localMarks()));
-    EXPECT_EQ(clock->pendingTimers(), 1);
-    clock->advance(Milliseconds(3000));
+    EXPECT_EQ(m_clock->pendingTimers(), 1);
+    m_clock->advance(Milliseconds(3000));
     settle();
-    EXPECT_TRUE(merges->merges.empty());
+    EXPECT_TRUE(m_merges->calls.empty());
 }
 
 TEST_F(ICloudConfigSyncServiceTest, DeletionWithACloudDriveWritesTheMarkAndUploadsLater)
 {
     useCloudDrive();
-    location->location = StorageLocation::ICloudDrive;
+    m_location->current = StorageLocation::ICloudDrive;
     awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
-    EXPECT_TRUE(ICloudConfigTombstones::load(local.path()).at(u"dashboards"_qs).contains(u"d1"_qs));
+    EXPECT_TRUE(
+        ICloudConfigTombstones::load(m_local.path()).at(u"dashboards"_qs).contains(u"d1"_qs));
 
-    clock->advance(Milliseconds(2999));
+    m_clock->advance(Milliseconds(2999));
     settle();
-    EXPECT_TRUE(merges->merges.empty());
-    clock->advance(Milliseconds(1));
+    EXPECT_TRUE(m_merges->calls.empty());
+    m_clock->advance(Milliseconds(1));
     settle();
-    ASSERT_EQ(merges->merges.size(), 1u);
-    EXPECT_FALSE(merges->merges[0].intoLocal);
-    EXPECT_EQ(merges->merges[0].cloud, cloudSettings());
-    EXPECT_EQ(merges->merges[0].local, local.path());
-    EXPECT_TRUE(logs.messages(logging::LogLevel::Debug)
+    ASSERT_EQ(m_merges->calls.size(), 1u);
+    EXPECT_FALSE(m_merges->calls[0].intoLocal);
+    EXPECT_EQ(m_merges->calls[0].cloud, cloudSettings());
+    EXPECT_EQ(m_merges->calls[0].local, m_local.path());
+    EXPECT_TRUE(m_logs.messages(logging::LogLevel::Debug)
                     .contains(u"ICloudConfigSyncService: Debounced upload pushed local config to "
                               u"iCloud (conflicts=2)"_qs));
 }
@@ -223,70 +224,70 @@ TEST_F(ICloudConfigSyncServiceTest, DeletionWithACloudDriveWritesTheMarkAndUploa
 TEST_F(ICloudConfigSyncServiceTest, BurstOfUploadRequestsGivesOnePushAfterTheLast)
 {
     useCloudDrive();
-    location->location = StorageLocation::ICloudDrive;
+    m_location->current = StorageLocation::ICloudDrive;
     for (int i = 0; i < 10; ++i) {
         ICloudConfigSyncService::maybeScheduleUpload();
-        clock->advance(Milliseconds(100));
+        m_clock->advance(Milliseconds(100));
     }
     // The last request came at 900 ms; the push is due at 3900 ms.
-    clock->advance(Milliseconds(2899));
+    m_clock->advance(Milliseconds(2899));
     settle();
-    EXPECT_TRUE(merges->merges.empty());
-    clock->advance(Milliseconds(1));
+    EXPECT_TRUE(m_merges->calls.empty());
+    m_clock->advance(Milliseconds(1));
     settle();
-    EXPECT_EQ(merges->merges.size(), 1u);
-    clock->advance(Milliseconds(10000));
+    EXPECT_EQ(m_merges->calls.size(), 1u);
+    m_clock->advance(Milliseconds(10000));
     settle();
-    EXPECT_EQ(merges->merges.size(), 1u);
+    EXPECT_EQ(m_merges->calls.size(), 1u);
 }
 
 TEST_F(ICloudConfigSyncServiceTest, UploadDueDuringAMergeIsMovedLater)
 {
     useCloudDrive();
-    location->location = StorageLocation::ICloudDrive;
-    merges->holdNext = true;
-    auto pull = service->pullFromICloud();
+    m_location->current = StorageLocation::ICloudDrive;
+    m_merges->holdNext = true;
+    auto pull = m_service->pullFromICloud();
     settle();
-    ASSERT_EQ(merges->merges.size(), 1u);
+    ASSERT_EQ(m_merges->calls.size(), 1u);
 
-    EXPECT_EQ(awaitTask(service->pushToICloud()), std::nullopt);
-    EXPECT_EQ(awaitTask(service->pullFromICloud()), std::nullopt);
-    EXPECT_EQ(merges->merges.size(), 1u);
+    EXPECT_EQ(awaitTask(m_service->pushToICloud()), std::nullopt);
+    EXPECT_EQ(awaitTask(m_service->pullFromICloud()), std::nullopt);
+    EXPECT_EQ(m_merges->calls.size(), 1u);
 
-    merges->release();
+    m_merges->release();
     const auto pulled = awaitTask(std::move(pull));
     ASSERT_TRUE(pulled);
     EXPECT_EQ(pulled->totalConflictCount, 2);
-    EXPECT_TRUE(logs.messages(logging::LogLevel::Info)
+    EXPECT_TRUE(m_logs.messages(logging::LogLevel::Info)
                     .contains(u"ICloudConfigSyncService: Startup pull merged iCloud config into "
                               u"local mirror (conflicts=2)"_qs));
 
-    clock->advance(Milliseconds(3000));
+    m_clock->advance(Milliseconds(3000));
     settle();
-    ASSERT_EQ(merges->merges.size(), 2u);
-    EXPECT_FALSE(merges->merges[1].intoLocal);
+    ASSERT_EQ(m_merges->calls.size(), 2u);
+    EXPECT_FALSE(m_merges->calls[1].intoLocal);
 }
 
 TEST_F(ICloudConfigSyncServiceTest, FailedMergeIsLoggedAndDoesNotBlockTheNext)
 {
     useCloudDrive();
-    location->location = StorageLocation::ICloudDrive;
-    merges->failNext = u"disk full"_qs;
-    EXPECT_EQ(awaitTask(service->pushToICloud()), std::nullopt);
-    EXPECT_EQ(logs.messages(logging::LogLevel::Error),
+    m_location->current = StorageLocation::ICloudDrive;
+    m_merges->failNext = u"disk full"_qs;
+    EXPECT_EQ(awaitTask(m_service->pushToICloud()), std::nullopt);
+    EXPECT_EQ(m_logs.messages(logging::LogLevel::Error),
               QStringList{u"ICloudConfigSyncService: Debounced upload failed"_qs});
-    EXPECT_EQ(logs.events().back().error, u"disk full"_qs);
-    EXPECT_TRUE(awaitTask(service->pushToICloud()));
+    EXPECT_EQ(m_logs.events().back().error, u"disk full"_qs);
+    EXPECT_TRUE(awaitTask(m_service->pushToICloud()));
 }
 
 TEST_F(ICloudConfigSyncServiceTest, UnregisteredServiceIgnoresRequests)
 {
     runtime::ServiceRegistry::instance().remove<ICloudConfigSyncService>();
-    location->location = StorageLocation::ICloudDrive;
+    m_location->current = StorageLocation::ICloudDrive;
     ICloudConfigSyncService::maybeScheduleUpload();
     awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
     EXPECT_FALSE(QFileInfo::exists(localMarks()));
-    EXPECT_EQ(clock->pendingTimers(), 0);
+    EXPECT_EQ(m_clock->pendingTimers(), 0);
 }
 
 } // namespace

@@ -33,16 +33,16 @@ QByteArray readFile(const QString &path)
 class ICloudConfigTombstonesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { runtime::Clock::setShared(clock); }
+    void SetUp() override { runtime::Clock::setShared(m_clock); }
 
     void TearDown() override { runtime::Clock::setShared({}); }
 
-    [[nodiscard]] QString marksPath() const { return folder.filePath(tombstoneFile); }
+    [[nodiscard]] QString marksPath() const { return m_folder.filePath(tombstoneFile); }
 
-    QTemporaryDir folder;
-    std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>(
+    QTemporaryDir m_folder;
+    std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>(
         QDateTime::fromSecsSinceEpoch(1709647629, Qt::UTC)); // 2024-03-05T14:07:09Z
-    tavrolo::testing::LogCapture logs;
+    tavrolo::testing::LogCapture m_logs;
 };
 
 TEST_F(ICloudConfigTombstonesTest, LoadKeepsOnlyWellFormedMarks)
@@ -76,9 +76,9 @@ TEST_F(ICloudConfigTombstonesTest, LoadKeepsOnlyWellFormedMarks)
         QFile::remove(marksPath());
         if (c.content)
             writeFile(marksPath(), *c.content);
-        logs.clear();
-        EXPECT_EQ(ICloudConfigTombstones::load(folder.path()), c.expected);
-        EXPECT_EQ(logs.messages(logging::LogLevel::Warning).size(), c.warnings);
+        m_logs.clear();
+        EXPECT_EQ(ICloudConfigTombstones::load(m_folder.path()), c.expected);
+        EXPECT_EQ(m_logs.messages(logging::LogLevel::Warning).size(), c.warnings);
     }
     EXPECT_TRUE(ICloudConfigTombstones::load(QString()).empty());
 }
@@ -88,8 +88,8 @@ TEST_F(ICloudConfigTombstonesTest, SaveWritesCompactUtcTimesAndLeavesOutEmptyDom
     const DeletionMarks marks{
         {u"chats"_qs, {}},
         {u"dashboards"_qs, {{u"d1"_qs, DateTime::utc(2024, 3, 5, 14, 7, 9, 123)}}}};
-    ASSERT_TRUE(ICloudConfigTombstones::save(folder.filePath(u"settings/nested"_qs), marks));
-    EXPECT_EQ(readFile(folder.filePath(u"settings/nested/"_qs + tombstoneFile)),
+    ASSERT_TRUE(ICloudConfigTombstones::save(m_folder.filePath(u"settings/nested"_qs), marks));
+    EXPECT_EQ(readFile(m_folder.filePath(u"settings/nested/"_qs + tombstoneFile)),
               QByteArray(R"({"dashboards":{"d1":"2024-03-05T14:07:09.123Z"}})"));
     EXPECT_TRUE(ICloudConfigTombstones::save(QString(), marks));
 }
@@ -97,20 +97,20 @@ TEST_F(ICloudConfigTombstonesTest, SaveWritesCompactUtcTimesAndLeavesOutEmptyDom
 TEST_F(ICloudConfigTombstonesTest, DroppedMarkIsNotWrittenBackByTheNextMark)
 {
     writeFile(marksPath(), R"({"chats":{"c1":"not a time"}})");
-    ASSERT_TRUE(ICloudConfigTombstones::markDeleted(u"dashboards"_qs, u"d1"_qs, folder.path()));
+    ASSERT_TRUE(ICloudConfigTombstones::markDeleted(u"dashboards"_qs, u"d1"_qs, m_folder.path()));
     EXPECT_EQ(readFile(marksPath()),
               QByteArray(R"({"dashboards":{"d1":"2024-03-05T14:07:09.000Z"}})"));
 }
 
 TEST_F(ICloudConfigTombstonesTest, MarkingTwiceKeepsTheLaterTimeAndAnEmptyKeyMarksNothing)
 {
-    ASSERT_TRUE(ICloudConfigTombstones::markDeleted(u"filters"_qs, u"f1"_qs, folder.path()));
-    clock->advance(std::chrono::seconds(90));
-    ASSERT_TRUE(ICloudConfigTombstones::markDeleted(u"filters"_qs, u"f1"_qs, folder.path()));
-    ASSERT_TRUE(ICloudConfigTombstones::markDeleted(u"filters"_qs, QString(), folder.path()));
+    ASSERT_TRUE(ICloudConfigTombstones::markDeleted(u"filters"_qs, u"f1"_qs, m_folder.path()));
+    m_clock->advance(std::chrono::seconds(90));
+    ASSERT_TRUE(ICloudConfigTombstones::markDeleted(u"filters"_qs, u"f1"_qs, m_folder.path()));
+    ASSERT_TRUE(ICloudConfigTombstones::markDeleted(u"filters"_qs, QString(), m_folder.path()));
     const DeletionMarks expected{
         {u"filters"_qs, {{u"f1"_qs, DateTime::utc(2024, 3, 5, 14, 8, 39)}}}};
-    EXPECT_EQ(ICloudConfigTombstones::load(folder.path()), expected);
+    EXPECT_EQ(ICloudConfigTombstones::load(m_folder.path()), expected);
 }
 
 TEST_F(ICloudConfigTombstonesTest, MergeKeepsTheStrictlyLaterMarkAndEveryDomain)

@@ -55,7 +55,7 @@ class JsonFileStoreTest : public ::testing::Test
 protected:
     [[nodiscard]] QString path() const
     {
-        return folder.filePath(QStringLiteral("custom_scripts.json"));
+        return m_folder.filePath(QStringLiteral("custom_scripts.json"));
     }
 
     JsonFileStoreOptions options()
@@ -63,18 +63,21 @@ protected:
         JsonFileStoreOptions result;
         result.file = path();
         result.logName = QStringLiteral("custom_scripts.json");
-        result.clock = clock;
-        result.fileOperations = files;
+        result.clock = m_clock;
+        result.fileOperations = m_files;
         return result;
     }
 
-    JsonList read(JsonFileStore &store) { return testing::awaitOnClock(store.readMaps(), *clock); }
+    JsonList read(JsonFileStore &store)
+    {
+        return testing::awaitOnClock(store.readMaps(), *m_clock);
+    }
 
-    QTemporaryDir folder;
-    std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
-    std::shared_ptr<testing::ScriptedFileOperations> files =
+    QTemporaryDir m_folder;
+    std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
+    std::shared_ptr<testing::ScriptedFileOperations> m_files =
         std::make_shared<testing::ScriptedFileOperations>();
-    tavrolo::testing::LogCapture logs;
+    tavrolo::testing::LogCapture m_logs;
 };
 
 TEST_F(JsonFileStoreTest, FileContentsReadAsTheirListOrAsNothingWithADecodeError)
@@ -103,10 +106,10 @@ TEST_F(JsonFileStoreTest, FileContentsReadAsTheirListOrAsNothingWithADecodeError
         QFile::remove(path());
         if (c.content)
             writeFile(path(), *c.content);
-        logs.clear();
+        m_logs.clear();
         JsonFileStore store(options());
         EXPECT_EQ(*read(store), c.expected);
-        const QStringList errors = logs.messages(logging::LogLevel::Error);
+        const QStringList errors = m_logs.messages(logging::LogLevel::Error);
         EXPECT_EQ(errors.size(), c.decodeError ? 1 : 0);
         if (c.decodeError) {
             EXPECT_TRUE(errors.value(0).startsWith(u"custom_scripts.json: decode failed ("_qs))
@@ -118,22 +121,22 @@ TEST_F(JsonFileStoreTest, FileContentsReadAsTheirListOrAsNothingWithADecodeError
 TEST_F(JsonFileStoreTest, UndecodableFileGivesTheLastGoodList)
 {
     JsonFileStore store(options());
-    ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(Json::parse(R"([{"id":"a"}])")), *clock));
+    ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(Json::parse(R"([{"id":"a"}])")), *m_clock));
     writeFile(path(), "[{\"id\":");
     EXPECT_EQ(*read(store), Json::parse(R"([{"id":"a"}])"));
-    EXPECT_EQ(logs.messages(logging::LogLevel::Error).size(), 1);
+    EXPECT_EQ(m_logs.messages(logging::LogLevel::Error).size(), 1);
 }
 
 TEST_F(JsonFileStoreTest, ConcurrentReadsShareOneRead)
 {
     writeFile(path(), R"([{"id":"a"}])");
-    files->setDeferred(true);
+    m_files->setDeferred(true);
     JsonFileStore store(options());
     auto first = store.readMaps();
     auto second = store.readMaps();
-    const JsonList a = testing::awaitOnClock(std::move(first), *clock);
-    const JsonList b = testing::awaitOnClock(std::move(second), *clock);
-    EXPECT_EQ(files->count(Call::ReadAll), 1);
+    const JsonList a = testing::awaitOnClock(std::move(first), *m_clock);
+    const JsonList b = testing::awaitOnClock(std::move(second), *m_clock);
+    EXPECT_EQ(m_files->count(Call::ReadAll), 1);
     EXPECT_EQ(a.get(), b.get());
     EXPECT_EQ(*a, Json::parse(R"([{"id":"a"}])"));
 }
@@ -142,44 +145,44 @@ TEST_F(JsonFileStoreTest, UnchangedFileIsServedFromTheCacheAndAChangedOneIsReadA
 {
     JsonFileStore store(options());
     const auto written = Json::parse(R"([{"id":"a"},{"id":"b"}])");
-    ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(written), *clock));
+    ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(written), *m_clock));
     EXPECT_EQ(*read(store), written);
     EXPECT_EQ(*read(store), written);
-    EXPECT_EQ(files->count(Call::ReadAll), 0);
+    EXPECT_EQ(m_files->count(Call::ReadAll), 0);
 
     writeFile(path(), R"([{"id":"changed elsewhere"}])");
     EXPECT_EQ(*read(store), Json::parse(R"([{"id":"changed elsewhere"}])"));
-    EXPECT_EQ(files->count(Call::ReadAll), 1);
+    EXPECT_EQ(m_files->count(Call::ReadAll), 1);
 }
 
 TEST_F(JsonFileStoreTest, WritesOfOnePathFinishInCallOrderAcrossStores)
 {
-    files->setDeferred(true);
+    m_files->setDeferred(true);
     JsonFileStore first(options());
     JsonFileStore second(options());
     std::vector<QByteArray> seen;
     auto a = first.writeMaps(Json::parse(R"([{"id":"first"}])"));
     auto b = second.writeMaps(Json::parse(R"([{"id":"second"}])"));
     auto c = first.writeMaps(Json::parse(R"([{"id":"third"}])"));
-    ASSERT_TRUE(testing::awaitOnClock(std::move(a), *clock));
+    ASSERT_TRUE(testing::awaitOnClock(std::move(a), *m_clock));
     seen.push_back(readFile(path()));
-    ASSERT_TRUE(testing::awaitOnClock(std::move(b), *clock));
+    ASSERT_TRUE(testing::awaitOnClock(std::move(b), *m_clock));
     seen.push_back(readFile(path()));
-    ASSERT_TRUE(testing::awaitOnClock(std::move(c), *clock));
+    ASSERT_TRUE(testing::awaitOnClock(std::move(c), *m_clock));
     seen.push_back(readFile(path()));
     EXPECT_EQ(seen.back(), QByteArray(R"([{"id":"third"}])"));
-    // Only the target is left in the folder: no temporary or partial file.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{u"custom_scripts.json"_qs});
+    // Only the target is left in the m_folder: no temporary or partial file.
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{u"custom_scripts.json"_qs});
 }
 
 TEST_F(JsonFileStoreTest, FailedWriteReportsItsErrorAndDoesNotBlockTheNext)
 {
     JsonFileStore store(options());
-    files->failNext(Call::Write, {FileSystemError{path(), ENOSPC, u"write failed: no space"_qs}});
-    const auto failed = testing::awaitOnClock(store.writeMaps(Json::parse(R"([1])")), *clock);
+    m_files->failNext(Call::Write, {FileSystemError{path(), ENOSPC, u"write failed: no space"_qs}});
+    const auto failed = testing::awaitOnClock(store.writeMaps(Json::parse(R"([1])")), *m_clock);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().osErrorCode, ENOSPC);
-    ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(Json::parse(R"([2])")), *clock));
+    ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(Json::parse(R"([2])")), *m_clock));
     EXPECT_EQ(readFile(path()), QByteArray("[2]"));
 }
 
@@ -188,12 +191,12 @@ TEST_F(JsonFileStoreTest, UndecodableFileIsCopiedAsideBeforeItIsReplaced)
     writeFile(path(), "{ broken");
     JsonFileStore store(options());
     EXPECT_EQ(*read(store), Json::array());
-    ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(Json::parse(R"([{"id":"new"}])")), *clock));
+    ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(Json::parse(R"([{"id":"new"}])")), *m_clock));
 
     const QStringList copies =
-        QDir(folder.path()).entryList({u"custom_scripts.json.corrupt-*"_qs}, QDir::Files);
+        QDir(m_folder.path()).entryList({u"custom_scripts.json.corrupt-*"_qs}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(readFile(folder.filePath(copies.front())), QByteArray("{ broken"));
+    EXPECT_EQ(readFile(m_folder.filePath(copies.front())), QByteArray("{ broken"));
     EXPECT_EQ(readFile(path()), QByteArray(R"([{"id":"new"}])"));
 }
 
@@ -201,17 +204,17 @@ TEST_F(JsonFileStoreTest, DecodableFileWrittenElsewhereIsReplacedWithoutACopy)
 {
     writeFile(path(), R"([{"id":"old"}])");
     JsonFileStore store(options());
-    ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(Json::parse(R"([])")), *clock));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{u"custom_scripts.json"_qs});
+    ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(Json::parse(R"([])")), *m_clock));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{u"custom_scripts.json"_qs});
 }
 
 TEST_F(JsonFileStoreTest, TimeOutsAreRetriedWithGrowingWaitsAndOtherErrorsAreNot)
 {
     struct Case
     {
-        const char *name;
+        const char *name = nullptr;
         FileSystemError error;
-        int attempts;
+        int attempts = 0;
     };
 
     const Case cases[] = {
@@ -223,9 +226,9 @@ TEST_F(JsonFileStoreTest, TimeOutsAreRetriedWithGrowingWaitsAndOtherErrorsAreNot
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path(), R"([{"id":"a"}])");
-        files = std::make_shared<testing::ScriptedFileOperations>();
-        files->failNext(Call::ReadAll, {c.error, c.error, c.error});
-        logs.clear();
+        m_files = std::make_shared<testing::ScriptedFileOperations>();
+        m_files->failNext(Call::ReadAll, {c.error, c.error, c.error});
+        m_logs.clear();
         JsonFileStore store(options());
         auto task = store.readMaps();
         const std::vector<std::pair<Milliseconds, int>> expectedCalls =
@@ -235,11 +238,11 @@ TEST_F(JsonFileStoreTest, TimeOutsAreRetriedWithGrowingWaitsAndOtherErrorsAreNot
                                                                         {Milliseconds(1), 3}}
                             : std::vector<std::pair<Milliseconds, int>>{{Milliseconds(1000), 1}};
         for (const auto &[advance, calls] : expectedCalls) {
-            clock->advance(advance);
-            EXPECT_EQ(files->count(Call::ReadAll), calls);
+            m_clock->advance(advance);
+            EXPECT_EQ(m_files->count(Call::ReadAll), calls);
         }
         EXPECT_EQ(*awaitTask(std::move(task)), Json::array());
-        EXPECT_EQ(logs.messages(logging::LogLevel::Warning),
+        EXPECT_EQ(m_logs.messages(logging::LogLevel::Warning),
                   QStringList{u"custom_scripts.json: read failed after retries"_qs});
     }
 }
@@ -247,13 +250,13 @@ TEST_F(JsonFileStoreTest, TimeOutsAreRetriedWithGrowingWaitsAndOtherErrorsAreNot
 TEST_F(JsonFileStoreTest, AttemptPastItsTimeLimitIsRetried)
 {
     writeFile(path(), R"([{"id":"a"}])");
-    files->hangNext(Call::Exists);
+    m_files->hangNext(Call::Exists);
     JsonFileStore store(options());
     Milliseconds elapsed{0};
     const JsonList list =
-        testing::awaitOnClock(store.readMaps(), *clock, Milliseconds(10), &elapsed);
+        testing::awaitOnClock(store.readMaps(), *m_clock, Milliseconds(10), &elapsed);
     EXPECT_EQ(*list, Json::parse(R"([{"id":"a"}])"));
-    EXPECT_EQ(files->count(Call::Exists), 2);
+    EXPECT_EQ(m_files->count(Call::Exists), 2);
     EXPECT_GE(elapsed, Milliseconds(5250));
     EXPECT_LT(elapsed, Milliseconds(5300));
 }
@@ -277,16 +280,16 @@ TEST_F(JsonFileStoreTest, FilesFromTheThresholdUpAreDecodedOnTheWorkerPool)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.size);
         writeFile(path(), arrayOfSize(c.size));
-        files->setReadDuration(clock.get(), Milliseconds(100));
-        logs.clear();
+        m_files->setReadDuration(m_clock.get(), Milliseconds(100));
+        m_logs.clear();
         auto storeOptions = options();
         storeOptions.workerPool = pool;
         JsonFileStore store(std::move(storeOptions));
-        // Not on the clock: the decode on the worker takes real time only.
+        // Not on the m_clock: the decode on the worker takes real time only.
         const JsonList list = awaitTask(store.readMaps());
         ASSERT_EQ(list->size(), 1u);
         EXPECT_EQ(list->at(0).get<std::string>().size(), std::size_t(c.size - 4));
-        EXPECT_EQ(logs.messages(logging::LogLevel::Warning),
+        EXPECT_EQ(m_logs.messages(logging::LogLevel::Warning),
                   QStringList{u"custom_scripts.json: slow read 100ms (read 100ms, decode 0ms, %1 "
                               u"bytes, offloaded=%2)"_qs.arg(c.size)
                                   .arg(QString::fromLatin1(c.offloaded))});
@@ -297,10 +300,10 @@ TEST_F(JsonFileStoreTest, RepositoryWritesItemsInTheirOrderAsACompactArray)
 {
     JsonFileRepository<Script> repository(options(), &scriptToMap);
     const std::vector<Script> scripts{{u"b"_qs, u"Second"_qs}, {u"a"_qs, u"First"_qs}};
-    ASSERT_TRUE(testing::awaitOnClock(repository.writeItems(scripts), *clock));
+    ASSERT_TRUE(testing::awaitOnClock(repository.writeItems(scripts), *m_clock));
     EXPECT_EQ(readFile(path()),
               QByteArray(R"([{"id":"b","name":"Second"},{"id":"a","name":"First"}])"));
-    const auto exists = testing::awaitOnClock(repository.exists(), *clock);
+    const auto exists = testing::awaitOnClock(repository.exists(), *m_clock);
     ASSERT_TRUE(exists);
     EXPECT_TRUE(*exists);
 }

@@ -88,32 +88,32 @@ class LegacyStorageImporterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        awaitTask(database->customStatement(createMarkers));
-        awaitTask(database->customStatement(createItems));
+        awaitTask(m_database->customStatement(createMarkers));
+        awaitTask(m_database->customStatement(createItems));
     }
 
     LegacyStorageImporter<QStringList> makeImporter()
     {
-        LegacyStore *legacy = &store;
+        LegacyStore *legacy = &m_store;
         LegacyStorageImporter<QStringList>::Steps steps;
         steps.hasLegacyData = [legacy] { return LegacyStore::hasData(legacy); };
         steps.readLegacy = [legacy] { return LegacyStore::read(legacy); };
-        steps.importLegacy = [fail = store.failAfterFirstRow](Session &session,
-                                                              const QStringList &items) {
+        steps.importLegacy = [fail = m_store.failAfterFirstRow](Session &session,
+                                                                const QStringList &items) {
             for (const QString &item : items) {
                 session.execute(u"INSERT INTO legacy_items (name) VALUES (?)"_qs, {SqlValue(item)});
                 if (*fail)
                     throw std::runtime_error("disk I/O error");
             }
         };
-        return LegacyStorageImporter<QStringList>(database, sqlMarkers(), key, std::move(steps));
+        return LegacyStorageImporter<QStringList>(m_database, sqlMarkers(), key, std::move(steps));
     }
 
     QStringList importedNames()
     {
         QStringList names;
         for (const auto &row :
-             awaitTask(select(database, u"SELECT name FROM legacy_items ORDER BY rowid"_qs)))
+             awaitTask(select(m_database, u"SELECT name FROM legacy_items ORDER BY rowid"_qs)))
             names << std::get<QString>(row.value(u"name"_qs));
         return names;
     }
@@ -121,14 +121,14 @@ protected:
     int markerCount()
     {
         return static_cast<int>(
-            awaitTask(select(database, u"SELECT completed_at FROM local_storage_migrations"_qs))
+            awaitTask(select(m_database, u"SELECT completed_at FROM local_storage_migrations"_qs))
                 .size());
     }
 
-    tavrolo::testing::TempAppFolder app;
-    std::shared_ptr<database::TavroloDatabase> database =
+    tavrolo::testing::TempAppFolder m_app;
+    std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
-    LegacyStore store;
+    LegacyStore m_store;
 };
 
 TEST_F(LegacyStorageImporterTest, FirstUseImportsAndMarksThenOnlyTheMarkerIsAsked)
@@ -139,19 +139,19 @@ TEST_F(LegacyStorageImporterTest, FirstUseImportsAndMarksThenOnlyTheMarkerIsAske
     EXPECT_EQ(markerCount(), 1);
 
     awaitTask(importer.ensureImported());
-    EXPECT_EQ(store.reads, 1);
+    EXPECT_EQ(m_store.reads, 1);
     EXPECT_EQ(importedNames(), (QStringList{u"d1"_qs, u"d2"_qs}));
 }
 
 TEST_F(LegacyStorageImporterTest, WithoutLegacyDataNothingIsMarkedUntilDataAppears)
 {
-    store.items.clear();
+    m_store.items.clear();
     auto importer = makeImporter();
     awaitTask(importer.ensureImported());
     EXPECT_EQ(markerCount(), 0);
-    EXPECT_EQ(store.reads, 0);
+    EXPECT_EQ(m_store.reads, 0);
 
-    store.items = {u"late"_qs};
+    m_store.items = {u"late"_qs};
     awaitTask(importer.ensureImported());
     EXPECT_EQ(importedNames(), QStringList{u"late"_qs});
     EXPECT_EQ(markerCount(), 1);
@@ -159,13 +159,13 @@ TEST_F(LegacyStorageImporterTest, WithoutLegacyDataNothingIsMarkedUntilDataAppea
 
 TEST_F(LegacyStorageImporterTest, FailedImportLeavesNeitherRowsNorMarkerAndIsTriedAgain)
 {
-    *store.failAfterFirstRow = true;
+    *m_store.failAfterFirstRow = true;
     auto importer = makeImporter();
     EXPECT_THROW(awaitTask(importer.ensureImported()), std::runtime_error);
     EXPECT_EQ(importedNames(), QStringList());
     EXPECT_EQ(markerCount(), 0);
 
-    *store.failAfterFirstRow = false;
+    *m_store.failAfterFirstRow = false;
     awaitTask(importer.ensureImported());
     EXPECT_EQ(importedNames(), (QStringList{u"d1"_qs, u"d2"_qs}));
     EXPECT_EQ(markerCount(), 1);
@@ -173,22 +173,22 @@ TEST_F(LegacyStorageImporterTest, FailedImportLeavesNeitherRowsNorMarkerAndIsTri
 
 TEST_F(LegacyStorageImporterTest, SimultaneousCallsShareOneRun)
 {
-    store.gate = std::make_shared<QPromise<void>>();
-    store.gate->start();
+    m_store.gate = std::make_shared<QPromise<void>>();
+    m_store.gate->start();
     auto importer = makeImporter();
     auto first = importer.ensureImported();
     auto second = importer.ensureImported();
-    store.gate->finish();
+    m_store.gate->finish();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
-    EXPECT_EQ(store.reads, 1);
+    EXPECT_EQ(m_store.reads, 1);
     EXPECT_EQ(importedNames(), (QStringList{u"d1"_qs, u"d2"_qs}));
 }
 
 TEST_F(LegacyStorageImporterTest, TwoImportersOfOneKeyImportOnce)
 {
-    store.gate = std::make_shared<QPromise<void>>();
-    store.gate->start();
+    m_store.gate = std::make_shared<QPromise<void>>();
+    m_store.gate->start();
     auto one = makeImporter();
     auto other = makeImporter();
     auto first = one.ensureImported();
@@ -196,13 +196,13 @@ TEST_F(LegacyStorageImporterTest, TwoImportersOfOneKeyImportOnce)
     // Both have found no marker before either imports.
     QElapsedTimer waited;
     waited.start();
-    while (store.checks < 2 && waited.elapsed() < 10000)
+    while (m_store.checks < 2 && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_EQ(store.checks, 2);
-    store.gate->finish();
+    ASSERT_EQ(m_store.checks, 2);
+    m_store.gate->finish();
     awaitTask(std::move(first));
     awaitTask(std::move(second));
-    EXPECT_EQ(store.reads, 2);
+    EXPECT_EQ(m_store.reads, 2);
     EXPECT_EQ(importedNames(), (QStringList{u"d1"_qs, u"d2"_qs}));
     EXPECT_EQ(markerCount(), 1);
 }

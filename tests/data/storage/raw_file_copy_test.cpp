@@ -24,7 +24,7 @@ QByteArray readFile(const QString &path)
 class RawFileCopyTest : public ::testing::Test
 {
 protected:
-    tavrolo::testing::TempAppFolder app;
+    tavrolo::testing::TempAppFolder m_app;
 };
 
 TEST_F(RawFileCopyTest, FileLandsInItsDayFolderAndASecondSaveReplacesIt)
@@ -37,15 +37,15 @@ TEST_F(RawFileCopyTest, FileLandsInItsDayFolderAndASecondSaveReplacesIt)
                                                             7),
                                                  day));
     ASSERT_TRUE(first) << first.error().toString().toStdString();
-    const QString expected = QDir(app.path()).canonicalPath() + u"/files/2024-03-05/a.fit"_qs;
+    const QString expected = QDir(m_app.path()).canonicalPath() + u"/files/2024-03-05/a.fit"_qs;
     EXPECT_EQ(*first, expected);
 
     ASSERT_TRUE(awaitTask(saveTavroloFile(u"a.fit"_qs, "second", day)));
     EXPECT_EQ(readFile(expected), QByteArray("second"));
     ASSERT_TRUE(awaitTask(saveTavroloFile(u"a.fit"_qs, "other day", u"2024-03-06"_qs)));
     EXPECT_EQ(readFile(expected), QByteArray("second"));
-    EXPECT_EQ(readFile(app.filePath(u"files/2024-03-06/a.fit"_qs)), QByteArray("other day"));
-    EXPECT_EQ(QDir(app.filePath(u"files/2024-03-05"_qs)).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(readFile(m_app.filePath(u"files/2024-03-06/a.fit"_qs)), QByteArray("other day"));
+    EXPECT_EQ(QDir(m_app.filePath(u"files/2024-03-05"_qs)).entryList(QDir::Files | QDir::Hidden),
               QStringList{u"a.fit"_qs});
 }
 
@@ -74,17 +74,17 @@ TEST_F(RawFileCopyTest, NamesThatAreNotPlainFileNamesAreRefused)
         SCOPED_TRACE(c.fileName.toStdString() + " in " + c.subFolder.toStdString());
         EXPECT_FALSE(awaitTask(saveTavroloFile(c.fileName, "bytes", c.subFolder)));
     }
-    EXPECT_FALSE(QFile::exists(app.filePath(u"files/x.fit"_qs)));
-    EXPECT_FALSE(QFile::exists(app.filePath(u"x.fit"_qs)));
+    EXPECT_FALSE(QFile::exists(m_app.filePath(u"files/x.fit"_qs)));
+    EXPECT_FALSE(QFile::exists(m_app.filePath(u"x.fit"_qs)));
 }
 
 TEST_F(RawFileCopyTest, LinksLeadingOutOfTheFolderAreRefused)
 {
     QTemporaryDir outside;
-    ASSERT_TRUE(QDir().mkpath(app.filePath(u"files/2024-03-05"_qs)));
+    ASSERT_TRUE(QDir().mkpath(m_app.filePath(u"files/2024-03-05"_qs)));
     ASSERT_TRUE(QFile::link(outside.filePath(u"target.fit"_qs),
-                            app.filePath(u"files/2024-03-05/a.fit"_qs)));
-    ASSERT_TRUE(QFile::link(outside.path(), app.filePath(u"files/2024-03-07"_qs)));
+                            m_app.filePath(u"files/2024-03-05/a.fit"_qs)));
+    ASSERT_TRUE(QFile::link(outside.path(), m_app.filePath(u"files/2024-03-07"_qs)));
 
     EXPECT_FALSE(awaitTask(saveTavroloFile(u"a.fit"_qs, "bytes", u"2024-03-05"_qs)));
     EXPECT_FALSE(awaitTask(saveTavroloFile(u"b.fit"_qs, "bytes", u"2024-03-07"_qs)));
