@@ -154,6 +154,9 @@ std::optional<DateTime> DateTime::tryParse(QStringView text)
         return std::nullopt;
     auto number = [&](int group) { return match.capturedView(group).toInt(); };
     const int year = number(1), month = number(2), day = number(3);
+    // Years beyond what 64-bit microseconds can hold are refused before any arithmetic.
+    if (year < -290000 || year > 290000)
+        return std::nullopt;
     const int hour = number(4), minute = number(5), second = number(6);
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 24 || minute > 59 || second > 59)
         return std::nullopt;

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include <mutex>
+
 namespace tavrolo::common {
 
 QString generateUuidV4()
@@ -15,14 +17,19 @@ QString generateUuidV1()
 {
     // 100-ns intervals since 1582-10-15, the UUID epoch.
     constexpr quint64 gregorianOffset = 0x01B21DD213814000ULL;
+    // Ids may be made on worker threads: the last time stamp is shared state.
+    static std::mutex mutex;
     static quint64 lastTime = 0;
     static quint16 clockSequence =
         static_cast<quint16>(QRandomGenerator::global()->bounded(0x4000));
     quint64 time =
         static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()) * 10000 + gregorianOffset;
-    if (time <= lastTime)
-        time = lastTime + 1;
-    lastTime = time;
+    {
+        const std::lock_guard lock(mutex);
+        if (time <= lastTime)
+            time = lastTime + 1;
+        lastTime = time;
+    }
 
     QUuid uuid;
     uuid.data1 = static_cast<uint>(time & 0xFFFFFFFFU);

@@ -61,6 +61,8 @@ TEST(DateTimeTest, ParsesIso8601Forms)
         {"2025-02-30", std::nullopt},
         {"2025-13-01", std::nullopt},
         {"yesterday", std::nullopt},
+        {"+999999-01-01", std::nullopt},
+        {"-999999-01-01T00:00:00Z", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
