@@ -33,9 +33,12 @@ DeveloperField DeveloperField::view(const DeveloperField &templateField,
                                     std::shared_ptr<const std::uint8_t> bytes,
                                     Endian endian)
 {
-    return DeveloperField(
-        Field::view(templateField.sharedDescription(), size, std::move(bytes), endian),
-        templateField.developerDataIndex());
+    return DeveloperField(Field::view(templateField.sharedDescription(),
+                                      size,
+                                      std::move(bytes),
+                                      endian,
+                                      templateField.growable()),
+                          templateField.developerDataIndex());
 }
 
 void DeveloperFieldRegistry::add(DeveloperField field)

@@ -138,10 +138,12 @@ FitResult<Field> Field::fromDescription(std::shared_ptr<const FieldDescription> 
 Field Field::view(std::shared_ptr<const FieldDescription> description,
                   std::size_t size,
                   std::shared_ptr<const std::uint8_t> bytes,
-                  Endian endian)
+                  Endian endian,
+                  bool growable)
 {
     Field field(std::move(description));
     field.m_size = size;
+    field.m_growable = growable;
     field.m_isView = true;
     field.m_viewBytes = std::move(bytes);
     field.m_viewEndian = endian;

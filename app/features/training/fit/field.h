@@ -55,7 +55,8 @@ public:
     [[nodiscard]] static Field view(std::shared_ptr<const FieldDescription> description,
                                     std::size_t size,
                                     std::shared_ptr<const std::uint8_t> bytes,
-                                    Endian endian);
+                                    Endian endian,
+                                    bool growable = false);
 
     /// The slot count for a size: STRING 1 (0 for size 0); otherwise size / value size, which
     /// must divide exactly ("Size is not a multiple of type: size: 3, type: BaseType.UINT16").

@@ -1,5 +1,6 @@
 #include "features/training/fit/definition_message.h"
 
+#include "features/training/fit/data_message.h"
 #include "features/training/fit/developer_field.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,25 @@ TEST(DefinitionMessage, DeveloperFieldsComeFromTheRegistry)
     EXPECT_EQ((*fields)[0].length(), 2u);
     EXPECT_EQ((*fields)[0].developerDataIndex(), 1);
     EXPECT_EQ((*fields)[0].units(), "W");
+    EXPECT_TRUE((*fields)[0].growable());
+
+    // Reading a record of that definition fails on the undescribed field 5 ...
+    const auto undescribed = DataMessage::fromBytes(
+        std::make_shared<const DefinitionMessage>(*definition), *fields, Bytes(6, 0));
+    ASSERT_FALSE(undescribed.has_value());
+    EXPECT_EQ(undescribed.error().message,
+              "Developer Field id: 1:5 is not defined for message record:20");
+
+    // ... while one that lists only described fields reads them as described.
+    const auto described = std::make_shared<const DefinitionMessage>(
+        *DefinitionMessage::create(Endian::Little, 20, {}, {{0, 4, 1}}));
+    const auto message = DataMessage::fromBytes(
+        described, *described->getDeveloperFields(registry), Bytes{0xE8, 0x03, 0, 0});
+    ASSERT_TRUE(message.has_value()) << message.error().toString();
+    const auto power = message->getDeveloperField(1, 0);
+    ASSERT_TRUE(power.has_value());
+    EXPECT_EQ(power->getValue(), FieldValue{std::int64_t{1000}});
+    EXPECT_TRUE(power->growable());
 
     const auto misaligned = DefinitionMessage::create(Endian::Little, 20, {}, {{0, 3, 1}});
     const auto failed = misaligned->getDeveloperFields(registry);
