@@ -1,6 +1,6 @@
 #include "features/training/fit/definition_message.h"
 
-#include "features/training/fit/developer_field.h"
+#include "features/training/fit/developer_field_registry.h"
 
 namespace tavrolo::fit {
 

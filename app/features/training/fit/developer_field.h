@@ -2,8 +2,6 @@
 
 #include "features/training/fit/field.h"
 
-#include <map>
-
 namespace tavrolo::fit {
 
 /// A field that a file describes at run time (a field description message); identified in a
@@ -45,23 +43,6 @@ private:
     {}
 
     int m_developerDataIndex = 0;
-};
-
-/// The developer fields described so far in a file: developer data index, then field number.
-class DeveloperFieldRegistry final
-{
-public:
-    /// Files a description, replacing an earlier one with the same index and number.
-    void add(DeveloperField field);
-
-    [[nodiscard]] const DeveloperField *find(int developerDataIndex, int fieldNumber) const;
-
-    /// Counts changes, so a cache of resolved developer fields knows when to look again.
-    [[nodiscard]] std::uint64_t generation() const { return m_generation; }
-
-private:
-    std::map<int, std::map<int, DeveloperField>> m_fields;
-    std::uint64_t m_generation = 0;
 };
 
 } // namespace tavrolo::fit

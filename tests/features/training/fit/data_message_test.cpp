@@ -402,7 +402,7 @@ TEST(DataMessage, MaterializedMessageReadsAndWritesLikeTheView)
     const auto description = FieldDescriptionMessage::from(view);
     ASSERT_TRUE(description.has_value());
     EXPECT_EQ(description->developerDataIndex(), 1);
-    EXPECT_EQ(description->fieldName(), "power");
+    EXPECT_EQ(description->textValue(3), "power");
     EXPECT_EQ(description->units(), "W");
     EXPECT_EQ(description->offset(), -2);
     EXPECT_FALSE(description->scale().has_value());

@@ -2,6 +2,7 @@
 
 #include "features/training/fit/data_message.h"
 #include "features/training/fit/developer_field.h"
+#include "features/training/fit/developer_field_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 // descriptions, data messages and the file CRC, for every file of a chain.
 
 #include "features/training/fit/data_message.h"
+#include "features/training/fit/developer_field_registry.h"
 #include "features/training/fit/fit_file_header.h"
 #include "features/training/fit/messages/field_description_message.h"
 #include "features/training/fit/messages/message_factory.h"
@@ -80,7 +81,7 @@ inline FitStatus registerDescription(const DataMessage &message, DeveloperFieldR
         .developerDataIndex = static_cast<int>(description->developerDataIndex().value_or(0)),
         .growable = true,
         .id = static_cast<int>(description->fieldDefinitionNumber().value_or(0)),
-        .name = description->fieldName().value_or(""),
+        .name = description->textValue(3).value_or(""),
         .offset = asReal(description->offset()),
         .scale = asReal(description->scale()),
         .type = *baseType,
