@@ -1,0 +1,102 @@
+#pragma once
+
+#include "authentication/auth_repository.h"
+#include "runtime/clock.h"
+
+#include <QString>
+
+namespace tavrolo::authentication::testing {
+
+/// A scripted repository: a session that tests set directly, counted calls, and a refresh
+/// that optionally takes a while and hands out a new token.
+class FakeAuthRepository final : public AuthRepository
+{
+public:
+    FakeAuthRepository()
+        : m_changes(true)
+    {}
+
+    QCoro::Task<AuthResult<AuthResponse>> signInWithEmailAndPassword(QString, QString) override
+    {
+        ++signIns;
+        AuthResult<AuthResponse> copy = signInOutcome;
+        co_return copy;
+    }
+
+    QCoro::Task<AuthResult<AuthResponse>> signUpWithEmailAndPassword(QString, QString) override
+    {
+        AuthResult<AuthResponse> copy = signInOutcome;
+        co_return copy;
+    }
+
+    QCoro::Task<AuthResult<void>> signOut() override
+    {
+        ++signOuts;
+        session.reset();
+        co_return result::noValueSuccess;
+    }
+
+    QCoro::Task<AuthResult<void>> refreshSession() override
+    {
+        ++refreshes;
+        if (refreshDelay.count() > 0)
+            co_await runtime::Clock::shared()->sleep(refreshDelay);
+        if (!refreshedToken) {
+            co_return result::Failure{AuthFailure{
+                AuthFailureKind::SessionExpired, QStringLiteral("refresh refused"), std::nullopt}};
+        }
+        session = AuthSession{*refreshedToken, user()};
+        expired = false;
+        co_return result::noValueSuccess;
+    }
+
+    [[nodiscard]] bool isSessionExpired() const override { return !session || expired; }
+
+    [[nodiscard]] std::optional<AuthUser> getCurrentUser() const override { return user(); }
+
+    [[nodiscard]] std::optional<AuthSession> getCurrentSession() const override
+    {
+        ++sessionReads;
+        return session;
+    }
+
+    [[nodiscard]] std::optional<QString> getCurrentToken() const override
+    {
+        ++tokenReads;
+        return session ? std::optional(session->accessToken) : std::nullopt;
+    }
+
+    [[nodiscard]] StreamSubscription
+    authStateChanges(std::function<void(const AuthStateChange &)> listener) override
+    {
+        return m_changes.listen(std::move(listener));
+    }
+
+    void announce(const AuthStateChange &change) { m_changes.add(change); }
+
+    [[nodiscard]] std::optional<AuthUser> user() const
+    {
+        return session ? session->user : std::nullopt;
+    }
+
+    std::optional<AuthSession> session;
+    bool expired = false;
+    std::optional<QString> refreshedToken;
+    std::chrono::milliseconds refreshDelay{0};
+    AuthResult<AuthResponse> signInOutcome = result::Failure{AuthFailure{}};
+    int signIns = 0;
+    int signOuts = 0;
+    int refreshes = 0;
+    mutable int tokenReads = 0;
+    mutable int sessionReads = 0;
+
+private:
+    BroadcastStream<AuthStateChange> m_changes;
+};
+
+inline AuthSession sessionWithToken(const QString &token)
+{
+    return AuthSession{token, AuthUser{QStringLiteral("user-1"), QStringLiteral("a@b.fi")}};
+}
+
+} // namespace tavrolo::authentication::testing
