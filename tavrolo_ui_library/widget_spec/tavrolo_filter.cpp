@@ -28,6 +28,12 @@ ReadResult<std::vector<Json>> readValues(const Json *values)
 {
     if (values == nullptr)
         return std::vector<Json>();
+    if (values->is_array() && values->size() > TavroloFilter::maxValueCount)
+        return tl::unexpected(
+            ModelReadError{QStringLiteral("values"),
+                           QStringLiteral("Too many entries: %1 (at most %2 are allowed)")
+                               .arg(values->size())
+                               .arg(TavroloFilter::maxValueCount)});
     std::vector<Json> list =
         values->is_array() ? values->get<std::vector<Json>>() : std::vector<Json>{*values};
     for (std::size_t i = 0; i < list.size(); ++i) {

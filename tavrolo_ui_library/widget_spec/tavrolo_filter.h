@@ -40,9 +40,15 @@ getQuerableItemFilterComparisonString(QuerableItemFilterComparison comparison);
 [[nodiscard]] std::optional<QuerableItemFilterComparison>
 getQuerableItemFilterComparisonFromString(QStringView text);
 
+/// Filter lists read from outside hold at most this many filters.
+inline constexpr std::size_t maxFilterCount = 64;
+
 /// One condition on a metric or data field: "this metric is less than these values".
 struct TavroloFilter
 {
+    /// A filter read from outside holds at most this many values.
+    static constexpr std::size_t maxValueCount = 256;
+
     /// The metric variable (domain.metric) or data field the condition applies to.
     QString metric{};
     QuerableItemFilterComparison comparison = QuerableItemFilterComparison::LessThan;
@@ -56,7 +62,7 @@ struct TavroloFilter
 
     /// Fails on a comparison that is missing, not a text or not a known symbol (the message is
     /// then "Invalid comparison string: " and the text), on an id that is not a text, and on a
-    /// value that is a list or a map.
+    /// value that is a list or a map, and on more than maxValueCount values.
     [[nodiscard]] static ReadResult<TavroloFilter> fromMap(const Json &map);
     /// Writes the subject under both "metric" and "dataField" and every value as its text.
     [[nodiscard]] Json toMap() const;

@@ -56,7 +56,7 @@ ReadResult<TavroloVariable> readVariable(const Json &map, int depth)
         .yAxisSide = readEnum(fields, "yAxisSide", YAxisSide::Left),
         .xAxisSide = readEnum(fields, "xAxisSide", XAxisSide::Bottom),
         .children = fields.mapList<TavroloVariable>(childrenKey, readChild),
-        .filters = fields.mapList<TavroloFilter>("filters", TavroloFilter::fromMap),
+        .filters = fields.mapList<TavroloFilter>("filters", TavroloFilter::fromMap, maxFilterCount),
         .timeRange = fields.map<TavroloTimeRange>("timeRange", TavroloTimeRange::fromMap),
         .overrideThemeColor = fields.boolean("overrideThemeColor").value_or(false),
     };

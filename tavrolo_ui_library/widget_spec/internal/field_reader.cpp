@@ -92,6 +92,36 @@ std::optional<ArgbColor> FieldReader::color(std::string_view key)
     return ArgbColor{static_cast<std::uint32_t>(bits & 0xFFFFFFFFU)};
 }
 
+std::vector<QString> FieldReader::textList(std::string_view key)
+{
+    std::vector<QString> result;
+    const Json *list = find(key);
+    if (list == nullptr)
+        return result;
+    if (!list->is_array()) {
+        typeError(key, "a list", *list);
+        return result;
+    }
+    result.reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const Json &element = (*list)[i];
+        if (!element.is_string()) {
+            fail({elementKey(key, i),
+                  QStringLiteral("Expected a text, got ") + jsonTypeName(element)});
+            return {};
+        }
+        result.push_back(QString::fromStdString(element.get_ref<const std::string &>()));
+    }
+    return result;
+}
+
+void FieldReader::tooManyEntries(std::string_view key, std::size_t count, std::size_t maxCount)
+{
+    fail(
+        {keyText(key),
+         QStringLiteral("Too many entries: %1 (at most %2 are allowed)").arg(count).arg(maxCount)});
+}
+
 void FieldReader::fail(ModelReadError error)
 {
     if (!m_failure)

@@ -37,10 +37,15 @@ public:
     /// An integer holding 0xAARRGGBB; bits above the low 32 are dropped.
     std::optional<ArgbColor> color(std::string_view key);
 
+    /// A list of texts; an element of another type is a type error naming its position.
+    std::vector<QString> textList(std::string_view key);
+
     /// A list of string-keyed maps, each read by readElement (a function from a map to a
-    /// ReadResult<T>); errors of the elements come back naming their position.
+    /// ReadResult<T>); errors of the elements come back naming their position. A list longer
+    /// than maxCount is refused before any element is read.
     template<typename T, typename ReadElement>
-    std::vector<T> mapList(std::string_view key, ReadElement readElement)
+    std::vector<T>
+    mapList(std::string_view key, ReadElement readElement, std::size_t maxCount = unlimitedCount)
     {
         std::vector<T> result;
         const Json *list = find(key);
@@ -48,6 +53,10 @@ public:
             return result;
         if (!list->is_array()) {
             typeError(key, "a list", *list);
+            return result;
+        }
+        if (list->size() > maxCount) {
+            tooManyEntries(key, list->size(), maxCount);
             return result;
         }
         result.reserve(list->size());
@@ -88,6 +97,9 @@ public:
     }
 
     void fail(ModelReadError error);
+    void tooManyEntries(std::string_view key, std::size_t count, std::size_t maxCount);
+
+    static constexpr std::size_t unlimitedCount = static_cast<std::size_t>(-1);
 
     [[nodiscard]] const std::optional<ModelReadError> &failure() const { return m_failure; }
 

@@ -1,0 +1,60 @@
+#include "tavrolo_ui_library/widget_spec/query_metric.h"
+
+#include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
+#include "tavrolo_ui_library/widget_spec/internal/json_values.h"
+
+#include <QHashFunctions>
+
+namespace tavrolo::widget_spec {
+
+ReadResult<QueryMetric> QueryMetric::fromMap(const Json &map)
+{
+    if (!map.is_object())
+        return tl::unexpected(internal::notAMapError(map));
+    internal::FieldReader fields(map);
+    const Json *calculation = fields.find("calculationType");
+    QueryMetric metric{
+        .key = fields.text("key").value_or(QString()),
+        .metric = fields.text("metric").value_or(QString()),
+        .name = fields.text("name").value_or(QString()),
+        .calculationType =
+            calculation == nullptr
+                ? CalculationType::Sum
+                : *attemptToParseEnum(*calculation, std::optional(CalculationType::Sum)),
+        .filters = fields.mapList<TavroloFilter>("filters", TavroloFilter::fromMap, maxFilterCount),
+        .timeRange = fields.map<TavroloTimeRange>("timeRange", TavroloTimeRange::fromMap),
+    };
+    if (fields.failure())
+        return tl::unexpected(*fields.failure());
+    return metric;
+}
+
+Json QueryMetric::toMap() const
+{
+    Json filterMaps = Json::array();
+    for (const TavroloFilter &filter : filters)
+        filterMaps.push_back(filter.toMap());
+    Json map = Json::object();
+    map["key"] = key.toStdString();
+    map["metric"] = metric.toStdString();
+    map["name"] = name.toStdString();
+    map["calculationType"] = std::string(enumName(calculationType));
+    map["filters"] = std::move(filterMaps);
+    if (timeRange)
+        map["timeRange"] = timeRange->toMap();
+    return map;
+}
+
+std::size_t qHash(const QueryMetric &metric, std::size_t seed)
+{
+    using internal::hashCombine;
+    seed = hashCombine(seed, qHash(metric.key));
+    seed = hashCombine(seed, qHash(metric.metric));
+    seed = hashCombine(seed, qHash(metric.name));
+    seed = hashCombine(seed, std::size_t(metric.calculationType));
+    for (const TavroloFilter &filter : metric.filters)
+        seed = hashCombine(seed, qHash(filter));
+    return hashCombine(seed, metric.timeRange ? qHash(*metric.timeRange) : 0);
+}
+
+} // namespace tavrolo::widget_spec
