@@ -36,8 +36,9 @@ public:
         std::exception_ptr failure;
         try {
             co_await writeLocal(params);
-            if (m_syncPolicy->currentStorageLocation() == storage::StorageLocation::ICloudDrive)
+            if (m_syncPolicy->currentStorageLocation() == storage::StorageLocation::ICloudDrive) {
                 co_await noteCloudDriveChange(params);
+            }
             logging::getLogger().debug(logTag()
                                        + QStringLiteral(": Cloud sync disabled, local write only"));
             co_return result::noValueSuccess;

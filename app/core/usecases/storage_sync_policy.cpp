@@ -20,12 +20,14 @@ std::shared_ptr<const StorageSyncPolicy> StorageSyncPolicy::shared()
 std::optional<storage::StorageLocation> StorageSyncPolicy::currentStorageLocation() const
 {
     try {
-        if (m_settings)
+        if (m_settings) {
             return m_settings->storageLocation();
+        }
         const auto registered =
             runtime::ServiceRegistry::instance().tryFind<storage::StorageLocationProvider>();
-        if (!registered)
+        if (!registered) {
             return std::nullopt;
+        }
         return registered->storageLocation();
     } catch (...) {
         logging::getLogger().warning(

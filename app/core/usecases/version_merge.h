@@ -28,8 +28,9 @@ namespace detail {
 inline std::optional<bool> cloudIsLater(const std::optional<common::DateTime> &local,
                                         const std::optional<common::DateTime> &cloud)
 {
-    if (!local || !cloud)
+    if (!local || !cloud) {
         return std::nullopt;
+    }
     return cloud->isAfter(*local);
 }
 } // namespace detail
@@ -40,18 +41,22 @@ template<Versionable T>
                                                  const T &cloud,
                                                  const VersionMergeOptions<T> &options = {})
 {
-    if (const auto decided = detail::cloudIsLater(local.updatedAt, cloud.updatedAt))
+    if (const auto decided = detail::cloudIsLater(local.updatedAt, cloud.updatedAt)) {
         return *decided ? cloud : local;
+    }
     if (options.secondaryTimestamp) {
         const auto decided = detail::cloudIsLater(options.secondaryTimestamp(local),
                                                   options.secondaryTimestamp(cloud));
-        if (decided)
+        if (decided) {
             return *decided ? cloud : local;
+        }
     }
-    if (const auto decided = detail::cloudIsLater(local.createdAt, cloud.createdAt))
+    if (const auto decided = detail::cloudIsLater(local.createdAt, cloud.createdAt)) {
         return *decided ? cloud : local;
-    if (options.missingVersionResolution == MissingVersionResolution::PreferLocal)
+    }
+    if (options.missingVersionResolution == MissingVersionResolution::PreferLocal) {
         return local;
+    }
     // A version label counts by its presence only; its content is never compared.
     return cloud.fileVersion.has_value() ? cloud : local;
 }
@@ -66,8 +71,9 @@ mergeVersionedCollectionsByKey(const std::vector<T> &local,
                                const VersionMergeOptions<T> &options = {})
 {
     QSet<QString> localKeys;
-    for (const T &item : local)
+    for (const T &item : local) {
         localKeys.insert(keyOf(item));
+    }
 
     std::vector<T> merged;
     merged.reserve(local.size() + cloud.size());
@@ -76,14 +82,16 @@ mergeVersionedCollectionsByKey(const std::vector<T> &local,
         const auto found = std::find_if(cloud.begin(), cloud.end(), [&](const T &candidate) {
             return keyOf(candidate) == key;
         });
-        if (found != cloud.end() && &*found != &item)
+        if (found != cloud.end() && &*found != &item) {
             merged.push_back(selectNewestVersionedItem(item, *found, options));
-        else
+        } else {
             merged.push_back(item);
+        }
     }
     for (const T &item : cloud) {
-        if (!localKeys.contains(keyOf(item)))
+        if (!localKeys.contains(keyOf(item))) {
             merged.push_back(item);
+        }
     }
     return merged;
 }
@@ -92,10 +100,12 @@ mergeVersionedCollectionsByKey(const std::vector<T> &local,
 template<Versionable T>
 [[nodiscard]] bool isLocalVersionNewerThanCloud(const T &local, const T &cloud)
 {
-    if (local.updatedAt && cloud.updatedAt)
+    if (local.updatedAt && cloud.updatedAt) {
         return local.updatedAt->isAfter(*cloud.updatedAt);
-    if (local.createdAt && cloud.createdAt)
+    }
+    if (local.createdAt && cloud.createdAt) {
         return local.createdAt->isAfter(*cloud.createdAt);
+    }
     return false;
 }
 

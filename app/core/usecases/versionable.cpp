@@ -11,16 +11,19 @@ tl::expected<std::optional<common::DateTime>, QString> parseTime(const nlohmann:
                                                                  const char *key)
 {
     const auto it = map.find(key);
-    if (it == map.end() || it->is_null())
+    if (it == map.end() || it->is_null()) {
         return std::optional<common::DateTime>{};
+    }
     const QString name = QString::fromLatin1(key);
-    if (!it->is_string())
+    if (!it->is_string()) {
         return tl::make_unexpected(name + QStringLiteral(": expected an ISO-8601 text"));
+    }
     const QString text = QString::fromStdString(it->get<std::string>());
     auto parsed = common::DateTime::tryParse(text);
-    if (!parsed)
+    if (!parsed) {
         return tl::make_unexpected(name + QStringLiteral(": invalid date-time \"") + text
                                    + QStringLiteral("\""));
+    }
     return parsed;
 }
 } // namespace
@@ -28,31 +31,38 @@ tl::expected<std::optional<common::DateTime>, QString> parseTime(const nlohmann:
 nlohmann::ordered_json versionToMap(const VersionFields &fields)
 {
     auto map = nlohmann::ordered_json::object();
-    if (fields.fileVersion)
+    if (fields.fileVersion) {
         map[fileVersionKey] = fields.fileVersion->toStdString();
-    if (fields.updatedAt)
+    }
+    if (fields.updatedAt) {
         map[updatedAtKey] = fields.updatedAt->toIso8601String().toStdString();
-    if (fields.createdAt)
+    }
+    if (fields.createdAt) {
         map[createdAtKey] = fields.createdAt->toIso8601String().toStdString();
+    }
     return map;
 }
 
 tl::expected<VersionFields, QString> parseVersion(const nlohmann::ordered_json &map)
 {
     VersionFields fields;
-    if (!map.is_object())
+    if (!map.is_object()) {
         return fields;
+    }
     if (const auto it = map.find(fileVersionKey); it != map.end() && !it->is_null()) {
-        if (!it->is_string())
+        if (!it->is_string()) {
             return tl::make_unexpected(QStringLiteral("fileVersion: expected a text"));
+        }
         fields.fileVersion = QString::fromStdString(it->get<std::string>());
     }
     auto updatedAt = parseTime(map, updatedAtKey);
-    if (!updatedAt)
+    if (!updatedAt) {
         return tl::make_unexpected(updatedAt.error());
+    }
     auto createdAt = parseTime(map, createdAtKey);
-    if (!createdAt)
+    if (!createdAt) {
         return tl::make_unexpected(createdAt.error());
+    }
     fields.updatedAt = *updatedAt;
     fields.createdAt = *createdAt;
     return fields;

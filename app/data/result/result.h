@@ -64,19 +64,21 @@ using OrNullT = typename OrNull<T>::type;
 template<typename T, typename Fn>
 decltype(auto) callWith(Fn &&fn, const Success<T> &success)
 {
-    if constexpr (std::is_void_v<T>)
+    if constexpr (std::is_void_v<T>) {
         return std::invoke(std::forward<Fn>(fn));
-    else
+    } else {
         return std::invoke(std::forward<Fn>(fn), success.data);
+    }
 }
 
 template<typename T, typename Fn>
 decltype(auto) callWith(Fn &&fn, Success<T> &&success)
 {
-    if constexpr (std::is_void_v<T>)
+    if constexpr (std::is_void_v<T>) {
         return std::invoke(std::forward<Fn>(fn));
-    else
+    } else {
         return std::invoke(std::forward<Fn>(fn), std::move(success.data));
+    }
 }
 
 template<typename T, typename Fn>
@@ -126,8 +128,9 @@ public:
         if constexpr (std::is_void_v<T>) {
             return std::nullopt;
         } else {
-            if (!isSuccess())
+            if (!isSuccess()) {
                 return std::nullopt;
+            }
             return std::get<0>(m_value).data;
         }
     }
@@ -135,8 +138,9 @@ public:
     /// The error of a Failure; nothing for a Success (and for a Failure whose error is nothing).
     [[nodiscard]] detail::OrNullT<F> errorOrNull() const
     {
-        if (!isFailure())
+        if (!isFailure()) {
             return std::nullopt;
+        }
         return std::get<1>(m_value).error;
     }
 
@@ -149,9 +153,10 @@ public:
         using R = detail::SuccessCallResult<T, OnSuccess>;
         static_assert(std::is_convertible_v<std::invoke_result_t<OnFailure, const F &>, R>,
                       "both callbacks of when() must return the same type");
-        if (isSuccess())
+        if (isSuccess()) {
             return static_cast<R>(
                 detail::callWith<T>(std::forward<OnSuccess>(onSuccess), std::get<0>(m_value)));
+        }
         return static_cast<R>(
             std::invoke(std::forward<OnFailure>(onFailure), std::get<1>(m_value).error));
     }
@@ -162,9 +167,10 @@ public:
         using R = detail::SuccessCallResult<T, OnSuccess>;
         static_assert(std::is_convertible_v<std::invoke_result_t<OnFailure, F &&>, R>,
                       "both callbacks of when() must return the same type");
-        if (isSuccess())
+        if (isSuccess()) {
             return static_cast<R>(detail::callWith<T>(std::forward<OnSuccess>(onSuccess),
                                                       std::get<0>(std::move(m_value))));
+        }
         return static_cast<R>(
             std::invoke(std::forward<OnFailure>(onFailure), std::get<1>(std::move(m_value)).error));
     }

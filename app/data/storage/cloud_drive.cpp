@@ -11,8 +11,9 @@ namespace tavrolo::storage {
 
 std::shared_ptr<CloudDrive> CloudDrive::current()
 {
-    if (auto registered = runtime::ServiceRegistry::instance().tryFind<CloudDrive>())
+    if (auto registered = runtime::ServiceRegistry::instance().tryFind<CloudDrive>()) {
         return registered;
+    }
     static const auto none = std::make_shared<NullCloudDrive>();
     return none;
 }
@@ -33,11 +34,13 @@ QCoro::Task<QString> getTavroloICloudSettingsDirectory(std::shared_ptr<CloudDriv
         if (!drive || !co_await drive->isICloudAvailable())
             co_return QString();
         const std::optional<QString> documents = co_await drive->getICloudDocumentsPath();
-        if (!documents || documents->isEmpty())
+        if (!documents || documents->isEmpty()) {
             co_return QString();
+        }
         const QString folder = QDir(*documents).filePath(config::tavroloStorageDirectoryName());
-        if (!QDir().mkpath(folder))
+        if (!QDir().mkpath(folder)) {
             throw std::runtime_error("cannot create " + folder.toStdString());
+        }
         co_return folder;
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Failed to resolve iCloud settings directory"),

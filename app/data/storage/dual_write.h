@@ -39,8 +39,9 @@ QCoro::Task<T> dualWrite(QString label,
         } catch (...) {
             samplesError = std::current_exception();
         }
-        if (samplesError)
+        if (samplesError) {
             detail::logSampleWriteFailure(label, samplesError);
+        }
     } else {
         T value = co_await writeRelational();
         try {
@@ -48,8 +49,9 @@ QCoro::Task<T> dualWrite(QString label,
         } catch (...) {
             samplesError = std::current_exception();
         }
-        if (samplesError)
+        if (samplesError) {
             detail::logSampleWriteFailure(label, samplesError);
+        }
         co_return value;
     }
 }

@@ -55,8 +55,9 @@ public:
 
     ~FileDescriptor()
     {
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             ::close(m_fd);
+        }
     }
 
     FileDescriptor(const FileDescriptor &) = delete;
@@ -76,10 +77,12 @@ FileResult<bool> exists(const QString &path)
     struct stat status
     {};
 
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
         return true;
-    if (errno == ENOENT || errno == ENOTDIR)
+    }
+    if (errno == ENOENT || errno == ENOTDIR) {
         return false;
+    }
     return tl::make_unexpected(FileSystemError::fromErrno(path, QStringLiteral("exists"), errno));
 }
 
@@ -88,25 +91,29 @@ FileResult<FileFingerprint> stat(const QString &path)
     struct stat status
     {};
 
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
         return tl::make_unexpected(FileSystemError::fromErrno(path, QStringLiteral("stat"), errno));
+    }
     return fingerprintOf(status);
 }
 
 FileResult<QByteArray> readAll(const QString &path)
 {
     const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
+    if (fd.get() < 0) {
         return tl::make_unexpected(FileSystemError::fromErrno(path, QStringLiteral("open"), errno));
+    }
     QByteArray bytes;
     char buffer[65536];
     for (;;) {
         const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-        if (count == 0)
+        if (count == 0) {
             return bytes;
+        }
         if (count < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             return tl::make_unexpected(
                 FileSystemError::fromErrno(path, QStringLiteral("read"), errno));
         }
@@ -117,30 +124,34 @@ FileResult<QByteArray> readAll(const QString &path)
 FileResult<FileFingerprint> writeAtomically(const QString &path, const QByteArray &bytes)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder)) {
         return tl::make_unexpected(
             qtError(folder, QStringLiteral("create folder"), QStringLiteral("cannot create")));
+    }
     // QSaveFile writes a uniquely named temporary file beside the target and renames it over
     // the target only when everything was written, so readers never see a partial file and
     // two writers never share a temporary file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
         return tl::make_unexpected(qtError(path, QStringLiteral("open"), file.errorString()));
+    }
     if (file.write(bytes) != bytes.size()) {
         const QString message = file.errorString();
         file.cancelWriting();
         return tl::make_unexpected(qtError(path, QStringLiteral("write"), message));
     }
-    if (!file.commit())
+    if (!file.commit()) {
         return tl::make_unexpected(qtError(path, QStringLiteral("commit"), file.errorString()));
+    }
     return stat(path);
 }
 
 FileResult<void> copyNew(const QString &from, const QString &to)
 {
     QFile source(from);
-    if (!source.copy(to))
+    if (!source.copy(to)) {
         return tl::make_unexpected(qtError(to, QStringLiteral("copy"), source.errorString()));
+    }
     return {};
 }
 

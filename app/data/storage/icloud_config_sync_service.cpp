@@ -48,8 +48,9 @@ runMerge(std::shared_ptr<ConfigMergeService> mergeService,
         auto task = intoLocal ? mergeService->mergeICloudIntoLocal(cloudFolder, localFolder)
                               : mergeService->mergeLocalIntoICloud(cloudFolder, localFolder);
         auto outcome = co_await std::move(task);
-        if (outcome)
+        if (outcome) {
             co_return *outcome;
+        }
         logging::getLogger().error(failureMessage, outcome.error());
         co_return std::nullopt;
     } catch (...) {
@@ -70,20 +71,25 @@ ICloudConfigSyncService::create(ICloudConfigSyncDependencies dependencies)
 ICloudConfigSyncService::ICloudConfigSyncService(ICloudConfigSyncDependencies dependencies)
     : m_dependencies(std::move(dependencies))
 {
-    if (!m_dependencies.settingsDirectoryResolver)
+    if (!m_dependencies.settingsDirectoryResolver) {
         m_dependencies.settingsDirectoryResolver = &appDirectoryAsSettingsDirectory;
-    if (!m_dependencies.iCloudSettingsDirectoryResolver)
+    }
+    if (!m_dependencies.iCloudSettingsDirectoryResolver) {
         m_dependencies.iCloudSettingsDirectoryResolver = &registeredCloudSettingsDirectory;
-    if (!m_dependencies.storageLocationResolver)
+    }
+    if (!m_dependencies.storageLocationResolver) {
         m_dependencies.storageLocationResolver = &resolveStorageLocationFromContext;
-    if (!m_dependencies.clock)
+    }
+    if (!m_dependencies.clock) {
         m_dependencies.clock = runtime::Clock::shared();
+    }
 }
 
 ICloudConfigSyncService::~ICloudConfigSyncService()
 {
-    if (m_uploadTimer)
+    if (m_uploadTimer) {
         m_dependencies.clock->cancelTimer(*m_uploadTimer);
+    }
 }
 
 bool ICloudConfigSyncService::isICloudDriveActive() const
@@ -101,8 +107,9 @@ bool ICloudConfigSyncService::isICloudDriveActive() const
 QCoro::Task<std::optional<ConfigMergeResult>> ICloudConfigSyncService::pullFromICloud()
 {
     const auto self = shared_from_this();
-    if (!isICloudDriveActive() || m_isSyncing)
+    if (!isICloudDriveActive() || m_isSyncing) {
         co_return std::nullopt;
+    }
     const QString localFolder = co_await m_dependencies.settingsDirectoryResolver();
     const QString cloudFolder = co_await m_dependencies.iCloudSettingsDirectoryResolver();
     if (localFolder.isEmpty() || cloudFolder.isEmpty()) {
@@ -130,12 +137,14 @@ QCoro::Task<std::optional<ConfigMergeResult>> ICloudConfigSyncService::pullFromI
 void ICloudConfigSyncService::scheduleUpload()
 {
     auto &clock = *m_dependencies.clock;
-    if (m_uploadTimer)
+    if (m_uploadTimer) {
         clock.cancelTimer(*m_uploadTimer);
+    }
     m_uploadTimer = clock.startTimer(m_dependencies.uploadDebounce, [weak = weak_from_this()] {
         const auto self = weak.lock();
-        if (!self)
+        if (!self) {
             return;
+        }
         self->m_uploadTimer.reset();
         runtime::fireAndForget(self->pushToICloud(), component + QStringLiteral(" upload"));
     });
@@ -144,16 +153,18 @@ void ICloudConfigSyncService::scheduleUpload()
 QCoro::Task<std::optional<ConfigMergeResult>> ICloudConfigSyncService::pushToICloud()
 {
     const auto self = shared_from_this();
-    if (!isICloudDriveActive())
+    if (!isICloudDriveActive()) {
         co_return std::nullopt;
+    }
     if (m_isSyncing) {
         scheduleUpload();
         co_return std::nullopt;
     }
     const QString localFolder = co_await m_dependencies.settingsDirectoryResolver();
     const QString cloudFolder = co_await m_dependencies.iCloudSettingsDirectoryResolver();
-    if (localFolder.isEmpty() || cloudFolder.isEmpty())
+    if (localFolder.isEmpty() || cloudFolder.isEmpty()) {
         co_return std::nullopt;
+    }
     m_isSyncing = true;
     auto mergeTask = runMerge(m_dependencies.mergeService,
                               false,
@@ -175,8 +186,9 @@ void ICloudConfigSyncService::maybeScheduleUpload()
 {
     try {
         if (const auto service =
-                runtime::ServiceRegistry::instance().tryFind<ICloudConfigSyncService>())
+                runtime::ServiceRegistry::instance().tryFind<ICloudConfigSyncService>()) {
             service->scheduleUpload();
+        }
     } catch (...) {
         logging::getLogger().debug(component
                                        + QStringLiteral(": maybeScheduleUpload lookup failed"),
@@ -190,14 +202,17 @@ QCoro::Task<void> ICloudConfigSyncService::maybeMarkDeleted(QString domain, QStr
     try {
         const auto service =
             runtime::ServiceRegistry::instance().tryFind<ICloudConfigSyncService>();
-        if (!service || !service->isICloudDriveActive())
+        if (!service || !service->isICloudDriveActive()) {
             co_return;
+        }
         const QString localFolder = co_await service->m_dependencies.settingsDirectoryResolver();
-        if (localFolder.isEmpty())
+        if (localFolder.isEmpty()) {
             co_return;
+        }
         const auto marked = ICloudConfigTombstones::markDeleted(domain, id, localFolder);
-        if (!marked)
+        if (!marked) {
             throw std::runtime_error(marked.error().toString().toStdString());
+        }
         service->scheduleUpload();
         co_return;
     } catch (...) {

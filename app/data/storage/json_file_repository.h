@@ -26,8 +26,9 @@ public:
     [[nodiscard]] QCoro::Task<FileResult<void>> writeItems(const std::vector<T> &items)
     {
         auto maps = nlohmann::ordered_json::array();
-        for (const T &item : items)
+        for (const T &item : items) {
             maps.push_back(m_toMap(item));
+        }
         return m_store.writeMaps(std::move(maps));
     }
 

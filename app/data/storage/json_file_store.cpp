@@ -83,8 +83,9 @@ void logSlowRead(
     const Private &d, std::int64_t size, qint64 decodeMs, bool offloaded, qint64 readMs)
 {
     const qint64 total = readMs + decodeMs;
-    if (total < d.options.slowReadThreshold.count())
+    if (total < d.options.slowReadThreshold.count()) {
         return;
+    }
     logging::getLogger().warning(
         d.options.logName
         + QStringLiteral(": slow read %1ms (read %2ms, decode %3ms, %4 bytes, offloaded=%5)")
@@ -129,8 +130,9 @@ QCoro::Task<JsonList> readMapsUncached(std::shared_ptr<Private> d)
         co_return d->currentCache();
     }
     // A copy: QCoro moves from a non-const lvalue given to co_return, which would empty the cache.
-    if (d->cachedItems && d->cachedFingerprint == *status)
+    if (d->cachedItems && d->cachedFingerprint == *status) {
         co_return JsonList(d->cachedItems);
+    }
 
     auto &clock = *d->options.clock;
     const Milliseconds readStart = clock.monotonic();
@@ -175,8 +177,9 @@ QString corruptCopyPath(const Private &d, int attempt)
     QString path =
         d.options.file + QStringLiteral(".corrupt-")
         + d.options.clock->now().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
-    if (attempt > 0)
+    if (attempt > 0) {
         path += QStringLiteral("-%1").arg(attempt);
+    }
     return path;
 }
 
@@ -187,13 +190,16 @@ QCoro::Task<FileResult<void>> keepUndecodableFile(std::shared_ptr<Private> d)
     auto &operations = *d->options.fileOperations;
     const QString &path = d->options.file;
     const auto status = co_await operations.stat(path);
-    if (!status || (d->cachedItems && d->cachedFingerprint == *status))
+    if (!status || (d->cachedItems && d->cachedFingerprint == *status)) {
         co_return FileResult<void>{};
+    }
     const auto bytes = co_await operations.readAll(path);
-    if (!bytes)
+    if (!bytes) {
         co_return tl::make_unexpected(bytes.error());
-    if (bytes->isEmpty())
+    }
+    if (bytes->isEmpty()) {
         co_return FileResult<void>{};
+    }
     const bool offload = status->size >= d->options.offloadThresholdBytes;
     auto decodeTask = decode(d, *bytes, offload);
     if (co_await std::move(decodeTask))
@@ -204,8 +210,9 @@ QCoro::Task<FileResult<void>> keepUndecodableFile(std::shared_ptr<Private> d)
     for (int attempt = 0; attempt < maxNames; ++attempt) {
         const QString copyPath = corruptCopyPath(*d, attempt);
         const auto taken = co_await operations.exists(copyPath);
-        if (taken && *taken)
+        if (taken && *taken) {
             continue;
+        }
         const auto copied = co_await operations.copyNew(path, copyPath);
         if (copied) {
             logging::getLogger().warning(
@@ -221,12 +228,14 @@ QCoro::Task<FileResult<void>> writeNow(std::shared_ptr<Private> d, QByteArray by
 {
     auto keepTask = keepUndecodableFile(d);
     const auto kept = co_await std::move(keepTask);
-    if (!kept)
+    if (!kept) {
         co_return kept;
+    }
     const auto written =
         co_await d->options.fileOperations->writeAtomically(d->options.file, bytes);
-    if (!written)
+    if (!written) {
         co_return tl::make_unexpected(written.error());
+    }
     // A read that started before this write sees a new generation and leaves the cache alone.
     ++d->writeGeneration;
     d->cachedFingerprint = *written;
@@ -244,22 +253,27 @@ JsonList JsonFileStore::Private::currentCache() const
 tl::expected<nlohmann::ordered_json, QString> decodeJsonArray(const QByteArray &bytes)
 {
     auto decoded = nlohmann::ordered_json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-    if (decoded.is_discarded())
+    if (decoded.is_discarded()) {
         return tl::make_unexpected(QStringLiteral("invalid JSON"));
-    if (!decoded.is_array())
+    }
+    if (!decoded.is_array()) {
         return tl::make_unexpected(QStringLiteral("the top-level value is not a list"));
+    }
     return decoded;
 }
 
 JsonFileStore::JsonFileStore(JsonFileStoreOptions options)
     : d(std::make_shared<Private>())
 {
-    if (!options.clock)
+    if (!options.clock) {
         options.clock = runtime::Clock::shared();
-    if (!options.fileOperations)
+    }
+    if (!options.fileOperations) {
         options.fileOperations = LocalFileOperations::shared();
-    if (options.logName.isEmpty())
+    }
+    if (options.logName.isEmpty()) {
         options.logName = QFileInfo(options.file).fileName();
+    }
     d->options = std::move(options);
 }
 
@@ -310,14 +324,16 @@ QCoro::Task<FileResult<void>> JsonFileStore::writeMaps(nlohmann::ordered_json ma
     const std::uint64_t id = nextWriteId();
     writeQueues().insert(key, QueuedWrite{id, settled.future()});
 
-    if (!previous.isFinished())
+    if (!previous.isFinished()) {
         co_await previous;
+    }
     auto writeTask = writeNow(state, bytes, std::move(written));
     auto result = co_await std::move(writeTask);
 
     settled.finish();
-    if (const auto it = writeQueues().constFind(key); it != writeQueues().cend() && it->id == id)
+    if (const auto it = writeQueues().constFind(key); it != writeQueues().cend() && it->id == id) {
         writeQueues().erase(it);
+    }
     co_return result;
 }
 

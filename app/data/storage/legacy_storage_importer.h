@@ -95,8 +95,9 @@ private:
         {
             // Checked again inside the transaction: another importer of the same key may have
             // finished since the first check.
-            if (markers.isMarked(session, migrationKey))
+            if (markers.isMarked(session, migrationKey)) {
                 return;
+            }
             importLegacy(session, *data);
             markers.insertOrIgnore(session, migrationKey, completedAt);
         }
@@ -120,11 +121,13 @@ private:
             failure = std::current_exception();
         }
         state->running.reset();
-        if (failure)
+        if (failure) {
             promise.setException(failure);
+        }
         promise.finish();
-        if (failure)
+        if (failure) {
             std::rethrow_exception(failure);
+        }
     }
 
     static QCoro::Task<void> run(std::shared_ptr<State> state)
@@ -132,10 +135,12 @@ private:
         // g++ 12: functors and other temporaries are built before the co_await expressions.
         const IsComplete isComplete{state->markers, state->migrationKey};
         auto completeTask = state->database->read(isComplete);
-        if (co_await std::move(completeTask))
+        if (co_await std::move(completeTask)) {
             co_return;
-        if (!co_await state->steps.hasLegacyData())
+        }
+        if (!co_await state->steps.hasLegacyData()) {
             co_return;
+        }
         T data = co_await state->steps.readLegacy();
         const ImportOnce importOnce{state->markers,
                                     state->migrationKey,

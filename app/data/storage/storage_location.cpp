@@ -9,8 +9,9 @@ std::optional<StorageLocation> resolveStorageLocationFromContext()
     try {
         const auto provider =
             runtime::ServiceRegistry::instance().tryFind<StorageLocationProvider>();
-        if (!provider)
+        if (!provider) {
             return std::nullopt;
+        }
         return provider->storageLocation();
     } catch (...) {
         // A failed lookup only means the location is unknown; callers treat that as "not the

@@ -40,24 +40,27 @@ public:
 
     static QCoro::Task<void> save(DashboardRepository *repository, Dashboard dashboard)
     {
-        if (repository->failWrites)
+        if (repository->failWrites) {
             throw std::runtime_error("database is locked");
+        }
         repository->dashboards.push_back(std::move(dashboard));
         co_return;
     }
 
     static QCoro::Task<void> remove(DashboardRepository *repository, QString id)
     {
-        if (repository->failWrites)
+        if (repository->failWrites) {
             throw std::runtime_error("database is locked");
+        }
         std::erase_if(repository->dashboards, [&](const Dashboard &d) { return d.id == id; });
         co_return;
     }
 
     static QCoro::Task<std::vector<Dashboard>> all(DashboardRepository *repository)
     {
-        if (repository->failReads)
+        if (repository->failReads) {
             throw std::runtime_error("no such table");
+        }
         co_return std::vector<Dashboard>(repository->dashboards);
     }
 };

@@ -131,8 +131,9 @@ TEST(VersionMergeTest, SelectNewestDecidesByTheFirstTimestampPresentOnBothSides)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         VersionMergeOptions<Item> options;
-        if (c.useSecondary)
+        if (c.useSecondary) {
             options.secondaryTimestamp = editedAt;
+        }
         options.missingVersionResolution = c.resolution;
         const Item &chosen = selectNewestVersionedItem(c.local, c.cloud, options);
         EXPECT_EQ(&chosen, QLatin1String(c.expected) == u"local" ? &c.local : &c.cloud);
@@ -143,8 +144,9 @@ std::vector<QString> describe(const std::vector<Item> &items)
 {
     std::vector<QString> result;
     result.reserve(items.size());
-    for (const auto &item : items)
+    for (const auto &item : items) {
         result.push_back(item.id + u"/"_qs + item.origin);
+    }
     return result;
 }
 

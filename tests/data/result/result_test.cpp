@@ -22,8 +22,9 @@ Result<void, SaveFailure> saveSucceeded()
 
 Result<int, SaveFailure> parsed(int value)
 {
-    if (value < 0)
+    if (value < 0) {
         return Failure{SaveFailure::Validation};
+    }
     return Success{value};
 }
 

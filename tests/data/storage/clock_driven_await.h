@@ -22,15 +22,19 @@ T awaitOnClock(QCoro::Task<T> task,
     const auto start = clock.monotonic();
     for (int round = 0; !done && round < 100000; ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!done)
+        if (!done) {
             clock.advance(step);
+        }
     }
-    if (elapsed)
+    if (elapsed) {
         *elapsed = clock.monotonic() - start;
-    if (!done)
+    }
+    if (!done) {
         throw tavrolo::testing::TaskTimeout();
-    if (error)
+    }
+    if (error) {
         std::rethrow_exception(error);
+    }
     return std::move(*result);
 }
 

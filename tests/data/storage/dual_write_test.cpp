@@ -23,16 +23,18 @@ struct Writes
 QCoro::Task<int> writeRow(Writes *writes)
 {
     writes->order << u"row"_qs;
-    if (writes->failRelational)
+    if (writes->failRelational) {
         throw std::runtime_error("constraint failed");
+    }
     co_return 42;
 }
 
 QCoro::Task<void> writeSeries(Writes *writes)
 {
     writes->order << u"series"_qs;
-    if (writes->failSamples)
+    if (writes->failSamples) {
         throw std::runtime_error("sample store closed");
+    }
     co_return;
 }
 

@@ -155,8 +155,9 @@ protected:
     /// Lets queued events run without moving the m_clock.
     static void settle()
     {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             QCoreApplication::processEvents();
+        }
     }
 
     QTemporaryDir m_local;

@@ -74,8 +74,9 @@ TEST_F(ICloudConfigTombstonesTest, LoadKeepsOnlyWellFormedMarks)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(marksPath());
-        if (c.content)
+        if (c.content) {
             writeFile(marksPath(), *c.content);
+        }
         m_logs.clear();
         EXPECT_EQ(ICloudConfigTombstones::load(m_folder.path()), c.expected);
         EXPECT_EQ(m_logs.messages(logging::LogLevel::Warning).size(), c.warnings);

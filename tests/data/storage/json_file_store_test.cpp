@@ -45,8 +45,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     return file.readAll();
 }
 
@@ -104,8 +105,9 @@ TEST_F(JsonFileStoreTest, FileContentsReadAsTheirListOrAsNothingWithADecodeError
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path());
-        if (c.content)
+        if (c.content) {
             writeFile(path(), *c.content);
+        }
         m_logs.clear();
         JsonFileStore store(options());
         EXPECT_EQ(*read(store), c.expected);

@@ -102,8 +102,9 @@ protected:
                                                                 const QStringList &items) {
             for (const QString &item : items) {
                 session.execute(u"INSERT INTO legacy_items (name) VALUES (?)"_qs, {SqlValue(item)});
-                if (*fail)
+                if (*fail) {
                     throw std::runtime_error("disk I/O error");
+                }
             }
         };
         return LegacyStorageImporter<QStringList>(m_database, sqlMarkers(), key, std::move(steps));
@@ -113,8 +114,9 @@ protected:
     {
         QStringList names;
         for (const auto &row :
-             awaitTask(select(m_database, u"SELECT name FROM legacy_items ORDER BY rowid"_qs)))
+             awaitTask(select(m_database, u"SELECT name FROM legacy_items ORDER BY rowid"_qs))) {
             names << std::get<QString>(row.value(u"name"_qs));
+        }
         return names;
     }
 
@@ -196,8 +198,9 @@ TEST_F(LegacyStorageImporterTest, TwoImportersOfOneKeyImportOnce)
     // Both have found no marker before either imports.
     QElapsedTimer waited;
     waited.start();
-    while (m_store.checks < 2 && waited.elapsed() < 10000)
+    while (m_store.checks < 2 && waited.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     ASSERT_EQ(m_store.checks, 2);
     m_store.gate->finish();
     awaitTask(std::move(first));

@@ -23,8 +23,9 @@ public:
     /// The next calls of that kind fail with these errors, one per call.
     void failNext(Call call, std::vector<FileSystemError> errors)
     {
-        for (auto &error : errors)
+        for (auto &error : errors) {
             m_failures[call].push_back(std::move(error));
+        }
     }
 
     /// The next call of that kind never completes.
@@ -92,12 +93,14 @@ private:
         } else {
             promise->addResult(real());
         }
-        if (call == Call::ReadAll && m_clock)
+        if (call == Call::ReadAll && m_clock) {
             m_clock->advance(m_readDuration);
-        if (m_deferred)
+        }
+        if (m_deferred) {
             QTimer::singleShot(0, [promise] { promise->finish(); });
-        else
+        } else {
             promise->finish();
+        }
         return promise->future();
     }
 

@@ -25,8 +25,9 @@ QCoro::Task<std::optional<T>> awaitFutureWithin(QFuture<T> future,
         auto gate = std::make_shared<QPromise<void>>();
         gate->start();
         const auto settle = [gate] {
-            if (!gate->future().isFinished())
+            if (!gate->future().isFinished()) {
                 gate->finish();
+            }
         };
         QFutureWatcher<T> watcher;
         QObject::connect(&watcher, &QFutureWatcherBase::finished, &watcher, settle);
@@ -35,8 +36,9 @@ QCoro::Task<std::optional<T>> awaitFutureWithin(QFuture<T> future,
         co_await gate->future();
         clock->cancelTimer(timer);
     }
-    if (!future.isFinished())
+    if (!future.isFinished()) {
         co_return std::nullopt;
+    }
     co_return future.result();
 }
 

@@ -27,8 +27,9 @@ QCoro::Task<FileResult<T>> fileOperationWithRetry(std::function<QFuture<FileResu
 {
     FileSystemError lastError;
     for (int attempt = 1; attempt <= policy.attempts; ++attempt) {
-        if (attempt > 1)
+        if (attempt > 1) {
             co_await clock->sleep(policy.backoffStep * (attempt - 1));
+        }
         auto attemptTask = awaitFutureWithin(operation(), clock, policy.attemptLimit);
         auto outcome = co_await std::move(attemptTask);
         if (!outcome) {
@@ -36,8 +37,9 @@ QCoro::Task<FileResult<T>> fileOperationWithRetry(std::function<QFuture<FileResu
                 FileSystemError::timedOut(path, static_cast<int>(policy.attemptLimit.count()));
             continue;
         }
-        if (outcome->has_value() || !isRetryableFileSystemError(outcome->error()))
+        if (outcome->has_value() || !isRetryableFileSystemError(outcome->error())) {
             co_return std::move(*outcome);
+        }
         lastError = outcome->error();
     }
     co_return tl::make_unexpected(lastError);
