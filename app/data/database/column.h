@@ -79,10 +79,10 @@ struct Column
     static constexpr bool nullable = OptionalTraits<F>::isOptional;
     static constexpr ValueKind kind = Traits::kind;
 
-    F Row::*member;
-    const char *sqlName;
-    const char *fieldName;
-    ColumnOptions options;
+    F Row::*member = nullptr;
+    const char *sqlName = nullptr;
+    const char *fieldName = nullptr;
+    ColumnOptions options = {};
 
     [[nodiscard]] constexpr const char *jsonKey() const
     {

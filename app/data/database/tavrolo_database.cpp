@@ -179,7 +179,7 @@ void TavroloDatabase::ensureOpen()
     setup.setUpSchema = [migration = m_migration](Session &session) {
         setUpSchema(migration, session);
     };
-    m_pool = std::make_unique<internal::ConnectionPool>(path, std::move(setup));
+    m_pool = std::make_unique<internal::ConnectionPool>(path, setup);
 }
 
 void TavroloDatabase::submit(Route route,

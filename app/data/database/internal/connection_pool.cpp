@@ -6,7 +6,7 @@
 
 namespace tavrolo::database::internal {
 
-ConnectionPool::ConnectionPool(const QString &path, ConnectionSetup setup)
+ConnectionPool::ConnectionPool(const QString &path, const ConnectionSetup &setup)
 {
     auto ready = std::make_shared<std::promise<std::exception_ptr>>();
     m_writerReady = ready->get_future().share();
@@ -27,7 +27,7 @@ ConnectionPool::ConnectionPool(const QString &path, ConnectionSetup setup)
         // Readers open only after the writer has finished the schema set-up.
         m_readers[static_cast<std::size_t>(i)] =
             std::make_unique<ConnectionWorker>(false, [path, setup, writerReady = m_writerReady] {
-                if (const std::exception_ptr error = writerReady.get())
+                if (const std::exception_ptr &error = writerReady.get())
                     std::rethrow_exception(error);
                 auto connection = SqliteConnection::open(path);
                 setup.applySettings(*connection);

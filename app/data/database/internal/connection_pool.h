@@ -30,7 +30,7 @@ class ConnectionPool final
 public:
     static constexpr int readerCount = 4;
 
-    ConnectionPool(const QString &path, ConnectionSetup setup);
+    ConnectionPool(const QString &path, const ConnectionSetup &setup);
     ~ConnectionPool();
     ConnectionPool(const ConnectionPool &) = delete;
     ConnectionPool &operator=(const ConnectionPool &) = delete;
