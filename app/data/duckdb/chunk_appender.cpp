@@ -78,6 +78,21 @@ void destroyTypes(std::vector<duckdb_logical_type> &types)
 
 } // namespace
 
+bool valueFitsColumn(ColumnKind kind, double value)
+{
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    if (const auto range = integerRange(kind)) {
+        const double rounded = std::nearbyint(value);
+        return rounded >= range->min && rounded <= range->max;
+    }
+    if (kind == ColumnKind::Real) {
+        return std::fabs(value) <= FLT_MAX;
+    }
+    return kind == ColumnKind::Double;
+}
+
 ChunkAppender::ChunkAppender(Connection &connection,
                              const char *table,
                              std::span<const ColumnSpec> columns)

@@ -14,6 +14,9 @@ namespace tavrolo::samplestore {
 
 class Connection;
 
+/// Whether setNumber would store the value in a column of that kind (not NULL).
+[[nodiscard]] bool valueFitsColumn(ColumnKind kind, double value);
+
 /// Bulk writer of one table (or of an upsert query) through DuckDB's appender, in data
 /// chunks of the vector size (2048 rows). A row starts with every cell NULL; a number that
 /// does not fit its column (NaN, infinite, out of range) stays NULL and is counted, so one

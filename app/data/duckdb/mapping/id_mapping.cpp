@@ -1,6 +1,7 @@
 #include "data/duckdb/mapping/id_mapping.h"
 
 #include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/integration_codes.h"
 #include "data/duckdb/sample_store_error.h"
 
 namespace tavrolo::samplestore {
@@ -49,6 +50,19 @@ std::int64_t getOrCreateStoreId(Connection &connection,
 std::int64_t getOrCreateDuckDbSessionId(Connection &connection, const QString &sqliteSessionId)
 {
     return getOrCreateStoreId(connection, sessionMappingTable, sqliteSessionId);
+}
+
+std::int64_t
+getOrCreateDuckDbSleepId(Connection &connection, const QString &source, const QString &sleepId)
+{
+    return getOrCreateStoreId(connection, sleepMappingTable, sleepId, sourceToInt(source));
+}
+
+std::int64_t getOrCreateDuckDbActivityId(Connection &connection,
+                                         const QString &source,
+                                         const QString &activityId)
+{
+    return getOrCreateStoreId(connection, activityMappingTable, activityId, sourceToInt(source));
 }
 
 } // namespace tavrolo::samplestore

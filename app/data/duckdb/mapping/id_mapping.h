@@ -27,6 +27,18 @@ inline constexpr IdMappingTable sessionMappingTable{
     "VALUES (nextval('session_id_seq'), ?)",
     false};
 
+inline constexpr IdMappingTable sleepMappingTable{
+    "SELECT duckdb_sleep_id FROM sleep_mapping WHERE sqlite_sleep_id = ? AND source = ?",
+    "INSERT INTO sleep_mapping (duckdb_sleep_id, sqlite_sleep_id, source) "
+    "VALUES (nextval('sleep_id_seq'), ?, ?)",
+    true};
+
+inline constexpr IdMappingTable activityMappingTable{
+    "SELECT duckdb_activity_id FROM activity_mapping WHERE sqlite_activity_id = ? AND source = ?",
+    "INSERT INTO activity_mapping (duckdb_activity_id, sqlite_activity_id, source) "
+    "VALUES (nextval('activity_id_seq'), ?, ?)",
+    true};
+
 /// The store id of an outside id, creating the mapping row when there is none. Runs on the
 /// caller's connection (inside its transaction); throws SampleStoreError.
 [[nodiscard]] std::int64_t getOrCreateStoreId(Connection &connection,
@@ -37,5 +49,14 @@ inline constexpr IdMappingTable sessionMappingTable{
 /// The store id of a training session of the relational database.
 [[nodiscard]] std::int64_t getOrCreateDuckDbSessionId(Connection &connection,
                                                       const QString &sqliteSessionId);
+
+/// The store id of a provider's sleep ("oura", "garmin", ... and the provider's sleep id).
+[[nodiscard]] std::int64_t
+getOrCreateDuckDbSleepId(Connection &connection, const QString &source, const QString &sleepId);
+
+/// The store id of a provider's daily-activity record.
+[[nodiscard]] std::int64_t getOrCreateDuckDbActivityId(Connection &connection,
+                                                       const QString &source,
+                                                       const QString &activityId);
 
 } // namespace tavrolo::samplestore

@@ -6,6 +6,7 @@
 #include "data/duckdb/job_log.h"
 #include "data/duckdb/mapping/id_mapping.h"
 #include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/wide_rows.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -17,14 +18,6 @@
 namespace tavrolo::samplestore {
 
 namespace {
-
-/// One row per distinct instant, cells row-major in TrainingColumn order.
-struct MergedRows
-{
-    std::vector<std::int64_t> times;
-    std::vector<double> cells;
-    std::vector<bool> filled;
-};
 
 std::vector<std::int64_t> sortedTimes(const std::vector<TimedValue> &series)
 {
@@ -82,23 +75,18 @@ std::size_t rowOf(const std::vector<std::int64_t> &times, std::int64_t time, std
     return cursor++;
 }
 
-MergedRows mergeLaps(const TrainingSessionSamples &session)
+WideRows mergeLaps(const TrainingSessionSamples &session)
 {
-    MergedRows rows;
-    rows.times = distinctInstants(session);
-    rows.cells.assign(rows.times.size() * trainingColumnCount, 0.0);
-    rows.filled.assign(rows.cells.size(), false);
+    WideRows rows = WideRows::withTimes(distinctInstants(session), trainingColumnCount);
     for (const LapSamples &lap : session.laps) {
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
             std::size_t cursor = 0;
             for (const TimedValue &sample : lap.series(static_cast<TrainingColumn>(column))) {
                 const std::size_t row =
                     rowOf(rows.times, sample.time.microsecondsSinceEpoch(), cursor);
-                const std::size_t cell = row * trainingColumnCount + column;
                 // The first lap (in sub-session and lap order) with a value wins.
-                if (!rows.filled[cell]) {
-                    rows.filled[cell] = true;
-                    rows.cells[cell] = sample.value;
+                if (!rows.isFilled(row, column)) {
+                    rows.set(row, column, sample.value);
                 }
             }
         }
@@ -120,7 +108,7 @@ void writeSession(Connection &connection, const TrainingSessionSamples &session)
     connection.prepare("DELETE FROM training_samples WHERE duckdb_session_id = ?")
         .bindInt64(1, storeId)
         .execute();
-    const MergedRows rows = mergeLaps(session);
+    const WideRows rows = mergeLaps(session);
     if (rows.times.empty()) {
         connection.log().debug(QStringLiteral("No samples to save for session ")
                                + session.sessionId);
@@ -128,26 +116,14 @@ void writeSession(Connection &connection, const TrainingSessionSamples &session)
     }
     const std::vector<ColumnSpec> columns = appendedColumns();
     ChunkAppender appender(connection, "training_samples", columns);
-    constexpr std::size_t firstValueColumn = 2;
-    for (std::size_t row = 0; row < rows.times.size(); ++row) {
-        appender.beginRow();
-        appender.setInteger(0, storeId);
-        appender.setTimestamp(1, rows.times[row]);
-        const std::size_t base = row * trainingColumnCount;
-        for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-            if (rows.filled[base + column]) {
-                appender.setNumber(firstValueColumn + column, rows.cells[base + column]);
-            }
-        }
-        appender.endRow();
-    }
+    const std::size_t rejected = appendWideRows(appender, storeId, rows);
     appender.finish();
-    if (appender.rejectedValues() > 0) {
+    if (rejected > 0) {
         connection.log().debug(
             QStringLiteral("[SampleStore] Session %1: %2 values did not fit their columns and "
                            "were stored as NULL")
                 .arg(session.sessionId)
-                .arg(appender.rejectedValues()));
+                .arg(rejected));
     }
 }
 

@@ -1,0 +1,210 @@
+#include "data/duckdb/activity/activity_samples_reader.h"
+
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/integration_codes.h"
+#include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/sample_store_lookup.h"
+#include "data/duckdb/sample_time.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace tavrolo::samplestore {
+
+namespace {
+
+using common::DateTime;
+using Column = ActivitySampleColumn;
+
+constexpr const char *rangeSql =
+    "SELECT ass.timestamp, ass.met, ass.activity_class, ass.steps, ass.zone_index, "
+    "ass.zone_duration, ass.hr FROM activity_samples ass "
+    "INNER JOIN activity_mapping am ON ass.duckdb_activity_id = am.duckdb_activity_id "
+    "WHERE am.source = ? AND ass.timestamp >= ? AND ass.timestamp < ? ORDER BY ass.timestamp";
+
+constexpr std::size_t dayValueColumnCount = 4;
+
+/// The result rows: the stored wall-clock time and the requested columns' values (NaN for
+/// NULL), in time order.
+struct StoredRows
+{
+    std::vector<std::int64_t> times;
+    std::vector<std::vector<double>> values; // per column
+    qint64 queryMs = 0;
+};
+
+StoredRows queryRows(Connection &connection,
+                     const char *sql,
+                     std::size_t valueColumns,
+                     int source,
+                     std::int64_t startUs,
+                     std::int64_t endUs)
+{
+    StoredRows rows;
+    rows.values.resize(valueColumns);
+    QElapsedTimer timer;
+    timer.start();
+    PreparedStatement statement = connection.prepare(sql);
+    statement.bindInt64(1, source).bindTimestamp(2, startUs).bindTimestamp(3, endUs);
+    QueryResult result = statement.execute();
+    rows.queryMs = timer.elapsed();
+    for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+        const ColumnView times = chunk.column(0);
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            rows.times.push_back(times.timestampAt(row));
+        }
+        for (std::size_t column = 0; column < valueColumns; ++column) {
+            const ColumnView view = chunk.column(column + 1);
+            std::vector<double> &out = rows.values[column];
+            for (std::size_t row = 0; row < chunk.size(); ++row) {
+                out.push_back(view.isNull(row) ? std::nan("") : view.numberAt(row));
+            }
+        }
+    }
+    return rows;
+}
+
+std::function<StoredRows(Connection &)> queryJob(
+    const char *sql, std::size_t valueColumns, int source, std::int64_t startUs, std::int64_t endUs)
+{
+    return [=](Connection &connection) {
+        return queryRows(connection, sql, valueColumns, source, startUs, endUs);
+    };
+}
+
+std::map<DateTime, std::vector<ActivitySampleEntry>> groupEntries(const StoredRows &rows)
+{
+    std::map<DateTime, std::vector<ActivitySampleEntry>> days;
+    for (std::size_t row = 0; row < rows.times.size(); ++row) {
+        auto &entries = days[localDayOfWallClock(rows.times[row])];
+        const DateTime time = DateTime::fromMicrosecondsSinceEpoch(rows.times[row], true);
+        for (std::size_t column = 0; column < activitySampleColumnCount; ++column) {
+            const double value = rows.values[column][row];
+            if (!std::isnan(value)) {
+                entries.push_back({time, static_cast<Column>(column), value});
+            }
+        }
+    }
+    return days;
+}
+
+/// The many-day read takes met, activity_class, steps and hr.
+constexpr const char *daysSql =
+    "SELECT ass.timestamp, ass.met, ass.activity_class, ass.steps, ass.hr "
+    "FROM activity_samples ass "
+    "INNER JOIN activity_mapping am ON ass.duckdb_activity_id = am.duckdb_activity_id "
+    "WHERE am.source = ? AND ass.timestamp >= ? AND ass.timestamp < ? ORDER BY ass.timestamp ASC";
+
+void addDayValues(ActivitySamplesData &data, const StoredRows &rows, std::size_t row)
+{
+    const std::int64_t time = rows.times[row];
+    const auto has = [&](std::size_t column) { return !std::isnan(rows.values[column][row]); };
+    const auto integer = [&](std::size_t column) {
+        return static_cast<int>(rows.values[column][row]);
+    };
+    if (has(0)) {
+        data.metSamples.append(time, rows.values[0][row]);
+    }
+    if (has(1)) {
+        data.activityClassSamples.append(time, integer(1));
+    }
+    if (has(2)) {
+        data.stepSamples.append(time, integer(2));
+    }
+    if (has(3)) {
+        data.hrSamples.append(time, integer(3));
+    }
+}
+
+/// Wall-clock midnight of a day's calendar date (µs), as the rows store it.
+std::int64_t wallClockMidnight(const DateTime &day)
+{
+    const QDate date = day.date();
+    return DateTime::utc(date.year(), date.month(), date.day()).microsecondsSinceEpoch();
+}
+
+} // namespace
+
+QCoro::Task<std::map<DateTime, std::vector<ActivitySampleEntry>>> getActivitySamplesForRange(
+    DateTime start, DateTime end, QString source, runtime::ServiceRegistry &registry)
+{
+    std::map<DateTime, std::vector<ActivitySampleEntry>> days;
+    const auto service = registeredSampleStore(registry);
+    if (!service) {
+        logging::getLogger().debug(
+            QStringLiteral("DuckDB service not registered - returning empty activity samples"));
+        co_return days;
+    }
+    if (!service->isInitialized()) {
+        co_return days;
+    }
+    try {
+        const StoredRows rows =
+            co_await service->executeWithConnection(queryJob(rangeSql,
+                                                             activitySampleColumnCount,
+                                                             sourceToInt(source),
+                                                             wallClockMicros(start),
+                                                             wallClockMicros(end)));
+        days = groupEntries(rows);
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("Failed to get activity samples range from DuckDB"),
+            runtime::describeError(std::current_exception()).message);
+        days.clear();
+    }
+    co_return days;
+}
+
+QCoro::Task<std::map<DateTime, ActivitySamplesData>> getMultipleActivitySamplesFromDuckDB(
+    std::shared_ptr<AbstractDuckDbService> service, std::vector<DateTime> days, QString source)
+{
+    if (!service || !service->isInitialized()) {
+        throw SampleStoreStateError("DuckDB is not initialized");
+    }
+    std::map<DateTime, ActivitySamplesData> result;
+    if (days.empty()) {
+        co_return result;
+    }
+    auto &logger = logging::getLogger();
+    std::vector<std::int64_t> midnights;
+    for (const DateTime &day : days) {
+        midnights.push_back(wallClockMidnight(day));
+    }
+    std::sort(midnights.begin(), midnights.end());
+    // The day after the last one by the calendar, so a DST change inside the range is harmless.
+    const DateTime lastDay = DateTime::fromMicrosecondsSinceEpoch(midnights.back(), true);
+    const std::int64_t endUs = lastDay.addCalendarDays(1).microsecondsSinceEpoch();
+    StoredRows rows;
+    try {
+        rows = co_await service->executeWithConnection(
+            queryJob(daysSql, dayValueColumnCount, sourceToInt(source), midnights.front(), endUs));
+    } catch (...) {
+        logger.error(QStringLiteral("Failed to get multiple activity samples from DuckDB"),
+                     runtime::describeError(std::current_exception()).message);
+        throw;
+    }
+    logger.debug(QStringLiteral("[Multiple Activity Samples] DuckDB: %1ms (%2 dates, %3 columns)")
+                     .arg(rows.queryMs)
+                     .arg(days.size())
+                     .arg(dayValueColumnCount));
+    for (const DateTime &day : days) {
+        const QDate date = day.date();
+        result.try_emplace(DateTime::local(date.year(), date.month(), date.day()));
+    }
+    for (std::size_t row = 0; row < rows.times.size(); ++row) {
+        const auto found = result.find(localDayOfWallClock(rows.times[row]));
+        if (found != result.end()) {
+            addDayValues(found->second, rows, row);
+        }
+    }
+    logger.debug(
+        QStringLiteral("Loaded activity samples for %1 dates from DuckDB").arg(days.size()));
+    co_return result;
+}
+
+} // namespace tavrolo::samplestore

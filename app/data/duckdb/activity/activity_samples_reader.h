@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "data/duckdb/activity/activity_sample_types.h"
+#include "runtime/service_registry.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tavrolo::samplestore {
+
+class AbstractDuckDbService;
+
+/// One stored non-NULL value of the range read.
+struct ActivitySampleEntry
+{
+    common::DateTime timestamp; // the stored wall-clock time as a UTC date-time
+    ActivitySampleColumn metric;
+    double value = 0;
+
+    bool operator==(const ActivitySampleEntry &) const = default;
+};
+
+/// Every stored value of one source with start <= time < end (wall-clock bounds: the fields of
+/// the date-times as given), grouped by calendar day (local midnight), in time order. A row
+/// without values still gives its day an empty list. Empty without an open store or on a
+/// failed query.
+QCoro::Task<std::map<common::DateTime, std::vector<ActivitySampleEntry>>>
+getActivitySamplesForRange(
+    common::DateTime start,
+    common::DateTime end,
+    QString source,
+    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+
+/// MET, class, step and heart-rate samples of one source for each requested calendar day
+/// (key: local midnight), read with one query from the earliest to the day after the latest.
+/// Throws SampleStoreStateError "DuckDB is not initialized" or the query's failure.
+QCoro::Task<std::map<common::DateTime, ActivitySamplesData>>
+getMultipleActivitySamplesFromDuckDB(std::shared_ptr<AbstractDuckDbService> service,
+                                     std::vector<common::DateTime> days,
+                                     QString source);
+
+} // namespace tavrolo::samplestore

@@ -1,0 +1,260 @@
+#include "data/duckdb/activity/activity_samples_writer.h"
+
+#include "data/duckdb/chunk_appender.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/mapping/id_mapping.h"
+#include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/sample_store_lookup.h"
+#include "data/duckdb/sample_time.h"
+#include "data/duckdb/series_text.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace tavrolo::samplestore {
+
+namespace {
+
+using common::DateTime;
+using Column = ActivitySampleColumn;
+
+constexpr std::int64_t classSlotUs = 300 * microsPerSecond;
+
+// Stored activity class codes by name; any other name is 0.
+constexpr std::array<const char16_t *, 6> classNames = {
+    u"rest", u"inactive", u"low", u"medium", u"high", u"non_wear"};
+
+// Oura's class_5_min digits: 0 non-wear, 1 rest, 2 inactive, 3 low, 4 medium, 5 high.
+constexpr std::array<int, 6> classCodeOfOuraDigit = {5, 0, 1, 2, 3, 4};
+
+int classCode(QStringView name)
+{
+    const QString lower = name.trimmed().toString().toLower();
+    for (std::size_t code = 0; code < classNames.size(); ++code) {
+        if (lower == QStringView(classNames[code])) {
+            return static_cast<int>(code);
+        }
+    }
+    return 0;
+}
+
+bool isDigitString(QStringView text)
+{
+    return !text.isEmpty()
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void readOuraClasses(const QString &text, std::int64_t startUs, ColumnValues &series)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (isDigitString(trimmed)) {
+        for (qsizetype index = 0; index < trimmed.size(); ++index) {
+            const auto digit = static_cast<std::size_t>(trimmed[index].digitValue());
+            const int code = digit < classCodeOfOuraDigit.size() ? classCodeOfOuraDigit[digit] : 0;
+            series.insert_or_assign(startUs + index * classSlotUs, code);
+        }
+        return;
+    }
+    if (text.isEmpty()) {
+        return;
+    }
+    const auto items = QStringView(text).split(u',');
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        series.insert_or_assign(startUs + index * classSlotUs, classCode(items[index]));
+    }
+}
+
+void readOuraMet(const QString &text, double interval, std::int64_t startUs, ColumnValues &series)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    const auto items = QStringView(text).split(u',');
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const auto value = parseSeriesReal(items[index]);
+        const auto offset = secondsToMicros(std::trunc(static_cast<double>(index) * interval));
+        if (value && offset) {
+            series.insert_or_assign(startUs + *offset, *value);
+        }
+    }
+}
+
+/// The items of a Polar list whose parts are all integers, `parts` of them.
+std::vector<std::vector<std::int64_t>> polarItems(const QString &text, qsizetype parts)
+{
+    std::vector<std::vector<std::int64_t>> items;
+    if (text.isEmpty()) {
+        return items;
+    }
+    for (const QStringView item : QStringView(text).split(u',')) {
+        const auto texts = item.split(u';');
+        if (texts.size() != parts) {
+            continue;
+        }
+        std::vector<std::int64_t> values;
+        for (const QStringView part : texts) {
+            if (const auto value = parseSeriesInteger(part)) {
+                values.push_back(*value);
+            }
+        }
+        if (values.size() == static_cast<std::size_t>(parts)) {
+            items.push_back(std::move(values));
+        }
+    }
+    return items;
+}
+
+/// The stored wall-clock time of a Polar sample: the local time of its epoch milliseconds.
+std::optional<std::int64_t> polarWallClock(std::int64_t millis)
+{
+    const auto micros = millisToMicros(millis);
+    if (!micros) {
+        return std::nullopt;
+    }
+    return wallClockMicros(DateTime::fromMicrosecondsSinceEpoch(*micros));
+}
+
+std::vector<ColumnSpec> appendedColumns()
+{
+    std::vector<ColumnSpec> columns = {{"duckdb_activity_id", ColumnKind::Integer},
+                                       {"timestamp", ColumnKind::Timestamp}};
+    columns.insert(columns.end(), activityColumnSpecs.begin(), activityColumnSpecs.end());
+    return columns;
+}
+
+void writeDay(Connection &connection, const ActivitySampleWriteBatch &batch)
+{
+    const std::int64_t storeId =
+        getOrCreateDuckDbActivityId(connection, batch.source, batch.recordId);
+    connection.prepare("DELETE FROM activity_samples WHERE duckdb_activity_id = ?")
+        .bindInt64(1, storeId)
+        .execute();
+    const WideRows rows = WideRows::fromColumns(batch.series);
+    if (rows.empty()) {
+        return;
+    }
+    const std::vector<ColumnSpec> columns = appendedColumns();
+    ChunkAppender appender(connection, "activity_samples", columns);
+    (void)appendWideRows(appender, storeId, rows);
+    appender.finish();
+}
+
+std::function<void(Connection &)> writeJob(std::shared_ptr<const ActivitySampleWriteBatch> batch)
+{
+    return [batch = std::move(batch)](Connection &connection) { writeDay(connection, *batch); };
+}
+
+/// "Garmin", "Oura", "Polar" for the log lines.
+QString providerName(const QString &source)
+{
+    return source.isEmpty() ? source : source.at(0).toUpper() + source.mid(1);
+}
+
+} // namespace
+
+ActivitySampleWriteBatch garminActivitySampleBatch(const GarminActivitySeries &series)
+{
+    ActivitySampleWriteBatch batch{QStringLiteral("garmin"), series.summaryId, {}};
+    const QString &text = series.timeOffsetHeartRateSamples;
+    if (text.isEmpty() || text == u"{}") {
+        return batch;
+    }
+    const auto dayStart = secondsToMicros(static_cast<double>(series.startTimeInSeconds)
+                                          + static_cast<double>(series.startTimeOffsetInSeconds));
+    const auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+    if (!dayStart || !json.is_object()) {
+        return batch;
+    }
+    for (const auto &[key, value] : json.items()) {
+        const auto offset = parseSeriesInteger(QString::fromStdString(key));
+        const auto offsetUs = offset ? secondsToMicros(static_cast<double>(*offset)) : std::nullopt;
+        if (!offsetUs || !value.is_number()) {
+            break; // the first malformed entry ends the series
+        }
+        const double bpm = value.is_number_integer()
+                               ? static_cast<double>(value.get<std::int64_t>())
+                               : std::trunc(value.get<double>());
+        batch[Column::Hr].insert_or_assign(*dayStart + *offsetUs, bpm);
+    }
+    return batch;
+}
+
+ActivitySampleWriteBatch ouraActivitySampleBatch(const OuraActivitySeries &series)
+{
+    ActivitySampleWriteBatch batch{QStringLiteral("oura"), series.id, {}};
+    const std::int64_t startUs = wallClockMicros(series.start);
+    readOuraMet(series.met, series.metInterval, startUs, batch[Column::Met]);
+    readOuraClasses(series.activityClasses, startUs, batch[Column::ActivityClass]);
+    return batch;
+}
+
+ActivitySampleWriteBatch polarActivitySampleBatch(const PolarActivitySeries &series)
+{
+    ActivitySampleWriteBatch batch{QStringLiteral("polar"), series.day.toIso8601String(), {}};
+    for (const auto &item : polarItems(series.steps, 2)) {
+        if (const auto time = polarWallClock(item[0])) {
+            batch[Column::Steps].insert_or_assign(*time, static_cast<double>(item[1]));
+        }
+    }
+    for (const auto &item : polarItems(series.zones, 3)) {
+        if (const auto time = polarWallClock(item[0])) {
+            batch[Column::ZoneIndex].insert_or_assign(*time, static_cast<double>(item[1]));
+            batch[Column::ZoneDuration].insert_or_assign(*time, static_cast<double>(item[2]));
+        }
+    }
+    return batch;
+}
+
+QCoro::Task<void> saveActivitySampleBatch(ActivitySampleWriteBatch batch,
+                                          runtime::ServiceRegistry &registry)
+{
+    auto &logger = logging::getLogger();
+    const auto service = registeredSampleStore(registry);
+    if (!service) {
+        logger.debug(
+            QStringLiteral("DuckDB service not registered - skipping activity samples write"));
+        co_return;
+    }
+    if (!service->isInitialized()) {
+        co_return;
+    }
+    const QString provider = providerName(batch.source);
+    try {
+        co_await service->executeInTransaction(
+            writeJob(std::make_shared<const ActivitySampleWriteBatch>(std::move(batch))));
+    } catch (const SampleStoreStateError &) {
+        // The store closed under the write: the caller hears of it.
+        logger.error(QStringLiteral("Error saving %1 activity samples").arg(provider),
+                     runtime::describeError(std::current_exception()).message);
+        throw;
+    } catch (...) {
+        logger.warning(QStringLiteral("Failed to write %1 samples to DuckDB: ").arg(provider)
+                       + runtime::describeError(std::current_exception()).message);
+    }
+}
+
+QCoro::Task<void> saveGarminActivitySamples(GarminActivitySeries series,
+                                            runtime::ServiceRegistry &registry)
+{
+    co_await saveActivitySampleBatch(garminActivitySampleBatch(series), registry);
+}
+
+QCoro::Task<void> saveOuraActivitySamples(OuraActivitySeries series,
+                                          runtime::ServiceRegistry &registry)
+{
+    co_await saveActivitySampleBatch(ouraActivitySampleBatch(series), registry);
+}
+
+QCoro::Task<void> savePolarActivitySamples(PolarActivitySeries series,
+                                           runtime::ServiceRegistry &registry)
+{
+    co_await saveActivitySampleBatch(polarActivitySampleBatch(series), registry);
+}
+
+} // namespace tavrolo::samplestore

@@ -1,0 +1,171 @@
+#include "data/duckdb/period/hr_samples.h"
+
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/integration_codes.h"
+#include "data/duckdb/period/period_sample_table.h"
+#include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/sample_store_lookup.h"
+#include "data/duckdb/sample_time.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+
+namespace tavrolo::samplestore {
+
+namespace {
+
+using common::DateTime;
+
+constexpr int appleHealthCode = 4;
+
+std::vector<PeriodRow> hrRows(const std::vector<ContinuousHrData> &days)
+{
+    std::vector<PeriodRow> rows;
+    for (const ContinuousHrData &day : days) {
+        const int source = sourceToInt(day.integration());
+        for (const auto &[time, bpm] : day.data()) {
+            rows.push_back({source, time.microsecondsSinceEpoch(), static_cast<double>(bpm)});
+        }
+    }
+    return rows;
+}
+
+std::function<void(Connection &)> upsertJob(std::vector<PeriodRow> rows)
+{
+    return [rows = std::move(rows)](Connection &connection) mutable {
+        (void)upsertPeriodRows(connection, hrSampleTable, std::move(rows));
+    };
+}
+
+std::function<std::vector<PeriodRow>(Connection &)>
+rangeJob(int source, std::int64_t startUs, std::int64_t endUs, QString tag)
+{
+    return [source, startUs, endUs, tag = std::move(tag)](Connection &connection) {
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<PeriodRow> rows =
+            readPeriodRows(connection, hrSampleTable, source, startUs, endUs);
+        printReadTiming(tag, timer.elapsed(), rows.size());
+        return rows;
+    };
+}
+
+HrSample toSample(const PeriodRow &row)
+{
+    HrSample sample{intToSource(row.source),
+                    DateTime::fromMicrosecondsSinceEpoch(row.timeUs, true),
+                    std::nullopt};
+    if (row.value) {
+        sample.hr = static_cast<int>(*row.value);
+    }
+    return sample;
+}
+
+void logFailure(const QString &message)
+{
+    logging::getLogger().warning(message
+                                 + runtime::describeError(std::current_exception()).message);
+}
+
+QCoro::Task<void> writeHrRows(std::shared_ptr<AbstractDuckDbService> service,
+                              std::vector<PeriodRow> rows,
+                              QString failureMessage)
+{
+    try {
+        co_await service->executeInTransaction(upsertJob(std::move(rows)));
+    } catch (...) {
+        logging::getLogger().error(failureMessage,
+                                   runtime::describeError(std::current_exception()).message);
+        throw;
+    }
+}
+
+} // namespace
+
+QCoro::Task<std::map<DateTime, std::vector<HrSample>>>
+getHrSamplesByDate(DateTime start, DateTime end, runtime::ServiceRegistry &registry)
+{
+    const auto service = openSampleStore(registry);
+    std::map<DateTime, std::vector<HrSample>> days;
+    if (!service) {
+        co_return days;
+    }
+    std::vector<PeriodRow> rows;
+    try {
+        rows = co_await service->executeWithConnection(rangeJob(appleHealthCode,
+                                                                start.microsecondsSinceEpoch(),
+                                                                end.microsecondsSinceEpoch(),
+                                                                QStringLiteral("[HR Batch]")));
+    } catch (...) {
+        logFailure(QStringLiteral("DuckDB batch query failed: "));
+        co_return days;
+    }
+    for (const PeriodRow &row : rows) {
+        days[localDayOfInstant(row.timeUs)].push_back(toSample(row));
+    }
+    co_return days;
+}
+
+QCoro::Task<std::vector<HrSample>> getHrSamplesForRange(DateTime start,
+                                                        DateTime end,
+                                                        QString source,
+                                                        runtime::ServiceRegistry &registry)
+{
+    const auto service = openSampleStore(registry);
+    std::vector<HrSample> samples;
+    if (!service) {
+        co_return samples;
+    }
+    std::vector<PeriodRow> rows;
+    try {
+        rows = co_await service->executeWithConnection(rangeJob(sourceToInt(source),
+                                                                start.microsecondsSinceEpoch(),
+                                                                end.microsecondsSinceEpoch(),
+                                                                QStringLiteral("[HR Samples]")));
+    } catch (...) {
+        logFailure(QStringLiteral("DuckDB HR query failed: "));
+        co_return samples;
+    }
+    samples.reserve(rows.size());
+    for (const PeriodRow &row : rows) {
+        samples.push_back(toSample(row));
+    }
+    co_return samples;
+}
+
+QCoro::Task<void> saveHrSamples(std::vector<ContinuousHrData> days,
+                                runtime::ServiceRegistry &registry)
+{
+    std::vector<PeriodRow> rows = hrRows(days);
+    if (rows.empty()) {
+        co_return;
+    }
+    auto service = openSampleStore(registry);
+    if (!service) {
+        throw SampleStoreStateError("DuckDB is unavailable; HR samples cannot be stored");
+    }
+    co_await writeHrRows(
+        std::move(service), std::move(rows), QStringLiteral("Failed to save HR samples to DuckDB"));
+}
+
+QCoro::Task<void> saveContinuousHrSamples(std::vector<ContinuousHrData> days,
+                                          runtime::ServiceRegistry &registry)
+{
+    auto service = openSampleStore(registry);
+    if (!service) {
+        co_return;
+    }
+    std::vector<PeriodRow> rows = hrRows(days);
+    if (rows.empty()) {
+        co_return;
+    }
+    co_await writeHrRows(std::move(service),
+                         std::move(rows),
+                         QStringLiteral("Failed to save continuous HR samples to DuckDB"));
+}
+
+} // namespace tavrolo::samplestore

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "data/duckdb/period/continuous_hr_data.h"
+#include "runtime/service_registry.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tavrolo::samplestore {
+
+/// One stored continuous heart-rate sample; the time is a UTC instant.
+struct HrSample
+{
+    QString source;
+    common::DateTime timestamp;
+    std::optional<int> hr;
+
+    bool operator==(const HrSample &) const = default;
+};
+
+/// Apple Health heart rate with start <= instant < end, grouped by the local calendar day of
+/// each instant (key: local midnight). Empty without an open store or on a failed query.
+QCoro::Task<std::map<common::DateTime, std::vector<HrSample>>>
+getHrSamplesByDate(common::DateTime start,
+                   common::DateTime end,
+                   runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+
+/// One source's heart rate with start <= instant < end, in time order. Empty without an open
+/// store or on a failed query.
+QCoro::Task<std::vector<HrSample>>
+getHrSamplesForRange(common::DateTime start,
+                     common::DateTime end,
+                     QString source,
+                     runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+
+/// Upserts the samples as UTC instants in one transaction. Without samples nothing is looked
+/// up; without an open store throws SampleStoreStateError
+/// "DuckDB is unavailable; HR samples cannot be stored".
+QCoro::Task<void>
+saveHrSamples(std::vector<ContinuousHrData> days,
+              runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+
+/// As saveHrSamples, but without an open store it does nothing.
+QCoro::Task<void>
+saveContinuousHrSamples(std::vector<ContinuousHrData> days,
+                        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+
+} // namespace tavrolo::samplestore

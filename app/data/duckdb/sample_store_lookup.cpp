@@ -1,0 +1,22 @@
+#include "data/duckdb/sample_store_lookup.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "runtime/service_registry.h"
+
+namespace tavrolo::samplestore {
+
+std::shared_ptr<AbstractDuckDbService> registeredSampleStore(runtime::ServiceRegistry &registry)
+{
+    return registry.tryFind<AbstractDuckDbService>();
+}
+
+std::shared_ptr<AbstractDuckDbService> openSampleStore(runtime::ServiceRegistry &registry)
+{
+    auto service = registeredSampleStore(registry);
+    if (!service || !service->isInitialized()) {
+        return nullptr;
+    }
+    return service;
+}
+
+} // namespace tavrolo::samplestore
