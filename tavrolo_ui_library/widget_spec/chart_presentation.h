@@ -49,7 +49,7 @@ struct ChartPresentation
     /// Fails with a type error naming the key of a value of another JSON type (string lists
     /// included), on more than maxSeriesCount series, and with the errors of the series reader.
     [[nodiscard]] static ReadResult<ChartPresentation> fromMap(const Json &map);
-    /// "view" and seventeen keys, plus "xAxis" and "stackedColumn" when set.
+    /// "view" and sixteen keys, plus "xAxis" and "stackedColumn" when set.
     [[nodiscard]] Json toMap() const;
 
     template<typename Change>
