@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "logging/log_manager.h"
+#include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
 
@@ -91,6 +92,88 @@ protected:
     tavrolo::testing::TempAppFolder m_folder;
     std::shared_ptr<RecordingLogOutput> m_log = std::make_shared<RecordingLogOutput>();
     std::shared_ptr<DuckDBService> m_service;
+};
+
+/// One store for a whole test suite (opening one costs far more than a test): each test starts
+/// with the listed tables emptied, a recording logger and its own service registry.
+class SharedSampleStoreTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new tavrolo::testing::TempAppFolder();
+        s_service = new std::shared_ptr<DuckDBService>(std::make_shared<DuckDBService>());
+        tavrolo::testing::awaitTask((*s_service)->initialize());
+    }
+
+    static void TearDownTestSuite()
+    {
+        tavrolo::testing::awaitTask((*s_service)->close());
+        delete s_service;
+        s_service = nullptr;
+        delete s_folder;
+        s_folder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        execute("DELETE FROM sleep_samples; DELETE FROM sleep_mapping; "
+                "DELETE FROM activity_samples; DELETE FROM activity_mapping; "
+                "DELETE FROM hr_samples; DELETE FROM met_samples; DELETE FROM step_samples;");
+        logging::LogManager::instance().useLogger(
+            std::make_unique<logging::Logger>(logging::LogLevel::All, m_log));
+    }
+
+    void TearDown() override { logging::LogManager::instance().reset(); }
+
+    [[nodiscard]] static std::shared_ptr<DuckDBService> store() { return *s_service; }
+
+    /// Registers the shared store in the test's registry.
+    void registerStore() { registry.put<AbstractDuckDbService>(store()); }
+
+    static void execute(const char *sql)
+    {
+        tavrolo::testing::awaitTask(store()->executeWithConnection(
+            [sql](Connection &connection) { connection.execute(sql); }));
+    }
+
+    static std::optional<std::int64_t> queryInt(const char *sql)
+    {
+        return tavrolo::testing::awaitTask(store()->executeWithConnection(
+            [sql](Connection &connection) { return connection.query(sql).firstInt64(); }));
+    }
+
+    static std::optional<std::int64_t> queryInt(const std::string &sql)
+    {
+        return queryInt(sql.c_str());
+    }
+
+    [[nodiscard]] QStringList messages(logging::LogLevel level) const
+    {
+        QStringList result;
+        for (const auto &event : m_log->events) {
+            if (event.level == level)
+                result << event.message;
+        }
+        return result;
+    }
+
+    [[nodiscard]] QStringList allMessages() const
+    {
+        QStringList result;
+        for (const auto &event : m_log->events)
+            result << event.message;
+        return result;
+    }
+
+    void clearLog() { m_log->events.clear(); }
+
+    runtime::ServiceRegistry registry;
+    std::shared_ptr<RecordingLogOutput> m_log = std::make_shared<RecordingLogOutput>();
+
+private:
+    static inline tavrolo::testing::TempAppFolder *s_folder = nullptr;
+    static inline std::shared_ptr<DuckDBService> *s_service = nullptr;
 };
 
 } // namespace tavrolo::samplestore::testing

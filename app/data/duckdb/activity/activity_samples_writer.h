@@ -16,8 +16,8 @@ namespace tavrolo::samplestore {
 /// is that instant plus startTimeOffsetInSeconds.
 struct GarminActivitySeries
 {
-    QString summaryId;
-    QString timeOffsetHeartRateSamples;
+    QString summaryId{};
+    QString timeOffsetHeartRateSamples{};
     std::int64_t startTimeInSeconds = 0;
     std::int64_t startTimeOffsetInSeconds = 0;
 };
@@ -26,19 +26,19 @@ struct GarminActivitySeries
 /// every 5 minutes ("rest, low, ..." or Oura's digit string "0123..."), both from start.
 struct OuraActivitySeries
 {
-    QString id;
-    QString met;
-    QString activityClasses;
-    common::DateTime start;
+    QString id{};
+    QString met{};
+    QString activityClasses{};
+    common::DateTime start{};
     double metInterval = 60;
 };
 
 /// A Polar day: steps "ms;steps,..." and zones "ms;zone;seconds,...".
 struct PolarActivitySeries
 {
-    common::DateTime day;
-    QString steps;
-    QString zones;
+    common::DateTime day{};
+    QString steps{};
+    QString zones{};
 };
 
 /// The rows the saves write. Malformed items are dropped (Garmin: reading stops at the first

@@ -15,40 +15,40 @@ namespace tavrolo::samplestore {
 /// a given one (even empty) replaces it.
 struct OuraSleepSeries
 {
-    QString sleepId;
-    std::optional<QString> heartRate; // "60,null,,62": items every heartRateInterval s
-    std::optional<QString> hrv;       // as heart rate
-    std::optional<QString> movement;  // one digit per 30 s
-    std::optional<common::DateTime> heartRateStart;
-    std::optional<common::DateTime> hrvStart;
-    std::optional<double> heartRateInterval;
-    std::optional<double> hrvInterval;
-    std::optional<common::DateTime> bedtimeStart;
-    std::optional<QString> phases; // sleep_phase_5_min: one digit per 5 minutes
+    QString sleepId{};
+    std::optional<QString> heartRate{}; // "60,null,,62": items every heartRateInterval s
+    std::optional<QString> hrv{};       // as heart rate
+    std::optional<QString> movement{};  // one digit per 30 s
+    std::optional<common::DateTime> heartRateStart{};
+    std::optional<common::DateTime> hrvStart{};
+    std::optional<double> heartRateInterval{};
+    std::optional<double> hrvInterval{};
+    std::optional<common::DateTime> bedtimeStart{};
+    std::optional<QString> phases{}; // sleep_phase_5_min: one digit per 5 minutes
 };
 
 /// A Garmin sleep's series: JSON objects from a time key (seconds from the start below
 /// 100000000000, else ms since the epoch) to a value.
 struct GarminSleepSeries
 {
-    QString summaryId;
-    std::optional<QString> hrv;
-    std::optional<QString> stress;
-    std::optional<QString> heartRate;
-    std::optional<QString> sleepLevels;
-    std::optional<QString> breathingRate;
-    std::optional<QString> spo2;
-    common::DateTime start;
+    QString summaryId{};
+    std::optional<QString> hrv{};
+    std::optional<QString> stress{};
+    std::optional<QString> heartRate{};
+    std::optional<QString> sleepLevels{};
+    std::optional<QString> breathingRate{};
+    std::optional<QString> spo2{};
+    common::DateTime start{};
 };
 
 /// A Polar sleep's series: "ms;value,ms;value" lists or JSON objects keyed by ms.
 struct PolarSleepSeries
 {
-    QString date; // the key of the sleep's relational row
-    std::optional<QString> heartRate;
-    std::optional<QString> hrv;
-    std::optional<QString> breathingRate;
-    std::optional<QString> hypnogram;
+    QString date{}; // the key of the sleep's relational row
+    std::optional<QString> heartRate{};
+    std::optional<QString> hrv{};
+    std::optional<QString> breathingRate{};
+    std::optional<QString> hypnogram{};
 };
 
 /// The batches the saves write; throw SleepSamplesFormatException for a series that cannot be
