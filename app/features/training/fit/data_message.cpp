@@ -462,7 +462,59 @@ std::vector<FieldValue> DataMessage::arrayValues(int id) const
     if (!field || field->size() == 0) {
         return {};
     }
-    return field->getValues();
+    // A slot holding its base type's invalid value is an empty slot, not a reading (65535 in
+    // a speed array is not 65.535 m/s).
+    std::vector<FieldValue> result = field->values();
+    for (auto &value : result) {
+        value = isInvalidValue(field->type(), value) ? FieldValue{}
+                                                     : field->decodeValue(value, nullptr);
+    }
+    return result;
+}
+
+void DataMessage::applyHeaderTimestamp(std::uint32_t fitSeconds)
+{
+    constexpr int kTimestamp = 253;
+    const int index = m_layout->fieldIndex(kTimestamp);
+    if (index < 0 || isGeneric()) {
+        return;
+    }
+    materialize();
+    Field &field = m_own->fields[static_cast<std::size_t>(index)];
+    if (field.size() != 0) {
+        return;
+    }
+    // Growable, so it holds the value without the definition listing it; writing goes by the
+    // definition and leaves it out again.
+    auto timestamp = Field::fromDescription(staticDescription(field.description()), 0, true);
+    if (!timestamp) {
+        return;
+    }
+    if (timestamp->setValue(FieldValue{std::int64_t{fitSeconds} * 1000 + 631065600000})) {
+        field = std::move(*timestamp);
+    }
+}
+
+std::optional<std::uint32_t> DataMessage::storedTimestamp() const
+{
+    constexpr int kTimestamp = 253;
+    const int index = m_layout->fieldIndex(kTimestamp);
+    if (index < 0) {
+        return std::nullopt;
+    }
+    const Field field = fieldAt(static_cast<std::size_t>(index));
+    if (field.size() < 4 || field.type() != BaseType::Uint32) {
+        return std::nullopt;
+    }
+    const FieldValue value = field.encodedValue(0);
+    if (isInvalidValue(field.type(), value)) {
+        return std::nullopt;
+    }
+    const auto seconds = asInteger(value);
+    if (!seconds) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*seconds);
 }
 
 FitStatus DataMessage::setFieldValue(int id, const FieldValue &value)

@@ -89,8 +89,17 @@ public:
     [[nodiscard]] std::optional<std::int64_t> integerValue(int id) const;
     [[nodiscard]] std::optional<double> doubleValue(int id) const;
     [[nodiscard]] std::optional<std::string> textValue(int id) const;
-    /// Every slot decoded (array fields); empty for a missing or absent field.
+    /// Every slot decoded (array fields), an invalid slot as nothing; empty for a missing or
+    /// absent field.
     [[nodiscard]] std::vector<FieldValue> arrayValues(int id) const;
+
+    /// Gives a record read under a time-compressed header its time (FIT seconds) in the
+    /// timestamp field when its definition does not carry one; the record's bytes and its
+    /// written form stay as they were. Does nothing for a message without a timestamp field.
+    void applyHeaderTimestamp(std::uint32_t fitSeconds);
+
+    /// The stored FIT seconds of the timestamp field (253), when the record carries a valid one.
+    [[nodiscard]] std::optional<std::uint32_t> storedTimestamp() const;
 
     /// The setter rule: nothing clears the field; otherwise the value is encoded through the
     /// sub-field that the other fields select now and stored in slot 0.

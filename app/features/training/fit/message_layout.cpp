@@ -14,7 +14,8 @@ const std::string kGenericClassName = "GenericMessage";
 std::shared_ptr<const MessageLayout>
 MessageLayout::compile(DefinitionPtr definition,
                        std::vector<DeveloperField> developerFields,
-                       const MessageProfile *profile)
+                       const MessageProfile *profile,
+                       LayoutOptions options)
 {
     std::shared_ptr<MessageLayout> layout(new MessageLayout());
     layout->m_indexByNumber.fill(-1);
@@ -26,10 +27,11 @@ MessageLayout::compile(DefinitionPtr definition,
     layout->m_profile = profile;
     layout->m_globalId = layout->m_definition->globalId();
     layout->m_endian = layout->m_definition->endian();
+    layout->m_skipsMisaligned = options.skipMisalignedFields;
     if (profile != nullptr) {
-        layout->addProfileFields();
+        layout->addProfileFields(options.skipMisalignedFields);
     } else {
-        layout->addGenericFields();
+        layout->addGenericFields(options.skipMisalignedFields);
     }
     for (auto &field : developerFields) {
         layout->m_developerFields.push_back({std::move(field), 0, false});
@@ -77,14 +79,17 @@ int MessageLayout::fieldIndex(int number) const
     return m_indexByNumber[static_cast<std::size_t>(number)];
 }
 
-void MessageLayout::addProfileFields()
+void MessageLayout::addProfileFields(bool skipMisaligned)
 {
     for (const auto &description : m_profile->fields) {
         const FieldDefinition *entry = m_definition->getFieldDefinition(description.number);
-        const std::uint32_t size = entry != nullptr ? entry->size : 0;
-        if (auto length = Field::getLengthFromSize(description.type, size);
-            !length && !m_creationError) {
-            m_creationError = length.error();
+        std::uint32_t size = entry != nullptr ? entry->size : 0;
+        if (auto length = Field::getLengthFromSize(description.type, size); !length) {
+            if (skipMisaligned) {
+                size = 0;
+            } else if (!m_creationError) {
+                m_creationError = length.error();
+            }
         }
         m_indexByNumber[static_cast<std::size_t>(description.number)] =
             static_cast<std::int16_t>(m_fields.size());
@@ -92,7 +97,7 @@ void MessageLayout::addProfileFields()
     }
 }
 
-void MessageLayout::addGenericFields()
+void MessageLayout::addGenericFields(bool skipMisaligned)
 {
     const auto &entries = m_definition->fieldDefinitions();
     // Reserved up front: the slots point into this vector.
@@ -103,9 +108,12 @@ void MessageLayout::addGenericFields()
         description.name = "field";
         description.type = entry.baseType;
         m_genericDescriptions.push_back(std::move(description));
-        if (auto length = Field::getLengthFromSize(entry.baseType, entry.size);
-            !length && !m_creationError) {
-            m_creationError = length.error();
+        const bool isMisaligned = !Field::getLengthFromSize(entry.baseType, entry.size);
+        if (isMisaligned && skipMisaligned) {
+            continue;
+        }
+        if (isMisaligned && !m_creationError) {
+            m_creationError = Field::getLengthFromSize(entry.baseType, entry.size).error();
         }
         auto &first = m_indexByNumber[entry.fieldNumber];
         if (first < 0) {
@@ -123,7 +131,7 @@ void MessageLayout::placeFields()
     std::size_t position = 0;
     for (const auto &entry : m_definition->fieldDefinitions()) {
         const int index = fieldIndex(entry.fieldNumber);
-        if (index < 0) {
+        if (index < 0 || isSkipped(entry)) {
             position += entry.size;
             continue;
         }
@@ -139,6 +147,18 @@ void MessageLayout::placeFields()
         position += slot.size;
     }
     m_readLength = position;
+}
+
+bool MessageLayout::isSkipped(const FieldDefinition &entry) const
+{
+    if (!m_skipsMisaligned) {
+        return false;
+    }
+    const int index = fieldIndex(entry.fieldNumber);
+    const BaseType type = index >= 0 && m_profile != nullptr
+                              ? m_fields[static_cast<std::size_t>(index)].description->type
+                              : entry.baseType;
+    return !Field::getLengthFromSize(type, entry.size);
 }
 
 void MessageLayout::placeDeveloperFields(const std::string &messageName)

@@ -14,6 +14,14 @@ namespace tavrolo::fit {
 
 struct MessageProfile;
 
+struct LayoutOptions
+{
+    /// A field whose size is not a whole number of its base type's values reads as absent
+    /// and its bytes are skipped, instead of failing the message (what a file reader wants:
+    /// one odd field should not lose a whole recording).
+    bool skipMisalignedFields = false;
+};
+
 /// A definition compiled once for all the data records that follow it: the message's fields
 /// (the profile's, in profile order, or one per definition entry outside the profile) with
 /// their sizes and where each one's bytes lie in a record.
@@ -43,7 +51,8 @@ public:
     [[nodiscard]] static std::shared_ptr<const MessageLayout>
     compile(DefinitionPtr definition,
             std::vector<DeveloperField> developerFields,
-            const MessageProfile *profile);
+            const MessageProfile *profile,
+            LayoutOptions options = {});
 
     /// A profile message without a definition: every field absent.
     [[nodiscard]] static std::shared_ptr<const MessageLayout>
@@ -86,8 +95,9 @@ public:
 
 private:
     MessageLayout() = default;
-    void addProfileFields();
-    void addGenericFields();
+    void addProfileFields(bool skipMisaligned);
+    void addGenericFields(bool skipMisaligned);
+    [[nodiscard]] bool isSkipped(const FieldDefinition &entry) const;
     void placeFields();
     void placeDeveloperFields(const std::string &messageName);
 
@@ -103,6 +113,7 @@ private:
     std::optional<FitError> m_readError;
     std::size_t m_readLength = 0;
     std::size_t m_messageSize = 0;
+    bool m_skipsMisaligned = false;
 };
 
 } // namespace tavrolo::fit

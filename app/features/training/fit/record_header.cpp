@@ -1,5 +1,8 @@
 #include "features/training/fit/record_header.h"
 
+#include "features/training/fit/data_message.h"
+#include "features/training/fit/definition_message.h"
+
 namespace tavrolo::fit {
 
 FitResult<RecordHeader> RecordHeader::create(int localId, const Options &options)
@@ -50,6 +53,21 @@ std::uint8_t RecordHeader::toByte() const
         kind = hasDeveloperFields ? 0x60 : 0x40;
     }
     return static_cast<std::uint8_t>(kind | (localId & 0x0F));
+}
+
+RecordHeader RecordHeader::fromMessage(const DefinitionMessage &message)
+{
+    RecordHeader header;
+    header.isDefinition = true;
+    header.hasDeveloperFields = message.hasDeveloperFields();
+    return header;
+}
+
+RecordHeader RecordHeader::fromMessage(const DataMessage & /*message*/)
+{
+    RecordHeader header;
+    header.isDefinition = false;
+    return header;
 }
 
 } // namespace tavrolo::fit

@@ -7,6 +7,9 @@
 
 namespace tavrolo::fit {
 
+class DataMessage;
+class DefinitionMessage;
+
 /// The one-byte header in front of every record: a normal header (definition or data, local
 /// id 0-15) or a time-compressed data header (local id 0-3 and a 5-bit time offset).
 struct RecordHeader
@@ -37,6 +40,13 @@ struct RecordHeader
     /// Decodes the first byte; no byte at all is a range error.
     [[nodiscard]] static FitResult<RecordHeader> fromBytes(ByteView bytes);
     [[nodiscard]] static RecordHeader fromByte(std::uint8_t byte);
+
+    /// The header a writer stores a definition with: local id 0, the developer flag when it
+    /// lists developer fields.
+    [[nodiscard]] static RecordHeader fromMessage(const DefinitionMessage &message);
+
+    /// The header a writer stores a data message with: local id 0, normal (0x00).
+    [[nodiscard]] static RecordHeader fromMessage(const DataMessage &message);
 
     [[nodiscard]] std::uint8_t toByte() const;
 

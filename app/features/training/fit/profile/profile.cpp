@@ -16,6 +16,9 @@ const std::vector<std::vector<MessageRows> (*)()> kRowGroups{
     profile::developerDataMessageRows,
     profile::fileMessageRows,
     profile::heartRateMessageRows,
+    profile::lapMessageRows,
+    profile::recordMessageRows,
+    profile::sessionMessageRows,
 };
 
 std::string fieldWord(const std::string &word)

@@ -68,5 +68,8 @@ field(int number, std::string name, BaseType type, FieldOptions options = {});
 [[nodiscard]] std::vector<MessageRows> developerDataMessageRows();
 [[nodiscard]] std::vector<MessageRows> fileMessageRows();
 [[nodiscard]] std::vector<MessageRows> heartRateMessageRows();
+[[nodiscard]] std::vector<MessageRows> lapMessageRows();
+[[nodiscard]] std::vector<MessageRows> recordMessageRows();
+[[nodiscard]] std::vector<MessageRows> sessionMessageRows();
 
 } // namespace tavrolo::fit::profile

@@ -1,0 +1,208 @@
+#include "features/training/fit/fit_file.h"
+
+#include "features/training/fit/messages/file_id_message.h"
+#include "features/training/fit/messages/lap_message.h"
+#include "features/training/fit/messages/record_message.h"
+#include "features/training/fit/messages/session_message.h"
+#include "features/training/fit/profile/profile_type.h"
+#include "features/training/fit/utils/crc.h"
+#include "fit_record_walker.h"
+#include "support/fixtures.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tavrolo::fit {
+namespace {
+
+const std::set<QString> kDamaged{
+    "activity-activity-filecrc.fit",
+    "activity-filecrc.fit",
+    "activity-settings-corruptheader.fit",
+    "activity-settings-nodata.fit",
+    "activity-unexpected-eof.fit",
+    "nick.fit",
+    "strava-android-app-201.10-b1218918.fit",
+};
+
+void appendLe(Bytes &out, std::uint64_t value, int width)
+{
+    appendUnsigned(out, value, static_cast<std::size_t>(width), Endian::Little);
+}
+
+// A file of one definition (global id, fields as number/size/base type) and one data record.
+Bytes singleRecordFile(std::uint16_t globalId,
+                       const std::vector<std::tuple<int, int, int>> &fields,
+                       const Bytes &data)
+{
+    Bytes records{0x40, 0, 0};
+    appendLe(records, globalId, 2);
+    records.push_back(static_cast<std::uint8_t>(fields.size()));
+    for (const auto &[number, size, type] : fields) {
+        records.push_back(static_cast<std::uint8_t>(number));
+        records.push_back(static_cast<std::uint8_t>(size));
+        records.push_back(static_cast<std::uint8_t>(type));
+    }
+    records.push_back(0x00);
+    records.insert(records.end(), data.begin(), data.end());
+    Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    appendLe(bytes, crc16(bytes), 2);
+    return bytes;
+}
+
+template<typename Message>
+Message onlyMessage(const Bytes &bytes)
+{
+    auto file = FitFile::fromBytes(bytes);
+    EXPECT_TRUE(file.has_value()) << file.error().toString();
+    const auto message = Message::from(*file->records().at(1).dataMessage());
+    EXPECT_TRUE(message.has_value());
+    return *message;
+}
+
+TEST(FitFile, EveryUndamagedFixtureDecodesEverySegment)
+{
+    QDirIterator it(tavrolo::testing::fixturePath(QString()),
+                    {"*.fit"},
+                    QDir::Files,
+                    QDirIterator::Subdirectories);
+    int decoded = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const Bytes bytes = testing::readFile(path);
+        const auto files = FitFile::fromChainedBytes(bytes);
+        if (kDamaged.contains(QFileInfo(path).fileName())) {
+            continue;
+        }
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(files.has_value()) << files.error().toString();
+        for (const auto &file : *files) {
+            EXPECT_FALSE(file.records().empty());
+        }
+        ++decoded;
+    }
+    EXPECT_GE(decoded, 30);
+}
+
+TEST(FitFile, CrcMismatchNamesBothValuesAndCanBeIgnored)
+{
+    Bytes bytes = singleRecordFile(0, {{0, 1, 0}}, {4});
+    bytes.back() ^= 0xFF;
+    const auto failed = FitFile::fromBytes(bytes);
+    ASSERT_FALSE(failed.has_value());
+    const std::uint16_t stored = bytes[bytes.size() - 2] | (bytes.back() << 8);
+    const std::uint16_t computed = crc16(ByteView(bytes).first(bytes.size() - 2));
+    char expected[128];
+    std::snprintf(expected,
+                  sizeof expected,
+                  "Calculated CRC 0x%x does not match the CRC in the file 0x%x",
+                  unsigned(computed),
+                  unsigned(stored));
+    EXPECT_EQ(failed.error().message, expected);
+    const auto lenient = FitFile::fromBytes(bytes, {.verifyCrc = false});
+    ASSERT_TRUE(lenient.has_value());
+    EXPECT_EQ(lenient->crc(), stored);
+}
+
+TEST(FitFile, RoundTripsToTheSameBytes)
+{
+    const Bytes bytes = singleRecordFile(0, {{0, 1, 0}, {1, 2, 0x84}}, {4, 1, 0});
+    const auto file = FitFile::fromBytes(bytes);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(*file->toBytes(), bytes);
+}
+
+TEST(FitFile, MessageGettersReadScaledValues)
+{
+    const auto lap = onlyMessage<LapMessage>(singleRecordFile(
+        19, {{7, 4, 0x86}, {9, 4, 0x86}}, {0x80, 0xEE, 0x36, 0x00, 0x40, 0xE2, 0x01, 0x00}));
+    EXPECT_EQ(lap.totalElapsedTime(), 3600.0);
+    EXPECT_EQ(lap.totalDistance(), 1234.56);
+    const auto session =
+        onlyMessage<SessionMessage>(singleRecordFile(18, {{2, 4, 0x86}}, {0x00, 0xCA, 0x9A, 0x3B}));
+    EXPECT_EQ(session.startTime(), 1631065600000);
+    const auto record = onlyMessage<RecordMessage>(
+        singleRecordFile(20, {{0, 4, 0x85}, {3, 1, 2}}, {0xAA, 0xAA, 0xAA, 0x2A, 0xFF}));
+    EXPECT_DOUBLE_EQ(*record.positionLat(), 59.999999944120646);
+    EXPECT_FALSE(record.heartRate().has_value());
+}
+
+TEST(FitFile, MisalignedFieldIsSkippedAndTheRestReads)
+{
+    // heart_rate is UINT8 but speed (UINT16) is given 3 bytes.
+    const auto record =
+        onlyMessage<RecordMessage>(singleRecordFile(20, {{6, 3, 0x84}, {3, 1, 2}}, {1, 2, 3, 150}));
+    EXPECT_FALSE(record.speed().has_value());
+    EXPECT_EQ(record.heartRate(), 150);
+}
+
+TEST(FitFile, CompressedTimestampsFollowTheLastFullTime)
+{
+    Bytes records{0x40, 0, 0, 20, 0, 2, 253, 4, 0x86, 3, 1, 2};
+    records.insert(records.end(), {0x00, 0x3E, 0, 0, 0, 100}); // full time 62
+    records.insert(records.end(), {0x41, 0, 0, 20, 0, 1, 3, 1, 2});
+    records.insert(records.end(), {0x80 | (1 << 5) | 0x1F, 101}); // offset 31 → 63
+    records.insert(records.end(), {0x80 | (1 << 5) | 0x02, 102}); // wraps → 66
+    Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    appendLe(bytes, crc16(bytes), 2);
+    const auto file = FitFile::fromBytes(bytes);
+    ASSERT_TRUE(file.has_value()) << file.error().toString();
+    const auto time = [&](std::size_t index) {
+        return RecordMessage::from(*file->records().at(index).dataMessage())->timestamp();
+    };
+    EXPECT_EQ(time(3), 631065600000 + 63000);
+    EXPECT_EQ(time(4), 631065600000 + 66000);
+    EXPECT_EQ(*file->toBytes(), bytes);
+}
+
+TEST(FitFile, TruncationAtEveryLengthEndsInAnError)
+{
+    const Bytes bytes = singleRecordFile(0, {{0, 1, 0}, {1, 2, 0x84}}, {4, 1, 0});
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        EXPECT_FALSE(FitFile::fromBytes(ByteView(bytes).first(length)).has_value());
+    }
+}
+
+TEST(ProfileTypes, LookupsAndTextForms)
+{
+    EXPECT_EQ(ManufacturerExt::fromValue(255).value(), Manufacturer::Development);
+    EXPECT_EQ(ManufacturerExt::fromValue(5759).value(), Manufacturer::Actigraphcorp);
+    for (const long long missing : {0LL, 256LL, 333LL, 5758LL, 5760LL}) {
+        SCOPED_TRACE(missing);
+        const auto failed = ManufacturerExt::fromValue(missing);
+        ASSERT_FALSE(failed.has_value());
+        EXPECT_EQ(failed.error().kind, FitErrorKind::InvalidArgument);
+        EXPECT_EQ(failed.error().value, std::to_string(missing));
+        EXPECT_FALSE(ManufacturerExt::tryFromValue(missing).has_value());
+    }
+    EXPECT_EQ(toString(*ManufacturerExt::fromValue(123)), "Manufacturer.polarElectro");
+    EXPECT_EQ(toString(*GarminProductExt::fromValue(3113)), "GarminProduct.fr945");
+    EXPECT_EQ(GarminProductExt::fromValue(65534).value(), GarminProduct::Connect);
+    for (const long long missing : {-1LL, 0LL, 17LL, 21LL, 65533LL}) {
+        EXPECT_FALSE(GarminProductExt::tryFromValue(missing).has_value()) << missing;
+    }
+    EXPECT_EQ(FileTypeExt::fromValue(4).value(), FileType::Activity);
+    EXPECT_EQ(FileTypeExt::fromValue(247).value(), FileType::MfgRangeMin);
+    EXPECT_FALSE(FileTypeExt::fromValue(248).has_value());
+}
+
+TEST(FileIdMessage, WrittenFieldsReadBack)
+{
+    auto fileId = FileIdMessage::create();
+    EXPECT_FALSE(fileId.type().has_value());
+    ASSERT_TRUE(fileId.setType(5).has_value());
+    ASSERT_TRUE(fileId.setTimeCreated(631065600000).has_value());
+    EXPECT_EQ(fileId.type(), 5);
+    EXPECT_EQ(fileId.getField(0)->size(), 1u);
+    EXPECT_EQ(fileId.getField(4)->encodedValue(0), FieldValue{std::int64_t{0}});
+}
+
+} // namespace
+} // namespace tavrolo::fit
