@@ -1,6 +1,7 @@
 // Record-level FIT decoding: the walk over headers, definitions and data records, with and
 // without reading every value, over the largest recorded file and a generated activity.
 
+#include "features/training/fit/fit_file.h"
 #include "features/training/fit/utils/crc.h"
 #include "tests/features/training/fit/fit_record_walker.h"
 
@@ -83,6 +84,41 @@ void walk(benchmark::State &state, const Bytes &bytes, bool readValues)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The codec's own decoder: FitFile over every segment, values not read.
+void decodeFile(benchmark::State &state, const Bytes &bytes)
+{
+    if (bytes.empty()) {
+        state.SkipWithError("fixture not found");
+        return;
+    }
+    std::size_t records = 0;
+    for (auto _ : state) {
+        const auto files = FitFile::fromChainedBytes(bytes);
+        records = 0;
+        if (files) {
+            for (const auto &file : *files) {
+                records += file.records().size();
+            }
+        }
+        benchmark::DoNotOptimize(records);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["ns_per_record"] =
+        benchmark::Counter(static_cast<double>(records) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FitFileLargestFixture(benchmark::State &state)
+{
+    decodeFile(state, largestFixture());
+}
+
+void BM_FitFileGeneratedActivity(benchmark::State &state)
+{
+    static const Bytes bytes = generatedActivity();
+    decodeFile(state, bytes);
+}
+
 void BM_DecodeLargestFixture(benchmark::State &state)
 {
     walk(state, largestFixture(), false);
@@ -112,5 +148,7 @@ void BM_Crc16(benchmark::State &state)
 BENCHMARK(BM_DecodeLargestFixture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeLargestFixtureReadingValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeGeneratedActivity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitFileLargestFixture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitFileGeneratedActivity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Crc16)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -206,3 +206,53 @@ TEST(FileIdMessage, WrittenFieldsReadBack)
 
 } // namespace
 } // namespace tavrolo::fit
+
+namespace tavrolo::fit {
+namespace {
+
+// Flipped bytes, huge declared sizes and cut files from real recordings: every mutant ends in
+// a file or a typed error.
+TEST(FitFile, MutatedRecordingsEndInAValueOrAnError)
+{
+    const Bytes seed =
+        testing::readFile(tavrolo::testing::fixturePath("python-fitparse/Activity.fit"));
+    ASSERT_FALSE(seed.empty());
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525U + 1013904223U;
+        return state >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Bytes mutant = seed;
+        const int flips = 1 + static_cast<int>(next() % 8);
+        for (int i = 0; i < flips; ++i) {
+            mutant[next() % mutant.size()] = static_cast<std::uint8_t>(next());
+        }
+        if (round % 3 == 0) {
+            // Records claiming about 4 GiB.
+            mutant[4] = mutant[5] = mutant[6] = mutant[7] = 0xFF;
+        }
+        if (round % 5 == 0) {
+            mutant.resize(next() % mutant.size());
+        }
+        for (const bool verify : {true, false}) {
+            const auto file = FitFile::fromChainedBytes(mutant, {.verifyCrc = verify});
+            if (!file) {
+                EXPECT_FALSE(file.error().message.empty());
+                continue;
+            }
+            for (const auto &segment : *file) {
+                for (const auto &record : segment.records()) {
+                    if (const auto *data = record.dataMessage()) {
+                        for (const auto &field : data->fields()) {
+                            static_cast<void>(field.getValue());
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tavrolo::fit
