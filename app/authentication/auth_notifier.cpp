@@ -75,6 +75,9 @@ void AuthNotifier::dispose()
 QCoro::Task<void> AuthNotifier::initialize()
 {
     QPointer<AuthNotifier> self(this);
+    co_await m_repository->waitUntilRestored();
+    if (!self)
+        co_return;
     const auto session = m_repository->getCurrentSession();
     if (!session) {
         m_user.reset();

@@ -33,6 +33,9 @@ public:
     [[nodiscard]] virtual std::optional<AuthSession> getCurrentSession() const = 0;
     [[nodiscard]] virtual std::optional<QString> getCurrentToken() const = 0;
 
+    /// Completes once a stored session has been restored (at once where nothing is restored).
+    virtual QCoro::Task<void> waitUntilRestored() { co_return; }
+
     /// Listens to the sign-in state; see each implementation for what a new listener gets first.
     [[nodiscard]] virtual StreamSubscription
     authStateChanges(std::function<void(const AuthStateChange &)> listener) = 0;

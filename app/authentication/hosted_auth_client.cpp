@@ -99,6 +99,7 @@ struct HostedAuthClient::Private
     BroadcastStream<HostedAuthState> states{true};
     int refreshTimer = 0;
     std::shared_ptr<PendingRefresh> pendingRefresh;
+    std::shared_ptr<internal::OneShot<bool>> initialized;
 };
 
 HostedAuthClient::HostedAuthClient(HostedAuthClientOptions options)
@@ -145,8 +146,16 @@ HostedAuthClient::onAuthStateChange(std::function<void(const HostedAuthState &)>
     return d->states.listen(std::move(listener));
 }
 
+QCoro::Task<void> HostedAuthClient::waitUntilInitialized()
+{
+    if (const auto initialized = d->initialized)
+        co_await internal::OneShot<bool>::wait(initialized);
+}
+
 QCoro::Task<void> HostedAuthClient::initialize()
 {
+    const auto initialized = std::make_shared<internal::OneShot<bool>>();
+    d->initialized = initialized;
     const auto stored = co_await d->options.secureStore->read(sessionStorageKey());
     std::optional<HostedSession> session;
     if (stored.isFailure()) {
@@ -163,6 +172,7 @@ QCoro::Task<void> HostedAuthClient::initialize()
     m_session = session;
     scheduleRefresh();
     d->states.add(HostedAuthState{HostedAuthEvent::InitialSession, m_session});
+    initialized->set(true);
 }
 
 QCoro::Task<HostedAuthResult<HostedAuthResponse>>

@@ -58,6 +58,8 @@ public:
 
     /// Restores the stored session and announces it (or its absence) as the initial session.
     QCoro::Task<void> initialize();
+    /// Completes when initialize() has finished; at once when it was never started.
+    QCoro::Task<void> waitUntilInitialized();
 
     QCoro::Task<HostedAuthResult<HostedAuthResponse>> signInWithPassword(QString email,
                                                                          QString password);

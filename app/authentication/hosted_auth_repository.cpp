@@ -198,6 +198,11 @@ QCoro::Task<AuthResult<void>> HostedAuthRepository::refreshSession()
     }
 }
 
+QCoro::Task<void> HostedAuthRepository::waitUntilRestored()
+{
+    co_await m_client->waitUntilInitialized();
+}
+
 bool HostedAuthRepository::isSessionExpired() const
 {
     const auto &session = m_client->currentSession();

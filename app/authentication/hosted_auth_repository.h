@@ -23,6 +23,8 @@ public:
     QCoro::Task<AuthResult<void>> signOut() override;
     QCoro::Task<AuthResult<void>> refreshSession() override;
 
+    QCoro::Task<void> waitUntilRestored() override;
+
     [[nodiscard]] bool isSessionExpired() const override;
     [[nodiscard]] std::optional<AuthUser> getCurrentUser() const override;
     [[nodiscard]] std::optional<AuthSession> getCurrentSession() const override;

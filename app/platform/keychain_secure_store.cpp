@@ -11,6 +11,13 @@
 namespace tavrolo::platform {
 
 namespace {
+// Without a keychain service (no session bus, headless) QtKeychain reports no backend or an
+// unspecified error; both mean secrets can only live in memory.
+bool meansNoKeychain(QKeychain::Error error)
+{
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
+}
+
 struct JobDeleter
 {
     void operator()(QKeychain::Job *job) const { job->deleteLater(); }
@@ -59,11 +66,11 @@ QCoro::Task<SecureStoreResult<std::optional<QString>>> KeychainSecureStore::read
             co_return result::Success{std::optional<QString>(job->textData())};
         case QKeychain::EntryNotFound:
             co_return result::Success{std::optional<QString>()};
-        case QKeychain::NoBackendAvailable:
+        default:
+            if (!meansNoKeychain(job->error()))
+                co_return result::Failure{SecureStoreError{job->errorString()}};
             switchToMemory(job->errorString());
             break;
-        default:
-            co_return result::Failure{SecureStoreError{job->errorString()}};
         }
     }
     co_return co_await m_memory.read(std::move(key));
@@ -77,7 +84,7 @@ QCoro::Task<SecureStoreResult<void>> KeychainSecureStore::write(QString key, QSt
         co_await run(job.get());
         if (job->error() == QKeychain::NoError)
             co_return result::noValueSuccess;
-        if (job->error() != QKeychain::NoBackendAvailable)
+        if (!meansNoKeychain(job->error()))
             co_return result::Failure{SecureStoreError{job->errorString()}};
         switchToMemory(job->errorString());
     }
@@ -91,7 +98,7 @@ QCoro::Task<SecureStoreResult<void>> KeychainSecureStore::remove(QString key)
         co_await run(job.get());
         if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
             co_return result::noValueSuccess;
-        if (job->error() != QKeychain::NoBackendAvailable)
+        if (!meansNoKeychain(job->error()))
             co_return result::Failure{SecureStoreError{job->errorString()}};
         switchToMemory(job->errorString());
     }

@@ -1,7 +1,16 @@
 #include "shell/app_entry.h"
 
+#include "authentication/backend_client.h"
+#include "authentication/demo_auth_repository.h"
+#include "authentication/hosted_auth_client.h"
+#include "authentication/hosted_auth_repository.h"
 #include "config/tavrolo_config.h"
+#include "http/http_client.h"
+#include "http/request_log_provider.h"
 #include "logging/log_manager.h"
+#include "platform/secure_store.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "shell/guarded_application.h"
 #include "shell/main_window.h"
 #include "shell/restart_widget.h"
@@ -9,6 +18,54 @@
 #include "shell/window_arguments.h"
 
 namespace tavrolo::shell {
+
+namespace {
+QCoro::Task<void> restoreHostedSession(std::shared_ptr<authentication::HostedAuthClient> client)
+{
+    try {
+        co_await client->initialize();
+    } catch (const std::exception &e) {
+        logging::getLogger().error(
+            QStringLiteral("Failed to initialize the hosted authentication service client"),
+            QString::fromUtf8(e.what()));
+    }
+}
+
+std::shared_ptr<authentication::AuthRepository> createAuthRepository()
+{
+    std::shared_ptr<authentication::HostedAuthClient> client;
+    if (config::appProfile() != config::AppProfile::IntegrationTest) {
+        const auto &configuration = config::TavroloConfig::production();
+        authentication::HostedAuthClientOptions options;
+        options.url = QUrl(configuration.hostedAuthUrl);
+        options.clientKey = configuration.hostedAuthClientKey;
+        // The session (with its refresh token) lives in the secure store, never in the
+        // preferences.
+        options.secureStore = platform::createSecureStore();
+        options.autoRefreshToken = true;
+        client = std::make_shared<authentication::HostedAuthClient>(options);
+        // Restoring reads the secure store asynchronously; the sign-in state waits for it.
+        runtime::fireAndForget(restoreHostedSession(client),
+                               QStringLiteral("Hosted authentication restore"));
+    }
+    if (config::suppressIntegrationTestSideEffects() || !client)
+        return std::make_shared<authentication::DemoAuthRepository>();
+    return std::make_shared<authentication::HostedAuthRepository>(client);
+}
+
+// The request log, the authentication repository and the backend client exist before the
+// window and survive a soft restart.
+void registerEarlyServices()
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    auto requestLog = std::make_shared<http::RequestLogProvider>();
+    registry.put<http::RequestLogProvider>(requestLog, {}, true);
+    auto authRepository = createAuthRepository();
+    registry.put<authentication::AuthRepository>(authRepository, {}, true);
+    registry.put<http::HttpClient>(
+        authentication::createTavroloBackendClient(requestLog, authRepository), {}, true);
+}
+} // namespace
 
 std::unique_ptr<MainWindow> startApplication(const QStringList &arguments)
 {
@@ -19,6 +76,7 @@ std::unique_ptr<MainWindow> startApplication(const QStringList &arguments)
     logging::getLogger().info(QStringLiteral("TavroloApp: starting ")
                               + (window.isSecondaryWindow ? QStringLiteral("secondary window")
                                                           : QStringLiteral("main window")));
+    registerEarlyServices();
 
     auto *root = new RestartWidget([window](QWidget *parent) -> QWidget * {
         return new TavroloApp(window.windowId, window.windowArgs, parent);

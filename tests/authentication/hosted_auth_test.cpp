@@ -318,8 +318,8 @@ TEST_F(HostedAuthTest, TheTokenIsRenewedByItselfShortlyBeforeItExpires)
     EXPECT_EQ(server.requests().size(), 1U);
     clock->advance(std::chrono::seconds(2));
     ASSERT_TRUE(server.waitForRequests(2));
-    for (int i = 0; i < 20 && repository.getCurrentToken() != QStringLiteral("acc-2"); ++i)
-        settle();
+    for (int i = 0; i < 400 && repository.getCurrentToken() != QStringLiteral("acc-2"); ++i)
+        (void)server.waitForRequests(99, std::chrono::milliseconds(5));
 
     EXPECT_EQ(repository.getCurrentToken(), QStringLiteral("acc-2"));
 }

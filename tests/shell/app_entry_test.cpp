@@ -1,7 +1,11 @@
 #include "shell/app_entry.h"
 
+#include "authentication/hosted_auth_repository.h"
+#include "http/http_client.h"
+#include "http/request_log_provider.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
+#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/main_window.h"
 #include "shell/tavrolo_app.h"
@@ -71,6 +75,7 @@ protected:
     {
         runtime::setUncaughtErrorHandler({});
         logging::LogManager::instance().reset();
+        runtime::ServiceRegistry::instance().deleteAll();
     }
 
     testing::TempAppFolder folder;
@@ -98,6 +103,21 @@ TEST_F(AppEntryTest, MainWindowShowsLoadingAndSetsUpItsGeometryOnTheFirstFrame)
     auto *loading = window->findChild<QLabel *>(QStringLiteral("loadingText"));
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->text(), QStringLiteral("Loading..."));
+}
+
+TEST_F(AppEntryTest, RegistersTheRequestLogTheHostedRepositoryAndTheBackendClientEarly)
+{
+    auto window = startApplication({QStringLiteral("tavrolo"), mw, QString()});
+    auto &registry = runtime::ServiceRegistry::instance();
+
+    EXPECT_TRUE(registry.isRegistered<http::RequestLogProvider>());
+    EXPECT_NE(std::dynamic_pointer_cast<authentication::HostedAuthRepository>(
+                  registry.find<authentication::AuthRepository>()),
+              nullptr);
+    const auto client = registry.find<http::HttpClient>();
+    EXPECT_EQ(client->options().connectTimeout, std::chrono::seconds(20));
+    EXPECT_TRUE(client->options().validateStatus(404));
+    EXPECT_FALSE(client->options().validateStatus(503));
 }
 
 QCoro::Task<void> failLater()
