@@ -1,7 +1,10 @@
 // Bulk writing and reading of the sample store, file-backed, each write committed.
 #include "config/app_directory.h"
+#include "data/duckdb/activity/activity_samples_reader.h"
+#include "data/duckdb/activity/activity_samples_writer.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sleep/sleep_samples_reader.h"
 #include "data/duckdb/training/training_load_repository.h"
 #include "data/duckdb/training/training_samples_reader.h"
 #include "data/duckdb/training/training_samples_writer.h"
@@ -173,6 +176,74 @@ void dailyEfforts(benchmark::State &state)
 }
 
 BENCHMARK(dailyEfforts)->Name("DailyEfforts/180days")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A year of nights: 5-minute heart rate, HRV and phases plus 30-second movement, 8 hours each.
+constexpr const char *fillNights = R"sql(
+INSERT INTO sleep_mapping SELECT n + 1, 1, 'night-' || n FROM range(365) r(n);
+INSERT INTO sleep_samples (duckdb_sleep_id, timestamp, hr, hrv, sleep_phase, movement)
+SELECT n + 1, TIMESTAMP '2024-06-01 21:00:00' + to_days(n::INTEGER) + to_seconds(t * 30),
+       CASE WHEN t % 10 = 0 THEN 50 + t % 20 END, CASE WHEN t % 10 = 0 THEN 40 END,
+       CASE WHEN t % 10 = 0 THEN 1 + t % 4 END, t % 4
+FROM range(365) a(n), range(960) b(t);
+)sql";
+
+void readNight(benchmark::State &state)
+{
+    BenchStore store;
+    store.execute(fillNights);
+    const samplestore::SleepSampleKey key{QStringLiteral("oura"), QStringLiteral("night-200")};
+    for (auto _ : state) {
+        const auto night = wait(samplestore::getSleepSamplesFromDuckDB(store.service, key));
+        benchmark::DoNotOptimize(night);
+    }
+}
+
+BENCHMARK(readNight)->Name("ReadNight/365nights")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// One Garmin day of heart rate every 15 s: 5,760 rows.
+QString garminDay()
+{
+    QStringList entries;
+    for (int second = 0; second < 86'400; second += 15)
+        entries << QStringLiteral("\"%1\": %2").arg(second).arg(60 + second % 40);
+    return u'{' + entries.join(u',') + u'}';
+}
+
+void writeActivityDay(benchmark::State &state)
+{
+    BenchStore store;
+    runtime::ServiceRegistry registry;
+    registry.put<samplestore::AbstractDuckDbService>(store.service);
+    const samplestore::GarminActivitySeries day{
+        QStringLiteral("day"), garminDay(), 1'740'780'000, 7200};
+    for (auto _ : state)
+        wait(samplestore::saveGarminActivitySamples(day, registry));
+}
+
+BENCHMARK(writeActivityDay)
+    ->Name("WriteActivityDay/5760rows")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void readActivityDay(benchmark::State &state)
+{
+    BenchStore store;
+    runtime::ServiceRegistry registry;
+    registry.put<samplestore::AbstractDuckDbService>(store.service);
+    wait(samplestore::saveGarminActivitySamples(
+        {QStringLiteral("day"), garminDay(), 1'740'780'000, 7200}, registry));
+    const std::vector<common::DateTime> days = {common::DateTime::local(2025, 3, 1)};
+    for (auto _ : state) {
+        const auto result = wait(samplestore::getMultipleActivitySamplesFromDuckDB(
+            store.service, days, QStringLiteral("garmin")));
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+BENCHMARK(readActivityDay)
+    ->Name("ReadActivityDay/5760rows")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -170,7 +170,6 @@ QCoro::Task<std::map<DateTime, ActivitySamplesData>> getMultipleActivitySamplesF
     if (days.empty()) {
         co_return result;
     }
-    auto &logger = logging::getLogger();
     std::vector<std::int64_t> midnights;
     for (const DateTime &day : days) {
         midnights.push_back(wallClockMidnight(day));
@@ -184,14 +183,16 @@ QCoro::Task<std::map<DateTime, ActivitySamplesData>> getMultipleActivitySamplesF
         rows = co_await service->executeWithConnection(
             queryJob(daysSql, dayValueColumnCount, sourceToInt(source), midnights.front(), endUs));
     } catch (...) {
-        logger.error(QStringLiteral("Failed to get multiple activity samples from DuckDB"),
-                     runtime::describeError(std::current_exception()).message);
+        logging::getLogger().error(
+            QStringLiteral("Failed to get multiple activity samples from DuckDB"),
+            runtime::describeError(std::current_exception()).message);
         throw;
     }
-    logger.debug(QStringLiteral("[Multiple Activity Samples] DuckDB: %1ms (%2 dates, %3 columns)")
-                     .arg(rows.queryMs)
-                     .arg(days.size())
-                     .arg(dayValueColumnCount));
+    logging::getLogger().debug(
+        QStringLiteral("[Multiple Activity Samples] DuckDB: %1ms (%2 dates, %3 columns)")
+            .arg(rows.queryMs)
+            .arg(days.size())
+            .arg(dayValueColumnCount));
     for (const DateTime &day : days) {
         const QDate date = day.date();
         result.try_emplace(DateTime::local(date.year(), date.month(), date.day()));
@@ -202,7 +203,7 @@ QCoro::Task<std::map<DateTime, ActivitySamplesData>> getMultipleActivitySamplesF
             addDayValues(found->second, rows, row);
         }
     }
-    logger.debug(
+    logging::getLogger().debug(
         QStringLiteral("Loaded activity samples for %1 dates from DuckDB").arg(days.size()));
     co_return result;
 }

@@ -214,10 +214,9 @@ ActivitySampleWriteBatch polarActivitySampleBatch(const PolarActivitySeries &ser
 QCoro::Task<void> saveActivitySampleBatch(ActivitySampleWriteBatch batch,
                                           runtime::ServiceRegistry &registry)
 {
-    auto &logger = logging::getLogger();
     const auto service = registeredSampleStore(registry);
     if (!service) {
-        logger.debug(
+        logging::getLogger().debug(
             QStringLiteral("DuckDB service not registered - skipping activity samples write"));
         co_return;
     }
@@ -230,12 +229,13 @@ QCoro::Task<void> saveActivitySampleBatch(ActivitySampleWriteBatch batch,
             writeJob(std::make_shared<const ActivitySampleWriteBatch>(std::move(batch))));
     } catch (const SampleStoreStateError &) {
         // The store closed under the write: the caller hears of it.
-        logger.error(QStringLiteral("Error saving %1 activity samples").arg(provider),
-                     runtime::describeError(std::current_exception()).message);
+        logging::getLogger().error(QStringLiteral("Error saving %1 activity samples").arg(provider),
+                                   runtime::describeError(std::current_exception()).message);
         throw;
     } catch (...) {
-        logger.warning(QStringLiteral("Failed to write %1 samples to DuckDB: ").arg(provider)
-                       + runtime::describeError(std::current_exception()).message);
+        logging::getLogger().warning(
+            QStringLiteral("Failed to write %1 samples to DuckDB: ").arg(provider)
+            + runtime::describeError(std::current_exception()).message);
     }
 }
 

@@ -117,7 +117,6 @@ readRange(const PeriodKind &kind, DateTime start, DateTime end, runtime::Service
 QCoro::Task<void>
 save(const PeriodKind &kind, std::vector<PeriodSample> samples, runtime::ServiceRegistry &registry)
 {
-    auto &logger = logging::getLogger();
     const QString noun = text(kind.noun);
     if (const auto service = lookUpStore(registry)) {
         std::vector<PeriodRow> rows = toRows(kind, samples);
@@ -126,15 +125,16 @@ save(const PeriodKind &kind, std::vector<PeriodSample> samples, runtime::Service
             if (count > 0) {
                 const std::size_t dropped =
                     co_await service->executeInTransaction(upsertJob(kind, std::move(rows)));
-                logger.debug(
+                logging::getLogger().debug(
                     QStringLiteral("Saved %1 %2 samples to DuckDB").arg(count - dropped).arg(noun));
             }
         } catch (...) {
-            logger.warning(QStringLiteral("Failed to write %1 samples to DuckDB: ").arg(noun)
-                           + runtime::describeError(std::current_exception()).message);
+            logging::getLogger().warning(
+                QStringLiteral("Failed to write %1 samples to DuckDB: ").arg(noun)
+                + runtime::describeError(std::current_exception()).message);
         }
     }
-    logger.debug(QStringLiteral("Saved %1 samples").arg(noun));
+    logging::getLogger().debug(QStringLiteral("Saved %1 samples").arg(noun));
 }
 
 } // namespace

@@ -177,24 +177,24 @@ QCoro::Task<SleepSamplesData>
 getSleepSamplesFromDuckDB(std::shared_ptr<AbstractDuckDbService> service, SleepSampleKey key)
 {
     requireOpen(service);
-    auto &logger = logging::getLogger();
     ReadResult read;
     try {
-        read = co_await service->executeWithConnection(readJob(std::vector<SleepSampleKey>(1, key), allColumns));
+        read = co_await service->executeWithConnection(
+            readJob(std::vector<SleepSampleKey>(1, key), allColumns));
     } catch (...) {
-        logger.error(QStringLiteral("Failed to get sleep samples from DuckDB"),
-                     runtime::describeError(std::current_exception()).message);
+        logging::getLogger().error(QStringLiteral("Failed to get sleep samples from DuckDB"),
+                                   runtime::describeError(std::current_exception()).message);
         throw;
     }
-    logger.debug(QStringLiteral("[Sleep Samples] DuckDB: %1ms (%2 columns)")
-                     .arg(read.queryMs)
-                     .arg(sleepSampleColumnCount));
+    logging::getLogger().debug(QStringLiteral("[Sleep Samples] DuckDB: %1ms (%2 columns)")
+                                   .arg(read.queryMs)
+                                   .arg(sleepSampleColumnCount));
     if (!read.firstSource) {
         co_return SleepSamplesData{};
     }
-    logger.debug(QStringLiteral("Sleep samples integration: ") + *read.firstSource);
+    logging::getLogger().debug(QStringLiteral("Sleep samples integration: ") + *read.firstSource);
     SleepSamplesData data = std::move(read.entries.front().samples);
-    logger.debug(loadedLine(data, key.id));
+    logging::getLogger().debug(loadedLine(data, key.id));
     co_return data;
 }
 
@@ -207,7 +207,6 @@ getMultipleSleepSamplesFromDuckDB(std::shared_ptr<AbstractDuckDbService> service
     if (keys.empty()) {
         co_return std::vector<SleepSamplesEntry>{};
     }
-    auto &logger = logging::getLogger();
     std::vector<SleepSampleKey> distinct = distinctKeys(keys);
     const std::size_t sleepCount = distinct.size();
     const std::size_t columnCount = columns.size() + 1;
@@ -216,15 +215,18 @@ getMultipleSleepSamplesFromDuckDB(std::shared_ptr<AbstractDuckDbService> service
         read = co_await service->executeWithConnection(
             readJob(std::move(distinct), std::move(columns)));
     } catch (...) {
-        logger.error(QStringLiteral("Failed to get multiple sleep samples from DuckDB"),
-                     runtime::describeError(std::current_exception()).message);
+        logging::getLogger().error(
+            QStringLiteral("Failed to get multiple sleep samples from DuckDB"),
+            runtime::describeError(std::current_exception()).message);
         throw;
     }
-    logger.debug(QStringLiteral("[Multiple Sleep Samples] DuckDB: %1ms (%2 sleeps, %3 columns)")
-                     .arg(read.queryMs)
-                     .arg(sleepCount)
-                     .arg(columnCount));
-    logger.debug(QStringLiteral("Loaded samples for %1 sleeps from DuckDB").arg(sleepCount));
+    logging::getLogger().debug(
+        QStringLiteral("[Multiple Sleep Samples] DuckDB: %1ms (%2 sleeps, %3 columns)")
+            .arg(read.queryMs)
+            .arg(sleepCount)
+            .arg(columnCount));
+    logging::getLogger().debug(
+        QStringLiteral("Loaded samples for %1 sleeps from DuckDB").arg(sleepCount));
     co_return std::move(read.entries);
 }
 

@@ -221,16 +221,17 @@ QCoro::Task<void> reopenIfClosed(AbstractDuckDbService &service)
     if (service.isInitialized()) {
         co_return;
     }
-    auto &logger = logging::getLogger();
-    logger.debug(QStringLiteral("DuckDB not initialized, attempting to reinitialize..."));
+    // The logger is looked up after each suspension: the process logger may be replaced meanwhile.
+    logging::getLogger().debug(
+        QStringLiteral("DuckDB not initialized, attempting to reinitialize..."));
     try {
         co_await service.initialize();
     } catch (...) {
-        logger.error(QStringLiteral("Failed to reinitialize DuckDB"),
-                     runtime::describeError(std::current_exception()).message);
+        logging::getLogger().error(QStringLiteral("Failed to reinitialize DuckDB"),
+                                   runtime::describeError(std::current_exception()).message);
         throw SampleStoreStateError("DuckDB is not initialized and failed to reinitialize");
     }
-    logger.debug(QStringLiteral("DuckDB reinitialization successful"));
+    logging::getLogger().debug(QStringLiteral("DuckDB reinitialization successful"));
 }
 
 std::function<std::vector<SessionSamples>(Connection &)>
