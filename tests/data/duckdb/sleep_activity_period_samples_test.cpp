@@ -102,6 +102,31 @@ TEST(SleepPhaseTest, CodesMapPerSource)
     EXPECT_EQ(sleepPhaseFromCode(QStringLiteral("oura"), 7), SleepPhase::Awake);
 }
 
+TEST(ActivitySampleBatchTest, MalformedItemsAreDroppedAndClassesReadInBothForms)
+{
+    using Column = ActivitySampleColumn;
+    const ActivitySampleWriteBatch garmin = garminActivitySampleBatch(
+        {QStringLiteral("g"), QStringLiteral(R"({"0": 60, "15": 61.7, "x": 62, "45": 63})"), 0, 0});
+    EXPECT_THAT(garmin[Column::Hr], ElementsAre(Pair(0, 60.0), Pair(15 * secondUs, 61.0)));
+
+    const DateTime start = DateTime::utc(2025, 3, 1);
+    const std::int64_t t0 = start.microsecondsSinceEpoch();
+    const ActivitySampleWriteBatch digits = ouraActivitySampleBatch(
+        {QStringLiteral("o"), QString(), QStringLiteral("0153"), start, 60});
+    EXPECT_THAT(digits[Column::ActivityClass],
+                ElementsAre(Pair(t0, 5.0),
+                            Pair(t0 + 300 * secondUs, 0.0),
+                            Pair(t0 + 600 * secondUs, 4.0),
+                            Pair(t0 + 900 * secondUs, 2.0)));
+
+    const ActivitySampleWriteBatch polar = polarActivitySampleBatch(
+        {DateTime::local(2025, 3, 1), QStringLiteral("0;5,0;6;7"), QStringLiteral("0;1,0;2;60")});
+    EXPECT_EQ(polar.recordId, QStringLiteral("2025-03-01T00:00:00.000"));
+    EXPECT_EQ(polar[Column::Steps].size(), 1u);
+    EXPECT_EQ(polar[Column::ZoneDuration].size(), 1u);
+    EXPECT_EQ(polar[Column::ZoneIndex].begin()->second, 2.0);
+}
+
 class StoredSamplesTest : public testing::SharedSampleStoreTest
 {};
 
