@@ -55,6 +55,14 @@ public:
 
     Companion() = default;
 
+    /// The insert form: every column required on insert present with the row's value, every
+    /// other column absent (set() the ones to write).
+    static Companion insert(const Row &row) { return fromRow(row, true); }
+
+    /// Every column present with the row's value, NULLs included: an upsert of it overwrites
+    /// the whole stored row.
+    static Companion wholeRow(const Row &row) { return fromRow(row, false); }
+
     /// Makes the column of `member` present with `value` (std::nullopt writes NULL).
     template<typename F>
     Companion &set(F Row::*member, std::type_identity_t<F> value)
@@ -121,6 +129,17 @@ private:
     {
         if (columnIndexOf<D>(member) < 0)
             throw std::logic_error("the member is not a declared column of the table");
+    }
+
+    static Companion fromRow(const Row &row, bool requiredOnly)
+    {
+        Companion companion;
+        forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+            if (!requiredOnly || isRequiredOnInsert<D>(column))
+                std::get<index.value>(companion.m_values) =
+                    Value<typename C::Field>(row.*column.member);
+        });
+        return companion;
     }
 
     detail::CompanionValues<D> m_values;

@@ -1,6 +1,14 @@
 #include "data/database/schema_entities.h"
 
 #include "data/database/devices_table.h"
+#include "data/database/oura_activity_summary_table.h"
+#include "data/database/oura_sensing_entities_table.h"
+#include "data/database/oura_sleeps_table.h"
+#include "data/database/oura_stress_entities_table.h"
+#include "data/database/polar_activity_summary_table.h"
+#include "data/database/polar_cardio_load_entities_table.h"
+#include "data/database/polar_sensing_entities_table.h"
+#include "data/database/polar_sleeps_table.h"
 
 #include <array>
 
@@ -66,6 +74,14 @@ std::vector<SchemaEntity> currentSchemaEntities()
     // Registration order. A new table adds one line here, at its place in that order.
     std::vector<SchemaEntity> entities{
         tableEntity<Devices>(),
+        tableEntity<OuraSleeps>(),
+        tableEntity<PolarSleeps>(),
+        tableEntity<OuraActivitySummary>(),
+        tableEntity<OuraStressEntities>(),
+        tableEntity<OuraSensingEntities>(),
+        tableEntity<PolarActivitySummary>(),
+        tableEntity<PolarCardioLoadEntities>(),
+        tableEntity<PolarSensingEntities>(),
     };
     // An index belongs to the schema once its table does.
     const std::size_t tableCount = entities.size();

@@ -1,6 +1,14 @@
 #pragma once
 
 #include "data/database/devices_table.h"
+#include "data/database/oura_activity_summary_table.h"
+#include "data/database/oura_sensing_entities_table.h"
+#include "data/database/oura_sleeps_table.h"
+#include "data/database/oura_stress_entities_table.h"
+#include "data/database/polar_activity_summary_table.h"
+#include "data/database/polar_cardio_load_entities_table.h"
+#include "data/database/polar_sensing_entities_table.h"
+#include "data/database/polar_sleeps_table.h"
 #include "data/database/session.h"
 #include "data/database/table_updates.h"
 
@@ -116,6 +124,22 @@ public:
     [[nodiscard]] static MigrationStrategy defaultMigration();
 
     [[nodiscard]] DevicesTable devices() const { return {}; }
+
+    [[nodiscard]] OuraSleepsTable ouraSleeps() const { return {}; }
+
+    [[nodiscard]] PolarSleepsTable polarSleeps() const { return {}; }
+
+    [[nodiscard]] OuraActivitySummaryTable ouraActivitySummary() const { return {}; }
+
+    [[nodiscard]] OuraStressEntitiesTable ouraStressEntities() const { return {}; }
+
+    [[nodiscard]] OuraSensingEntitiesTable ouraSensingEntities() const { return {}; }
+
+    [[nodiscard]] PolarActivitySummaryTable polarActivitySummary() const { return {}; }
+
+    [[nodiscard]] PolarCardioLoadEntitiesTable polarCardioLoadEntities() const { return {}; }
+
+    [[nodiscard]] PolarSensingEntitiesTable polarSensingEntities() const { return {}; }
 
     /// Runs body(Session &) on the writer as one transaction: committed when it returns,
     /// rolled back when it throws. Only copied values may cross into the body.
