@@ -1,5 +1,7 @@
 #include "data/database/schema_entities.h"
 
+#include "data/database/capacity_estimates_table.h"
+#include "data/database/capacity_revisions_table.h"
 #include "data/database/devices_table.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sensing_entities_table.h"
@@ -9,6 +11,14 @@
 #include "data/database/polar_cardio_load_entities_table.h"
 #include "data/database/polar_sensing_entities_table.h"
 #include "data/database/polar_sleeps_table.h"
+#include "data/database/power_best_efforts_table.h"
+#include "data/database/race_results_table.h"
+#include "data/database/training_session_devices_table.h"
+#include "data/database/training_session_laps_table.h"
+#include "data/database/training_session_sessions_table.h"
+#include "data/database/training_sessions_table.h"
+#include "data/database/zone_definitions_table.h"
+#include "data/database/zone_revisions_table.h"
 
 #include <array>
 
@@ -75,6 +85,11 @@ std::vector<SchemaEntity> currentSchemaEntities()
     std::vector<SchemaEntity> entities{
         tableEntity<Devices>(),
         tableEntity<OuraSleeps>(),
+        tableEntity<ZoneRevisions>(),
+        tableEntity<TrainingSessions>(),
+        tableEntity<TrainingSessionSessions>(),
+        tableEntity<TrainingSessionLaps>(),
+        tableEntity<TrainingSessionDevices>(),
         tableEntity<PolarSleeps>(),
         tableEntity<OuraActivitySummary>(),
         tableEntity<OuraStressEntities>(),
@@ -82,6 +97,11 @@ std::vector<SchemaEntity> currentSchemaEntities()
         tableEntity<PolarActivitySummary>(),
         tableEntity<PolarCardioLoadEntities>(),
         tableEntity<PolarSensingEntities>(),
+        tableEntity<PowerBestEfforts>(),
+        tableEntity<CapacityEstimates>(),
+        tableEntity<RaceResults>(),
+        tableEntity<ZoneDefinitions>(),
+        tableEntity<CapacityRevisions>(),
     };
     // An index belongs to the schema once its table does.
     const std::size_t tableCount = entities.size();

@@ -40,6 +40,18 @@ public:
 
     [[nodiscard]] static std::vector<ColumnInfo> columns() { return columnInfos<D>(); }
 
+    /// The kind of the column named `sqlName`; text for a name that is no column here (raw
+    /// SQL results read such a column as text).
+    [[nodiscard]] static ValueKind columnKind(QStringView sqlName)
+    {
+        ValueKind found = ValueKind::Text;
+        forEachColumn<D>([&]<typename C>(const C &column, auto) {
+            if (sqlName == QLatin1String(column.sqlName))
+                found = C::kind;
+        });
+        return found;
+    }
+
     [[nodiscard]] static std::vector<QString> primaryKey()
     {
         return keyColumnNames<D>(D::primaryKey);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database/capacity_estimates_table.h"
+#include "data/database/capacity_revisions_table.h"
 #include "data/database/devices_table.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sensing_entities_table.h"
@@ -9,8 +11,16 @@
 #include "data/database/polar_cardio_load_entities_table.h"
 #include "data/database/polar_sensing_entities_table.h"
 #include "data/database/polar_sleeps_table.h"
+#include "data/database/power_best_efforts_table.h"
+#include "data/database/race_results_table.h"
 #include "data/database/session.h"
 #include "data/database/table_updates.h"
+#include "data/database/training_session_devices_table.h"
+#include "data/database/training_session_laps_table.h"
+#include "data/database/training_session_sessions_table.h"
+#include "data/database/training_sessions_table.h"
+#include "data/database/zone_definitions_table.h"
+#include "data/database/zone_revisions_table.h"
 
 #include <QFuture>
 #include <QObject>
@@ -140,6 +150,26 @@ public:
     [[nodiscard]] PolarCardioLoadEntitiesTable polarCardioLoadEntities() const { return {}; }
 
     [[nodiscard]] PolarSensingEntitiesTable polarSensingEntities() const { return {}; }
+
+    [[nodiscard]] TrainingSessionsTable trainingSessions() const { return {}; }
+
+    [[nodiscard]] TrainingSessionSessionsTable trainingSessionSessions() const { return {}; }
+
+    [[nodiscard]] TrainingSessionLapsTable trainingSessionLaps() const { return {}; }
+
+    [[nodiscard]] TrainingSessionDevicesTable trainingSessionDevices() const { return {}; }
+
+    [[nodiscard]] ZoneRevisionsTable zoneRevisions() const { return {}; }
+
+    [[nodiscard]] ZoneDefinitionsTable zoneDefinitions() const { return {}; }
+
+    [[nodiscard]] CapacityRevisionsTable capacityRevisions() const { return {}; }
+
+    [[nodiscard]] CapacityEstimatesTable capacityEstimates() const { return {}; }
+
+    [[nodiscard]] PowerBestEffortsTable powerBestEfforts() const { return {}; }
+
+    [[nodiscard]] RaceResultsTable raceResults() const { return {}; }
 
     /// Runs body(Session &) on the writer as one transaction: committed when it returns,
     /// rolled back when it throws. Only copied values may cross into the body.

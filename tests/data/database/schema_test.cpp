@@ -15,7 +15,11 @@ SqlValue expectedDefault(const ColumnInfo &column)
 {
     if (!column.defaultValue.isSet())
         return {};
-    return defaultLiteral(column.defaultValue);
+    const QString literal = defaultLiteral(column.defaultValue);
+    // SQLite reports an expression default without the brackets around it.
+    if (column.defaultValue.kind == ColumnDefault::Kind::CurrentTime)
+        return literal.mid(1, literal.size() - 2);
+    return literal;
 }
 
 std::int64_t keyPosition(const std::vector<QString> &key, const QString &name)

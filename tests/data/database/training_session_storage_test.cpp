@@ -1,0 +1,289 @@
+#include "data/database/training_session_storage.h"
+
+#include "data/database/database_errors.h"
+#include "training_tables_fixture.h"
+
+#include <QSignalSpy>
+
+namespace tavrolo::database {
+namespace {
+
+using common::DateTime;
+using tavrolo::testing::awaitTask;
+
+TrainingSessionSessionEntity subSessionRow(const char *id, const char *sessionId)
+{
+    TrainingSessionSessionEntity row;
+    row.id = QString::fromLatin1(id);
+    row.sessionId = QString::fromLatin1(sessionId);
+    row.type = QStringLiteral("cycling");
+    return row;
+}
+
+SessionLap lapRow(const char *id, const char *sessionId, const char *subSessionId)
+{
+    SessionLap lap;
+    lap.id = QString::fromLatin1(id);
+    lap.sessionId = QString::fromLatin1(sessionId);
+    lap.subSessionId = QString::fromLatin1(subSessionId);
+    return lap;
+}
+
+class TrainingSessionStorageTest : public TrainingTablesTest
+{
+protected:
+    StoredTrainingSession stored(const char *id) const
+    {
+        StoredTrainingSession session;
+        session.session = sessionRow(id);
+        session.session.startTime = DateTime::fromSecondsSinceEpoch(1'700'000'000);
+        session.subSessions = {subSessionRow("sub-1", id)};
+        session.laps = {lapRow("lap-1", id, "sub-1"), lapRow("lap-2", id, "sub-1")};
+        return session;
+    }
+
+    void save(StoredTrainingSession session, bool overrideExisting = false)
+    {
+        const SaveTrainingSession body{std::move(session), overrideExisting};
+        awaitTask(m_database.transaction(body));
+    }
+
+    std::vector<QString> lapIds(const char *sessionId)
+    {
+        Query query{.where = equals(&SessionLap::sessionId, QString::fromLatin1(sessionId)),
+                    .orderBy = {orderBy(&SessionLap::id)}};
+        std::vector<QString> ids;
+        for (const SessionLap &lap :
+             awaitTask(m_database.select(m_database.trainingSessionLaps(), std::move(query))))
+            ids.push_back(lap.id);
+        return ids;
+    }
+
+    std::vector<TrainingSessionDeviceEntity> sessionDevices()
+    {
+        return awaitTask(m_database.select(m_database.trainingSessionDevices()));
+    }
+
+    TrainingSessionDeviceEntity deviceLink(const char *sessionId, const char *role) const
+    {
+        return {QString::fromLatin1(sessionId),
+                m_deviceId,
+                QString::fromLatin1(role),
+                QStringLiteral("Edge"),
+                std::nullopt};
+    }
+};
+
+TEST_F(TrainingSessionStorageTest, ARowWithOnlyTheRequiredColumnsReadsBackEqual)
+{
+    const TrainingSessionEntity row = sessionRow("s1");
+    EXPECT_EQ(toColumns(row, true).size(), 4u);
+    insertSession("s1");
+    const auto stored = awaitTask(m_database.selectFirst(m_database.trainingSessions()));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, row);
+    EXPECT_FALSE(stored->zoneRevisionId.has_value());
+}
+
+TEST_F(TrainingSessionStorageTest, JsonHasEveryFieldWithTimesInMilliseconds)
+{
+    TrainingSessionEntity row = sessionRow("s1");
+    row.startTime = DateTime::fromSecondsSinceEpoch(1'700'000'000);
+    row.endTime = DateTime::fromSecondsSinceEpoch(1'700'003'600);
+    row.hrZone3 = 120;
+    const nlohmann::ordered_json json = toJson(row);
+    ASSERT_EQ(json.size(), 61u);
+    EXPECT_EQ(json.begin().key(), "id");
+    EXPECT_EQ(std::prev(json.end()).key(), "zoneRevisionId");
+    EXPECT_EQ(json["startTime"], 1'700'000'000'000);
+    EXPECT_EQ(json["endTime"], 1'700'003'600'000);
+    EXPECT_EQ(json["hrZone3"], 120);
+    EXPECT_TRUE(json["vo2Max"].is_null());
+    EXPECT_EQ(json["deviceId"], m_deviceId);
+}
+
+TEST_F(TrainingSessionStorageTest, AnInsertWithoutTheRequiredValuesNamesEachField)
+{
+    const VerificationContext context =
+        TrainingSessionsTable::validateIntegrity(TrainingSessionsCompanion(), true);
+    std::vector<QString> fields;
+    for (const auto &[field, reason] : context.failures)
+        fields.push_back(field);
+    EXPECT_EQ(fields,
+              (std::vector<QString>{QStringLiteral("id"),
+                                    QStringLiteral("type"),
+                                    QStringLiteral("integration"),
+                                    QStringLiteral("deviceId")}));
+}
+
+TEST_F(TrainingSessionStorageTest, RowsWithOnlyTheirKeysInsertTheirKeysAndReadBackEqual)
+{
+    const TrainingSessionSessionEntity subSession = subSessionRow("sub-1", "s1");
+    const SessionLap lap = lapRow("lap-1", "s1", "");
+    EXPECT_EQ(toColumns(subSession, true).size(), 3u);
+    EXPECT_EQ(toColumns(lap, true).size(), 3u);
+    awaitTask(m_database.insert(subSession));
+    awaitTask(m_database.insert(lap));
+    EXPECT_EQ(awaitTask(m_database.selectFirst(m_database.trainingSessionSessions())), subSession);
+    const auto storedLap = awaitTask(m_database.selectFirst(m_database.trainingSessionLaps()));
+    ASSERT_TRUE(storedLap.has_value());
+    EXPECT_EQ(*storedLap, lap);
+    EXPECT_EQ(storedLap->subSessionId, QString());
+    EXPECT_FALSE(storedLap->type.has_value());
+}
+
+TEST_F(TrainingSessionStorageTest, LapCopyChangesOnlyTheSubSession)
+{
+    SessionLap lap = lapRow("lap-1", "s1", "");
+    lap.hrMax = 171;
+    EXPECT_EQ(lap.copyWith(QString()), lap);
+    const SessionLap moved = lap.copyWith(QStringLiteral("sub-1"));
+    EXPECT_NE(moved, lap);
+    SessionLap expected = lap;
+    expected.subSessionId = QStringLiteral("sub-1");
+    EXPECT_EQ(moved, expected);
+}
+
+TEST_F(TrainingSessionStorageTest, SavingAgainReplacesTheSubSessionsAndLaps)
+{
+    save(stored("s1"));
+    StoredTrainingSession second = stored("s1");
+    second.session.notes = QStringLiteral("second");
+    second.subSessions = {subSessionRow("sub-2", "s1")};
+    second.laps = {lapRow("lap-3", "s1", "sub-2")};
+    save(second);
+
+    const auto session = awaitTask(m_database.selectFirst(m_database.trainingSessions()));
+    ASSERT_TRUE(session.has_value());
+    EXPECT_EQ(session->notes, QStringLiteral("second"));
+    const auto subSessions = awaitTask(m_database.select(m_database.trainingSessionSessions()));
+    ASSERT_EQ(subSessions.size(), 1u);
+    EXPECT_EQ(subSessions[0].id, QStringLiteral("sub-2"));
+    EXPECT_EQ(lapIds("s1"), std::vector<QString>{QStringLiteral("lap-3")});
+}
+
+TEST_F(TrainingSessionStorageTest, AFailedSaveLeavesThePreviousRows)
+{
+    save(stored("s1"));
+    StoredTrainingSession broken = stored("s1");
+    broken.session.deviceId = m_deviceId + 100;
+    broken.laps = {lapRow("lap-9", "s1", "sub-1")};
+    EXPECT_THROW(save(broken), DatabaseException);
+
+    const auto session = awaitTask(m_database.selectFirst(m_database.trainingSessions()));
+    ASSERT_TRUE(session.has_value());
+    EXPECT_EQ(session->deviceId, m_deviceId);
+    EXPECT_EQ(count("training_session_sessions"), 1);
+    EXPECT_EQ(lapIds("s1"),
+              (std::vector<QString>{QStringLiteral("lap-1"), QStringLiteral("lap-2")}));
+}
+
+// A lap id already used by another session: kept there, or moved to the saved session.
+TEST_F(TrainingSessionStorageTest, AnIdOfAnotherSessionIsKeptOrTakenOver)
+{
+    for (const bool overrideExisting : {false, true}) {
+        SCOPED_TRACE(overrideExisting);
+        save(stored("other"));
+        save(stored("s1"), overrideExisting);
+        EXPECT_EQ(lapIds("other").size(), overrideExisting ? 0u : 2u);
+        EXPECT_EQ(lapIds("s1").size(), overrideExisting ? 2u : 0u);
+        awaitTask(m_database.transaction(DeleteTrainingSession{QStringLiteral("other")}));
+        awaitTask(m_database.transaction(DeleteTrainingSession{QStringLiteral("s1")}));
+    }
+}
+
+TEST_F(TrainingSessionStorageTest, ADeviceInTwoRolesKeepsTheFirstAndASaveWithoutDevicesHasNone)
+{
+    StoredTrainingSession session = stored("s1");
+    session.devices = {deviceLink("s1", "recording"), deviceLink("s1", "power_meter")};
+    save(session);
+    save(session);
+    std::vector<TrainingSessionDeviceEntity> devices = sessionDevices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0], deviceLink("s1", "recording"));
+
+    save(stored("s1"));
+    EXPECT_TRUE(sessionDevices().empty());
+    EXPECT_EQ(count("devices"), 1);
+}
+
+TEST_F(TrainingSessionStorageTest, DeletingASessionLeavesNoSubSessionsOrLaps)
+{
+    save(stored("s1"));
+    save(stored("other"));
+    awaitTask(m_database.transaction(DeleteTrainingSession{QStringLiteral("s1")}));
+    EXPECT_EQ(count("training_sessions"), 1);
+    EXPECT_EQ(count("training_session_sessions"), 0);
+    EXPECT_TRUE(lapIds("s1").empty());
+}
+
+// Sub-sessions and laps name their session by value only.
+TEST_F(TrainingSessionStorageTest, APlainDeleteOfTheSessionRowCascadesNothingToSubSessionsOrLaps)
+{
+    save(stored("s1"));
+    execute("DELETE FROM training_sessions");
+    execute("DELETE FROM training_session_sessions");
+    EXPECT_EQ(lapIds("s1").size(), 2u);
+}
+
+TEST_F(TrainingSessionStorageTest, DeletingASessionCascadesAndTellsTheWatchersOfTheChildTables)
+{
+    StoredTrainingSession session = stored("s1");
+    session.devices = {deviceLink("s1", "recording")};
+    save(session);
+    const DateTime at = DateTime::fromSecondsSinceEpoch(1'700'000'000);
+    awaitTask(m_database.insert(PowerBestEffortsCompanion::insert(
+        QStringLiteral("e1"), QStringLiteral("s1"), QStringLiteral("cycling"), 60, 300.0, at, at)));
+    awaitTask(m_database.insert(
+        CapacityEstimatesCompanion::insert(QStringLiteral("c1"),
+                                           QStringLiteral("ftpa"),
+                                           250.0,
+                                           QStringLiteral("estimated_20min"),
+                                           at,
+                                           Value<std::optional<QString>>(QStringLiteral("s1")))));
+
+    QSignalSpy spy(&m_database, &TavroloDatabase::tablesUpdated);
+    awaitTask(m_database.deleteWhere(m_database.trainingSessions(),
+                                     equals(&TrainingSessionEntity::id, QStringLiteral("s1"))));
+
+    EXPECT_TRUE(sessionDevices().empty());
+    EXPECT_EQ(count("power_best_efforts"), 0);
+    EXPECT_EQ(count("devices"), 1);
+    const auto estimate = awaitTask(m_database.selectFirst(m_database.capacityEstimates()));
+    ASSERT_TRUE(estimate.has_value());
+    EXPECT_FALSE(estimate->sessionId.has_value());
+    EXPECT_EQ(estimate->value, 250.0);
+    const ColumnMap columns = toColumns(*estimate, true);
+    EXPECT_TRUE(std::none_of(columns.begin(), columns.end(), [](const auto &entry) {
+        return entry.first == u"session_id";
+    }));
+
+    ASSERT_EQ(spy.size(), 1);
+    const auto updates = spy.at(0).at(0).value<TableUpdates>();
+    EXPECT_TRUE(updates.contains(
+        TableUpdate{QStringLiteral("training_session_devices"), UpdateKind::Delete}));
+    EXPECT_TRUE(
+        updates.contains(TableUpdate{QStringLiteral("power_best_efforts"), UpdateKind::Delete}));
+    EXPECT_TRUE(
+        updates.contains(TableUpdate{QStringLiteral("capacity_estimates"), UpdateKind::Update}));
+}
+
+TEST_F(TrainingSessionStorageTest, ReferencesToMissingRowsAreRefused)
+{
+    TrainingSessionEntity unknownDevice = sessionRow("s1");
+    unknownDevice.deviceId = m_deviceId + 1;
+    EXPECT_THROW(awaitTask(m_database.insert(unknownDevice)), DatabaseException);
+    TrainingSessionEntity unknownRevision = sessionRow("s1");
+    unknownRevision.zoneRevisionId = QStringLiteral("nope");
+    EXPECT_THROW(awaitTask(m_database.insert(unknownRevision)), DatabaseException);
+    EXPECT_THROW(awaitTask(m_database.insert(deviceLink("nope", "recording"))), DatabaseException);
+
+    insertSession("s1");
+    awaitTask(m_database.insert(deviceLink("s1", "recording")));
+    EXPECT_THROW(awaitTask(m_database.deleteWhere(m_database.devices(), Where{})),
+                 DatabaseException);
+    EXPECT_EQ(count("training_sessions"), 1);
+}
+
+} // namespace
+} // namespace tavrolo::database
