@@ -13,8 +13,13 @@ target_compile_options(tavrolo_warnings INTERFACE -Wall -Wextra -Wpedantic
     $<$<BOOL:${TAVROLO_WERROR}>:-Werror>)
 
 add_library(tavrolo_sanitizers INTERFACE)
+# AddressSanitizer plus the undefined-behaviour checks that matter for parsers of outside data.
+# The full -fsanitize=undefined set (vptr, alignment, null on every access) makes the template-heavy
+# table and model code compile about 1.5 times slower for little extra catch.
+set(TAVROLO_SANITIZER_LIST
+    "address,signed-integer-overflow,shift,bounds,float-cast-overflow,integer-divide-by-zero,return,unreachable")
 if(TAVROLO_SANITIZE)
     target_compile_options(tavrolo_sanitizers INTERFACE
-        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(tavrolo_sanitizers INTERFACE -fsanitize=address,undefined)
+        -fsanitize=${TAVROLO_SANITIZER_LIST} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(tavrolo_sanitizers INTERFACE -fsanitize=${TAVROLO_SANITIZER_LIST})
 endif()
