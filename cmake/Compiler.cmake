@@ -9,7 +9,8 @@ option(TAVROLO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSaniti
 option(TAVROLO_WERROR "Treat warnings as errors" OFF)
 
 add_library(tavrolo_warnings INTERFACE)
-target_compile_options(tavrolo_warnings INTERFACE -Wall -Wextra -Wpedantic
+# g++ 12 reports maybe-uninitialized falsely for std::optional once sanitizers change inlining.
+target_compile_options(tavrolo_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-maybe-uninitialized
     $<$<BOOL:${TAVROLO_WERROR}>:-Werror>)
 
 add_library(tavrolo_sanitizers INTERFACE)
