@@ -1,22 +1,42 @@
 #include "data/database/schema_entities.h"
 
+#include "data/database/abstract_tags_table.h"
+#include "data/database/athlete_settings_table.h"
 #include "data/database/capacity_estimates_table.h"
 #include "data/database/capacity_revisions_table.h"
+#include "data/database/custom_metric_definitions_table.h"
+#include "data/database/custom_metric_manual_input_values_table.h"
+#include "data/database/dashboards_table.h"
 #include "data/database/devices_table.h"
+#include "data/database/local_storage_migrations_table.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sensing_entities_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/oura_stress_entities_table.h"
+#include "data/database/planned_session_tags_table.h"
+#include "data/database/planned_training_sessions_table.h"
+#include "data/database/planning_settings_table.h"
 #include "data/database/polar_activity_summary_table.h"
 #include "data/database/polar_cardio_load_entities_table.h"
 #include "data/database/polar_sensing_entities_table.h"
 #include "data/database/polar_sleeps_table.h"
 #include "data/database/power_best_efforts_table.h"
 #include "data/database/race_results_table.h"
+#include "data/database/route_plans_table.h"
+#include "data/database/route_sections_table.h"
+#include "data/database/route_session_matches_table.h"
+#include "data/database/saved_filters_table.h"
+#include "data/database/saved_metric_views_table.h"
+#include "data/database/saved_routes_table.h"
+#include "data/database/section_efforts_table.h"
+#include "data/database/session_links_table.h"
+#include "data/database/tags_table.h"
+#include "data/database/template_tags_table.h"
 #include "data/database/training_session_devices_table.h"
 #include "data/database/training_session_laps_table.h"
 #include "data/database/training_session_sessions_table.h"
 #include "data/database/training_sessions_table.h"
+#include "data/database/training_templates_table.h"
 #include "data/database/zone_definitions_table.h"
 #include "data/database/zone_revisions_table.h"
 
@@ -92,11 +112,31 @@ std::vector<SchemaEntity> currentSchemaEntities()
         tableEntity<TrainingSessionDevices>(),
         tableEntity<PolarSleeps>(),
         tableEntity<OuraActivitySummary>(),
+        tableEntity<Tags>(),
+        tableEntity<AbstractTags>(),
         tableEntity<OuraStressEntities>(),
         tableEntity<OuraSensingEntities>(),
         tableEntity<PolarActivitySummary>(),
         tableEntity<PolarCardioLoadEntities>(),
         tableEntity<PolarSensingEntities>(),
+        tableEntity<CustomMetricManualInputValues>(),
+        tableEntity<CustomMetricEntities>(),
+        tableEntity<SavedFilterEntities>(),
+        tableEntity<DashboardEntities>(),
+        tableEntity<SavedMetricViewEntities>(),
+        tableEntity<RoutePlanEntities>(),
+        tableEntity<AthleteSettingsEntities>(),
+        tableEntity<PlanningSettingsEntities>(),
+        tableEntity<SessionLinks>(),
+        tableEntity<PlannedTrainingSessionEntities>(),
+        tableEntity<PlannedSessionTags>(),
+        tableEntity<TemplateTags>(),
+        tableEntity<TrainingTemplateEntities>(),
+        tableEntity<LocalStorageMigrations>(),
+        tableEntity<SavedRoutes>(),
+        tableEntity<RouteSections>(),
+        tableEntity<SectionEfforts>(),
+        tableEntity<RouteSessionMatches>(),
         tableEntity<PowerBestEfforts>(),
         tableEntity<CapacityEstimates>(),
         tableEntity<RaceResults>(),

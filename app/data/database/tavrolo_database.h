@@ -1,24 +1,44 @@
 #pragma once
 
+#include "data/database/abstract_tags_table.h"
+#include "data/database/athlete_settings_table.h"
 #include "data/database/capacity_estimates_table.h"
 #include "data/database/capacity_revisions_table.h"
+#include "data/database/custom_metric_definitions_table.h"
+#include "data/database/custom_metric_manual_input_values_table.h"
+#include "data/database/dashboards_table.h"
 #include "data/database/devices_table.h"
+#include "data/database/local_storage_migrations_table.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sensing_entities_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/oura_stress_entities_table.h"
+#include "data/database/planned_session_tags_table.h"
+#include "data/database/planned_training_sessions_table.h"
+#include "data/database/planning_settings_table.h"
 #include "data/database/polar_activity_summary_table.h"
 #include "data/database/polar_cardio_load_entities_table.h"
 #include "data/database/polar_sensing_entities_table.h"
 #include "data/database/polar_sleeps_table.h"
 #include "data/database/power_best_efforts_table.h"
 #include "data/database/race_results_table.h"
+#include "data/database/route_plans_table.h"
+#include "data/database/route_sections_table.h"
+#include "data/database/route_session_matches_table.h"
+#include "data/database/saved_filters_table.h"
+#include "data/database/saved_metric_views_table.h"
+#include "data/database/saved_routes_table.h"
+#include "data/database/section_efforts_table.h"
 #include "data/database/session.h"
+#include "data/database/session_links_table.h"
 #include "data/database/table_updates.h"
+#include "data/database/tags_table.h"
+#include "data/database/template_tags_table.h"
 #include "data/database/training_session_devices_table.h"
 #include "data/database/training_session_laps_table.h"
 #include "data/database/training_session_sessions_table.h"
 #include "data/database/training_sessions_table.h"
+#include "data/database/training_templates_table.h"
 #include "data/database/zone_definitions_table.h"
 #include "data/database/zone_revisions_table.h"
 
@@ -170,6 +190,52 @@ public:
     [[nodiscard]] PowerBestEffortsTable powerBestEfforts() const { return {}; }
 
     [[nodiscard]] RaceResultsTable raceResults() const { return {}; }
+
+    [[nodiscard]] TagsTable tags() const { return {}; }
+
+    [[nodiscard]] AbstractTagsTable abstractTags() const { return {}; }
+
+    [[nodiscard]] TemplateTagsTable templateTags() const { return {}; }
+
+    [[nodiscard]] PlannedSessionTagsTable plannedSessionTags() const { return {}; }
+
+    [[nodiscard]] TrainingTemplateEntitiesTable trainingTemplateEntities() const { return {}; }
+
+    [[nodiscard]] PlannedTrainingSessionEntitiesTable plannedTrainingSessionEntities() const
+    {
+        return {};
+    }
+
+    [[nodiscard]] SessionLinksTable sessionLinks() const { return {}; }
+
+    [[nodiscard]] AthleteSettingsEntitiesTable athleteSettingsEntities() const { return {}; }
+
+    [[nodiscard]] PlanningSettingsEntitiesTable planningSettingsEntities() const { return {}; }
+
+    [[nodiscard]] DashboardEntitiesTable dashboardEntities() const { return {}; }
+
+    [[nodiscard]] SavedFilterEntitiesTable savedFilterEntities() const { return {}; }
+
+    [[nodiscard]] SavedMetricViewEntitiesTable savedMetricViewEntities() const { return {}; }
+
+    [[nodiscard]] CustomMetricEntitiesTable customMetricEntities() const { return {}; }
+
+    [[nodiscard]] CustomMetricManualInputValuesTable customMetricManualInputValues() const
+    {
+        return {};
+    }
+
+    [[nodiscard]] SavedRoutesTable savedRoutes() const { return {}; }
+
+    [[nodiscard]] RouteSectionsTable routeSections() const { return {}; }
+
+    [[nodiscard]] SectionEffortsTable sectionEfforts() const { return {}; }
+
+    [[nodiscard]] RouteSessionMatchesTable routeSessionMatches() const { return {}; }
+
+    [[nodiscard]] RoutePlanEntitiesTable routePlanEntities() const { return {}; }
+
+    [[nodiscard]] LocalStorageMigrationsTable localStorageMigrations() const { return {}; }
 
     /// Runs body(Session &) on the writer as one transaction: committed when it returns,
     /// rolled back when it throws. Only copied values may cross into the body.
