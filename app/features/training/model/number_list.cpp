@@ -17,6 +17,17 @@ bool isUsable(const Number &value)
 }
 
 // Exact between two integers; reals compare as doubles.
+bool isFinite(const Number &value)
+{
+    const auto *real = std::get_if<double>(&value);
+    return real == nullptr || std::isfinite(*real);
+}
+
+double asReal(const Number &value)
+{
+    return std::visit([](auto v) { return static_cast<double>(v); }, value);
+}
+
 bool isLess(const Number &a, const Number &b)
 {
     const auto *aInteger = std::get_if<std::int64_t>(&a);
@@ -24,11 +35,39 @@ bool isLess(const Number &a, const Number &b)
     if (aInteger && bInteger) {
         return *aInteger < *bInteger;
     }
-    const auto asReal = [](const Number &n) {
-        return std::visit([](auto v) { return static_cast<double>(v); }, n);
-    };
     return asReal(a) < asReal(b);
 }
+
+template<typename T>
+double averageOf(std::span<const T> values)
+{
+    double total = 0.0;
+    std::size_t count = 0;
+    for (const T &value : values) {
+        if (isFinite(Number(value))) {
+            total += asReal(Number(value));
+            ++count;
+        }
+    }
+    return count == 0 ? 0.0 : total / static_cast<double>(count);
+}
+
+// The running extreme is replaced unless it already beats the value, so of equal values the
+// later one is kept (visible only for an integer against an equal real).
+template<typename T, typename Beats>
+std::optional<T> extremeOf(std::span<const T> values, Beats beats)
+{
+    std::optional<T> extreme;
+    for (const T &value : values) {
+        if (isFinite(Number(value)) && (!extreme || !beats(*extreme, value))) {
+            extreme = value;
+        }
+    }
+    return extreme;
+}
+
+const auto kGreater = [](const auto &a, const auto &b) { return isLess(Number(b), Number(a)); };
+const auto kSmaller = [](const auto &a, const auto &b) { return isLess(Number(a), Number(b)); };
 
 } // namespace
 
@@ -56,6 +95,56 @@ double getMinNonZeroForNumberList(std::span<const double> values)
         }
     }
     return minimum.value_or(0.0);
+}
+
+double getAverageForNumberList(std::span<const Number> values)
+{
+    return averageOf(values);
+}
+
+double getAverageForNumberList(std::span<const double> values)
+{
+    return averageOf(values);
+}
+
+double getAverageForNumberList(std::span<const std::int64_t> values)
+{
+    return averageOf(values);
+}
+
+Number getMaxForNumberList(std::span<const Number> values)
+{
+    return extremeOf(values, kGreater).value_or(Number(0.0));
+}
+
+double getMaxForNumberList(std::span<const double> values)
+{
+    return extremeOf(values, kGreater).value_or(0.0);
+}
+
+std::int64_t getMaxForNumberList(std::span<const std::int64_t> values)
+{
+    return extremeOf(values, kGreater).value_or(0);
+}
+
+Number getMinForNumberList(std::span<const Number> values)
+{
+    return extremeOf(values, kSmaller).value_or(Number(0.0));
+}
+
+double getMinForNumberList(std::span<const double> values)
+{
+    return extremeOf(values, kSmaller).value_or(0.0);
+}
+
+std::int64_t getMinForNumberList(std::span<const std::int64_t> values)
+{
+    return extremeOf(values, kSmaller).value_or(0);
+}
+
+double calculatePaceFromSpeed(double speed)
+{
+    return speed > 0.0 ? 1000.0 / speed : 0.0;
 }
 
 } // namespace tavrolo::training
