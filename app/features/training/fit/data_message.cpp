@@ -17,6 +17,11 @@ sharedDescription(const std::shared_ptr<const MessageLayout> &layout,
     return {layout, description};
 }
 
+bool isMisaligned(const Field &field, std::size_t size)
+{
+    return !Field::getLengthFromSize(field.type(), size);
+}
+
 } // namespace
 
 DataMessage::DataMessage(std::shared_ptr<const MessageLayout> layout, Endian endian)
@@ -330,17 +335,25 @@ FitResult<Bytes> DataMessage::toBytes() const
     return out;
 }
 
+bool DataMessage::appendOriginalBytes(Bytes &out, std::size_t position, std::size_t size) const
+{
+    const bool hasOriginal = m_buffer && definitionMessage() == m_layout->definition()
+                             && m_offset + position + size <= m_buffer->size();
+    if (!hasOriginal) {
+        return false;
+    }
+    const auto start = m_buffer->begin() + static_cast<std::ptrdiff_t>(m_offset + position);
+    out.insert(out.end(), start, start + static_cast<std::ptrdiff_t>(size));
+    return true;
+}
+
 FitStatus DataMessage::appendUnknownField(Bytes &out,
                                           const FieldDefinition &entry,
                                           std::size_t position) const
 {
     // The record still carries the entry's bytes: the ones read, while the message has them
     // under the same definition, else invalid values of the entry's base type.
-    const bool hasOriginal = m_buffer && definitionMessage() == m_layout->definition()
-                             && m_offset + position + entry.size <= m_buffer->size();
-    if (hasOriginal) {
-        const auto start = m_buffer->begin() + static_cast<std::ptrdiff_t>(m_offset + position);
-        out.insert(out.end(), start, start + entry.size);
+    if (appendOriginalBytes(out, position, entry.size)) {
         return {};
     }
     const std::size_t width = valueSize(entry.baseType);
@@ -390,6 +403,13 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
             continue;
         }
         if (field->size() == 0) {
+            // A field read as absent because its size did not fit its type keeps the bytes it
+            // had; a field cleared since cannot be written.
+            if (isMisaligned(*field, entry.size)
+                && appendOriginalBytes(out, position, entry.size)) {
+                position += entry.size;
+                continue;
+            }
             return tl::unexpected(plainError("Field for id: " + std::to_string(entry.fieldNumber)
                                              + " is not valid."));
         }
@@ -406,11 +426,17 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
             return tl::unexpected(plainError("Developer field for id: " + id + " not found."));
         }
         if (field->size() == 0) {
+            if (isMisaligned(*field, entry.size)
+                && appendOriginalBytes(out, position, entry.size)) {
+                position += entry.size;
+                continue;
+            }
             return tl::unexpected(plainError("Developer field for id: " + id + " is not valid."));
         }
         if (auto status = field->appendBytes(out, endian()); !status) {
             return status;
         }
+        position += field->size();
     }
     return {};
 }
@@ -501,6 +527,20 @@ std::optional<std::uint32_t> DataMessage::storedTimestamp() const
     const int index = m_layout->fieldIndex(kTimestamp);
     if (index < 0) {
         return std::nullopt;
+    }
+    if (!m_own) {
+        // Decoding asks this of every record: read the four bytes in place.
+        const auto &slot = m_layout->fields()[static_cast<std::size_t>(index)];
+        if (!m_buffer || !slot.isRead || slot.size < 4
+            || slot.description->type != BaseType::Uint32) {
+            return std::nullopt;
+        }
+        const auto seconds = static_cast<std::uint32_t>(
+            loadUnsigned(ByteView(*m_buffer).subspan(m_offset + slot.offset, 4), endian()));
+        if (seconds == 0xFFFFFFFFU) {
+            return std::nullopt;
+        }
+        return seconds;
     }
     const Field field = fieldAt(static_cast<std::size_t>(index));
     if (field.size() < 4 || field.type() != BaseType::Uint32) {

@@ -118,6 +118,9 @@ private:
     void materialize();
     [[nodiscard]] std::shared_ptr<const std::uint8_t> bytesAt(std::uint32_t offset) const;
     FitStatus readOwnFields(ByteView bytes);
+    /// Copies the record's bytes at `position` while the message still has them under the
+    /// definition it was read with.
+    bool appendOriginalBytes(Bytes &out, std::size_t position, std::size_t size) const;
     FitStatus
     appendUnknownField(Bytes &out, const FieldDefinition &entry, std::size_t position) const;
 

@@ -139,7 +139,8 @@ Bytes DefinitionMessage::toBytes() const
 }
 
 FitResult<std::vector<DeveloperField>>
-DefinitionMessage::getDeveloperFields(const DeveloperFieldRegistry &registry) const
+DefinitionMessage::getDeveloperFields(const DeveloperFieldRegistry &registry,
+                                      MisalignedSize misaligned) const
 {
     std::vector<DeveloperField> fields;
     for (const auto &definition : m_developerFieldDefinitions) {
@@ -148,7 +149,9 @@ DefinitionMessage::getDeveloperFields(const DeveloperFieldRegistry &registry) co
         if (registered == nullptr) {
             continue;
         }
-        auto field = DeveloperField::from(*registered, definition.size);
+        const bool isAbsent = misaligned == MisalignedSize::Absent
+                              && !Field::getLengthFromSize(registered->type(), definition.size);
+        auto field = DeveloperField::from(*registered, isAbsent ? 0 : definition.size);
         if (!field) {
             return tl::unexpected(field.error());
         }

@@ -12,6 +12,15 @@ namespace tavrolo::fit {
 class DeveloperField;
 class DeveloperFieldRegistry;
 
+/// What a developer field sized against its described base type does when the size is not a
+/// whole number of values.
+enum class MisalignedSize {
+    /// "Size is not a multiple of type".
+    Fails,
+    /// The field is kept with size 0: absent, its bytes skipped by the reader.
+    Absent,
+};
+
 /// The layout of the data messages that follow under one local id: global number, byte order,
 /// the fields and the developer fields. Never changed once made; data messages share it.
 class DefinitionMessage final : public Message
@@ -59,7 +68,8 @@ public:
     /// Fresh developer fields, sized by this definition, for each developer field definition
     /// whose description the registry holds; the others are left out.
     [[nodiscard]] FitResult<std::vector<DeveloperField>>
-    getDeveloperFields(const DeveloperFieldRegistry &registry) const;
+    getDeveloperFields(const DeveloperFieldRegistry &registry,
+                       MisalignedSize misaligned = MisalignedSize::Fails) const;
 
     bool operator==(const DefinitionMessage &) const = default;
 

@@ -176,6 +176,11 @@ void MessageLayout::placeDeveloperFields(const std::string &messageName)
                 break;
             }
         }
+        if (slot != nullptr && m_skipsMisaligned
+            && !Field::getLengthFromSize(slot->field.type(), entry.size)) {
+            position += entry.size;
+            continue;
+        }
         if (slot == nullptr) {
             m_readError =
                 plainError("Developer Field id: " + std::to_string(entry.developerDataIndex) + ":"

@@ -81,12 +81,70 @@ TEST(FitFile, EveryUndamagedFixtureDecodesEverySegment)
         }
         SCOPED_TRACE(path.toStdString());
         ASSERT_TRUE(files.has_value()) << files.error().toString();
-        for (const auto &file : *files) {
-            EXPECT_FALSE(file.records().empty());
+        // Verified decoding keeps the CRC it computed; lenient decoding keeps the stored one.
+        const auto stored = FitFile::fromChainedBytes(bytes, {.verifyCrc = false});
+        ASSERT_TRUE(stored.has_value());
+        ASSERT_EQ(stored->size(), files->size());
+        for (std::size_t i = 0; i < files->size(); ++i) {
+            EXPECT_FALSE((*files)[i].records().empty());
+            EXPECT_EQ((*files)[i].crc(), (*stored)[i].crc()) << "segment " << i;
         }
         ++decoded;
     }
     EXPECT_GE(decoded, 30);
+}
+
+// What SOURCES.md calls damaged goes through the file decoder as through an importer: a single
+// file is all or nothing; of a chain, the files before the damage still read one by one.
+TEST(FitFile, DamagedFixturesEndInTypedErrors)
+{
+    struct Case
+    {
+        const char *path = nullptr;
+        // The first file: nothing when it decodes with a verified CRC, else its error's kind.
+        std::optional<FitErrorKind> first;
+        std::optional<FitErrorKind> chain;
+        // The first file decodes once the CRC check is off.
+        bool decodesWithoutCrcCheck = false;
+    };
+
+    const Case cases[] = {
+        {"python-fitparse/activity-filecrc.fit", FitErrorKind::Plain, FitErrorKind::Plain, true},
+        {"python-fitparse/activity-activity-filecrc.fit", std::nullopt, FitErrorKind::Plain, true},
+        {"python-fitparse/activity-settings-corruptheader.fit",
+         std::nullopt,
+         FitErrorKind::Plain,
+         true},
+        {"python-fitparse/activity-settings-nodata.fit", std::nullopt, FitErrorKind::Range, true},
+        {"python-fitparse/activity-unexpected-eof.fit",
+         FitErrorKind::Range,
+         FitErrorKind::Range,
+         false},
+        {"python-fitparse/nick.fit", FitErrorKind::Range, FitErrorKind::Range, false},
+        {"python-fitparse/strava-android-app-201.10-b1218918.fit",
+         FitErrorKind::InvalidArgument,
+         FitErrorKind::InvalidArgument,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const Bytes bytes =
+            testing::readFile(tavrolo::testing::fixturePath(QString::fromUtf8(c.path)));
+        ASSERT_FALSE(bytes.empty());
+        const auto first = FitFile::fromBytes(bytes);
+        if (c.first) {
+            ASSERT_FALSE(first.has_value());
+            EXPECT_EQ(first.error().kind, *c.first) << first.error().toString();
+        } else {
+            ASSERT_TRUE(first.has_value()) << first.error().toString();
+            EXPECT_FALSE(first->records().empty());
+        }
+        const auto chain = FitFile::fromChainedBytes(bytes);
+        ASSERT_FALSE(chain.has_value());
+        EXPECT_EQ(chain.error().kind, *c.chain) << chain.error().toString();
+        EXPECT_EQ(FitFile::fromBytes(bytes, {.verifyCrc = false}).has_value(),
+                  c.decodesWithoutCrcCheck);
+    }
 }
 
 TEST(FitFile, CrcMismatchNamesBothValuesAndCanBeIgnored)
@@ -139,6 +197,49 @@ TEST(FitFile, MisalignedFieldIsSkippedAndTheRestReads)
         onlyMessage<RecordMessage>(singleRecordFile(20, {{6, 3, 0x84}, {3, 1, 2}}, {1, 2, 3, 150}));
     EXPECT_FALSE(record.speed().has_value());
     EXPECT_EQ(record.heartRate(), 150);
+}
+
+// A developer field whose size is not a whole number of its described type reads as absent
+// and the fields after it still read, whether its description comes before or after the
+// definition that lists it.
+TEST(FitFile, MisalignedDeveloperFieldIsSkippedAndTheRestReads)
+{
+    // field_description: developer data index, field number, base type (UINT16).
+    const Bytes descriptionDefinition{0x40, 0, 0, 206, 0, 3, 0, 1, 2, 1, 1, 2, 2, 1, 2};
+    const Bytes describeFirst{0x00, 0, 0, 0x84};
+    const Bytes describeSecond{0x00, 0, 1, 0x84};
+    // record: heart_rate, then developer fields 0 (3 bytes: misaligned) and 1 (2 bytes).
+    const Bytes recordDefinition{0x61, 0, 0, 20, 0, 1, 3, 1, 2, 2, 0, 3, 0, 1, 2, 0};
+    const Bytes record{0x01, 150, 0xAA, 0xBB, 0xCC, 0x34, 0x12};
+    for (const bool describedLate : {false, true}) {
+        SCOPED_TRACE(describedLate);
+        Bytes records = descriptionDefinition;
+        const auto append = [&records](const Bytes &part) {
+            records.insert(records.end(), part.begin(), part.end());
+        };
+        append(describeFirst);
+        if (!describedLate) {
+            append(describeSecond);
+        }
+        append(recordDefinition);
+        if (describedLate) {
+            append(describeSecond);
+        }
+        append(record);
+        Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
+        bytes.insert(bytes.end(), records.begin(), records.end());
+        appendLe(bytes, crc16(bytes), 2);
+
+        const auto file = FitFile::fromBytes(bytes);
+        ASSERT_TRUE(file.has_value()) << file.error().toString();
+        const DataMessage &message = *file->records().back().dataMessage();
+        EXPECT_EQ(RecordMessage::from(message)->heartRate(), 150);
+        EXPECT_EQ(message.getDeveloperField(0, 0)->size(), 0u);
+        const auto second = message.getDeveloperField(0, 1);
+        ASSERT_TRUE(second.has_value());
+        EXPECT_EQ(second->getValue(), FieldValue{std::int64_t{0x1234}});
+        EXPECT_EQ(*file->toBytes(), bytes);
+    }
 }
 
 TEST(FitFile, CompressedTimestampsFollowTheLastFullTime)

@@ -54,27 +54,30 @@ FitResult<std::pair<FitFile, std::size_t>> FitFileDecoder::decode(std::size_t st
     if (!header) {
         return tl::unexpected(header.error());
     }
-    std::uint16_t crc = crc16(*headerBytes);
-    std::size_t position = start + headerBytes->size();
+    const std::size_t recordsStart = start + headerBytes->size();
+    std::size_t position = recordsStart;
     long long remaining = header->recordsLength();
     // A guess from the declared length, capped by the bytes really there.
     m_records.reserve(std::min<std::size_t>(header->recordsLength(), m_buffer->size()) / 16);
     while (remaining > 0) {
-        auto recordHeader = reader.uint8(position).map(RecordHeader::fromByte);
-        if (!recordHeader) {
-            return tl::unexpected(recordHeader.error());
+        if (position >= m_buffer->size()) {
+            return tl::unexpected(reader.uint8(position).error());
         }
-        auto length = recordHeader->isDefinition ? readDefinition(*recordHeader, position)
-                                                 : readData(*recordHeader, position);
-        auto recordBytes =
-            length.and_then([&](std::size_t size) { return reader.slice(position, size); });
-        if (!recordBytes) {
-            return tl::unexpected(recordBytes.error());
+        const RecordHeader recordHeader = RecordHeader::fromByte((*m_buffer)[position]);
+        auto length = recordHeader.isDefinition ? readDefinition(recordHeader, position)
+                                                : readData(recordHeader, position);
+        if (!length) {
+            return tl::unexpected(length.error());
         }
-        crc = crc16(*recordBytes, crc);
-        position += recordBytes->size();
-        remaining -= static_cast<long long>(recordBytes->size());
+        if (*length > m_buffer->size() - position) {
+            return tl::unexpected(reader.slice(position, *length).error());
+        }
+        position += *length;
+        remaining -= static_cast<long long>(*length);
     }
+    // The records lie back to back: one pass over them gives the same CRC as one per record.
+    const std::uint16_t crc = crc16(
+        ByteView(*m_buffer).subspan(recordsStart, position - recordsStart), crc16(*headerBytes));
     auto stored = reader.unsignedAt(position, 2, Endian::Little);
     if (!stored) {
         return tl::unexpected(stored.error());
@@ -102,7 +105,7 @@ FitResult<std::size_t> FitFileDecoder::readDefinition(const RecordHeader &header
     }
     const std::size_t length = 1 + definition->size();
     auto shared = std::make_shared<const DefinitionMessage>(std::move(*definition));
-    auto developerFields = shared->getDeveloperFields(m_registry);
+    auto developerFields = shared->getDeveloperFields(m_registry, MisalignedSize::Absent);
     if (!developerFields) {
         return tl::unexpected(developerFields.error());
     }
@@ -224,7 +227,7 @@ FitStatus FitFileDecoder::recompileDeveloperLayouts()
         if (!definition->hasDeveloperFields()) {
             continue;
         }
-        auto fields = definition->getDeveloperFields(m_registry);
+        auto fields = definition->getDeveloperFields(m_registry, MisalignedSize::Absent);
         if (!fields) {
             return tl::unexpected(fields.error());
         }

@@ -1,6 +1,7 @@
 #include "features/training/fit/utils/crc.h"
 
 #include <array>
+#include <cstddef>
 
 namespace tavrolo::fit {
 
@@ -44,14 +45,49 @@ constexpr std::array<std::uint16_t, 256> makeByteTable()
     return table;
 }
 
-constexpr std::array<std::uint16_t, 256> kByteTable = makeByteTable();
+// Slicing by eight: table k advances a byte through k further zero bytes, so eight bytes
+// take eight independent lookups instead of eight dependent ones.
+using SliceTables = std::array<std::array<std::uint16_t, 256>, 8>;
+
+constexpr SliceTables makeSliceTables()
+{
+    SliceTables tables{};
+    tables[0] = makeByteTable();
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            const std::uint16_t previous = tables[k - 1][byte];
+            tables[k][byte] =
+                static_cast<std::uint16_t>((previous >> 8) ^ tables[0][previous & 0xFF]);
+        }
+    }
+    return tables;
+}
+
+constexpr SliceTables kTables = makeSliceTables();
+
+std::uint16_t byteStep(std::uint16_t crc, std::uint8_t byte)
+{
+    return static_cast<std::uint16_t>((crc >> 8) ^ kTables[0][(crc ^ byte) & 0xFF]);
+}
 
 } // namespace
 
 std::uint16_t crc16(std::span<const std::uint8_t> bytes, std::uint16_t crc)
 {
-    for (const std::uint8_t byte : bytes) {
-        crc = static_cast<std::uint16_t>((crc >> 8) ^ kByteTable[(crc ^ byte) & 0xFF]);
+    const std::uint8_t *data = bytes.data();
+    std::size_t remaining = bytes.size();
+    while (remaining >= 8) {
+        const unsigned low = (crc ^ data[0]) & 0xFFU;
+        const unsigned high = ((crc >> 8) ^ data[1]) & 0xFFU;
+        crc = static_cast<std::uint16_t>(kTables[7][low] ^ kTables[6][high] ^ kTables[5][data[2]]
+                                         ^ kTables[4][data[3]] ^ kTables[3][data[4]]
+                                         ^ kTables[2][data[5]] ^ kTables[1][data[6]]
+                                         ^ kTables[0][data[7]]);
+        data += 8;
+        remaining -= 8;
+    }
+    for (; remaining > 0; --remaining, ++data) {
+        crc = byteStep(crc, *data);
     }
     return crc;
 }
