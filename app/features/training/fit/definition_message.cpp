@@ -1,6 +1,10 @@
 #include "features/training/fit/definition_message.h"
 
+#include "features/training/fit/data_message.h"
 #include "features/training/fit/developer_field_registry.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace tavrolo::fit {
 
@@ -158,6 +162,60 @@ DefinitionMessage::getDeveloperFields(const DeveloperFieldRegistry &registry,
         fields.push_back(std::move(*field));
     }
     return fields;
+}
+
+FitResult<DefinitionMessage> DefinitionMessage::fromDataMessage(const DataMessage &message)
+{
+    constexpr std::size_t kLargest = std::numeric_limits<std::uint8_t>::max();
+    const auto tooLarge = [](const Field &field) {
+        return tl::unexpected(rangeError("Field " + field.name() + " needs "
+                                             + std::to_string(field.size())
+                                             + " bytes, more than a definition can hold",
+                                         "size"));
+    };
+    std::vector<FieldDefinition> fields;
+    for (const auto &field : message.fields()) {
+        if (field.size() == 0) {
+            continue;
+        }
+        if (field.size() > kLargest) {
+            return tooLarge(field);
+        }
+        fields.push_back({static_cast<std::uint8_t>(field.id()),
+                          static_cast<std::uint8_t>(field.size()),
+                          field.type()});
+    }
+    std::vector<DeveloperFieldDefinition> developerFields;
+    for (const auto &field : message.developerFields()) {
+        if (field.size() == 0) {
+            continue;
+        }
+        if (field.size() > kLargest) {
+            return tooLarge(field);
+        }
+        developerFields.push_back({static_cast<std::uint8_t>(field.id()),
+                                   static_cast<std::uint8_t>(field.size()),
+                                   static_cast<std::uint8_t>(field.developerDataIndex())});
+    }
+    return create(
+        message.endian(), message.globalId(), std::move(fields), std::move(developerFields));
+}
+
+bool DefinitionMessage::supports(const DefinitionMessage &other) const
+{
+    const auto carriesField = [](const FieldDefinition &mine, const FieldDefinition &theirs) {
+        return mine.fieldNumber == theirs.fieldNumber && mine.baseType == theirs.baseType
+               && mine.size >= theirs.size;
+    };
+    const auto carriesDeveloperField = [](const DeveloperFieldDefinition &mine,
+                                          const DeveloperFieldDefinition &theirs) {
+        return mine.fieldNumber == theirs.fieldNumber && mine.size >= theirs.size;
+    };
+    return globalId() == other.globalId() && endian() == other.endian()
+           && std::ranges::equal(m_fieldDefinitions, other.m_fieldDefinitions, carriesField)
+           && std::ranges::equal(m_developerFieldDefinitions,
+                                 other.m_developerFieldDefinitions,
+                                 carriesDeveloperField);
 }
 
 } // namespace tavrolo::fit

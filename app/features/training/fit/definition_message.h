@@ -9,6 +9,7 @@
 
 namespace tavrolo::fit {
 
+class DataMessage;
 class DeveloperField;
 class DeveloperFieldRegistry;
 
@@ -36,6 +37,17 @@ public:
     /// developer count only when the header's developer flag is set.
     [[nodiscard]] static FitResult<DefinitionMessage> fromBytes(ByteView content,
                                                                 bool hasDeveloperFields);
+
+    /// The definition that writes a data message's present fields: its fields and then its
+    /// developer fields of non-zero size, in list order, with its global number and byte
+    /// order. A size beyond one byte's range is a range error naming "size".
+    [[nodiscard]] static FitResult<DefinitionMessage> fromDataMessage(const DataMessage &message);
+
+    /// Whether data messages that `other` describes can be written under this definition: the
+    /// same global number and byte order, the same fields in the same order with the same base
+    /// types, and the same developer fields in the same order (any developer data index), each
+    /// at least as large here.
+    [[nodiscard]] bool supports(const DefinitionMessage &other) const;
 
     [[nodiscard]] const std::vector<FieldDefinition> &fieldDefinitions() const
     {

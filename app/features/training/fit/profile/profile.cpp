@@ -19,6 +19,7 @@ const std::vector<std::vector<MessageRows> (*)()> kRowGroups{
     profile::lapMessageRows,
     profile::recordMessageRows,
     profile::sessionMessageRows,
+    profile::workoutMessageRows,
 };
 
 std::string fieldWord(const std::string &word)

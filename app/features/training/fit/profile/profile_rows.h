@@ -71,5 +71,6 @@ field(int number, std::string name, BaseType type, FieldOptions options = {});
 [[nodiscard]] std::vector<MessageRows> lapMessageRows();
 [[nodiscard]] std::vector<MessageRows> recordMessageRows();
 [[nodiscard]] std::vector<MessageRows> sessionMessageRows();
+[[nodiscard]] std::vector<MessageRows> workoutMessageRows();
 
 } // namespace tavrolo::fit::profile
