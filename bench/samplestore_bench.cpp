@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -200,28 +201,53 @@ void readNight(benchmark::State &state)
 
 BENCHMARK(readNight)->Name("ReadNight/365nights")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// One Garmin day of heart rate every 15 s: 5,760 rows.
-QString garminDay()
+/// One Garmin day of heart rate every 15 s: 5,760 rows. Another `shift` changes every value.
+QString garminDay(int shift = 0)
 {
     QStringList entries;
     for (int second = 0; second < 86'400; second += 15)
-        entries << QStringLiteral("\"%1\": %2").arg(second).arg(60 + second % 40);
+        entries << QStringLiteral("\"%1\": %2").arg(second).arg(60 + (second + shift) % 40);
     return u'{' + entries.join(u',') + u'}';
 }
 
-void writeActivityDay(benchmark::State &state)
+/// Saves of one day whose every value changes from one save to the next (a re-synced day).
+void rewriteActivityDay(benchmark::State &state)
 {
     BenchStore store;
     runtime::ServiceRegistry registry;
     registry.put<samplestore::AbstractDuckDbService>(store.service);
-    const samplestore::GarminActivitySeries day{
-        QStringLiteral("day"), garminDay(), 1'740'780'000, 7200};
+    const std::array<samplestore::GarminActivitySeries, 2> versions = {
+        samplestore::GarminActivitySeries{QStringLiteral("day"), garminDay(0), 1'740'780'000, 7200},
+        samplestore::GarminActivitySeries{
+            QStringLiteral("day"), garminDay(1), 1'740'780'000, 7200}};
+    std::size_t save = 0;
     for (auto _ : state)
-        wait(samplestore::saveGarminActivitySamples(day, registry));
+        wait(samplestore::saveGarminActivitySamples(versions[save++ % 2], registry));
 }
 
-BENCHMARK(writeActivityDay)
-    ->Name("WriteActivityDay/5760rows")
+BENCHMARK(rewriteActivityDay)
+    ->Name("WriteActivityDay/5760rows/changed")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+/// Saves of a day never stored before (a first sync), into a store of earlier days.
+void writeNewActivityDay(benchmark::State &state)
+{
+    BenchStore store;
+    runtime::ServiceRegistry registry;
+    registry.put<samplestore::AbstractDuckDbService>(store.service);
+    const QString text = garminDay();
+    int day = 0;
+    for (auto _ : state) {
+        wait(samplestore::saveGarminActivitySamples(
+            {QStringLiteral("day-%1").arg(day), text, 1'740'780'000 + day * 86'400, 7200},
+            registry));
+        ++day;
+    }
+}
+
+BENCHMARK(writeNewActivityDay)
+    ->Name("WriteActivityDay/5760rows/new")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -40,6 +40,23 @@ WideRows WideRows::fromColumns(std::span<const ColumnValues> columns)
     return rows;
 }
 
+WideRows WideRows::select(std::span<const std::size_t> rowIndexes) const
+{
+    WideRows selected;
+    selected.columnCount = columnCount;
+    selected.times.reserve(rowIndexes.size());
+    selected.cells.reserve(rowIndexes.size() * columnCount);
+    selected.filled.reserve(rowIndexes.size() * columnCount);
+    for (const std::size_t row : rowIndexes) {
+        selected.times.push_back(times[row]);
+        for (std::size_t cell = row * columnCount; cell < (row + 1) * columnCount; ++cell) {
+            selected.cells.push_back(cells[cell]);
+            selected.filled.push_back(filled[cell]);
+        }
+    }
+    return selected;
+}
+
 std::size_t appendWideRows(ChunkAppender &appender, std::int64_t storeId, const WideRows &rows)
 {
     const std::size_t rejectedBefore = appender.rejectedValues();

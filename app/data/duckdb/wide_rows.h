@@ -30,6 +30,9 @@ struct WideRows
 
     [[nodiscard]] bool empty() const { return times.empty(); }
 
+    /// The given rows (ascending indexes) with all their cells.
+    [[nodiscard]] WideRows select(std::span<const std::size_t> rowIndexes) const;
+
     void set(std::size_t row, std::size_t column, double value)
     {
         const std::size_t cell = row * columnCount + column;

@@ -3,6 +3,7 @@
 #include "data/duckdb/chunk_appender.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/json_object_entries.h"
 #include "data/duckdb/mapping/id_mapping.h"
 #include "data/duckdb/sample_store_error.h"
 #include "data/duckdb/sample_store_lookup.h"
@@ -11,10 +12,9 @@
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tavrolo::samplestore {
@@ -120,6 +120,50 @@ std::optional<std::int64_t> polarWallClock(std::int64_t millis)
     return wallClockMicros(DateTime::fromMicrosecondsSinceEpoch(*micros));
 }
 
+// A save replaces the stored day in place: instants that are gone are deleted, kept ones
+// updated where a value changed and new ones appended. Deleting and re-inserting the same keys
+// costs DuckDB's primary-key index several times what an update does, and a re-synced day
+// mostly keeps its instants.
+constexpr const char *incomingTable = "activity_samples_incoming";
+
+struct KeptRowStatements
+{
+    std::string createIncoming;
+    std::string update;
+    std::string dropIncoming;
+};
+
+KeptRowStatements makeKeptRowStatements()
+{
+    std::string valueColumns;
+    std::string assignments;
+    std::string changes;
+    for (const ColumnSpec &column : activityColumnSpecs) {
+        const std::string name = column.name;
+        const std::string separator = valueColumns.empty() ? "" : ", ";
+        valueColumns += separator + name;
+        assignments += separator + name + " = incoming." + name;
+        changes += (changes.empty() ? "" : " OR ") + std::string("stored.") + name
+                   + " IS DISTINCT FROM incoming." + name;
+    }
+    const std::string incoming = incomingTable;
+    return {
+        "CREATE OR REPLACE TEMP TABLE " + incoming + " AS SELECT duckdb_activity_id, timestamp, "
+            + valueColumns + " FROM activity_samples LIMIT 0",
+        "UPDATE activity_samples AS stored SET " + assignments + " FROM " + incoming
+            + " AS incoming WHERE stored.duckdb_activity_id = incoming.duckdb_activity_id"
+              " AND stored.timestamp = incoming.timestamp AND ("
+            + changes + ")",
+        "DROP TABLE " + incoming,
+    };
+}
+
+const KeptRowStatements &keptRowStatements()
+{
+    static const KeptRowStatements statements = makeKeptRowStatements();
+    return statements;
+}
+
 std::vector<ColumnSpec> appendedColumns()
 {
     std::vector<ColumnSpec> columns = {{"duckdb_activity_id", ColumnKind::Integer},
@@ -128,21 +172,89 @@ std::vector<ColumnSpec> appendedColumns()
     return columns;
 }
 
+/// The instants stored for the record, ascending.
+std::vector<std::int64_t> storedInstants(Connection &connection, std::int64_t storeId)
+{
+    QueryResult result = connection
+                             .prepare("SELECT timestamp FROM activity_samples"
+                                      " WHERE duckdb_activity_id = ? ORDER BY timestamp")
+                             .bindInt64(1, storeId)
+                             .execute();
+    std::vector<std::int64_t> instants;
+    for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+        const ColumnView column = chunk.column(0);
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            instants.push_back(column.timestampAt(row));
+        }
+    }
+    return instants;
+}
+
+/// The stored instants missing from the new rows, and the new rows split into those whose
+/// instant is stored already and those that are new. Both sides ascend.
+struct DaySplit
+{
+    std::vector<std::int64_t> gone;
+    WideRows kept;
+    WideRows added;
+};
+
+DaySplit splitDay(const std::vector<std::int64_t> &stored, const WideRows &rows)
+{
+    DaySplit split;
+    std::vector<std::size_t> kept;
+    std::vector<std::size_t> added;
+    std::size_t next = 0;
+    for (std::size_t row = 0; row < rows.times.size(); ++row) {
+        while (next < stored.size() && stored[next] < rows.times[row]) {
+            split.gone.push_back(stored[next++]);
+        }
+        const bool isStored = next < stored.size() && stored[next] == rows.times[row];
+        (isStored ? kept : added).push_back(row);
+        next += isStored ? 1 : 0;
+    }
+    split.gone.insert(
+        split.gone.end(), stored.begin() + static_cast<std::ptrdiff_t>(next), stored.end());
+    split.kept = rows.select(kept);
+    split.added = rows.select(added);
+    return split;
+}
+
+void appendRows(Connection &connection,
+                const char *table,
+                std::int64_t storeId,
+                const WideRows &rows)
+{
+    const std::vector<ColumnSpec> columns = appendedColumns();
+    ChunkAppender appender(connection, table, columns);
+    (void)appendWideRows(appender, storeId, rows);
+    appender.finish();
+}
+
 void writeDay(Connection &connection, const ActivitySampleWriteBatch &batch)
 {
     const std::int64_t storeId =
         getOrCreateDuckDbActivityId(connection, batch.source, batch.recordId);
-    connection.prepare("DELETE FROM activity_samples WHERE duckdb_activity_id = ?")
-        .bindInt64(1, storeId)
-        .execute();
-    const WideRows rows = WideRows::fromColumns(batch.series);
-    if (rows.empty()) {
-        return;
+    const DaySplit split =
+        splitDay(storedInstants(connection, storeId), WideRows::fromColumns(batch.series));
+    if (!split.gone.empty()) {
+        connection
+            .prepare("DELETE FROM activity_samples WHERE duckdb_activity_id = ?"
+                     " AND timestamp IN (SELECT unnest(?))")
+            .bindInt64(1, storeId)
+            .bindTimestampList(2, split.gone)
+            .execute();
     }
-    const std::vector<ColumnSpec> columns = appendedColumns();
-    ChunkAppender appender(connection, "activity_samples", columns);
-    (void)appendWideRows(appender, storeId, rows);
-    appender.finish();
+    if (!split.kept.empty()) {
+        const KeptRowStatements &statements = keptRowStatements();
+        connection.execute(statements.createIncoming.c_str());
+        appendRows(connection, incomingTable, storeId, split.kept);
+        connection.execute(statements.update.c_str());
+        connection.execute(statements.dropIncoming.c_str());
+    }
+    if (!split.added.empty()) {
+        appendRows(connection, "activity_samples", storeId, split.added);
+    }
 }
 
 std::function<void(Connection &)> writeJob(std::shared_ptr<const ActivitySampleWriteBatch> batch)
@@ -167,11 +279,11 @@ ActivitySampleWriteBatch garminActivitySampleBatch(const GarminActivitySeries &s
     }
     const auto dayStart = secondsToMicros(static_cast<double>(series.startTimeInSeconds)
                                           + static_cast<double>(series.startTimeOffsetInSeconds));
-    const auto json = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
-    if (!dayStart || !json.is_object()) {
+    const auto entries = decodeJsonObjectEntries(text.toStdString());
+    if (!dayStart || !entries) {
         return batch;
     }
-    for (const auto &[key, value] : json.items()) {
+    for (const auto &[key, value] : *entries) {
         const auto offset = parseSeriesInteger(QString::fromStdString(key));
         const auto offsetUs = offset ? secondsToMicros(static_cast<double>(*offset)) : std::nullopt;
         if (!offsetUs || !value.is_number()) {

@@ -1,5 +1,6 @@
 #include "data/duckdb/sleep/sleep_series_parsers.h"
 
+#include "data/duckdb/json_object_entries.h"
 #include "data/duckdb/sample_time.h"
 #include "data/duckdb/series_text.h"
 #include "data/duckdb/sleep/sleep_sample_types.h"
@@ -40,19 +41,17 @@ Entries decodeSeriesMap(const QString &text, const QString &label)
     if (text.isEmpty() || text == u"{}") {
         return {};
     }
-    Json json;
-    try {
-        json = Json::parse(text.toStdString());
-    } catch (const Json::parse_error &error) {
-        fail(QStringLiteral("Invalid ") + label + QStringLiteral(" payload: ")
-             + QString::fromUtf8(error.what()));
-    }
-    if (!json.is_object()) {
+    auto decoded = decodeJsonObjectEntries(text.toStdString());
+    if (!decoded) {
+        if (decoded.error().kind == JsonObjectError::Kind::NotJson) {
+            fail(QStringLiteral("Invalid ") + label + QStringLiteral(" payload: ")
+                 + decoded.error().message);
+        }
         fail(label + QStringLiteral(" payload must be an object"));
     }
     Entries entries;
-    entries.reserve(json.size());
-    for (auto &[key, value] : json.items()) {
+    entries.reserve(decoded->size());
+    for (auto &[key, value] : *decoded) {
         entries.emplace_back(QString::fromStdString(key), std::move(value));
     }
     return entries;
