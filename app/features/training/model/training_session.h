@@ -94,6 +94,11 @@ struct TrainingSessionOptions
     ZoneMap<common::Microseconds> hrDurationInZones{};
     ZoneMap<double> pacePercentageInZones{};
     ZoneMap<common::Microseconds> paceDurationInZones{};
+    /// Seconds by which reading the session from storage moved all its times forward (its
+    /// UTC offset, so it reads as local wall-clock time); 0 for sessions as their producers
+    /// made them. Saving takes it back out so the stored instants never move. Not part of
+    /// the map form, equality or hash.
+    std::int64_t storedTimeShiftSeconds = 0;
 };
 
 struct TrainingSessionFields : TrainingSessionOptions

@@ -1,0 +1,89 @@
+#include "features/training/data/save_session.h"
+
+#include "data/database/tavrolo_database.h"
+#include "data/database/training_session_storage.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_lookup.h"
+#include "features/training/data/save_training_session_use_case.h"
+#include "features/training/data/session_samples_store.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+
+namespace tavrolo::training {
+
+namespace {
+
+std::shared_ptr<SaveTrainingSessionUseCase>
+resolveSaveTrainingSessionUseCase(database::TavroloDatabase &database,
+                                  runtime::ServiceRegistry &registry)
+{
+    if (registry.isRegistered<SaveTrainingSessionUseCase>()) {
+        return registry.find<SaveTrainingSessionUseCase>();
+    }
+    return std::make_shared<SaveTrainingSessionUseCase>(database, registry);
+}
+
+QCoro::Task<void> executeSaveTrainingSession(database::TavroloDatabase &database,
+                                             runtime::ServiceRegistry &registry,
+                                             SaveTrainingSessionParams params)
+{
+    const auto useCase = resolveSaveTrainingSessionUseCase(database, registry);
+    const auto result = co_await useCase->call(std::move(params));
+    const std::exception_ptr error =
+        result.when([] { return std::exception_ptr(); },
+                    [](const SaveTrainingSessionFailure &failure) {
+                        return std::visit([](const auto &f) { return f.error; }, failure);
+                    });
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+void notifyCloudSyncWrite()
+{
+    // No cloud-sync write bus exists on this platform.
+}
+
+} // namespace
+
+QCoro::Task<void> saveTrainingSession(database::TavroloDatabase &database,
+                                      runtime::ServiceRegistry &registry,
+                                      TrainingSession session,
+                                      SaveSessionOptions options)
+{
+    SaveTrainingSessionParams params{
+        std::move(session), options.shouldOverride, options.requireDuckDbSamples, std::nullopt};
+    co_await executeSaveTrainingSession(database, registry, std::move(params));
+}
+
+QCoro::Task<void> saveTrainingSessionWithId(database::TavroloDatabase &database,
+                                            runtime::ServiceRegistry &registry,
+                                            TrainingSession session,
+                                            QString id)
+{
+    SaveTrainingSessionParams params{std::move(session), false, false, std::move(id)};
+    co_await executeSaveTrainingSession(database, registry, std::move(params));
+}
+
+QCoro::Task<void> deleteTrainingSession(database::TavroloDatabase &database,
+                                        runtime::ServiceRegistry &registry,
+                                        QString sessionId)
+{
+    const database::DeleteTrainingSession body{sessionId};
+    co_await database.transaction(body);
+    notifyCloudSyncWrite();
+    const auto store = samplestore::openSampleStore(registry);
+    if (!store) {
+        co_return;
+    }
+    try {
+        co_await deleteTrainingSessionSamples(store, sessionId);
+    } catch (const std::exception &error) {
+        // The rows are gone already; leftover samples are unreachable and only cost space.
+        logging::getLogger().warning(
+            QStringLiteral("[deleteTrainingSession] Failed to delete samples of ") + sessionId,
+            QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace tavrolo::training

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::training {
+
+class TrainingSession;
+
+struct SaveSessionOptions
+{
+    bool requireDuckDbSamples = false;
+    bool shouldOverride = false;
+};
+
+/// Stores a session through the registered SaveTrainingSessionUseCase (or one made over
+/// `database` for this call). Throws the error that stopped the save.
+QCoro::Task<void> saveTrainingSession(database::TavroloDatabase &database,
+                                      runtime::ServiceRegistry &registry,
+                                      TrainingSession session,
+                                      SaveSessionOptions options = {});
+
+/// Stores a copy of the session under a new id (a trimmed copy, for example).
+QCoro::Task<void> saveTrainingSessionWithId(database::TavroloDatabase &database,
+                                            runtime::ServiceRegistry &registry,
+                                            TrainingSession session,
+                                            QString id);
+
+/// Deletes a session's rows in one transaction (an unknown id deletes nothing), then its
+/// samples from the sample store when one is open. Throws the database's error.
+QCoro::Task<void> deleteTrainingSession(database::TavroloDatabase &database,
+                                        runtime::ServiceRegistry &registry,
+                                        QString sessionId);
+
+} // namespace tavrolo::training

@@ -1,0 +1,172 @@
+#include "features/training/data/save_training_session_use_case.h"
+
+#include "data/database/tavrolo_database.h"
+#include "data/database/training_session_storage.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_lookup.h"
+#include "data/duckdb/training/training_samples_writer.h"
+#include "features/training/data/entity/session_entity.h"
+#include "features/training/data/entity/session_lap_entity.h"
+#include "features/training/data/session_samples_store.h"
+#include "features/training/data/stored_time_base.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+
+namespace tavrolo::training {
+
+namespace {
+
+database::StoredTrainingSession rowsOf(const TrainingSession &session)
+{
+    database::StoredTrainingSession stored;
+    stored.session = fromModelSession(session);
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        stored.subSessions.push_back(fromModelSubSession(subSession, session.id()));
+        for (const Lap &lap : subSession.laps()) {
+            stored.laps.push_back(fromModelLap(session.id(), lap));
+        }
+    }
+    if (session.sessionDevices()) {
+        for (const SessionDevice &device : *session.sessionDevices()) {
+            stored.devices.push_back(fromModelSessionDevice(device));
+        }
+    }
+    return stored;
+}
+
+QString errorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+database::SaveTrainingSession saveBody(database::StoredTrainingSession stored, bool override)
+{
+    return database::SaveTrainingSession{std::move(stored), override};
+}
+
+} // namespace
+
+SaveTrainingSessionUseCase::SaveTrainingSessionUseCase(database::TavroloDatabase &database,
+                                                       runtime::ServiceRegistry &registry,
+                                                       SampleStoreOpener openSampleStore)
+    : m_database(database)
+    , m_registry(registry)
+    , m_openSampleStore(std::move(openSampleStore))
+{}
+
+TrainingSession SaveTrainingSessionUseCase::withForcedId(const TrainingSession &session,
+                                                         const QString &forcedId)
+{
+    const QString now = QString::number(common::DateTime::now().millisecondsSinceEpoch());
+    const auto idFor = [&forcedId,
+                        &now](const char *kind, const common::DateTime &start, std::size_t index) {
+        return forcedId + u'-' + QLatin1String(kind) + u'-'
+               + QString::number(start.millisecondsSinceEpoch()) + u'-' + now + u'-'
+               + QString::number(index);
+    };
+    TrainingSessionFields f = session.fields();
+    f.id = forcedId;
+    std::size_t lapIndex = 0;
+    for (std::size_t i = 0; i < f.sessions.size(); ++i) {
+        TrainingSubSessionFields sub = f.sessions[i].fields();
+        sub.id = idFor("s", sub.startTime, i);
+        sub.sessionId = forcedId;
+        for (Lap &lap : sub.laps) {
+            LapFields l = lap.fields();
+            l.id = idFor("l", l.startTime, lapIndex++);
+            l.sessionId = forcedId;
+            l.subSessionId = sub.id;
+            lap = Lap(std::move(l));
+        }
+        f.sessions[i] = TrainingSubSession(std::move(sub));
+    }
+    if (f.sessionDevices) {
+        for (SessionDevice &device : *f.sessionDevices) {
+            SessionDeviceFields d = device.fields();
+            d.sessionId = forcedId;
+            device = SessionDevice(std::move(d));
+        }
+    }
+    return TrainingSession(std::move(f));
+}
+
+QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>>
+SaveTrainingSessionUseCase::sampleStore(bool required)
+{
+    if (auto store = samplestore::registeredSampleStore(m_registry)) {
+        if (!store->isInitialized() && required) {
+            co_await store->initialize();
+        }
+        if (!store->isInitialized()) {
+            store.reset();
+        }
+        co_return store;
+    }
+    std::shared_ptr<samplestore::AbstractDuckDbService> store;
+    if (!required) {
+        co_return store;
+    }
+    if (m_openSampleStore) {
+        store = co_await m_openSampleStore();
+    } else {
+        auto opened = std::make_shared<samplestore::DuckDBService>();
+        co_await opened->initialize();
+        store = opened;
+    }
+    if (store) {
+        m_registry.put<samplestore::AbstractDuckDbService>(store);
+    }
+    co_return store;
+}
+
+QCoro::Task<result::Result<void, SaveTrainingSessionFailure>>
+SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
+{
+    const bool required = params.requireDuckDbSamples;
+    std::optional<TrainingSession> session;
+    try {
+        session = withStoredTimes(params.session);
+        if (params.forcedId) {
+            session = withForcedId(*session, *params.forcedId);
+        }
+        const database::SaveTrainingSession body =
+            saveBody(rowsOf(*session), params.shouldOverride);
+        co_await m_database.transaction(body);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        logging::getLogger().error(
+            QStringLiteral("SaveTrainingSessionUseCase: failed to save session"), errorText(error));
+        co_return result::Failure<SaveTrainingSessionFailure>{
+            SaveTrainingSessionDatabaseError{error, {}}};
+    }
+
+    try {
+        if (auto store = co_await sampleStore(required)) {
+            co_await samplestore::saveTrainingSessionSamplesToDuckDB(
+                store, sessionSamplesOf(*session, session->id()));
+        } else if (required) {
+            throw std::runtime_error("DuckDB is not initialized");
+        }
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (required) {
+            logging::getLogger().error(
+                QStringLiteral("SaveTrainingSessionUseCase: failed to save samples"),
+                errorText(error));
+            co_return result::Failure<SaveTrainingSessionFailure>{
+                SaveTrainingSessionDuckDbSamplesError{error, {}}};
+        }
+        // The rows are stored; samples that did not make it are reported, not fatal.
+        logging::getLogger().warning(
+            QStringLiteral("SaveTrainingSessionUseCase: samples not saved"), errorText(error));
+    }
+    co_return result::noValueSuccess;
+}
+
+} // namespace tavrolo::training

@@ -1,0 +1,273 @@
+#include "features/training/data/session_lap_model_mapper.h"
+
+#include "features/training/data/read_values.h"
+#include "features/training/data/zone_durations.h"
+#include "features/training/model/number_list.h"
+#include "features/training/model/training_units.h"
+#include "logging/log_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tavrolo::training {
+
+NullValueError::NullValueError(const QString &column)
+    : std::runtime_error("Null check operator used on a null value: " + column.toStdString())
+{}
+
+common::DateTime toLocalSessionTime(const common::DateTime &time, std::int64_t offsetSeconds)
+{
+    return common::DateTime::fromMicrosecondsSinceEpoch(
+        time.microsecondsSinceEpoch() + offsetSeconds * 1'000'000, time.isUtc());
+}
+
+namespace {
+
+template<typename V>
+std::vector<double> valuesOf(const TimeSeries<V> &series)
+{
+    std::vector<double> values;
+    values.reserve(series.size());
+    for (const V &value : series.values()) {
+        values.push_back(static_cast<double>(value));
+    }
+    return values;
+}
+
+// Plain sum / count and maximum over all values (NaN takes part), as lap values are derived.
+struct PlainStats
+{
+    double average = 0.0;
+    double maximum = 0.0;
+};
+
+PlainStats plainStats(const RealSeries &series)
+{
+    PlainStats stats;
+    double sum = 0.0;
+    bool first = true;
+    for (const double value : series.values()) {
+        sum += value;
+        if (first || value > stats.maximum) {
+            stats.maximum = value;
+        }
+        first = false;
+    }
+    stats.average = sum / static_cast<double>(series.size());
+    return stats;
+}
+
+RealSeries paceSeriesFromSpeed(const RealSeries &speed)
+{
+    RealSeries::Builder builder;
+    builder.reserve(speed.size());
+    for (std::size_t i = 0; i < speed.size(); ++i) {
+        builder.insert(speed.timeAt(i), calculatePaceFromSpeed(speed.valueAt(i)));
+    }
+    return std::move(builder).build();
+}
+
+RealSeries scaled(const RealSeries &series, double (*convert)(double))
+{
+    if (series.isEmpty()) {
+        return series;
+    }
+    RealSeries::Builder builder;
+    builder.reserve(series.size());
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        builder.insert(series.timeAt(i), convert(series.valueAt(i)));
+    }
+    return std::move(builder).build();
+}
+
+template<typename Zone>
+ZoneMap<common::Microseconds> zoneTimes(std::span<const Zone> zones,
+                                        const std::vector<common::Microseconds> &durations)
+{
+    std::vector<ZoneMap<common::Microseconds>::Entry> entries;
+    entries.reserve(zones.size());
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        entries.emplace_back(zones[i].name,
+                             i < durations.size() ? durations[i] : common::Microseconds{0});
+    }
+    return ZoneMap<common::Microseconds>(std::move(entries));
+}
+
+std::optional<common::DateTime> minTime(std::initializer_list<std::span<const std::int64_t>> all,
+                                        bool wantMax)
+{
+    std::optional<std::int64_t> found;
+    for (const auto micros : all) {
+        for (const std::int64_t value : micros) {
+            if (!found || (wantMax ? value > *found : value < *found)) {
+                found = value;
+            }
+        }
+    }
+    if (!found) {
+        return std::nullopt;
+    }
+    return common::DateTime::fromMicrosecondsSinceEpoch(*found, true);
+}
+
+QString timeText(const std::optional<common::DateTime> &time)
+{
+    return time ? time->toUtc().toIso8601String() : QStringLiteral("null");
+}
+
+void warnWhenFilteredOut(const database::SessionLap &row,
+                         const common::DateTime &startUtc,
+                         const common::DateTime &endUtc,
+                         const TrainingSamplesData &all,
+                         const TrainingSamplesData &cut)
+{
+    const auto &a = all.fields();
+    if (!cut.positionSamples().isEmpty()
+        || (a.positionSamples.isEmpty() && a.hrSamples.isEmpty() && a.distanceSamples.isEmpty())) {
+        return;
+    }
+    const auto spans = {
+        a.positionSamples.micros(), a.hrSamples.micros(), a.distanceSamples.micros()};
+    logging::getLogger().warning(
+        QStringLiteral("[fromEntityLap] Samples filtered out by time range. lapId=") + row.id
+        + QStringLiteral(", sessionId=") + row.sessionId + QStringLiteral(", lapStartUtc=")
+        + timeText(startUtc) + QStringLiteral(", lapEndUtc=") + timeText(endUtc)
+        + QStringLiteral(", samplesMinUtc=") + timeText(minTime(spans, false))
+        + QStringLiteral(", samplesMaxUtc=") + timeText(minTime(spans, true))
+        + QStringLiteral(", counts(before): pos=") + QString::number(a.positionSamples.size())
+        + QStringLiteral(", hr=") + QString::number(a.hrSamples.size()) + QStringLiteral(", dist=")
+        + QString::number(a.distanceSamples.size()) + QStringLiteral(" counts(after): pos=")
+        + QString::number(cut.positionSamples().size()) + QStringLiteral(", hr=")
+        + QString::number(cut.hrSamples().size()) + QStringLiteral(", dist=")
+        + QString::number(cut.distanceSamples().size()));
+}
+
+} // namespace
+
+MappedLap mapLapFromEntity(const database::SessionLap &row,
+                           const ReadSettings &settings,
+                           const std::optional<TrainingSamplesData> &samples,
+                           std::int64_t offsetSeconds)
+{
+    if (!row.startTime) {
+        throw NullValueError(QStringLiteral("start_time"));
+    }
+    if (!row.endTime) {
+        throw NullValueError(QStringLiteral("end_time"));
+    }
+    const common::DateTime startUtc = row.startTime->toUtc();
+    const common::DateTime endUtc = row.endTime->toUtc();
+
+    TrainingSamplesData cut;
+    if (samples && !samples->isEmpty()) {
+        cut = samples->filterByTimeRange(startUtc, endUtc);
+        warnWhenFilteredOut(row, startUtc, endUtc, *samples, cut);
+    }
+    const TrainingSamplesDataFields &s = cut.fields();
+
+    LapFields lap;
+    lap.id = row.id;
+    lap.subSessionId = row.subSessionId;
+    lap.sessionId = row.sessionId;
+    lap.startTime = toLocalSessionTime(*row.startTime, offsetSeconds);
+    lap.endTime = toLocalSessionTime(*row.endTime, offsetSeconds);
+    lap.duration = std::chrono::seconds(row.durationSeconds.value_or(0));
+    lap.type = row.type.value_or(QString()).toLower();
+    lap.notes = row.notes.value_or(QString());
+    lap.triggerMethod = row.triggerMethod.value_or(QString());
+    lap.caloriesTotal = row.caloriesTotal.value_or(0);
+    lap.stepsTotal = row.stepsTotal.value_or(0);
+    lap.stridesTotal = row.stridesTotal.value_or(0);
+    lap.totalDistance = row.totalDistance.value_or(0.0);
+    lap.strideLengthAverage = row.strideLengthAverage.value_or(0.0);
+    lap.hrAverage = row.hrAverage.value_or(0);
+    lap.hrMax = row.hrMax.value_or(0);
+    lap.altitudeAverage = row.altitudeAverage.value_or(0.0);
+    lap.altitudeMax = row.altitudeMax.value_or(0.0);
+    lap.altitudeMin = row.altitudeMin.value_or(0.0);
+    lap.ascentTotal = row.ascentTotal.value_or(0.0);
+    lap.descentTotal = row.descentTotal.value_or(0.0);
+
+    // Speed: the average is the row's; a missing maximum comes from the samples.
+    lap.speedAvg = row.speedAvg.value_or(0.0);
+    lap.speedMax = row.speedMax.value_or(0.0);
+    if (isMissing(row.speedMax) && !s.speedSamples.isEmpty()) {
+        lap.speedMax = plainStats(s.speedSamples).maximum;
+    }
+    lap.cadenceAverage = row.cadenceAverage.value_or(0.0);
+    lap.cadenceMax = row.cadenceMax.value_or(0.0);
+    if (isMissing(row.cadenceAverage) && !s.cadenceSamples.isEmpty()) {
+        const PlainStats stats = plainStats(s.cadenceSamples);
+        lap.cadenceAverage = stats.average;
+        lap.cadenceMax = stats.maximum;
+    }
+    lap.powerAverage = row.powerAverage.value_or(0.0);
+    lap.powerMax = row.powerMax.value_or(0.0);
+    if (isMissing(row.powerAverage) && !s.powerSamples.isEmpty()) {
+        const PlainStats stats = plainStats(s.powerSamples);
+        lap.powerAverage = stats.average;
+        lap.powerMax = stats.maximum;
+    }
+
+    const RealSeries metricPace = paceSeriesFromSpeed(s.speedSamples);
+    lap.paceAverage = row.paceAverage.value_or(0.0);
+    if (isMissing(row.paceAverage) && !metricPace.isEmpty()) {
+        const double average = getAverageForNumberList(valuesOf(metricPace));
+        lap.paceAverage = std::isinf(average) ? 0.0 : average;
+    }
+    lap.paceMax = metricPace.isEmpty() ? 0.0 : plainStats(metricPace).maximum;
+    lap.paceMin = 0.0;
+
+    RealSeries speed = s.speedSamples;
+    RealSeries pace = metricPace;
+    RealSeries distance = s.distanceSamples;
+    if (settings.imperial) {
+        lap.speedAvg = speedMetersPerSecondToMilesPerHour(lap.speedAvg);
+        lap.speedMax = speedMetersPerSecondToMilesPerHour(lap.speedMax);
+        lap.paceAverage = paceToPerMile(lap.paceAverage);
+        lap.paceMax = paceToPerMile(lap.paceMax);
+        lap.totalDistance = metersToMiles(lap.totalDistance);
+        speed = scaled(speed, &speedMetersPerSecondToMilesPerHour);
+        pace = scaled(pace, &paceToPerMile);
+        distance = scaled(distance, &metersToMiles);
+    }
+
+    const auto hrZones = settings.heartRateZones;
+    const auto paceZones = settings.paceZones;
+    std::vector<common::Microseconds> hrTimes;
+    if (!s.hrSamples.isEmpty() && !hrZones.empty()) {
+        hrTimes = accumulateZoneTimes(s.hrSamples, hrZones.size(), [hrZones](double hr) {
+            return heartRateZoneIndex(hrZones, hr);
+        });
+    }
+    std::vector<common::Microseconds> paceTimes;
+    if (!pace.isEmpty() && !paceZones.empty()) {
+        paceTimes = accumulateZoneTimes(
+            pace, paceZones.size(), [paceZones](double p) { return paceZoneIndex(paceZones, p); });
+    }
+    lap.hrDurationInZones = zoneTimes(hrZones, hrTimes);
+    lap.paceDurationInZones = zoneTimes(paceZones, paceTimes);
+
+    lap.hrSamples = convertSamplesToLocalTime(s.hrSamples, offsetSeconds);
+    lap.altitudeSamples = convertSamplesToLocalTime(s.altitudeSamples, offsetSeconds);
+    lap.positionSamples = convertSamplesToLocalTime(s.positionSamples, offsetSeconds);
+    lap.distanceSamples = convertSamplesToLocalTime(distance, offsetSeconds);
+    lap.speedSamples = convertSamplesToLocalTime(speed, offsetSeconds);
+    lap.stepSamples = convertSamplesToLocalTime(s.stepSamples, offsetSeconds);
+    lap.activeEnergySamples = convertSamplesToLocalTime(s.activeEnergySamples, offsetSeconds);
+    lap.cadenceSamples = convertSamplesToLocalTime(s.cadenceSamples, offsetSeconds);
+    lap.powerSamples = convertSamplesToLocalTime(s.powerSamples, offsetSeconds);
+    lap.paceSamples = convertSamplesToLocalTime(pace, offsetSeconds);
+    return MappedLap{Lap(std::move(lap)), s.speedSamples};
+}
+
+Lap fromEntityLap(const database::SessionLap &row,
+                  const ReadSettings &settings,
+                  const std::optional<TrainingSamplesData> &samples,
+                  std::int64_t offsetSeconds)
+{
+    return mapLapFromEntity(row, settings, samples, offsetSeconds).lap;
+}
+
+} // namespace tavrolo::training

@@ -1,0 +1,617 @@
+#include "features/training/data/session_model_mapper.h"
+
+#include "common/date_utils.h"
+#include "features/training/data/read_values.h"
+#include "features/training/model/number_list.h"
+#include "features/training/model/training_units.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tavrolo::training {
+
+namespace {
+
+using database::SessionLap;
+using database::TrainingSessionEntity;
+using database::TrainingSessionSessionEntity;
+using Durations = ZoneMap<common::Microseconds>;
+
+/// The union of the laps' series (a later lap's value wins at a shared instant), with the
+/// speed kept in metres per second for the derivations.
+struct SampleUnion
+{
+    IntSeries::Builder hr;
+    RealSeries::Builder altitude;
+    RealSeries::Builder cadence;
+    RealSeries::Builder power;
+    RealSeries::Builder pace;
+    RealSeries::Builder metricSpeed;
+
+    void add(const MappedLap &mapped)
+    {
+        const LapFields &lap = mapped.lap.fields();
+        addSeries(hr, lap.hrSamples);
+        addSeries(altitude, lap.altitudeSamples);
+        addSeries(cadence, lap.cadenceSamples);
+        addSeries(power, lap.powerSamples);
+        addSeries(pace, lap.paceSamples);
+        addSeries(metricSpeed, mapped.metricSpeedSamples);
+    }
+
+    template<typename V>
+    static void addSeries(typename TimeSeries<V>::Builder &builder, const TimeSeries<V> &series)
+    {
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            builder.insert(series.micros()[i], series.timeAt(i).isUtc(), series.valueAt(i));
+        }
+    }
+};
+
+struct Series
+{
+    IntSeries hr;
+    RealSeries altitude;
+    RealSeries cadence;
+    RealSeries power;
+    RealSeries pace;
+    RealSeries metricSpeed;
+
+    static Series of(SampleUnion &&u)
+    {
+        return {std::move(u.hr).build(),
+                std::move(u.altitude).build(),
+                std::move(u.cadence).build(),
+                std::move(u.power).build(),
+                std::move(u.pace).build(),
+                std::move(u.metricSpeed).build()};
+    }
+};
+
+template<typename V>
+std::vector<double> valuesInTimeOrder(const TimeSeries<V> &series)
+{
+    std::vector<std::size_t> order(series.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    if (!series.isAscending()) {
+        const auto micros = series.micros();
+        std::stable_sort(order.begin(), order.end(), [&micros](std::size_t a, std::size_t b) {
+            return micros[a] < micros[b];
+        });
+    }
+    std::vector<double> values;
+    values.reserve(order.size());
+    for (const std::size_t index : order) {
+        values.push_back(static_cast<double>(series.valueAt(index)));
+    }
+    return values;
+}
+
+/// The summary values both sub-sessions and sessions derive the same way.
+struct Summary
+{
+    double speedAvg = 0.0;
+    double speedMax = 0.0;
+    double cadenceAverage = 0.0;
+    double cadenceMax = 0.0;
+    double powerAverage = 0.0;
+    double powerMax = 0.0;
+    std::int64_t hrAverage = 0;
+    std::int64_t hrMax = 0;
+    double altitudeAverage = 0.0;
+    double altitudeMax = 0.0;
+    double altitudeMin = 0.0;
+    double ascentTotal = 0.0;
+    double descentTotal = 0.0;
+    double paceAverage = 0.0;
+    double paceMax = 0.0;
+    double totalDistance = 0.0;
+};
+
+/// The stored summary columns shared by the session and sub-session rows.
+struct StoredSummary
+{
+    std::optional<double> speedAvg, speedMax, cadenceAverage, cadenceMax, powerAverage, powerMax;
+    std::optional<std::int64_t> hrAverage, hrMax;
+    std::optional<double> altitudeAverage, altitudeMax, altitudeMin, ascentTotal, descentTotal;
+    std::optional<double> paceAverage, totalDistance;
+
+    template<typename Row>
+    static StoredSummary of(const Row &r)
+    {
+        return {r.speedAvg,
+                r.speedMax,
+                r.cadenceAverage,
+                r.cadenceMax,
+                r.powerAverage,
+                r.powerMax,
+                r.hrAverage,
+                r.hrMax,
+                r.altitudeAverage,
+                r.altitudeMax,
+                r.altitudeMin,
+                r.ascentTotal,
+                r.descentTotal,
+                r.paceAverage,
+                r.totalDistance};
+    }
+};
+
+enum class Level { SubSession, Session };
+
+void deriveAverageAndMax(const std::optional<double> &storedAverage,
+                         const std::optional<double> &storedMax,
+                         const RealSeries &samples,
+                         double &average,
+                         double &maximum)
+{
+    average = storedAverage.value_or(0.0);
+    maximum = storedMax.value_or(0.0);
+    if (isMissing(storedAverage) && !samples.isEmpty()) {
+        const std::vector<double> values = valuesInTimeOrder(samples);
+        average = getAverageForNumberList(values);
+        maximum = getMaxForNumberList(values);
+    }
+}
+
+void deriveAltitude(const StoredSummary &stored, const RealSeries &altitude, Summary &out)
+{
+    out.altitudeAverage = stored.altitudeAverage.value_or(0.0);
+    out.altitudeMax = stored.altitudeMax.value_or(0.0);
+    out.altitudeMin = stored.altitudeMin.value_or(0.0);
+    out.ascentTotal = stored.ascentTotal.value_or(0.0);
+    out.descentTotal = stored.descentTotal.value_or(0.0);
+    if (!isMissing(stored.altitudeAverage) || altitude.isEmpty()) {
+        return;
+    }
+    const std::vector<double> values = valuesInTimeOrder(altitude);
+    out.altitudeAverage = getAverageForNumberList(values);
+    out.altitudeMax = *std::max_element(values.begin(), values.end());
+    out.altitudeMin = *std::min_element(values.begin(), values.end());
+    out.ascentTotal = 0.0;
+    out.descentTotal = 0.0;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const double step = values[i] - values[i - 1];
+        (step > 0 ? out.ascentTotal : out.descentTotal) += std::abs(step);
+    }
+}
+
+// Returns true when the pace values were derived from samples already in the output unit.
+bool derivePace(const StoredSummary &stored, const Series &series, Level level, Summary &out)
+{
+    if (level == Level::Session && !series.pace.isEmpty()) {
+        const std::vector<double> paces = valuesInTimeOrder(series.pace);
+        const double average = getAverageForNumberList(paces);
+        out.paceAverage = std::isinf(average) ? 0.0 : average;
+        out.paceMax = getMinNonZeroForNumberList(std::span<const double>(paces));
+        return true;
+    }
+    out.paceAverage = stored.paceAverage.value_or(0.0);
+    out.paceMax = 0.0;
+    if (!isMissing(stored.paceAverage) || series.metricSpeed.isEmpty()) {
+        return false;
+    }
+    std::vector<double> positive;
+    for (const double speed : series.metricSpeed.values()) {
+        const double pace = calculatePaceFromSpeed(speed);
+        if (pace > 0) {
+            positive.push_back(pace);
+        }
+    }
+    if (positive.empty()) {
+        return false;
+    }
+    out.paceAverage = getAverageForNumberList(positive);
+    out.paceMax = level == Level::Session ? *std::min_element(positive.begin(), positive.end())
+                                          : getMaxForNumberList(positive);
+    return false;
+}
+
+Summary deriveSummary(const StoredSummary &stored, const Series &series, Level level, bool imperial)
+{
+    Summary out;
+    out.speedAvg = stored.speedAvg.value_or(0.0);
+    out.speedMax = stored.speedMax.value_or(0.0);
+    if (!series.metricSpeed.isEmpty()) {
+        const std::vector<double> speeds = valuesInTimeOrder(series.metricSpeed);
+        if (level == Level::SubSession) {
+            if (isMissing(stored.speedAvg)) {
+                out.speedAvg = getAverageForNumberList(speeds);
+                out.speedMax = getMaxForNumberList(speeds);
+            }
+        } else {
+            if (isMissing(stored.speedAvg)) {
+                out.speedAvg = getAverageForNumberList(speeds);
+            }
+            if (isMissing(stored.speedMax)) {
+                out.speedMax = getMaxForNumberList(speeds);
+            }
+        }
+    }
+    deriveAverageAndMax(stored.cadenceAverage,
+                        stored.cadenceMax,
+                        series.cadence,
+                        out.cadenceAverage,
+                        out.cadenceMax);
+    deriveAverageAndMax(
+        stored.powerAverage, stored.powerMax, series.power, out.powerAverage, out.powerMax);
+    out.hrAverage = stored.hrAverage.value_or(0);
+    out.hrMax = stored.hrMax.value_or(0);
+    if (isMissing(stored.hrAverage) && !series.hr.isEmpty()) {
+        const std::vector<double> values = valuesInTimeOrder(series.hr);
+        out.hrAverage = static_cast<std::int64_t>(std::trunc(getAverageForNumberList(values)));
+        out.hrMax = static_cast<std::int64_t>(std::trunc(getMaxForNumberList(values)));
+    }
+    deriveAltitude(stored, series.altitude, out);
+    const bool paceInOutputUnit = derivePace(stored, series, level, out);
+    out.totalDistance = stored.totalDistance.value_or(0.0);
+    if (imperial) {
+        out.speedAvg = speedMetersPerSecondToMilesPerHour(out.speedAvg);
+        out.speedMax = speedMetersPerSecondToMilesPerHour(out.speedMax);
+        if (!paceInOutputUnit) {
+            out.paceAverage = paceToPerMile(out.paceAverage);
+            out.paceMax = paceToPerMile(out.paceMax);
+        }
+        out.totalDistance = metersToMiles(out.totalDistance);
+    }
+    return out;
+}
+
+template<typename Fields>
+void applySummary(const Summary &s, Fields &f)
+{
+    f.speedAvg = s.speedAvg;
+    f.speedMax = s.speedMax;
+    f.cadenceAverage = s.cadenceAverage;
+    f.cadenceMax = s.cadenceMax;
+    f.powerAverage = s.powerAverage;
+    f.powerMax = s.powerMax;
+    f.hrAverage = s.hrAverage;
+    f.hrMax = s.hrMax;
+    f.altitudeAverage = s.altitudeAverage;
+    f.altitudeMax = s.altitudeMax;
+    f.altitudeMin = s.altitudeMin;
+    f.ascentTotal = s.ascentTotal;
+    f.descentTotal = s.descentTotal;
+    f.paceAverage = s.paceAverage;
+    f.paceMax = s.paceMax;
+    f.totalDistance = s.totalDistance;
+}
+
+/// Sums per zone name, keeping the order in which names first appear.
+class DurationSum
+{
+public:
+    void add(const Durations &durations)
+    {
+        for (const auto &[name, duration] : durations.entries()) {
+            const auto found = m_positions.constFind(name);
+            if (found == m_positions.constEnd()) {
+                m_positions.insert(name, m_entries.size());
+                m_entries.emplace_back(name, duration);
+            } else {
+                m_entries[*found].second += duration;
+            }
+        }
+    }
+
+    [[nodiscard]] Durations result() const { return Durations(m_entries); }
+
+private:
+    QHash<QString, std::size_t> m_positions;
+    std::vector<Durations::Entry> m_entries;
+};
+
+std::int64_t seconds(common::Microseconds duration)
+{
+    return duration.count() / 1'000'000;
+}
+
+ZoneMap<double> percentagesOf(const Durations &durations)
+{
+    std::int64_t total = 0;
+    for (const auto &entry : durations.entries()) {
+        total += seconds(entry.second);
+    }
+    if (total < 1) {
+        return {};
+    }
+    std::vector<ZoneMap<double>::Entry> entries;
+    for (const auto &[name, duration] : durations.entries()) {
+        entries.emplace_back(name,
+                             static_cast<double>(seconds(duration)) / static_cast<double>(total));
+    }
+    return ZoneMap<double>(std::move(entries));
+}
+
+// The n-th zone's seconds: the athlete's n-th zone name, else "Zone n"; absent when the map
+// does not hold that name.
+template<typename Zone>
+std::optional<std::int64_t>
+zoneSeconds(const Durations &durations, std::span<const Zone> zones, std::size_t n)
+{
+    const QString name = n < zones.size() ? zones[n].name : QStringLiteral("Zone %1").arg(n + 1);
+    const auto value = durations.value(name);
+    if (!value) {
+        return std::nullopt;
+    }
+    return seconds(*value);
+}
+
+bool startsBefore(const std::optional<common::DateTime> &a,
+                  const std::optional<common::DateTime> &b)
+{
+    if (!a || !b) {
+        return !a && b;
+    }
+    return a->isBefore(*b);
+}
+
+template<typename Row>
+void sortByStart(std::vector<Row> &rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        return startsBefore(a.startTime, b.startTime);
+    });
+}
+
+const TrainingSamplesData *samplesOf(const SamplesBySession *map, const QString &sessionId)
+{
+    if (!map) {
+        return nullptr;
+    }
+    const auto found = map->constFind(sessionId);
+    return found == map->constEnd() ? nullptr : &*found;
+}
+
+struct MappedSubSession
+{
+    TrainingSubSession subSession;
+    Series series;
+};
+
+MappedSubSession mapSubSession(const TrainingSessionSessionEntity &row,
+                               std::vector<SessionLap> laps,
+                               const ReadSettings &settings,
+                               const SamplesBySession *samplesMap,
+                               const QString &sessionId,
+                               std::int64_t offsetSeconds,
+                               SampleUnion &sessionUnion)
+{
+    sortByStart(laps);
+    const TrainingSamplesData *samples = samplesOf(samplesMap, sessionId);
+    const std::optional<TrainingSamplesData> lapSamples =
+        samples ? std::optional<TrainingSamplesData>(*samples) : std::nullopt;
+    SampleUnion subUnion;
+    std::vector<Lap> mappedLaps;
+    DurationSum hr;
+    DurationSum pace;
+    for (const SessionLap &lapRow : laps) {
+        if (lapRow.subSessionId != row.id) {
+            continue;
+        }
+        MappedLap mapped = mapLapFromEntity(lapRow, settings, lapSamples, offsetSeconds);
+        subUnion.add(mapped);
+        sessionUnion.add(mapped);
+        hr.add(mapped.lap.hrDurationInZones());
+        pace.add(mapped.lap.paceDurationInZones());
+        mappedLaps.push_back(std::move(mapped.lap));
+    }
+    std::stable_sort(mappedLaps.begin(), mappedLaps.end(), [](const Lap &a, const Lap &b) {
+        return a.startTime().isBefore(b.startTime());
+    });
+
+    Series series = Series::of(std::move(subUnion));
+    TrainingSubSessionFields f;
+    f.id = row.id;
+    f.sessionId = row.sessionId;
+    f.type = row.type.toLower();
+    const common::DateTime now = common::DateTime::now();
+    f.startTime = toLocalSessionTime(row.startTime.value_or(now), offsetSeconds);
+    f.endTime = toLocalSessionTime(row.endTime.value_or(now), offsetSeconds);
+    f.duration = std::chrono::seconds(row.durationSeconds.value_or(0));
+    f.caloriesTotal = row.caloriesTotal.value_or(0);
+    f.stepsTotal = row.stepsTotal.value_or(0);
+    f.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
+    f.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);
+    f.exerciseLoad = row.exerciseLoad.value_or(0.0);
+    f.primaryBenefit = row.primaryBenefit.value_or(QString());
+    f.notes = row.notes.value_or(QString());
+    f.triggerMethod = row.triggerMethod.value_or(QString());
+    applySummary(
+        deriveSummary(StoredSummary::of(row), series, Level::SubSession, settings.imperial), f);
+    f.laps = std::move(mappedLaps);
+    f.hrDurationInZones = hr.result();
+    f.paceDurationInZones = pace.result();
+    return {TrainingSubSession(std::move(f)), std::move(series)};
+}
+
+void requireSessionValues(const TrainingSessionEntity &row)
+{
+    if (!row.startTime) {
+        throw NullValueError(QStringLiteral("start_time"));
+    }
+    if (!row.endTime) {
+        throw NullValueError(QStringLiteral("end_time"));
+    }
+    if (!row.durationSeconds) {
+        throw NullValueError(QStringLiteral("duration_seconds"));
+    }
+}
+
+void setZoneSeconds(TrainingSessionFields &f, const ReadSettings &settings)
+{
+    const std::array hrZones{&TrainingSessionFields::hrZone1,
+                             &TrainingSessionFields::hrZone2,
+                             &TrainingSessionFields::hrZone3,
+                             &TrainingSessionFields::hrZone4,
+                             &TrainingSessionFields::hrZone5,
+                             &TrainingSessionFields::hrZone6,
+                             &TrainingSessionFields::hrZone7,
+                             &TrainingSessionFields::hrZone8};
+    for (std::size_t i = 0; i < hrZones.size(); ++i) {
+        f.*hrZones[i] = zoneSeconds(f.hrDurationInZones, settings.heartRateZones, i);
+    }
+    const std::array paceZones{&TrainingSessionFields::paceZone1,
+                               &TrainingSessionFields::paceZone2,
+                               &TrainingSessionFields::paceZone3,
+                               &TrainingSessionFields::paceZone4,
+                               &TrainingSessionFields::paceZone5};
+    for (std::size_t i = 0; i < paceZones.size(); ++i) {
+        f.*paceZones[i] = zoneSeconds(f.paceDurationInZones, settings.paceZones, i);
+    }
+}
+
+std::optional<std::int64_t> truncated(const std::optional<double> &value)
+{
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(std::trunc(*value));
+}
+
+} // namespace
+
+TrainingSubSession mapSubSessionFromEntity(const TrainingSessionSessionEntity &row,
+                                           std::vector<SessionLap> laps,
+                                           const ReadSettings &settings,
+                                           const SamplesBySession *samplesMap,
+                                           const QString &sessionId,
+                                           std::int64_t offsetSeconds)
+{
+    SampleUnion unused;
+    return mapSubSession(
+               row, std::move(laps), settings, samplesMap, sessionId, offsetSeconds, unused)
+        .subSession;
+}
+
+TrainingSession
+mapTrainingSessionFromEntities(const TrainingSessionEntity &session,
+                               std::vector<TrainingSessionSessionEntity> subSessions,
+                               std::vector<SessionLap> laps,
+                               const std::optional<Device> &device,
+                               const ReadSettings &settings,
+                               const SamplesBySession *samplesMap)
+{
+    requireSessionValues(session);
+    const std::int64_t offset = session.startTimeUtcOffset.value_or(0);
+    sortByStart(laps);
+    sortByStart(subSessions);
+    if (subSessions.size() == 1) {
+        for (SessionLap &lap : laps) {
+            if (lap.subSessionId.isEmpty()) {
+                lap.subSessionId = session.id;
+            }
+        }
+    }
+
+    SampleUnion sessionUnion;
+    std::vector<TrainingSubSession> mapped;
+    DurationSum hr;
+    DurationSum pace;
+    for (const TrainingSessionSessionEntity &row : subSessions) {
+        MappedSubSession sub =
+            mapSubSession(row, laps, settings, samplesMap, session.id, offset, sessionUnion);
+        hr.add(sub.subSession.hrDurationInZones());
+        pace.add(sub.subSession.paceDurationInZones());
+        mapped.push_back(std::move(sub.subSession));
+    }
+
+    TrainingSessionFields f;
+    f.id = session.id;
+    f.integration = session.integration;
+    f.type = session.type.toLower();
+    f.startTime = toLocalSessionTime(*session.startTime, offset);
+    f.endTime = toLocalSessionTime(*session.endTime, offset);
+    f.date = common::dateOnly(f.startTime);
+    f.startTimeUtcOffset = offset;
+    f.storedTimeShiftSeconds = offset;
+    f.duration = std::chrono::seconds(*session.durationSeconds);
+    f.caloriesTotal = session.caloriesTotal.value_or(0);
+    f.stepsTotal = session.stepsTotal.value_or(0);
+    f.aerobicTrainingEffect = session.aerobicTrainingEffect.value_or(0.0);
+    f.anaerobicTrainingEffect = session.anaerobicTrainingEffect.value_or(0.0);
+    f.exerciseLoad = session.exerciseLoad.value_or(0.0);
+    f.primaryBenefit = session.primaryBenefit.value_or(QString());
+    f.notes = session.notes.value_or(QString());
+    f.triggerMethod = session.triggerMethod.value_or(QString());
+    f.device = device;
+    if (device && device->id()) {
+        f.deviceId = QString::number(*device->id());
+    }
+    f.polarCardioLoad = session.polarCardioLoad;
+    f.polarMuscleLoad = session.polarMuscleLoad;
+    f.polarPerceivedLoad = session.polarPerceivedLoad;
+    f.polarCardioLoadInterpretation = session.polarCardioLoadInterpretation;
+    f.polarMuscleLoadInterpretation = session.polarMuscleLoadInterpretation;
+    f.polarPerceivedLoadInterpretation = session.polarPerceivedLoadInterpretation;
+    f.userRpe = session.userRpe;
+    f.runningIndex = session.runningIndex;
+    f.proteinPercentage = truncated(session.proteinPercentage);
+    f.fatPercentage = truncated(session.fatPercentage);
+    f.carbsPercentage = truncated(session.carbsPercentage);
+    f.distanceUnits = settings.imperial ? QStringLiteral("mi") : QStringLiteral("km");
+    f.durationUnits = QStringLiteral("seconds");
+    const Series series = Series::of(std::move(sessionUnion));
+    applySummary(
+        deriveSummary(StoredSummary::of(session), series, Level::Session, settings.imperial), f);
+    f.sessions = std::move(mapped);
+    f.hrDurationInZones = hr.result();
+    f.paceDurationInZones = pace.result();
+    f.pacePercentageInZones = percentagesOf(f.paceDurationInZones);
+    setZoneSeconds(f, settings);
+    return TrainingSession(std::move(f));
+}
+
+TrainingSession fromEntitySession(const TrainingSessionEntity &row)
+{
+    requireSessionValues(row);
+    const std::int64_t offset = row.startTimeUtcOffset.value_or(0);
+    TrainingSessionFields f;
+    f.id = row.id;
+    f.integration = row.integration;
+    f.type = row.type.toLower();
+    f.startTimeUtcOffset = offset;
+    f.storedTimeShiftSeconds = offset;
+    f.startTime = toLocalSessionTime(*row.startTime, offset);
+    f.endTime = toLocalSessionTime(*row.endTime, offset);
+    f.date = common::dateOnly(f.startTime);
+    f.duration = std::chrono::seconds(*row.durationSeconds);
+    f.caloriesTotal = row.caloriesTotal.value_or(0);
+    f.totalDistance = row.totalDistance.value_or(0.0);
+    f.paceAverage = row.paceAverage.value_or(0.0);
+    f.altitudeAverage = row.altitudeAverage.value_or(0.0);
+    f.altitudeMax = row.altitudeMax.value_or(0.0);
+    f.altitudeMin = row.altitudeMin.value_or(0.0);
+    f.ascentTotal = row.ascentTotal.value_or(0.0);
+    f.descentTotal = row.descentTotal.value_or(0.0);
+    f.cadenceAverage = row.cadenceAverage.value_or(0.0);
+    f.cadenceMax = row.cadenceMax.value_or(0.0);
+    f.speedAvg = row.speedAvg.value_or(0.0);
+    f.speedMax = row.speedMax.value_or(0.0);
+    f.powerAverage = row.powerAverage.value_or(0.0);
+    f.powerMax = row.powerMax.value_or(0.0);
+    f.stepsTotal = row.stepsTotal.value_or(0);
+    f.stridesTotal = row.stridesTotal.value_or(0);
+    f.strideLengthAverage = row.strideLengthAverage.value_or(0.0);
+    f.hrAverage = row.hrAverage.value_or(0);
+    f.hrMax = row.hrMax.value_or(0);
+    f.notes = row.notes.value_or(QString());
+    f.triggerMethod = row.triggerMethod.value_or(QString());
+    f.hrPaceFactor = row.hrPaceFactor;
+    f.hrPowerFactor = row.hrPowerFactor;
+    f.decoupling = row.decoupling;
+    f.runningEconomy = row.runningEconomy;
+    f.vo2Max = row.vo2Max;
+    f.paceMax = 0.0;
+    f.exerciseLoad = 0.0;
+    f.aerobicTrainingEffect = 0.0;
+    f.anaerobicTrainingEffect = 0.0;
+    f.primaryBenefit = QString();
+    return TrainingSession(std::move(f));
+}
+
+} // namespace tavrolo::training

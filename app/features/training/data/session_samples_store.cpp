@@ -1,0 +1,76 @@
+#include "features/training/data/session_samples_store.h"
+
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/training/data/lap_series.h"
+#include "features/training/model/training_session.h"
+
+namespace tavrolo::training {
+
+namespace {
+
+template<typename V>
+void addSeries(samplestore::LapSamples &out,
+               samplestore::TrainingColumn column,
+               const TimeSeries<V> &series)
+{
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        out.add(column, series.timeAt(i), static_cast<double>(series.valueAt(i)));
+    }
+}
+
+samplestore::LapSamples lapSamplesOf(const Lap &lap)
+{
+    samplestore::LapSamples out;
+    const LapFields &f = lap.fields();
+    for (const auto &[column, member] : storedIntLapSeries) {
+        addSeries(out, column, f.*member);
+    }
+    for (const auto &[column, member] : storedRealLapSeries) {
+        addSeries(out, column, f.*member);
+    }
+    for (std::size_t i = 0; i < f.positionSamples.size(); ++i) {
+        const Coordinate &point = f.positionSamples.valueAt(i);
+        out.addPosition(f.positionSamples.timeAt(i), point.latitude, point.longitude);
+    }
+    return out;
+}
+
+struct DeleteSamples
+{
+    QString sessionId;
+
+    void operator()(samplestore::Connection &connection) const
+    {
+        connection
+            .prepare("DELETE FROM training_samples WHERE duckdb_session_id IN "
+                     "(SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = ?)")
+            .bindText(1, sessionId)
+            .execute();
+    }
+};
+
+} // namespace
+
+samplestore::TrainingSessionSamples sessionSamplesOf(const TrainingSession &session,
+                                                     const QString &sessionId)
+{
+    samplestore::TrainingSessionSamples samples;
+    samples.sessionId = sessionId;
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        for (const Lap &lap : subSession.laps()) {
+            samples.laps.push_back(lapSamplesOf(lap));
+        }
+    }
+    return samples;
+}
+
+QCoro::Task<void>
+deleteTrainingSessionSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                             QString sessionId)
+{
+    const DeleteSamples body{std::move(sessionId)};
+    co_await store->executeInTransaction(body);
+}
+
+} // namespace tavrolo::training
