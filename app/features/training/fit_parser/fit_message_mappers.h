@@ -1,0 +1,56 @@
+#pragma once
+
+// The mappers from decoded FIT messages to the training session model.
+
+#include "features/training/fit/fit_file.h"
+#include "features/training/fit/messages/lap_message.h"
+#include "features/training/fit/messages/session_message.h"
+#include "features/training/fit_parser/fit_parse_error.h"
+#include "features/training/model/device.h"
+#include "features/training/model/lap.h"
+#include "features/training/model/training_sub_session.h"
+
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace tavrolo::fit_parser {
+
+/// True for the file types that hold an activity: activity and workout.
+[[nodiscard]] bool isValidFile(std::optional<std::int64_t> fileType);
+
+/// The part after the last "." in lower case: "Trail Run" gives "trail run".
+[[nodiscard]] QString parseFitSport(const QString &text);
+
+/// The profile's name of a FIT sport number ("running", "cycling"); none for a number the
+/// profile does not list.
+[[nodiscard]] std::optional<QString> fitSportName(std::int64_t sport);
+
+/// "GarminProduct." and the product's profile name for a Garmin device; "unknown" for other
+/// makers and for a product number the profile does not list.
+[[nodiscard]] QString parseProductName(std::int64_t product,
+                                       std::optional<std::int64_t> manufacturer);
+
+/// The recording device from the first file_id message: maker "garmin", "polar" or "unknown"
+/// and its product name.
+[[nodiscard]] training::Device parseDevice(const fit::FitFile &file);
+
+/// The session id a file gives by itself; none without a file_id message.
+[[nodiscard]] std::optional<QString>
+createIdFromFileIdMessage(const fit::FitFile &file,
+                          std::span<const training::TrainingSubSession> subSessions);
+
+/// A sub-session without laps; fails without start_time or total_elapsed_time.
+[[nodiscard]] tl::expected<training::TrainingSubSession, FitParseError>
+fromSessionMessage(const fit::SessionMessage &message);
+
+/// A lap without samples whose type is the lap's sport number as text; fails without
+/// start_time or total_elapsed_time.
+[[nodiscard]] tl::expected<training::Lap, FitParseError>
+fromLapMessage(const fit::LapMessage &message);
+
+} // namespace tavrolo::fit_parser

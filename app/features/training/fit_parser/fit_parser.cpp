@@ -1,0 +1,229 @@
+#include "features/training/fit_parser/fit_parser.h"
+
+#include "common/date_utils.h"
+#include "features/training/fit/messages/file_id_message.h"
+#include "features/training/fit/messages/lap_message.h"
+#include "features/training/fit/messages/record_message.h"
+#include "features/training/fit/messages/session_message.h"
+#include "features/training/fit/profile/profile_type.h"
+#include "features/training/fit_parser/fit_message_mappers.h"
+#include "features/training/fit_parser/internal/lap_samples.h"
+#include "features/training/fit_parser/internal/session_assembly.h"
+#include "features/training/fit_parser/lap_record_assignment.h"
+
+#include <chrono>
+#include <unordered_map>
+
+namespace tavrolo::fit_parser {
+
+using common::DateTime;
+using training::Lap;
+using training::TrainingSubSession;
+
+namespace {
+
+// The messages of the file that the parser reads, in file order.
+struct ActivityMessages
+{
+    std::optional<fit::FileIdMessage> fileId;
+    std::vector<fit::SessionMessage> sessions;
+    std::vector<fit::LapMessage> laps;
+    std::vector<RecordView> records;
+};
+
+ActivityMessages collectMessages(const fit::FitFile &file)
+{
+    ActivityMessages messages;
+    for (const fit::FitRecord &record : file.records()) {
+        const fit::DataMessage *message = record.dataMessage();
+        if (message == nullptr) {
+            continue;
+        }
+        switch (message->globalId()) {
+        case fit::FileIdMessage::kGlobalId:
+            if (!messages.fileId) {
+                messages.fileId = fit::FileIdMessage::from(*message);
+            }
+            break;
+        case fit::SessionMessage::kGlobalId:
+            if (auto session = fit::SessionMessage::from(*message)) {
+                messages.sessions.push_back(std::move(*session));
+            }
+            break;
+        case fit::LapMessage::kGlobalId:
+            if (auto lap = fit::LapMessage::from(*message)) {
+                messages.laps.push_back(std::move(*lap));
+            }
+            break;
+        case fit::RecordMessage::kGlobalId:
+            if (fit::RecordMessage::from(*message)) {
+                // A record without a timestamp counts as taken at the epoch.
+                const auto millis = message->integerValue(253).value_or(0);
+                messages.records.push_back({message, millis * 1000});
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return messages;
+}
+
+template<typename Message, typename Mapper>
+auto mapAll(const std::vector<Message> &messages, Mapper mapper)
+    -> tl::expected<std::vector<typename decltype(mapper(messages.front()))::value_type>,
+                    FitParseError>
+{
+    std::vector<typename decltype(mapper(messages.front()))::value_type> mapped;
+    mapped.reserve(messages.size());
+    for (const Message &message : messages) {
+        auto value = mapper(message);
+        if (!value) {
+            return tl::unexpected(value.error());
+        }
+        mapped.push_back(std::move(*value));
+    }
+    return mapped;
+}
+
+// Polar watches leave the time after the last lap press out of the laps; a closing lap keeps
+// those samples.
+void appendPolarClosingLap(std::vector<Lap> &laps, const TrainingSubSession &lastSubSession)
+{
+    const Lap &last = laps.back();
+    const auto gap = lastSubSession.endTime().difference(last.endTime());
+    if (std::chrono::duration_cast<std::chrono::seconds>(gap).count() <= 2) {
+        return;
+    }
+    laps.emplace_back(QString::number(last.endTime().millisecondsSinceEpoch()),
+                      last.endTime(),
+                      lastSubSession.endTime(),
+                      gap);
+}
+
+Lap lapFromSubSession(const TrainingSubSession &subSession)
+{
+    training::LapFields fields;
+    fields.id = subSession.id();
+    fields.startTime = subSession.startTime();
+    fields.endTime = subSession.endTime();
+    fields.duration = subSession.duration();
+    fields.speedMax = subSession.speedMax();
+    fields.speedAvg = subSession.speedAvg();
+    fields.totalDistance = subSession.totalDistance();
+    fields.caloriesTotal = subSession.caloriesTotal();
+    fields.ascentTotal = subSession.ascentTotal();
+    fields.descentTotal = subSession.descentTotal();
+    fields.altitudeAverage = subSession.altitudeAverage();
+    fields.altitudeMax = subSession.altitudeMax();
+    fields.altitudeMin = subSession.altitudeMin();
+    fields.hrAverage = subSession.hrAverage();
+    fields.hrMax = subSession.hrMax();
+    fields.powerAverage = subSession.powerAverage();
+    fields.powerMax = subSession.powerMax();
+    fields.triggerMethod = subSession.triggerMethod();
+    fields.type = subSession.type().toLower();
+    return Lap(std::move(fields));
+}
+
+// Laps equal in value never count as each other's neighbour when records are shared out.
+std::vector<LapSpan> lapSpans(const std::vector<Lap> &laps)
+{
+    std::vector<LapSpan> spans;
+    spans.reserve(laps.size());
+    std::unordered_multimap<std::size_t, std::size_t> byHash;
+    for (std::size_t i = 0; i < laps.size(); ++i) {
+        std::size_t valueClass = i;
+        const auto [first, last] = byHash.equal_range(qHash(laps[i]));
+        for (auto it = first; it != last; ++it) {
+            if (laps[it->second] == laps[i]) {
+                valueClass = spans[it->second].valueClass;
+                break;
+            }
+        }
+        byHash.emplace(qHash(laps[i]), i);
+        spans.push_back({laps[i].startTime().microsecondsSinceEpoch(),
+                         laps[i].endTime().microsecondsSinceEpoch(),
+                         valueClass});
+    }
+    return spans;
+}
+
+std::vector<Lap> lapsWithSamples(const std::vector<Lap> &laps,
+                                 const std::vector<RecordView> &records)
+{
+    std::vector<std::int64_t> times;
+    times.reserve(records.size());
+    for (const RecordView &record : records) {
+        times.push_back(record.micros);
+    }
+    const auto members = assignRecordsToLaps(lapSpans(laps), times);
+    std::vector<Lap> filled;
+    filled.reserve(laps.size());
+    for (std::size_t i = 0; i < laps.size(); ++i) {
+        filled.push_back(withSamples(laps[i], records, members[i]));
+    }
+    return filled;
+}
+
+} // namespace
+
+ParseFitResult parseFit(fit::ByteView bytes, const ParseFitOptions &options)
+{
+    const auto file = fit::FitFile::fromBytes(bytes);
+    if (!file) {
+        return tl::unexpected(
+            FitParseError{FitParseErrorKind::Decode,
+                          QStringLiteral("Not a readable FIT file: %1")
+                              .arg(QString::fromStdString(file.error().toString()))});
+    }
+    return parseFitFile(*file, options);
+}
+
+ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &options)
+{
+    const ActivityMessages messages = collectMessages(file);
+    if (!messages.fileId || !isValidFile(messages.fileId->type())) {
+        return std::nullopt;
+    }
+    SessionContext context;
+    context.device = parseDevice(file);
+    context.integration = options.integration.value_or(context.device.manufacturer());
+
+    auto subSessions = mapAll(messages.sessions, fromSessionMessage);
+    if (!subSessions) {
+        return tl::unexpected(subSessions.error());
+    }
+    if (subSessions->empty()) {
+        // A planned workout holds steps, not a recording: nothing to import.
+        if (messages.fileId->type() == static_cast<std::int64_t>(fit::FileType::Workout)) {
+            return std::nullopt;
+        }
+        return tl::unexpected(FitParseError{FitParseErrorKind::NoSession,
+                                            QStringLiteral("The activity has no session")});
+    }
+    for (const fit::SessionMessage &session : messages.sessions) {
+        context.subSessionSports.push_back(session.sport());
+    }
+    const auto id = options.idFromIntegration ? options.idFromIntegration
+                                              : createIdFromFileIdMessage(file, *subSessions);
+    if (!id) {
+        return std::nullopt;
+    }
+    context.id = *id;
+
+    auto laps = mapAll(messages.laps, fromLapMessage);
+    if (!laps) {
+        return tl::unexpected(laps.error());
+    }
+    if (context.integration == QLatin1String("polar") && !laps->empty()) {
+        appendPolarClosingLap(*laps, subSessions->back());
+    }
+    if (laps->empty()) {
+        laps->push_back(lapFromSubSession(subSessions->front()));
+    }
+    const std::vector<Lap> filledLaps = lapsWithSamples(*laps, messages.records);
+    return assembleSession(context, *subSessions, filledLaps);
+}
+
+} // namespace tavrolo::fit_parser
