@@ -9,6 +9,7 @@
 #include "features/training/fit/fit_file_header.h"
 #include "features/training/fit/messages/field_description_message.h"
 #include "features/training/fit/messages/message_factory.h"
+#include "features/training/fit/profile/profile.h"
 #include "features/training/fit/record_header.h"
 #include "features/training/fit/utils/crc.h"
 
@@ -94,6 +95,16 @@ inline FitStatus registerDescription(const DataMessage &message, DeveloperFieldR
     return {};
 }
 
+/// A layout as a file reader compiles it: a profile field whose size is not a whole number of
+/// values (event data of one byte in older recordings) reads as absent instead of failing.
+inline std::shared_ptr<const MessageLayout> readerLayout(DefinitionPtr definition,
+                                                         std::vector<DeveloperField> fields)
+{
+    const MessageProfile *profile = findProfileMessage(definition->globalId());
+    return MessageLayout::compile(
+        std::move(definition), std::move(fields), profile, {.skipMisalignedFields = true});
+}
+
 /// The state of one file's walk: the definitions per local id (in the order of first
 /// definition) compiled into layouts, and the developer fields described so far.
 struct WalkState
@@ -131,7 +142,7 @@ walkDefinition(WalkState &state, const RecordHeader &header, std::size_t positio
     if (!developerFields) {
         return tl::unexpected(developerFields.error());
     }
-    auto layout = MessageFactory::compileLayout(shared, std::move(*developerFields));
+    auto layout = readerLayout(shared, std::move(*developerFields));
     if (auto *existing = state.layoutOf(header.localId)) {
         *existing = std::move(layout);
     } else {
@@ -168,8 +179,7 @@ walkData(WalkState &state, const RecordHeader &header, std::size_t position, Wal
             if (!fields) {
                 return tl::unexpected(fields.error());
             }
-            entry.second =
-                MessageFactory::compileLayout(entry.second->definition(), std::move(*fields));
+            entry.second = readerLayout(entry.second->definition(), std::move(*fields));
         }
     }
     file.records.push_back({header, std::move(*message)});

@@ -13,12 +13,22 @@ using profile::MessageRows;
 
 // The groups of field rows. A new group is a source returning its rows, listed here.
 const std::vector<std::vector<MessageRows> (*)()> kRowGroups{
+    profile::activityMessageRows,
+    profile::bikeProfileMessageRows,
+    profile::courseMessageRows,
     profile::developerDataMessageRows,
+    profile::deviceMessageRows,
+    profile::diveMessageRows,
+    profile::eventMessageRows,
     profile::fileMessageRows,
+    profile::goalMessageRows,
+    profile::healthSensorMessageRows,
     profile::heartRateMessageRows,
     profile::lapMessageRows,
     profile::recordMessageRows,
+    profile::sensorAntMessageRows,
     profile::sessionMessageRows,
+    profile::shotJumpClimbMessageRows,
     profile::workoutMessageRows,
 };
 

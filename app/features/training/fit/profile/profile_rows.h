@@ -65,12 +65,22 @@ field(int number, std::string name, BaseType type, FieldOptions options = {});
 [[nodiscard]] std::vector<MessageIndexRow> messageIndexRows();
 
 // Groups of field rows; each lives in its own source.
+[[nodiscard]] std::vector<MessageRows> activityMessageRows();
+[[nodiscard]] std::vector<MessageRows> bikeProfileMessageRows();
+[[nodiscard]] std::vector<MessageRows> courseMessageRows();
 [[nodiscard]] std::vector<MessageRows> developerDataMessageRows();
+[[nodiscard]] std::vector<MessageRows> deviceMessageRows();
+[[nodiscard]] std::vector<MessageRows> diveMessageRows();
+[[nodiscard]] std::vector<MessageRows> eventMessageRows();
 [[nodiscard]] std::vector<MessageRows> fileMessageRows();
+[[nodiscard]] std::vector<MessageRows> goalMessageRows();
+[[nodiscard]] std::vector<MessageRows> healthSensorMessageRows();
 [[nodiscard]] std::vector<MessageRows> heartRateMessageRows();
 [[nodiscard]] std::vector<MessageRows> lapMessageRows();
 [[nodiscard]] std::vector<MessageRows> recordMessageRows();
+[[nodiscard]] std::vector<MessageRows> sensorAntMessageRows();
 [[nodiscard]] std::vector<MessageRows> sessionMessageRows();
+[[nodiscard]] std::vector<MessageRows> shotJumpClimbMessageRows();
 [[nodiscard]] std::vector<MessageRows> workoutMessageRows();
 
 } // namespace tavrolo::fit::profile
