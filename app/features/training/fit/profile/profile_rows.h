@@ -68,6 +68,7 @@ field(int number, std::string name, BaseType type, FieldOptions options = {});
 [[nodiscard]] std::vector<MessageRows> activityMessageRows();
 [[nodiscard]] std::vector<MessageRows> bikeProfileMessageRows();
 [[nodiscard]] std::vector<MessageRows> courseMessageRows();
+[[nodiscard]] std::vector<MessageRows> dailyHealthMessageRows();
 [[nodiscard]] std::vector<MessageRows> developerDataMessageRows();
 [[nodiscard]] std::vector<MessageRows> deviceMessageRows();
 [[nodiscard]] std::vector<MessageRows> diveMessageRows();
@@ -77,10 +78,18 @@ field(int number, std::string name, BaseType type, FieldOptions options = {});
 [[nodiscard]] std::vector<MessageRows> healthSensorMessageRows();
 [[nodiscard]] std::vector<MessageRows> heartRateMessageRows();
 [[nodiscard]] std::vector<MessageRows> lapMessageRows();
+[[nodiscard]] std::vector<MessageRows> monitoringMessageRows();
 [[nodiscard]] std::vector<MessageRows> recordMessageRows();
+[[nodiscard]] std::vector<MessageRows> segmentMessageRows();
 [[nodiscard]] std::vector<MessageRows> sensorAntMessageRows();
+[[nodiscard]] std::vector<MessageRows> sensorLogMessageRows();
 [[nodiscard]] std::vector<MessageRows> sessionMessageRows();
+[[nodiscard]] std::vector<MessageRows> setAndTankMessageRows();
 [[nodiscard]] std::vector<MessageRows> shotJumpClimbMessageRows();
+[[nodiscard]] std::vector<MessageRows> splitMessageRows();
+[[nodiscard]] std::vector<MessageRows> totalsAndWeightMessageRows();
+[[nodiscard]] std::vector<MessageRows> userSettingsMessageRows();
+[[nodiscard]] std::vector<MessageRows> weatherAndWatchMessageRows();
 [[nodiscard]] std::vector<MessageRows> workoutMessageRows();
 
 } // namespace tavrolo::fit::profile
