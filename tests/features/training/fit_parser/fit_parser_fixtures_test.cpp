@@ -1,0 +1,183 @@
+#include "features/training/fit/messages/session_message.h"
+#include "features/training/fit_parser/fit_parser.h"
+#include "support/fixtures.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace tavrolo::fit_parser {
+namespace {
+
+enum class Outcome { Session, None, DecodeError, NoSession };
+
+// Files that are not importable activities; every other FIT fixture is one.
+const std::map<QString, Outcome> kExceptions{
+    {"WorkoutCustomTargetValues.fit", Outcome::None},
+    {"WorkoutIndividualSteps.fit", Outcome::None},
+    {"WorkoutRepeatGreaterThanStep.fit", Outcome::None},
+    {"WorkoutRepeatSteps.fit", Outcome::None},
+    {"MonitoringFile.fit", Outcome::None},
+    {"WeightScaleMultiUser.fit", Outcome::None},
+    {"activity-filecrc.fit", Outcome::DecodeError},
+    {"activity-unexpected-eof.fit", Outcome::DecodeError},
+    {"nick.fit", Outcome::DecodeError},
+    {"strava-android-app-201.10-b1218918.fit", Outcome::DecodeError},
+    {"WithGearChangeData.fit", Outcome::NoSession},
+    {"activity_truncated.fit", Outcome::NoSession},
+    {"valid_only_contain_fileid.fit", Outcome::NoSession},
+};
+
+fit::Bytes readBytes(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray data = file.readAll();
+    return fit::Bytes(data.begin(), data.end());
+}
+
+std::vector<fit::SessionMessage> sessionMessages(const fit::Bytes &bytes)
+{
+    std::vector<fit::SessionMessage> sessions;
+    const auto file = fit::FitFile::fromBytes(bytes);
+    for (const fit::FitRecord &record : file->records()) {
+        if (const fit::DataMessage *message = record.dataMessage()) {
+            if (auto session = fit::SessionMessage::from(*message)) {
+                sessions.push_back(*session);
+            }
+        }
+    }
+    return sessions;
+}
+
+// The session's totals agree with the file's own session messages.
+void expectTotalsOfSessionMessages(const training::TrainingSession &session,
+                                   const std::vector<fit::SessionMessage> &messages)
+{
+    ASSERT_EQ(session.sessions().size(), messages.size());
+    double distance = 0.0;
+    std::int64_t calories = 0;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const fit::SessionMessage &message = messages[i];
+        const training::TrainingSubSession &subSession = session.sessions()[i];
+        distance += message.totalDistance().value_or(0.0);
+        calories += message.totalCalories().value_or(0);
+        EXPECT_EQ(subSession.duration(),
+                  std::chrono::seconds(static_cast<std::int64_t>(*message.totalElapsedTime())));
+        EXPECT_EQ(subSession.hrAverage(), message.avgHeartRate().value_or(0));
+        EXPECT_DOUBLE_EQ(subSession.speedAvg(),
+                         message.enhancedAvgSpeed().value_or(message.avgSpeed().value_or(0.0)));
+        EXPECT_EQ(subSession.powerAverage(), static_cast<double>(message.avgPower().value_or(0)));
+    }
+    EXPECT_NEAR(session.totalDistance(), distance, 1e-6);
+    EXPECT_EQ(session.caloriesTotal(), calories);
+    if (messages.size() == 1) {
+        EXPECT_EQ(session.hrAverage(), messages.front().avgHeartRate().value_or(0));
+        EXPECT_EQ(session.duration(), session.sessions().front().duration());
+    } else {
+        EXPECT_EQ(session.type(), QStringLiteral("multisport"));
+    }
+}
+
+void expectLapsWithPaceAndUtcSamples(const training::TrainingSession &session)
+{
+    for (const training::TrainingSubSession &subSession : session.sessions()) {
+        for (const training::Lap &lap : subSession.laps()) {
+            std::size_t moving = 0;
+            for (const double speed : lap.speedSamples().values()) {
+                moving += speed > 0.0 ? 1 : 0;
+            }
+            EXPECT_EQ(lap.paceSamples().size(), moving);
+            EXPECT_EQ(lap.subSessionId(), subSession.id());
+            if (!lap.hrSamples().isEmpty()) {
+                EXPECT_TRUE(lap.hrSamples().timeAt(0).isUtc());
+            }
+            EXPECT_EQ(lap.paceAverage(), lap.speedAvg() > 0.0 ? 1000.0 / lap.speedAvg() : 0.0);
+        }
+    }
+}
+
+TEST(FitParserFixturesTest, EveryRecordedFileGivesItsSessionOrATypedAnswer)
+{
+    QDirIterator it(tavrolo::testing::fixturePath(QString()),
+                    {"*.fit"},
+                    QDir::Files,
+                    QDirIterator::Subdirectories);
+    int sessions = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QFileInfo(path).fileName();
+        SCOPED_TRACE(name.toStdString());
+        const auto exception = kExceptions.find(name);
+        const Outcome expected =
+            exception == kExceptions.end() ? Outcome::Session : exception->second;
+        const fit::Bytes bytes = readBytes(path);
+        const auto result = parseFit(bytes);
+        switch (expected) {
+        case Outcome::DecodeError:
+        case Outcome::NoSession:
+            ASSERT_FALSE(result.has_value());
+            EXPECT_EQ(result.error().kind,
+                      expected == Outcome::NoSession ? FitParseErrorKind::NoSession
+                                                     : FitParseErrorKind::Decode);
+            continue;
+        case Outcome::None:
+            ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+            EXPECT_FALSE(result->has_value());
+            continue;
+        case Outcome::Session:
+            break;
+        }
+        ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+        ASSERT_TRUE(result->has_value());
+        const training::TrainingSession &session = **result;
+        ++sessions;
+        EXPECT_FALSE(session.id().isEmpty());
+        ASSERT_TRUE(session.device().has_value());
+        expectTotalsOfSessionMessages(session, sessionMessages(bytes));
+        expectLapsWithPaceAndUtcSamples(session);
+        // The id depends on the file alone, so a second import finds the first.
+        EXPECT_EQ((*parseFit(bytes))->id(), session.id());
+    }
+    EXPECT_GE(sessions, 25);
+}
+
+TEST(FitParserFixturesTest, SummaryMessagesBeforeOrAfterTheRecordsGiveTheSameSession)
+{
+    const auto first = parseFit(
+        readBytes(tavrolo::testing::fixturePath("muktihari-fit/triathlon_summary_first.fit")));
+    const auto last = parseFit(
+        readBytes(tavrolo::testing::fixturePath("muktihari-fit/triathlon_summary_last.fit")));
+    ASSERT_TRUE(first && first->has_value());
+    ASSERT_TRUE(last && last->has_value());
+    EXPECT_EQ(**first, **last);
+    EXPECT_EQ((*first)->type(), QStringLiteral("multisport"));
+}
+
+TEST(FitParserFixturesTest, GarminRunKeepsDeviceAndPaceValues)
+{
+    const auto result =
+        parseFit(readBytes(tavrolo::testing::fixturePath("fit-benchmarks/sample.fit")));
+    ASSERT_TRUE(result && result->has_value());
+    const training::TrainingSession &session = **result;
+    EXPECT_EQ(session.integration(), QStringLiteral("garmin"));
+    EXPECT_EQ(session.device()->manufacturer(), QStringLiteral("garmin"));
+    EXPECT_EQ(session.device()->product(), QStringLiteral("GarminProduct.fenix6x"));
+    EXPECT_EQ(session.type(), QStringLiteral("trail run"));
+    EXPECT_TRUE(session.hasPositionSamples());
+    EXPECT_TRUE(session.hasPaceSamples());
+    EXPECT_GT(session.paceAverage(), 0.0);
+    EXPECT_NE(session.altitudeMax(), 0.0);
+    // Laps numbered by the file's sport get the sub-session's sport word.
+    for (const training::Lap &lap : session.sessions().front().laps()) {
+        EXPECT_EQ(lap.type(), QStringLiteral("running"));
+    }
+}
+
+} // namespace
+} // namespace tavrolo::fit_parser
