@@ -2,6 +2,7 @@
 // sensor messages of the profile, read from hand-built records.
 
 #include "features/training/fit/data_message.h"
+#include "features/training/fit/fit_file.h"
 #include "features/training/fit/messages/bike_profile_message.h"
 #include "features/training/fit/messages/dive_alarm_message.h"
 #include "features/training/fit/messages/dive_apnea_alarm_message.h"
@@ -9,10 +10,16 @@
 #include "features/training/fit/messages/hsa_wrist_temperature_data_message.h"
 #include "features/training/fit/messages/message_factory.h"
 #include "features/training/fit/profile/profile.h"
+#include "fit_record_walker.h"
+#include "support/fixtures.h"
+
+#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace tavrolo::fit {
 namespace {
@@ -606,6 +613,84 @@ TEST(ProfileMessagesAToL, WristTemperatureGivesEverySample)
     EXPECT_DOUBLE_EQ(value->at(1).value_or(0), 34.0);
     // The invalid marker is a missing sample, not 65.535 degrees.
     EXPECT_FALSE(value->at(2).has_value());
+}
+
+TEST(ProfileMessagesAToL, RecordedFilesDecodeTheirProfileFields)
+{
+    const std::set<std::uint16_t> ours{
+        23,  2, 21,  51,  34,  101, 31,  32,  258, 259, 262, 268, 393, 387, 388, 285, 317,
+        264, 6, 302, 304, 305, 306, 307, 308, 314, 315, 376, 389, 409, 132, 78,  370, 371,
+        290, 8, 4,   131, 375, 289, 15,  127, 165, 164, 209, 178, 161, 160, 82,  81,  80};
+    std::map<std::string, int> seen;
+    std::map<std::string, int> selected;
+    int misalignedEventData = 0;
+    QDirIterator it(tavrolo::testing::fixturePath(QString()),
+                    {"*.fit"},
+                    QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const auto files = FitFile::fromChainedBytes(testing::readFile(path));
+        if (!files) {
+            continue; // a damaged recording; its errors are tested with the file decoder
+        }
+        SCOPED_TRACE(path.toStdString());
+        for (const auto &file : *files) {
+            for (const auto &fitRecord : file.records()) {
+                const DataMessage *message = fitRecord.dataMessage();
+                if (message == nullptr || !ours.contains(message->globalId())) {
+                    continue;
+                }
+                SCOPED_TRACE(message->name());
+                ++seen[message->name()];
+                EXPECT_FALSE(message->isGeneric());
+                EXPECT_EQ(message->fieldCount(), message->profile()->fields.size());
+                for (const auto &entry : message->definitionMessage()->fieldDefinitions()) {
+                    const auto field = message->getField(entry.fieldNumber);
+                    if (!field) {
+                        continue; // a field the profile does not describe
+                    }
+                    SCOPED_TRACE(field->name());
+                    // Older recordings give event data a single byte: it reads as absent
+                    // and the rest of the record still decodes.
+                    if (message->globalId() == 21 && entry.fieldNumber == 3 && entry.size == 1) {
+                        ++misalignedEventData;
+                        EXPECT_EQ(field->size(), 0u);
+                        continue;
+                    }
+                    // Yes/no switches are declared as enumerations by devices and read as the
+                    // same one-byte numbers.
+                    if (entry.baseType != field->type()) {
+                        EXPECT_EQ(entry.baseType, BaseType::Enum);
+                        EXPECT_EQ(field->type(), BaseType::Uint8);
+                        EXPECT_TRUE(field->name().ends_with("_enabled"));
+                    }
+                    EXPECT_EQ(field->size(), entry.size);
+                    EXPECT_EQ(field->getValues().size(), field->length());
+                    if (const SubField *subField = field->getValidSubField(*message)) {
+                        ++selected[subField->name];
+                    }
+                }
+            }
+        }
+    }
+    for (const char *expected : {"device_info",
+                                 "device_settings",
+                                 "event",
+                                 "activity",
+                                 "length",
+                                 "hr",
+                                 "hrv",
+                                 "hr_zone",
+                                 "gps_metadata"}) {
+        EXPECT_GT(seen[expected], 0) << expected;
+    }
+    EXPECT_GT(misalignedEventData, 0);
+    // Real events and devices choose their readings by event kind, source and maker.
+    for (const char *expected :
+         {"timer_trigger", "antplus_device_type", "garmin_product", "local_device_type"}) {
+        EXPECT_GT(selected[expected], 0) << expected;
+    }
 }
 
 } // namespace
