@@ -119,6 +119,9 @@ Entry sample(std::uint16_t globalNumber, int number)
 {
     const FieldDescription *field = findProfileMessage(globalNumber)->findField(number);
     EXPECT_NE(field, nullptr);
+    if (field == nullptr) {
+        return one(number, BaseType::Uint8, 1);
+    }
     if (field->type == BaseType::String) {
         return text(number, "ab");
     }
