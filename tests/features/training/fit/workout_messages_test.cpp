@@ -152,6 +152,10 @@ TEST(WorkoutMessage, ClearedDescriptionIsNotWritten)
     EXPECT_EQ(workout.getField(17)->size(), 18u);
     ASSERT_TRUE(workout.setWorkoutDescription(std::nullopt).has_value());
     EXPECT_EQ(workout.getField(17)->size(), 0u);
+    // A shorter text replaces the value and keeps the larger size.
+    ASSERT_TRUE(workout.setWorkoutName("Run").has_value());
+    EXPECT_EQ(workout.getField(8)->size(), 10u);
+    ASSERT_TRUE(workout.setWorkoutName("Intervals").has_value());
 
     FitFileBuilder builder;
     ASSERT_TRUE(builder.add(workout).has_value());
