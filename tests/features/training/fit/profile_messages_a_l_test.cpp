@@ -141,10 +141,10 @@ TEST(ProfileMessagesAToL, EveryMessageHasItsClassAndAllItsFields)
 {
     struct Case
     {
-        std::uint16_t globalNumber;
-        const char *className;
-        std::size_t fieldCount;
-        int firstField;
+        std::uint16_t globalNumber = 0;
+        const char *className = nullptr;
+        std::size_t fieldCount = 0;
+        int firstField = 0;
     };
 
     const Case cases[] = {
@@ -234,10 +234,10 @@ TEST(ProfileMessagesAToL, FieldsDecodeWithTheirScalesOffsetsAndSubFields)
 {
     struct Case
     {
-        const char *what;
-        std::uint16_t globalNumber;
+        const char *what = nullptr;
+        std::uint16_t globalNumber = 0;
         std::vector<Entry> entries;
-        int read;
+        int read = 0;
         Expected expected;
         // The sub-field that the record selects; empty for the field's own reading.
         std::string subField;
@@ -447,10 +447,10 @@ TEST(ProfileMessagesAToL, FieldsHoldAsManyValuesAsTheirSize)
 {
     struct Case
     {
-        const char *what;
-        std::uint16_t globalNumber;
+        const char *what = nullptr;
+        std::uint16_t globalNumber = 0;
         Entry entry;
-        std::size_t values;
+        std::size_t values = 0;
     };
 
     const Case cases[] = {
@@ -479,8 +479,8 @@ TEST(ProfileMessagesAToL, SizesThatAreNotWholeValuesFail)
 {
     struct Case
     {
-        const char *what;
-        std::uint16_t globalNumber;
+        const char *what = nullptr;
+        std::uint16_t globalNumber = 0;
         Entry entry;
     };
 
@@ -543,8 +543,8 @@ TEST(ProfileMessagesAToL, IdAndValueGettersReadTheirFieldOrNothing)
 {
     struct Case
     {
-        const char *what;
-        std::uint16_t globalNumber;
+        const char *what = nullptr;
+        std::uint16_t globalNumber = 0;
         std::vector<Entry> entries;
         std::optional<std::int64_t> expected;
     };
