@@ -148,6 +148,10 @@ TEST(ProfileMessagesAToL, EveryMessageHasItsClassAndAllItsFields)
     };
 
     const Case cases[] = {
+        {49, "FileCreatorMessage", 2, 0},
+        {37, "FileCapabilitiesMessage", 6, 254},
+        {39, "FieldCapabilitiesMessage", 5, 254},
+        {1, "CapabilitiesMessage", 4, 0},
         {23, "DeviceInfoMessage", 19, 253},
         {2, "DeviceSettingsMessage", 24, 0},
         {21, "EventMessage", 19, 253},
@@ -230,6 +234,19 @@ TEST(ProfileMessagesAToL, EveryMessageHasItsClassAndAllItsFields)
     }
 }
 
+TEST(ProfileMessagesAToL, EveryProfileMessageHasItsFields)
+{
+    ASSERT_EQ(profileMessages().size(), 119u);
+    for (const auto &profile : profileMessages()) {
+        SCOPED_TRACE(profile.name);
+        EXPECT_FALSE(profile.fields.empty());
+        const auto message = record(profile.globalNumber, {});
+        EXPECT_FALSE(message.isGeneric());
+        EXPECT_EQ(message.className(), profile.className);
+        EXPECT_EQ(message.fieldCount(), profile.fields.size());
+    }
+}
+
 TEST(ProfileMessagesAToL, FieldsDecodeWithTheirScalesOffsetsAndSubFields)
 {
     struct Case
@@ -244,6 +261,9 @@ TEST(ProfileMessagesAToL, FieldsDecodeWithTheirScalesOffsetsAndSubFields)
     };
 
     const Case cases[] = {
+        // File capabilities.
+        {"capability size", 37, {u32(4, 1048576)}, 4, 1048576LL, ""},
+        {"no languages", 1, {u8(0, 0, BaseType::Uint8Z)}, 0, {}, ""},
         // Device messages.
         {"ANT+ device type",
          23,
