@@ -56,7 +56,7 @@ ActivityMessages collectMessages(const fit::FitFile &file)
             }
             break;
         case fit::RecordMessage::kGlobalId:
-            if (fit::RecordMessage::from(*message)) {
+            if (!message->isGeneric()) {
                 // A record without a timestamp counts as taken at the epoch.
                 const auto millis = message->integerValue(253).value_or(0);
                 messages.records.push_back({message, millis * 1000});

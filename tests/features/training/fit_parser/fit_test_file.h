@@ -1,7 +1,8 @@
 #pragma once
 
-// Writes small FIT files for the parser's tests: every message gets its own definition on
-// local id 0, little-endian, with the raw values already scaled the way the profile stores
+// Writes small FIT files for the parser's tests and benchmarks: every message uses local id
+// 0 and is preceded by its definition unless the previous message had the same one;
+// little-endian, with the raw values already scaled the way the profile stores
 // them.
 
 #include "common/date_time.h"
@@ -57,13 +58,18 @@ class FitTestFile
 public:
     FitTestFile &message(std::uint16_t globalId, const std::vector<RawField> &fields)
     {
-        m_records.insert(m_records.end(), {0x40, 0x00, 0x00});
-        fit::appendUnsigned(m_records, globalId, 2, fit::Endian::Little);
-        m_records.push_back(static_cast<std::uint8_t>(fields.size()));
+        fit::Bytes definition{0x40, 0x00, 0x00};
+        fit::appendUnsigned(definition, globalId, 2, fit::Endian::Little);
+        definition.push_back(static_cast<std::uint8_t>(fields.size()));
         for (const RawField &field : fields) {
-            m_records.push_back(static_cast<std::uint8_t>(field.number));
-            m_records.push_back(static_cast<std::uint8_t>(sizeOf(field)));
-            m_records.push_back(field.type);
+            definition.push_back(static_cast<std::uint8_t>(field.number));
+            definition.push_back(static_cast<std::uint8_t>(sizeOf(field)));
+            definition.push_back(field.type);
+        }
+        // Messages of one layout in a row share their definition, as devices write them.
+        if (definition != m_lastDefinition) {
+            m_records.insert(m_records.end(), definition.begin(), definition.end());
+            m_lastDefinition = std::move(definition);
         }
         m_records.push_back(0x00);
         for (const RawField &field : fields) {
@@ -129,6 +135,7 @@ private:
     }
 
     fit::Bytes m_records;
+    fit::Bytes m_lastDefinition;
 };
 
 } // namespace tavrolo::fit_parser::testing
