@@ -45,9 +45,29 @@ QString errorText(const std::exception_ptr &error)
     }
 }
 
-database::SaveTrainingSession saveBody(database::StoredTrainingSession stored, bool override)
+/// The id "device_id" holds for a session without a stored device.
+constexpr std::int64_t noDeviceId = -1;
+
+/// The whole-session save, preceded, for a session without a device, by the reserved row
+/// that "device_id" -1 refers to: the schema enforces its foreign key to "devices".
+struct SaveSessionRows
 {
-    return database::SaveTrainingSession{std::move(stored), override};
+    database::SaveTrainingSession save;
+
+    void operator()(database::Session &session) const
+    {
+        if (save.stored.session.deviceId == noDeviceId) {
+            database::DeviceEntity placeholder;
+            placeholder.id = noDeviceId;
+            session.insert(placeholder, database::InsertMode::InsertOrIgnore);
+        }
+        save(session);
+    }
+};
+
+SaveSessionRows saveBody(database::StoredTrainingSession stored, bool override)
+{
+    return SaveSessionRows{database::SaveTrainingSession{std::move(stored), override}};
 }
 
 } // namespace
@@ -64,8 +84,9 @@ TrainingSession SaveTrainingSessionUseCase::withForcedId(const TrainingSession &
                                                          const QString &forcedId)
 {
     const QString now = QString::number(common::DateTime::now().millisecondsSinceEpoch());
-    const auto idFor = [&forcedId,
-                        &now](const char *kind, const common::DateTime &start, std::size_t index) {
+    const auto idFor = [&forcedId, &now](const char *kind,
+                                         const common::DateTime &start,
+                                         std::size_t index) -> QString {
         return forcedId + u'-' + QLatin1String(kind) + u'-'
                + QString::number(start.millisecondsSinceEpoch()) + u'-' + now + u'-'
                + QString::number(index);
@@ -135,8 +156,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         if (params.forcedId) {
             session = withForcedId(*session, *params.forcedId);
         }
-        const database::SaveTrainingSession body =
-            saveBody(rowsOf(*session), params.shouldOverride);
+        const SaveSessionRows body = saveBody(rowsOf(*session), params.shouldOverride);
         co_await m_database.transaction(body);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
@@ -147,9 +167,14 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
     }
 
     try {
+        samplestore::TrainingSessionSamples samples = sessionSamplesOf(*session, session->id());
+        // A session that carries no samples (one read back without them) must not wipe the
+        // stored ones.
+        if (!hasAnySample(samples) && !required) {
+            co_return result::noValueSuccess;
+        }
         if (auto store = co_await sampleStore(required)) {
-            co_await samplestore::saveTrainingSessionSamplesToDuckDB(
-                store, sessionSamplesOf(*session, session->id()));
+            co_await samplestore::saveTrainingSessionSamplesToDuckDB(store, std::move(samples));
         } else if (required) {
             throw std::runtime_error("DuckDB is not initialized");
         }

@@ -65,6 +65,18 @@ samplestore::TrainingSessionSamples sessionSamplesOf(const TrainingSession &sess
     return samples;
 }
 
+bool hasAnySample(const samplestore::TrainingSessionSamples &samples)
+{
+    for (const samplestore::LapSamples &lap : samples.laps) {
+        for (std::size_t i = 0; i < samplestore::trainingColumnCount; ++i) {
+            if (!lap.series(static_cast<samplestore::TrainingColumn>(i)).empty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 QCoro::Task<void>
 deleteTrainingSessionSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
                              QString sessionId)

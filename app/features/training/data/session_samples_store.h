@@ -20,6 +20,9 @@ class TrainingSession;
 [[nodiscard]] samplestore::TrainingSessionSamples sessionSamplesOf(const TrainingSession &session,
                                                                    const QString &sessionId);
 
+/// True when any lap holds any stored series.
+[[nodiscard]] bool hasAnySample(const samplestore::TrainingSessionSamples &samples);
+
 /// Removes the stored samples of a session (its id mapping stays, so a later save reuses it).
 QCoro::Task<void>
 deleteTrainingSessionSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,

@@ -1,5 +1,6 @@
 #include "features/training/data/zone_durations.h"
 
+#include "features/training/model/number_list.h"
 #include "features/training/model/training_units.h"
 
 #include <algorithm>

@@ -1,0 +1,189 @@
+#include "features/training/data/save_session.h"
+
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/training/data/athlete_settings.h"
+#include "features/training/data/save_training_session_use_case.h"
+#include "features/training/data/session_model_mapper.h"
+#include "runtime/service_registry.h"
+#include "session_fixture.h"
+#include "support/await_task.h"
+#include "support/log_capture.h"
+#include "support/temp_app_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::training {
+namespace {
+
+using tavrolo::testing::awaitTask;
+
+struct StoredRows
+{
+    database::TrainingSessionEntity session;
+    std::vector<database::TrainingSessionSessionEntity> subSessions;
+    std::vector<database::SessionLap> laps;
+
+    bool operator==(const StoredRows &) const = default;
+};
+
+QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>> noSampleStore()
+{
+    co_return std::shared_ptr<samplestore::AbstractDuckDbService>();
+}
+
+class SaveSessionTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (m_store) {
+            awaitTask(m_store->close());
+        }
+    }
+
+    void openSampleStore()
+    {
+        m_store = std::make_shared<samplestore::DuckDBService>();
+        awaitTask(m_store->initialize());
+        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
+    }
+
+    std::int64_t sampleRows()
+    {
+        return *awaitTask(m_store->executeWithConnection([](samplestore::Connection &connection) {
+            return connection.query("SELECT COUNT(*) FROM training_samples").firstInt64();
+        }));
+    }
+
+    void save(const TrainingSession &session, SaveSessionOptions options = {})
+    {
+        awaitTask(saveTrainingSession(m_database, m_registry, session, options));
+    }
+
+    std::optional<StoredRows> rows(const QString &id)
+    {
+        const auto session = awaitTask(m_database.selectFirst(
+            m_database.trainingSessions(),
+            database::Query{.where = database::equals(&database::TrainingSessionEntity::id, id)}));
+        if (!session) {
+            return std::nullopt;
+        }
+        StoredRows stored{*session, {}, {}};
+        stored.subSessions = awaitTask(m_database.select(
+            m_database.trainingSessionSessions(),
+            database::Query{
+                .where = database::equals(&database::TrainingSessionSessionEntity::sessionId, id),
+                .orderBy = {database::orderBy(&database::TrainingSessionSessionEntity::id)}}));
+        stored.laps = awaitTask(m_database.select(
+            m_database.trainingSessionLaps(),
+            database::Query{.where = database::equals(&database::SessionLap::sessionId, id),
+                            .orderBy = {database::orderBy(&database::SessionLap::id)}}));
+        return stored;
+    }
+
+    tavrolo::testing::TempAppFolder m_folder;
+    database::TavroloDatabase m_database;
+    runtime::ServiceRegistry m_registry;
+    std::shared_ptr<samplestore::DuckDBService> m_store;
+};
+
+TEST_F(SaveSessionTest, SessionWithoutDeviceIsStoredWithDeviceIdMinusOne)
+{
+    save(testsessions::session("s1"));
+    const auto stored = rows(QStringLiteral("s1"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->session.deviceId, -1);
+    EXPECT_EQ(stored->session.type, QStringLiteral("running"));
+    EXPECT_EQ(stored->session.day, QStringLiteral("2024-03-05"));
+    EXPECT_EQ(stored->subSessions.size(), 2u);
+    EXPECT_EQ(stored->subSessions.front().type, QStringLiteral("running"));
+    EXPECT_EQ(stored->laps.size(), 6u);
+}
+
+TEST_F(SaveSessionTest, DeletingAnUnknownIdCompletes)
+{
+    save(testsessions::session("s1"));
+    awaitTask(deleteTrainingSession(m_database, m_registry, QStringLiteral("unknown")));
+    EXPECT_TRUE(rows(QStringLiteral("s1")).has_value());
+    awaitTask(deleteTrainingSession(m_database, m_registry, QStringLiteral("s1")));
+    EXPECT_FALSE(rows(QStringLiteral("s1")).has_value());
+}
+
+TEST_F(SaveSessionTest, FailingSaveThrowsTheDatabaseErrorAndKeepsThePreviousRows)
+{
+    tavrolo::testing::LogCapture log;
+    save(testsessions::session("s1"));
+    const auto before = rows(QStringLiteral("s1"));
+    // The database refuses every new lap row from now on.
+    awaitTask(m_database.customStatement(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON training_session_laps BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END")));
+    EXPECT_THROW(save(testsessions::session("s1", 60), {.shouldOverride = true}), std::exception);
+    EXPECT_EQ(rows(QStringLiteral("s1")), before);
+    EXPECT_TRUE(
+        log.messages(logging::LogLevel::Error)
+            .contains(QStringLiteral("SaveTrainingSessionUseCase: failed to save session")));
+}
+
+TEST_F(SaveSessionTest, ReadBackAndSavedAgainKeepsTheSameInstantsAndRows)
+{
+    openSampleStore();
+    save(testsessions::session("s1"));
+    const auto first = rows(QStringLiteral("s1"));
+    ASSERT_TRUE(first.has_value());
+    const std::int64_t firstSamples = sampleRows();
+    EXPECT_GT(firstSamples, 0);
+
+    const TrainingSession readBack = mapTrainingSessionFromEntities(
+        first->session, first->subSessions, first->laps, std::nullopt, ReadSettings{});
+    EXPECT_EQ(readBack.startTime().secondsSinceEpoch(), testrows::at(7200).secondsSinceEpoch());
+    save(readBack, {.shouldOverride = true});
+
+    EXPECT_EQ(rows(QStringLiteral("s1")), first);
+    // Read back without samples: the stored samples stay.
+    EXPECT_EQ(sampleRows(), firstSamples);
+}
+
+TEST_F(SaveSessionTest, DeletingRemovesTheSamplesToo)
+{
+    openSampleStore();
+    save(testsessions::session("s1"));
+    save(testsessions::session("s2", 7200));
+    const std::int64_t both = sampleRows();
+    awaitTask(deleteTrainingSession(m_database, m_registry, QStringLiteral("s1")));
+    EXPECT_EQ(sampleRows(), both / 2);
+}
+
+TEST_F(SaveSessionTest, SavingUnderANewIdGivesFreshSubSessionAndLapIds)
+{
+    save(testsessions::session("s1"));
+    awaitTask(saveTrainingSessionWithId(
+        m_database, m_registry, testsessions::session("s1"), QStringLiteral("copy")));
+    const auto copy = rows(QStringLiteral("copy"));
+    ASSERT_TRUE(copy.has_value());
+    ASSERT_EQ(copy->laps.size(), 6u);
+    for (const auto &lap : copy->laps) {
+        EXPECT_EQ(lap.sessionId, QStringLiteral("copy"));
+        EXPECT_TRUE(lap.id.startsWith(QStringLiteral("copy-")));
+    }
+    EXPECT_EQ(rows(QStringLiteral("s1"))->laps.size(), 6u);
+}
+
+TEST_F(SaveSessionTest, RequiredSamplesWithoutAStoreFailWithTheSampleError)
+{
+    tavrolo::testing::LogCapture log;
+    SaveTrainingSessionUseCase useCase(m_database, m_registry, &noSampleStore);
+    const auto result = awaitTask(useCase.call(
+        SaveTrainingSessionParams{testsessions::session("s1"), false, true, std::nullopt}));
+    const bool isSampleError = result.when(
+        [] { return false; },
+        [](const SaveTrainingSessionFailure &failure) {
+            return std::holds_alternative<SaveTrainingSessionDuckDbSamplesError>(failure);
+        });
+    EXPECT_TRUE(isSampleError);
+}
+
+} // namespace
+} // namespace tavrolo::training
