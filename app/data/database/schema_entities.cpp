@@ -1,6 +1,10 @@
 #include "data/database/schema_entities.h"
 
 #include "data/database/abstract_tags_table.h"
+#include "data/database/apple_health_activities_table.h"
+#include "data/database/apple_health_body_metrics_table.h"
+#include "data/database/apple_health_sleeps_table.h"
+#include "data/database/apple_health_vitals_table.h"
 #include "data/database/athlete_settings_table.h"
 #include "data/database/capacity_estimates_table.h"
 #include "data/database/capacity_revisions_table.h"
@@ -8,6 +12,13 @@
 #include "data/database/custom_metric_manual_input_values_table.h"
 #include "data/database/dashboards_table.h"
 #include "data/database/devices_table.h"
+#include "data/database/garmin_daily_activity_entities_table.h"
+#include "data/database/garmin_sleeps_table.h"
+#include "data/database/garmin_stress_entities_table.h"
+#include "data/database/intervals_activity_metrics_table.h"
+#include "data/database/intervals_sensing_entities_table.h"
+#include "data/database/intervals_sleeps_table.h"
+#include "data/database/intervals_stresses_table.h"
 #include "data/database/local_storage_migrations_table.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sensing_entities_table.h"
@@ -111,6 +122,10 @@ std::vector<SchemaEntity> currentSchemaEntities()
         tableEntity<TrainingSessionLaps>(),
         tableEntity<TrainingSessionDevices>(),
         tableEntity<PolarSleeps>(),
+        tableEntity<GarminSleeps>(),
+        tableEntity<AppleHealthSleeps>(),
+        tableEntity<AppleHealthVitals>(),
+        tableEntity<AppleHealthActivities>(),
         tableEntity<OuraActivitySummary>(),
         tableEntity<Tags>(),
         tableEntity<AbstractTags>(),
@@ -119,6 +134,12 @@ std::vector<SchemaEntity> currentSchemaEntities()
         tableEntity<PolarActivitySummary>(),
         tableEntity<PolarCardioLoadEntities>(),
         tableEntity<PolarSensingEntities>(),
+        tableEntity<IntervalsStresses>(),
+        tableEntity<IntervalsSensingEntities>(),
+        tableEntity<IntervalsSleeps>(),
+        tableEntity<IntervalsActivityMetrics>(),
+        tableEntity<GarminDailyActivityEntities>(),
+        tableEntity<GarminStressEntities>(),
         tableEntity<CustomMetricManualInputValues>(),
         tableEntity<CustomMetricEntities>(),
         tableEntity<SavedFilterEntities>(),
@@ -139,6 +160,7 @@ std::vector<SchemaEntity> currentSchemaEntities()
         tableEntity<RouteSessionMatches>(),
         tableEntity<PowerBestEfforts>(),
         tableEntity<CapacityEstimates>(),
+        tableEntity<AppleHealthBodyMetrics>(),
         tableEntity<RaceResults>(),
         tableEntity<ZoneDefinitions>(),
         tableEntity<CapacityRevisions>(),

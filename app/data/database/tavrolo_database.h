@@ -1,6 +1,10 @@
 #pragma once
 
 #include "data/database/abstract_tags_table.h"
+#include "data/database/apple_health_activities_table.h"
+#include "data/database/apple_health_body_metrics_table.h"
+#include "data/database/apple_health_sleeps_table.h"
+#include "data/database/apple_health_vitals_table.h"
 #include "data/database/athlete_settings_table.h"
 #include "data/database/capacity_estimates_table.h"
 #include "data/database/capacity_revisions_table.h"
@@ -8,6 +12,13 @@
 #include "data/database/custom_metric_manual_input_values_table.h"
 #include "data/database/dashboards_table.h"
 #include "data/database/devices_table.h"
+#include "data/database/garmin_daily_activity_entities_table.h"
+#include "data/database/garmin_sleeps_table.h"
+#include "data/database/garmin_stress_entities_table.h"
+#include "data/database/intervals_activity_metrics_table.h"
+#include "data/database/intervals_sensing_entities_table.h"
+#include "data/database/intervals_sleeps_table.h"
+#include "data/database/intervals_stresses_table.h"
 #include "data/database/local_storage_migrations_table.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sensing_entities_table.h"
@@ -170,6 +181,31 @@ public:
     [[nodiscard]] PolarCardioLoadEntitiesTable polarCardioLoadEntities() const { return {}; }
 
     [[nodiscard]] PolarSensingEntitiesTable polarSensingEntities() const { return {}; }
+
+    [[nodiscard]] GarminSleepsTable garminSleeps() const { return {}; }
+
+    [[nodiscard]] GarminStressEntitiesTable garminStressEntities() const { return {}; }
+
+    [[nodiscard]] GarminDailyActivityEntitiesTable garminDailyActivityEntities() const
+    {
+        return {};
+    }
+
+    [[nodiscard]] AppleHealthSleepsTable appleHealthSleeps() const { return {}; }
+
+    [[nodiscard]] AppleHealthVitalsTable appleHealthVitals() const { return {}; }
+
+    [[nodiscard]] AppleHealthActivitiesTable appleHealthActivities() const { return {}; }
+
+    [[nodiscard]] AppleHealthBodyMetricsTable appleHealthBodyMetrics() const { return {}; }
+
+    [[nodiscard]] IntervalsStressesTable intervalsStresses() const { return {}; }
+
+    [[nodiscard]] IntervalsSensingEntitiesTable intervalsSensingEntities() const { return {}; }
+
+    [[nodiscard]] IntervalsSleepsTable intervalsSleeps() const { return {}; }
+
+    [[nodiscard]] IntervalsActivityMetricsTable intervalsActivityMetrics() const { return {}; }
 
     [[nodiscard]] TrainingSessionsTable trainingSessions() const { return {}; }
 
