@@ -1,0 +1,103 @@
+#include "data/icloud_backup/local_database_file_restore_operator.h"
+
+#include "config/app_directory.h"
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/icloud_backup/backup_files.h"
+#include "data/icloud_backup/restore_candidates.h"
+#include "logging/log_manager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrolo::icloud_backup {
+
+namespace {
+
+QCoro::Task<QString> copyAndVerify(std::optional<QString> checksum,
+                                   QString incoming,
+                                   QString backup,
+                                   QString label,
+                                   bool relational)
+{
+    auto &log = logging::getLogger();
+    removeFileIfExists(incoming);
+    log.info(
+        QStringLiteral("Copying %1 backup from iCloud to incoming restore file...").arg(label));
+    co_await copyFileReplacing(backup, incoming);
+    logging::getLogger().info(QStringLiteral("Incoming %1 restore copy completed").arg(label));
+    if (relational) {
+        co_await verifySqliteCandidate(incoming, checksum.value_or(QString()));
+    } else {
+        co_await verifyDuckDbCandidate(incoming, checksum);
+    }
+    logging::getLogger().info(QStringLiteral("Validated incoming %1 restore candidate").arg(label));
+    co_return incoming;
+}
+
+} // namespace
+
+QString LocalDatabaseFileRestoreOperator::getLocalSqliteDatabaseFile()
+{
+    return QDir(config::tavroloAppDirectory())
+        .filePath(database::TavroloDatabase::databaseFileName());
+}
+
+QCoro::Task<QString> LocalDatabaseFileRestoreOperator::getLocalDuckDbDatabaseFile()
+{
+    samplestore::DuckDBService unopened;
+    co_return co_await unopened.getDatabasePath();
+}
+
+QString LocalDatabaseFileRestoreOperator::incomingFileFor(const QString &file)
+{
+    return file + QStringLiteral(".incoming");
+}
+
+QCoro::Task<QString> LocalDatabaseFileRestoreOperator::copyAndVerifySQLiteRestoreCandidate(
+    QString expectedChecksum, QString incomingFile, QString backupFile)
+{
+    co_return co_await copyAndVerify(
+        expectedChecksum, incomingFile, backupFile, QStringLiteral("SQLite"), true);
+}
+
+QCoro::Task<QString> LocalDatabaseFileRestoreOperator::copyAndVerifyDuckDbRestoreCandidate(
+    std::optional<QString> expectedChecksum, QString incomingFile, QString backupFile)
+{
+    co_return co_await copyAndVerify(
+        expectedChecksum, incomingFile, backupFile, QStringLiteral("DuckDB"), false);
+}
+
+QCoro::Task<void> LocalDatabaseFileRestoreOperator::moveFileReplacingTarget(QString source,
+                                                                            QString target)
+{
+    bool renamed = false;
+    try {
+        renameReplacing(source, target);
+        renamed = true;
+    } catch (const FileSystemFailure &error) {
+        logging::getLogger().warning(
+            QStringLiteral("Atomic restore rename failed, falling back to copy+delete: ") + source,
+            QString::fromUtf8(error.what()));
+    }
+    if (!renamed) {
+        co_await copyFileReplacing(source, target);
+        removeFileIfExists(source);
+    }
+    syncFolder(QFileInfo(target).absolutePath());
+}
+
+QCoro::Task<void> LocalDatabaseFileRestoreOperator::deleteIfExists(std::optional<QString> file)
+{
+    if (!file) {
+        co_return;
+    }
+    try {
+        removeFileIfExists(*file);
+    } catch (const RestoreError &error) {
+        logging::getLogger().warning(QStringLiteral("Failed to delete file: ") + *file,
+                                     QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace tavrolo::icloud_backup

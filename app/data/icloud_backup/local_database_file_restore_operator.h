@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/icloud_backup/restore_interfaces.h"
+
+namespace tavrolo::icloud_backup {
+
+/// The file steps on the local file system: the databases of the application folder.
+class LocalDatabaseFileRestoreOperator : public DatabaseFileRestoreOperator
+{
+public:
+    [[nodiscard]] QString getLocalSqliteDatabaseFile() override;
+    [[nodiscard]] QCoro::Task<QString> getLocalDuckDbDatabaseFile() override;
+    [[nodiscard]] QString incomingFileFor(const QString &file) override;
+    [[nodiscard]] QCoro::Task<QString> copyAndVerifySQLiteRestoreCandidate(
+        QString expectedChecksum, QString incomingFile, QString backupFile) override;
+    [[nodiscard]] QCoro::Task<QString> copyAndVerifyDuckDbRestoreCandidate(
+        std::optional<QString> expectedChecksum, QString incomingFile, QString backupFile) override;
+    QCoro::Task<void> moveFileReplacingTarget(QString source, QString target) override;
+    QCoro::Task<void> deleteIfExists(std::optional<QString> file) override;
+};
+
+} // namespace tavrolo::icloud_backup

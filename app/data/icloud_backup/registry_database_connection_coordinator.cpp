@@ -1,0 +1,189 @@
+#include "data/icloud_backup/registry_database_connection_coordinator.h"
+
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/icloud_backup/backup_files.h"
+#include "data/icloud_backup/file_verification_utils.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+
+namespace tavrolo::icloud_backup {
+
+namespace {
+
+using database::TavroloDatabase;
+using samplestore::AbstractDuckDbService;
+using samplestore::DuckDBService;
+
+QString errorText()
+{
+    return runtime::describeError(std::current_exception()).message;
+}
+
+/// Moves every committed page into the file; a checkpoint that could not finish (busy) or
+/// failed stops the restore before anything is closed.
+QCoro::Task<void> checkpoint(std::shared_ptr<TavroloDatabase> database)
+{
+    try {
+        const database::ResultRows rows =
+            co_await database->customSelect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const bool busy =
+            !rows.empty()
+            && rows.front().value(QStringLiteral("busy")) != database::SqlValue(std::int64_t{0});
+        if (busy) {
+            throw RestoreError(QStringLiteral("the write-ahead log is in use"));
+        }
+    } catch (...) {
+        const QString error = errorText();
+        logging::getLogger().warning(QStringLiteral("SQLite WAL checkpoint failed"), error);
+        throw RestoreError(QStringLiteral("SQLite WAL checkpoint failed: ") + error);
+    }
+    logging::getLogger().info(QStringLiteral("SQLite WAL checkpoint completed"));
+}
+
+QCoro::Task<void> answerTest(std::shared_ptr<TavroloDatabase> database)
+{
+    const database::ResultRows rows =
+        co_await database->customSelect(QStringLiteral("SELECT 1 as test"));
+    if (rows.empty()) {
+        throw RestoreError(QStringLiteral("SQLite validation query failed"));
+    }
+}
+
+std::function<QCoro::Task<void>()> answerCheck(std::shared_ptr<TavroloDatabase> database)
+{
+    return [database] { return answerTest(database); };
+}
+
+} // namespace
+
+RegistryDatabaseConnectionCoordinator::RegistryDatabaseConnectionCoordinator(
+    runtime::ServiceRegistry &registry)
+    : m_registry(registry)
+{}
+
+QCoro::Task<DatabaseConnectionRestoreState>
+RegistryDatabaseConnectionCoordinator::closeRegisteredDatabases(
+    std::optional<QString> sampleStoreFile, QString relationalFile)
+{
+    DatabaseConnectionRestoreState state;
+    if (m_registry.isRegistered<TavroloDatabase>()) {
+        const auto database = m_registry.find<TavroloDatabase>();
+        co_await checkpoint(database);
+        database->close();
+        logging::getLogger().info(QStringLiteral("SQLite database connection closed"));
+        (void)co_await FileVerificationUtils::waitForFileHandleRelease(relationalFile);
+        m_registry.remove<TavroloDatabase>();
+        state.sqliteWasOpen = true;
+    }
+    if (m_registry.isRegistered<AbstractDuckDbService>()) {
+        const auto store = m_registry.find<AbstractDuckDbService>();
+        try {
+            co_await store->close();
+            logging::getLogger().info(QStringLiteral("DuckDB connection closed"));
+        } catch (...) {
+            logging::getLogger().warning(QStringLiteral("Error closing DuckDB connection"),
+                                         errorText());
+        }
+        m_registry.remove<AbstractDuckDbService>();
+        try {
+            QString file = sampleStoreFile.value_or(QString());
+            if (file.isEmpty()) {
+                DuckDBService unopened;
+                file = co_await unopened.getDatabasePath();
+            }
+            (void)co_await FileVerificationUtils::waitForFileHandleRelease(file);
+        } catch (...) {
+            logging::getLogger().warning(
+                QStringLiteral("Could not verify DuckDB file handle release (non-critical)"),
+                errorText());
+        }
+        state.duckDbWasOpen = true;
+    }
+    co_return state;
+}
+
+QCoro::Task<void> RegistryDatabaseConnectionCoordinator::reinitializeAfterRestore(
+    bool sampleStoreReplaced, bool reinitialize, DatabaseConnectionRestoreState state)
+{
+    auto &log = logging::getLogger();
+    if (state.sqliteWasOpen && reinitialize) {
+        log.info(QStringLiteral("Reinitializing SQLite database connection..."));
+        try {
+            auto database = std::make_shared<TavroloDatabase>();
+            if (!co_await FileVerificationUtils::waitForDatabaseReady(answerCheck(database),
+                                                                      QStringLiteral("SQLite"))) {
+                database->close();
+                throw RestoreError(
+                    QStringLiteral("SQLite database failed to become ready after timeout"));
+            }
+            logging::getLogger().info(QStringLiteral("SQLite database connection test successful"));
+            m_registry.put<TavroloDatabase>(database);
+            logging::getLogger().info(QStringLiteral("SQLite database reinitialized successfully"));
+        } catch (...) {
+            const QString error = errorText();
+            logging::getLogger().error(QStringLiteral("Failed to reinitialize SQLite database"),
+                                       error);
+            throw RestoreError(QStringLiteral("Failed to reinitialize SQLite database: ") + error);
+        }
+    } else if (reinitialize) {
+        log.info(QStringLiteral(
+            "Skipping SQLite reinitialization (early restore before DB was opened)"));
+    } else {
+        log.info(QStringLiteral(
+            "Skipping SQLite reinitialization (caller will rebuild via soft restart)"));
+    }
+    if (!sampleStoreReplaced) {
+        co_return;
+    }
+    if (state.duckDbWasOpen && reinitialize) {
+        logging::getLogger().info(QStringLiteral("Reinitializing DuckDB..."));
+        try {
+            auto store = std::make_shared<DuckDBService>();
+            co_await store->initialize();
+            m_registry.put<AbstractDuckDbService>(store);
+            logging::getLogger().info(QStringLiteral("DuckDB reinitialized successfully"));
+        } catch (...) {
+            logging::getLogger().warning(
+                QStringLiteral("Failed to reinitialize DuckDB after restore"), errorText());
+        }
+    } else if (!reinitialize) {
+        logging::getLogger().info(QStringLiteral(
+            "Skipping DuckDB reinitialization (caller will rebuild via soft restart)"));
+    } else {
+        logging::getLogger().info(QStringLiteral(
+            "Skipping DuckDB reinitialization (early restore before DB was opened)"));
+    }
+}
+
+QCoro::Task<void>
+RegistryDatabaseConnectionCoordinator::recoverAfterFailure(DatabaseConnectionRestoreState state)
+{
+    if (state.sqliteWasOpen && !m_registry.isRegistered<TavroloDatabase>()) {
+        try {
+            auto database = std::make_shared<TavroloDatabase>();
+            co_await answerTest(database);
+            m_registry.put<TavroloDatabase>(database);
+            logging::getLogger().info(
+                QStringLiteral("SQLite database connection recovered after restore failure"));
+        } catch (...) {
+            logging::getLogger().error(
+                QStringLiteral("Failed to recover SQLite database connection"), errorText());
+        }
+    }
+    if (state.duckDbWasOpen && !m_registry.isRegistered<AbstractDuckDbService>()) {
+        try {
+            auto store = std::make_shared<DuckDBService>();
+            co_await store->initialize();
+            m_registry.put<AbstractDuckDbService>(store);
+            logging::getLogger().info(
+                QStringLiteral("DuckDB connection recovered after restore failure"));
+        } catch (...) {
+            logging::getLogger().error(QStringLiteral("Failed to recover DuckDB connection"),
+                                       errorText());
+        }
+    }
+}
+
+} // namespace tavrolo::icloud_backup

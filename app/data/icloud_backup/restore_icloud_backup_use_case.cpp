@@ -1,0 +1,275 @@
+#include "data/icloud_backup/restore_icloud_backup_use_case.h"
+
+#include "data/icloud_backup/backup_files.h"
+#include "data/icloud_backup/file_verification_utils.h"
+#include "data/icloud_backup/restore_candidates.h"
+#include "data/icloud_backup/restore_journal.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+
+#include <QFileInfo>
+
+namespace tavrolo::icloud_backup {
+
+namespace {
+
+/// Thrown when the test hook stops a restore as if the process had died.
+struct RestoreAbandoned
+{};
+
+QString errorText()
+{
+    return runtime::describeError(std::current_exception()).message;
+}
+
+void checkMetadata(const ICloudBackupMetadata &metadata)
+{
+    if (metadata.schemaVersion > supportedSchemaVersion) {
+        throw RestoreError(QStringLiteral("Backup schema version %1 is newer than this app "
+                                          "supports (%2)")
+                               .arg(metadata.schemaVersion)
+                               .arg(supportedSchemaVersion));
+    }
+    if (!isChecksumText(metadata.dbChecksum.toLower())) {
+        throw RestoreError(QStringLiteral("Backup metadata has no valid SQLite checksum"));
+    }
+}
+
+} // namespace
+
+struct RestoreICloudBackupUseCase::Run
+{
+    RestoreICloudBackupParams params;
+    ResolvedICloudBackupFiles files;
+    bool restoreDuckDb = false;
+    bool duckDbAlreadyApplied = false;
+    QString localSqlite;
+    QString localDuckDb;
+    std::optional<QString> incomingSqlite;
+    std::optional<QString> incomingDuckDb;
+    DatabaseConnectionRestoreState state;
+    std::optional<RestoreJournal> journal;
+    bool sqliteReplaced = false;
+    bool duckDbReplaced = false;
+    bool reopened = false;
+};
+
+bool hasSameAppliedDuckDb(const std::optional<ICloudBackupMetadata> &manifest,
+                          const ICloudBackupMetadata &backup)
+{
+    return manifest && manifest->hasDuckDB && backup.hasDuckDB && manifest->duckDbChecksum
+           && manifest->duckDbChecksum == backup.duckDbChecksum
+           && manifest->duckDbSizeBytes == backup.duckDbSizeBytes;
+}
+
+RestoreICloudBackupUseCase::RestoreICloudBackupUseCase(
+    std::shared_ptr<ICloudBackupRepository> repository,
+    std::shared_ptr<LocalBackupManifestStore> manifestStore,
+    std::shared_ptr<DatabaseFileRestoreOperator> fileOperator,
+    std::shared_ptr<DatabaseConnectionCoordinator> coordinator,
+    RestoreInterruption interruption)
+    : m_repository(std::move(repository))
+    , m_manifestStore(std::move(manifestStore))
+    , m_files(std::move(fileOperator))
+    , m_coordinator(std::move(coordinator))
+    , m_interruption(std::move(interruption))
+{}
+
+bool RestoreICloudBackupUseCase::interrupted(RestoreStage stage) const
+{
+    return m_interruption && m_interruption(stage);
+}
+
+QCoro::Task<RestoreICloudBackupOutcome>
+RestoreICloudBackupUseCase::call(RestoreICloudBackupParams params)
+{
+    const ICloudBackupMetadata &metadata = params.metadata;
+    logging::getLogger().info(
+        QStringLiteral("Starting restore for iCloud backup from %1 (device=%2, sqlite=%3 MB, "
+                       "duckdb=%4)")
+            .arg(metadata.timestamp.toIso8601String(), metadata.deviceId)
+            .arg(static_cast<double>(metadata.dbSizeBytes) / 1024.0 / 1024.0, 0, 'f', 1)
+            .arg(metadata.hasDuckDB ? QStringLiteral("yes") : QStringLiteral("no")));
+    Run run;
+    run.params = std::move(params);
+    std::optional<RestoreICloudBackupOutcome> outcome;
+    try {
+        co_await restore(run);
+        outcome.emplace(result::Success{RestoreICloudBackupResult{run.sqliteReplaced}});
+    } catch (const RestoreAbandoned &) {
+        // As if the process died here: nothing more is touched.
+        co_return result::Failure{RestoreICloudBackupFailure{}};
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Error restoring backup"), errorText());
+        outcome.emplace(result::Failure{RestoreICloudBackupFailure{}});
+    }
+    if (outcome->isFailure()) {
+        co_await rollBack(run);
+    }
+    co_await m_files->deleteIfExists(run.incomingSqlite);
+    co_await m_files->deleteIfExists(run.incomingDuckDb);
+    co_return std::move(*outcome);
+}
+
+QCoro::Task<void> RestoreICloudBackupUseCase::prepareCandidates(Run &run)
+{
+    const ICloudBackupMetadata &metadata = run.params.metadata;
+    run.localSqlite = m_files->getLocalSqliteDatabaseFile();
+    run.incomingSqlite = m_files->incomingFileFor(run.localSqlite);
+    if (run.restoreDuckDb) {
+        run.localDuckDb = co_await m_files->getLocalDuckDbDatabaseFile();
+        run.incomingDuckDb = m_files->incomingFileFor(run.localDuckDb);
+        if (QFileInfo(run.localDuckDb).absolutePath()
+            != QFileInfo(run.localSqlite).absolutePath()) {
+            throw RestoreError(QStringLiteral("The database files are not in one folder"));
+        }
+    }
+    // Both copies run at once (tasks start eagerly); the step fails once both have ended.
+    auto sqlite = m_files->copyAndVerifySQLiteRestoreCandidate(
+        metadata.dbChecksum.toLower(), *run.incomingSqlite, run.files.sqliteFile);
+    std::optional<QCoro::Task<QString>> duckDb;
+    if (run.restoreDuckDb) {
+        duckDb.emplace(m_files->copyAndVerifyDuckDbRestoreCandidate(
+            metadata.duckDbChecksum, *run.incomingDuckDb, *run.files.duckDbFile));
+    }
+    std::exception_ptr failure;
+    try {
+        (void)co_await std::move(sqlite);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (duckDb) {
+        try {
+            (void)co_await std::move(*duckDb);
+        } catch (...) {
+            failure = failure ? failure : std::current_exception();
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<void> RestoreICloudBackupUseCase::swapFiles(Run &run)
+{
+    const QString duckDbName = QFileInfo(run.localDuckDb).fileName();
+    co_await m_files->moveFileReplacingTarget(*run.incomingSqlite, run.localSqlite);
+    run.sqliteReplaced = true;
+    if (interrupted(RestoreStage::RelationalMoved)) {
+        throw RestoreAbandoned{};
+    }
+    if (!co_await FileVerificationUtils::verifyFileCopy(run.localSqlite,
+                                                        run.params.metadata.dbSizeBytes)) {
+        logging::getLogger().warning(
+            QStringLiteral("SQLite copy verification warning - proceeding anyway"));
+    }
+    co_await FileVerificationUtils::syncFileToDisk(run.localSqlite);
+    if (!run.restoreDuckDb) {
+        co_return;
+    }
+    try {
+        co_await m_files->moveFileReplacingTarget(*run.incomingDuckDb, run.localDuckDb);
+        run.duckDbReplaced = true;
+        logging::getLogger().info(QStringLiteral("DuckDB restored from iCloud backup"));
+    } catch (...) {
+        logging::getLogger().warning(
+            QStringLiteral("Failed to restore DuckDB file, continuing with SQLite restore"),
+            errorText());
+        logging::getLogger().info(
+            QStringLiteral("Restoring previous DuckDB database after failure"));
+        run.journal->rollBack(duckDbName);
+    }
+}
+
+QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
+{
+    const ICloudBackupMetadata &metadata = run.params.metadata;
+    checkMetadata(metadata);
+    run.files = co_await m_repository->resolveBackupFiles(metadata);
+    const auto manifest = co_await m_manifestStore->loadLastAppliedBackupMetadata();
+    run.duckDbAlreadyApplied = hasSameAppliedDuckDb(manifest, metadata);
+    run.restoreDuckDb = run.files.duckDbFile.has_value() && !run.duckDbAlreadyApplied;
+    if (run.files.duckDbFile && run.duckDbAlreadyApplied) {
+        logging::getLogger().info(QStringLiteral(
+            "Skipping DuckDB restore: latest iCloud backup uses already applied DuckDB file"));
+    }
+    co_await prepareCandidates(run);
+    if (interrupted(RestoreStage::CandidatesVerified)) {
+        throw RestoreAbandoned{};
+    }
+
+    run.state = co_await m_coordinator->closeRegisteredDatabases(
+        run.restoreDuckDb ? std::optional(run.localDuckDb) : std::nullopt, run.localSqlite);
+    std::vector<QString> databases = {QFileInfo(run.localSqlite).fileName()};
+    if (run.restoreDuckDb) {
+        databases.push_back(QFileInfo(run.localDuckDb).fileName());
+    }
+    run.journal.emplace(QFileInfo(run.localSqlite).absolutePath());
+    run.journal->begin(databases);
+    run.journal->setAside();
+    if (interrupted(RestoreStage::FilesSetAside)) {
+        throw RestoreAbandoned{};
+    }
+    co_await swapFiles(run);
+    if (interrupted(RestoreStage::FilesSwapped)) {
+        throw RestoreAbandoned{};
+    }
+    if (run.restoreDuckDb && !run.duckDbReplaced && metadata.hasDuckDB) {
+        logging::getLogger().debug(
+            QStringLiteral("Backup metadata indicates DuckDB but file not found/invalid"));
+    }
+    run.reopened = true;
+    co_await m_coordinator->reinitializeAfterRestore(
+        run.duckDbReplaced, run.params.reinitializeAfterRestore, run.state);
+    // The restored files opened and answered (or are left to the caller's restart): only now
+    // may the previous ones go.
+    run.journal->commit();
+
+    const QString status = run.duckDbReplaced         ? QStringLiteral("restored")
+                           : run.duckDbAlreadyApplied ? QStringLiteral("already current")
+                                                      : QStringLiteral("not restored");
+    logging::getLogger().info(
+        QStringLiteral("Database restored from iCloud backup successfully (DuckDB: %1)")
+            .arg(status));
+    if (!metadata.hasDuckDB || run.duckDbReplaced || run.duckDbAlreadyApplied) {
+        co_await m_manifestStore->saveLastAppliedBackupMetadata(metadata);
+    } else {
+        logging::getLogger().warning(
+            QStringLiteral("Not saving backup manifest: DuckDB was expected but not restored"));
+    }
+    run.journal->finish();
+}
+
+QCoro::Task<void> RestoreICloudBackupUseCase::rollBack(Run &run)
+{
+    if (run.reopened) {
+        // A database reopened over the restored files must let go of them first.
+        try {
+            const auto reopened =
+                co_await m_coordinator->closeRegisteredDatabases(std::nullopt, run.localSqlite);
+            run.state.sqliteWasOpen = run.state.sqliteWasOpen || reopened.sqliteWasOpen;
+            run.state.duckDbWasOpen = run.state.duckDbWasOpen || reopened.duckDbWasOpen;
+        } catch (...) {
+            logging::getLogger().error(
+                QStringLiteral("Failed to restore previous database files after iCloud restore "
+                               "failure"),
+                errorText());
+            co_return;
+        }
+    }
+    if (run.journal) {
+        try {
+            logging::getLogger().info(
+                QStringLiteral("Restoring previous SQLite database after failure"));
+            run.journal->rollBackAll();
+        } catch (...) {
+            logging::getLogger().error(
+                QStringLiteral("Failed to restore previous database files after iCloud restore "
+                               "failure"),
+                errorText());
+        }
+    }
+    co_await m_coordinator->recoverAfterFailure(run.state);
+}
+
+} // namespace tavrolo::icloud_backup

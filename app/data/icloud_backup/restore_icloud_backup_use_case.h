@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/usecases/use_case.h"
+#include "data/icloud_backup/icloud_backup_metadata.h"
+#include "data/icloud_backup/restore_interfaces.h"
+#include "data/result/result.h"
+
+#include <functional>
+#include <memory>
+
+namespace tavrolo::icloud_backup {
+
+struct RestoreICloudBackupParams
+{
+    ICloudBackupMetadata metadata;
+    bool reinitializeAfterRestore = true;
+};
+
+struct RestoreICloudBackupResult
+{
+    bool sqliteRestored = false;
+};
+
+/// A restore that failed; the cause is in the log.
+struct RestoreICloudBackupFailure
+{
+    bool operator==(const RestoreICloudBackupFailure &) const = default;
+};
+
+using RestoreICloudBackupOutcome =
+    result::Result<RestoreICloudBackupResult, RestoreICloudBackupFailure>;
+
+/// The points of a restore at which a crash is simulated by tests: returning true from the
+/// hook stops the restore on the spot, leaving every file as it stands.
+enum class RestoreStage { CandidatesVerified, FilesSetAside, RelationalMoved, FilesSwapped };
+using RestoreInterruption = std::function<bool(RestoreStage)>;
+
+/// Replaces the local databases with a backup's files: copies verified beside their targets
+/// while the databases are still open, then closes them, sets the current files aside under
+/// a journal and moves the copies in; any failure puts the previous files back and reopens
+/// what was open.
+class RestoreICloudBackupUseCase final
+    : public usecases::UseCase<RestoreICloudBackupOutcome, RestoreICloudBackupParams>
+{
+public:
+    RestoreICloudBackupUseCase(std::shared_ptr<ICloudBackupRepository> repository,
+                               std::shared_ptr<LocalBackupManifestStore> manifestStore,
+                               std::shared_ptr<DatabaseFileRestoreOperator> fileOperator,
+                               std::shared_ptr<DatabaseConnectionCoordinator> coordinator,
+                               RestoreInterruption interruption = {});
+
+    [[nodiscard]] QCoro::Task<RestoreICloudBackupOutcome>
+    call(RestoreICloudBackupParams params) override;
+
+private:
+    struct Run;
+
+    QCoro::Task<void> restore(Run &run);
+    QCoro::Task<void> prepareCandidates(Run &run);
+    QCoro::Task<void> swapFiles(Run &run);
+    QCoro::Task<void> rollBack(Run &run);
+    [[nodiscard]] bool interrupted(RestoreStage stage) const;
+
+    std::shared_ptr<ICloudBackupRepository> m_repository;
+    std::shared_ptr<LocalBackupManifestStore> m_manifestStore;
+    std::shared_ptr<DatabaseFileRestoreOperator> m_files;
+    std::shared_ptr<DatabaseConnectionCoordinator> m_coordinator;
+    RestoreInterruption m_interruption;
+};
+
+/// Whether the manifest's sample store is the backup's (same checksum and size).
+[[nodiscard]] bool hasSameAppliedDuckDb(const std::optional<ICloudBackupMetadata> &manifest,
+                                        const ICloudBackupMetadata &backup);
+
+} // namespace tavrolo::icloud_backup

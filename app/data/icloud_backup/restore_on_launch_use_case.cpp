@@ -1,0 +1,113 @@
+#include "data/icloud_backup/restore_on_launch_use_case.h"
+
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+
+namespace tavrolo::icloud_backup {
+
+namespace {
+
+RestoreICloudBackupOnLaunchResult notRestored(const char *reason,
+                                              std::optional<ICloudBackupMetadata> metadata)
+{
+    return {false, QString::fromLatin1(reason), std::move(metadata)};
+}
+
+void info(const char *message)
+{
+    logging::getLogger().info(QString::fromLatin1(message));
+}
+
+} // namespace
+
+bool isSameBackupIdentity(const ICloudBackupMetadata &manifest, const ICloudBackupMetadata &latest)
+{
+    return manifest.deviceId == latest.deviceId && manifest.timestamp == latest.timestamp
+           && manifest.dbChecksum == latest.dbChecksum && manifest.dbSizeBytes == latest.dbSizeBytes
+           && manifest.hasDuckDB == latest.hasDuckDB
+           && manifest.duckDbChecksum == latest.duckDbChecksum
+           && manifest.duckDbSizeBytes == latest.duckDbSizeBytes;
+}
+
+RestoreICloudBackupOnLaunchUseCase::RestoreICloudBackupOnLaunchUseCase(
+    std::shared_ptr<ICloudBackupRepository> repository,
+    std::shared_ptr<LocalDatabaseMetadataReader> localReader,
+    std::shared_ptr<LocalBackupManifestStore> manifestStore,
+    RestoreFunction restore)
+    : m_repository(std::move(repository))
+    , m_localReader(std::move(localReader))
+    , m_manifestStore(std::move(manifestStore))
+    , m_restore(std::move(restore))
+{}
+
+QCoro::Task<RestoreOnLaunchOutcome> RestoreICloudBackupOnLaunchUseCase::call(usecases::NoParams)
+{
+    try {
+        co_return result::Success{co_await decide()};
+    } catch (...) {
+        const auto error = runtime::describeError(std::current_exception());
+        logging::getLogger().error(QStringLiteral("Error checking for newer backup"),
+                                   error.message);
+        co_return result::Failure{RestoreICloudBackupFailure{}};
+    }
+}
+
+QCoro::Task<RestoreICloudBackupOnLaunchResult>
+RestoreICloudBackupOnLaunchUseCase::restoreLatest(ICloudBackupMetadata latest,
+                                                  QString successReason)
+{
+    const bool restored = co_await m_restore(latest);
+    co_return RestoreICloudBackupOnLaunchResult{
+        restored, restored ? successReason : QStringLiteral("restore-failed"), latest};
+}
+
+QCoro::Task<RestoreICloudBackupOnLaunchResult> RestoreICloudBackupOnLaunchUseCase::decide()
+{
+    info("Checking for newer iCloud backup...");
+    if (!co_await m_repository->isICloudAvailable()) {
+        info("iCloud not available, using local database");
+        co_return notRestored("icloud-unavailable", std::nullopt);
+    }
+    const auto localFile = co_await m_localReader->getLocalFileMetadata();
+    const auto latestBackup = co_await m_repository->getLatestBackupMetadata();
+    if (!latestBackup) {
+        info("No iCloud backup found");
+        co_return notRestored("no-cloud-backup", std::nullopt);
+    }
+    const ICloudBackupMetadata latest = *latestBackup;
+    if (!localFile) {
+        info("No local database, restoring from iCloud");
+        co_return co_await restoreLatest(latest, QStringLiteral("restored-no-local-database"));
+    }
+    const auto manifest = co_await m_manifestStore->loadLastAppliedBackupMetadata();
+    const bool sameSize = localFile->sizeBytes == latest.dbSizeBytes;
+    if (manifest && sameSize && isSameBackupIdentity(*manifest, latest)) {
+        info("Local database already matches latest applied iCloud backup (manifest check)");
+        co_return notRestored("manifest-match", latest);
+    }
+    if (manifest && !latest.timestamp.isAfter(localFile->timestamp) && sameSize) {
+        info("Local database is up to date (quick check)");
+        co_return notRestored("quick-check-up-to-date", latest);
+    }
+    info("Cloud backup may be newer, computing checksum for verification...");
+    const auto local = co_await m_localReader->getLocalDatabaseMetadata();
+    if (!local) {
+        info("Local database disappeared during check");
+        co_return notRestored("local-database-disappeared", latest);
+    }
+    if (latest.dbChecksum == local->dbChecksum
+        || (manifest && !latest.timestamp.isAfter(local->timestamp))) {
+        info("Local database is up to date (verified with checksum)");
+        co_return notRestored("checksum-up-to-date", latest);
+    }
+    logging::getLogger().info(
+        QStringLiteral("Cloud backup is newer (cloud=%1, local=%2, cloudDevice=%3, "
+                       "localDevice=%4), restoring...")
+            .arg(latest.timestamp.toIso8601String(),
+                 local->timestamp.toIso8601String(),
+                 latest.deviceId,
+                 local->deviceId));
+    co_return co_await restoreLatest(latest, QStringLiteral("restored-newer-cloud-backup"));
+}
+
+} // namespace tavrolo::icloud_backup
