@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace tavrolo::fit_parser {
 namespace {
 
@@ -25,8 +27,13 @@ DateTime utc(std::int64_t millis)
 training::TrainingSession parsed(const FitTestFile &file, const ParseFitOptions &options = {})
 {
     const auto result = parseFit(file.bytes(), options);
-    EXPECT_TRUE(result.has_value()) << (result ? "" : result.error().message.toStdString());
-    EXPECT_TRUE(result && result->has_value());
+    // Thrown so that the test stops here and is reported as failed.
+    if (!result) {
+        throw std::runtime_error(result.error().message.toStdString());
+    }
+    if (!result->has_value()) {
+        throw std::runtime_error("no session");
+    }
     return **result;
 }
 

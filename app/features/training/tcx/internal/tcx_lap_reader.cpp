@@ -1,0 +1,198 @@
+#include "features/training/tcx/internal/tcx_lap_reader.h"
+
+#include <cmath>
+
+namespace tavrolo::tcx {
+
+using common::DateTime;
+using training::LapFields;
+
+namespace {
+
+// The builders of the samples of one lap; a time seen again takes the later trackpoint's
+// values and keeps its first place.
+struct LapSamples
+{
+    training::PositionSeries::Builder positions;
+    training::IntSeries::Builder heartRates;
+    training::RealSeries::Builder speeds;
+    training::RealSeries::Builder cadences;
+    training::RealSeries::Builder powers;
+    training::RealSeries::Builder altitudes;
+    training::RealSeries::Builder distances;
+};
+
+// Speed, run cadence and power are read only under the "ns3" prefix that Garmin writes.
+constexpr QStringView kExtensions = u"Extensions";
+constexpr QStringView kTpx = u"ns3:TPX";
+
+template<typename Value, typename Builder>
+TcxResult<bool>
+record(Builder &builder, const DateTime &time, TcxResult<std::optional<Value>> value)
+{
+    if (!value) {
+        return tl::unexpected(value.error());
+    }
+    if (*value) {
+        builder.insert(time, **value);
+    }
+    return value->has_value();
+}
+
+TcxResult<std::optional<training::Coordinate>> readPosition(const XmlElement &trackpoint)
+{
+    const QStringView latitude =
+        trackpoint.textAt({u"Position", u"LatitudeDegrees"}).value_or(QStringView());
+    const QStringView longitude =
+        trackpoint.textAt({u"Position", u"LongitudeDegrees"}).value_or(QStringView());
+    if (latitude.isEmpty() && longitude.isEmpty()) {
+        return std::optional<training::Coordinate>();
+    }
+    // Both must parse, so a position with one coordinate stops the parse.
+    const auto parsedLatitude = parseReal(latitude, "LatitudeDegrees");
+    if (!parsedLatitude) {
+        return tl::unexpected(parsedLatitude.error());
+    }
+    const auto parsedLongitude = parseReal(longitude, "LongitudeDegrees");
+    if (!parsedLongitude) {
+        return tl::unexpected(parsedLongitude.error());
+    }
+    return std::optional<training::Coordinate>({*parsedLatitude, *parsedLongitude});
+}
+
+TcxResult<bool> readTrackpoint(const XmlElement &trackpoint, LapSamples &samples)
+{
+    const auto timeText = trackpoint.textAt({u"Time"});
+    if (!timeText) {
+        return tl::unexpected(missingElement(QStringLiteral("Trackpoint without Time")));
+    }
+    const auto time = parseTime(*timeText, "Trackpoint Time");
+    if (!time) {
+        return tl::unexpected(time.error());
+    }
+    const auto position = readPosition(trackpoint);
+    const auto cadence = sampleRealAt(trackpoint, {u"Cadence"}, "Cadence");
+    const std::array<TcxResult<bool>, 7> recorded{
+        record<training::Coordinate>(samples.positions, *time, position),
+        record<std::int64_t>(
+            samples.heartRates,
+            *time,
+            sampleIntegerAt(trackpoint, {u"HeartRateBpm", u"Value"}, "HeartRateBpm")),
+        record<double>(samples.speeds,
+                       *time,
+                       sampleRealAt(trackpoint, {kExtensions, kTpx, u"ns3:Speed"}, "Speed")),
+        cadence && !*cadence ? record<double>(
+            samples.cadences,
+            *time,
+            sampleRealAt(trackpoint, {kExtensions, kTpx, u"ns3:RunCadence"}, "RunCadence"))
+                             : record<double>(samples.cadences, *time, cadence),
+        record<double>(samples.powers,
+                       *time,
+                       sampleRealAt(trackpoint, {kExtensions, kTpx, u"ns3:Watts"}, "Watts")),
+        record<double>(samples.altitudes,
+                       *time,
+                       sampleRealAt(trackpoint, {u"AltitudeMeters"}, "AltitudeMeters")),
+        record<double>(samples.distances,
+                       *time,
+                       sampleRealAt(trackpoint, {u"DistanceMeters"}, "DistanceMeters")),
+    };
+    for (const auto &result : recorded) {
+        if (!result) {
+            return tl::unexpected(result.error());
+        }
+    }
+    return true;
+}
+
+TcxResult<DateTime> endTimeOf(const XmlElement &track)
+{
+    const auto points = track.children();
+    if (points.empty()) {
+        return tl::unexpected(missingElement(QStringLiteral("Track without trackpoints")));
+    }
+    const auto text = points.back().textAt({u"Time"});
+    if (!text) {
+        return tl::unexpected(missingElement(QStringLiteral("Last trackpoint without Time")));
+    }
+    return parseTime(*text, "Trackpoint Time");
+}
+
+// The lap totals the file states, each 0 (or empty) when its element is absent.
+TcxResult<bool> readTotals(const XmlElement &lap, LapFields &fields)
+{
+    const auto seconds = realAt(lap, {u"TotalTimeSeconds"}, "TotalTimeSeconds");
+    const auto distance = realAt(lap, {u"DistanceMeters"}, "DistanceMeters");
+    const auto maximumSpeed = realAt(lap, {u"MaximumSpeed"}, "MaximumSpeed");
+    const auto calories = integerAt(lap, {u"Calories"}, "Calories");
+    const auto hrAverage =
+        integerAt(lap, {u"AverageHeartRateBpm", u"Value"}, "AverageHeartRateBpm");
+    const auto hrMax = integerAt(lap, {u"MaximumHeartRateBpm", u"Value"}, "MaximumHeartRateBpm");
+    for (const auto *real : {&seconds, &distance, &maximumSpeed}) {
+        if (!*real) {
+            return tl::unexpected(real->error());
+        }
+    }
+    for (const auto *integer : {&calories, &hrAverage, &hrMax}) {
+        if (!*integer) {
+            return tl::unexpected(integer->error());
+        }
+    }
+    const auto wholeSeconds = static_cast<std::int64_t>(std::trunc(seconds->value_or(0.0)));
+    fields.duration = std::chrono::seconds(wholeSeconds);
+    fields.totalDistance = distance->value_or(0.0);
+    fields.speedMax = maximumSpeed->value_or(0.0);
+    fields.caloriesTotal = calories->value_or(0);
+    fields.hrAverage = hrAverage->value_or(0);
+    fields.hrMax = hrMax->value_or(0);
+    fields.triggerMethod = lap.textAt({u"TriggerMethod"}).value_or(QStringView()).toString();
+    return true;
+}
+
+} // namespace
+
+TcxResult<std::optional<training::Lap>> readLap(const XmlElement &lap)
+{
+    const auto track = lap.child(u"Track");
+    if (!track) {
+        return std::optional<training::Lap>();
+    }
+    const auto startText = lap.attribute(u"StartTime");
+    if (!startText) {
+        return tl::unexpected(missingElement(QStringLiteral("Lap without StartTime")));
+    }
+    const auto start = parseTime(*startText, "Lap StartTime");
+    if (!start) {
+        return tl::unexpected(start.error());
+    }
+    const auto end = endTimeOf(*track);
+    if (!end) {
+        return tl::unexpected(end.error());
+    }
+    LapFields fields;
+    if (const auto totals = readTotals(lap, fields); !totals) {
+        return tl::unexpected(totals.error());
+    }
+    LapSamples samples;
+    for (const XmlElement &point : track->children()) {
+        if (point.qualifiedName() != u"Trackpoint") {
+            continue;
+        }
+        if (const auto read = readTrackpoint(point, samples); !read) {
+            return tl::unexpected(read.error());
+        }
+    }
+    fields.id = QString::number(start->millisecondsSinceEpoch());
+    fields.sessionId = fields.id;
+    fields.startTime = *start;
+    fields.endTime = *end;
+    fields.positionSamples = std::move(samples.positions).build();
+    fields.hrSamples = std::move(samples.heartRates).build();
+    fields.speedSamples = std::move(samples.speeds).build();
+    fields.cadenceSamples = std::move(samples.cadences).build();
+    fields.powerSamples = std::move(samples.powers).build();
+    fields.altitudeSamples = std::move(samples.altitudes).build();
+    fields.distanceSamples = std::move(samples.distances).build();
+    return std::optional<training::Lap>(training::Lap(std::move(fields)));
+}
+
+} // namespace tavrolo::tcx

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "features/training/model/device.h"
+#include "features/training/model/training_session.h"
+#include "features/training/tcx/tcx_parse_error.h"
+#include "features/training/tcx/xml_document.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <optional>
+
+namespace tavrolo::tcx {
+
+/// A session, none for a document that is not a TCX activity list (another root, no
+/// "Activities"), or the defect that stopped the parse. Nothing partial is returned.
+using ParseTcxResult = tl::expected<std::optional<training::TrainingSession>, TcxParseError>;
+
+/// Turns a Training Center XML file into a session with one sub-session and one lap per TCX
+/// lap that has a track; the trackpoints become the laps' samples. The bytes go to the XML
+/// reader as they are, so the file's own encoding is honoured.
+[[nodiscard]] ParseTcxResult parseTcx(const QByteArray &bytes);
+
+/// The device from the first activity's "Creator" and the file's "Author".
+[[nodiscard]] training::Device parseDevice(const XmlDocument &document);
+
+/// "polar", "garmin" or "unknown" from the author's and the creator's names.
+[[nodiscard]] QString parseManufacturer(const QString &authorName, const QString &creatorName);
+
+} // namespace tavrolo::tcx

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <tl/expected.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tavrolo::tcx {
+
+class XmlDocument;
+
+/// A read-only element of an XmlDocument; valid while the document lives.
+class XmlElement final
+{
+public:
+    /// The name as written, prefix included ("ns3:TPX").
+    [[nodiscard]] const QString &qualifiedName() const;
+    /// The name after the prefix colon ("TPX").
+    [[nodiscard]] QStringView localName() const;
+    [[nodiscard]] std::optional<QString> attribute(QStringView qualifiedName) const;
+    /// All text and character data inside the element at any depth, as written.
+    [[nodiscard]] QStringView text() const;
+
+    [[nodiscard]] std::vector<XmlElement> children() const;
+    /// The first direct child with that qualified name.
+    [[nodiscard]] std::optional<XmlElement> child(QStringView qualifiedName) const;
+    /// Looks the names up one level at a time; none as soon as one step finds nothing.
+    [[nodiscard]] std::optional<XmlElement>
+    path(std::initializer_list<QStringView> qualifiedNames) const;
+    /// The text at the end of the path, none when a step is missing.
+    [[nodiscard]] std::optional<QStringView>
+    textAt(std::initializer_list<QStringView> qualifiedNames) const;
+
+private:
+    friend class XmlDocument;
+
+    XmlElement(const XmlDocument *document, std::size_t index)
+        : m_document(document)
+        , m_index(index)
+    {}
+
+    const XmlDocument *m_document = nullptr;
+    std::size_t m_index = 0;
+};
+
+/// A whole XML document read into memory: elements, attributes and text. Documents with a
+/// DTD are refused, so no entity can expand or reach outside the text.
+class XmlDocument final
+{
+public:
+    /// The reader decodes the bytes itself (declaration, byte-order mark). Fails with the
+    /// reader's message for text that is not well-formed, including a second root element.
+    [[nodiscard]] static tl::expected<XmlDocument, QString> parse(const QByteArray &bytes);
+
+    [[nodiscard]] XmlElement root() const { return XmlElement(this, 0); }
+
+    XmlDocument(const XmlDocument &) = delete;
+    XmlDocument &operator=(const XmlDocument &) = delete;
+    XmlDocument(XmlDocument &&) noexcept = default;
+    XmlDocument &operator=(XmlDocument &&) noexcept = default;
+    ~XmlDocument() = default;
+
+private:
+    friend class XmlElement;
+
+    struct Node
+    {
+        QString qualifiedName;
+        std::vector<std::pair<QString, QString>> attributes;
+        std::vector<std::size_t> children;
+        qsizetype textBegin = 0;
+        qsizetype textEnd = 0;
+    };
+
+    XmlDocument() = default;
+
+    // Every text of the document in order; an element's text is one slice of it.
+    QString m_text;
+    std::vector<Node> m_nodes;
+};
+
+} // namespace tavrolo::tcx
