@@ -165,6 +165,10 @@ public:
     static MapResult<TrainingSession> fromMap(const nlohmann::ordered_json &map);
     [[nodiscard]] nlohmann::ordered_json toMap() const;
     [[nodiscard]] std::string toJson() const;
+    /// The flat form handed to scripts and metric code: "domainType", "id", then the values
+    /// under integration + ".training." + snake_case name (88 entries), with the laps' samples
+    /// flattened into one list per kind.
+    [[nodiscard]] nlohmann::ordered_json toMapDomainPrefixed() const;
 
     [[nodiscard]] TrainingSession copyWith(const TrainingSessionChanges &changes) const;
     [[nodiscard]] QString toString() const;

@@ -104,6 +104,9 @@ public:
     static MapResult<TrainingSubSession> fromMap(const nlohmann::ordered_json &map);
     [[nodiscard]] nlohmann::ordered_json toMap() const;
     [[nodiscard]] std::string toJson() const;
+    /// "domainType", "id", then the values under "training." (40 entries); `integration` is
+    /// handed on to the laps.
+    [[nodiscard]] nlohmann::ordered_json toMapDomainPrefixed(const QString &integration) const;
 
     /// Always installs `laps`; the other given values replace their fields.
     [[nodiscard]] TrainingSubSession copyWith(std::vector<Lap> laps,

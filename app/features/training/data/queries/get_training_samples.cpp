@@ -1,0 +1,103 @@
+#include "features/training/data/queries/get_training_samples.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_lookup.h"
+#include "data/duckdb/training/training_samples_reader.h"
+#include "logging/log_manager.h"
+
+namespace tavrolo::training {
+
+namespace {
+
+template<typename Out, typename In>
+TimeSeries<Out> toSeries(const samplestore::SampleSeries<In> &series)
+{
+    std::vector<Out> values(series.values.begin(), series.values.end());
+    return TimeSeries<Out>::fromColumns(series.timesUs, std::move(values), true);
+}
+
+PositionSeries toPositions(const samplestore::SampleSeries<samplestore::GeoPoint> &series)
+{
+    std::vector<Coordinate> values;
+    values.reserve(series.size());
+    for (const samplestore::GeoPoint &point : series.values) {
+        values.push_back({point.latitude, point.longitude});
+    }
+    return PositionSeries::fromColumns(series.timesUs, std::move(values), true);
+}
+
+TrainingSamplesData toSamplesData(const samplestore::LapSamplesData &s)
+{
+    return TrainingSamplesData(TrainingSamplesDataFields{
+        .hrSamples = toSeries<std::int64_t>(s.hrSamples),
+        .altitudeSamples = toSeries<double>(s.altitudeSamples),
+        .positionSamples = toPositions(s.positionSamples),
+        .distanceSamples = toSeries<double>(s.distanceSamples),
+        .speedSamples = toSeries<double>(s.speedSamples),
+        .stepSamples = toSeries<std::int64_t>(s.stepSamples),
+        .activeEnergySamples = toSeries<double>(s.activeEnergySamples),
+        .cadenceSamples = toSeries<double>(s.cadenceSamples),
+        .powerSamples = toSeries<double>(s.powerSamples),
+    });
+}
+
+QString errorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+std::set<samplestore::SampleColumn> allSampleColumns()
+{
+    std::set<samplestore::SampleColumn> columns;
+    for (int i = 0; i < samplestore::sampleColumnCount; ++i) {
+        columns.insert(static_cast<samplestore::SampleColumn>(i));
+    }
+    return columns;
+}
+
+QCoro::Task<SamplesBySession> getTrainingSamples(runtime::ServiceRegistry &registry,
+                                                 QStringList sessionIds,
+                                                 std::set<samplestore::SampleColumn> columns)
+{
+    SamplesBySession result;
+    if (sessionIds.isEmpty()) {
+        co_return result;
+    }
+    const auto store = samplestore::registeredSampleStore(registry);
+    if (!store) {
+        logging::getLogger().warning(QStringLiteral(
+            "[getTrainingSamples] DuckDB service not registered, no training samples available"));
+        co_return result;
+    }
+    std::exception_ptr failure;
+    try {
+        if (!store->isInitialized()) {
+            logging::getLogger().warning(QStringLiteral(
+                "[getTrainingSamples] DuckDB not initialized, no training samples available"));
+            co_return result;
+        }
+        const std::vector<samplestore::SessionSamples> loaded =
+            co_await samplestore::getSessionSamplesFromDuckDB(store, sessionIds, columns);
+        for (const samplestore::SessionSamples &entry : loaded) {
+            result.insert(entry.sessionId, toSamplesData(entry.samples));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logging::getLogger().error(
+            QStringLiteral("[getTrainingSamples] Failed to load training samples from DuckDB"),
+            errorText(failure));
+    }
+    co_return result;
+}
+
+} // namespace tavrolo::training

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/duckdb/training/sample_column.h"
+#include "features/training/data/session_model_mapper.h"
+
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <set>
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::training {
+
+/// All 21 sample columns.
+[[nodiscard]] std::set<samplestore::SampleColumn> allSampleColumns();
+
+/// The stored samples of the sessions (requested columns only), by session id. Never fails:
+/// without a registered or open sample store, or when reading fails, it logs and returns what
+/// it has (possibly nothing).
+QCoro::Task<SamplesBySession>
+getTrainingSamples(runtime::ServiceRegistry &registry,
+                   QStringList sessionIds,
+                   std::set<samplestore::SampleColumn> columns = allSampleColumns());
+
+} // namespace tavrolo::training

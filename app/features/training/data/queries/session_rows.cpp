@@ -1,0 +1,105 @@
+#include "features/training/data/queries/session_rows.h"
+
+#include "data/database/tavrolo_database.h"
+#include "runtime/service_registry.h"
+
+#include <set>
+
+namespace tavrolo::training {
+
+namespace {
+
+using database::Query;
+
+Query childQuery(database::Where where)
+{
+    return Query{.where = std::move(where)};
+}
+
+} // namespace
+
+QStringList SessionRowSet::sessionIds() const
+{
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(sessions.size()));
+    for (const auto &row : sessions) {
+        ids << row.id;
+    }
+    return ids;
+}
+
+Device toModel(const database::DeviceEntity &row)
+{
+    return Device(DeviceFields{.id = row.id,
+                               .serialNumber = row.serialNumber,
+                               .manufacturerId = row.manufacturerId,
+                               .manufacturer = row.manufacturer,
+                               .product = row.product,
+                               .deviceType = row.deviceType});
+}
+
+QCoro::Task<SessionRowSet> loadSessionRows(database::TavroloDatabase &database,
+                                           database::Query sessionQuery)
+{
+    SessionRowSet set;
+    set.sessions = co_await database.select(database.trainingSessions(), std::move(sessionQuery));
+    if (set.sessions.empty()) {
+        co_return set;
+    }
+    std::vector<QString> ids;
+    std::set<std::int64_t> deviceIds;
+    for (const auto &row : set.sessions) {
+        ids.push_back(row.id);
+        if (row.deviceId > 0) {
+            deviceIds.insert(row.deviceId);
+        }
+    }
+    const Query subQuery =
+        childQuery(database::isIn(&database::TrainingSessionSessionEntity::sessionId, ids));
+    auto subRows = co_await database.select(database.trainingSessionSessions(), subQuery);
+    for (auto &row : subRows) {
+        set.subSessions[row.sessionId].push_back(std::move(row));
+    }
+    const Query lapQuery = childQuery(database::isIn(&database::SessionLap::sessionId, ids));
+    auto lapRows = co_await database.select(database.trainingSessionLaps(), lapQuery);
+    for (auto &row : lapRows) {
+        set.laps[row.sessionId].push_back(std::move(row));
+    }
+    if (!deviceIds.empty()) {
+        const Query deviceQuery = childQuery(
+            database::isIn(&database::DeviceEntity::id,
+                           std::vector<std::int64_t>(deviceIds.begin(), deviceIds.end())));
+        const auto deviceRows = co_await database.select(database.devices(), deviceQuery);
+        for (const auto &row : deviceRows) {
+            set.devices.insert(row.id, toModel(row));
+        }
+    }
+    co_return set;
+}
+
+QCoro::Task<AthleteSettings> loadAthleteSettings(runtime::ServiceRegistry &registry)
+{
+    const auto repository = registry.find<AbstractAthleteSettingsRepository>();
+    co_return co_await repository->loadAthleteSettings();
+}
+
+std::vector<TrainingSession> mapSessions(const SessionRowSet &rows,
+                                         const AthleteSettings &settings,
+                                         const SamplesBySession *samples)
+{
+    const ReadSettings read{settings.heartRateZones, settings.paceZones, settings.usesMiles()};
+    std::vector<TrainingSession> sessions;
+    sessions.reserve(rows.sessions.size());
+    for (const auto &row : rows.sessions) {
+        std::optional<Device> device;
+        if (const auto found = rows.devices.constFind(row.deviceId);
+            found != rows.devices.constEnd()) {
+            device = *found;
+        }
+        sessions.push_back(mapTrainingSessionFromEntities(
+            row, rows.subSessions.value(row.id), rows.laps.value(row.id), device, read, samples));
+    }
+    return sessions;
+}
+
+} // namespace tavrolo::training

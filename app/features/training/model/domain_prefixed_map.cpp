@@ -1,0 +1,248 @@
+// The flat, domain-prefixed forms of sessions and sub-sessions.
+
+#include "features/training/model/training_session.h"
+#include "features/training/model/training_sub_session.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <string>
+
+namespace tavrolo::training {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+template<typename T>
+Json optional(const std::optional<T> &value)
+{
+    if (!value) {
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, QString>) {
+        return text(*value);
+    } else {
+        return *value;
+    }
+}
+
+std::int64_t wholeSeconds(common::Microseconds duration)
+{
+    return duration.count() / 1'000'000;
+}
+
+Json zoneSeconds(const ZoneMap<common::Microseconds> &zones)
+{
+    Json out = Json::object();
+    for (const auto &[name, duration] : zones.entries()) {
+        out[text(name)] = wholeSeconds(duration);
+    }
+    return out;
+}
+
+Json zoneValues(const ZoneMap<double> &zones)
+{
+    Json out = Json::object();
+    for (const auto &[name, value] : zones.entries()) {
+        out[text(name)] = value;
+    }
+    return out;
+}
+
+Json sampleValue(std::int64_t value)
+{
+    return value;
+}
+
+Json sampleValue(double value)
+{
+    return value;
+}
+
+Json sampleValue(const Coordinate &value)
+{
+    return Json{{"lat", value.latitude}, {"lng", value.longitude}};
+}
+
+/// Every lap's entries of one series, sub-sessions and laps in order, nothing merged.
+template<typename V>
+Json sampleList(const std::vector<TrainingSubSession> &sessions, TimeSeries<V> LapOptions::*member)
+{
+    Json list = Json::array();
+    for (const TrainingSubSession &subSession : sessions) {
+        for (const Lap &lap : subSession.laps()) {
+            const TimeSeries<V> &series = lap.fields().*member;
+            for (std::size_t i = 0; i < series.size(); ++i) {
+                list.push_back(
+                    Json{{"time", std::to_string(series.timeAt(i).millisecondsSinceEpoch())},
+                         {"value", sampleValue(series.valueAt(i))}});
+            }
+        }
+    }
+    return list;
+}
+
+} // namespace
+
+nlohmann::ordered_json TrainingSubSession::toMapDomainPrefixed(const QString &integration) const
+{
+    const TrainingSubSessionFields &f = m_fields;
+    Json laps = Json::array();
+    for (const Lap &lap : f.laps) {
+        laps.push_back(lap.toMapDomainPrefixed(integration));
+    }
+    return Json{
+        {"domainType", "training"},
+        {"id", text(f.id)},
+        {"training.id", text(f.id)},
+        {"training.session_id", text(f.sessionId)},
+        {"training.type", text(f.type)},
+        {"training.start_time", f.startTime.millisecondsSinceEpoch()},
+        {"training.end_time", f.endTime.millisecondsSinceEpoch()},
+        {"training.cadence_average", f.cadenceAverage},
+        {"training.distance", f.totalDistance},
+        {"training.distance_units", text(f.distanceUnits)},
+        {"training.duration", wholeSeconds(f.duration)},
+        {"training.duration_units", text(f.durationUnits)},
+        {"training.calories", f.caloriesTotal},
+        {"training.pace_average", f.paceAverage},
+        {"training.altitude_average", f.altitudeAverage},
+        {"training.altitude_max", f.altitudeMax},
+        {"training.altitude_min", f.altitudeMin},
+        {"training.ascent_total", f.ascentTotal},
+        {"training.descent_total", f.descentTotal},
+        {"training.cadence_max", f.cadenceMax},
+        {"training.pace_max", f.paceMax},
+        {"training.speed_max", f.speedMax},
+        {"training.speed_avg", f.speedAvg},
+        {"training.notes", text(f.notes)},
+        {"training.power_average", f.powerAverage},
+        {"training.trigger_method", text(f.triggerMethod)},
+        {"training.power_max", f.powerMax},
+        {"training.steps_total", f.stepsTotal},
+        {"training.strides_total", f.stridesTotal},
+        {"training.stride_length_average", f.strideLengthAverage},
+        {"training.hr_average", f.hrAverage},
+        {"training.hr_max", f.hrMax},
+        {"training.laps", std::move(laps)},
+        {"training.training_effect", f.exerciseLoad},
+        {"training.aerobic_training_effect", f.aerobicTrainingEffect},
+        {"training.anaerobic_training_effect", f.anaerobicTrainingEffect},
+        {"training.primary_benefit", text(f.primaryBenefit)},
+        {"training.hr_duration_in_zones", zoneSeconds(f.hrDurationInZones)},
+        {"training.pace_percentage_in_zones", zoneValues(f.pacePercentageInZones)},
+        {"training.pace_duration_in_zones", zoneSeconds(f.paceDurationInZones)},
+    };
+}
+
+nlohmann::ordered_json TrainingSession::toMapDomainPrefixed() const
+{
+    const TrainingSessionFields &f = m_fields;
+    const std::string p = text(f.integration) + ".training.";
+    Json sessions = Json::array();
+    for (const TrainingSubSession &subSession : f.sessions) {
+        sessions.push_back(subSession.toMapDomainPrefixed(f.integration));
+    }
+    const auto deviceValue = [&f](QString DeviceFields::*member) -> Json {
+        return f.device ? Json(text(f.device->fields().*member)) : Json(nullptr);
+    };
+    Json map = Json::object();
+    const auto put = [&map](const std::string &key, Json value) {
+        map.emplace(key, std::move(value));
+    };
+    put("domainType", "training");
+    put("id", text(f.id));
+    put(p + "id", text(f.id));
+    put(p + "type", text(f.type));
+    put(p + "integration", text(f.integration));
+    put("training.integration", text(f.integration));
+    put(p + "sessions", std::move(sessions));
+    put(p + "date", f.date.millisecondsSinceEpoch());
+    put(p + "start_time", f.startTime.millisecondsSinceEpoch());
+    put(p + "end_time", f.endTime.millisecondsSinceEpoch());
+    put(p + "cadence_average", f.cadenceAverage);
+    put(p + "distance", f.totalDistance);
+    put(p + "distance_units", text(f.distanceUnits));
+    put(p + "duration", wholeSeconds(f.duration));
+    put(p + "duration_units", text(f.durationUnits));
+    put(p + "calories", f.caloriesTotal);
+    put(p + "pace_average", f.paceAverage);
+    put(p + "altitude_average", f.altitudeAverage);
+    put(p + "altitude_max", f.altitudeMax);
+    put(p + "altitude_min", f.altitudeMin);
+    put(p + "ascent_total", f.ascentTotal);
+    put(p + "descent_total", f.descentTotal);
+    put(p + "cadence_max", f.cadenceMax);
+    put(p + "speed_max", f.speedMax);
+    put(p + "speed_avg", f.speedAvg);
+    put(p + "notes", text(f.notes));
+    put(p + "power_average", f.powerAverage);
+    put(p + "trigger_method", text(f.triggerMethod));
+    put(p + "power_max", f.powerMax);
+    put(p + "steps_total", f.stepsTotal);
+    put(p + "strides_total", f.stridesTotal);
+    put(p + "stride_length_average", f.strideLengthAverage);
+    put(p + "hr_average", f.hrAverage);
+    put(p + "hr_max", f.hrMax);
+    put(p + "device", f.device ? f.device->toMap() : Json(nullptr));
+    put(p + "device_id", optional(f.deviceId));
+    put("training.device_name", deviceValue(&DeviceFields::product));
+    put("training.device_manufacturer", deviceValue(&DeviceFields::manufacturer));
+    put("training.device_type", deviceValue(&DeviceFields::deviceType));
+    put("training.device_serial_number",
+        f.device ? optional(f.device->serialNumber()) : Json(nullptr));
+    put(p + "polar_cardio_load", optional(f.polarCardioLoad));
+    put(p + "polar_muscle_load", optional(f.polarMuscleLoad));
+    put(p + "polar_perceived_load", optional(f.polarPerceivedLoad));
+    put(p + "polar_cardio_load_interpretation", optional(f.polarCardioLoadInterpretation));
+    put(p + "polar_muscle_load_interpretation", optional(f.polarMuscleLoadInterpretation));
+    put(p + "polar_perceived_load_interpretation", optional(f.polarPerceivedLoadInterpretation));
+    put(p + "polar_rpe", optional(f.userRpe));
+    put(p + "protein_percentage", optional(f.proteinPercentage));
+    put(p + "fat_percentage", optional(f.fatPercentage));
+    put(p + "carbs_percentage", optional(f.carbsPercentage));
+    put(p + "polar_running_index", optional(f.runningIndex));
+    put(p + "hr_pace_factor", optional(f.hrPaceFactor));
+    put(p + "hr_power_factor", optional(f.hrPowerFactor));
+    put(p + "decoupling", optional(f.decoupling));
+    put(p + "running_economy", optional(f.runningEconomy));
+    const std::array hrZones{
+        f.hrZone1, f.hrZone2, f.hrZone3, f.hrZone4, f.hrZone5, f.hrZone6, f.hrZone7, f.hrZone8};
+    for (std::size_t i = 0; i < hrZones.size(); ++i) {
+        put(p + "hr_zone_" + std::to_string(i + 1), optional(hrZones[i]));
+    }
+    put(p + "training_effect", f.exerciseLoad.value_or(0.0));
+    put(p + "aerobic_training_effect", f.aerobicTrainingEffect);
+    put(p + "anaerobic_training_effect", f.anaerobicTrainingEffect);
+    put(p + "primary_benefit", optional(f.primaryBenefit));
+    put(p + "pace_max", f.paceMax);
+    put(p + "hr_duration_in_zones", zoneSeconds(f.hrDurationInZones));
+    put(p + "pace_percentage_in_zones", zoneValues(f.pacePercentageInZones));
+    put(p + "pace_duration_in_zones", zoneSeconds(f.paceDurationInZones));
+    const std::array paceZones{f.paceZone1, f.paceZone2, f.paceZone3, f.paceZone4, f.paceZone5};
+    for (std::size_t i = 0; i < paceZones.size(); ++i) {
+        put(p + "pace_zone_" + std::to_string(i + 1), optional(paceZones[i]));
+    }
+    put(p + "power_samples", sampleList(f.sessions, &LapOptions::powerSamples));
+    put(p + "hr_samples", sampleList(f.sessions, &LapOptions::hrSamples));
+    put(p + "altitude_samples", sampleList(f.sessions, &LapOptions::altitudeSamples));
+    put(p + "position_samples", sampleList(f.sessions, &LapOptions::positionSamples));
+    put(p + "distance_samples", sampleList(f.sessions, &LapOptions::distanceSamples));
+    put(p + "speed_samples", sampleList(f.sessions, &LapOptions::speedSamples));
+    put(p + "time_samples", sampleList(f.sessions, &LapOptions::timeSamples));
+    put(p + "cadence_samples", sampleList(f.sessions, &LapOptions::cadenceSamples));
+    put(p + "pace_samples", sampleList(f.sessions, &LapOptions::paceSamples));
+    put(p + "effort_score_samples", sampleList(f.sessions, &LapOptions::effortScoreSamples));
+    put(p + "estimated_effort_score_samples",
+        sampleList(f.sessions, &LapOptions::estimatedEffortScoreSamples));
+    put(p + "physical_effort_samples", sampleList(f.sessions, &LapOptions::physicalEffortSamples));
+    return map;
+}
+
+} // namespace tavrolo::training
