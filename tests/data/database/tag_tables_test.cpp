@@ -84,6 +84,26 @@ TEST_F(TagTablesTest, AnAssignmentWithoutSessionAndCommentReadsBackWithBothNull)
     EXPECT_FALSE(rows.front().comment.has_value());
 }
 
+// How the tag readers join assignments with their definitions: an assignment whose
+// definition is missing is accepted by the table and dropped by the join.
+TEST_F(TagTablesTest, AnInnerJoinReadsBothRowsAndDropsAssignmentsWithoutDefinition)
+{
+    awaitTask(m_database.insert(catalogueTag("t1", "easy", QStringLiteral("Easy"))));
+    awaitTask(m_database.insert(assignment("a1", "t1", QStringLiteral("s1"))));
+    awaitTask(m_database.insert(assignment("a2", "missing", QStringLiteral("s1"))));
+    const ResultRows rows = awaitTask(m_database.customSelect(
+        QStringLiteral("SELECT ") + prefixedColumns<Tags>(QStringLiteral("tags")) + u','
+            + prefixedColumns<AbstractTags>(QStringLiteral("abstract_tags"))
+            + QStringLiteral(" FROM tags INNER JOIN abstract_tags ON abstract_tags.id = "
+                             "tags.abstract_tag_id WHERE tags.session_id = ?"),
+        {QStringLiteral("s1")}));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(TagsTable::map(rows.front(), QStringLiteral("tags")),
+              assignment("a1", "t1", QStringLiteral("s1")));
+    EXPECT_EQ(AbstractTagsTable::map(rows.front(), QStringLiteral("abstract_tags")),
+              catalogueTag("t1", "easy", QStringLiteral("Easy")));
+}
+
 TEST_F(TagTablesTest, AnUpsertWithEveryColumnClearsAStoredSessionAndComment)
 {
     Tag tagged = assignment("a1", "t1", QStringLiteral("s1"));
