@@ -11,6 +11,9 @@ enum class FitParseErrorKind {
     MissingValue,
     /// An activity or workout file without any session message.
     NoSession,
+    /// Laps stacked so that the records or laps would be copied far more often than a
+    /// recording needs (a hostile or broken file).
+    TooManyOverlappingLaps,
 };
 
 /// Why a FIT activity file could not become a training session.

@@ -149,19 +149,31 @@ std::vector<LapSpan> lapSpans(const std::vector<Lap> &laps)
     return spans;
 }
 
-std::vector<Lap> lapsWithSamples(const std::vector<Lap> &laps,
-                                 const std::vector<RecordView> &records)
+// Real laps do not overlap, so a record normally belongs to one lap (two on a tie); stacked
+// laps could make every record a sample of every lap.
+std::size_t maxMemberships(std::size_t records)
+{
+    return records * 16 + (std::size_t{1} << 20);
+}
+
+tl::expected<std::vector<Lap>, FitParseError>
+lapsWithSamples(const std::vector<Lap> &laps, const std::vector<RecordView> &records)
 {
     std::vector<std::int64_t> times;
     times.reserve(records.size());
     for (const RecordView &record : records) {
         times.push_back(record.micros);
     }
-    const auto members = assignRecordsToLaps(lapSpans(laps), times);
+    const auto members = assignRecordsToLaps(lapSpans(laps), times, maxMemberships(records.size()));
+    if (!members) {
+        return tl::unexpected(
+            FitParseError{FitParseErrorKind::TooManyOverlappingLaps,
+                          QStringLiteral("The activity's laps overlap too much")});
+    }
     std::vector<Lap> filled;
     filled.reserve(laps.size());
     for (std::size_t i = 0; i < laps.size(); ++i) {
-        filled.push_back(withSamples(laps[i], records, members[i]));
+        filled.push_back(withSamples(laps[i], records, (*members)[i]));
     }
     return filled;
 }
@@ -222,8 +234,17 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
     if (laps->empty()) {
         laps->push_back(lapFromSubSession(subSessions->front()));
     }
-    const std::vector<Lap> filledLaps = lapsWithSamples(*laps, messages.records);
-    return assembleSession(context, *subSessions, filledLaps);
+    const auto filledLaps = lapsWithSamples(*laps, messages.records);
+    if (!filledLaps) {
+        return tl::unexpected(filledLaps.error());
+    }
+    auto session = assembleSession(context, *subSessions, *filledLaps);
+    if (!session) {
+        return tl::unexpected(
+            FitParseError{FitParseErrorKind::TooManyOverlappingLaps,
+                          QStringLiteral("The activity's sessions overlap too much")});
+    }
+    return std::move(*session);
 }
 
 } // namespace tavrolo::fit_parser

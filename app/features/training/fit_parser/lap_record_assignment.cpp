@@ -1,7 +1,7 @@
 #include "features/training/fit_parser/lap_record_assignment.h"
 
 #include <algorithm>
-#include <optional>
+#include <numeric>
 
 namespace tavrolo::fit_parser {
 
@@ -18,14 +18,14 @@ public:
         m_boundaries.reserve(laps.size() * 2);
         for (const LapSpan &lap : laps) {
             m_boundaries.push_back(lap.start);
-            m_boundaries.push_back(std::max(lap.start, lap.end));
+            m_boundaries.push_back(endOf(lap));
         }
         std::sort(m_boundaries.begin(), m_boundaries.end());
         m_boundaries.erase(std::unique(m_boundaries.begin(), m_boundaries.end()),
                            m_boundaries.end());
     }
 
-    [[nodiscard]] std::size_t count() const { return m_boundaries.size() * 2 + 1; }
+    static std::int64_t endOf(const LapSpan &lap) { return std::max(lap.start, lap.end); }
 
     [[nodiscard]] std::size_t boundaryIndex(std::int64_t value) const
     {
@@ -49,100 +49,209 @@ private:
     std::vector<std::int64_t> m_boundaries;
 };
 
-struct Containing
+// The laps that hold the times of the regions, with both ends included, as a sweep moves
+// forward over the regions.
+class ActiveLaps
 {
-    std::size_t lap = 0;
-    // Inside the lap's half-open span (start, end], not merely on its start.
-    bool inside = false;
-};
+public:
+    explicit ActiveLaps(std::span<const LapSpan> laps)
+        : m_laps(laps)
+        , m_byStart(laps.size())
+        , m_byEnd(laps.size())
+        , m_position(laps.size(), kAbsent)
+    {
+        std::iota(m_byStart.begin(), m_byStart.end(), std::size_t{0});
+        std::iota(m_byEnd.begin(), m_byEnd.end(), std::size_t{0});
+        std::stable_sort(m_byStart.begin(), m_byStart.end(), [&](std::size_t a, std::size_t b) {
+            return laps[a].start < laps[b].start;
+        });
+        std::stable_sort(m_byEnd.begin(), m_byEnd.end(), [&](std::size_t a, std::size_t b) {
+            return Regions::endOf(laps[a]) < Regions::endOf(laps[b]);
+        });
+    }
 
-struct Assignment
-{
-    // Laps that hold a region's times with both ends included.
-    std::vector<std::vector<Containing>> containing;
-    // Laps that end, and laps that start, at each boundary.
-    std::vector<std::vector<std::size_t>> endingAt;
-    std::vector<std::vector<std::size_t>> startingAt;
-    // The laps of a region that holds no time of any lap closed; filled on first use.
-    std::vector<std::optional<std::vector<std::size_t>>> fixedMembers;
-};
-
-Assignment buildAssignment(std::span<const LapSpan> laps, const Regions &regions)
-{
-    Assignment assignment;
-    assignment.containing.resize(regions.count());
-    assignment.endingAt.resize(regions.boundaryCount());
-    assignment.startingAt.resize(regions.boundaryCount());
-    assignment.fixedMembers.resize(regions.count());
-    for (std::size_t lap = 0; lap < laps.size(); ++lap) {
-        const std::size_t first = regions.boundaryIndex(laps[lap].start);
-        const std::size_t last = regions.boundaryIndex(std::max(laps[lap].start, laps[lap].end));
-        assignment.startingAt[first].push_back(lap);
-        assignment.endingAt[last].push_back(lap);
-        for (std::size_t region = first * 2 + 1; region <= last * 2 + 1; ++region) {
-            assignment.containing[region].push_back({lap, region != first * 2 + 1});
+    /// Moves to the laps with start <= `lastStart` and end >= `firstEnd`.
+    void advance(std::int64_t lastStart, std::int64_t firstEnd)
+    {
+        for (; m_nextStart < m_byStart.size() && m_laps[m_byStart[m_nextStart]].start <= lastStart;
+             ++m_nextStart) {
+            m_position[m_byStart[m_nextStart]] = m_active.size();
+            m_active.push_back(m_byStart[m_nextStart]);
+        }
+        for (; m_nextEnd < m_byEnd.size() && Regions::endOf(m_laps[m_byEnd[m_nextEnd]]) < firstEnd;
+             ++m_nextEnd) {
+            remove(m_byEnd[m_nextEnd]);
         }
     }
-    return assignment;
-}
+
+    [[nodiscard]] const std::vector<std::size_t> &laps() const { return m_active; }
+
+private:
+    static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+
+    void remove(std::size_t lap)
+    {
+        const std::size_t position = m_position[lap];
+        if (position == kAbsent) {
+            return;
+        }
+        m_active[position] = m_active.back();
+        m_position[m_active[position]] = position;
+        m_active.pop_back();
+        m_position[lap] = kAbsent;
+    }
+
+    std::span<const LapSpan> m_laps;
+    std::vector<std::size_t> m_byStart;
+    std::vector<std::size_t> m_byEnd;
+    std::vector<std::size_t> m_position;
+    std::vector<std::size_t> m_active;
+    std::size_t m_nextStart = 0;
+    std::size_t m_nextEnd = 0;
+};
 
 // Inside a lap's span the lap always keeps the record; a lap that holds the time only on its
 // start keeps it when no lap of another value class holds it too. Laps that do not hold the
 // time lose it to the laps that do.
 std::vector<std::size_t> membersWhenHeld(std::span<const LapSpan> laps,
-                                         const std::vector<Containing> &containing)
+                                         const std::vector<std::size_t> &holding,
+                                         std::int64_t time)
 {
-    const std::size_t firstClass = laps[containing.front().lap].valueClass;
-    const bool oneClass = std::all_of(containing.begin(), containing.end(), [&](const auto &c) {
-        return laps[c.lap].valueClass == firstClass;
+    const std::size_t firstClass = laps[holding.front()].valueClass;
+    const bool oneClass = std::all_of(holding.begin(), holding.end(), [&](std::size_t lap) {
+        return laps[lap].valueClass == firstClass;
     });
     std::vector<std::size_t> members;
-    for (const Containing &c : containing) {
-        if (c.inside || oneClass) {
-            members.push_back(c.lap);
+    for (const std::size_t lap : holding) {
+        if (oneClass || laps[lap].start < time) {
+            members.push_back(lap);
         }
     }
     return members;
 }
 
+struct RegionMembers
+{
+    // Fixed members of a region that some lap holds.
+    std::vector<std::size_t> held;
+    // In a gap (or before the first or after the last boundary) the nearest laps are those
+    // ending at the boundary before and those starting at the boundary after.
+    bool isGap = false;
+};
+
+struct GapNeighbours
+{
+    std::vector<std::vector<std::size_t>> endingAt;
+    std::vector<std::vector<std::size_t>> startingAt;
+};
+
+GapNeighbours gapNeighbours(std::span<const LapSpan> laps, const Regions &regions)
+{
+    GapNeighbours neighbours;
+    neighbours.endingAt.resize(regions.boundaryCount());
+    neighbours.startingAt.resize(regions.boundaryCount());
+    for (std::size_t lap = 0; lap < laps.size(); ++lap) {
+        neighbours.startingAt[regions.boundaryIndex(laps[lap].start)].push_back(lap);
+        neighbours.endingAt[regions.boundaryIndex(Regions::endOf(laps[lap]))].push_back(lap);
+    }
+    return neighbours;
+}
+
 } // namespace
 
-std::vector<std::vector<std::size_t>> assignRecordsToLaps(std::span<const LapSpan> laps,
-                                                          std::span<const std::int64_t> recordTimes)
+std::optional<std::vector<std::vector<std::size_t>>>
+assignRecordsToLaps(std::span<const LapSpan> laps,
+                    std::span<const std::int64_t> recordTimes,
+                    std::size_t maxMemberships)
 {
     std::vector<std::vector<std::size_t>> result(laps.size());
     if (laps.empty()) {
         return result;
     }
     const Regions regions(laps);
-    Assignment assignment = buildAssignment(laps, regions);
+    const GapNeighbours neighbours = gapNeighbours(laps, regions);
+
+    // The regions that hold records, in time order, with their record counts; records are
+    // usually in time order already, which keeps the sort cheap.
+    std::vector<std::size_t> regionOfRecord(recordTimes.size());
     for (std::size_t record = 0; record < recordTimes.size(); ++record) {
-        const std::int64_t time = recordTimes[record];
-        const std::size_t region = regions.regionOf(time);
-        if (!assignment.containing[region].empty()) {
-            auto &members = assignment.fixedMembers[region];
-            if (!members) {
-                members = membersWhenHeld(laps, assignment.containing[region]);
-            }
-            for (const std::size_t lap : *members) {
+        regionOfRecord[record] = regions.regionOf(recordTimes[record]);
+    }
+    std::vector<std::size_t> order(recordTimes.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return regionOfRecord[a] < regionOfRecord[b];
+    });
+    std::vector<std::pair<std::size_t, std::size_t>> used;
+    std::vector<std::size_t> usedOfRecord(recordTimes.size());
+    for (const std::size_t record : order) {
+        if (used.empty() || used.back().first != regionOfRecord[record]) {
+            used.emplace_back(regionOfRecord[record], 0);
+        }
+        ++used.back().second;
+        usedOfRecord[record] = used.size() - 1;
+    }
+
+    // One sweep gives each used region its members; the size of the answer is known before
+    // any record is handed out.
+    std::vector<RegionMembers> members(used.size());
+    ActiveLaps active(laps);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        const auto [region, count] = used[i];
+        const std::size_t index = region / 2;
+        const bool isPoint = region % 2 == 1;
+        if (isPoint) {
+            active.advance(regions.boundary(index), regions.boundary(index));
+        } else if (index > 0 && index < regions.boundaryCount()) {
+            active.advance(regions.boundary(index - 1), regions.boundary(index));
+        }
+        const bool held =
+            (isPoint || (index > 0 && index < regions.boundaryCount())) && !active.laps().empty();
+        if (held) {
+            // The upper boundary stands for the region: inside an open region every holding lap
+            // starts before it, on a point only laps that start there do not.
+            members[i].held = membersWhenHeld(laps, active.laps(), regions.boundary(index));
+            total += members[i].held.size() * count;
+        } else {
+            members[i].isGap = true;
+            const std::size_t before = index > 0 ? neighbours.endingAt[index - 1].size() : 0;
+            const std::size_t after =
+                index < regions.boundaryCount() ? neighbours.startingAt[index].size() : 0;
+            total += (before + after) * count;
+        }
+        if (total > maxMemberships) {
+            return std::nullopt;
+        }
+    }
+
+    for (std::size_t record = 0; record < recordTimes.size(); ++record) {
+        const std::size_t region = regionOfRecord[record];
+        const auto found = std::lower_bound(
+            used.begin(), used.end(), region, [](const auto &entry, std::size_t value) {
+                return entry.first < value;
+            });
+        const RegionMembers &regionMembers =
+            members[static_cast<std::size_t>(found - used.begin())];
+        if (!regionMembers.isGap) {
+            for (const std::size_t lap : regionMembers.held) {
                 result[lap].push_back(record);
             }
             continue;
         }
-        // In a gap (or before the first or after the last boundary) the nearest laps are those
-        // ending at the boundary before and those starting at the boundary after.
+        const std::int64_t time = recordTimes[record];
         const std::size_t next = region / 2;
         const bool hasBefore = next > 0;
         const bool hasAfter = next < regions.boundaryCount();
         const std::int64_t before = hasBefore ? time - regions.boundary(next - 1) : 0;
         const std::int64_t after = hasAfter ? regions.boundary(next) - time : 0;
         if (hasBefore && (!hasAfter || before <= after)) {
-            for (const std::size_t lap : assignment.endingAt[next - 1]) {
+            for (const std::size_t lap : neighbours.endingAt[next - 1]) {
                 result[lap].push_back(record);
             }
         }
         if (hasAfter && (!hasBefore || after <= before)) {
-            for (const std::size_t lap : assignment.startingAt[next]) {
+            for (const std::size_t lap : neighbours.startingAt[next]) {
                 result[lap].push_back(record);
             }
         }

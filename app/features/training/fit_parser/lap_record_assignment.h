@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,11 +26,16 @@ struct LapSpan
 /// adjoining laps goes to the earlier one, and a record in a gap goes to the nearer lap (to
 /// both when equally near).
 ///
-/// Runs in O((records + laps) log laps) plus the size of the answer: the membership of a time
-/// depends only on where it falls among the sorted lap boundaries, so it is worked out once
-/// per boundary interval rather than once per record and lap pair. A lap whose end lies
-/// before its start is taken to end at its start.
-[[nodiscard]] std::vector<std::vector<std::size_t>>
-assignRecordsToLaps(std::span<const LapSpan> laps, std::span<const std::int64_t> recordTimes);
+/// Runs in O((records + laps) log(records + laps)) plus the size of the answer: the
+/// membership of a time depends only on where it falls among the sorted lap boundaries, so
+/// it is worked out once per boundary interval that holds a record, in one sweep. A lap
+/// whose end lies before its start is taken to end at its start.
+///
+/// Nested or stacked laps can give every record to every lap; none is returned when the
+/// answer would hold more than `maxMemberships` entries, before it is built.
+[[nodiscard]] std::optional<std::vector<std::vector<std::size_t>>>
+assignRecordsToLaps(std::span<const LapSpan> laps,
+                    std::span<const std::int64_t> recordTimes,
+                    std::size_t maxMemberships);
 
 } // namespace tavrolo::fit_parser

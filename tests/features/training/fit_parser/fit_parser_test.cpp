@@ -401,5 +401,31 @@ TEST(FitParserTest, BrokenFilesGiveTypedErrors)
     }
 }
 
+TEST(FitParserTest, StackedLapsOrSessionsGiveATypedError)
+{
+    // 2,000 nested laps over 1,000 records: two million samples to copy.
+    FitTestFile nestedLaps = garminFile();
+    for (int i = 0; i < 2000; ++i) {
+        addLap(nestedLaps, {.startMillis = kTen + i * kSecond, .elapsedSeconds = 8000.0 - 2 * i});
+    }
+    for (int i = 0; i < 1000; ++i) {
+        addRecord(nestedLaps, {.millis = kTen + (3000 + i) * kSecond, .heartRate = 100});
+    }
+    addSession(nestedLaps, {.startMillis = kTen, .elapsedSeconds = 8000, .sport = 1});
+    // 300 identical sessions each taking the same 40 laps.
+    FitTestFile stackedSessions = garminFile();
+    for (int i = 0; i < 40; ++i) {
+        addLap(stackedSessions, {.startMillis = kTen + i * kMinute, .elapsedSeconds = 60});
+    }
+    for (int i = 0; i < 300; ++i) {
+        addSession(stackedSessions, {.startMillis = kTen, .elapsedSeconds = 2400, .sport = 1});
+    }
+    for (const FitTestFile *file : {&nestedLaps, &stackedSessions}) {
+        const auto result = parseFit(file->bytes());
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error().kind, FitParseErrorKind::TooManyOverlappingLaps);
+    }
+}
+
 } // namespace
 } // namespace tavrolo::fit_parser

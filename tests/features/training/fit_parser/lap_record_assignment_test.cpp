@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -13,6 +14,7 @@ constexpr std::int64_t kSecond = 1'000'000;
 constexpr std::int64_t kMinute = 60 * kSecond;
 // 10:00 of some day, in microseconds.
 constexpr std::int64_t kTen = 1'714'557'600LL * kSecond;
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
 std::int64_t at(int minutes, int seconds = 0)
 {
@@ -91,7 +93,7 @@ TEST(LapRecordAssignmentTest, RecordsGoToTheLapsTheRuleNames)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::int64_t> times{c.time};
-        const auto result = assignRecordsToLaps(c.laps, times);
+        const auto result = *assignRecordsToLaps(c.laps, times, kNoLimit);
         ASSERT_EQ(result.size(), c.expected.size());
         for (std::size_t lap = 0; lap < result.size(); ++lap) {
             EXPECT_EQ(!result[lap].empty(), c.expected[lap]) << "lap " << lap;
@@ -103,7 +105,7 @@ TEST(LapRecordAssignmentTest, RecordsGoToTheLapsTheRuleNames)
 TEST(LapRecordAssignmentTest, WithoutLapsNoRecordIsAssigned)
 {
     const std::vector<std::int64_t> times{at(0), at(1)};
-    EXPECT_TRUE(assignRecordsToLaps({}, times).empty());
+    EXPECT_TRUE(assignRecordsToLaps({}, times, kNoLimit)->empty());
 }
 
 TEST(LapRecordAssignmentTest, AgreesWithTheRuleAsWrittenOnRandomLaps)
@@ -130,7 +132,7 @@ TEST(LapRecordAssignmentTest, AgreesWithTheRuleAsWrittenOnRandomLaps)
             // Half seconds give exact midpoints in gaps.
             times.push_back(static_cast<std::int64_t>(random() % 110) * kSecond / 2 - 5 * kSecond);
         }
-        EXPECT_EQ(assignRecordsToLaps(laps, times), literalAssignment(laps, times));
+        EXPECT_EQ(assignRecordsToLaps(laps, times, kNoLimit), literalAssignment(laps, times));
     }
 }
 
@@ -146,9 +148,31 @@ TEST(LapRecordAssignmentTest, ManyTinyLapsStayFast)
     for (std::int64_t i = 0; i < 40000; ++i) {
         times.push_back(i * kSecond / 2);
     }
-    const auto result = assignRecordsToLaps(laps, times);
+    const auto result = *assignRecordsToLaps(laps, times, 2 * times.size());
     EXPECT_EQ(result.front(), (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_EQ(result[1], (std::vector<std::size_t>{3, 4}));
+}
+
+TEST(LapRecordAssignmentTest, StackedLapsAreRefusedBeforeTheAnswerIsBuilt)
+{
+    // 50,000 nested laps would give each of the 50,000 records to up to 50,000 laps.
+    std::vector<LapSpan> laps;
+    std::vector<std::int64_t> times;
+    for (std::int64_t i = 0; i < 50000; ++i) {
+        laps.push_back({i * kSecond, (100000 - i) * kSecond, static_cast<std::size_t>(i)});
+        times.push_back(50000 * kSecond + i);
+    }
+    EXPECT_FALSE(assignRecordsToLaps(laps, times, 1000000).has_value());
+}
+
+TEST(LapRecordAssignmentTest, NestedLapsShareTheirRecords)
+{
+    const std::vector<LapSpan> laps{{at(0), at(10), 0}, {at(2), at(4), 1}};
+    const std::vector<std::int64_t> times{at(1), at(3), at(4), at(2)};
+    const auto result = assignRecordsToLaps(laps, times, kNoLimit);
+    EXPECT_EQ(result, literalAssignment(laps, times));
+    EXPECT_EQ((*result)[0], (std::vector<std::size_t>{0, 1, 2, 3}));
+    EXPECT_EQ((*result)[1], (std::vector<std::size_t>{1, 2}));
 }
 
 } // namespace

@@ -201,15 +201,23 @@ void setMultisportValues(training::TrainingSessionFields &fields,
 
 } // namespace
 
-TrainingSession assembleSession(const SessionContext &context,
-                                const std::vector<TrainingSubSession> &parsed,
-                                const std::vector<Lap> &laps)
+std::optional<TrainingSession> assembleSession(const SessionContext &context,
+                                               const std::vector<TrainingSubSession> &parsed,
+                                               const std::vector<Lap> &laps)
 {
+    // A lap normally belongs to one sub-session; this bounds the copies of stacked ones.
+    const std::size_t maxLapCopies = laps.size() * 16 + 1024;
+    std::size_t lapCopies = 0;
     std::vector<TrainingSubSession> filled;
     filled.reserve(parsed.size());
     for (std::size_t i = 0; i < parsed.size(); ++i) {
         const QString sport = sportOf(parsed[i], context.subSessionSports.at(i));
-        filled.push_back(withLaps(parsed[i], lapsOf(parsed[i], laps, sport)));
+        auto own = lapsOf(parsed[i], laps, sport);
+        lapCopies += own.size();
+        if (lapCopies > maxLapCopies) {
+            return std::nullopt;
+        }
+        filled.push_back(withLaps(parsed[i], std::move(own)));
     }
 
     training::TrainingSessionFields fields;

@@ -23,8 +23,9 @@ struct SessionContext
 };
 
 /// Gives every sub-session its laps and the values it lacks, and builds the session from
-/// them. `parsed` holds at least one sub-session; `laps` carry their samples.
-[[nodiscard]] training::TrainingSession
+/// them. `parsed` holds at least one sub-session; `laps` carry their samples. None when
+/// stacked sub-sessions would share out the laps far more often than a recording needs.
+[[nodiscard]] std::optional<training::TrainingSession>
 assembleSession(const SessionContext &context,
                 const std::vector<training::TrainingSubSession> &parsed,
                 const std::vector<training::Lap> &laps);
