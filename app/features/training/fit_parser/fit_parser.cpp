@@ -16,7 +16,6 @@
 
 namespace tavrolo::fit_parser {
 
-using common::DateTime;
 using training::Lap;
 using training::TrainingSubSession;
 

@@ -157,58 +157,63 @@ GapNeighbours gapNeighbours(std::span<const LapSpan> laps, const Regions &region
     return neighbours;
 }
 
-} // namespace
-
-std::optional<std::vector<std::vector<std::size_t>>>
-assignRecordsToLaps(std::span<const LapSpan> laps,
-                    std::span<const std::int64_t> recordTimes,
-                    std::size_t maxMemberships)
+// The regions that hold records, in time order, with their record counts.
+struct UsedRegions
 {
-    std::vector<std::vector<std::size_t>> result(laps.size());
-    if (laps.empty()) {
-        return result;
-    }
-    const Regions regions(laps);
-    const GapNeighbours neighbours = gapNeighbours(laps, regions);
+    std::vector<std::size_t> regionOfRecord;
+    // Region and number of its records, ascending by region.
+    std::vector<std::pair<std::size_t, std::size_t>> regions;
+    // Index into `regions` of each record's region.
+    std::vector<std::size_t> usedOfRecord;
+};
 
-    // The regions that hold records, in time order, with their record counts; records are
-    // usually in time order already, which keeps the sort cheap.
-    std::vector<std::size_t> regionOfRecord(recordTimes.size());
+UsedRegions usedRegions(const Regions &regions, std::span<const std::int64_t> recordTimes)
+{
+    UsedRegions used;
+    used.regionOfRecord.resize(recordTimes.size());
     for (std::size_t record = 0; record < recordTimes.size(); ++record) {
-        regionOfRecord[record] = regions.regionOf(recordTimes[record]);
+        used.regionOfRecord[record] = regions.regionOf(recordTimes[record]);
     }
+    // Records are usually in time order already, which keeps the sort cheap.
     std::vector<std::size_t> order(recordTimes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return regionOfRecord[a] < regionOfRecord[b];
+        return used.regionOfRecord[a] < used.regionOfRecord[b];
     });
-    std::vector<std::pair<std::size_t, std::size_t>> used;
-    std::vector<std::size_t> usedOfRecord(recordTimes.size());
+    used.usedOfRecord.resize(recordTimes.size());
     for (const std::size_t record : order) {
-        if (used.empty() || used.back().first != regionOfRecord[record]) {
-            used.emplace_back(regionOfRecord[record], 0);
+        const std::size_t region = used.regionOfRecord[record];
+        if (used.regions.empty() || used.regions.back().first != region) {
+            used.regions.emplace_back(region, 0);
         }
-        ++used.back().second;
-        usedOfRecord[record] = used.size() - 1;
+        ++used.regions.back().second;
+        used.usedOfRecord[record] = used.regions.size() - 1;
     }
+    return used;
+}
 
-    // One sweep gives each used region its members; the size of the answer is known before
-    // any record is handed out.
-    std::vector<RegionMembers> members(used.size());
+// One sweep gives each used region its members, so the size of the answer is known before
+// any record is handed out.
+std::optional<std::vector<RegionMembers>> membersOfUsedRegions(std::span<const LapSpan> laps,
+                                                               const Regions &regions,
+                                                               const GapNeighbours &neighbours,
+                                                               const UsedRegions &used,
+                                                               std::size_t maxMemberships)
+{
+    std::vector<RegionMembers> members(used.regions.size());
     ActiveLaps active(laps);
     std::size_t total = 0;
-    for (std::size_t i = 0; i < used.size(); ++i) {
-        const auto [region, count] = used[i];
+    for (std::size_t i = 0; i < used.regions.size(); ++i) {
+        const auto [region, count] = used.regions[i];
         const std::size_t index = region / 2;
         const bool isPoint = region % 2 == 1;
+        const bool isBetweenBoundaries = index > 0 && index < regions.boundaryCount();
         if (isPoint) {
             active.advance(regions.boundary(index), regions.boundary(index));
-        } else if (index > 0 && index < regions.boundaryCount()) {
+        } else if (isBetweenBoundaries) {
             active.advance(regions.boundary(index - 1), regions.boundary(index));
         }
-        const bool held =
-            (isPoint || (index > 0 && index < regions.boundaryCount())) && !active.laps().empty();
-        if (held) {
+        if ((isPoint || isBetweenBoundaries) && !active.laps().empty()) {
             // The upper boundary stands for the region: inside an open region every holding lap
             // starts before it, on a point only laps that start there do not.
             members[i].held = membersWhenHeld(laps, active.laps(), regions.boundary(index));
@@ -224,36 +229,65 @@ assignRecordsToLaps(std::span<const LapSpan> laps,
             return std::nullopt;
         }
     }
+    return members;
+}
 
+// A record in a gap goes to the laps on the nearer side, to both sides when equally near.
+void handOutGapRecord(std::size_t record,
+                      std::int64_t time,
+                      std::size_t region,
+                      const Regions &regions,
+                      const GapNeighbours &neighbours,
+                      std::vector<std::vector<std::size_t>> &result)
+{
+    const std::size_t next = region / 2;
+    const bool hasBefore = next > 0;
+    const bool hasAfter = next < regions.boundaryCount();
+    const std::int64_t before = hasBefore ? time - regions.boundary(next - 1) : 0;
+    const std::int64_t after = hasAfter ? regions.boundary(next) - time : 0;
+    if (hasBefore && (!hasAfter || before <= after)) {
+        for (const std::size_t lap : neighbours.endingAt[next - 1]) {
+            result[lap].push_back(record);
+        }
+    }
+    if (hasAfter && (!hasBefore || after <= before)) {
+        for (const std::size_t lap : neighbours.startingAt[next]) {
+            result[lap].push_back(record);
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<std::vector<std::size_t>>>
+assignRecordsToLaps(std::span<const LapSpan> laps,
+                    std::span<const std::int64_t> recordTimes,
+                    std::size_t maxMemberships)
+{
+    std::vector<std::vector<std::size_t>> result(laps.size());
+    if (laps.empty()) {
+        return result;
+    }
+    const Regions regions(laps);
+    const GapNeighbours neighbours = gapNeighbours(laps, regions);
+    const UsedRegions used = usedRegions(regions, recordTimes);
+    const auto members = membersOfUsedRegions(laps, regions, neighbours, used, maxMemberships);
+    if (!members) {
+        return std::nullopt;
+    }
     for (std::size_t record = 0; record < recordTimes.size(); ++record) {
-        const std::size_t region = regionOfRecord[record];
-        const auto found = std::lower_bound(
-            used.begin(), used.end(), region, [](const auto &entry, std::size_t value) {
-                return entry.first < value;
-            });
-        const RegionMembers &regionMembers =
-            members[static_cast<std::size_t>(found - used.begin())];
-        if (!regionMembers.isGap) {
-            for (const std::size_t lap : regionMembers.held) {
-                result[lap].push_back(record);
-            }
+        const RegionMembers &regionMembers = (*members)[used.usedOfRecord[record]];
+        if (regionMembers.isGap) {
+            handOutGapRecord(record,
+                             recordTimes[record],
+                             used.regionOfRecord[record],
+                             regions,
+                             neighbours,
+                             result);
             continue;
         }
-        const std::int64_t time = recordTimes[record];
-        const std::size_t next = region / 2;
-        const bool hasBefore = next > 0;
-        const bool hasAfter = next < regions.boundaryCount();
-        const std::int64_t before = hasBefore ? time - regions.boundary(next - 1) : 0;
-        const std::int64_t after = hasAfter ? regions.boundary(next) - time : 0;
-        if (hasBefore && (!hasAfter || before <= after)) {
-            for (const std::size_t lap : neighbours.endingAt[next - 1]) {
-                result[lap].push_back(record);
-            }
-        }
-        if (hasAfter && (!hasBefore || after <= before)) {
-            for (const std::size_t lap : neighbours.startingAt[next]) {
-                result[lap].push_back(record);
-            }
+        for (const std::size_t lap : regionMembers.held) {
+            result[lap].push_back(record);
         }
     }
     return result;
