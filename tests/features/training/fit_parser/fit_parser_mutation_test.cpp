@@ -26,7 +26,7 @@ fit::Bytes smallActivity()
     using namespace testing;
     FitTestFile file;
     file.fileId(kActivityFile, kGarmin, 3906, 1714557600000);
-    for (int i = 0; i < 20; ++i) {
+    for (std::int64_t i = 0; i < 20; ++i) {
         addRecord(file, {.millis = 1714557600000 + i * 1000, .heartRate = 100, .speed = 2.0});
     }
     addLap(file, {.startMillis = 1714557600000, .elapsedSeconds = 10, .sport = 1});

@@ -128,6 +128,7 @@ TEST(LapRecordAssignmentTest, AgreesWithTheRuleAsWrittenOnRandomLaps)
             laps.push_back({start, start + length(random) * kSecond, laps.size()});
         }
         std::vector<std::int64_t> times;
+        times.reserve(60);
         for (int i = 0; i < 60; ++i) {
             // Half seconds give exact midpoints in gaps.
             times.push_back(static_cast<std::int64_t>(random() % 110) * kSecond / 2 - 5 * kSecond);
