@@ -132,7 +132,7 @@ QString numberText(std::optional<std::int64_t> value)
 FitParseError missingValue(const char *message, const char *field)
 {
     return {FitParseErrorKind::MissingValue,
-            QStringLiteral("%1 message without %2")
+            QStringLiteral("%1 message without a usable %2")
                 .arg(QString::fromLatin1(message), QString::fromLatin1(field))};
 }
 
@@ -147,11 +147,14 @@ template<typename Message>
 tl::expected<Span, FitParseError> spanOf(const Message &message, const char *name)
 {
     const auto start = message.startTime();
-    if (!start) {
+    const auto startMicros = start ? microsFromMillis(*start) : std::nullopt;
+    if (!startMicros) {
         return tl::unexpected(missingValue(name, "start_time"));
     }
     const auto elapsed = message.totalElapsedTime();
-    if (!elapsed || !std::isfinite(*elapsed)) {
+    // Longer than decades is damage, and would not fit once added to the start.
+    constexpr double kLongestSeconds = 1e9;
+    if (!elapsed || !std::isfinite(*elapsed) || *elapsed < 0.0 || *elapsed >= kLongestSeconds) {
         return tl::unexpected(missingValue(name, "total_elapsed_time"));
     }
     const auto seconds = static_cast<std::int64_t>(std::trunc(*elapsed));
@@ -188,6 +191,16 @@ QString sportWord(const fit::SessionMessage &message)
 }
 
 } // namespace
+
+std::optional<std::int64_t> microsFromMillis(std::int64_t millis)
+{
+    // Far beyond any recording (about 125,000 years), leaving room to add durations.
+    constexpr std::int64_t kLimit = 4'000'000'000'000'000;
+    if (millis > kLimit || millis < -kLimit) {
+        return std::nullopt;
+    }
+    return millis * 1000;
+}
 
 bool isValidFile(std::optional<std::int64_t> fileType)
 {

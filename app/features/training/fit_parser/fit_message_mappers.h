@@ -20,6 +20,9 @@
 
 namespace tavrolo::fit_parser {
 
+/// Microseconds of Unix milliseconds; none far outside any recording (a damaged field).
+[[nodiscard]] std::optional<std::int64_t> microsFromMillis(std::int64_t millis);
+
 /// True for the file types that hold an activity: activity and workout.
 [[nodiscard]] bool isValidFile(std::optional<std::int64_t> fileType);
 

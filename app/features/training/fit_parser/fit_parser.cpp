@@ -58,7 +58,7 @@ ActivityMessages collectMessages(const fit::FitFile &file)
             if (!message->isGeneric()) {
                 // A record without a timestamp counts as taken at the epoch.
                 const auto millis = message->integerValue(253).value_or(0);
-                messages.records.push_back({message, millis * 1000});
+                messages.records.push_back({message, microsFromMillis(millis).value_or(0)});
             }
             break;
         default:

@@ -377,6 +377,11 @@ TEST(FitParserTest, BrokenFilesGiveTypedErrors)
     FitTestFile lapNoElapsed = garminFile();
     addLap(lapNoElapsed, {.startMillis = kTen, .elapsedSeconds = std::nullopt});
     addSession(lapNoElapsed, {.startMillis = kTen, .elapsedSeconds = 60, .sport = 1});
+    // Fields written wider than the profile's, with values no recording can have.
+    FitTestFile hugeStart = garminFile();
+    hugeStart.message(18, {{2, Uint64, 0x7FFFFFFFFFFFFFFFULL}, {7, Uint32, 60000}, {5, Enum, 1}});
+    FitTestFile hugeElapsed = garminFile();
+    hugeElapsed.message(18, {{2, Uint32, fitSeconds(kTen)}, {7, Uint64, 0x7FFFFFFFFFFFFFFFULL}});
     fit::Bytes badCrc = twoLapRun().bytes();
     badCrc.back() ^= 0xFF;
     fit::Bytes truncated = twoLapRun().bytes();
@@ -391,6 +396,8 @@ TEST(FitParserTest, BrokenFilesGiveTypedErrors)
         {"session without start", noStart.bytes(), FitParseErrorKind::MissingValue},
         {"session without elapsed time", noElapsed.bytes(), FitParseErrorKind::MissingValue},
         {"lap without elapsed time", lapNoElapsed.bytes(), FitParseErrorKind::MissingValue},
+        {"start beyond any date", hugeStart.bytes(), FitParseErrorKind::MissingValue},
+        {"elapsed time beyond any recording", hugeElapsed.bytes(), FitParseErrorKind::MissingValue},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,6 +26,7 @@ enum BaseType : std::uint8_t {
     Uint16 = 0x84,
     Uint32 = 0x86,
     Uint32z = 0x8C,
+    Uint64 = 0x8F,
 };
 
 struct RawField
@@ -129,6 +130,8 @@ private:
             return 2;
         case String:
             return field.text.size() + 1;
+        case Uint64:
+            return 8;
         default:
             return 4;
         }

@@ -382,6 +382,9 @@ TEST(TcxParserTest, DefectsGiveTypedErrors)
                          QStringLiteral("<Position><LatitudeDegrees>60</LatitudeDegrees>"
                                         "</Position>"))),
          TcxParseErrorKind::InvalidValue},
+        {"lap time beyond any recording",
+         document(oneLap(QStringLiteral("<TotalTimeSeconds>1e300</TotalTimeSeconds>"))),
+         TcxParseErrorKind::InvalidValue},
         {"infinite altitude",
          document(oneLap({}, QStringLiteral("<AltitudeMeters>inf</AltitudeMeters>"))),
          TcxParseErrorKind::InvalidValue},

@@ -137,6 +137,12 @@ TcxResult<bool> readTotals(const XmlElement &lap, LapFields &fields)
             return tl::unexpected(integer->error());
         }
     }
+    // Beyond a few decades a lap time is damage, and it would not fit in microseconds.
+    constexpr double kLongestLapSeconds = 1e9;
+    if (std::abs(seconds->value_or(0.0)) >= kLongestLapSeconds) {
+        return tl::unexpected(
+            invalidValue("TotalTimeSeconds", lap.textAt({u"TotalTimeSeconds"}).value_or(u"")));
+    }
     const auto wholeSeconds = static_cast<std::int64_t>(std::trunc(seconds->value_or(0.0)));
     fields.duration = std::chrono::seconds(wholeSeconds);
     fields.totalDistance = distance->value_or(0.0);

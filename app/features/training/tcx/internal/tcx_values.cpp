@@ -4,8 +4,6 @@
 
 namespace tavrolo::tcx {
 
-namespace {
-
 TcxParseError invalidValue(const char *what, QStringView text)
 {
     // Long texts are cut so that a hostile file cannot flood the message.
@@ -13,6 +11,8 @@ TcxParseError invalidValue(const char *what, QStringView text)
             QStringLiteral("%1 is not valid: \"%2\"")
                 .arg(QString::fromLatin1(what), text.left(40).toString())};
 }
+
+namespace {
 
 template<typename T, typename Parse>
 TcxResult<std::optional<T>> valueAt(const XmlElement &element,

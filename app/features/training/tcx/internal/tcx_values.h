@@ -18,6 +18,7 @@ template<typename T>
 using TcxResult = tl::expected<T, TcxParseError>;
 
 [[nodiscard]] TcxParseError missingElement(const QString &what);
+[[nodiscard]] TcxParseError invalidValue(const char *what, QStringView text);
 
 /// An ISO-8601 date-time; a time without a zone is local.
 [[nodiscard]] TcxResult<common::DateTime> parseTime(QStringView text, const char *what);
