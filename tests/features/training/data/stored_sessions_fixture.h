@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/training/data/athlete_settings.h"
+#include "features/training/data/queries/get_sessions.h"
+#include "features/training/data/save_session.h"
+#include "runtime/service_registry.h"
+#include "session_fixture.h"
+#include "support/await_task.h"
+#include "support/temp_app_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tavrolo::training::testing {
+
+class FixedAthleteSettings final : public AbstractAthleteSettingsRepository
+{
+public:
+    explicit FixedAthleteSettings(AthleteSettings settings)
+        : m_settings(std::move(settings))
+    {}
+
+    QCoro::Task<AthleteSettings> loadAthleteSettings() override { co_return m_settings; }
+
+private:
+    AthleteSettings m_settings;
+};
+
+/// A database and, when asked, a sample store in a temporary folder, with athlete settings.
+class StoredSessionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { useSettings(AthleteSettings::defaultSettings()); }
+
+    void TearDown() override
+    {
+        if (m_store) {
+            tavrolo::testing::awaitTask(m_store->close());
+        }
+    }
+
+    void useSettings(AthleteSettings settings)
+    {
+        m_registry.remove<AbstractAthleteSettingsRepository>();
+        m_registry.put<AbstractAthleteSettingsRepository>(
+            std::make_shared<FixedAthleteSettings>(std::move(settings)));
+    }
+
+    void openSampleStore()
+    {
+        m_store = std::make_shared<samplestore::DuckDBService>();
+        tavrolo::testing::awaitTask(m_store->initialize());
+        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
+    }
+
+    void save(const TrainingSession &session)
+    {
+        tavrolo::testing::awaitTask(
+            saveTrainingSession(m_database, m_registry, session, {.shouldOverride = true}));
+    }
+
+    [[nodiscard]] SessionReadContext context() { return {m_database, m_registry}; }
+
+    tavrolo::testing::TempAppFolder m_folder;
+    database::TavroloDatabase m_database;
+    runtime::ServiceRegistry m_registry;
+    std::shared_ptr<samplestore::DuckDBService> m_store;
+};
+
+} // namespace tavrolo::training::testing
