@@ -434,7 +434,9 @@ QCoro::Task<bool> ICloudBackupService::restoreBackup(ICloudBackupMetadata metada
         std::make_shared<ServiceManifestStore>(*this),
         std::make_shared<LocalDatabaseFileRestoreOperator>(),
         std::make_shared<RegistryDatabaseConnectionCoordinator>(m_registry));
-    const auto outcome = co_await useCase.call({std::move(metadata), reinitializeAfterRestore});
+    // Named first: g++ 12 destroys some temporaries of a co_await operand twice.
+    RestoreICloudBackupParams params{std::move(metadata), reinitializeAfterRestore};
+    const auto outcome = co_await useCase.call(std::move(params));
     co_return outcome.when(
         [](const RestoreICloudBackupResult &value) { return value.sqliteRestored; },
         [](const RestoreICloudBackupFailure &) { return false; });

@@ -27,7 +27,8 @@ QCoro::Task<QString> copyAndVerify(std::optional<QString> checksum,
     co_await copyFileReplacing(backup, incoming);
     logging::getLogger().info(QStringLiteral("Incoming %1 restore copy completed").arg(label));
     if (relational) {
-        co_await verifySqliteCandidate(incoming, checksum.value_or(QString()));
+        const QString expected = checksum.value_or(QString());
+        co_await verifySqliteCandidate(incoming, expected);
     } else {
         co_await verifyDuckDbCandidate(incoming, checksum);
     }
@@ -57,15 +58,16 @@ QString LocalDatabaseFileRestoreOperator::incomingFileFor(const QString &file)
 QCoro::Task<QString> LocalDatabaseFileRestoreOperator::copyAndVerifySQLiteRestoreCandidate(
     QString expectedChecksum, QString incomingFile, QString backupFile)
 {
-    co_return co_await copyAndVerify(
-        expectedChecksum, incomingFile, backupFile, QStringLiteral("SQLite"), true);
+    const std::optional<QString> checksum = expectedChecksum;
+    const QString label = QStringLiteral("SQLite");
+    co_return co_await copyAndVerify(checksum, incomingFile, backupFile, label, true);
 }
 
 QCoro::Task<QString> LocalDatabaseFileRestoreOperator::copyAndVerifyDuckDbRestoreCandidate(
     std::optional<QString> expectedChecksum, QString incomingFile, QString backupFile)
 {
-    co_return co_await copyAndVerify(
-        expectedChecksum, incomingFile, backupFile, QStringLiteral("DuckDB"), false);
+    const QString label = QStringLiteral("DuckDB");
+    co_return co_await copyAndVerify(expectedChecksum, incomingFile, backupFile, label, false);
 }
 
 QCoro::Task<void> LocalDatabaseFileRestoreOperator::moveFileReplacingTarget(QString source,

@@ -26,8 +26,10 @@ QString errorText()
 QCoro::Task<void> checkpoint(std::shared_ptr<TavroloDatabase> database)
 {
     try {
-        const database::ResultRows rows =
-            co_await database->customSelect(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QString sql = QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)");
+        const std::vector<database::SqlValue> args;
+        const database::TableUpdates updates;
+        const database::ResultRows rows = co_await database->customSelect(sql, args, updates);
         const bool busy =
             !rows.empty()
             && rows.front().value(QStringLiteral("busy")) != database::SqlValue(std::int64_t{0});
@@ -44,8 +46,10 @@ QCoro::Task<void> checkpoint(std::shared_ptr<TavroloDatabase> database)
 
 QCoro::Task<void> answerTest(std::shared_ptr<TavroloDatabase> database)
 {
-    const database::ResultRows rows =
-        co_await database->customSelect(QStringLiteral("SELECT 1 as test"));
+    const QString sql = QStringLiteral("SELECT 1 as test");
+    const std::vector<database::SqlValue> args;
+    const database::TableUpdates updates;
+    const database::ResultRows rows = co_await database->customSelect(sql, args, updates);
     if (rows.empty()) {
         throw RestoreError(QStringLiteral("SQLite validation query failed"));
     }
@@ -112,8 +116,10 @@ QCoro::Task<void> RegistryDatabaseConnectionCoordinator::reinitializeAfterRestor
         log.info(QStringLiteral("Reinitializing SQLite database connection..."));
         try {
             auto database = std::make_shared<TavroloDatabase>();
-            if (!co_await FileVerificationUtils::waitForDatabaseReady(answerCheck(database),
-                                                                      QStringLiteral("SQLite"))) {
+            const auto check = answerCheck(database);
+            const QString label = QStringLiteral("SQLite");
+            const bool ready = co_await FileVerificationUtils::waitForDatabaseReady(check, label);
+            if (!ready) {
                 database->close();
                 throw RestoreError(
                     QStringLiteral("SQLite database failed to become ready after timeout"));
@@ -134,7 +140,11 @@ QCoro::Task<void> RegistryDatabaseConnectionCoordinator::reinitializeAfterRestor
         log.info(QStringLiteral(
             "Skipping SQLite reinitialization (caller will rebuild via soft restart)"));
     }
-    if (!sampleStoreReplaced) {
+    // The sample store this restore closed is reopened even when its file stayed as it was
+    // (already applied, or its move failed and the previous file went back): otherwise the
+    // application would run on without it until the next start.
+    const bool reopenUnchanged = state.duckDbWasOpen && reinitialize;
+    if (!sampleStoreReplaced && !reopenUnchanged) {
         co_return;
     }
     if (state.duckDbWasOpen && reinitialize) {

@@ -138,7 +138,12 @@ QCoro::Task<void> checkCopy(QString path, std::optional<QString> checksum, QStri
         throw RestoreError(QStringLiteral("Temporary ") + label
                            + QStringLiteral(" restore file is empty"));
     }
-    if (checksum && co_await calculateFileChecksum(path) != checksum->toLower()) {
+    if (!checksum) {
+        co_return;
+    }
+    const QString expected = checksum->toLower();
+    const QString actual = co_await calculateFileChecksum(path);
+    if (actual != expected) {
         throw RestoreError(QStringLiteral("Temporary ") + label
                            + QStringLiteral(" restore file checksum mismatch"));
     }
@@ -148,7 +153,9 @@ QCoro::Task<void> checkCopy(QString path, std::optional<QString> checksum, QStri
 
 QCoro::Task<void> verifySqliteCandidate(QString path, QString expectedChecksum)
 {
-    co_await checkCopy(path, expectedChecksum, QStringLiteral("SQLite"));
+    const std::optional<QString> checksum = expectedChecksum;
+    const QString label = QStringLiteral("SQLite");
+    co_await checkCopy(path, checksum, label);
     const QString failure =
         co_await QtConcurrent::run(QThreadPool::globalInstance(), checkSqliteFile, path);
     // A read-only open of a WAL file may leave its shared-memory files beside the copy.
@@ -161,7 +168,8 @@ QCoro::Task<void> verifySqliteCandidate(QString path, QString expectedChecksum)
 
 QCoro::Task<void> verifyDuckDbCandidate(QString path, std::optional<QString> expectedChecksum)
 {
-    co_await checkCopy(path, expectedChecksum, QStringLiteral("DuckDB"));
+    const QString label = QStringLiteral("DuckDB");
+    co_await checkCopy(path, expectedChecksum, label);
     const QString failure =
         co_await QtConcurrent::run(QThreadPool::globalInstance(), checkDuckDbFile, path);
     if (!failure.isEmpty()) {

@@ -198,8 +198,12 @@ QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
         throw RestoreAbandoned{};
     }
 
-    run.state = co_await m_coordinator->closeRegisteredDatabases(
-        run.restoreDuckDb ? std::optional(run.localDuckDb) : std::nullopt, run.localSqlite);
+    // Named first: g++ 12 mishandles a conditional temporary inside a co_await operand.
+    std::optional<QString> sampleStoreFile;
+    if (run.restoreDuckDb) {
+        sampleStoreFile = run.localDuckDb;
+    }
+    run.state = co_await m_coordinator->closeRegisteredDatabases(sampleStoreFile, run.localSqlite);
     std::vector<QString> databases = {QFileInfo(run.localSqlite).fileName()};
     if (run.restoreDuckDb) {
         databases.push_back(QFileInfo(run.localDuckDb).fileName());
@@ -224,6 +228,9 @@ QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
     // The restored files opened and answered (or are left to the caller's restart): only now
     // may the previous ones go.
     run.journal->commit();
+    if (interrupted(RestoreStage::Committed)) {
+        throw RestoreAbandoned{};
+    }
 
     const QString status = run.duckDbReplaced         ? QStringLiteral("restored")
                            : run.duckDbAlreadyApplied ? QStringLiteral("already current")

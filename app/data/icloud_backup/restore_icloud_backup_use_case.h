@@ -32,7 +32,13 @@ using RestoreICloudBackupOutcome =
 
 /// The points of a restore at which a crash is simulated by tests: returning true from the
 /// hook stops the restore on the spot, leaving every file as it stands.
-enum class RestoreStage { CandidatesVerified, FilesSetAside, RelationalMoved, FilesSwapped };
+enum class RestoreStage {
+    CandidatesVerified,
+    FilesSetAside,
+    RelationalMoved,
+    FilesSwapped,
+    Committed
+};
 using RestoreInterruption = std::function<bool(RestoreStage)>;
 
 /// Replaces the local databases with a backup's files: copies verified beside their targets

@@ -42,14 +42,18 @@ RestoreICloudBackupOnLaunchUseCase::RestoreICloudBackupOnLaunchUseCase(
 
 QCoro::Task<RestoreOnLaunchOutcome> RestoreICloudBackupOnLaunchUseCase::call(usecases::NoParams)
 {
+    std::optional<RestoreICloudBackupOnLaunchResult> value;
     try {
-        co_return result::Success{co_await decide()};
+        value = co_await decide();
     } catch (...) {
         const auto error = runtime::describeError(std::current_exception());
         logging::getLogger().error(QStringLiteral("Error checking for newer backup"),
                                    error.message);
+    }
+    if (!value) {
         co_return result::Failure{RestoreICloudBackupFailure{}};
     }
+    co_return result::Success{std::move(*value)};
 }
 
 QCoro::Task<RestoreICloudBackupOnLaunchResult>
@@ -77,7 +81,9 @@ QCoro::Task<RestoreICloudBackupOnLaunchResult> RestoreICloudBackupOnLaunchUseCas
     const ICloudBackupMetadata latest = *latestBackup;
     if (!localFile) {
         info("No local database, restoring from iCloud");
-        co_return co_await restoreLatest(latest, QStringLiteral("restored-no-local-database"));
+        const QString reason = QStringLiteral("restored-no-local-database");
+        auto restored = co_await restoreLatest(latest, reason);
+        co_return restored;
     }
     const auto manifest = co_await m_manifestStore->loadLastAppliedBackupMetadata();
     const bool sameSize = localFile->sizeBytes == latest.dbSizeBytes;
@@ -107,7 +113,9 @@ QCoro::Task<RestoreICloudBackupOnLaunchResult> RestoreICloudBackupOnLaunchUseCas
                  local->timestamp.toIso8601String(),
                  latest.deviceId,
                  local->deviceId));
-    co_return co_await restoreLatest(latest, QStringLiteral("restored-newer-cloud-backup"));
+    const QString reason = QStringLiteral("restored-newer-cloud-backup");
+    auto restored = co_await restoreLatest(latest, reason);
+    co_return restored;
 }
 
 } // namespace tavrolo::icloud_backup
