@@ -97,6 +97,15 @@ void ServiceRegistry::deleteAll()
     }
 }
 
+std::vector<ServiceRegistry::EntryKey> ServiceRegistry::keys() const
+{
+    std::vector<EntryKey> result;
+    result.reserve(m_entries.size());
+    for (const Entry &entry : m_entries)
+        result.push_back({entry.key.type, entry.key.tag});
+    return result;
+}
+
 int ServiceRegistry::indexOf(const Key &key) const
 {
     for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {

@@ -99,6 +99,17 @@ public:
 
     [[nodiscard]] int size() const { return static_cast<int>(m_entries.size()); }
 
+    /// A registered type and tag.
+    struct EntryKey
+    {
+        std::type_index type;
+        QString tag;
+        bool operator==(const EntryKey &) const = default;
+    };
+
+    /// Every entry's type and tag, in the order of registration.
+    [[nodiscard]] std::vector<EntryKey> keys() const;
+
 private:
     struct Key
     {

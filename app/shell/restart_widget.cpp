@@ -4,6 +4,10 @@
 
 namespace tavrolo::shell {
 
+namespace {
+AppRestartReturnTo pendingReturn = AppRestartReturnTo::None;
+}
+
 RestartWidget::RestartWidget(Builder builder, QWidget *parent)
     : QWidget(parent)
     , m_builder(std::move(builder))
@@ -21,6 +25,16 @@ void RestartWidget::rebuild()
     }
     m_root = m_builder(this);
     layout()->addWidget(m_root);
+}
+
+void RestartWidget::setPendingReturn(AppRestartReturnTo returnTo)
+{
+    pendingReturn = returnTo;
+}
+
+AppRestartReturnTo RestartWidget::consumePendingReturn()
+{
+    return std::exchange(pendingReturn, AppRestartReturnTo::None);
 }
 
 } // namespace tavrolo::shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/app_restart_coordinator.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +22,11 @@ public:
     void rebuild();
 
     [[nodiscard]] QWidget *root() const { return m_root; }
+
+    /// Where the rebuilt tree takes the user; set by the soft restart.
+    static void setPendingReturn(AppRestartReturnTo returnTo);
+    /// The pending return, which goes back to none.
+    [[nodiscard]] static AppRestartReturnTo consumePendingReturn();
 
 private:
     Builder m_builder;

@@ -1,22 +1,139 @@
 #include "shell/tavrolo_app.h"
 
+#include "l10n/l10n.h"
+#include "l10n/language.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "shell/internal/error_text.h"
 #include "shell/loading_placeholder.h"
+#include "shell/post_restart_navigator.h"
+#include "shell/theme_controller.h"
 
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrolo::shell {
 
+namespace {
+QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+// No language is chosen before the settings exist: follow the system's.
+void installLocale()
+{
+    const QString locale = l10n::resolveAppLocale(std::nullopt, QLocale::system().name());
+    l10n::L10n::setActive(
+        l10n::lookupAppLocalizations(locale).value_or(l10n::AppLocalizations::english()));
+}
+} // namespace
+
 TavroloApp::TavroloApp(std::optional<QString> windowId,
                        nlohmann::ordered_json windowArgs,
-                       QWidget *parent)
+                       QWidget *parent,
+                       StartupSteps steps)
     : QWidget(parent)
     , m_windowId(std::move(windowId))
     , m_windowArgs(std::move(windowArgs))
 {
     setObjectName(QStringLiteral("tavroloApp"));
+    auto &registry = runtime::ServiceRegistry::instance();
+    if (!registry.isRegistered<ThemeController>())
+        registry.put<ThemeController>(std::make_shared<ThemeController>());
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new LoadingPlaceholder(this));
+    replaceContent(new LoadingPlaceholder(this));
+    // Once the event loop runs, so that the placeholder is the first frame.
+    QTimer::singleShot(
+        0, this, [this, initializer = std::make_shared<AppInitializer>(std::move(steps))] {
+            runtime::fireAndForget(runStartup(QPointer<TavroloApp>(this), initializer),
+                                   QStringLiteral("App initialization"));
+        });
+}
+
+QCoro::Task<void> TavroloApp::runStartup(QPointer<TavroloApp> self,
+                                         std::shared_ptr<AppInitializer> initializer)
+{
+    std::optional<AppInitializationData> data;
+    try {
+        data = co_await initializer->initializeApp();
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Start-up on default settings failed"),
+                                   internal::currentErrorText());
+    }
+    // The tree may have been thrown away meanwhile (window closed, soft restart).
+    if (!self)
+        co_return;
+    if (data)
+        self->showApplication(std::move(*data));
+    else
+        self->showStartupFailure();
+    self->m_started = true;
+    emit self->started();
+}
+
+void TavroloApp::replaceContent(QWidget *content)
+{
+    // Called from the start-up task, never from inside the old content's own handlers.
+    delete m_content;
+    m_content = content;
+    layout()->addWidget(content);
+}
+
+void TavroloApp::showApplication(AppInitializationData data)
+{
+    installLocale();
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("appContent"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildHome(), 1);
+    if (!data.authNotifier) {
+        auto *snackbar = plainLabel(
+            QString::fromUtf8(localOnlyMessage), QStringLiteral("localOnlySnackbar"), content);
+        layout->addWidget(snackbar);
+    }
+    m_data = std::move(data);
+    replaceContent(content);
+}
+
+QWidget *TavroloApp::buildHome()
+{
+    // The navigation shell and the secondary-window content are built by their own screens;
+    // until they exist the home is an empty view.
+    auto *home = new QWidget;
+    if (m_windowId) {
+        home->setObjectName(QStringLiteral("windowContent"));
+        return home;
+    }
+    home->setObjectName(QStringLiteral("homeView"));
+    return new PostRestartNavigator(home);
+}
+
+void TavroloApp::showStartupFailure()
+{
+    auto *screen = new QWidget(this);
+    screen->setObjectName(QStringLiteral("startupFailure"));
+    auto *layout = new QVBoxLayout(screen);
+    layout->addStretch();
+    const QString logFile = logging::LogManager::instance().logFilePath();
+    QString text = QStringLiteral("Tavrolo could not start.");
+    if (!logFile.isEmpty())
+        text += QStringLiteral(" The details are in the log file:\n") + logFile;
+    layout->addWidget(
+        plainLabel(text, QStringLiteral("startupFailureText"), screen), 0, Qt::AlignHCenter);
+    layout->addStretch();
+    replaceContent(screen);
 }
 
 } // namespace tavrolo::shell

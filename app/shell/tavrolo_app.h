@@ -1,31 +1,60 @@
 #pragma once
 
+#include "shell/app_initializer.h"
+
+#include <QPointer>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 namespace tavrolo::shell {
 
-/// The root of one window's user interface. It shows the loading placeholder until the
-/// window's start-up has finished.
+/// The root of one window's user interface. It shows the loading placeholder while the
+/// window's start-up runs, then the first screen; an error screen naming the log file when
+/// even the start-up on defaults failed.
 class TavroloApp final : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr auto localOnlyMessage = "Authentication Error: Failed to check sign-in "
+                                             "state. Running in local-only mode.";
+
     TavroloApp(std::optional<QString> windowId,
                nlohmann::ordered_json windowArgs,
-               QWidget *parent = nullptr);
+               QWidget *parent = nullptr,
+               StartupSteps steps = {});
 
     [[nodiscard]] const std::optional<QString> &windowId() const { return m_windowId; }
 
     [[nodiscard]] const nlohmann::ordered_json &windowArgs() const { return m_windowArgs; }
 
+    /// The start-up's result once it has finished.
+    [[nodiscard]] const std::optional<AppInitializationData> &data() const { return m_data; }
+
+    /// Whether the start-up has finished (with the first screen or the error screen).
+    [[nodiscard]] bool hasStarted() const { return m_started; }
+
+signals:
+    /// The start-up has finished and the first screen (or the error screen) is shown.
+    void started();
+
 private:
+    static QCoro::Task<void> runStartup(QPointer<TavroloApp> self,
+                                        std::shared_ptr<AppInitializer> initializer);
+    void replaceContent(QWidget *content);
+    void showApplication(AppInitializationData data);
+    void showStartupFailure();
+    [[nodiscard]] QWidget *buildHome();
+
     std::optional<QString> m_windowId;
     nlohmann::ordered_json m_windowArgs;
+    std::optional<AppInitializationData> m_data;
+    QWidget *m_content = nullptr;
+    bool m_started = false;
 };
 
 } // namespace tavrolo::shell

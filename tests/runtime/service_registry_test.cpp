@@ -134,5 +134,21 @@ TEST(ServiceRegistryTest, RemoveClosesTheCreatedInstance)
     EXPECT_EQ(counter.closeCount, 1);
 }
 
+TEST(ServiceRegistryKeysTest, ListsEntriesInRegistrationOrderWithoutRemovedOnes)
+{
+    ServiceRegistry registry;
+    Counter counter;
+    registry.lazyPut<Other>([] { return std::make_shared<Other>(); }, QStringLiteral("b"));
+    registry.put<Service>(std::make_shared<Service>(counter, 1));
+    registry.put<Other>(std::make_shared<Other>());
+    registry.put<Service>(std::make_shared<Service>(counter, 2)); // kept: the first wins
+    registry.remove<Service>();
+
+    const std::vector<ServiceRegistry::EntryKey> expected{
+        {std::type_index(typeid(Other)), QStringLiteral("b")},
+        {std::type_index(typeid(Other)), QString()}};
+    EXPECT_EQ(registry.keys(), expected);
+}
+
 } // namespace
 } // namespace tavrolo::runtime

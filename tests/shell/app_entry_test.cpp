@@ -7,6 +7,7 @@
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "shell/app_runtime_disposables.h"
 #include "shell/main_window.h"
 #include "shell/tavrolo_app.h"
 #include "shell/window_arguments.h"
@@ -76,6 +77,17 @@ protected:
         runtime::setUncaughtErrorHandler({});
         logging::LogManager::instance().reset();
         runtime::ServiceRegistry::instance().deleteAll();
+        AppRuntimeDisposables::instance().clear();
+    }
+
+    // The start-up must not reach into the next test's registry.
+    static void finishStartUp(MainWindow &window)
+    {
+        auto *app = window.findChild<TavroloApp *>();
+        ASSERT_NE(app, nullptr);
+        for (int i = 0; i < 500 && !app->hasStarted(); ++i)
+            testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(10)));
+        EXPECT_TRUE(app->hasStarted());
     }
 
     testing::TempAppFolder folder;
@@ -95,14 +107,16 @@ TEST_F(AppEntryTest, MainWindowShowsLoadingAndSetsUpItsGeometryOnTheFirstFrame)
 {
     auto window = startApplication({QStringLiteral("tavrolo")});
     window->show();
+    // The start-up begins once the event loop runs: the first frame is the placeholder.
+    auto *loading = window->findChild<QLabel *>(QStringLiteral("loadingText"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->text(), QStringLiteral("Loading..."));
     testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
     EXPECT_TRUE(window->isWindowSetUp());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tavrolo"));
     EXPECT_GE(window->minimumWidth(), 1000);
     EXPECT_GE(window->minimumHeight(), 800);
-    auto *loading = window->findChild<QLabel *>(QStringLiteral("loadingText"));
-    ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->text(), QStringLiteral("Loading..."));
+    finishStartUp(*window);
 }
 
 TEST_F(AppEntryTest, RegistersTheRequestLogTheHostedRepositoryAndTheBackendClientEarly)
@@ -137,6 +151,7 @@ TEST_F(AppEntryTest, ATaskThatThrowsIsLoggedAsUncaughtAndTheWindowStaysOpen)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains(
         "ERROR [E] Uncaught zone error: type=std::logic_error, message=late failure"));
+    finishStartUp(*window);
 }
 
 } // namespace

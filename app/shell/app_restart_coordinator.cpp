@@ -1,0 +1,187 @@
+#include "shell/app_restart_coordinator.h"
+
+#include "authentication/auth_repository.h"
+#include "core/metric_query/metric_query_cache.h"
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "http/http_client.h"
+#include "http/request_log_provider.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
+#include "shell/app_runtime_disposables.h"
+#include "shell/internal/error_text.h"
+#include "shell/restart_widget.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tavrolo::shell {
+
+namespace {
+using internal::currentErrorText;
+
+logging::Logger &log()
+{
+    return logging::getLogger();
+}
+
+RestartWidget *enclosingRestartWidget(QWidget *context)
+{
+    for (QWidget *widget = context; widget; widget = widget->parentWidget()) {
+        if (auto *restart = qobject_cast<RestartWidget *>(widget))
+            return restart;
+    }
+    return nullptr;
+}
+
+template<typename T>
+std::shared_ptr<T> survivor(runtime::ServiceRegistry &registry)
+{
+    try {
+        return registry.tryFind<T>();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// The services the entry made before the view tree existed; each absent when not registered.
+struct Survivors
+{
+    std::shared_ptr<authentication::AuthRepository> authRepository;
+    std::shared_ptr<http::RequestLogProvider> requestLog;
+    std::shared_ptr<http::HttpClient> httpClient;
+
+    static Survivors capture(runtime::ServiceRegistry &registry)
+    {
+        return {survivor<authentication::AuthRepository>(registry),
+                survivor<http::RequestLogProvider>(registry),
+                survivor<http::HttpClient>(registry)};
+    }
+
+    void registerAgain(runtime::ServiceRegistry &registry) const
+    {
+        if (authRepository)
+            registry.put<authentication::AuthRepository>(authRepository, {}, true);
+        if (requestLog)
+            registry.put<http::RequestLogProvider>(requestLog, {}, true);
+        if (httpClient)
+            registry.put<http::HttpClient>(httpClient);
+    }
+};
+
+void shutDownWorkerPool(runtime::ServiceRegistry &registry)
+{
+    try {
+        const auto pool = registry.tryFind<runtime::WorkerPool>();
+        if (!pool)
+            return;
+        pool->shutdown();
+        log().info(QStringLiteral("Soft restart: worker pool shut down"));
+    } catch (...) {
+        log().warning(QStringLiteral("Soft restart: failed to shut down worker pool"),
+                      currentErrorText());
+    }
+}
+
+void disposeMetricQueryCache(runtime::ServiceRegistry &registry)
+{
+    try {
+        const auto cache = registry.tryFind<metric_query::MetricQueryCache>();
+        if (!cache)
+            return;
+        cache->dispose();
+        log().info(QStringLiteral("Soft restart: metric query cache disposed"));
+    } catch (...) {
+        log().warning(QStringLiteral("Soft restart: failed to dispose metric query cache"),
+                      currentErrorText());
+    }
+}
+
+void closeDatabase(runtime::ServiceRegistry &registry)
+{
+    try {
+        const auto database = registry.tryFind<database::TavroloDatabase>();
+        if (!database)
+            return;
+        database->close();
+        log().info(QStringLiteral("Soft restart: SQLite closed"));
+    } catch (...) {
+        log().warning(QStringLiteral("Soft restart: failed to close SQLite"), currentErrorText());
+    }
+}
+
+void clearRegistry(runtime::ServiceRegistry &registry)
+{
+    try {
+        registry.deleteAll();
+    } catch (...) {
+        log().warning(QStringLiteral("Soft restart: failed to clear the service registry"),
+                      currentErrorText());
+    }
+}
+} // namespace
+
+AppRestartCoordinator::AppRestartCoordinator(HttpApiServerControl httpApiServer)
+    : m_httpApiServer(std::move(httpApiServer))
+{}
+
+QCoro::Task<void> AppRestartCoordinator::softRestart(QWidget *context, AppRestartReturnTo returnTo)
+{
+    log().info(QStringLiteral("AppRestartCoordinator: beginning soft restart"));
+    const QPointer<RestartWidget> restartWidget = enclosingRestartWidget(context);
+    if (!restartWidget) {
+        log().error(
+            QStringLiteral("AppRestartCoordinator: no RestartWidget ancestor; aborting restart"));
+        co_return;
+    }
+    auto &registry = runtime::ServiceRegistry::instance();
+    const Survivors survivors = Survivors::capture(registry);
+
+    // Strictly in this order: nothing may use a store while it closes, and the disposers run
+    // only once both stores are closed.
+    co_await stopHttpApiServer();
+    shutDownWorkerPool(registry);
+    disposeMetricQueryCache(registry);
+    co_await closeStores(registry);
+    co_await AppRuntimeDisposables::instance().disposeAll();
+    clearRegistry(registry);
+    survivors.registerAgain(registry);
+
+    RestartWidget::setPendingReturn(returnTo);
+    log().info(QStringLiteral("Soft restart: rebuilding app subtree"));
+    if (restartWidget)
+        restartWidget->rebuild();
+    log().info(QStringLiteral("AppRestartCoordinator: key swap triggered"));
+}
+
+QCoro::Task<void> AppRestartCoordinator::stopHttpApiServer()
+{
+    if (!m_httpApiServer.isRunning || !m_httpApiServer.stop)
+        co_return;
+    try {
+        if (!m_httpApiServer.isRunning())
+            co_return;
+        co_await m_httpApiServer.stop();
+        log().info(QStringLiteral("Soft restart: HTTP API server stopped"));
+    } catch (...) {
+        log().warning(QStringLiteral("Soft restart: failed to stop HTTP API server"),
+                      currentErrorText());
+    }
+}
+
+QCoro::Task<void> AppRestartCoordinator::closeStores(runtime::ServiceRegistry &registry)
+{
+    // The sample store closes before the relational database.
+    try {
+        if (const auto store = registry.tryFind<samplestore::AbstractDuckDbService>()) {
+            co_await store->close();
+            log().info(QStringLiteral("Soft restart: DuckDB closed"));
+        }
+    } catch (...) {
+        log().warning(QStringLiteral("Soft restart: failed to close DuckDB"), currentErrorText());
+    }
+    closeDatabase(registry);
+}
+
+} // namespace tavrolo::shell

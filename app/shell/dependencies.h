@@ -1,0 +1,29 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::metric_query {
+class MetricQueryCache;
+}
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::shell {
+
+/// Registers every service, repository, use case and controller that the entry has not
+/// registered already, in one fixed order. Expects the TavroloDatabase to be registered (and
+/// the sample store and worker pool when they opened). Fails with the first error of a step;
+/// registrations made before it stay.
+QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry);
+
+/// Drops the cache's results after each committed write of the database, until the cache is
+/// disposed or destroyed.
+void attachToDatabase(metric_query::MetricQueryCache &cache, database::TavroloDatabase &database);
+
+} // namespace tavrolo::shell

@@ -1,0 +1,32 @@
+#include "shell/post_restart_navigator.h"
+
+#include "logging/log_manager.h"
+#include "shell/restart_widget.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tavrolo::shell {
+
+PostRestartNavigator::PostRestartNavigator(QWidget *home, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("postRestartNavigator"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(home);
+    const AppRestartReturnTo returnTo = RestartWidget::consumePendingReturn();
+    if (returnTo == AppRestartReturnTo::None)
+        return;
+    // After the first frame of the rebuilt tree.
+    QTimer::singleShot(0, this, [this, returnTo] { performPostRestartNavigation(returnTo); });
+}
+
+void PostRestartNavigator::performPostRestartNavigation(AppRestartReturnTo)
+{
+    // The settings screens are not part of this build, so there is nowhere to go yet.
+    logging::getLogger().warning(
+        QStringLiteral("Post-restart navigation to settingsBackup skipped: no navigator context"));
+}
+
+} // namespace tavrolo::shell

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tavrolo::shell {
+
+enum class AppRestartReturnTo;
+
+/// Holds the main window's home view and, after a soft restart, takes the user where the
+/// restart asked for.
+class PostRestartNavigator final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PostRestartNavigator(QWidget *home, QWidget *parent = nullptr);
+
+private:
+    void performPostRestartNavigation(AppRestartReturnTo returnTo);
+};
+
+} // namespace tavrolo::shell

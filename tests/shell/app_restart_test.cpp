@@ -1,0 +1,231 @@
+#include "core/metric_query/metric_query_cache.h"
+#include "data/database/database_errors.h"
+#include "data/database/tavrolo_database.h"
+#include "runtime/worker_pool.h"
+#include "shell/app_restart_coordinator.h"
+#include "shell/restart_widget.h"
+#include "shell/startup_fixture.h"
+#include "support/await_task.h"
+
+#include <algorithm>
+
+namespace tavrolo::shell {
+namespace {
+
+using logging::LogLevel;
+using runtime::ServiceRegistry;
+using tavrolo::testing::awaitTask;
+
+QCoro::Task<void> failingDisposer()
+{
+    throw std::runtime_error("notifier already gone");
+    co_return;
+}
+
+class AppRestartTest : public testing::StartupTest
+{
+protected:
+    /// Builds the window's root over `steps` and waits for its first screen.
+    void start()
+    {
+        root = std::make_unique<RestartWidget>([this](QWidget *parent) -> QWidget * {
+            return new TavroloApp(std::nullopt, nlohmann::ordered_json::object(), parent, steps);
+        });
+        ASSERT_TRUE(waitUntilStarted(app()));
+    }
+
+    TavroloApp *app() const { return qobject_cast<TavroloApp *>(root->root()); }
+
+    /// A server that runs until the restart stops it.
+    HttpApiServerControl runningServer()
+    {
+        return {[this] { return serverRunning; },
+                [this]() -> QCoro::Task<void> { return stopServer(&serverRunning); }};
+    }
+
+    static QCoro::Task<void> stopServer(bool *running)
+    {
+        *running = false;
+        co_return;
+    }
+
+    /// The info and warning lines of the restart, in order.
+    QStringList restartLines() const
+    {
+        QStringList lines;
+        for (const auto &event : log.events()) {
+            if (event.message.startsWith(QStringLiteral("Soft restart"))
+                || event.message.startsWith(QStringLiteral("AppRestartCoordinator"))
+                || event.message.startsWith(QStringLiteral("Disposer")))
+                lines << event.message;
+        }
+        return lines;
+    }
+
+    StartupSteps steps = testing::fakeSteps();
+    std::unique_ptr<RestartWidget> root;
+    bool serverRunning = true;
+};
+
+TEST_F(AppRestartTest, ClosesEverythingInOrderKeepsTheSurvivorsAndRebuilds)
+{
+    start();
+    auto &registry = ServiceRegistry::instance();
+    const auto oldDatabase = registry.find<database::TavroloDatabase>();
+    const auto oldStore = std::dynamic_pointer_cast<testing::FakeSampleStore>(
+        registry.find<samplestore::AbstractDuckDbService>());
+    const auto oldPool = registry.find<runtime::WorkerPool>();
+    const auto oldNotifier = registry.find<authentication::AuthNotifier>();
+    const auto keysBefore = registry.keys();
+    auto &disposables = AppRuntimeDisposables::instance();
+    QStringList disposed;
+    disposables.addSync([&] { disposed << QStringLiteral("first"); });
+    disposables.add(&failingDisposer);
+    disposables.addSync([&] { disposed << QStringLiteral("last"); });
+    TavroloApp *oldApp = app();
+    log.clear();
+
+    AppRestartCoordinator coordinator(runningServer());
+    awaitTask(coordinator.softRestart(oldApp->findChild<QWidget *>(QStringLiteral("homeView"))));
+
+    EXPECT_EQ(restartLines(),
+              QStringList({QStringLiteral("AppRestartCoordinator: beginning soft restart"),
+                           QStringLiteral("Soft restart: HTTP API server stopped"),
+                           QStringLiteral("Soft restart: worker pool shut down"),
+                           QStringLiteral("Soft restart: metric query cache disposed"),
+                           QStringLiteral("Soft restart: DuckDB closed"),
+                           QStringLiteral("Soft restart: SQLite closed"),
+                           QStringLiteral("Disposer failed during soft restart"),
+                           QStringLiteral("Soft restart: rebuilding app subtree"),
+                           QStringLiteral("AppRestartCoordinator: key swap triggered")}));
+    EXPECT_EQ(log.messages(LogLevel::Warning).count(), 1);
+    EXPECT_EQ(disposed, QStringList({QStringLiteral("first"), QStringLiteral("last")}));
+    EXPECT_FALSE(serverRunning);
+    EXPECT_TRUE(oldDatabase->isClosed());
+    EXPECT_EQ(oldStore->closes, 1);
+    EXPECT_FALSE(oldPool->isRunning());
+
+    ASSERT_NE(app(), oldApp);
+    ASSERT_TRUE(waitUntilStarted(app()));
+    EXPECT_EQ(registry.find<authentication::AuthRepository>(), authRepository);
+    EXPECT_EQ(registry.find<http::RequestLogProvider>(), requestLog);
+    EXPECT_EQ(registry.find<http::HttpClient>(), httpClient);
+    EXPECT_NE(registry.find<database::TavroloDatabase>(), oldDatabase);
+    EXPECT_FALSE(registry.find<database::TavroloDatabase>()->isClosed());
+    EXPECT_NE(registry.find<authentication::AuthNotifier>(), oldNotifier);
+    // The same entries as after the first start, each once.
+    auto sorted = [](std::vector<ServiceRegistry::EntryKey> keys) {
+        std::vector<std::string> names;
+        for (const auto &key : keys)
+            names.push_back(std::string(key.type.name()) + key.tag.toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto after = sorted(registry.keys());
+    EXPECT_EQ(after, sorted(keysBefore));
+    EXPECT_EQ(std::adjacent_find(after.begin(), after.end()), after.end());
+}
+
+TEST_F(AppRestartTest, WithoutServerSampleStoreOrPoolOnlyTheRestDoesItsPart)
+{
+    steps = testing::fakeSteps(testing::FakeSampleStore::Opening::StaysClosed);
+    steps.createWorkerPool = []() -> std::shared_ptr<runtime::WorkerPool> {
+        throw std::runtime_error("no threads");
+    };
+    start();
+    TavroloApp *oldApp = app();
+    log.clear();
+
+    AppRestartCoordinator coordinator;
+    awaitTask(coordinator.softRestart(oldApp));
+
+    EXPECT_EQ(restartLines(),
+              QStringList({QStringLiteral("AppRestartCoordinator: beginning soft restart"),
+                           QStringLiteral("Soft restart: metric query cache disposed"),
+                           QStringLiteral("Soft restart: SQLite closed"),
+                           QStringLiteral("Soft restart: rebuilding app subtree"),
+                           QStringLiteral("AppRestartCoordinator: key swap triggered")}));
+    EXPECT_NE(app(), oldApp);
+    EXPECT_TRUE(waitUntilStarted(app()));
+}
+
+TEST_F(AppRestartTest, ARestartOutsideAnyRestartWidgetChangesNothing)
+{
+    start();
+    auto &registry = ServiceRegistry::instance();
+    const auto keys = registry.keys();
+    TavroloApp *before = app();
+    QWidget stranger;
+    log.clear();
+
+    AppRestartCoordinator coordinator(runningServer());
+    awaitTask(coordinator.softRestart(&stranger));
+
+    EXPECT_EQ(log.messages(LogLevel::Error),
+              QStringList{QStringLiteral(
+                  "AppRestartCoordinator: no RestartWidget ancestor; aborting restart")});
+    EXPECT_EQ(registry.keys(), keys);
+    EXPECT_EQ(app(), before);
+    EXPECT_TRUE(serverRunning);
+    EXPECT_FALSE(registry.find<database::TavroloDatabase>()->isClosed());
+}
+
+QCoro::Task<int> createTable(std::shared_ptr<database::TavroloDatabase> database, QString sql)
+{
+    co_return co_await database->customStatement(std::move(sql));
+}
+
+TEST_F(AppRestartTest, WorkOfTheOldTreeFinishesAndLaterWorkIsRefusedClearly)
+{
+    start();
+    const auto oldDatabase = ServiceRegistry::instance().find<database::TavroloDatabase>();
+    // Queued before the restart and awaited after it.
+    QCoro::Task<int> running =
+        createTable(oldDatabase, QStringLiteral("CREATE TABLE scratch (x INTEGER)"));
+
+    AppRestartCoordinator coordinator;
+    awaitTask(coordinator.softRestart(app()));
+
+    EXPECT_NO_THROW(awaitTask(std::move(running)));
+    EXPECT_THROW(
+        awaitTask(createTable(oldDatabase, QStringLiteral("CREATE TABLE late (x INTEGER)"))),
+        database::DatabaseStateError);
+}
+
+TEST_F(AppRestartTest, TheRebuiltTreeTakesThePendingReturnOnce)
+{
+    start();
+    AppRestartCoordinator coordinator;
+    awaitTask(coordinator.softRestart(app(), AppRestartReturnTo::SettingsBackup));
+    ASSERT_TRUE(waitUntilStarted(app()));
+    awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(10)));
+
+    EXPECT_EQ(RestartWidget::consumePendingReturn(), AppRestartReturnTo::None);
+    EXPECT_TRUE(
+        log.messages(LogLevel::Warning)
+            .contains(QStringLiteral(
+                "Post-restart navigation to settingsBackup skipped: no navigator context")));
+}
+
+TEST(AppRuntimeDisposablesTest, CallbacksAddedWhileDisposingBelongToTheNextRun)
+{
+    tavrolo::testing::LogCapture log;
+    auto &disposables = AppRuntimeDisposables::instance();
+    disposables.clear();
+    int ran = 0;
+    disposables.addSync([&] {
+        ++ran;
+        disposables.addSync([&] { ran += 10; });
+    });
+
+    awaitTask(disposables.disposeAll());
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(disposables.size(), 1);
+
+    awaitTask(disposables.disposeAll());
+    EXPECT_EQ(ran, 11);
+    EXPECT_EQ(disposables.size(), 0);
+}
+
+} // namespace
+} // namespace tavrolo::shell

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "authentication/auth_notifier.h"
+#include "authentication/fake_auth_repository.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_error.h"
+#include "http/http_client.h"
+#include "http/request_log_provider.h"
+#include "runtime/service_registry.h"
+#include "shell/app_initializer.h"
+#include "shell/app_runtime_disposables.h"
+#include "shell/tavrolo_app.h"
+#include "support/log_capture.h"
+#include "support/temp_app_folder.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace tavrolo::shell::testing {
+
+/// A sample store whose opening succeeds, fails or leaves it closed, as the test says.
+class FakeSampleStore final : public samplestore::AbstractDuckDbService
+{
+public:
+    enum class Opening { Opens, StaysClosed, Fails };
+
+    explicit FakeSampleStore(Opening opening = Opening::Opens)
+        : m_opening(opening)
+    {}
+
+    QCoro::Task<QString> getDatabasePath() override { co_return QStringLiteral("fake.duckdb"); }
+
+    QCoro::Task<void> initialize() override
+    {
+        if (m_opening == Opening::Fails)
+            throw samplestore::SampleStoreError("no sample store here");
+        m_open = m_opening == Opening::Opens;
+        co_return;
+    }
+
+    [[nodiscard]] bool isInitialized() const override { return m_open; }
+
+    QCoro::Task<void> close() override
+    {
+        m_open = false;
+        ++closes;
+        co_return;
+    }
+
+    int closes = 0;
+
+protected:
+    QCoro::Task<void> submit(Job, JobKind) override
+    {
+        throw samplestore::SampleStoreError("fake store runs no jobs");
+        co_return;
+    }
+
+private:
+    Opening m_opening;
+    bool m_open = false;
+};
+
+/// Start-up steps over fakes: the real database in the temporary application folder, a fake
+/// sample store and, unless told otherwise, the real registrations.
+inline StartupSteps fakeSteps(FakeSampleStore::Opening opening = FakeSampleStore::Opening::Opens)
+{
+    StartupSteps steps;
+    steps.createSampleStore = [opening] { return std::make_shared<FakeSampleStore>(opening); };
+    return steps;
+}
+
+/// The temporary application folder, the captured log and the services the entry registers
+/// before the window exists.
+class StartupTest : public ::testing::Test
+{
+protected:
+    StartupTest()
+    {
+        auto &registry = runtime::ServiceRegistry::instance();
+        registry.put<http::RequestLogProvider>(requestLog, {}, true);
+        registry.put<authentication::AuthRepository>(authRepository, {}, true);
+        registry.put<http::HttpClient>(httpClient, {}, true);
+    }
+
+    ~StartupTest() override
+    {
+        runtime::ServiceRegistry::instance().deleteAll();
+        AppRuntimeDisposables::instance().clear();
+    }
+
+    /// Runs the event loop until the app has shown its first screen (or 10 s have passed).
+    static bool waitUntilStarted(TavroloApp *app)
+    {
+        if (app->hasStarted())
+            return true;
+        QEventLoop loop;
+        bool started = false;
+        QObject::connect(app, &TavroloApp::started, &loop, [&] {
+            started = true;
+            loop.quit();
+        });
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return started;
+    }
+
+    [[nodiscard]] int countOf(const QString &message) const
+    {
+        return static_cast<int>(log.messages().count(message));
+    }
+
+    tavrolo::testing::TempAppFolder folder;
+    tavrolo::testing::LogCapture log;
+    std::shared_ptr<http::RequestLogProvider> requestLog =
+        std::make_shared<http::RequestLogProvider>();
+    std::shared_ptr<authentication::testing::FakeAuthRepository> authRepository =
+        std::make_shared<authentication::testing::FakeAuthRepository>();
+    std::shared_ptr<http::HttpClient> httpClient =
+        std::make_shared<http::HttpClient>(http::HttpClientOptions{});
+};
+
+} // namespace tavrolo::shell::testing
