@@ -46,6 +46,16 @@ const QStringList baseColumns{QStringLiteral("id"),
                               QStringLiteral("type"),
                               QStringLiteral("zone_revision_id")};
 
+/// A selected column with everything its values need, worked out once per request.
+struct SelectedColumn
+{
+    QString column;
+    ColumnValueType type = ColumnValueType::Text;
+    QString metric;
+    /// "training." + the metric name, then the requested aliases of the column.
+    QStringList keys;
+};
+
 /// What one request reads and computes, worked out from its variables once.
 struct Plan
 {
@@ -54,7 +64,26 @@ struct Plan
     SampleNeeds needs;
     bool slowestPace = false;
     bool splits = false;
+    std::vector<SelectedColumn> selected;
 };
+
+std::vector<SelectedColumn> selectedColumns(const Plan &plan)
+{
+    std::vector<SelectedColumn> selected;
+    for (const QString &column : plan.columns) {
+        SelectedColumn entry{column, getColumnType(column), columnToVariable(column), {}};
+        entry.keys << QStringLiteral("training.") + entry.metric;
+        for (const VariableColumn &alias : variableToColumnMap()) {
+            const QString aliasMetric = QString::fromLatin1(alias.metric);
+            if (column == QLatin1String(alias.column) && plan.requested.contains(aliasMetric)
+                && aliasMetric != entry.metric) {
+                entry.keys << QStringLiteral("training.") + aliasMetric;
+            }
+        }
+        selected.push_back(std::move(entry));
+    }
+    return selected;
+}
 
 Plan planFor(const QStringList &variables)
 {
@@ -86,6 +115,7 @@ Plan planFor(const QStringList &variables)
         plan.splits = plan.splits || variable.contains(QLatin1String("split_type"))
                       || variable.contains(QLatin1String("split_difference"));
     }
+    plan.selected = selectedColumns(plan);
     return plan;
 }
 
@@ -292,19 +322,14 @@ Row mapRow(const database::ResultRow &row, const RangeContext &c)
 {
     Row map;
     const bool miles = c.settings.usesMiles();
-    for (const QString &column : c.plan.columns) {
-        const Value value = readValue(row.value(column), getColumnType(column));
+    for (const SelectedColumn &column : c.plan.selected) {
+        const Value value = readValue(row.value(column.column), column.type);
         if (value.isNull()) {
             continue;
         }
-        const QString metric = columnToVariable(column);
-        const Value shown = miles ? inMiles(metric, value) : value;
-        map.set(QStringLiteral("training.") + metric, shown);
-        for (const VariableColumn &alias : variableToColumnMap()) {
-            const QString aliasMetric = QString::fromLatin1(alias.metric);
-            if (column == QLatin1String(alias.column) && c.plan.requested.contains(aliasMetric)) {
-                map.set(QStringLiteral("training.") + aliasMetric, shown);
-            }
+        const Value shown = miles ? inMiles(column.metric, value) : value;
+        for (const QString &key : column.keys) {
+            map.set(key, shown);
         }
     }
     const QString id = std::get<QString>(row.value(QStringLiteral("id")));

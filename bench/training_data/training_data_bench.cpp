@@ -1,0 +1,189 @@
+// Reading stored training sessions: session models of a range and the flat metric maps of ten
+// years, from a file-backed database without a sample store.
+#include "config/app_directory.h"
+#include "data/database/session.h"
+#include "data/database/tavrolo_database.h"
+#include "features/training/data/athlete_settings.h"
+#include "features/training/data/queries/get_sessions.h"
+#include "features/training/data/queries/get_sessions_for_range_map.h"
+#include "runtime/service_registry.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace tavrolo;
+using common::DateTime;
+
+constexpr int sessionCount = 5'000;
+// Ten years of sessions: one every 17.5 hours.
+constexpr std::int64_t spacingSeconds = 63'000;
+const DateTime firstStart = DateTime::utc(2015, 1, 1, 8);
+
+template<typename T>
+QCoro::Task<void> finish(QCoro::Task<T> task, std::optional<T> &result, QEventLoop &loop)
+{
+    result.emplace(co_await std::move(task));
+    loop.quit();
+}
+
+template<typename T>
+T wait(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    std::optional<T> result;
+    auto runner = finish(std::move(task), result, loop);
+    if (!result) {
+        loop.exec();
+    }
+    return std::move(*result);
+}
+
+class Settings final : public training::AbstractAthleteSettingsRepository
+{
+public:
+    QCoro::Task<training::AthleteSettings> loadAthleteSettings() override
+    {
+        co_return training::AthleteSettings::defaultSettings();
+    }
+};
+
+/// One sub-session with two laps per session.
+struct InsertSessions
+{
+    int operator()(database::Session &session) const
+    {
+        for (int i = 0; i < sessionCount; ++i) {
+            const QString id = QStringLiteral("session-%1").arg(i);
+            const DateTime start = firstStart.add(std::chrono::seconds(i * spacingSeconds));
+            const DateTime end = start.add(std::chrono::hours(1));
+            database::TrainingSessionEntity row;
+            row.id = id;
+            row.type = QStringLiteral("running");
+            row.integration = i % 2 ? QStringLiteral("polar") : QStringLiteral("garmin");
+            row.startTime = start;
+            row.endTime = end;
+            row.durationSeconds = 3600;
+            row.totalDistance = 10'000.0 + i;
+            row.hrAverage = 140;
+            row.speedAvg = 2.8;
+            row.caloriesTotal = 700;
+            row.deviceId = -1;
+            session.insert(row);
+            database::TrainingSessionSessionEntity sub;
+            sub.id = id + QStringLiteral("-sub");
+            sub.sessionId = id;
+            sub.type = QStringLiteral("running");
+            sub.startTime = start;
+            sub.endTime = end;
+            session.insert(sub);
+            for (int lap = 0; lap < 2; ++lap) {
+                database::SessionLap lapRow;
+                lapRow.id = id + QStringLiteral("-lap-%1").arg(lap);
+                lapRow.sessionId = id;
+                lapRow.subSessionId = sub.id;
+                lapRow.startTime = start.add(std::chrono::minutes(30 * lap));
+                lapRow.endTime = start.add(std::chrono::minutes(30 * lap + 30));
+                session.insert(lapRow);
+            }
+        }
+        return sessionCount;
+    }
+};
+
+struct Store
+{
+    Store()
+    {
+        config::setTavroloAppDirectoryOverride(folder.path());
+        database = std::make_unique<database::TavroloDatabase>();
+        // The reserved row that "device_id" -1 refers to.
+        database::DeviceEntity none;
+        none.id = -1;
+        wait(database->insert(none));
+        const InsertSessions body;
+        wait(database->transaction(body));
+        registry.put<training::AbstractAthleteSettingsRepository>(std::make_shared<Settings>());
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<database::TavroloDatabase> database;
+    runtime::ServiceRegistry registry;
+};
+
+Store &store()
+{
+    static Store instance;
+    return instance;
+}
+
+void sessionsOfRange(benchmark::State &state)
+{
+    Store &s = store();
+    // 1,000 sessions: 1,000 × 17.5 h from the first start.
+    const DateTime start = firstStart.startOfDay();
+    const DateTime end =
+        firstStart.add(std::chrono::seconds(999 * spacingSeconds)).startOfDay().addCalendarDays(-1);
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const auto sessions =
+            wait(training::getTrainingSessionsForRange({*s.database, s.registry}, start, end));
+        count = sessions.size();
+        benchmark::DoNotOptimize(sessions);
+    }
+    state.counters["sessions"] = static_cast<double>(count);
+}
+
+BENCHMARK(sessionsOfRange)
+    ->Name("SessionModelsOfRange/1000")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void rangeMapsOfTenYears(benchmark::State &state)
+{
+    Store &s = store();
+    const DateTime start = firstStart.startOfDay();
+    const DateTime end = firstStart.add(std::chrono::seconds(sessionCount * spacingSeconds));
+    training::RangeMapOptions options;
+    options.athleteSettings = training::AthleteSettings::defaultSettings();
+    options.variables = {QStringLiteral("training.distance"),
+                         QStringLiteral("training.duration"),
+                         QStringLiteral("training.hr_average"),
+                         QStringLiteral("training.speed_average"),
+                         QStringLiteral("training.calories"),
+                         QStringLiteral("training.cardio_load")};
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const auto maps = wait(
+            training::getTrainingSessionsForRangeMap(*s.database, s.registry, start, end, options));
+        count = maps.size();
+        benchmark::DoNotOptimize(maps);
+    }
+    state.counters["sessions"] = static_cast<double>(count);
+}
+
+BENCHMARK(rangeMapsOfTenYears)
+    ->Name("RangeMaps/10years/5000x6")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
