@@ -1,10 +1,12 @@
 #include "core/metric_query/metric_query_cache.h"
 #include "data/database/database_errors.h"
 #include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_connection.h"
 #include "runtime/worker_pool.h"
 #include "shell/app_restart_coordinator.h"
 #include "shell/restart_widget.h"
 #include "shell/startup_fixture.h"
+#include "shell/theme_controller.h"
 #include "support/await_task.h"
 
 #include <algorithm>
@@ -175,21 +177,54 @@ QCoro::Task<int> createTable(std::shared_ptr<database::TavroloDatabase> database
     co_return co_await database->customStatement(std::move(sql));
 }
 
+struct CreateSampleTable
+{
+    const char *sql;
+
+    void operator()(samplestore::Connection &connection) const { connection.execute(sql); }
+};
+
+QCoro::Task<void> createSampleTable(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                    const char *sql)
+{
+    co_await store->executeWithConnection(CreateSampleTable{sql});
+}
+
 TEST_F(AppRestartTest, WorkOfTheOldTreeFinishesAndLaterWorkIsRefusedClearly)
 {
+    steps.createSampleStore = {}; // the real sample store
     start();
-    const auto oldDatabase = ServiceRegistry::instance().find<database::TavroloDatabase>();
+    auto &registry = ServiceRegistry::instance();
+    const auto oldDatabase = registry.find<database::TavroloDatabase>();
+    const auto oldStore = registry.find<samplestore::AbstractDuckDbService>();
     // Queued before the restart and awaited after it.
-    QCoro::Task<int> running =
+    QCoro::Task<int> relational =
         createTable(oldDatabase, QStringLiteral("CREATE TABLE scratch (x INTEGER)"));
+    QCoro::Task<void> samples = createSampleTable(oldStore, "CREATE TABLE scratch (x INTEGER)");
 
     AppRestartCoordinator coordinator;
     awaitTask(coordinator.softRestart(app()));
 
-    EXPECT_NO_THROW(awaitTask(std::move(running)));
+    EXPECT_NO_THROW(awaitTask(std::move(relational)));
+    EXPECT_NO_THROW(awaitTask(std::move(samples)));
     EXPECT_THROW(
         awaitTask(createTable(oldDatabase, QStringLiteral("CREATE TABLE late (x INTEGER)"))),
         database::DatabaseStateError);
+    EXPECT_THROW(awaitTask(createSampleTable(oldStore, "CREATE TABLE late (x INTEGER)")),
+                 samplestore::SampleStoreStateError);
+    // The rebuilt tree has stores of its own.
+    ASSERT_TRUE(waitUntilStarted(app()));
+    EXPECT_NE(registry.find<samplestore::AbstractDuckDbService>(), oldStore);
+}
+
+TEST_F(AppRestartTest, TheRebuiltApplicationStartsDarkAgain)
+{
+    start();
+    ServiceRegistry::instance().find<ThemeController>()->toggleTheme();
+    AppRestartCoordinator coordinator;
+    awaitTask(coordinator.softRestart(app()));
+    ASSERT_TRUE(waitUntilStarted(app()));
+    EXPECT_TRUE(ServiceRegistry::instance().find<ThemeController>()->isDarkMode()());
 }
 
 TEST_F(AppRestartTest, TheRebuiltTreeTakesThePendingReturnOnce)
