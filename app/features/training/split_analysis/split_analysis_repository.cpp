@@ -1,0 +1,159 @@
+#include "features/training/split_analysis/split_analysis_repository.h"
+
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <set>
+
+namespace tavrolo::split_analysis {
+
+namespace {
+
+using samplestore::Connection;
+
+/// Per session: the samples numbered in time order; those up to half the count (real
+/// division, so an odd middle sample goes to the second half) form the first half. One row
+/// per session that has both halves. The ids are one bound list.
+constexpr const char *splitSql = R"(
+WITH numbered AS (
+    SELECT sm.sqlite_session_id AS session_id, ts.timestamp, ts.speed,
+           ROW_NUMBER() OVER (PARTITION BY sm.sqlite_session_id ORDER BY ts.timestamp) AS position,
+           COUNT(*) OVER (PARTITION BY sm.sqlite_session_id) AS total
+    FROM training_samples ts
+    INNER JOIN session_mapping sm ON ts.duckdb_session_id = sm.duckdb_session_id
+    WHERE list_contains(?, sm.sqlite_session_id)
+), halves AS (
+    SELECT session_id, position <= total / 2.0 AS is_first,
+           epoch_us(MAX(timestamp)) - epoch_us(MIN(timestamp)) AS span_us,
+           AVG(speed) AS avg_speed
+    FROM numbered
+    GROUP BY session_id, is_first
+)
+SELECT f.session_id, f.span_us, s.span_us, f.avg_speed, s.avg_speed
+FROM halves f
+INNER JOIN halves s ON f.session_id = s.session_id AND f.is_first AND NOT s.is_first
+)";
+
+std::optional<double> secondsAt(const samplestore::ColumnView &column, std::size_t row)
+{
+    if (column.isNull(row)) {
+        return std::nullopt;
+    }
+    return static_cast<double>(column.int64At(row)) / 1'000'000.0;
+}
+
+std::optional<double> numberAt(const samplestore::ColumnView &column, std::size_t row)
+{
+    if (column.isNull(row)) {
+        return std::nullopt;
+    }
+    return column.numberAt(row);
+}
+
+std::map<QString, SplitAnalysis> querySplits(Connection &connection,
+                                             const std::vector<QString> &sessionIds)
+{
+    samplestore::PreparedStatement statement = connection.prepare(splitSql);
+    statement.bindTextList(1, sessionIds);
+    samplestore::QueryResult result = statement.execute();
+    std::map<QString, SplitAnalysis> splits;
+    for (auto chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+        const auto ids = chunk.column(0);
+        const auto firstSpans = chunk.column(1);
+        const auto secondSpans = chunk.column(2);
+        const auto firstSpeeds = chunk.column(3);
+        const auto secondSpeeds = chunk.column(4);
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            if (ids.isNull(row)) {
+                continue;
+            }
+            const auto text = ids.textAt(row);
+            const QString id = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            const SplitHalves halves{secondsAt(firstSpans, row),
+                                     secondsAt(secondSpans, row),
+                                     numberAt(firstSpeeds, row),
+                                     numberAt(secondSpeeds, row)};
+            if (auto split = splitAnalysisFromHalves(id, halves)) {
+                splits.insert_or_assign(id, std::move(*split));
+            }
+        }
+    }
+    return splits;
+}
+
+std::function<std::map<QString, SplitAnalysis>(Connection &)>
+splitsJob(std::vector<QString> sessionIds)
+{
+    return [sessionIds = std::move(sessionIds)](Connection &connection) {
+        return querySplits(connection, sessionIds);
+    };
+}
+
+QString describeCurrentError()
+{
+    return runtime::describeError(std::current_exception()).message;
+}
+
+} // namespace
+
+SplitAnalysisRepository::SplitAnalysisRepository(
+    std::shared_ptr<samplestore::AbstractDuckDbService> store)
+    : m_store(std::move(store))
+{}
+
+QCoro::Task<std::optional<SplitAnalysis>>
+SplitAnalysisRepository::getSplitForSession(QString sessionId) const
+{
+    // Held here: the repository may be a temporary of the caller's expression.
+    const std::shared_ptr<samplestore::AbstractDuckDbService> store = m_store;
+    if (!store || !store->isInitialized()) {
+        co_return std::nullopt;
+    }
+    // A named job: g++ 12 mishandles braced temporaries inside a co_await expression.
+    auto job = splitsJob(std::vector<QString>(1, sessionId));
+    std::map<QString, SplitAnalysis> splits;
+    try {
+        splits = co_await store->executeWithConnection(std::move(job));
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Failed to get split analysis for session ")
+                                       + sessionId,
+                                   describeCurrentError());
+        co_return std::nullopt;
+    }
+    const auto it = splits.find(sessionId);
+    if (it == splits.end()) {
+        co_return std::nullopt;
+    }
+    co_return it->second;
+}
+
+QCoro::Task<std::map<QString, SplitAnalysis>>
+SplitAnalysisRepository::getSplitsForSessions(std::vector<QString> sessionIds) const
+{
+    const std::shared_ptr<samplestore::AbstractDuckDbService> store = m_store;
+    if (!store || !store->isInitialized() || sessionIds.empty()) {
+        co_return std::map<QString, SplitAnalysis>{};
+    }
+    std::vector<QString> unique;
+    std::set<QString> seen;
+    for (auto &id : sessionIds) {
+        if (seen.insert(id).second) {
+            unique.push_back(std::move(id));
+        }
+    }
+    auto job = splitsJob(std::move(unique));
+    try {
+        co_return co_await store->executeWithConnection(std::move(job));
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Failed to get split analysis for sessions"),
+                                   describeCurrentError());
+    }
+    co_return std::map<QString, SplitAnalysis>{};
+}
+
+} // namespace tavrolo::split_analysis
