@@ -185,6 +185,10 @@ QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
 {
     const ICloudBackupMetadata &metadata = run.params.metadata;
     checkMetadata(metadata);
+    // The journal of an interrupted restore is the only record of the set-aside files.
+    if (RestoreJournal::exists(QFileInfo(m_files->getLocalSqliteDatabaseFile()).absolutePath())) {
+        throw RestoreError(QStringLiteral("An interrupted restore has not been recovered yet"));
+    }
     run.files = co_await m_repository->resolveBackupFiles(metadata);
     const auto manifest = co_await m_manifestStore->loadLastAppliedBackupMetadata();
     run.duckDbAlreadyApplied = hasSameAppliedDuckDb(manifest, metadata);
@@ -208,8 +212,9 @@ QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
     if (run.restoreDuckDb) {
         databases.push_back(QFileInfo(run.localDuckDb).fileName());
     }
-    run.journal.emplace(QFileInfo(run.localSqlite).absolutePath());
-    run.journal->begin(databases);
+    RestoreJournal journal(QFileInfo(run.localSqlite).absolutePath());
+    journal.begin(databases);
+    run.journal.emplace(std::move(journal));
     run.journal->setAside();
     if (interrupted(RestoreStage::FilesSetAside)) {
         throw RestoreAbandoned{};

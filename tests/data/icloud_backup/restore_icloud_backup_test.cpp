@@ -396,6 +396,28 @@ TEST_F(RestoreTest, BadBackupsAreRefusedBeforeAnyDatabaseCloses)
     }
 }
 
+TEST_F(RestoreTest, UnfinishedCheckpointStopsTheRestoreBeforeAnyFileIsTouched)
+{
+    // Another reader keeps a snapshot open, so the log cannot be emptied into the file.
+    sqlite3 *reader = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(localSqlite()).constData(), &reader), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM marker;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const auto database = registry.find<TavroloDatabase>();
+
+    EXPECT_FALSE(restore(backup));
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+
+    EXPECT_EQ(registry.find<TavroloDatabase>(), database);
+    EXPECT_TRUE(QFileInfo::exists(localSqlite() + QStringLiteral("-wal")));
+    EXPECT_EQ(registeredMarkers().first, QStringLiteral("old"));
+    EXPECT_THAT(log.messages(LogLevel::Warning),
+                Contains(QStringLiteral("SQLite WAL checkpoint failed")));
+    EXPECT_THAT(leftovers(), IsEmpty());
+}
+
 TEST_F(RestoreTest, FailedRelationalMovePutsBothPreviousFilesBackAndReopensThem)
 {
     EXPECT_FALSE(restore(backup, std::make_shared<FailingMoveOperator>(localSqlite())));
@@ -465,6 +487,13 @@ TEST_F(RestoreTest, JournalNamingFilesOutsideTheFolderIsRefused)
     EXPECT_EQ(recoverInterruptedRestore(app.path()), RestoreRecovery::Refused);
     EXPECT_TRUE(RestoreJournal::exists(app.path()));
     EXPECT_EQ(sqliteMarker(localSqlite()), QStringLiteral("old"));
+
+    // No new restore runs over a journal that has not been settled.
+    const auto database = registry.find<TavroloDatabase>();
+    EXPECT_FALSE(restore(backup));
+    EXPECT_EQ(registry.find<TavroloDatabase>(), database);
+    EXPECT_TRUE(RestoreJournal::exists(app.path()));
+    EXPECT_EQ(registeredMarkers(), std::pair(QStringLiteral("old"), QStringLiteral("old")));
 }
 
 } // namespace
