@@ -26,7 +26,7 @@ void AppRuntimeDisposables::add(Disposer disposer)
 
 void AppRuntimeDisposables::addSync(std::function<void()> callback)
 {
-    m_disposers.push_back(std::bind_front(&runSync, std::move(callback)));
+    m_disposers.emplace_back(std::bind_front(&runSync, std::move(callback)));
 }
 
 QCoro::Task<void> AppRuntimeDisposables::disposeAll()

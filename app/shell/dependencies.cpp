@@ -22,7 +22,7 @@ std::shared_ptr<http::HttpClient> plainHttpClient()
 // The use case keeps the database object alive: work of a tree thrown away by a soft
 // restart then meets a closed database (a clear error), never a deleted one.
 std::shared_ptr<training::SaveTrainingSessionUseCase>
-saveTrainingSessionUseCase(std::shared_ptr<TavroloDatabase> database,
+saveTrainingSessionUseCase(const std::shared_ptr<TavroloDatabase> &database,
                            runtime::ServiceRegistry &registry)
 {
     auto *useCase = new training::SaveTrainingSessionUseCase(*database, registry);

@@ -2,6 +2,7 @@
 #include "data/database/database_errors.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_connection.h"
+#include "features/training/data/save_training_session_use_case.h"
 #include "runtime/worker_pool.h"
 #include "shell/app_restart_coordinator.h"
 #include "shell/restart_widget.h"
@@ -215,6 +216,26 @@ TEST_F(AppRestartTest, WorkOfTheOldTreeFinishesAndLaterWorkIsRefusedClearly)
     // The rebuilt tree has stores of its own.
     ASSERT_TRUE(waitUntilStarted(app()));
     EXPECT_NE(registry.find<samplestore::AbstractDuckDbService>(), oldStore);
+}
+
+TEST_F(AppRestartTest, AUseCaseOfTheOldTreeFailsCleanlyAfterTheRestart)
+{
+    start();
+    const auto save = ServiceRegistry::instance().find<training::SaveTrainingSessionUseCase>();
+    AppRestartCoordinator coordinator;
+    awaitTask(coordinator.softRestart(app()));
+
+    const common::DateTime start = common::DateTime::local(2025, 3, 1, 8);
+    training::SaveTrainingSessionParams params{
+        training::TrainingSession(QStringLiteral("s1"),
+                                  QStringLiteral("running"),
+                                  QStringLiteral("garmin"),
+                                  start,
+                                  start,
+                                  start.add(std::chrono::minutes(30)),
+                                  std::chrono::minutes(30))};
+    const auto result = awaitTask(save->call(std::move(params)));
+    EXPECT_TRUE(result.isFailure());
 }
 
 TEST_F(AppRestartTest, TheRebuiltApplicationStartsDarkAgain)
