@@ -1,5 +1,6 @@
 #include "features/training/data/save_training_session_use_case.h"
 
+#include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_session_storage.h"
 #include "data/duckdb/duckdb_service.h"
@@ -48,26 +49,88 @@ QString errorText(const std::exception_ptr &error)
 /// The id "device_id" holds for a session without a stored device.
 constexpr std::int64_t noDeviceId = -1;
 
-/// The whole-session save, preceded, for a session without a device, by the reserved row
-/// that "device_id" -1 refers to: the schema enforces its foreign key to "devices".
+/// A device the save has to find or add before the rows can refer to it.
+struct PendingDevice
+{
+    QString serialNumber;
+    QString manufacturer;
+    QString product;
+    QString deviceType;
+};
+
+PendingDevice pendingDeviceOf(const Device &device)
+{
+    return {device.serialNumber().value_or(QString()),
+            device.manufacturer(),
+            device.product(),
+            device.deviceType()};
+}
+
+/// The id of the stored device with the same serial, maker, product and type; a new row when
+/// there is none (devices are only ever added).
+std::int64_t resolveDevice(database::Session &session, const PendingDevice &device)
+{
+    using database::DeviceEntity;
+    const database::Query query{
+        .where =
+            database::allOf({database::equals(&DeviceEntity::serialNumber, device.serialNumber),
+                             database::equals(&DeviceEntity::manufacturer, device.manufacturer),
+                             database::equals(&DeviceEntity::product, device.product),
+                             database::equals(&DeviceEntity::deviceType, device.deviceType),
+                             database::greaterThan(&DeviceEntity::id, std::int64_t{0})}),
+        .orderBy = {database::orderBy(&DeviceEntity::id)}};
+    if (const auto stored = session.selectFirst<database::Devices>(query)) {
+        return stored->id;
+    }
+    return session.insert(database::DevicesCompanion::insert(
+        device.serialNumber, device.manufacturer, device.product, device.deviceType));
+}
+
+/// The whole-session save, preceded by the device rows the session refers to: its recording
+/// device and session devices that are not stored yet are found or added, and a session
+/// without a device refers to the reserved row of id -1 (the schema enforces "device_id"'s
+/// foreign key to "devices").
 struct SaveSessionRows
 {
     database::SaveTrainingSession save;
+    std::optional<PendingDevice> recordingDevice;
+    /// Per row of save.stored.devices: the device to resolve when its id is not stored yet.
+    std::vector<std::optional<PendingDevice>> sessionDevices;
 
     void operator()(database::Session &session) const
     {
-        if (save.stored.session.deviceId == noDeviceId) {
+        database::SaveTrainingSession body = save;
+        if (recordingDevice) {
+            body.stored.session.deviceId = resolveDevice(session, *recordingDevice);
+        }
+        if (body.stored.session.deviceId == noDeviceId) {
             database::DeviceEntity placeholder;
             placeholder.id = noDeviceId;
             session.insert(placeholder, database::InsertMode::InsertOrIgnore);
         }
-        save(session);
+        for (std::size_t i = 0; i < sessionDevices.size(); ++i) {
+            if (sessionDevices[i]) {
+                body.stored.devices[i].deviceId = resolveDevice(session, *sessionDevices[i]);
+            }
+        }
+        body(session);
     }
 };
 
-SaveSessionRows saveBody(database::StoredTrainingSession stored, bool override)
+SaveSessionRows saveBody(const TrainingSession &session, bool override)
 {
-    return SaveSessionRows{database::SaveTrainingSession{std::move(stored), override}};
+    SaveSessionRows rows{database::SaveTrainingSession{rowsOf(session), override}, {}, {}};
+    if (session.device() && !session.device()->id()) {
+        rows.recordingDevice = pendingDeviceOf(*session.device());
+    }
+    if (session.sessionDevices()) {
+        for (const SessionDevice &device : *session.sessionDevices()) {
+            rows.sessionDevices.push_back(device.deviceId() > 0
+                                              ? std::nullopt
+                                              : std::optional(pendingDeviceOf(device.device())));
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -156,7 +219,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         if (params.forcedId) {
             session = withForcedId(*session, *params.forcedId);
         }
-        const SaveSessionRows body = saveBody(rowsOf(*session), params.shouldOverride);
+        const SaveSessionRows body = saveBody(*session, params.shouldOverride);
         co_await m_database.transaction(body);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();

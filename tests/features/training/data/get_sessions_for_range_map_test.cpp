@@ -160,6 +160,20 @@ TEST_F(RangeMapTest, SessionWithoutSamplesGetsNoSampleKeys)
     EXPECT_TRUE(rows[0].value(u"crumbTrailLocations").toList().empty());
 }
 
+TEST_F(RangeMapTest, SplitsNeedTheSampleStore)
+{
+    save(testsessions::session("s1"));
+    const QStringList variables{QStringLiteral("training.tavrolo_split_type"),
+                                QStringLiteral("training.tavrolo_split_difference_percent")};
+    EXPECT_THROW((void)rangeMap({.variables = variables}), runtime::ServiceNotFound);
+    openSampleStore();
+    save(testsessions::session("s1"));
+    const auto rows = rangeMap({.variables = variables});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].value(u"training.tavrolo_split_type").isText());
+    EXPECT_TRUE(rows[0].value(u"training.tavrolo_split_difference_percent").isDouble());
+}
+
 TEST(RangeMapColumnsTest, SampleColumnsOfVariables)
 {
     EXPECT_FALSE(trainingSampleColumnsForRangeQuery({}, {}).has_value());

@@ -6,6 +6,7 @@
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/session_model_mapper.h"
+#include "features/training/model/session_device.h"
 #include "runtime/service_registry.h"
 #include "session_fixture.h"
 #include "support/await_task.h"
@@ -100,6 +101,32 @@ TEST_F(SaveSessionTest, SessionWithoutDeviceIsStoredWithDeviceIdMinusOne)
     EXPECT_EQ(stored->subSessions.size(), 2u);
     EXPECT_EQ(stored->subSessions.front().type, QStringLiteral("running"));
     EXPECT_EQ(stored->laps.size(), 6u);
+}
+
+TEST_F(SaveSessionTest, DevicesNotStoredYetAreAddedOnceAndReused)
+{
+    const Device edge(DeviceFields{.serialNumber = QStringLiteral("123"),
+                                   .manufacturer = QStringLiteral("Garmin"),
+                                   .product = QStringLiteral("Edge"),
+                                   .deviceType = QStringLiteral("bike_computer")});
+    const auto withDevices = [&edge](const char *id) {
+        TrainingSessionFields f = testsessions::session(id).fields();
+        f.device = edge;
+        f.sessionDevices = std::vector<SessionDevice>{SessionDevice(
+            f.id, 0, SessionDeviceRole::PowerMeter, edge, QStringLiteral("Edge"), std::nullopt)};
+        return TrainingSession(std::move(f));
+    };
+    save(withDevices("s1"));
+    save(withDevices("s2"));
+    const auto first = rows(QStringLiteral("s1"));
+    const auto second = rows(QStringLiteral("s2"));
+    ASSERT_TRUE(first && second);
+    EXPECT_GT(first->session.deviceId, 0);
+    EXPECT_EQ(second->session.deviceId, first->session.deviceId);
+    const auto links = awaitTask(m_database.select(m_database.trainingSessionDevices()));
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].deviceId, first->session.deviceId);
+    EXPECT_EQ(links[0].deviceRole, QStringLiteral("power_meter"));
 }
 
 TEST_F(SaveSessionTest, DeletingAnUnknownIdCompletes)

@@ -1,6 +1,7 @@
 #include "features/training/data/queries/get_sessions_for_range_map.h"
 
 #include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
 #include "features/training/data/queries/get_training_samples.h"
 #include "features/training/data/queries/session_rows.h"
 #include "features/training/data/session_column_mapping.h"
@@ -8,6 +9,7 @@
 #include "features/training/data/zone_sources.h"
 #include "features/training/model/number_list.h"
 #include "features/training/model/training_units.h"
+#include "features/training/split_analysis/split_analysis_repository.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 
@@ -22,19 +24,6 @@ using metric_query::Row;
 using metric_query::Value;
 using metric_query::ValueList;
 using samplestore::SampleColumn;
-
-QString splitTypeName(SplitType type)
-{
-    switch (type) {
-    case SplitType::Negative:
-        return QStringLiteral("negative");
-    case SplitType::Positive:
-        return QStringLiteral("positive");
-    case SplitType::Even:
-        break;
-    }
-    return QStringLiteral("even");
-}
 
 namespace {
 
@@ -237,7 +226,7 @@ struct RangeContext
     Plan plan;
     AthleteSettings settings;
     QHash<std::int64_t, Device> devices;
-    QHash<QString, SplitAnalysis> splits;
+    std::map<QString, split_analysis::SplitAnalysis> splits;
     QHash<QString, ZoneRevision> revisions;
     SamplesBySession samples;
 };
@@ -342,10 +331,11 @@ Row mapRow(const database::ResultRow &row, const RangeContext &c)
         }
     }
     if (c.plan.splits) {
-        if (const auto split = c.splits.constFind(id); split != c.splits.constEnd()) {
-            map.set(QStringLiteral("training.tavrolo_split_type"), splitTypeName(split->splitType));
+        if (const auto split = c.splits.find(id); split != c.splits.end()) {
+            map.set(QStringLiteral("training.tavrolo_split_type"),
+                    split_analysis::splitTypeName(split->second.splitType));
             map.set(QStringLiteral("training.tavrolo_split_difference_percent"),
-                    split->differencePercent);
+                    split->second.differencePercent);
         }
     }
     const database::SqlValue &revision = row.value(QStringLiteral("zone_revision_id"));
@@ -519,8 +509,11 @@ QCoro::Task<std::vector<Row>> getTrainingSessionsForRangeMap(database::TavroloDa
         context.samples = co_await getTrainingSamples(registry, ids, *sampleColumns);
     }
     if (context.plan.splits) {
-        const auto splits = registry.find<AbstractSplitAnalysisRepository>();
-        context.splits = co_await splits->getSplitsForSessions(ids);
+        // Splits are computed in the sample store: asking for them without one fails.
+        const split_analysis::SplitAnalysisRepository splits(
+            registry.find<samplestore::AbstractDuckDbService>());
+        std::vector<QString> splitIds(ids.begin(), ids.end());
+        context.splits = co_await splits.getSplitsForSessions(std::move(splitIds));
     }
     context.devices =
         co_await devicesOf(database, std::vector<std::int64_t>(deviceIds.begin(), deviceIds.end()));
