@@ -143,29 +143,9 @@ void warnWhenFilteredOut(const database::SessionLap &row,
         + QString::number(cut.distanceSamples().size()));
 }
 
-} // namespace
-
-MappedLap mapLapFromEntity(const database::SessionLap &row,
-                           const ReadSettings &settings,
-                           const std::optional<TrainingSamplesData> &samples,
-                           std::int64_t offsetSeconds)
+/// The row's own values, null giving the defaults; times moved to local.
+LapFields lapFieldsOf(const database::SessionLap &row, std::int64_t offsetSeconds)
 {
-    if (!row.startTime) {
-        throw NullValueError(QStringLiteral("start_time"));
-    }
-    if (!row.endTime) {
-        throw NullValueError(QStringLiteral("end_time"));
-    }
-    const common::DateTime startUtc = row.startTime->toUtc();
-    const common::DateTime endUtc = row.endTime->toUtc();
-
-    TrainingSamplesData cut;
-    if (samples && !samples->isEmpty()) {
-        cut = samples->filterByTimeRange(startUtc, endUtc);
-        warnWhenFilteredOut(row, startUtc, endUtc, *samples, cut);
-    }
-    const TrainingSamplesDataFields &s = cut.fields();
-
     LapFields lap;
     lap.id = row.id;
     lap.subSessionId = row.subSessionId;
@@ -188,77 +168,135 @@ MappedLap mapLapFromEntity(const database::SessionLap &row,
     lap.altitudeMin = row.altitudeMin.value_or(0.0);
     lap.ascentTotal = row.ascentTotal.value_or(0.0);
     lap.descentTotal = row.descentTotal.value_or(0.0);
-
-    // Speed: the average is the row's; a missing maximum comes from the samples.
     lap.speedAvg = row.speedAvg.value_or(0.0);
     lap.speedMax = row.speedMax.value_or(0.0);
+    lap.cadenceAverage = row.cadenceAverage.value_or(0.0);
+    lap.cadenceMax = row.cadenceMax.value_or(0.0);
+    lap.powerAverage = row.powerAverage.value_or(0.0);
+    lap.powerMax = row.powerMax.value_or(0.0);
+    lap.paceAverage = row.paceAverage.value_or(0.0);
+    return lap;
+}
+
+/// Missing summaries from the lap's metric samples: the speed maximum, cadence, power and
+/// pace (the speed average, heart rate and altitude are always the row's).
+void deriveLapValues(const database::SessionLap &row,
+                     const TrainingSamplesDataFields &s,
+                     const RealSeries &pace,
+                     LapFields &lap)
+{
     if (isMissing(row.speedMax) && !s.speedSamples.isEmpty()) {
         lap.speedMax = plainStats(s.speedSamples).maximum;
     }
-    lap.cadenceAverage = row.cadenceAverage.value_or(0.0);
-    lap.cadenceMax = row.cadenceMax.value_or(0.0);
     if (isMissing(row.cadenceAverage) && !s.cadenceSamples.isEmpty()) {
         const PlainStats stats = plainStats(s.cadenceSamples);
         lap.cadenceAverage = stats.average;
         lap.cadenceMax = stats.maximum;
     }
-    lap.powerAverage = row.powerAverage.value_or(0.0);
-    lap.powerMax = row.powerMax.value_or(0.0);
     if (isMissing(row.powerAverage) && !s.powerSamples.isEmpty()) {
         const PlainStats stats = plainStats(s.powerSamples);
         lap.powerAverage = stats.average;
         lap.powerMax = stats.maximum;
     }
-
-    const RealSeries metricPace = paceSeriesFromSpeed(s.speedSamples);
-    lap.paceAverage = row.paceAverage.value_or(0.0);
-    if (isMissing(row.paceAverage) && !metricPace.isEmpty()) {
-        const double average = getAverageForNumberList(valuesOf(metricPace));
+    if (isMissing(row.paceAverage) && !pace.isEmpty()) {
+        const double average = getAverageForNumberList(valuesOf(pace));
         lap.paceAverage = std::isinf(average) ? 0.0 : average;
     }
-    lap.paceMax = metricPace.isEmpty() ? 0.0 : plainStats(metricPace).maximum;
+    lap.paceMax = pace.isEmpty() ? 0.0 : plainStats(pace).maximum;
     lap.paceMin = 0.0;
+}
 
-    RealSeries speed = s.speedSamples;
-    RealSeries pace = metricPace;
-    RealSeries distance = s.distanceSamples;
-    if (settings.imperial) {
-        lap.speedAvg = speedMetersPerSecondToMilesPerHour(lap.speedAvg);
-        lap.speedMax = speedMetersPerSecondToMilesPerHour(lap.speedMax);
-        lap.paceAverage = paceToPerMile(lap.paceAverage);
-        lap.paceMax = paceToPerMile(lap.paceMax);
-        lap.totalDistance = metersToMiles(lap.totalDistance);
-        speed = scaled(speed, &speedMetersPerSecondToMilesPerHour);
-        pace = scaled(pace, &paceToPerMile);
-        distance = scaled(distance, &metersToMiles);
-    }
+/// The converted series of a lap; the metric ones when no conversion is asked.
+struct LapUnits
+{
+    RealSeries speed;
+    RealSeries pace;
+    RealSeries distance;
+};
 
+LapUnits convertToImperial(LapUnits metric, LapFields &lap)
+{
+    lap.speedAvg = speedMetersPerSecondToMilesPerHour(lap.speedAvg);
+    lap.speedMax = speedMetersPerSecondToMilesPerHour(lap.speedMax);
+    lap.paceAverage = paceToPerMile(lap.paceAverage);
+    lap.paceMax = paceToPerMile(lap.paceMax);
+    lap.totalDistance = metersToMiles(lap.totalDistance);
+    return {scaled(metric.speed, &speedMetersPerSecondToMilesPerHour),
+            scaled(metric.pace, &paceToPerMile),
+            scaled(metric.distance, &metersToMiles)};
+}
+
+void setZoneTimes(const ReadSettings &settings,
+                  const IntSeries &hr,
+                  const RealSeries &pace,
+                  LapFields &lap)
+{
     const auto hrZones = settings.heartRateZones;
     const auto paceZones = settings.paceZones;
     std::vector<common::Microseconds> hrTimes;
-    if (!s.hrSamples.isEmpty() && !hrZones.empty()) {
-        hrTimes = accumulateZoneTimes(s.hrSamples, hrZones.size(), [hrZones](double hr) {
-            return heartRateZoneIndex(hrZones, hr);
+    if (!hr.isEmpty() && !hrZones.empty()) {
+        hrTimes = accumulateZoneTimes(hr, hrZones.size(), [hrZones](double value) {
+            return heartRateZoneIndex(hrZones, value);
         });
     }
     std::vector<common::Microseconds> paceTimes;
     if (!pace.isEmpty() && !paceZones.empty()) {
-        paceTimes = accumulateZoneTimes(
-            pace, paceZones.size(), [paceZones](double p) { return paceZoneIndex(paceZones, p); });
+        paceTimes = accumulateZoneTimes(pace, paceZones.size(), [paceZones](double value) {
+            return paceZoneIndex(paceZones, value);
+        });
     }
     lap.hrDurationInZones = zoneTimes(hrZones, hrTimes);
     lap.paceDurationInZones = zoneTimes(paceZones, paceTimes);
+}
 
-    lap.hrSamples = convertSamplesToLocalTime(s.hrSamples, offsetSeconds);
-    lap.altitudeSamples = convertSamplesToLocalTime(s.altitudeSamples, offsetSeconds);
-    lap.positionSamples = convertSamplesToLocalTime(s.positionSamples, offsetSeconds);
-    lap.distanceSamples = convertSamplesToLocalTime(distance, offsetSeconds);
-    lap.speedSamples = convertSamplesToLocalTime(speed, offsetSeconds);
-    lap.stepSamples = convertSamplesToLocalTime(s.stepSamples, offsetSeconds);
-    lap.activeEnergySamples = convertSamplesToLocalTime(s.activeEnergySamples, offsetSeconds);
-    lap.cadenceSamples = convertSamplesToLocalTime(s.cadenceSamples, offsetSeconds);
-    lap.powerSamples = convertSamplesToLocalTime(s.powerSamples, offsetSeconds);
-    lap.paceSamples = convertSamplesToLocalTime(pace, offsetSeconds);
+void setLocalSeries(const TrainingSamplesDataFields &s,
+                    const LapUnits &units,
+                    std::int64_t offset,
+                    LapFields &lap)
+{
+    lap.hrSamples = convertSamplesToLocalTime(s.hrSamples, offset);
+    lap.altitudeSamples = convertSamplesToLocalTime(s.altitudeSamples, offset);
+    lap.positionSamples = convertSamplesToLocalTime(s.positionSamples, offset);
+    lap.distanceSamples = convertSamplesToLocalTime(units.distance, offset);
+    lap.speedSamples = convertSamplesToLocalTime(units.speed, offset);
+    lap.stepSamples = convertSamplesToLocalTime(s.stepSamples, offset);
+    lap.activeEnergySamples = convertSamplesToLocalTime(s.activeEnergySamples, offset);
+    lap.cadenceSamples = convertSamplesToLocalTime(s.cadenceSamples, offset);
+    lap.powerSamples = convertSamplesToLocalTime(s.powerSamples, offset);
+    lap.paceSamples = convertSamplesToLocalTime(units.pace, offset);
+}
+
+} // namespace
+
+MappedLap mapLapFromEntity(const database::SessionLap &row,
+                           const ReadSettings &settings,
+                           const std::optional<TrainingSamplesData> &samples,
+                           std::int64_t offsetSeconds)
+{
+    if (!row.startTime) {
+        throw NullValueError(QStringLiteral("start_time"));
+    }
+    if (!row.endTime) {
+        throw NullValueError(QStringLiteral("end_time"));
+    }
+    const common::DateTime startUtc = row.startTime->toUtc();
+    const common::DateTime endUtc = row.endTime->toUtc();
+    TrainingSamplesData cut;
+    if (samples && !samples->isEmpty()) {
+        cut = samples->filterByTimeRange(startUtc, endUtc);
+        warnWhenFilteredOut(row, startUtc, endUtc, *samples, cut);
+    }
+    const TrainingSamplesDataFields &s = cut.fields();
+
+    LapFields lap = lapFieldsOf(row, offsetSeconds);
+    LapUnits units{s.speedSamples, paceSeriesFromSpeed(s.speedSamples), s.distanceSamples};
+    deriveLapValues(row, s, units.pace, lap);
+    if (settings.imperial) {
+        units = convertToImperial(std::move(units), lap);
+    }
+    // Pace zones read the paces as the lap holds them (per mile when imperial).
+    setZoneTimes(settings, s.hrSamples, units.pace, lap);
+    setLocalSeries(s, units, offsetSeconds, lap);
     return MappedLap{Lap(std::move(lap)), s.speedSamples};
 }
 

@@ -473,6 +473,49 @@ std::optional<std::int64_t> truncated(const std::optional<double> &value)
     return static_cast<std::int64_t>(std::trunc(*value));
 }
 
+TrainingSessionFields sessionFieldsOf(const TrainingSessionEntity &session,
+                                      const std::optional<Device> &device,
+                                      bool imperial,
+                                      std::int64_t offset)
+{
+    TrainingSessionFields f;
+    f.id = session.id;
+    f.integration = session.integration;
+    f.type = session.type.toLower();
+    f.startTime = toLocalSessionTime(*session.startTime, offset);
+    f.endTime = toLocalSessionTime(*session.endTime, offset);
+    f.date = common::dateOnly(f.startTime);
+    f.startTimeUtcOffset = offset;
+    f.storedTimeShiftSeconds = offset;
+    f.duration = std::chrono::seconds(*session.durationSeconds);
+    f.caloriesTotal = session.caloriesTotal.value_or(0);
+    f.stepsTotal = session.stepsTotal.value_or(0);
+    f.aerobicTrainingEffect = session.aerobicTrainingEffect.value_or(0.0);
+    f.anaerobicTrainingEffect = session.anaerobicTrainingEffect.value_or(0.0);
+    f.exerciseLoad = session.exerciseLoad.value_or(0.0);
+    f.primaryBenefit = session.primaryBenefit.value_or(QString());
+    f.notes = session.notes.value_or(QString());
+    f.triggerMethod = session.triggerMethod.value_or(QString());
+    f.device = device;
+    if (device && device->id()) {
+        f.deviceId = QString::number(*device->id());
+    }
+    f.polarCardioLoad = session.polarCardioLoad;
+    f.polarMuscleLoad = session.polarMuscleLoad;
+    f.polarPerceivedLoad = session.polarPerceivedLoad;
+    f.polarCardioLoadInterpretation = session.polarCardioLoadInterpretation;
+    f.polarMuscleLoadInterpretation = session.polarMuscleLoadInterpretation;
+    f.polarPerceivedLoadInterpretation = session.polarPerceivedLoadInterpretation;
+    f.userRpe = session.userRpe;
+    f.runningIndex = session.runningIndex;
+    f.proteinPercentage = truncated(session.proteinPercentage);
+    f.fatPercentage = truncated(session.fatPercentage);
+    f.carbsPercentage = truncated(session.carbsPercentage);
+    f.distanceUnits = imperial ? QStringLiteral("mi") : QStringLiteral("km");
+    f.durationUnits = QStringLiteral("seconds");
+    return f;
+}
+
 } // namespace
 
 TrainingSubSession mapSubSessionFromEntity(const TrainingSessionSessionEntity &row,
@@ -520,41 +563,7 @@ mapTrainingSessionFromEntities(const TrainingSessionEntity &session,
         mapped.push_back(std::move(sub.subSession));
     }
 
-    TrainingSessionFields f;
-    f.id = session.id;
-    f.integration = session.integration;
-    f.type = session.type.toLower();
-    f.startTime = toLocalSessionTime(*session.startTime, offset);
-    f.endTime = toLocalSessionTime(*session.endTime, offset);
-    f.date = common::dateOnly(f.startTime);
-    f.startTimeUtcOffset = offset;
-    f.storedTimeShiftSeconds = offset;
-    f.duration = std::chrono::seconds(*session.durationSeconds);
-    f.caloriesTotal = session.caloriesTotal.value_or(0);
-    f.stepsTotal = session.stepsTotal.value_or(0);
-    f.aerobicTrainingEffect = session.aerobicTrainingEffect.value_or(0.0);
-    f.anaerobicTrainingEffect = session.anaerobicTrainingEffect.value_or(0.0);
-    f.exerciseLoad = session.exerciseLoad.value_or(0.0);
-    f.primaryBenefit = session.primaryBenefit.value_or(QString());
-    f.notes = session.notes.value_or(QString());
-    f.triggerMethod = session.triggerMethod.value_or(QString());
-    f.device = device;
-    if (device && device->id()) {
-        f.deviceId = QString::number(*device->id());
-    }
-    f.polarCardioLoad = session.polarCardioLoad;
-    f.polarMuscleLoad = session.polarMuscleLoad;
-    f.polarPerceivedLoad = session.polarPerceivedLoad;
-    f.polarCardioLoadInterpretation = session.polarCardioLoadInterpretation;
-    f.polarMuscleLoadInterpretation = session.polarMuscleLoadInterpretation;
-    f.polarPerceivedLoadInterpretation = session.polarPerceivedLoadInterpretation;
-    f.userRpe = session.userRpe;
-    f.runningIndex = session.runningIndex;
-    f.proteinPercentage = truncated(session.proteinPercentage);
-    f.fatPercentage = truncated(session.fatPercentage);
-    f.carbsPercentage = truncated(session.carbsPercentage);
-    f.distanceUnits = settings.imperial ? QStringLiteral("mi") : QStringLiteral("km");
-    f.durationUnits = QStringLiteral("seconds");
+    TrainingSessionFields f = sessionFieldsOf(session, device, settings.imperial, offset);
     const Series series = Series::of(std::move(sessionUnion));
     applySummary(
         deriveSummary(StoredSummary::of(session), series, Level::Session, settings.imperial), f);
