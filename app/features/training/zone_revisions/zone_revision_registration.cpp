@@ -1,0 +1,23 @@
+#include "features/training/zone_revisions/zone_revision_registration.h"
+
+#include "data/database/tavrolo_database.h"
+#include "features/training/zone_revisions/sqlite_zone_revision_repository.h"
+#include "features/training/zone_revisions/zone_resolver.h"
+#include "features/training/zone_revisions/zone_revision_service.h"
+#include "runtime/service_registry.h"
+
+namespace tavrolo::zone_revisions {
+
+void registerZoneRevisionServices(runtime::ServiceRegistry &registry)
+{
+    registry.lazyPut<ZoneRevisionRepository>([&registry] {
+        return std::make_shared<SqliteZoneRevisionRepository>(
+            registry.find<database::TavroloDatabase>());
+    });
+    registry.lazyPut<ZoneRevisionService>([&registry] {
+        return std::make_shared<ZoneRevisionService>(registry.find<ZoneRevisionRepository>());
+    });
+    registry.lazyPut<ZoneResolver>([] { return std::make_shared<ZoneResolver>(); });
+}
+
+} // namespace tavrolo::zone_revisions

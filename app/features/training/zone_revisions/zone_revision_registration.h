@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::zone_revisions {
+
+/// Registers ZoneRevisionRepository (over the registered database), ZoneRevisionService and
+/// ZoneResolver, each created at its first lookup.
+void registerZoneRevisionServices(runtime::ServiceRegistry &registry);
+
+} // namespace tavrolo::zone_revisions
