@@ -7,6 +7,7 @@
 #include "data/database/internal/database_file.h"
 #include "data/database/internal/sqlite_connection.h"
 #include "data/database/schema_entities.h"
+#include "data/database/schema_upgrade.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -40,9 +41,11 @@ void createCurrentSchema(Session &session)
         session.executeScript(entity.createStatement);
 }
 
-void refuseUnknownUpgrade(Session &, int from, int)
+// A new file gets the zone-revision indexes, which no table declaration carries.
+void afterOpening(Session &session, std::optional<int> earlierVersion)
 {
-    throw DatabaseException(QStringLiteral("Unknown migration from %1").arg(from));
+    if (!earlierVersion)
+        createZoneRevisionIndexes(session);
 }
 
 // After a commit: watchers hear of the changed tables on the GUI thread, then the caller gets
@@ -117,36 +120,43 @@ void TavroloDatabase::applyConnectionPragmas(sqlite3 *handle)
 
 MigrationStrategy TavroloDatabase::defaultMigration()
 {
-    return {createCurrentSchema, refuseUnknownUpgrade, [](Session &) {}};
+    return {createCurrentSchema, runMigrationSteps, afterOpening};
 }
 
 namespace {
+void setStoredVersion(Session &session, int version)
+{
+    session.executeScript(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+// A new file is created in one transaction, so a creation cut short leaves version 0 and
+// nothing else behind. Upgrades run their own transactions, one per step. A file at the
+// current version is not written to.
 void setUpSchema(const MigrationStrategy &migration, Session &session)
 {
     const int version = storedVersion(session);
     constexpr int schemaVersion = TavroloDatabase::schemaVersion;
-    if (version > schemaVersion) {
-        throw DatabaseException(
-            QStringLiteral("The database file has schema version %1, newer than "
-                           "this application's %2")
-                .arg(version)
-                .arg(schemaVersion));
+    if (version == schemaVersion) {
+        migration.beforeOpen(session, version);
+        return;
     }
-    if (version != schemaVersion) {
-        session.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            if (version == 0)
-                migration.onCreate(session);
-            else
-                migration.onUpgrade(session, version, schemaVersion);
-            session.executeScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion));
-            session.executeScript(QStringLiteral("COMMIT"));
-        } catch (...) {
-            rollbackQuietly(session);
-            throw;
-        }
+    if (version != 0) {
+        migration.onUpgrade(session, version, schemaVersion);
+        migration.beforeOpen(session, version);
+        if (storedVersion(session) != schemaVersion)
+            setStoredVersion(session, schemaVersion);
+        return;
     }
-    migration.beforeOpen(session);
+    session.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        migration.onCreate(session);
+        migration.beforeOpen(session, std::nullopt);
+        setStoredVersion(session, schemaVersion);
+        session.executeScript(QStringLiteral("COMMIT"));
+    } catch (...) {
+        rollbackQuietly(session);
+        throw;
+    }
 }
 } // namespace
 

@@ -80,8 +80,9 @@ struct MigrationStrategy
     std::function<void(Session &)> onCreate;
     /// A file at an older stored version.
     std::function<void(Session &, int from, int to)> onUpgrade;
-    /// After creation or upgrade, on every opening.
-    std::function<void(Session &)> beforeOpen;
+    /// After creation or upgrade, on every opening, with the version the file had before
+    /// (none for a new file).
+    std::function<void(Session &, std::optional<int> earlierVersion)> beforeOpen;
 };
 
 struct DatabaseOptions
@@ -161,7 +162,7 @@ public:
     [[nodiscard]] static QString databaseFileName();
     /// The connection settings every handle gets; throws DatabaseException.
     static void applyConnectionPragmas(sqlite3 *handle);
-    /// Creates the current schema on a new file; upgrades are not known here.
+    /// Creates the current schema on a new file and upgrades files from version 4 on.
     [[nodiscard]] static MigrationStrategy defaultMigration();
 
     [[nodiscard]] DevicesTable devices() const { return {}; }

@@ -69,6 +69,11 @@ TEST(Schema, ANewFileIsCreatedInRegistrationOrder)
     std::vector<SqlValue> expected;
     for (const SchemaEntity &entity : currentSchemaEntities())
         expected.emplace_back(entity.name);
+    // The zone-revision references get their indexes right after the declared schema.
+    for (const char *index : {"idx_zone_definitions_revision_id",
+                              "idx_capacity_revisions_revision_id",
+                              "idx_training_sessions_zone_revision_id"})
+        expected.emplace_back(QString::fromLatin1(index));
     EXPECT_EQ(names, expected);
 }
 
