@@ -1,6 +1,7 @@
 #include "features/training/data/session_model_mapper.h"
 
 #include "common/date_utils.h"
+#include "features/training/data/internal/summary_derivation.h"
 #include "features/training/data/read_values.h"
 #include "features/training/model/number_list.h"
 #include "features/training/model/training_units.h"
@@ -17,269 +18,10 @@ using database::SessionLap;
 using database::TrainingSessionEntity;
 using database::TrainingSessionSessionEntity;
 using Durations = ZoneMap<common::Microseconds>;
-
-/// The union of the laps' series (a later lap's value wins at a shared instant), with the
-/// speed kept in metres per second for the derivations.
-struct SampleUnion
-{
-    IntSeries::Builder hr;
-    RealSeries::Builder altitude;
-    RealSeries::Builder cadence;
-    RealSeries::Builder power;
-    RealSeries::Builder pace;
-    RealSeries::Builder metricSpeed;
-
-    void add(const MappedLap &mapped)
-    {
-        const LapFields &lap = mapped.lap.fields();
-        addSeries(hr, lap.hrSamples);
-        addSeries(altitude, lap.altitudeSamples);
-        addSeries(cadence, lap.cadenceSamples);
-        addSeries(power, lap.powerSamples);
-        addSeries(pace, lap.paceSamples);
-        addSeries(metricSpeed, mapped.metricSpeedSamples);
-    }
-
-    template<typename V>
-    static void addSeries(typename TimeSeries<V>::Builder &builder, const TimeSeries<V> &series)
-    {
-        for (std::size_t i = 0; i < series.size(); ++i) {
-            builder.insert(series.micros()[i], series.timeAt(i).isUtc(), series.valueAt(i));
-        }
-    }
-};
-
-struct Series
-{
-    IntSeries hr;
-    RealSeries altitude;
-    RealSeries cadence;
-    RealSeries power;
-    RealSeries pace;
-    RealSeries metricSpeed;
-
-    static Series of(SampleUnion &&u)
-    {
-        return {std::move(u.hr).build(),
-                std::move(u.altitude).build(),
-                std::move(u.cadence).build(),
-                std::move(u.power).build(),
-                std::move(u.pace).build(),
-                std::move(u.metricSpeed).build()};
-    }
-};
-
-template<typename V>
-std::vector<double> valuesInTimeOrder(const TimeSeries<V> &series)
-{
-    std::vector<std::size_t> order(series.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    if (!series.isAscending()) {
-        const auto micros = series.micros();
-        std::stable_sort(order.begin(), order.end(), [&micros](std::size_t a, std::size_t b) {
-            return micros[a] < micros[b];
-        });
-    }
-    std::vector<double> values;
-    values.reserve(order.size());
-    for (const std::size_t index : order) {
-        values.push_back(static_cast<double>(series.valueAt(index)));
-    }
-    return values;
-}
-
-/// The summary values both sub-sessions and sessions derive the same way.
-struct Summary
-{
-    double speedAvg = 0.0;
-    double speedMax = 0.0;
-    double cadenceAverage = 0.0;
-    double cadenceMax = 0.0;
-    double powerAverage = 0.0;
-    double powerMax = 0.0;
-    std::int64_t hrAverage = 0;
-    std::int64_t hrMax = 0;
-    double altitudeAverage = 0.0;
-    double altitudeMax = 0.0;
-    double altitudeMin = 0.0;
-    double ascentTotal = 0.0;
-    double descentTotal = 0.0;
-    double paceAverage = 0.0;
-    double paceMax = 0.0;
-    double totalDistance = 0.0;
-};
-
-/// The stored summary columns shared by the session and sub-session rows.
-struct StoredSummary
-{
-    std::optional<double> speedAvg, speedMax, cadenceAverage, cadenceMax, powerAverage, powerMax;
-    std::optional<std::int64_t> hrAverage, hrMax;
-    std::optional<double> altitudeAverage, altitudeMax, altitudeMin, ascentTotal, descentTotal;
-    std::optional<double> paceAverage, totalDistance;
-
-    template<typename Row>
-    static StoredSummary of(const Row &r)
-    {
-        return {r.speedAvg,
-                r.speedMax,
-                r.cadenceAverage,
-                r.cadenceMax,
-                r.powerAverage,
-                r.powerMax,
-                r.hrAverage,
-                r.hrMax,
-                r.altitudeAverage,
-                r.altitudeMax,
-                r.altitudeMin,
-                r.ascentTotal,
-                r.descentTotal,
-                r.paceAverage,
-                r.totalDistance};
-    }
-};
-
-enum class Level { SubSession, Session };
-
-void deriveAverageAndMax(const std::optional<double> &storedAverage,
-                         const std::optional<double> &storedMax,
-                         const RealSeries &samples,
-                         double &average,
-                         double &maximum)
-{
-    average = storedAverage.value_or(0.0);
-    maximum = storedMax.value_or(0.0);
-    if (isMissing(storedAverage) && !samples.isEmpty()) {
-        const std::vector<double> values = valuesInTimeOrder(samples);
-        average = getAverageForNumberList(values);
-        maximum = getMaxForNumberList(values);
-    }
-}
-
-void deriveAltitude(const StoredSummary &stored, const RealSeries &altitude, Summary &out)
-{
-    out.altitudeAverage = stored.altitudeAverage.value_or(0.0);
-    out.altitudeMax = stored.altitudeMax.value_or(0.0);
-    out.altitudeMin = stored.altitudeMin.value_or(0.0);
-    out.ascentTotal = stored.ascentTotal.value_or(0.0);
-    out.descentTotal = stored.descentTotal.value_or(0.0);
-    if (!isMissing(stored.altitudeAverage) || altitude.isEmpty()) {
-        return;
-    }
-    const std::vector<double> values = valuesInTimeOrder(altitude);
-    out.altitudeAverage = getAverageForNumberList(values);
-    out.altitudeMax = *std::max_element(values.begin(), values.end());
-    out.altitudeMin = *std::min_element(values.begin(), values.end());
-    out.ascentTotal = 0.0;
-    out.descentTotal = 0.0;
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        const double step = values[i] - values[i - 1];
-        (step > 0 ? out.ascentTotal : out.descentTotal) += std::abs(step);
-    }
-}
-
-// Returns true when the pace values were derived from samples already in the output unit.
-bool derivePace(const StoredSummary &stored, const Series &series, Level level, Summary &out)
-{
-    if (level == Level::Session && !series.pace.isEmpty()) {
-        const std::vector<double> paces = valuesInTimeOrder(series.pace);
-        const double average = getAverageForNumberList(paces);
-        out.paceAverage = std::isinf(average) ? 0.0 : average;
-        out.paceMax = getMinNonZeroForNumberList(std::span<const double>(paces));
-        return true;
-    }
-    out.paceAverage = stored.paceAverage.value_or(0.0);
-    out.paceMax = 0.0;
-    if (!isMissing(stored.paceAverage) || series.metricSpeed.isEmpty()) {
-        return false;
-    }
-    std::vector<double> positive;
-    for (const double speed : series.metricSpeed.values()) {
-        const double pace = calculatePaceFromSpeed(speed);
-        if (pace > 0) {
-            positive.push_back(pace);
-        }
-    }
-    if (positive.empty()) {
-        return false;
-    }
-    out.paceAverage = getAverageForNumberList(positive);
-    out.paceMax = level == Level::Session ? *std::min_element(positive.begin(), positive.end())
-                                          : getMaxForNumberList(positive);
-    return false;
-}
-
-Summary deriveSummary(const StoredSummary &stored, const Series &series, Level level, bool imperial)
-{
-    Summary out;
-    out.speedAvg = stored.speedAvg.value_or(0.0);
-    out.speedMax = stored.speedMax.value_or(0.0);
-    if (!series.metricSpeed.isEmpty()) {
-        const std::vector<double> speeds = valuesInTimeOrder(series.metricSpeed);
-        if (level == Level::SubSession) {
-            if (isMissing(stored.speedAvg)) {
-                out.speedAvg = getAverageForNumberList(speeds);
-                out.speedMax = getMaxForNumberList(speeds);
-            }
-        } else {
-            if (isMissing(stored.speedAvg)) {
-                out.speedAvg = getAverageForNumberList(speeds);
-            }
-            if (isMissing(stored.speedMax)) {
-                out.speedMax = getMaxForNumberList(speeds);
-            }
-        }
-    }
-    deriveAverageAndMax(stored.cadenceAverage,
-                        stored.cadenceMax,
-                        series.cadence,
-                        out.cadenceAverage,
-                        out.cadenceMax);
-    deriveAverageAndMax(
-        stored.powerAverage, stored.powerMax, series.power, out.powerAverage, out.powerMax);
-    out.hrAverage = stored.hrAverage.value_or(0);
-    out.hrMax = stored.hrMax.value_or(0);
-    if (isMissing(stored.hrAverage) && !series.hr.isEmpty()) {
-        const std::vector<double> values = valuesInTimeOrder(series.hr);
-        out.hrAverage = static_cast<std::int64_t>(std::trunc(getAverageForNumberList(values)));
-        out.hrMax = static_cast<std::int64_t>(std::trunc(getMaxForNumberList(values)));
-    }
-    deriveAltitude(stored, series.altitude, out);
-    const bool paceInOutputUnit = derivePace(stored, series, level, out);
-    out.totalDistance = stored.totalDistance.value_or(0.0);
-    if (imperial) {
-        out.speedAvg = speedMetersPerSecondToMilesPerHour(out.speedAvg);
-        out.speedMax = speedMetersPerSecondToMilesPerHour(out.speedMax);
-        if (!paceInOutputUnit) {
-            out.paceAverage = paceToPerMile(out.paceAverage);
-            out.paceMax = paceToPerMile(out.paceMax);
-        }
-        out.totalDistance = metersToMiles(out.totalDistance);
-    }
-    return out;
-}
-
-template<typename Fields>
-void applySummary(const Summary &s, Fields &f)
-{
-    f.speedAvg = s.speedAvg;
-    f.speedMax = s.speedMax;
-    f.cadenceAverage = s.cadenceAverage;
-    f.cadenceMax = s.cadenceMax;
-    f.powerAverage = s.powerAverage;
-    f.powerMax = s.powerMax;
-    f.hrAverage = s.hrAverage;
-    f.hrMax = s.hrMax;
-    f.altitudeAverage = s.altitudeAverage;
-    f.altitudeMax = s.altitudeMax;
-    f.altitudeMin = s.altitudeMin;
-    f.ascentTotal = s.ascentTotal;
-    f.descentTotal = s.descentTotal;
-    f.paceAverage = s.paceAverage;
-    f.paceMax = s.paceMax;
-    f.totalDistance = s.totalDistance;
-}
+using internal::Level;
+using internal::SampleUnion;
+using internal::Series;
+using internal::StoredSummary;
 
 /// Sums per zone name, keeping the order in which names first appear.
 class DurationSum
@@ -421,8 +163,10 @@ MappedSubSession mapSubSession(const TrainingSessionSessionEntity &row,
     f.primaryBenefit = row.primaryBenefit.value_or(QString());
     f.notes = row.notes.value_or(QString());
     f.triggerMethod = row.triggerMethod.value_or(QString());
-    applySummary(
-        deriveSummary(StoredSummary::of(row), series, Level::SubSession, settings.imperial), f);
+    internal::applySummary(
+        internal::deriveSummary(
+            StoredSummary::of(row), series, Level::SubSession, settings.imperial),
+        f);
     f.laps = std::move(mappedLaps);
     f.hrDurationInZones = hr.result();
     f.paceDurationInZones = pace.result();
@@ -565,8 +309,10 @@ mapTrainingSessionFromEntities(const TrainingSessionEntity &session,
 
     TrainingSessionFields f = sessionFieldsOf(session, device, settings.imperial, offset);
     const Series series = Series::of(std::move(sessionUnion));
-    applySummary(
-        deriveSummary(StoredSummary::of(session), series, Level::Session, settings.imperial), f);
+    internal::applySummary(
+        internal::deriveSummary(
+            StoredSummary::of(session), series, Level::Session, settings.imperial),
+        f);
     f.sessions = std::move(mapped);
     f.hrDurationInZones = hr.result();
     f.paceDurationInZones = pace.result();
