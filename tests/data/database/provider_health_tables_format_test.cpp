@@ -365,10 +365,14 @@ TEST(ProviderHealthTablesFormat, RequiredColumnsJsonKeysAndKeys)
         EXPECT_EQ(c.actual.primaryKey, std::vector<QString>{QString::fromLatin1(c.key)});
         EXPECT_EQ(c.actual.uniqueKeys, 0u);
     }
-    // Every Garmin daily column but the device link is required.
+    // Every Garmin daily column but the device link is required; of the Garmin night, the
+    // columns up to `validation`.
     const auto garminDaily = shapeOf<GarminDailyActivityEntities>().requiredOnInsert;
     EXPECT_EQ(garminDaily.front(), QStringLiteral("summaryId"));
     EXPECT_EQ(garminDaily.back(), QStringLiteral("stressQualifier"));
+    const auto garminNight = shapeOf<GarminSleeps>().requiredOnInsert;
+    EXPECT_EQ(garminNight.front(), QStringLiteral("summaryId"));
+    EXPECT_EQ(garminNight.back(), QStringLiteral("validation"));
 }
 
 TEST(ProviderHealthTablesFormat, SchemaRegistersTheTablesInOrderWithTheirTwoIndexes)
