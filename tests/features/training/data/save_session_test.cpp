@@ -198,6 +198,17 @@ TEST_F(SaveSessionTest, SavingUnderANewIdGivesFreshSubSessionAndLapIds)
     EXPECT_EQ(rows(QStringLiteral("s1"))->laps.size(), 6u);
 }
 
+TEST_F(SaveSessionTest, TheRegisteredUseCaseDoesTheSave)
+{
+    // A registered use case over a store that cannot open: a required sample write fails
+    // through it, while the per-call use case would have opened a store of its own.
+    m_registry.put<SaveTrainingSessionUseCase>(
+        std::make_shared<SaveTrainingSessionUseCase>(m_database, m_registry, &noSampleStore));
+    EXPECT_THROW(save(testsessions::session("s1"), {.requireDuckDbSamples = true}), std::exception);
+    // The rows were stored before the sample write failed.
+    EXPECT_TRUE(rows(QStringLiteral("s1")).has_value());
+}
+
 TEST_F(SaveSessionTest, RequiredSamplesWithoutAStoreFailWithTheSampleError)
 {
     tavrolo::testing::LogCapture log;

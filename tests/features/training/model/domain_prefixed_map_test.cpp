@@ -77,6 +77,23 @@ TEST(DomainPrefixedMapTest, SessionValuesCarryTheIntegrationPrefix)
     EXPECT_EQ(map["polar.training.sessions"][0]["training.laps"].size(), 1u);
 }
 
+TEST(DomainPrefixedMapTest, DeviceValuesKeepThePlainPrefix)
+{
+    TrainingSessionFields f = sessionOf("garmin", {}).fields();
+    f.device = Device(DeviceFields{.id = 3,
+                                   .serialNumber = QStringLiteral("77"),
+                                   .manufacturer = QStringLiteral("Garmin"),
+                                   .product = QStringLiteral("fenix"),
+                                   .deviceType = QStringLiteral("watch")});
+    f.deviceId = QStringLiteral("3");
+    const Json map = TrainingSession(std::move(f)).toMapDomainPrefixed();
+    EXPECT_EQ(map["training.device_name"], "fenix");
+    EXPECT_EQ(map["training.device_manufacturer"], "Garmin");
+    EXPECT_EQ(map["training.device_serial_number"], "77");
+    EXPECT_EQ(map["garmin.training.device_id"], "3");
+    EXPECT_EQ(map["garmin.training.device"]["product"], "fenix");
+}
+
 TEST(DomainPrefixedMapTest, EmptyIntegrationStillGivesAllKeys)
 {
     const Json map = sessionOf("", {}).toMapDomainPrefixed();
