@@ -103,7 +103,7 @@ SnapshotTable SnapshotTable::copiedAs(const QString &name) const
 SchemaSnapshot::SchemaSnapshot(int version)
     : m_version(version)
 {
-    if (version < oldestSnapshotVersion || version > 44)
+    if (version < oldestSnapshotVersion || version > newestSnapshotVersion)
         throw std::out_of_range("No schema snapshot of version " + std::to_string(version));
 }
 

@@ -7,6 +7,7 @@
 #include "data/database/internal/database_file.h"
 #include "data/database/internal/sqlite_connection.h"
 #include "data/database/schema_entities.h"
+#include "data/database/schema_history.h"
 #include "data/database/schema_upgrade.h"
 
 #include <QCoreApplication>
@@ -120,6 +121,8 @@ void TavroloDatabase::applyConnectionPragmas(sqlite3 *handle)
 
 MigrationStrategy TavroloDatabase::defaultMigration()
 {
+    static_assert(schemaVersion == schema_history::newestSnapshotVersion,
+                  "a new schema version needs its snapshot and upgrade step");
     return {createCurrentSchema, runMigrationSteps, afterOpening};
 }
 

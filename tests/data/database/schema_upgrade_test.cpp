@@ -199,6 +199,8 @@ TEST(SchemaSetUp, VersionsWithoutStepsAreRefusedAndLeftAsTheyAre)
     };
 
     const Case cases[] = {
+        {-1, "Unknown migration from -1"},
+        {1, "Unknown migration from 1"},
         {3, "Unknown migration from 3"},
         {45,
          "runMigrationSteps was asked to downgrade from versions 45 to 44. Migration steps can "
