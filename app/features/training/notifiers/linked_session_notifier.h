@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::training_notifiers {
+
+/// Loads the planned session linked to one training session, and that plan's template.
+/// Listeners hear changed() as the load moves along.
+class LinkedSessionNotifier final : public QObject
+{
+    Q_OBJECT
+
+public:
+    LinkedSessionNotifier(runtime::ServiceRegistry &registry,
+                          QString trainingSessionId,
+                          QObject *parent = nullptr);
+    ~LinkedSessionNotifier() override;
+
+    [[nodiscard]] const QString &trainingSessionId() const { return m_trainingSessionId; }
+
+    [[nodiscard]] bool isLoading() const { return m_pendingLoad != nullptr; }
+
+    /// Completes when the load ends. Calls made while a load runs share it; a call after it
+    /// has ended starts a new one.
+    QCoro::Task<void> loadLinkedSession();
+
+signals:
+    void changed();
+
+private:
+    class PendingLoad;
+
+    QCoro::Task<void> runLoad();
+    QCoro::Task<void> lookUpLink();
+
+    runtime::ServiceRegistry &m_registry;
+    QString m_trainingSessionId;
+    std::shared_ptr<PendingLoad> m_pendingLoad;
+};
+
+} // namespace tavrolo::training_notifiers

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/date_time.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::training_providers {
+
+class FlChartHoverController;
+
+/// Keeps the hover position of one shown session's charts in step through the chart hover
+/// bus, on an axis of time elapsed since the session start.
+class TrainingChartsSyncService final
+{
+public:
+    TrainingChartsSyncService(runtime::ServiceRegistry &registry,
+                              common::DateTime sessionStartTime,
+                              common::DateTime sessionEndTime);
+
+    [[nodiscard]] const common::DateTime &sessionStartTime() const { return m_sessionStartTime; }
+
+    [[nodiscard]] const common::DateTime &sessionEndTime() const { return m_sessionEndTime; }
+
+    /// Chart ids subscribed by this service, in first-registration order.
+    [[nodiscard]] const QStringList &registeredChartIds() const { return m_registeredChartIds; }
+
+    /// Subscribes a chart on the elapsed axis; a second call for the same id replaces it.
+    void addFlChartHoverController(const QString &chartId,
+                                   std::shared_ptr<FlChartHoverController> hoverController);
+    /// Publishes a hover at `x` (milliseconds since the epoch) as the offset from the
+    /// session start.
+    void handleFlChartHover(const QString &chartId, double x, double y);
+    /// Unsubscribes every registered chart.
+    void dispose();
+
+private:
+    runtime::ServiceRegistry &m_registry;
+    common::DateTime m_sessionStartTime;
+    common::DateTime m_sessionEndTime;
+    QStringList m_registeredChartIds;
+};
+
+} // namespace tavrolo::training_providers
