@@ -1,7 +1,11 @@
 #include "features/training/load/daily_effort_aggregator.h"
 
+#include "features/training/load/internal/local_day_calendar.h"
+
 #include <QDate>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -20,29 +24,32 @@ struct EffortDays
 // date), which then becomes that day's local midnight.
 EffortDays normalise(const DatedValues &dailyEfforts)
 {
-    std::map<QDate, double> sums;
-    for (const auto &[date, effort] : dailyEfforts) {
-        sums[date.date()] += effort;
-    }
     EffortDays result;
-    if (sums.empty()) {
+    if (dailyEfforts.empty()) {
         return result;
     }
-    const QDate first = sums.begin()->first;
-    const qint64 count = first.daysTo(sums.rbegin()->first) + 1;
-    result.days.reserve(static_cast<std::size_t>(count));
-    result.efforts.reserve(static_cast<std::size_t>(count));
-    auto next = sums.begin();
+    const internal::LocalDayCalendar calendar(dailyEfforts.begin()->first,
+                                              dailyEfforts.rbegin()->first);
+    std::vector<std::pair<qint64, double>> entries;
+    entries.reserve(dailyEfforts.size());
+    qint64 first = std::numeric_limits<qint64>::max();
+    qint64 last = std::numeric_limits<qint64>::min();
+    for (const auto &[date, effort] : dailyEfforts) {
+        const qint64 day = calendar.dateOf(date).toJulianDay();
+        first = std::min(first, day);
+        last = std::max(last, day);
+        entries.emplace_back(day, effort);
+    }
+    const auto count = static_cast<std::size_t>(last - first + 1);
+    result.efforts.assign(count, 0.0);
+    for (const auto &[day, effort] : entries) {
+        result.efforts[static_cast<std::size_t>(day - first)] += effort;
+    }
     // Stepping calendar dates (not 24-hour steps) keeps one entry per day across DST changes.
-    for (QDate day = first; result.days.size() < static_cast<std::size_t>(count);
-         day = day.addDays(1)) {
-        result.days.push_back(common::DateTime::local(day.year(), day.month(), day.day()));
-        double effort = 0.0;
-        if (next != sums.end() && next->first == day) {
-            effort = next->second;
-            ++next;
-        }
-        result.efforts.push_back(effort);
+    result.days.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        result.days.push_back(
+            calendar.midnightOf(QDate::fromJulianDay(first + static_cast<qint64>(i))));
     }
     return result;
 }
@@ -60,11 +67,29 @@ DatedValues movingAverage(const EffortDays &input, int days)
     return result;
 }
 
-double valueOn(const DatedValues &values, const common::DateTime &date)
+/// Walks one series in date order and answers the value of each later-or-equal date asked
+/// for: both series are sorted, so a merge walk replaces a lookup per day.
+class SortedLookup
 {
-    const auto found = values.find(date);
-    return found == values.end() ? 0.0 : found->second;
-}
+public:
+    explicit SortedLookup(const DatedValues &values)
+        : m_position(values.begin())
+        , m_end(values.end())
+    {}
+
+    /// The value on `date`, 0 when the series has none; dates must be asked in order.
+    double valueOn(const common::DateTime &date)
+    {
+        while (m_position != m_end && m_position->first < date) {
+            ++m_position;
+        }
+        return m_position != m_end && !(date < m_position->first) ? m_position->second : 0.0;
+    }
+
+private:
+    DatedValues::const_iterator m_position;
+    DatedValues::const_iterator m_end;
+};
 
 } // namespace
 
@@ -98,8 +123,9 @@ DatedValues DailyEffortAggregator::calculateCTL(const DatedValues &dailyEfforts)
 DatedValues DailyEffortAggregator::calculateTSB(const DatedValues &atl, const DatedValues &ctl)
 {
     DatedValues result;
+    SortedLookup fatigue(atl);
     for (const auto &[date, fitness] : ctl) {
-        result.emplace_hint(result.end(), date, fitness - valueOn(atl, date));
+        result.emplace_hint(result.end(), date, fitness - fatigue.valueOn(date));
     }
     return result;
 }
@@ -107,8 +133,9 @@ DatedValues DailyEffortAggregator::calculateTSB(const DatedValues &atl, const Da
 DatedValues DailyEffortAggregator::calculateACWR(const DatedValues &atl, const DatedValues &ctl)
 {
     DatedValues result;
+    SortedLookup fitnessOn(ctl);
     for (const auto &[date, fatigue] : atl) {
-        const double fitness = valueOn(ctl, date);
+        const double fitness = fitnessOn.valueOn(date);
         result.emplace_hint(result.end(), date, fitness > 0.0 ? fatigue / fitness : 0.0);
     }
     return result;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace tavrolo::load {
@@ -150,6 +151,35 @@ TEST(DailyEffortAggregatorTest, DaysAcrossDaylightSavingChangesStayOnePerCalenda
             EXPECT_DOUBLE_EQ(value, expected);
             ++i;
         }
+    }
+}
+
+// Three years of sessions at (almost) every hour of the day, in local and in UTC time: every day of
+// the result is that calendar day's local midnight and holds exactly that day's efforts.
+TEST(DailyEffortAggregatorTest, ManyYearsOfDaysMatchTheLocalCalendar)
+{
+    DatedValues efforts;
+    std::map<QDate, double> expectedSums;
+    const DateTime first = DateTime::local(2023, 12, 30, 0);
+    for (int i = 0; i < 3 * 366; ++i) {
+        const DateTime local = first.addCalendarDays(i).add(std::chrono::hours(i % 23));
+        const DateTime utc =
+            DateTime::utc(2023, 12, 30, 0, 7, 13).add(std::chrono::hours(24 * i + i % 24));
+        efforts[local] = 1.0 + i % 5;
+        efforts[utc] = 10.0;
+        expectedSums[local.date()] += 1.0 + i % 5;
+        expectedSums[utc.date()] += 10.0;
+    }
+    const DatedValues atl = DailyEffortAggregator::calculateEMA(efforts, 1);
+    ASSERT_EQ(atl.size(), expectedSums.size());
+    auto expected = expectedSums.begin();
+    for (const auto &[date, value] : atl) {
+        SCOPED_TRACE(expected->first.toString(Qt::ISODate).toStdString());
+        const QDate day = expected->first;
+        EXPECT_EQ(date, DateTime::local(day.year(), day.month(), day.day()));
+        // With n = 1 the average is the day's own effort.
+        EXPECT_DOUBLE_EQ(value, expected->second);
+        ++expected;
     }
 }
 
