@@ -238,6 +238,8 @@ QString mainDatabasePath(Session &session)
 
 // A consistent copy of the file as it was before the upgrade. A copy left by an earlier
 // attempt from the same version holds the same rows (a failed step rolls back), so it stays.
+// The copy is written under a temporary name first, so a copy cut short is never taken for
+// a finished one.
 void copyAside(Session &session, int from)
 {
     const QString path = mainDatabasePath(session);
@@ -246,13 +248,20 @@ void copyAside(Session &session, int from)
     const QString copy = preUpgradeCopyPath(path, from);
     if (QFile::exists(copy))
         return;
+    const QString partial = copy + QStringLiteral(".part");
+    QFile::remove(partial);
     try {
-        session.execute(QStringLiteral("VACUUM INTO ?"), {copy});
+        session.execute(QStringLiteral("VACUUM INTO ?"), {partial});
     } catch (const DatabaseException &error) {
+        QFile::remove(partial);
         throw DatabaseException(
             QStringLiteral("Could not copy the database aside before upgrading it: ")
                 + QString::fromUtf8(error.what()),
             error.code());
+    }
+    if (!QFile::rename(partial, copy)) {
+        throw DatabaseException(
+            QStringLiteral("Could not copy the database aside before upgrading it: %1").arg(copy));
     }
 }
 } // namespace

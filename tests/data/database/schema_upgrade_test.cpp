@@ -334,6 +334,7 @@ TEST(SchemaSetUp, TheFileIsCopiedAsideBeforeTheFirstStep)
     tavrolo::testing::TempAppFolder folder;
     testing::buildFileAt(databasePath(folder), 19);
     openWithDatabase();
+    EXPECT_FALSE(QFile::exists(preUpgradeCopyPath(databasePath(folder), 19) + ".part"));
     RawFile copy(preUpgradeCopyPath(databasePath(folder), 19));
     EXPECT_EQ(copy.userVersion(), 19);
     EXPECT_EQ(copy.rows(QStringLiteral("SELECT * FROM tags")).size(), 1u);
