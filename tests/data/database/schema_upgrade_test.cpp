@@ -248,6 +248,55 @@ TEST(SchemaSetUp, AFailedStepLeavesThePreviousVersionAndTheNextOpeningRetries)
     EXPECT_EQ(RawFile(databasePath(folder)).userVersion(), 44);
 }
 
+// Added columns stand after the ones a table had, in the order the steps added them.
+TEST(SchemaSetUp, AVersionFourSessionTableEndsWithTheAddedColumnsInStepOrder)
+{
+    tavrolo::testing::TempAppFolder folder;
+    testing::buildFileAt(databasePath(folder), 4);
+    openWithDatabase();
+    const std::vector<QString> columns =
+        RawFile(databasePath(folder)).columnNames(QStringLiteral("training_sessions"));
+    const std::vector<QString> appended{"polar_cardio_load",
+                                        "polar_muscle_load",
+                                        "polar_perceived_load",
+                                        "polar_rpe",
+                                        "polar_cardio_load_interpretation",
+                                        "polar_muscle_load_interpretation",
+                                        "polar_perceived_load_interpretation",
+                                        "user_rpe",
+                                        "protein_percentage",
+                                        "fat_percentage",
+                                        "carbs_percentage",
+                                        "running_index",
+                                        "hr_zone1",
+                                        "hr_zone2",
+                                        "hr_zone3",
+                                        "hr_zone4",
+                                        "hr_zone5",
+                                        "hr_zone6",
+                                        "hr_zone7",
+                                        "hr_zone8",
+                                        "start_time_utc_offset",
+                                        "exercise_load",
+                                        "primary_benefit",
+                                        "anaerobic_training_effect",
+                                        "aerobic_training_effect",
+                                        "day",
+                                        "vo2_max",
+                                        "hr_pace_factor",
+                                        "hr_power_factor",
+                                        "decoupling",
+                                        "running_economy",
+                                        "strides_total",
+                                        "stride_length_average",
+                                        "zone_revision_id",
+                                        "name"};
+    ASSERT_EQ(columns.size(), 61u);
+    EXPECT_EQ(std::vector<QString>(columns.end() - static_cast<std::ptrdiff_t>(appended.size()),
+                                   columns.end()),
+              appended);
+}
+
 TEST(SchemaSetUp, VitalsThatAlreadyHaveADeviceColumnPassTheSteps)
 {
     tavrolo::testing::TempAppFolder folder;
