@@ -9,26 +9,28 @@
 
 namespace tavrolo::training {
 
-enum class ZoneType { HeartRate, Pace, Power, Cadence };
+enum class ResolvedZoneType { HeartRate, Pace, Power, Cadence };
 
-/// A stored set of zones of one type, as sessions refer to it.
-struct ZoneRevision
+/// A stored zone revision resolved into athlete-settings zones, as sessions refer to it.
+struct ResolvedZoneRevision
 {
     QString id;
-    ZoneType zoneType = ZoneType::HeartRate;
+    ResolvedZoneType zoneType = ResolvedZoneType::HeartRate;
     std::vector<HeartRateZone> heartRateZones;
     std::vector<PaceZone> paceZones;
     std::vector<PowerZone> powerZones;
     std::optional<std::int64_t> ftp;
 };
 
-/// The zone revisions, registered in the service registry when zones are stored.
-class ZoneRevisionRepository
+/// Finds the zone revision a session refers to. The zone revisions module depends on this
+/// one, so its repository is reached through an adapter registered under this interface;
+/// without one the athlete's zones apply.
+class ZoneRevisionLookup
 {
 public:
-    virtual ~ZoneRevisionRepository() = default;
+    virtual ~ZoneRevisionLookup() = default;
 
-    virtual QCoro::Task<std::optional<ZoneRevision>> getRevision(QString id) = 0;
+    virtual QCoro::Task<std::optional<ResolvedZoneRevision>> getRevision(QString id) = 0;
 };
 
 } // namespace tavrolo::training

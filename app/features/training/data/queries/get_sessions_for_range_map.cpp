@@ -227,7 +227,7 @@ struct RangeContext
     AthleteSettings settings;
     QHash<std::int64_t, Device> devices;
     std::map<QString, split_analysis::SplitAnalysis> splits;
-    QHash<QString, ZoneRevision> revisions;
+    QHash<QString, ResolvedZoneRevision> revisions;
     SamplesBySession samples;
 };
 
@@ -245,17 +245,17 @@ void addSampleValues(Row &map, const QString &id, const QString &revisionId, con
     if (const auto revision = c.revisions.constFind(revisionId);
         revision != c.revisions.constEnd()) {
         switch (revision->zoneType) {
-        case ZoneType::HeartRate:
+        case ResolvedZoneType::HeartRate:
             hrZones = revision->heartRateZones;
             break;
-        case ZoneType::Pace:
+        case ResolvedZoneType::Pace:
             paceZones = revision->paceZones;
             break;
-        case ZoneType::Power:
+        case ResolvedZoneType::Power:
             powerZones = revision->powerZones;
             ftp = revision->ftp.value_or(ftp);
             break;
-        case ZoneType::Cadence:
+        case ResolvedZoneType::Cadence:
             break;
         }
     }
@@ -399,14 +399,14 @@ QCoro::Task<QHash<std::int64_t, Device>> devicesOf(database::TavroloDatabase &da
     co_return devices;
 }
 
-QCoro::Task<QHash<QString, ZoneRevision>> revisionsOf(runtime::ServiceRegistry &registry,
-                                                      QStringList ids)
+QCoro::Task<QHash<QString, ResolvedZoneRevision>> revisionsOf(runtime::ServiceRegistry &registry,
+                                                              QStringList ids)
 {
-    QHash<QString, ZoneRevision> revisions;
-    if (ids.isEmpty() || !registry.isRegistered<ZoneRevisionRepository>()) {
+    QHash<QString, ResolvedZoneRevision> revisions;
+    if (ids.isEmpty() || !registry.isRegistered<ZoneRevisionLookup>()) {
         co_return revisions;
     }
-    const auto repository = registry.find<ZoneRevisionRepository>();
+    const auto repository = registry.find<ZoneRevisionLookup>();
     for (const QString &id : ids) {
         if (auto revision = co_await repository->getRevision(id)) {
             revisions.insert(id, std::move(*revision));
