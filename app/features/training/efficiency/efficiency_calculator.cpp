@@ -1,0 +1,202 @@
+#include "features/training/efficiency/efficiency_calculator.h"
+
+#include "features/training/util/sorted_samples.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tavrolo::training {
+
+namespace {
+
+constexpr std::int64_t microsPerSecond = 1'000'000;
+constexpr std::int64_t maximumMatchSeconds = 10;
+constexpr std::size_t minimumDecouplingSamples = 4;
+constexpr std::size_t minimumRelativePoints = 10;
+constexpr std::int64_t relativeWindowSeconds = 60;
+
+} // namespace
+
+std::vector<EfficiencyRatioSample>
+EfficiencyCalculator::buildRatioSamples(const IntSeries &heartRateSamples,
+                                        const RealSeries &valueSamples)
+{
+    if (heartRateSamples.isEmpty() || valueSamples.isEmpty()) {
+        return {};
+    }
+    const auto heartRates = sortedSamples(heartRateSamples);
+    const auto values = sortedSamples(valueSamples);
+    std::vector<EfficiencyRatioSample> samples;
+    samples.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double value = values.values[i];
+        if (!(value > 0.0)) {
+            continue;
+        }
+        const auto nearest = findNearestTime(heartRates.micros, values.micros[i]);
+        if (!nearest || heartRates.values[*nearest] <= 0) {
+            continue;
+        }
+        samples.push_back(EfficiencyRatioSample{
+            values.timeAt(i), static_cast<double>(heartRates.values[*nearest]), value});
+    }
+    return samples;
+}
+
+std::optional<double> EfficiencyCalculator::calculateHrPaceFactor(const IntSeries &heartRateSamples,
+                                                                  const RealSeries &valueSamples)
+{
+    return averageRatio(buildRatioSamples(heartRateSamples, valueSamples));
+}
+
+std::optional<EfficiencyDecouplingResult>
+EfficiencyCalculator::calculateDecoupling(const IntSeries &heartRateSamples,
+                                          const RealSeries &valueSamples)
+{
+    const auto samples = buildRatioSamples(heartRateSamples, valueSamples);
+    if (samples.size() < minimumDecouplingSamples) {
+        return std::nullopt;
+    }
+    // Ratio samples come out in time order already.
+    const std::span<const EfficiencyRatioSample> all(samples);
+    const std::size_t half = samples.size() / 2;
+    const auto first = averageRatio(all.first(half));
+    const auto second = averageRatio(all.subspan(half));
+    if (!first || !second || *first == 0.0) {
+        return std::nullopt;
+    }
+    return EfficiencyDecouplingResult{*first, *second, (*first - *second) / *first * 100.0};
+}
+
+RealSeries EfficiencyCalculator::buildPaceSamplesFromSpeed(const RealSeries &speedSamples)
+{
+    RealSeries::Builder builder;
+    builder.reserve(speedSamples.size());
+    for (std::size_t i = 0; i < speedSamples.size(); ++i) {
+        const double speed = speedSamples.valueAt(i);
+        if (!(speed > 0.0)) {
+            continue;
+        }
+        const double pace = 1000.0 / speed;
+        if (pace > 0.0) {
+            builder.insert(speedSamples.timeAt(i), pace);
+        }
+    }
+    return std::move(builder).build();
+}
+
+std::optional<DrSeilerDecouplingResult>
+EfficiencyCalculator::calculateDrSeilerDecoupling(const IntSeries &heartRateSamples,
+                                                  std::int64_t maxHeartRate,
+                                                  const RealSeries &powerSamples,
+                                                  double ftp)
+{
+    if (heartRateSamples.isEmpty() || powerSamples.isEmpty() || !(ftp > 0.0) || maxHeartRate <= 0) {
+        return std::nullopt;
+    }
+    const auto samples = buildRatioSamples(heartRateSamples, powerSamples);
+    if (samples.size() < minimumRelativePoints) {
+        return std::nullopt;
+    }
+    const common::DateTime start = samples.front().time;
+    std::vector<DrSeilerDataPoint> kept;
+    kept.reserve(samples.size());
+    for (const EfficiencyRatioSample &sample : samples) {
+        const double powerPercent = sample.value / ftp * 100.0;
+        const double hrPercent = sample.heartRate / static_cast<double>(maxHeartRate) * 100.0;
+        if (!(powerPercent > 0.0 && powerPercent < 300.0 && hrPercent > 30.0
+              && hrPercent < 100.0)) {
+            continue;
+        }
+        const auto elapsed = sample.time.difference(start).count() / microsPerSecond;
+        kept.push_back(
+            DrSeilerDataPoint{sample.time, static_cast<double>(elapsed), powerPercent, hrPercent});
+    }
+    if (kept.size() < minimumRelativePoints) {
+        return std::nullopt;
+    }
+    auto smoothed = applyMovingAverage(kept, relativeWindowSeconds);
+    const DrSeilerDataPoint last = smoothed.back();
+    return DrSeilerDecouplingResult{
+        std::move(smoothed), last.powerPercent, last.hrPercent, last.hrPercent - last.powerPercent};
+}
+
+std::optional<std::size_t>
+EfficiencyCalculator::findNearestTime(std::span<const std::int64_t> sortedTimes,
+                                      std::int64_t target)
+{
+    if (sortedTimes.empty()) {
+        return std::nullopt;
+    }
+    const auto after = std::lower_bound(sortedTimes.begin(), sortedTimes.end(), target);
+    if (after != sortedTimes.end() && *after == target) {
+        return static_cast<std::size_t>(after - sortedTimes.begin());
+    }
+    const auto distance = [target](std::int64_t time) {
+        return std::llabs((time - target) / microsPerSecond);
+    };
+    // The first time after the target comes first, so it wins a tie.
+    std::optional<std::size_t> best;
+    std::int64_t bestDistance = 0;
+    if (after != sortedTimes.end()) {
+        best = static_cast<std::size_t>(after - sortedTimes.begin());
+        bestDistance = distance(*after);
+    }
+    if (after != sortedTimes.begin()) {
+        const auto before = static_cast<std::size_t>(after - sortedTimes.begin()) - 1;
+        const auto beforeDistance = distance(sortedTimes[before]);
+        if (!best || beforeDistance < bestDistance) {
+            best = before;
+            bestDistance = beforeDistance;
+        }
+    }
+    if (!best || bestDistance > maximumMatchSeconds) {
+        return std::nullopt;
+    }
+    return best;
+}
+
+std::optional<double>
+EfficiencyCalculator::averageRatio(std::span<const EfficiencyRatioSample> samples)
+{
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (const EfficiencyRatioSample &sample : samples) {
+        if (sample.heartRate > 0.0 && sample.value > 0.0) {
+            sum += sample.value / sample.heartRate;
+            ++count;
+        }
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    return sum / static_cast<double>(count);
+}
+
+std::vector<DrSeilerDataPoint>
+EfficiencyCalculator::applyMovingAverage(std::span<const DrSeilerDataPoint> points,
+                                         std::int64_t windowSeconds)
+{
+    std::vector<DrSeilerDataPoint> averaged;
+    averaged.reserve(points.size());
+    const std::int64_t windowMillis = windowSeconds * 1000;
+    std::size_t start = 0;
+    double powerSum = 0.0;
+    double hrSum = 0.0;
+    for (std::size_t j = 0; j < points.size(); ++j) {
+        powerSum += points[j].powerPercent;
+        hrSum += points[j].hrPercent;
+        const std::int64_t earliest = points[j].time.millisecondsSinceEpoch() - windowMillis;
+        while (start < j && points[start].time.millisecondsSinceEpoch() < earliest) {
+            powerSum -= points[start].powerPercent;
+            hrSum -= points[start].hrPercent;
+            ++start;
+        }
+        const auto count = static_cast<double>(j - start + 1);
+        averaged.push_back(DrSeilerDataPoint{
+            points[j].time, points[j].elapsedSeconds, powerSum / count, hrSum / count});
+    }
+    return averaged;
+}
+
+} // namespace tavrolo::training

@@ -1,0 +1,203 @@
+#include "features/training/efficiency/efficiency_calculator.h"
+
+#include "features/training/efficiency/efficiency_session_calculator.h"
+#include "tests/features/training/sample_builders.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::training {
+namespace {
+
+using testing::atSecond;
+using testing::constantSeries;
+using testing::lapOf;
+using testing::regularSeries;
+using testing::seriesAt;
+
+TEST(EfficiencyCalculatorTest, NearestHeartRateWithinTenWholeSeconds)
+{
+    const auto heartRate = seriesAt<std::int64_t>({0, 20}, {100, 200});
+
+    const struct
+    {
+        const char *name;
+        double valueAt;
+        std::optional<double> heartRate;
+    } cases[] = {
+        {"exact match", 20.0, 200.0},
+        {"tie takes the later sample", 10.0, 200.0},
+        {"nearer earlier sample", 9.0, 100.0},
+        {"10.9 s after the last counts as 10 s", 30.9, 200.0},
+        {"11 s after the last", 31.0, std::nullopt},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto samples = EfficiencyCalculator::buildRatioSamples(
+            heartRate, seriesAt<double>({c.valueAt}, {2.0}));
+        if (!c.heartRate) {
+            EXPECT_TRUE(samples.empty());
+            continue;
+        }
+        ASSERT_EQ(samples.size(), 1U);
+        EXPECT_EQ(samples[0].heartRate, *c.heartRate);
+        EXPECT_EQ(samples[0].time, atSecond(c.valueAt));
+    }
+}
+
+TEST(EfficiencyCalculatorTest, IgnoresNonPositiveValuesAndHeartRates)
+{
+    const auto heartRate = seriesAt<std::int64_t>({0, 1, 2}, {0, 150, 150});
+    const auto values = seriesAt<double>({0, 1, 2}, {3.0, 0.0, 3.0});
+    const auto samples = EfficiencyCalculator::buildRatioSamples(heartRate, values);
+    ASSERT_EQ(samples.size(), 1U);
+    EXPECT_EQ(samples[0].time, atSecond(2));
+    EXPECT_DOUBLE_EQ(*EfficiencyCalculator::calculateHrPaceFactor(heartRate, values), 3.0 / 150.0);
+    EXPECT_EQ(EfficiencyCalculator::calculateHrPaceFactor({}, values), std::nullopt);
+}
+
+TEST(EfficiencyCalculatorTest, DecouplingComparesTheHalves)
+{
+    const auto heartRate = constantSeries<std::int64_t>(4, 1.0, 100);
+    const auto three = seriesAt<double>({0, 1, 2}, {2.0, 2.0, 1.0});
+    EXPECT_EQ(EfficiencyCalculator::calculateDecoupling(heartRate, three), std::nullopt);
+    EXPECT_TRUE(EfficiencyCalculator::calculateHrPaceFactor(heartRate, three).has_value());
+    const auto four = seriesAt<double>({0, 1, 2, 3}, {2.0, 2.0, 1.0, 1.0});
+    const auto result = EfficiencyCalculator::calculateDecoupling(heartRate, four);
+    ASSERT_TRUE(result);
+    EXPECT_DOUBLE_EQ(result->firstHalfRatio, 0.02);
+    EXPECT_DOUBLE_EQ(result->secondHalfRatio, 0.01);
+    EXPECT_DOUBLE_EQ(result->decouplingPercent, 50.0);
+}
+
+TEST(EfficiencyCalculatorTest, PaceFromSpeed)
+{
+    const auto pace = EfficiencyCalculator::buildPaceSamplesFromSpeed(
+        seriesAt<double>({0, 1, 2}, {4.0, 0.0, -1.0}));
+    ASSERT_EQ(pace.size(), 1U);
+    EXPECT_DOUBLE_EQ(pace.valueAt(0), 250.0);
+}
+
+TEST(EfficiencyCalculatorTest, MovingAverageKeepsPointsOfTheLastWindow)
+{
+    std::vector<DrSeilerDataPoint> points;
+    for (const double s : {0.0, 30.0, 60.0, 61.0}) {
+        points.push_back(DrSeilerDataPoint{atSecond(s), s, s, 2 * s});
+    }
+    const auto averaged = EfficiencyCalculator::applyMovingAverage(points, 60);
+    ASSERT_EQ(averaged.size(), 4U);
+    EXPECT_DOUBLE_EQ(averaged[2].powerPercent, 30.0);
+    EXPECT_DOUBLE_EQ(averaged[3].powerPercent, (30.0 + 60.0 + 61.0) / 3.0);
+    EXPECT_DOUBLE_EQ(averaged[3].hrPercent, 2 * (30.0 + 60.0 + 61.0) / 3.0);
+}
+
+TEST(EfficiencyCalculatorTest, RelativeIntensityDecoupling)
+{
+    const auto heartRate = constantSeries<std::int64_t>(20, 1.0, 150);
+    const auto power = constantSeries<double>(20, 1.0, 200.0);
+    const auto result =
+        EfficiencyCalculator::calculateDrSeilerDecoupling(heartRate, 200, power, 250.0);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->points.size(), 20U);
+    EXPECT_DOUBLE_EQ(result->finalPowerPercent, 80.0);
+    EXPECT_DOUBLE_EQ(result->finalHrPercent, 75.0);
+    EXPECT_DOUBLE_EQ(result->difference, -5.0);
+
+    EXPECT_EQ(EfficiencyCalculator::calculateDrSeilerDecoupling(heartRate, 0, power, 250.0),
+              std::nullopt);
+    EXPECT_EQ(EfficiencyCalculator::calculateDrSeilerDecoupling(heartRate, 200, power, 0.0),
+              std::nullopt);
+    const auto nine = constantSeries<double>(9, 1.0, 200.0);
+    EXPECT_EQ(EfficiencyCalculator::calculateDrSeilerDecoupling(heartRate, 200, nine, 250.0),
+              std::nullopt);
+    // Exactly 100 % of the maximum heart rate is outside the kept range.
+    EXPECT_EQ(EfficiencyCalculator::calculateDrSeilerDecoupling(heartRate, 150, power, 250.0),
+              std::nullopt);
+}
+
+TEST(EfficiencySessionCalculatorTest, ValuesBySport)
+{
+    const auto heartRate = constantSeries<std::int64_t>(10, 1.0, 100);
+    const auto pace = constantSeries<double>(10, 1.0, 300.0);
+    const auto speed = constantSeries<double>(10, 1.0, 4.0);
+    const auto power = constantSeries<double>(10, 1.0, 200.0);
+
+    const struct
+    {
+        const char *name;
+        QString type;
+        IntSeries heartRate;
+        RealSeries pace;
+        RealSeries speed;
+        RealSeries power;
+        std::optional<EfficiencyMetrics> expected;
+    } cases[] = {
+        {"no heart rate", u"running"_qs, {}, pace, speed, power, std::nullopt},
+        {"running from pace",
+         u"running"_qs,
+         heartRate,
+         pace,
+         speed,
+         power,
+         EfficiencyMetrics{3.0, std::nullopt, 0.0, 3.0}},
+        {"running from speed",
+         u"Trail Run"_qs,
+         heartRate,
+         {},
+         speed,
+         {},
+         EfficiencyMetrics{2.5, std::nullopt, 0.0, 2.5}},
+        {"cycling from power",
+         u"cycling"_qs,
+         heartRate,
+         pace,
+         {},
+         power,
+         EfficiencyMetrics{std::nullopt, 2.0, 0.0, std::nullopt}},
+        {"cycling without power", u"cycling"_qs, heartRate, pace, speed, {}, std::nullopt},
+        {"other sport prefers power",
+         u"Rowing"_qs,
+         heartRate,
+         pace,
+         {},
+         power,
+         EfficiencyMetrics{std::nullopt, 2.0, 0.0, std::nullopt}},
+        {"other sport from pace",
+         u"Hike"_qs,
+         heartRate,
+         pace,
+         {},
+         {},
+         EfficiencyMetrics{3.0, std::nullopt, 0.0, 3.0}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LapOptions options;
+        options.hrSamples = c.heartRate;
+        options.paceSamples = c.pace;
+        options.speedSamples = c.speed;
+        options.powerSamples = c.power;
+        const auto session = testing::sessionOf(c.type, 10, {{lapOf(10, options)}});
+        EXPECT_EQ(computeEfficiencyMetricsForSession(session), c.expected);
+    }
+}
+
+TEST(EfficiencySessionCalculatorTest, FirstLapWinsARepeatedTime)
+{
+    LapOptions first;
+    first.hrSamples = constantSeries<std::int64_t>(3, 1.0, 100);
+    first.paceSamples = constantSeries<double>(3, 1.0, 300.0);
+    LapOptions second;
+    second.hrSamples = seriesAt<std::int64_t>({2}, {200});
+    second.paceSamples = seriesAt<double>({2}, {600.0});
+    const auto session =
+        testing::sessionOf(u"running"_qs, 3, {{lapOf(3, first)}, {lapOf(1, second)}});
+    const auto metrics = computeEfficiencyMetricsForSession(session);
+    ASSERT_TRUE(metrics);
+    EXPECT_DOUBLE_EQ(*metrics->hrPaceFactor, 3.0);
+    EXPECT_EQ(metrics->decoupling, std::nullopt);
+}
+
+} // namespace
+} // namespace tavrolo::training
