@@ -146,10 +146,10 @@ constexpr std::array<ColumnType, 61> sessionColumns{{
     {"zone_revision_id", T::Text},
 }};
 
-const ColumnType *sessionColumn(QStringView column)
+const ColumnType *sessionColumn(QAnyStringView column)
 {
     for (const ColumnType &entry : sessionColumns) {
-        if (column == QLatin1String(entry.column)) {
+        if (QAnyStringView::equal(column, QLatin1String(entry.column))) {
             return &entry;
         }
     }
@@ -163,33 +163,33 @@ std::span<const VariableColumn> variableToColumnMap()
     return variables;
 }
 
-const VariableColumn *variableColumn(QStringView metric)
+const VariableColumn *variableColumn(QAnyStringView metric)
 {
     for (const VariableColumn &row : variables) {
-        if (metric == QLatin1String(row.metric)) {
+        if (QAnyStringView::equal(metric, QLatin1String(row.metric))) {
             return &row;
         }
     }
     return nullptr;
 }
 
-QString columnToVariable(QStringView column)
+QString columnToVariable(QAnyStringView column)
 {
     const VariableColumn *last = nullptr;
     for (const VariableColumn &row : variables) {
-        if (column == QLatin1String(row.column)) {
+        if (QAnyStringView::equal(column, QLatin1String(row.column))) {
             last = &row;
         }
     }
     return last ? QString::fromLatin1(last->metric) : column.toString();
 }
 
-bool isTrainingSessionColumn(QStringView column)
+bool isTrainingSessionColumn(QAnyStringView column)
 {
     return sessionColumn(column) != nullptr;
 }
 
-ColumnValueType getColumnType(QStringView column)
+ColumnValueType getColumnType(QAnyStringView column)
 {
     const ColumnType *entry = sessionColumn(column);
     return entry ? entry->type : ColumnValueType::Text;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
-#include <QStringView>
 
 #include <optional>
 #include <span>
@@ -24,14 +24,14 @@ struct VariableColumn
 /// The 62 metric variables of the training domain, in their fixed order.
 [[nodiscard]] std::span<const VariableColumn> variableToColumnMap();
 /// The row of a metric name, or none.
-[[nodiscard]] const VariableColumn *variableColumn(QStringView metric);
+[[nodiscard]] const VariableColumn *variableColumn(QAnyStringView metric);
 /// The metric name a column is reported under (the last table row naming it wins); a column
 /// in no row is its own name.
-[[nodiscard]] QString columnToVariable(QStringView column);
+[[nodiscard]] QString columnToVariable(QAnyStringView column);
 /// True when "training_sessions" has a column of that name.
-[[nodiscard]] bool isTrainingSessionColumn(QStringView column);
+[[nodiscard]] bool isTrainingSessionColumn(QAnyStringView column);
 /// The value type of a "training_sessions" column; text for an unknown name.
-[[nodiscard]] ColumnValueType getColumnType(QStringView column);
+[[nodiscard]] ColumnValueType getColumnType(QAnyStringView column);
 
 /// "training.hr_average" → "hr_average"; a name without "." is its own metric name.
 [[nodiscard]] QString metricNameOf(const QString &variable);
