@@ -1,0 +1,119 @@
+#include "features/training/capacity/capacity_estimation_service.h"
+
+#include "data/database/capacity_estimates_table.h"
+#include "data/database/devices_table.h"
+#include "data/database/tavrolo_database.h"
+#include "data/database/training_sessions_table.h"
+#include "features/training/capacity/uuid_generator.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/temp_app_folder.h"
+#include "tests/features/training/sample_builders.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace tavrolo::training {
+namespace {
+
+using tavrolo::testing::awaitTask;
+using testing::constantSeries;
+using testing::lapOf;
+using testing::regularSeries;
+
+class CapacityEstimationServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto device =
+            database::DevicesCompanion::insert(u"1"_qs, u"Garmin"_qs, u"fenix"_qs, u"watch"_qs);
+        m_deviceId = awaitTask(m_database->insert(device));
+        m_registry.put<UuidGenerator>(std::make_shared<UuidGenerator>());
+    }
+
+    void storeSession(const QString &id, std::int64_t startSeconds, std::optional<double> vo2Max)
+    {
+        database::TrainingSessionEntity row;
+        row.id = id;
+        row.type = u"running"_qs;
+        row.integration = u"garmin"_qs;
+        row.deviceId = m_deviceId;
+        row.startTime = common::DateTime::fromSecondsSinceEpoch(startSeconds, true);
+        row.vo2Max = vo2Max;
+        awaitTask(m_database->insert(row));
+    }
+
+    /// metric_type → (value, source) of the stored estimates.
+    std::map<QString, std::pair<double, QString>> storedEstimates()
+    {
+        std::map<QString, std::pair<double, QString>> estimates;
+        for (const auto &row : awaitTask(m_database->select(m_database->capacityEstimates()))) {
+            EXPECT_EQ(row.sessionId, u"session-1"_qs);
+            estimates[row.metricType] = {row.value, row.source};
+        }
+        return estimates;
+    }
+
+    static TrainingSession run(const QString &type)
+    {
+        LapOptions lap;
+        lap.paceSamples = constantSeries<double>(2401, 1.0, 300.0);
+        lap.hrSamples = regularSeries<std::int64_t>(2401, 1.0, [](std::size_t i) {
+            return i < 1200 ? std::int64_t{140} : std::int64_t{160};
+        });
+        return testing::sessionOf(type, 2400, {{lapOf(2400, lap)}});
+    }
+
+    CapacityEstimationResult estimate(const TrainingSession &session, AthleteSettings settings = {})
+    {
+        return awaitTask(CapacityEstimationService::estimateForSession(
+            std::move(settings), *m_database, m_registry, session));
+    }
+
+    tavrolo::testing::TempAppFolder m_folder;
+    std::shared_ptr<database::TavroloDatabase> m_database =
+        std::make_shared<database::TavroloDatabase>();
+    runtime::ServiceRegistry m_registry;
+    std::int64_t m_deviceId = 0;
+};
+
+TEST_F(CapacityEstimationServiceTest, RunStoresPaceHeartRateAndVo2MaxFromRecentSessions)
+{
+    storeSession(u"session-1"_qs, 1'740'000'000, 52.0);
+    storeSession(u"older"_qs, 1'730'000'000, 48.0);
+    const auto result = estimate(run(u"Running"_qs));
+    EXPECT_EQ(result, (CapacityEstimationResult{315, 160, 50.0}));
+    const auto stored = storedEstimates();
+    ASSERT_EQ(stored.size(), 3U);
+    EXPECT_EQ(stored.at(u"ftpa"_qs), std::make_pair(315.0, u"estimated_20min"_qs));
+    EXPECT_EQ(stored.at(u"lthr"_qs), std::make_pair(160.0, u"session_hr"_qs));
+    EXPECT_EQ(stored.at(u"vo2max"_qs), std::make_pair(50.0, u"session_vo2max"_qs));
+}
+
+TEST_F(CapacityEstimationServiceTest, CyclingTakesVo2MaxFromTheThresholdPaceSetting)
+{
+    storeSession(u"session-1"_qs, 1'740'000'000, std::nullopt);
+    AthleteSettings settings;
+    settings.ftpa = 300;
+    const auto result = estimate(run(u"cycling"_qs), settings);
+    EXPECT_EQ(result.ftpa, std::nullopt);
+    EXPECT_EQ(result.lthr, 160);
+    ASSERT_TRUE(result.vo2max);
+    EXPECT_NEAR(*result.vo2max, 36.01, 0.005);
+    const auto stored = storedEstimates();
+    EXPECT_EQ(stored.count(u"ftpa"_qs), 0U);
+    EXPECT_EQ(stored.at(u"vo2max"_qs).second, u"ftpa_formula"_qs);
+}
+
+TEST_F(CapacityEstimationServiceTest, WithoutUuidGeneratorNothingIsWritten)
+{
+    storeSession(u"session-1"_qs, 1'740'000'000, 52.0);
+    m_registry.remove<UuidGenerator>();
+    EXPECT_EQ(estimate(run(u"running"_qs)), CapacityEstimationResult{});
+    EXPECT_TRUE(storedEstimates().empty());
+}
+
+} // namespace
+} // namespace tavrolo::training
