@@ -17,6 +17,7 @@ using tavrolo::training::Coordinate;
 void climbsOfAFlatTenHourRide(benchmark::State &state)
 {
     std::vector<tavrolo::climbs::ClimbPoint> points;
+    points.reserve(36'000);
     const DateTime start = DateTime::utc(2025, 7, 1, 6);
     for (int second = 0; second < 36'000; ++second) {
         points.push_back(

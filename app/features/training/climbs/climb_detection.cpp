@@ -109,20 +109,20 @@ std::optional<DetectedClimb> climbBetween(const ClimbPoint &start, const ClimbPo
 
 } // namespace
 
-std::vector<DetectedClimb> detectClimbs(std::span<const ClimbPoint> input)
+std::vector<DetectedClimb> detectClimbs(std::span<const ClimbPoint> points)
 {
     std::vector<DetectedClimb> climbs;
-    const std::vector<ClimbPoint> points = usablePoints(input);
-    const std::size_t n = points.size();
+    const std::vector<ClimbPoint> usable = usablePoints(points);
+    const std::size_t n = usable.size();
     if (n < 2) {
         return climbs;
     }
     std::vector<double> elevations(n);
-    std::transform(points.begin(), points.end(), elevations.begin(), [](const auto &point) {
+    std::transform(usable.begin(), usable.end(), elevations.begin(), [](const auto &point) {
         return point.elevation;
     });
     const internal::FirstMaximumTable highest(elevations);
-    const std::vector<std::size_t> ends = scanEnds(points);
+    const std::vector<std::size_t> ends = scanEnds(usable);
     std::size_t i = 0;
     while (i + 1 < n) {
         const std::size_t peak = highest.indexOfFirstMaximum(i, ends[i]);
@@ -130,7 +130,7 @@ std::vector<DetectedClimb> detectClimbs(std::span<const ClimbPoint> input)
             ++i;
             continue;
         }
-        if (auto climb = climbBetween(points[i], points[peak])) {
+        if (auto climb = climbBetween(usable[i], usable[peak])) {
             climbs.push_back(*climb);
         }
         i = peak;

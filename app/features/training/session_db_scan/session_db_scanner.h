@@ -36,10 +36,10 @@ public:
     using SameEntry = std::function<bool(std::size_t, std::size_t)>;
 
     /// `sessions` must outlive the scanner.
-    SessionDBScanner(std::span<const training::TrainingSession> sessions,
-                     double epsilon = defaultEpsilonMeters,
-                     int minPoints = defaultMinPoints,
-                     SameEntry sameEntry = {});
+    explicit SessionDBScanner(std::span<const training::TrainingSession> sessions,
+                              double epsilon = defaultEpsilonMeters,
+                              int minPoints = defaultMinPoints,
+                              SameEntry sameEntry = {});
 
     /// A density scan (DBSCAN) over start positions: sessions whose first position lies within
     /// `epsilon` metres of a core session's join its group.

@@ -115,7 +115,7 @@ TEST(StartOfSessionPositionTest, OnlyTheFirstLapOfTheFirstSubSessionCounts)
 
     struct Case
     {
-        const char *name;
+        const char *name = nullptr;
         TrainingSession session;
         std::optional<Coordinate> expected;
     };

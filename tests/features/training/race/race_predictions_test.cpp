@@ -96,6 +96,7 @@ TEST(RiegelPredictorTest, StandardRacesInTableOrder)
 {
     const auto predictions = predictStandardRaces(20min, 5000);
     std::vector<QString> labels;
+    labels.reserve(predictions.size());
     for (const auto &prediction : predictions) {
         labels.push_back(prediction.label);
     }

@@ -49,20 +49,20 @@ protected:
 
     std::vector<RaceResult> storedResults()
     {
-        const auto watch = repository.watchAll();
+        const auto watch = m_repository.watchAll();
         EXPECT_TRUE(QTest::qWaitFor([&watch] { return watch->results().has_value(); }, 10'000));
         return watch->results().value_or(std::vector<RaceResult>{});
     }
 
-    tavrolo::testing::TempAppFolder folder;
-    std::shared_ptr<database::TavroloDatabase> database =
+    tavrolo::testing::TempAppFolder m_folder;
+    std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
-    SqliteRaceResultsRepository repository{database};
+    SqliteRaceResultsRepository m_repository{m_database};
 };
 
 TEST_F(SqliteRaceResultsRepositoryTest, AResultReadsBackWithItsTimeInWholeSeconds)
 {
-    awaitTask(repository.upsert(fullResult()));
+    awaitTask(m_repository.upsert(fullResult()));
 
     RaceResult expected = fullResult();
     expected.time = 2h + 59min + 59s;
@@ -72,21 +72,21 @@ TEST_F(SqliteRaceResultsRepositoryTest, AResultReadsBackWithItsTimeInWholeSecond
 
 TEST_F(SqliteRaceResultsRepositoryTest, UpsertReplacesEveryValueAndClearsAbsentOnes)
 {
-    awaitTask(repository.upsert(fullResult()));
+    awaitTask(m_repository.upsert(fullResult()));
     RaceResult replacement;
     replacement.id = QStringLiteral("r1");
     replacement.distanceMeters = 10000;
     replacement.time = 40min;
     replacement.date = DateTime::fromSecondsSinceEpoch(1'750'000'000);
     replacement.createdAt = DateTime::fromSecondsSinceEpoch(1'750'000'100);
-    awaitTask(repository.upsert(replacement));
+    awaitTask(m_repository.upsert(replacement));
 
     EXPECT_EQ(storedResults(), std::vector<RaceResult>{replacement});
 }
 
 TEST_F(SqliteRaceResultsRepositoryTest, TheWatchFollowsWritesNewestRaceFirst)
 {
-    const auto watch = repository.watchAll();
+    const auto watch = m_repository.watchAll();
     EXPECT_TRUE(waitForCount(*watch, 0).empty());
 
     RaceResult older = fullResult();
@@ -98,14 +98,14 @@ TEST_F(SqliteRaceResultsRepositoryTest, TheWatchFollowsWritesNewestRaceFirst)
     newer.date = DateTime::fromSecondsSinceEpoch(1'760'000'000);
     newer.time = 1h;
 
-    awaitTask(repository.upsert(older));
-    awaitTask(repository.upsert(newer));
+    awaitTask(m_repository.upsert(older));
+    awaitTask(m_repository.upsert(newer));
     std::vector<RaceResult> list = waitForCount(*watch, 2);
     ASSERT_EQ(list.size(), 2U);
     EXPECT_EQ(list[0].id, QStringLiteral("newer"));
     EXPECT_EQ(list[1].id, QStringLiteral("older"));
 
-    awaitTask(repository.deleteResult(QStringLiteral("newer")));
+    awaitTask(m_repository.deleteResult(QStringLiteral("newer")));
     list = waitForCount(*watch, 1);
     ASSERT_EQ(list.size(), 1U);
     EXPECT_EQ(list[0].id, QStringLiteral("older"));
@@ -113,16 +113,16 @@ TEST_F(SqliteRaceResultsRepositoryTest, TheWatchFollowsWritesNewestRaceFirst)
 
 TEST_F(SqliteRaceResultsRepositoryTest, DeletingAMissingIdIsNoError)
 {
-    awaitTask(repository.upsert(fullResult()));
-    awaitTask(repository.deleteResult(QStringLiteral("no such id")));
+    awaitTask(m_repository.upsert(fullResult()));
+    awaitTask(m_repository.deleteResult(QStringLiteral("no such id")));
     EXPECT_EQ(storedResults().size(), 1U);
 }
 
 TEST_F(SqliteRaceResultsRepositoryTest, StorageErrorsReachTheCaller)
 {
-    database->close();
-    EXPECT_ANY_THROW(awaitTask(repository.upsert(fullResult())));
-    EXPECT_ANY_THROW(awaitTask(repository.deleteResult(QStringLiteral("r1"))));
+    m_database->close();
+    EXPECT_ANY_THROW(awaitTask(m_repository.upsert(fullResult())));
+    EXPECT_ANY_THROW(awaitTask(m_repository.deleteResult(QStringLiteral("r1"))));
 }
 
 } // namespace

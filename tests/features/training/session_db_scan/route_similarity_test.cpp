@@ -15,10 +15,10 @@ using training::Coordinate;
 
 struct DistanceCase
 {
-    const char *name;
+    const char *name = nullptr;
     Coordinate from;
     Coordinate to;
-    double meters;
+    double meters = 0.0;
 };
 
 TEST(GeoDistanceTest, VincentyOnWgs84RoundedToWholeMetres)
@@ -56,6 +56,7 @@ TEST(GeoDistanceTest, NearlyAntipodalPointsFallBackToTheGreatCircle)
 std::vector<Coordinate> line(std::size_t count)
 {
     std::vector<Coordinate> points;
+    points.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         points.push_back({static_cast<double>(i), 0});
     }
@@ -65,6 +66,7 @@ std::vector<Coordinate> line(std::size_t count)
 std::vector<double> latitudes(const std::vector<Coordinate> &points)
 {
     std::vector<double> result;
+    result.reserve(points.size());
     for (const auto &point : points) {
         result.push_back(point.latitude);
     }

@@ -67,6 +67,7 @@ const Coordinate home{60.1699, 24.9384};
 std::vector<Coordinate> outAndBack(const Coordinate &from)
 {
     std::vector<Coordinate> route;
+    route.reserve(30);
     for (int i = 0; i < 15; ++i) {
         route.push_back(east(from, i * 100.0));
     }
@@ -79,6 +80,7 @@ std::vector<Coordinate> outAndBack(const Coordinate &from)
 std::vector<Coordinate> northward(const Coordinate &from)
 {
     std::vector<Coordinate> route;
+    route.reserve(30);
     for (int i = 0; i < 30; ++i) {
         route.push_back(north(from, i * 100.0));
     }
@@ -227,8 +229,9 @@ TEST(SessionDBScannerTest, RouteGroupingAgreesWithThePlainComputationNearTheLimi
         std::vector<std::vector<Coordinate>> routes;
         std::vector<TrainingSession> sessions;
         for (int i = 0; i < 12; ++i) {
-            const Coordinate from = i % 2 == 0 ? north(base, shift(random) * (i / 2))
-                                               : east(base, shift(random) * (i / 2));
+            const int step = i / 2;
+            const Coordinate from =
+                i % 2 == 0 ? north(base, shift(random) * step) : east(base, shift(random) * step);
             routes.push_back(outAndBack(from));
             sessions.push_back(sessionAlong(QString::number(i), routes.back()));
         }

@@ -41,12 +41,13 @@ Lap runLap(const char *id, int from, int to, std::int64_t hr)
     training::RealSeries::Builder effort;
     training::PositionSeries::Builder positions;
     for (int second = from; second < to; second += 60) {
+        const int minute = second / 60;
         hrs.insert(at(second), hr);
         steps.insert(at(second), 170);
-        power.insert(at(second), 200.0 + second / 60);
+        power.insert(at(second), 200.0 + minute);
         distance.insert(at(second), second * 10000.0 / 1200.0);
         speed.insert(at(second), 10000.0 / 1200.0);
-        altitude.insert(at(second), 20.0 + second / 60);
+        altitude.insert(at(second), 20.0 + minute);
         cadence.insert(at(second), 85.0);
         pace.insert(at(second), 120.0);
         effort.insert(at(second), second / 60.0);

@@ -40,8 +40,8 @@ std::size_t FirstMaximumTable::indexOfFirstMaximum(std::size_t from, std::size_t
     if (from >= to) {
         return from;
     }
-    const std::size_t level = std::bit_width(to - from) - 1;
-    const std::size_t width = std::size_t{1} << level;
+    const std::size_t width = std::bit_floor(to - from);
+    const auto level = static_cast<std::size_t>(std::countr_zero(width));
     return better(m_levels[level][from], m_levels[level][to - width]);
 }
 
