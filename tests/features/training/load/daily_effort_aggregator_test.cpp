@@ -1,11 +1,13 @@
 #include "features/training/load/daily_effort_aggregator.h"
 
+#include "data/duckdb/training/training_load_repository.h"
 #include "runtime/clock.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <type_traits>
 
 namespace tavrolo::load {
 namespace {
@@ -37,6 +39,12 @@ std::vector<DateTime> daysOf(const DatedValues &series)
 }
 
 constexpr double tolerance = 0.0005;
+
+// The sample store's daily efforts go into the calculation as they are.
+static_assert(std::is_same_v<samplestore::DailyEfforts, DatedValues>);
+static_assert(std::is_invocable_r_v<TrainingLoadData,
+                                    decltype(&DailyEffortAggregator::calculateTrainingLoad),
+                                    const samplestore::DailyEfforts &>);
 
 TEST(DailyEffortAggregatorTest, AveragesWeighTodayByTwoOverDaysPlusOne)
 {
