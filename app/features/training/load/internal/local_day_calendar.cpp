@@ -15,8 +15,10 @@ constexpr std::int64_t microsPerDay = 86'400 * microsPerSecond;
 constexpr qint64 epochJulianDay = 2'440'588;
 // Local days reach up to 14 hours from UTC; three days of margin cover every zone.
 constexpr std::int64_t margin = 3 * microsPerDay;
-// Beyond the years QDateTime handles well, or for absurd spans, no table is built.
+// For absurd spans, or instants near the ends of the 64-bit range (where adding the margin
+// would overflow), no table is built.
 constexpr std::int64_t maxSpan = 200LL * 366 * microsPerDay;
+constexpr std::int64_t maxMagnitude = 8'640'000'000'000'000'000;
 
 std::int64_t floorDiv(std::int64_t value, std::int64_t divisor)
 {
@@ -41,7 +43,7 @@ LocalDayCalendar::LocalDayCalendar(const common::DateTime &first, const common::
 {
     const std::int64_t from = first.microsecondsSinceEpoch();
     const std::int64_t to = last.microsecondsSinceEpoch();
-    if (to < from || to - from > maxSpan) {
+    if (from < -maxMagnitude || to > maxMagnitude || to < from || to - from > maxSpan) {
         return;
     }
     m_firstMicros = from - margin;
