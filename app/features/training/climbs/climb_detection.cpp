@@ -1,11 +1,10 @@
 #include "features/training/climbs/climb_detection.h"
 
-#include "features/training/climbs/internal/first_maximum_table.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <deque>
 
 namespace tavrolo::climbs {
 
@@ -39,7 +38,8 @@ std::vector<ClimbPoint> usablePoints(std::span<const ClimbPoint> points)
 /// Point j ends the scan from i exactly when some point in [i, j) lies more than the drop
 /// above it, that is when i <= the nearest earlier such point of j. That nearest point is
 /// found on a stack of strictly falling elevations by binary search, and the first ending
-/// point of every start is then a suffix minimum. O(n log n) instead of a scan per start.
+/// point of every start is then a suffix minimum, so the ends never move back. O(n log n)
+/// instead of a scan per start.
 std::vector<std::size_t> scanEnds(std::span<const ClimbPoint> points)
 {
     const std::size_t n = points.size();
@@ -117,15 +117,24 @@ std::vector<DetectedClimb> detectClimbs(std::span<const ClimbPoint> points)
     if (n < 2) {
         return climbs;
     }
-    std::vector<double> elevations(n);
-    std::transform(usable.begin(), usable.end(), elevations.begin(), [](const auto &point) {
-        return point.elevation;
-    });
-    const internal::FirstMaximumTable highest(elevations);
     const std::vector<std::size_t> ends = scanEnds(usable);
+    // Both ends of the scanned window [i, ends[i]) only move forward, so the highest point of
+    // each window comes from a sliding-window maximum: indices of non-increasing elevation,
+    // the earliest of equal ones in front.
+    std::deque<std::size_t> window;
+    std::size_t filled = 0;
     std::size_t i = 0;
     while (i + 1 < n) {
-        const std::size_t peak = highest.indexOfFirstMaximum(i, ends[i]);
+        for (; filled < ends[i]; ++filled) {
+            while (!window.empty() && usable[window.back()].elevation < usable[filled].elevation) {
+                window.pop_back();
+            }
+            window.push_back(filled);
+        }
+        while (window.front() < i) {
+            window.pop_front();
+        }
+        const std::size_t peak = window.front();
         if (peak == i) {
             ++i;
             continue;
