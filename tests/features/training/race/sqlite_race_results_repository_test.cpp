@@ -1,6 +1,8 @@
 #include "features/training/race/sqlite_race_results_repository.h"
 
 #include "data/database/tavrolo_database.h"
+#include "features/training/race/race_registration.h"
+#include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
 
@@ -123,6 +125,18 @@ TEST_F(SqliteRaceResultsRepositoryTest, StorageErrorsReachTheCaller)
     m_database->close();
     EXPECT_ANY_THROW(awaitTask(m_repository.upsert(fullResult())));
     EXPECT_ANY_THROW(awaitTask(m_repository.deleteResult(QStringLiteral("r1"))));
+}
+
+TEST_F(SqliteRaceResultsRepositoryTest, TheRegistryCreatesTheRepositoryOverItsDatabase)
+{
+    runtime::ServiceRegistry registry;
+    registerRaceServices(registry);
+    registry.put<database::TavroloDatabase>(m_database);
+    const auto repository = registry.find<RaceResultsRepository>();
+    ASSERT_NE(repository, nullptr);
+    EXPECT_EQ(registry.find<RaceResultsRepository>(), repository);
+    awaitTask(repository->upsert(fullResult()));
+    EXPECT_EQ(storedResults().size(), 1U);
 }
 
 } // namespace

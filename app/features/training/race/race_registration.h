@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::race {
+
+/// Registers RaceResultsRepository as a SqliteRaceResultsRepository over the registered
+/// database, created at its first lookup.
+void registerRaceServices(runtime::ServiceRegistry &registry);
+
+} // namespace tavrolo::race
