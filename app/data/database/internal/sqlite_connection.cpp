@@ -161,6 +161,9 @@ ResultRows SqliteConnection::select(const QString &sql, const std::vector<SqlVal
     sqlite3_stmt *statement = prepare(sql);
     StatementUse use(statement);
     bind(statement, args);
+    // The first step may re-prepare the statement against a schema another connection changed,
+    // so the column names are read after it, never before.
+    int code = sqlite3_step(statement);
     const int count = sqlite3_column_count(statement);
     auto columns = std::make_shared<ResultColumns>();
     for (int i = 0; i < count; ++i) {
@@ -172,10 +175,7 @@ ResultRows SqliteConnection::select(const QString &sql, const std::vector<SqlVal
     }
     std::shared_ptr<const ResultColumns> shared = std::move(columns);
     ResultRows rows;
-    while (true) {
-        const int code = sqlite3_step(statement);
-        if (code == SQLITE_DONE)
-            break;
+    for (; code != SQLITE_DONE; code = sqlite3_step(statement)) {
         if (code != SQLITE_ROW)
             fail(code);
         std::vector<SqlValue> values;
