@@ -179,5 +179,22 @@ TEST_F(GetSimilarSessionsTest, StoredRepeatIsFoundAndAnUnknownIdFails)
     }
 }
 
+TEST_F(GetSimilarSessionsTest, TaggingSearchUsesTheRegisteredDatabase)
+{
+    EXPECT_THROW((void)tavrolo::testing::awaitTask(
+                     fetchSimilarSessionsForTagging(m_registry, QStringLiteral("s1"))),
+                 runtime::ServiceNotFound);
+
+    openSampleStore();
+    save(training::testsessions::session("s1", 0));
+    save(training::testsessions::session("s2", 86'400));
+    // The fixture owns the database; the registry only borrows it.
+    m_registry.put<database::TavroloDatabase>(std::shared_ptr<database::TavroloDatabase>(
+        &m_database, [](database::TavroloDatabase *) {}));
+    const SimilarSessionsResult result = tavrolo::testing::awaitTask(
+        fetchSimilarSessionsForTagging(m_registry, QStringLiteral("s2")));
+    EXPECT_EQ(idsOf(result.sessions), QStringList({"s1"}));
+}
+
 } // namespace
 } // namespace tavrolo::similar_sessions
