@@ -1,5 +1,6 @@
 #include "shell/app_entry.h"
 
+#include "app_update/app_update_service.h"
 #include "authentication/backend_client.h"
 #include "authentication/demo_auth_repository.h"
 #include "authentication/hosted_auth_client.h"
@@ -53,17 +54,21 @@ std::shared_ptr<authentication::AuthRepository> createAuthRepository()
     return std::make_shared<authentication::HostedAuthRepository>(client);
 }
 
-// The request log, the authentication repository and the backend client exist before the
-// window and survive a soft restart.
-void registerEarlyServices()
+// The request log, the authentication repository, the backend client and, in the main
+// window, the update service exist before the window and survive a soft restart.
+void registerEarlyServices(bool isSecondaryWindow)
 {
     auto &registry = runtime::ServiceRegistry::instance();
     auto requestLog = std::make_shared<http::RequestLogProvider>();
     registry.put<http::RequestLogProvider>(requestLog, {}, true);
     auto authRepository = createAuthRepository();
     registry.put<authentication::AuthRepository>(authRepository, {}, true);
-    registry.put<http::HttpClient>(
-        authentication::createTavroloBackendClient(requestLog, authRepository), {}, true);
+    auto backendClient = authentication::createTavroloBackendClient(requestLog, authRepository);
+    registry.put<http::HttpClient>(backendClient, {}, true);
+    if (!isSecondaryWindow) {
+        registry.put<app_update::AppUpdateService>(
+            std::make_shared<app_update::AppUpdateService>(backendClient), {}, true);
+    }
 }
 } // namespace
 
@@ -76,7 +81,7 @@ std::unique_ptr<MainWindow> startApplication(const QStringList &arguments)
     logging::getLogger().info(QStringLiteral("TavroloApp: starting ")
                               + (window.isSecondaryWindow ? QStringLiteral("secondary window")
                                                           : QStringLiteral("main window")));
-    registerEarlyServices();
+    registerEarlyServices(window.isSecondaryWindow);
 
     auto *root = new RestartWidget([window](QWidget *parent) -> QWidget * {
         return new TavroloApp(window.windowId, window.windowArgs, parent);

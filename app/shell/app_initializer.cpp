@@ -1,9 +1,18 @@
 #include "shell/app_initializer.h"
 
 #include "authentication/auth_notifier.h"
+#include "config/app_directory.h"
+#include "core/metric_query/metric_query_cache.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/icloud_backup/icloud_backup_service.h"
+#include "data/icloud_backup/restore_journal.h"
+#include "features/onboarding/onboarding_completion_store.h"
+#include "features/settings/athlete_settings_notifier.h"
+#include "features/settings/settings_notifier.h"
+#include "features/settings/settings_repository.h"
 #include "logging/log_manager.h"
+#include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 #include "shell/app_runtime_disposables.h"
@@ -15,6 +24,9 @@ namespace tavrolo::shell {
 namespace {
 using authentication::AuthNotifier;
 using internal::currentErrorText;
+using settings::AthleteSettingsNotifier;
+using settings::SettingsModel;
+using settings::SettingsNotifier;
 
 logging::Logger &log()
 {
@@ -28,6 +40,12 @@ runtime::ServiceRegistry &registry()
 
 StartupSteps withDefaults(StartupSteps steps)
 {
+    if (!steps.createPreferences) {
+        steps.createPreferences = [] {
+            return std::make_shared<platform::SettingsPreferencesStore>(
+                platform::defaultPreferencesFilePath());
+        };
+    }
     if (!steps.createDatabase)
         steps.createDatabase = [] { return std::make_shared<database::TavroloDatabase>(); };
     if (!steps.createSampleStore)
@@ -45,10 +63,23 @@ StartupSteps withDefaults(StartupSteps steps)
         steps.prepareDefaults = [](runtime::ServiceRegistry &) {};
     return steps;
 }
+
+// Values derived from the athlete's thresholds (zones, loads) change with them.
+void dropCachedMetricsOnChange(AthleteSettingsNotifier &notifier)
+{
+    const auto cache = registry().tryFind<metric_query::MetricQueryCache>();
+    if (!cache)
+        return;
+    QObject::connect(&notifier,
+                     &AthleteSettingsNotifier::changed,
+                     cache.get(),
+                     &metric_query::MetricQueryCache::invalidateSoon);
+}
 } // namespace
 
-AppInitializer::AppInitializer(StartupSteps steps)
+AppInitializer::AppInitializer(StartupSteps steps, std::optional<QString> windowId)
     : m_steps(withDefaults(std::move(steps)))
+    , m_windowId(std::move(windowId))
 {}
 
 QCoro::Task<AppInitializationData> AppInitializer::initializeApp()
@@ -67,6 +98,13 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeApp()
 QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
 {
     log().info(QStringLiteral("Starting app initialization..."));
+    m_preferences = preferences();
+
+    // Both run before either database opens: a restore swaps their files.
+    recoverInterruptedRestore();
+    const std::optional<SettingsModel> startupSettings = co_await loadStartupSettings();
+    if (startupSettings)
+        co_await restoreNewerDatabaseOnLaunch(*startupSettings);
 
     registry().put<database::TavroloDatabase>(m_steps.createDatabase());
     log().info(QStringLiteral("SQLite database initialized"));
@@ -78,11 +116,67 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     log().info(QStringLiteral("Dependencies initialized"));
 
     AppInitializationData data;
+    data.settingsNotifier = co_await settings::loadSettingsNotifier(registry());
+
+    data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>();
+    dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
+    co_await data.athleteSettingsNotifier->initialize();
+
     data.authNotifier = co_await initializeAuthentication();
+    if (data.authNotifier)
+        data.settingsNotifier->setAuthNotifier(data.authNotifier);
+
+    co_await storeOnboardingCompletion(
+        data.athleteSettingsNotifier->settings().showsCompletedOnboarding());
 
     log().info(QStringLiteral("App initialization completed successfully"));
     registerInitDataDisposers(data);
     co_return data;
+}
+
+std::shared_ptr<platform::PreferencesStore> AppInitializer::preferences()
+{
+    if (auto registered = registry().tryFind<platform::PreferencesStore>())
+        return registered;
+    auto created = m_steps.createPreferences();
+    registry().put<platform::PreferencesStore>(created);
+    return created;
+}
+
+void AppInitializer::recoverInterruptedRestore()
+{
+    try {
+        (void)icloud_backup::recoverInterruptedRestore(config::tavroloAppDirectory());
+    } catch (...) {
+        log().error(QStringLiteral("Error recovering an interrupted restore"), currentErrorText());
+    }
+}
+
+QCoro::Task<std::optional<SettingsModel>> AppInitializer::loadStartupSettings()
+{
+    // A secondary window takes the files as the main window left them.
+    if (m_windowId)
+        co_return std::nullopt;
+    try {
+        // Nothing is registered yet: a repository of its own.
+        settings::FileSettingsRepository repository(m_preferences);
+        co_return co_await repository.loadSettings();
+    } catch (...) {
+        log().error(QStringLiteral("Error loading startup settings"), currentErrorText());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> AppInitializer::restoreNewerDatabaseOnLaunch(const SettingsModel &startupSettings)
+{
+    if (startupSettings.storageLocation() != settings::StorageLocation::iCloudDrive)
+        co_return;
+    try {
+        if (co_await icloud_backup::ICloudBackupService::instance().restoreFromiCloudIfNewer())
+            log().info(QStringLiteral("Database restored from iCloud backup on launch"));
+    } catch (...) {
+        log().error(QStringLiteral("Error checking for iCloud restore"), currentErrorText());
+    }
 }
 
 QCoro::Task<void> AppInitializer::initializeSampleStore()
@@ -131,11 +225,30 @@ QCoro::Task<std::shared_ptr<AuthNotifier>> AppInitializer::initializeAuthenticat
     co_return std::shared_ptr<AuthNotifier>();
 }
 
+QCoro::Task<void> AppInitializer::storeOnboardingCompletion(bool athleteShowsCompletion)
+{
+    // Stored once, so that the first screen no longer depends on the athlete settings.
+    onboarding::OnboardingCompletionStore store(m_preferences);
+    if (!store.isCompleted() && athleteShowsCompletion)
+        co_await store.setCompleted();
+}
+
 AppInitializationData AppInitializer::defaultData()
 {
-    m_steps.prepareDefaults(registry());
+    if (!m_preferences)
+        m_preferences = preferences();
+    auto repository = registry().tryFind<settings::AbstractSettingsRepository>();
+    if (!repository) {
+        repository = std::make_shared<settings::FileSettingsRepository>(m_preferences);
+        registry().put<settings::AbstractSettingsRepository>(repository);
+    }
     AppInitializationData data;
     data.usesDefaults = true;
+    data.settingsNotifier =
+        std::make_shared<SettingsNotifier>(SettingsModel::defaults(), repository);
+    data.athleteSettingsNotifier = AthleteSettingsNotifier::withDefaults();
+    dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
+    m_steps.prepareDefaults(registry());
     registerInitDataDisposers(data);
     return data;
 }
@@ -143,6 +256,10 @@ AppInitializationData AppInitializer::defaultData()
 void registerInitDataDisposers(const AppInitializationData &data)
 {
     auto &disposables = AppRuntimeDisposables::instance();
+    if (data.settingsNotifier)
+        disposables.addSync([notifier = data.settingsNotifier] { notifier->dispose(); });
+    if (data.athleteSettingsNotifier)
+        disposables.addSync([notifier = data.athleteSettingsNotifier] { notifier->dispose(); });
     if (data.authNotifier)
         disposables.addSync([notifier = data.authNotifier] { notifier->dispose(); });
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavrolo::authentication {
 class AuthNotifier;
@@ -12,6 +14,10 @@ class AuthRepository;
 
 namespace tavrolo::database {
 class TavroloDatabase;
+}
+
+namespace tavrolo::platform {
+class PreferencesStore;
 }
 
 namespace tavrolo::runtime {
@@ -23,15 +29,23 @@ namespace tavrolo::samplestore {
 class AbstractDuckDbService;
 }
 
+namespace tavrolo::settings {
+class AthleteSettingsNotifier;
+class SettingsModel;
+class SettingsNotifier;
+} // namespace tavrolo::settings
+
 namespace tavrolo::shell {
 
 /// What the start-up hands to the view tree. It owns nothing: disposal of what it holds is
 /// registered with AppRuntimeDisposables.
 struct AppInitializationData
 {
+    std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
     /// Absent when authentication could not be initialised: the application then runs in
     /// local-only mode.
     std::shared_ptr<authentication::AuthNotifier> authNotifier;
+    std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettingsNotifier;
     /// Whether start-up failed and the data was built from defaults.
     bool usesDefaults = false;
 };
@@ -39,6 +53,8 @@ struct AppInitializationData
 /// The pieces of the start-up that tests replace; an unset member is the real one.
 struct StartupSteps
 {
+    /// The preferences of this window's start-up (the settings, the onboarding flag).
+    std::function<std::shared_ptr<platform::PreferencesStore>()> createPreferences;
     std::function<std::shared_ptr<database::TavroloDatabase>()> createDatabase;
     /// A sample store that is not yet initialised.
     std::function<std::shared_ptr<samplestore::AbstractDuckDbService>()> createSampleStore;
@@ -57,19 +73,28 @@ struct StartupSteps
 class AppInitializer final
 {
 public:
-    explicit AppInitializer(StartupSteps steps = {});
+    /// `windowId` is set in a secondary window, which skips the launch restore.
+    explicit AppInitializer(StartupSteps steps = {}, std::optional<QString> windowId = {});
 
     /// Fails only when building the default data after a failure fails as well.
     QCoro::Task<AppInitializationData> initializeApp();
 
 private:
     QCoro::Task<AppInitializationData> initializeNormally();
+    /// The registered preferences, else new ones, registered.
+    std::shared_ptr<platform::PreferencesStore> preferences();
+    void recoverInterruptedRestore();
+    QCoro::Task<std::optional<settings::SettingsModel>> loadStartupSettings();
+    QCoro::Task<void> restoreNewerDatabaseOnLaunch(const settings::SettingsModel &startupSettings);
+    QCoro::Task<void> storeOnboardingCompletion(bool athleteShowsCompletion);
     QCoro::Task<void> initializeSampleStore();
     void startWorkerPool();
     QCoro::Task<std::shared_ptr<authentication::AuthNotifier>> initializeAuthentication();
     [[nodiscard]] AppInitializationData defaultData();
 
     StartupSteps m_steps;
+    std::optional<QString> m_windowId;
+    std::shared_ptr<platform::PreferencesStore> m_preferences;
 };
 
 /// Adds the disposal of what the data holds to AppRuntimeDisposables.

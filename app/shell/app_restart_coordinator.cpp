@@ -1,5 +1,6 @@
 #include "shell/app_restart_coordinator.h"
 
+#include "app_update/app_update_service.h"
 #include "authentication/auth_repository.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "data/database/tavrolo_database.h"
@@ -50,12 +51,14 @@ struct Survivors
 {
     std::shared_ptr<authentication::AuthRepository> authRepository;
     std::shared_ptr<http::RequestLogProvider> requestLog;
+    std::shared_ptr<app_update::AppUpdateService> updateService;
     std::shared_ptr<http::HttpClient> httpClient;
 
     static Survivors capture(runtime::ServiceRegistry &registry)
     {
         return {survivor<authentication::AuthRepository>(registry),
                 survivor<http::RequestLogProvider>(registry),
+                survivor<app_update::AppUpdateService>(registry),
                 survivor<http::HttpClient>(registry)};
     }
 
@@ -65,6 +68,8 @@ struct Survivors
             registry.put<authentication::AuthRepository>(authRepository, {}, true);
         if (requestLog)
             registry.put<http::RequestLogProvider>(requestLog, {}, true);
+        if (updateService)
+            registry.put<app_update::AppUpdateService>(updateService, {}, true);
         if (httpClient)
             registry.put<http::HttpClient>(httpClient);
     }

@@ -2,9 +2,13 @@
 
 #include "core/metric_query/metric_query_cache.h"
 #include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/settings/athlete_settings_repository.h"
+#include "features/settings/settings_repository.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
+#include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 
 namespace tavrolo::shell {
@@ -21,6 +25,24 @@ std::shared_ptr<http::HttpClient> plainHttpClient()
 
 // The use case keeps the database object alive: work of a tree thrown away by a soft
 // restart then meets a closed database (a clear error), never a deleted one.
+// The start-up registers the window's preferences first; the preferences file otherwise.
+std::shared_ptr<platform::PreferencesStore> preferences(runtime::ServiceRegistry &registry)
+{
+    if (auto registered = registry.tryFind<platform::PreferencesStore>())
+        return registered;
+    return std::make_shared<platform::SettingsPreferencesStore>(
+        platform::defaultPreferencesFilePath());
+}
+
+// Built now, handed out on the first lookup.
+void registerAthleteSettingsRepository(runtime::ServiceRegistry &registry,
+                                       const std::shared_ptr<TavroloDatabase> &database)
+{
+    auto repository = std::make_shared<settings::SqliteAthleteSettingsRepository>(database);
+    registry.lazyPut<settings::AbstractAthleteSettingsRepository>(
+        [repository] { return repository; });
+}
+
 std::shared_ptr<training::SaveTrainingSessionUseCase>
 saveTrainingSessionUseCase(const std::shared_ptr<TavroloDatabase> &database,
                            runtime::ServiceRegistry &registry)
@@ -46,17 +68,39 @@ void attachToDatabase(metric_query::MetricQueryCache &cache, database::TavroloDa
                      });
 }
 
+void attachToSampleStore(const std::shared_ptr<metric_query::MetricQueryCache> &cache,
+                         samplestore::AbstractDuckDbService &sampleStore)
+{
+    // The store does not own the cache: a destroyed cache is simply not told.
+    sampleStore.setCommittedWriteListener(
+        [weakCache = std::weak_ptr<metric_query::MetricQueryCache>(cache)] {
+            if (const auto cache = weakCache.lock())
+                cache->invalidateSoon();
+        });
+}
+
 QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
 {
     // Row 3: the entry has normally registered the backend client already; it stays.
     if (!registry.isRegistered<http::HttpClient>())
         registry.put<http::HttpClient>(plainHttpClient());
 
+    // Row 5: the settings are loaded once here for the rows that need them.
+    auto settingsRepository =
+        std::make_shared<settings::FileSettingsRepository>(preferences(registry));
+    registry.put<settings::AbstractSettingsRepository>(settingsRepository);
+    (void)co_await settingsRepository->loadSettings();
+
     const auto database = registry.find<TavroloDatabase>();
+
+    // Row 45.
+    registerAthleteSettingsRepository(registry, database);
 
     // Row 49.
     auto cache = std::make_shared<metric_query::MetricQueryCache>();
     attachToDatabase(*cache, *database);
+    if (const auto sampleStore = registry.tryFind<samplestore::AbstractDuckDbService>())
+        attachToSampleStore(cache, *sampleStore);
     registry.put<metric_query::MetricQueryCache>(cache);
 
     // Row 65.

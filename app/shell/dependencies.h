@@ -2,12 +2,18 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 namespace tavrolo::database {
 class TavroloDatabase;
 }
 
 namespace tavrolo::metric_query {
 class MetricQueryCache;
+}
+
+namespace tavrolo::samplestore {
+class AbstractDuckDbService;
 }
 
 namespace tavrolo::runtime {
@@ -25,5 +31,9 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry);
 /// Drops the cache's results after each committed write of the database, until the cache is
 /// disposed or destroyed.
 void attachToDatabase(metric_query::MetricQueryCache &cache, database::TavroloDatabase &database);
+
+/// Drops the cache's results soon after each committed write of the sample store.
+void attachToSampleStore(const std::shared_ptr<metric_query::MetricQueryCache> &cache,
+                         samplestore::AbstractDuckDbService &sampleStore);
 
 } // namespace tavrolo::shell

@@ -55,7 +55,9 @@ TavroloApp::TavroloApp(std::optional<QString> windowId,
     replaceContent(new LoadingPlaceholder(this));
     // Once the event loop runs, so that the placeholder is the first frame.
     QTimer::singleShot(
-        0, this, [this, initializer = std::make_shared<AppInitializer>(std::move(steps))] {
+        0,
+        this,
+        [this, initializer = std::make_shared<AppInitializer>(std::move(steps), m_windowId)] {
             runtime::fireAndForget(runStartup(QPointer<TavroloApp>(this), initializer),
                                    QStringLiteral("App initialization"));
         });

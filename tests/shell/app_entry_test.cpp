@@ -5,6 +5,7 @@
 #include "http/request_log_provider.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
+#include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/app_runtime_disposables.h"
@@ -72,6 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
 class AppEntryTest : public ::testing::Test
 {
 protected:
+    // The start-up takes registered preferences over the user's preferences file.
+    AppEntryTest()
+    {
+        runtime::ServiceRegistry::instance().put<platform::PreferencesStore>(
+            std::make_shared<platform::InMemoryPreferencesStore>());
+    }
+
     void TearDown() override
     {
         runtime::setUncaughtErrorHandler({});

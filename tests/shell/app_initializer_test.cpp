@@ -1,7 +1,15 @@
 #include "shell/app_initializer.h"
 
+#include "config/app_directory.h"
+#include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "data/database/tavrolo_database.h"
+#include "data/icloud_backup/restore_journal.h"
+#include "features/onboarding/onboarding_completion_store.h"
+#include "features/settings/athlete_settings_notifier.h"
+#include "features/settings/athlete_settings_repository.h"
+#include "features/settings/settings_notifier.h"
+#include "features/settings/settings_repository.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "http/http_logs_controller.h"
 #include "logging/log_manager.h"
@@ -12,6 +20,7 @@
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
 
+#include <QFileInfo>
 #include <QLabel>
 
 #include <typeindex>
@@ -35,7 +44,9 @@ std::vector<Key> earlyKeys()
 {
     return {keyOf<http::RequestLogProvider>(),
             keyOf<authentication::AuthRepository>(),
-            keyOf<http::HttpClient>()};
+            keyOf<http::HttpClient>(),
+            keyOf<app_update::AppUpdateService>(),
+            keyOf<platform::PreferencesStore>()};
 }
 
 class AppInitializerTest : public testing::StartupTest
@@ -57,15 +68,22 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                     {keyOf<database::TavroloDatabase>(),
                      keyOf<samplestore::AbstractDuckDbService>(),
                      keyOf<runtime::WorkerPool>(),
+                     keyOf<settings::AbstractSettingsRepository>(),
+                     keyOf<settings::AbstractAthleteSettingsRepository>(),
                      keyOf<metric_query::MetricQueryCache>(),
                      keyOf<training::SaveTrainingSessionUseCase>(),
                      keyOf<http::HttpLogsController>(),
+                     keyOf<settings::SettingsNotifier>(),
                      keyOf<authentication::AuthNotifier>()});
     EXPECT_EQ(ServiceRegistry::instance().keys(), expected);
     EXPECT_FALSE(data.usesDefaults);
     ASSERT_NE(data.authNotifier, nullptr);
     EXPECT_EQ(ServiceRegistry::instance().find<authentication::AuthNotifier>(), data.authNotifier);
-    EXPECT_EQ(log.messages(LogLevel::Info),
+    // The start-up's own lines; the database reports its file where it first opens it.
+    QStringList startupLines = log.messages(LogLevel::Info);
+    startupLines.removeIf(
+        [](const QString &line) { return line.startsWith(QStringLiteral("Created database")); });
+    EXPECT_EQ(startupLines,
               QStringList({QStringLiteral("Starting app initialization..."),
                            QStringLiteral("SQLite database initialized"),
                            QStringLiteral("DuckDB initialized successfully - isInitialized: true"),
@@ -73,8 +91,12 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                            QStringLiteral("Dependencies initialized"),
                            QStringLiteral("Authentication initialized successfully"),
                            QStringLiteral("App initialization completed successfully")}));
-    // The authentication notifier's disposal waits for the soft restart.
-    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 1);
+    // The disposal of the settings, athlete-settings and authentication notifiers waits for
+    // the soft restart.
+    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 3);
+    EXPECT_EQ(data.settingsNotifier->authNotifier(), data.authNotifier);
+    ASSERT_NE(data.athleteSettingsNotifier, nullptr);
+    EXPECT_TRUE(data.athleteSettingsNotifier->isLoaded());
 }
 
 TEST_F(AppInitializerTest, DependenciesKeepARegisteredHttpClientAndAddAPlainOneOtherwise)
@@ -85,11 +107,12 @@ TEST_F(AppInitializerTest, DependenciesKeepARegisteredHttpClientAndAddAPlainOneO
     EXPECT_EQ(registry.find<http::HttpClient>(), httpClient);
 
     registry.deleteAll();
+    registry.put<platform::PreferencesStore>(preferences);
     registry.put<database::TavroloDatabase>(std::make_shared<database::TavroloDatabase>());
     tavrolo::testing::awaitTask(initializeDependencies(registry));
     const auto keys = registry.keys();
-    ASSERT_GE(keys.size(), 2u);
-    EXPECT_EQ(keys[1], keyOf<http::HttpClient>());
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(keys[2], keyOf<http::HttpClient>());
     EXPECT_FALSE(registry.find<http::HttpClient>()->options().baseUrl.isValid());
 }
 
@@ -97,9 +120,13 @@ TEST_F(AppInitializerTest, DependenciesFailWithoutADatabaseAndKeepEarlierRegistr
 {
     auto &registry = ServiceRegistry::instance();
     registry.deleteAll();
+    registry.put<platform::PreferencesStore>(preferences);
     EXPECT_THROW(tavrolo::testing::awaitTask(initializeDependencies(registry)),
                  runtime::ServiceNotFound);
-    EXPECT_EQ(registry.keys(), std::vector<Key>{keyOf<http::HttpClient>()});
+    EXPECT_EQ(registry.keys(),
+              std::vector<Key>({keyOf<platform::PreferencesStore>(),
+                                keyOf<http::HttpClient>(),
+                                keyOf<settings::AbstractSettingsRepository>()}));
 }
 
 struct GuardedStepCase
@@ -193,6 +220,16 @@ TEST_F(AppInitializerTest, AFailureOutsideTheGuardedStepsSwitchesToDefaults)
 
     EXPECT_TRUE(data.usesDefaults);
     EXPECT_EQ(data.authNotifier, nullptr);
+    ASSERT_NE(data.settingsNotifier, nullptr);
+    const settings::SettingsModel &defaults = data.settingsNotifier->settings();
+    EXPECT_EQ(defaults.httpServerPort(), 19001);
+    EXPECT_FALSE(defaults.httpServerEnabled());
+    EXPECT_EQ(defaults.localAgentContextSize(), 16384);
+    EXPECT_EQ(defaults.localAgentModel(), QStringLiteral("auto"));
+    EXPECT_EQ(data.settingsNotifier->repository(),
+              ServiceRegistry::instance().find<settings::AbstractSettingsRepository>());
+    ASSERT_NE(data.athleteSettingsNotifier, nullptr);
+    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 2);
     EXPECT_TRUE(log.messages(LogLevel::Error)
                     .contains(QStringLiteral("Critical error during app initialization")));
     EXPECT_TRUE(log.messages(LogLevel::Warning)
@@ -219,6 +256,8 @@ TEST_F(AppInitializerTest, TheFirstScreenAfterAFailureRunsLocalOnlyAndSaysSo)
               QStringLiteral("Authentication Error: Failed to check sign-in state. Running in "
                              "local-only mode."));
     EXPECT_TRUE(ServiceRegistry::instance().find<ThemeController>()->isDarkMode()());
+    ASSERT_TRUE(app.data());
+    EXPECT_EQ(app.data()->settingsNotifier->settings(), settings::SettingsModel::defaults());
 }
 
 TEST_F(AppInitializerTest, ASignedInStartShowsTheHomeWithoutTheLocalOnlyNotice)
@@ -286,6 +325,115 @@ TEST_F(AppInitializerTest, DatabaseWritesDropTheCachedMetricResults)
         {database::TableUpdate{QStringLiteral("tags"), database::UpdateKind::Insert}});
     clock->advance(metric_query::MetricQueryCache::bumpDelay);
     EXPECT_EQ(cache->revision(), before + 1);
+}
+
+// Stores athlete settings in the application folder's database before the start-up opens it.
+void storeAthleteSettings(const settings::AthleteSettings &athlete)
+{
+    auto database = std::make_shared<database::TavroloDatabase>();
+    settings::SqliteAthleteSettingsRepository repository(database);
+    tavrolo::testing::awaitTask(repository.saveSettings(athlete));
+    database->close();
+}
+
+TEST_F(AppInitializerTest, StoredAthleteSettingsThatShowACompletedSetupStoreTheOnboardingFlag)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<settings::AthleteSettings> stored;
+        bool completed;
+    };
+
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, false},
+        {"defaults stored", settings::AthleteSettings{}, false},
+        {"FTP 260", settings::AthleteSettings{.ftp = 260}, true},
+        {"flag", settings::AthleteSettings{.onboardingCompleted = true}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tavrolo::testing::TempAppFolder caseFolder;
+        preferences->remove(config::namespacedStorageName(QStringLiteral("onboarding_completed")));
+        if (c.stored)
+            storeAthleteSettings(*c.stored);
+
+        const AppInitializationData data = run();
+
+        EXPECT_FALSE(data.usesDefaults);
+        EXPECT_EQ(data.athleteSettingsNotifier->settings(),
+                  c.stored.value_or(settings::AthleteSettings{}));
+        EXPECT_EQ(onboarding::OnboardingCompletionStore(preferences).isCompleted(), c.completed);
+        ServiceRegistry::instance().find<database::TavroloDatabase>()->close();
+        ServiceRegistry::instance().deleteAll();
+        ServiceRegistry::instance().put<platform::PreferencesStore>(preferences);
+        ServiceRegistry::instance().put<authentication::AuthRepository>(authRepository, {}, true);
+    }
+}
+
+TEST_F(AppInitializerTest, AnInterruptedRestoreIsRolledBackBeforeTheDatabaseOpens)
+{
+    storeAthleteSettings({.ftp = 260});
+    icloud_backup::RestoreJournal journal(folder.path());
+    journal.begin({QFileInfo(config::databaseFilePath()).fileName()});
+    journal.setAside();
+    ASSERT_FALSE(QFileInfo::exists(config::databaseFilePath()));
+
+    const AppInitializationData data = run();
+
+    EXPECT_FALSE(icloud_backup::RestoreJournal::exists(folder.path()));
+    EXPECT_EQ(data.athleteSettingsNotifier->settings().ftp, 260);
+    const QStringList messages = log.messages();
+    const auto rolledBack =
+        messages.indexOf(QStringLiteral("Rolled back an interrupted backup restore"));
+    ASSERT_GE(rolledBack, 0);
+    EXPECT_LT(rolledBack, messages.indexOf(QStringLiteral("SQLite database initialized")));
+}
+
+// A sample store whose jobs succeed without running: enough to see what follows a write.
+class CommittingSampleStore final : public samplestore::AbstractDuckDbService
+{
+public:
+    QCoro::Task<QString> getDatabasePath() override { co_return QStringLiteral("fake.duckdb"); }
+
+    QCoro::Task<void> initialize() override { co_return; }
+
+    [[nodiscard]] bool isInitialized() const override { return true; }
+
+    QCoro::Task<void> close() override { co_return; }
+
+protected:
+    QCoro::Task<void> submit(Job, JobKind) override { co_return; }
+};
+
+TEST_F(AppInitializerTest, CommittedSampleStoreWritesAndAthleteSettingsChangesDropTheCache)
+{
+    auto clock = std::make_shared<runtime::ManualClock>();
+    runtime::Clock::setShared(clock);
+    const std::shared_ptr<void> restoreClock(nullptr,
+                                             [](void *) { runtime::Clock::setShared(nullptr); });
+    auto store = std::make_shared<CommittingSampleStore>();
+    StartupSteps steps = testing::fakeSteps();
+    steps.createSampleStore = [store] { return store; };
+    const AppInitializationData data = run(std::move(steps));
+    const auto cache = ServiceRegistry::instance().find<metric_query::MetricQueryCache>();
+    // The athlete settings loaded at start count as a change too.
+    clock->advance(metric_query::MetricQueryCache::bumpDelay);
+    std::int64_t revision = cache->revision();
+
+    // Reads and plain jobs leave the cache alone.
+    tavrolo::testing::awaitTask(store->executeWithConnection([](samplestore::Connection &) {}));
+    clock->advance(metric_query::MetricQueryCache::bumpDelay);
+    EXPECT_EQ(cache->revision(), revision);
+
+    tavrolo::testing::awaitTask(store->executeInTransaction([](samplestore::Connection &) {}));
+    clock->advance(metric_query::MetricQueryCache::bumpDelay);
+    EXPECT_EQ(cache->revision(), ++revision);
+
+    tavrolo::testing::awaitTask(data.athleteSettingsNotifier->updateSettings({.ftp = 300}));
+    clock->advance(metric_query::MetricQueryCache::bumpDelay);
+    // The row write and the changed settings come in one burst.
+    EXPECT_EQ(cache->revision(), ++revision);
 }
 
 } // namespace

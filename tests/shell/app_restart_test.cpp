@@ -2,6 +2,7 @@
 #include "data/database/database_errors.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_connection.h"
+#include "features/settings/settings_notifier.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "runtime/worker_pool.h"
 #include "shell/app_restart_coordinator.h"
@@ -79,6 +80,7 @@ TEST_F(AppRestartTest, ClosesEverythingInOrderKeepsTheSurvivorsAndRebuilds)
         registry.find<samplestore::AbstractDuckDbService>());
     const auto oldPool = registry.find<runtime::WorkerPool>();
     const auto oldNotifier = registry.find<authentication::AuthNotifier>();
+    const auto oldSettings = registry.find<settings::SettingsNotifier>();
     const auto keysBefore = registry.keys();
     auto &disposables = AppRuntimeDisposables::instance();
     QStringList disposed;
@@ -113,7 +115,9 @@ TEST_F(AppRestartTest, ClosesEverythingInOrderKeepsTheSurvivorsAndRebuilds)
     EXPECT_EQ(registry.find<authentication::AuthRepository>(), authRepository);
     EXPECT_EQ(registry.find<http::RequestLogProvider>(), requestLog);
     EXPECT_EQ(registry.find<http::HttpClient>(), httpClient);
+    EXPECT_EQ(registry.find<app_update::AppUpdateService>(), updateService);
     EXPECT_NE(registry.find<database::TavroloDatabase>(), oldDatabase);
+    EXPECT_NE(registry.find<settings::SettingsNotifier>(), oldSettings);
     EXPECT_FALSE(registry.find<database::TavroloDatabase>()->isClosed());
     EXPECT_NE(registry.find<authentication::AuthNotifier>(), oldNotifier);
     // The same entries as after the first start, each once.

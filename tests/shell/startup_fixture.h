@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app_update/app_update_service.h"
 #include "authentication/auth_notifier.h"
 #include "authentication/fake_auth_repository.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/sample_store_error.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
+#include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "shell/app_initializer.h"
 #include "shell/app_runtime_disposables.h"
@@ -66,11 +68,14 @@ private:
     bool m_open = false;
 };
 
-/// Start-up steps over fakes: the real database in the temporary application folder, a fake
-/// sample store and, unless told otherwise, the real registrations.
-inline StartupSteps fakeSteps(FakeSampleStore::Opening opening = FakeSampleStore::Opening::Opens)
+/// Start-up steps over fakes: in-memory preferences, the real database in the temporary
+/// application folder, a fake sample store and, unless told otherwise, the real registrations.
+inline StartupSteps fakeSteps(FakeSampleStore::Opening opening = FakeSampleStore::Opening::Opens,
+                              std::shared_ptr<platform::PreferencesStore> preferences =
+                                  std::make_shared<platform::InMemoryPreferencesStore>())
 {
     StartupSteps steps;
+    steps.createPreferences = [preferences] { return preferences; };
     steps.createSampleStore = [opening] { return std::make_shared<FakeSampleStore>(opening); };
     return steps;
 }
@@ -86,6 +91,9 @@ protected:
         registry.put<http::RequestLogProvider>(requestLog, {}, true);
         registry.put<authentication::AuthRepository>(authRepository, {}, true);
         registry.put<http::HttpClient>(httpClient, {}, true);
+        registry.put<app_update::AppUpdateService>(updateService, {}, true);
+        // For the tests that register the dependencies without the start-up.
+        registry.put<platform::PreferencesStore>(preferences);
     }
 
     ~StartupTest() override
@@ -123,6 +131,10 @@ protected:
         std::make_shared<authentication::testing::FakeAuthRepository>();
     std::shared_ptr<http::HttpClient> httpClient =
         std::make_shared<http::HttpClient>(http::HttpClientOptions{});
+    std::shared_ptr<app_update::AppUpdateService> updateService =
+        std::make_shared<app_update::AppUpdateService>(httpClient);
+    std::shared_ptr<platform::PreferencesStore> preferences =
+        std::make_shared<platform::InMemoryPreferencesStore>();
 };
 
 } // namespace tavrolo::shell::testing

@@ -50,6 +50,13 @@ public:
         return runTyped(std::move(body), JobKind::Transaction);
     }
 
+    /// Called on the caller's thread after each committed transaction, so that results
+    /// derived from the stored samples can be dropped. Replaces an earlier listener.
+    void setCommittedWriteListener(std::function<void()> listener)
+    {
+        m_committedWriteListener = std::move(listener);
+    }
+
 protected:
     enum class JobKind { Plain, Transaction };
     using Job = std::function<void(Connection &)>;
@@ -58,6 +65,12 @@ protected:
     virtual QCoro::Task<void> submit(Job job, JobKind kind) = 0;
 
 private:
+    void afterJob(JobKind kind) const
+    {
+        if (kind == JobKind::Transaction && m_committedWriteListener)
+            m_committedWriteListener();
+    }
+
     template<typename Body, typename Result>
     static Job wrapJob(std::shared_ptr<Body> body, std::shared_ptr<std::optional<Result>> result)
     {
@@ -81,12 +94,16 @@ private:
         auto shared = std::make_shared<Body>(std::move(body));
         if constexpr (std::is_void_v<Result>) {
             co_await submit(wrapVoidJob(std::move(shared)), kind);
+            afterJob(kind);
         } else {
             auto result = std::make_shared<std::optional<Result>>();
             co_await submit(wrapJob(std::move(shared), result), kind);
+            afterJob(kind);
             co_return std::move(**result);
         }
     }
+
+    std::function<void()> m_committedWriteListener;
 };
 
 /// The DuckDB file "tavrolo-duckdb.duckdb": one database handle and one connection, owned

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "features/settings/athlete_settings.h"
+
+#include <QObject>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace tavrolo::settings {
+
+class AbstractAthleteSettingsRepository;
+
+/// The athlete settings for the screens. Starts not loaded over the given settings;
+/// initialize() loads the stored ones through the registered repository.
+class AthleteSettingsNotifier final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AthleteSettingsNotifier(AthleteSettings settings = AthleteSettings::defaultSettings());
+
+    /// Over the defaults; the stored settings are loaded on the first read of settings().
+    static std::shared_ptr<AthleteSettingsNotifier> withDefaults();
+
+    /// Loads the stored settings unless loaded or loading. After the load, also a failed one,
+    /// the notifier counts as loaded and notifies.
+    QCoro::Task<void> initialize();
+
+    /// The current settings; reading them before any load starts the load.
+    [[nodiscard]] const AthleteSettings &settings();
+
+    [[nodiscard]] bool isLoaded() const { return m_loaded; }
+
+    /// Saves new settings through the registered repository and notifies.
+    QCoro::Task<void> updateSettings(AthleteSettings settings);
+
+    /// Stops notifying.
+    void dispose();
+
+signals:
+    void changed();
+
+private:
+    std::shared_ptr<AbstractAthleteSettingsRepository> repository() const;
+
+    AthleteSettings m_settings;
+    bool m_loaded = false;
+    bool m_loading = false;
+    bool m_disposed = false;
+};
+
+} // namespace tavrolo::settings
