@@ -181,6 +181,30 @@ TEST_F(DuckDBServiceTest, FailedTransactionIsRolledBackAndTheNextOneCommits)
     EXPECT_EQ(queryInt("SELECT sum(x) FROM t"), 2);
 }
 
+TEST_F(DuckDBServiceTest, OnlyCommittedTransactionsReachTheWriteListener)
+{
+    execute("CREATE TABLE t (x INTEGER)");
+    const auto service = store();
+    int commits = 0;
+    service->setCommittedWriteListener([&commits] { ++commits; });
+
+    awaitTask(service->executeWithConnection(
+        [](Connection &connection) { return connection.query("SELECT 1").firstInt64(); }));
+    EXPECT_THROW(awaitTask(service->executeInTransaction([](Connection &connection) {
+                     connection.execute("INSERT INTO missing_table VALUES (1)");
+                 })),
+                 SampleStoreError);
+    EXPECT_EQ(commits, 0);
+
+    awaitTask(service->executeInTransaction(
+        [](Connection &connection) { connection.execute("INSERT INTO t VALUES (2)"); }));
+    EXPECT_EQ(awaitTask(service->executeInTransaction([](Connection &connection) {
+                  return connection.query("SELECT count(*) FROM t").firstInt64();
+              })),
+              1);
+    EXPECT_EQ(commits, 2);
+}
+
 TEST_F(DuckDBServiceTest, TransactionsSubmittedTogetherRunOneAfterTheOther)
 {
     execute("CREATE TABLE t (x INTEGER)");
