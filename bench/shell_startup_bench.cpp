@@ -6,6 +6,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
+#include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "shell/app_runtime_disposables.h"
 #include "shell/tavrolo_app.h"
@@ -30,6 +31,9 @@ void registerEarlyServices()
     http::HttpClientOptions unreachable;
     unreachable.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
     registry.put<http::HttpClient>(std::make_shared<http::HttpClient>(unreachable), {}, true);
+    // An empty profile: no stored preferences either.
+    registry.put<platform::PreferencesStore>(
+        std::make_shared<platform::InMemoryPreferencesStore>());
 }
 
 bool waitUntilStarted(shell::TavroloApp *app)

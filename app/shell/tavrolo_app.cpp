@@ -5,6 +5,7 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "shell/first_screen.h"
 #include "shell/internal/error_text.h"
 #include "shell/loading_placeholder.h"
 #include "shell/post_restart_navigator.h"
@@ -99,7 +100,7 @@ void TavroloApp::showApplication(AppInitializationData data)
     content->setObjectName(QStringLiteral("appContent"));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildHome(), 1);
+    layout->addWidget(new FirstScreen(data.athleteSettingsNotifier, buildHome(), content), 1);
     if (!data.authNotifier) {
         auto *snackbar = plainLabel(
             QString::fromUtf8(localOnlyMessage), QStringLiteral("localOnlySnackbar"), content);

@@ -258,6 +258,19 @@ TEST_F(AppInitializerTest, TheFirstScreenAfterAFailureRunsLocalOnlyAndSaysSo)
     EXPECT_TRUE(ServiceRegistry::instance().find<ThemeController>()->isDarkMode()());
     ASSERT_TRUE(app.data());
     EXPECT_EQ(app.data()->settingsNotifier->settings(), settings::SettingsModel::defaults());
+
+    // The athlete settings of the defaults load on first sight: until then only a spinner.
+    const auto athlete = app.data()->athleteSettingsNotifier;
+    auto *spinner = app.findChild<QWidget *>(QStringLiteral("athleteSettingsSpinner"));
+    auto *home = app.findChild<QWidget *>(QStringLiteral("homeView"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_EQ(spinner->isVisibleTo(&app), !athlete->isLoaded());
+    EXPECT_EQ(home->isVisibleTo(&app), athlete->isLoaded());
+    for (int i = 0; i < 500 && !athlete->isLoaded(); ++i)
+        tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(10)));
+    ASSERT_TRUE(athlete->isLoaded());
+    EXPECT_FALSE(spinner->isVisibleTo(&app));
+    EXPECT_TRUE(home->isVisibleTo(&app));
 }
 
 TEST_F(AppInitializerTest, ASignedInStartShowsTheHomeWithoutTheLocalOnlyNotice)
