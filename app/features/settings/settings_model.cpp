@@ -1,6 +1,7 @@
 #include "features/settings/settings_model.h"
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -30,7 +31,15 @@ T read(const Json &map, const char *section, const char *key, T fallback)
     if constexpr (std::is_same_v<T, bool>) {
         return it->is_boolean() ? it->get<bool>() : fallback;
     } else if constexpr (std::is_integral_v<T>) {
-        return it->is_number_integer() ? it->get<T>() : fallback;
+        // A number that does not fit is as unusable as a text.
+        if (!it->is_number_integer())
+            return fallback;
+        if (it->is_number_unsigned()) {
+            const auto value = it->get<std::uint64_t>();
+            return std::in_range<T>(value) ? static_cast<T>(value) : fallback;
+        }
+        const auto value = it->get<std::int64_t>();
+        return std::in_range<T>(value) ? static_cast<T>(value) : fallback;
     } else {
         return it->is_string() ? it->get<T>() : fallback;
     }
