@@ -277,7 +277,7 @@ QCoro::Task<QHash<QString, Track>> fetchPositionsBySession(runtime::ServiceRegis
             for (const samplestore::GeoPoint &point : positions) {
                 track.push_back({point.latitude, point.longitude});
             }
-            tracks.insert(session.sessionId, std::move(track));
+            tracks.emplace(session.sessionId, std::move(track));
         }
     } catch (...) {
         logError(QStringLiteral("Error fetching position samples for map: "),
