@@ -64,6 +64,8 @@ TEST(ThresholdChangeDetectorTest, ChangesOfFivePercentOrMore)
         {"estimate 314 against 300 (4.7 %)", 300, 314, {}, {}, 0},
         {"estimate 280 against 300 (-6.7 %)", 300, 280, {}, {}, 1},
         {"exactly 5 %", 300, 315, {}, {}, 1},
+        {"estimate 300 against 316 (-5.1 %)", 316, 300, {}, {}, 1},
+        {"estimate 300 against 314 (-4.5 %)", 314, 300, {}, {}, 0},
         {"setting absent", {}, 400, {}, {}, 0},
         {"LTHR setting 0", {}, {}, 0, 160, 1},
         {"both 0", {}, {}, 0, 0, 0},
