@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+namespace tavrolo::polar_import::internal {
+
+using Json = nlohmann::ordered_json;
+
+/// A value of the wrong JSON type or a missing required key; caught per exercise.
+class JsonShapeError final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The value under `key`, null when the object lacks it (or `object` is not an object).
+[[nodiscard]] const Json &member(const Json &object, const char *key);
+
+/// Nothing for missing or null; otherwise the value must have the asked type. An integer is
+/// accepted where a number is asked, never a real where an integer is.
+[[nodiscard]] std::optional<QString> optionalText(const Json &object, const char *key);
+[[nodiscard]] std::optional<double> optionalNumber(const Json &object, const char *key);
+[[nodiscard]] std::optional<std::int64_t> optionalInteger(const Json &object, const char *key);
+
+[[nodiscard]] QString requiredText(const Json &object, const char *key);
+[[nodiscard]] std::int64_t requiredInteger(const Json &object, const char *key);
+
+/// The array under `key`; empty for missing or null; `required` makes missing an error.
+[[nodiscard]] const Json &arrayMember(const Json &object, const char *key, bool required);
+
+/// A string as it is, any other value as its JSON text.
+[[nodiscard]] QString textForm(const Json &value);
+
+} // namespace tavrolo::polar_import::internal
