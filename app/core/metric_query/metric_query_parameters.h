@@ -24,20 +24,20 @@ struct DateRange
 /// Everything a metric query is asked with.
 struct MetricQueryParameters
 {
-    QStringList metrics;
-    DateRange range;
-    std::optional<std::vector<widget_spec::TavroloFilter>> filters;
+    QStringList metrics{};
+    DateRange range{};
+    std::optional<std::vector<widget_spec::TavroloFilter>> filters{};
     /// None counts as true.
     std::optional<bool> performDateCombining = true;
-    std::optional<RollupType> rollupType;
-    std::optional<RollupTimeframe> rollupTimeframe;
-    std::optional<std::int64_t> limit;
-    std::optional<QString> orderBy;
+    std::optional<RollupType> rollupType{};
+    std::optional<RollupTimeframe> rollupTimeframe{};
+    std::optional<std::int64_t> limit{};
+    std::optional<QString> orderBy{};
     /// None counts as descending.
     std::optional<OrderType> orderDirection = OrderType::Descending;
     bool expandSamples = true;
     /// One more variable to fetch; rows are not grouped by it.
-    std::optional<QString> groupBy;
+    std::optional<QString> groupBy{};
     /// Compute afresh and store the fresh result.
     bool bypassCache = false;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "runtime/clock.h"
+
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::metric_query_engine {
+
+/// The integrations with at least one stored row, in the fixed order "oura", "polar",
+/// "garmin", "intervals", "apple_health". Database errors reach the caller.
+QCoro::Task<QStringList> getIntegrationsBasedOnDbData(database::TavroloDatabase &database);
+
+/// The same, answered from the last load for 30 s.
+QCoro::Task<QStringList> cachedGetIntegrationsBasedOnDbData(
+    database::TavroloDatabase &database,
+    std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared());
+
+inline constexpr std::chrono::seconds integrationsCacheTtl{30};
+
+} // namespace tavrolo::metric_query_engine
