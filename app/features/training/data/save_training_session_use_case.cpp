@@ -1,17 +1,23 @@
 #include "features/training/data/save_training_session_use_case.h"
 
+#include "core/metric_query/metric_query_cache.h"
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_session_storage.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/duckdb/training/training_samples_writer.h"
+#include "features/training/data/athlete_settings.h"
 #include "features/training/data/entity/session_entity.h"
 #include "features/training/data/entity/session_lap_entity.h"
 #include "features/training/data/session_samples_store.h"
+#include "features/training/data/session_save_steps.h"
 #include "features/training/data/stored_time_base.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
+
+#include <map>
+#include <stdexcept>
 
 namespace tavrolo::training {
 
@@ -60,21 +66,21 @@ struct PendingDevice
 
 PendingDevice pendingDeviceOf(const Device &device)
 {
-    return {device.serialNumber().value_or(QString()),
+    return {device.serialNumber().value_or(QStringLiteral("unknown")),
             device.manufacturer(),
             device.product(),
             device.deviceType()};
 }
 
-/// The id of the stored device with the same serial, maker, product and type; a new row when
-/// there is none (devices are only ever added).
+/// The id of the first stored device with the same maker, product and type (the serial number
+/// plays no part: one model of watch is one device); a new row when there is none (devices are
+/// only ever added).
 std::int64_t resolveDevice(database::Session &session, const PendingDevice &device)
 {
     using database::DeviceEntity;
     const database::Query query{
         .where =
-            database::allOf({database::equals(&DeviceEntity::serialNumber, device.serialNumber),
-                             database::equals(&DeviceEntity::manufacturer, device.manufacturer),
+            database::allOf({database::equals(&DeviceEntity::manufacturer, device.manufacturer),
                              database::equals(&DeviceEntity::product, device.product),
                              database::equals(&DeviceEntity::deviceType, device.deviceType),
                              database::greaterThan(&DeviceEntity::id, std::int64_t{0})}),
@@ -84,6 +90,38 @@ std::int64_t resolveDevice(database::Session &session, const PendingDevice &devi
     }
     return session.insert(database::DevicesCompanion::insert(
         device.serialNumber, device.manufacturer, device.product, device.deviceType));
+}
+
+/// Sub-session and lap ids are keys across all sessions. A row of this save whose id is held by
+/// another session's row is stored under an id prefixed with this session's id, so neither an
+/// overriding save takes the other session's row nor a plain one drops its own.
+void keepOtherSessionsRows(database::Session &session, database::StoredTrainingSession &stored)
+{
+    using database::SessionLap;
+    using database::TrainingSessionSessionEntity;
+    const QString &sessionId = stored.session.id;
+    const auto ownId = [&sessionId](const QString &id) -> QString { return sessionId + u'_' + id; };
+    for (TrainingSessionSessionEntity &subSession : stored.subSessions) {
+        const auto holder = session.selectFirst<database::TrainingSessionSessions>(database::Query{
+            .where = database::equals(&TrainingSessionSessionEntity::id, subSession.id)});
+        if (!holder || holder->sessionId == sessionId) {
+            continue;
+        }
+        const QString renamed = ownId(subSession.id);
+        for (SessionLap &lap : stored.laps) {
+            if (lap.subSessionId == subSession.id) {
+                lap.subSessionId = renamed;
+            }
+        }
+        subSession.id = renamed;
+    }
+    for (SessionLap &lap : stored.laps) {
+        const auto holder = session.selectFirst<database::TrainingSessionLaps>(
+            database::Query{.where = database::equals(&SessionLap::id, lap.id)});
+        if (holder && holder->sessionId != sessionId) {
+            lap.id = ownId(lap.id);
+        }
+    }
 }
 
 /// The whole-session save, preceded by the device rows the session refers to: its recording
@@ -113,6 +151,7 @@ struct SaveSessionRows
                 body.stored.devices[i].deviceId = resolveDevice(session, *sessionDevices[i]);
             }
         }
+        keepOtherSessionsRows(session, body.stored);
         body(session);
     }
 };
@@ -180,47 +219,228 @@ TrainingSession SaveTrainingSessionUseCase::withForcedId(const TrainingSession &
     return TrainingSession(std::move(f));
 }
 
+namespace {
+
+/// The settings the save scores and estimates with, and whether a repository gave the chance
+/// to load them (only then are capacities estimated).
+struct ScoringSettings
+{
+    AthleteSettings settings;
+    bool repositoryRegistered = false;
+};
+
+QCoro::Task<ScoringSettings> scoringSettings(runtime::ServiceRegistry &registry)
+{
+    ScoringSettings result{AthleteSettings::defaultSettings(), false};
+    const auto repository = registry.tryFind<AbstractAthleteSettingsRepository>();
+    if (!repository) {
+        co_return result;
+    }
+    result.repositoryRegistered = true;
+    try {
+        result.settings = co_await repository->loadAthleteSettings();
+    } catch (...) {
+        logging::getLogger().warning(QStringLiteral("Failed to load athlete settings: ")
+                                     + errorText(std::current_exception()));
+    }
+    co_return result;
+}
+
+TrainingSession withEfficiency(AbstractSessionMetricSteps &steps, const TrainingSession &session)
+{
+    const auto metrics = steps.efficiencyMetrics(session);
+    if (!metrics) {
+        return session;
+    }
+    TrainingSessionFields f = session.fields();
+    f.hrPaceFactor = metrics->hrPaceFactor;
+    f.hrPowerFactor = metrics->hrPowerFactor;
+    f.decoupling = metrics->decoupling;
+    f.runningEconomy = metrics->runningEconomy;
+    return TrainingSession(std::move(f));
+}
+
+/// A stored positive normalized power stays; otherwise it comes from the power samples of all
+/// laps in one time-keyed series (for equal times the later lap's value wins).
+TrainingSession withNormalizedPower(AbstractSessionMetricSteps &steps,
+                                    const TrainingSession &session)
+{
+    if (session.normalizedPower() && *session.normalizedPower() > 0) {
+        return session;
+    }
+    std::map<std::int64_t, double> power;
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        for (const Lap &lap : subSession.laps()) {
+            const RealSeries &samples = lap.powerSamples();
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                power.insert_or_assign(samples.micros()[i], samples.valueAt(i));
+            }
+        }
+    }
+    if (power.empty()) {
+        return session;
+    }
+    std::vector<std::int64_t> times;
+    std::vector<double> values;
+    times.reserve(power.size());
+    values.reserve(power.size());
+    for (const auto &[time, value] : power) {
+        times.push_back(time);
+        values.push_back(value);
+    }
+    const auto normalized = steps.normalizedPower(times, values);
+    if (!normalized) {
+        return session;
+    }
+    TrainingSessionFields f = session.fields();
+    f.normalizedPower = normalized;
+    return TrainingSession(std::move(f));
+}
+
+} // namespace
+
 QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>>
-SaveTrainingSessionUseCase::sampleStore(bool required)
+SaveTrainingSessionUseCase::sampleStore(bool required, const QString &id)
 {
     if (auto store = samplestore::registeredSampleStore(m_registry)) {
-        if (!store->isInitialized() && required) {
-            co_await store->initialize();
-        }
-        if (!store->isInitialized()) {
-            store.reset();
-        }
         co_return store;
     }
     std::shared_ptr<samplestore::AbstractDuckDbService> store;
     if (!required) {
         co_return store;
     }
-    if (m_openSampleStore) {
-        store = co_await m_openSampleStore();
-    } else {
-        auto opened = std::make_shared<samplestore::DuckDBService>();
-        co_await opened->initialize();
-        store = opened;
+    try {
+        if (m_openSampleStore) {
+            store = co_await m_openSampleStore();
+        } else {
+            auto opened = std::make_shared<samplestore::DuckDBService>();
+            co_await opened->initialize();
+            store = opened;
+        }
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("DuckDB initialization failed (required for session %1)").arg(id),
+            errorText(std::current_exception()));
+        co_return std::shared_ptr<samplestore::AbstractDuckDbService>();
     }
-    if (store) {
+    if (store && store->isInitialized()) {
         m_registry.put<samplestore::AbstractDuckDbService>(store);
+        logging::getLogger().info(
+            QStringLiteral("DuckDB initialized on-demand for required samples (session %1)")
+                .arg(id));
     }
     co_return store;
+}
+
+QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
+    std::shared_ptr<samplestore::AbstractDuckDbService> store, TrainingSession session)
+{
+    if (!store || !store->isInitialized()) {
+        logging::getLogger().debug(
+            QStringLiteral("DuckDB not initialized, skipping route matching"));
+        co_return;
+    }
+    // Route matching is a feature of its own; a set-up without it simply matches nothing.
+    const auto matcher = m_registry.tryFind<AbstractSessionRouteMatcher>();
+    if (!matcher) {
+        co_return;
+    }
+    if (!matcher->canCreateIds(m_registry)) {
+        logging::getLogger().debug(QStringLiteral("Uuid not registered, skipping route matching"));
+        co_return;
+    }
+    const QString id = session.id();
+    try {
+        if (const auto routeId = co_await matcher->getMatchForSession(m_database, id)) {
+            logging::getLogger().debug(
+                QStringLiteral("Session %1 already matched to route %2").arg(id, *routeId));
+            co_return;
+        }
+        const auto match = co_await matcher->matchSessionToRoutes(m_database, store, session);
+        if (!match) {
+            co_return;
+        }
+        co_await matcher->insertRouteSessionMatch(
+            m_database, match->routeId, id, match->similarity, common::DateTime::now());
+        logging::getLogger().info(
+            QStringLiteral("Matched session %1 to route \"%2\" (%3)")
+                .arg(id, match->routeName, QString::number(match->similarity, 'f', 2)));
+        co_await matcher->computeSectionEffortsForMatch(
+            m_database, match->routeId, std::move(session), m_registry);
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Failed to match session %1 to routes").arg(id),
+                                   errorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<void>
+SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSessionMetricSteps> &steps,
+                                           const AthleteSettings &settings,
+                                           bool estimateCapacity,
+                                           const TrainingSession &session)
+{
+    try {
+        co_await steps->upsertBestEfforts(m_database, session);
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("Failed to upsert power best efforts for session %1").arg(session.id()),
+            errorText(std::current_exception()));
+    }
+    if (!estimateCapacity) {
+        co_return;
+    }
+    try {
+        co_await steps->estimateCapacity(settings, m_database, m_registry, session);
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("Capacity estimation failed for %1").arg(session.id()),
+            errorText(std::current_exception()));
+    }
 }
 
 QCoro::Task<result::Result<void, SaveTrainingSessionFailure>>
 SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
 {
     const bool required = params.requireDuckDbSamples;
+    const auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
     std::optional<TrainingSession> session;
+    ScoringSettings settings;
+    std::shared_ptr<samplestore::AbstractDuckDbService> store;
     try {
         session = withStoredTimes(params.session);
         if (params.forcedId) {
             session = withForcedId(*session, *params.forcedId);
         }
+        if (steps) {
+            session = withEfficiency(*steps, *session);
+        }
+        settings = co_await scoringSettings(m_registry);
+        if (steps) {
+            try {
+                session = steps->calculateEffort(*session, settings.settings);
+            } catch (...) {
+                logging::getLogger().error(
+                    QStringLiteral("Failed to calculate effort scores for session %1")
+                        .arg(session->id()),
+                    errorText(std::current_exception()));
+            }
+            session = withNormalizedPower(*steps, *session);
+        }
         const SaveSessionRows body = saveBody(*session, params.shouldOverride);
         co_await m_database.transaction(body);
+
+        if (steps) {
+            co_await runMetricSteps(
+                steps, settings.settings, settings.repositoryRegistered, *session);
+        }
+
+        store = co_await sampleStore(required, session->id());
+        if (store && !store->isInitialized() && required) {
+            throw std::runtime_error(
+                QStringLiteral("DuckDB is not initialized but samples are required for session %1")
+                    .arg(session->id())
+                    .toStdString());
+        }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         logging::getLogger().error(
@@ -229,31 +449,50 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
             SaveTrainingSessionDatabaseError{error, {}}};
     }
 
+    if (!store && required) {
+        // Required samples that found no store are not stored: reported as the sample
+        // failure, never as a success.
+        const auto error = std::make_exception_ptr(std::runtime_error(
+            QStringLiteral("No sample store for the required samples of session %1")
+                .arg(session->id())
+                .toStdString()));
+        logging::getLogger().error(
+            QStringLiteral("Failed to save samples to DuckDB for session %1").arg(session->id()),
+            errorText(error));
+        co_return result::Failure<SaveTrainingSessionFailure>{
+            SaveTrainingSessionDuckDbSamplesError{error, {}}};
+    }
+    if (!store) {
+        // Without a store there are no samples; matching then only notes why it skips.
+        if (m_registry.tryFind<AbstractSessionRouteMatcher>()) {
+            co_await matchSessionToRoutes(store, *session);
+        }
+        co_return result::noValueSuccess;
+    }
+    if (!store->isInitialized()) {
+        co_return result::noValueSuccess;
+    }
     try {
         samplestore::TrainingSessionSamples samples = sessionSamplesOf(*session, session->id());
         // A session that carries no samples (one read back without them) must not wipe the
         // stored ones.
-        if (!hasAnySample(samples) && !required) {
-            co_return result::noValueSuccess;
-        }
-        if (auto store = co_await sampleStore(required)) {
+        if (hasAnySample(samples) || required) {
             co_await samplestore::saveTrainingSessionSamplesToDuckDB(store, std::move(samples));
-        } else if (required) {
-            throw std::runtime_error("DuckDB is not initialized");
+            // Queries cached over the old samples must not outlive them.
+            metric_query::invalidateMetricQueryCache(m_registry);
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
+        logging::getLogger().error(
+            QStringLiteral("Failed to save samples to DuckDB for session %1").arg(session->id()),
+            errorText(error));
         if (required) {
-            logging::getLogger().error(
-                QStringLiteral("SaveTrainingSessionUseCase: failed to save samples"),
-                errorText(error));
             co_return result::Failure<SaveTrainingSessionFailure>{
                 SaveTrainingSessionDuckDbSamplesError{error, {}}};
         }
-        // The rows are stored; samples that did not make it are reported, not fatal.
-        logging::getLogger().warning(
-            QStringLiteral("SaveTrainingSessionUseCase: samples not saved"), errorText(error));
+        co_return result::noValueSuccess;
     }
+    co_await matchSessionToRoutes(store, *session);
     co_return result::noValueSuccess;
 }
 

@@ -26,6 +26,9 @@ class AbstractDuckDbService;
 
 namespace tavrolo::training {
 
+class AbstractSessionMetricSteps;
+struct AthleteSettings;
+
 struct SaveTrainingSessionParams
 {
     TrainingSession session;
@@ -58,9 +61,11 @@ using SaveTrainingSessionFailure =
 using SampleStoreOpener =
     std::function<QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>>()>;
 
-/// Stores a session: in one transaction the session's old rows go and its new rows are
-/// inserted; then its samples replace the stored ones in the sample store (when one is open).
-/// A session read back from storage is saved with its original instants.
+/// The one road by which a session enters storage. It scores the session (efficiency, effort,
+/// normalized power) with the registered metric steps, replaces its rows in one transaction,
+/// updates best efforts and capacity estimates, replaces its samples in the sample store (when
+/// one is open) and matches it to the saved routes. A session read back from storage is saved
+/// with its original instants.
 class SaveTrainingSessionUseCase final
 {
 public:
@@ -77,7 +82,19 @@ public:
                                                       const QString &forcedId);
 
 private:
-    QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>> sampleStore(bool required);
+    /// The registered store; without one and when samples are required, one opened now.
+    QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>> sampleStore(bool required,
+                                                                                 const QString &id);
+    /// Best efforts, then (with an athlete-settings repository) capacities; each failure is
+    /// logged and the save goes on.
+    QCoro::Task<void> runMetricSteps(const std::shared_ptr<AbstractSessionMetricSteps> &steps,
+                                     const AthleteSettings &settings,
+                                     bool estimateCapacity,
+                                     const TrainingSession &session);
+    /// Links the session to the saved route it follows; failures are logged, never raised.
+    QCoro::Task<void>
+    matchSessionToRoutes(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                         TrainingSession session);
 
     database::TavroloDatabase &m_database;
     runtime::ServiceRegistry &m_registry;

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "features/training/data/athlete_settings.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::samplestore {
+class AbstractDuckDbService;
+}
+
+namespace tavrolo::training {
+
+class TrainingSession;
+
+/// The efficiency values a save copies onto the session.
+struct SessionEfficiencyValues
+{
+    std::optional<double> hrPaceFactor;
+    std::optional<double> hrPowerFactor;
+    std::optional<double> decoupling;
+    std::optional<double> runningEconomy;
+};
+
+/// The metric steps of a save. Their calculators are built on top of the session store, so
+/// the save finds them in the service registry; without them it stores the session as given.
+class AbstractSessionMetricSteps
+{
+public:
+    virtual ~AbstractSessionMetricSteps() = default;
+
+    [[nodiscard]] virtual std::optional<SessionEfficiencyValues>
+    efficiencyMetrics(const TrainingSession &session) = 0;
+    /// The session with every lap's effort series; throws when scoring fails.
+    [[nodiscard]] virtual TrainingSession calculateEffort(const TrainingSession &session,
+                                                          const AthleteSettings &settings) = 0;
+    [[nodiscard]] virtual std::optional<double>
+    normalizedPower(std::span<const std::int64_t> sortedTimes, std::span<const double> values) = 0;
+    /// Replaces the session's power best efforts.
+    virtual QCoro::Task<void> upsertBestEfforts(database::TavroloDatabase &database,
+                                                TrainingSession session) = 0;
+    /// Estimates the session's capacities and hands threshold changes against `settings` to
+    /// the registered notifier.
+    virtual QCoro::Task<void> estimateCapacity(AthleteSettings settings,
+                                               database::TavroloDatabase &database,
+                                               runtime::ServiceRegistry &registry,
+                                               TrainingSession session) = 0;
+};
+
+/// The saved route a session follows best.
+struct SessionRouteMatch
+{
+    QString routeId;
+    QString routeName;
+    double similarity = 0.0;
+};
+
+/// Matching a saved session to the saved routes, provided by the routes feature through the
+/// service registry; a save without it matches nothing.
+class AbstractSessionRouteMatcher
+{
+public:
+    virtual ~AbstractSessionRouteMatcher() = default;
+
+    /// Whether ids for new match and effort rows can be made (the registry's UUID generator).
+    [[nodiscard]] virtual bool canCreateIds(runtime::ServiceRegistry &registry) = 0;
+    /// The route id of the session's stored match, if any.
+    virtual QCoro::Task<std::optional<QString>>
+    getMatchForSession(database::TavroloDatabase &database, QString sessionId) = 0;
+    virtual QCoro::Task<std::optional<SessionRouteMatch>>
+    matchSessionToRoutes(database::TavroloDatabase &database,
+                         std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                         TrainingSession session) = 0;
+    /// Stores (or updates) the match of a route and a session.
+    virtual QCoro::Task<void> insertRouteSessionMatch(database::TavroloDatabase &database,
+                                                      QString routeId,
+                                                      QString sessionId,
+                                                      double similarityScore,
+                                                      common::DateTime matchedAt) = 0;
+    virtual QCoro::Task<void> computeSectionEffortsForMatch(database::TavroloDatabase &database,
+                                                            QString routeId,
+                                                            TrainingSession session,
+                                                            runtime::ServiceRegistry &registry) = 0;
+};
+
+} // namespace tavrolo::training

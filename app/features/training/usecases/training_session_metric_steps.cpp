@@ -1,0 +1,69 @@
+#include "features/training/usecases/training_session_metric_steps.h"
+
+#include "features/training/capacity/capacity_estimation_service.h"
+#include "features/training/capacity/threshold_change_detector.h"
+#include "features/training/capacity/threshold_change_notifier.h"
+#include "features/training/efficiency/efficiency_session_calculator.h"
+#include "features/training/effort/training_load_calculator.h"
+#include "features/training/model/training_session.h"
+#include "features/training/power_curve/power_curve_service.h"
+#include "runtime/service_registry.h"
+
+namespace tavrolo::training {
+
+std::optional<SessionEfficiencyValues>
+TrainingSessionMetricSteps::efficiencyMetrics(const TrainingSession &session)
+{
+    const auto metrics = computeEfficiencyMetricsForSession(session);
+    if (!metrics) {
+        return std::nullopt;
+    }
+    return SessionEfficiencyValues{metrics->hrPaceFactor,
+                                   metrics->hrPowerFactor,
+                                   metrics->decoupling,
+                                   metrics->runningEconomy};
+}
+
+TrainingSession TrainingSessionMetricSteps::calculateEffort(const TrainingSession &session,
+                                                            const AthleteSettings &settings)
+{
+    return TrainingLoadCalculator::calculateEffortForSession(session, settings);
+}
+
+std::optional<double>
+TrainingSessionMetricSteps::normalizedPower(std::span<const std::int64_t> sortedTimes,
+                                            std::span<const double> values)
+{
+    return TrainingLoadCalculator::calculateNormalizedPowerPublic(sortedTimes, values);
+}
+
+QCoro::Task<void> TrainingSessionMetricSteps::upsertBestEfforts(database::TavroloDatabase &database,
+                                                                TrainingSession session)
+{
+    co_await PowerCurveService::upsertSessionBestEfforts(database, std::move(session));
+}
+
+QCoro::Task<void> TrainingSessionMetricSteps::estimateCapacity(AthleteSettings settings,
+                                                               database::TavroloDatabase &database,
+                                                               runtime::ServiceRegistry &registry,
+                                                               TrainingSession session)
+{
+    const CapacityEstimationResult estimate =
+        co_await CapacityEstimationService::estimateForSession(
+            settings, database, registry, std::move(session));
+    const std::vector<ThresholdChange> changes =
+        ThresholdChangeDetector::detect(settings, estimate);
+    if (changes.empty()) {
+        co_return;
+    }
+    if (const auto notifier = registry.tryFind<ThresholdChangeNotifier>()) {
+        notifier->addChanges(changes);
+    }
+}
+
+void registerTrainingSessionMetricSteps(runtime::ServiceRegistry &registry)
+{
+    registry.put<AbstractSessionMetricSteps>(std::make_shared<TrainingSessionMetricSteps>());
+}
+
+} // namespace tavrolo::training

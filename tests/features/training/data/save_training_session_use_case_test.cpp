@@ -1,0 +1,555 @@
+#include "features/training/data/save_training_session_use_case.h"
+
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/training/data/athlete_settings.h"
+#include "features/training/data/session_save_steps.h"
+#include "features/training/model/session_device.h"
+#include "runtime/service_registry.h"
+#include "session_fixture.h"
+#include "support/await_task.h"
+#include "support/log_capture.h"
+#include "support/temp_app_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace tavrolo::training {
+namespace {
+
+using tavrolo::testing::awaitTask;
+
+/// The steps a test makes fail.
+enum class Failing { None, Efficiency, Settings, Effort, BestEfforts, Capacity, RouteMatch };
+
+struct Calls
+{
+    QStringList names;
+    Failing failing = Failing::None;
+    std::optional<AthleteSettings> effortSettings;
+    std::optional<TrainingSession> bestEffortsSession;
+
+    void record(const char *name, Failing step)
+    {
+        names << QString::fromLatin1(name);
+        if (step != Failing::None && failing == step) {
+            throw std::runtime_error(name);
+        }
+    }
+};
+
+class FakeMetricSteps final : public AbstractSessionMetricSteps
+{
+public:
+    explicit FakeMetricSteps(Calls &calls)
+        : m_calls(calls)
+    {}
+
+    std::optional<SessionEfficiencyValues> efficiencyMetrics(const TrainingSession &) override
+    {
+        m_calls.record("efficiency", Failing::Efficiency);
+        return SessionEfficiencyValues{1.5, std::nullopt, 2.5, 1.5};
+    }
+
+    TrainingSession calculateEffort(const TrainingSession &session,
+                                    const AthleteSettings &settings) override
+    {
+        m_calls.effortSettings = settings;
+        m_calls.record("effort", Failing::Effort);
+        TrainingSessionFields f = session.fields();
+        f.notes = QStringLiteral("scored");
+        return TrainingSession(std::move(f));
+    }
+
+    std::optional<double> normalizedPower(std::span<const std::int64_t> sortedTimes,
+                                          std::span<const double> values) override
+    {
+        m_calls.record("normalizedPower", Failing::None);
+        EXPECT_TRUE(std::is_sorted(sortedTimes.begin(), sortedTimes.end()));
+        double sum = 0;
+        for (const double value : values) {
+            sum += value;
+        }
+        return sum;
+    }
+
+    QCoro::Task<void> upsertBestEfforts(database::TavroloDatabase &,
+                                        TrainingSession session) override
+    {
+        m_calls.bestEffortsSession = session;
+        m_calls.record("bestEfforts", Failing::BestEfforts);
+        co_return;
+    }
+
+    QCoro::Task<void> estimateCapacity(AthleteSettings,
+                                       database::TavroloDatabase &,
+                                       runtime::ServiceRegistry &,
+                                       TrainingSession) override
+    {
+        m_calls.record("capacity", Failing::Capacity);
+        co_return;
+    }
+
+private:
+    Calls &m_calls;
+};
+
+class FakeSettingsRepository final : public AbstractAthleteSettingsRepository
+{
+public:
+    explicit FakeSettingsRepository(Calls &calls)
+        : m_calls(calls)
+    {}
+
+    QCoro::Task<AthleteSettings> loadAthleteSettings() override
+    {
+        m_calls.record("settings", Failing::Settings);
+        AthleteSettings settings;
+        settings.ftp = 321;
+        co_return settings;
+    }
+
+private:
+    Calls &m_calls;
+};
+
+class FakeRouteMatcher final : public AbstractSessionRouteMatcher
+{
+public:
+    explicit FakeRouteMatcher(Calls &calls)
+        : m_calls(calls)
+    {}
+
+    bool canCreateIds(runtime::ServiceRegistry &) override { return uuid; }
+
+    QCoro::Task<std::optional<QString>> getMatchForSession(database::TavroloDatabase &,
+                                                           QString) override
+    {
+        m_calls.record("getMatch", Failing::RouteMatch);
+        co_return storedMatch;
+    }
+
+    QCoro::Task<std::optional<SessionRouteMatch>>
+    matchSessionToRoutes(database::TavroloDatabase &,
+                         std::shared_ptr<samplestore::AbstractDuckDbService>,
+                         TrainingSession) override
+    {
+        m_calls.record("matchRoutes", Failing::None);
+        co_return SessionRouteMatch{QStringLiteral("r1"), QStringLiteral("Lake loop"), 0.876};
+    }
+
+    QCoro::Task<void> insertRouteSessionMatch(database::TavroloDatabase &,
+                                              QString routeId,
+                                              QString sessionId,
+                                              double,
+                                              common::DateTime) override
+    {
+        m_calls.record("insertMatch", Failing::None);
+        inserted = routeId + u'/' + sessionId;
+        co_return;
+    }
+
+    QCoro::Task<void> computeSectionEffortsForMatch(database::TavroloDatabase &,
+                                                    QString,
+                                                    TrainingSession,
+                                                    runtime::ServiceRegistry &) override
+    {
+        m_calls.record("sectionEfforts", Failing::None);
+        co_return;
+    }
+
+    bool uuid = true;
+    std::optional<QString> storedMatch;
+    QString inserted;
+
+private:
+    Calls &m_calls;
+};
+
+/// A session with power samples on its first lap.
+TrainingSession withPower(const TrainingSession &session, std::optional<double> normalizedPower)
+{
+    TrainingSessionFields f = session.fields();
+    f.normalizedPower = normalizedPower;
+    TrainingSubSessionFields sub = f.sessions.front().fields();
+    LapFields lap = sub.laps.front().fields();
+    lap.powerSamples = testrows::series<double>({{0, 100.0}, {300, 200.0}});
+    sub.laps.front() = Lap(std::move(lap));
+    f.sessions.front() = TrainingSubSession(std::move(sub));
+    return TrainingSession(std::move(f));
+}
+
+class SaveTrainingSessionUseCaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_registry.put<AbstractSessionMetricSteps>(std::make_shared<FakeMetricSteps>(m_calls));
+        m_registry.put<AbstractAthleteSettingsRepository>(
+            std::make_shared<FakeSettingsRepository>(m_calls));
+        m_registry.put<AbstractSessionRouteMatcher>(m_matcher);
+    }
+
+    void TearDown() override
+    {
+        if (m_store && m_store->isInitialized()) {
+            awaitTask(m_store->close());
+        }
+    }
+
+    void openSampleStore()
+    {
+        m_store = std::make_shared<samplestore::DuckDBService>();
+        awaitTask(m_store->initialize());
+        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
+    }
+
+    std::int64_t sampleRows(const QString &sessionId)
+    {
+        return *awaitTask(
+            m_store->executeWithConnection([sessionId](samplestore::Connection &connection) {
+                return connection
+                    .query(("SELECT COUNT(*) FROM training_samples t JOIN session_mapping m ON "
+                            "t.duckdb_session_id = m.duckdb_session_id WHERE "
+                            "m.sqlite_session_id = '"
+                            + sessionId.toStdString() + "'")
+                               .c_str())
+                    .firstInt64();
+            }));
+    }
+
+    result::Result<void, SaveTrainingSessionFailure> save(SaveTrainingSessionParams params)
+    {
+        SaveTrainingSessionUseCase useCase(m_database, m_registry);
+        return awaitTask(useCase.call(std::move(params)));
+    }
+
+    std::optional<database::TrainingSessionEntity> sessionRow(const QString &id)
+    {
+        return awaitTask(m_database.selectFirst(
+            m_database.trainingSessions(),
+            database::Query{.where = database::equals(&database::TrainingSessionEntity::id, id)}));
+    }
+
+    std::vector<database::SessionLap> laps(const QString &sessionId)
+    {
+        return awaitTask(m_database.select(
+            m_database.trainingSessionLaps(),
+            database::Query{.where = database::equals(&database::SessionLap::sessionId, sessionId),
+                            .orderBy = {database::orderBy(&database::SessionLap::id)}}));
+    }
+
+    tavrolo::testing::TempAppFolder m_folder;
+    database::TavroloDatabase m_database;
+    runtime::ServiceRegistry m_registry;
+    std::shared_ptr<samplestore::DuckDBService> m_store;
+    Calls m_calls;
+    std::shared_ptr<FakeRouteMatcher> m_matcher = std::make_shared<FakeRouteMatcher>(m_calls);
+};
+
+bool succeeded(const result::Result<void, SaveTrainingSessionFailure> &result)
+{
+    return result.when([] { return true; },
+                       [](const SaveTrainingSessionFailure &) { return false; });
+}
+
+template<typename F>
+bool failedWith(const result::Result<void, SaveTrainingSessionFailure> &result)
+{
+    return result.when([] { return false; },
+                       [](const SaveTrainingSessionFailure &failure) {
+                           return std::holds_alternative<F>(failure);
+                       });
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, RunsTheStepsInOrderAndStoresTheScoredSession)
+{
+    openSampleStore();
+    ASSERT_TRUE(succeeded(save({withPower(testsessions::session("s1"), std::nullopt)})));
+
+    EXPECT_EQ(m_calls.names,
+              QStringList({"efficiency",
+                           "settings",
+                           "effort",
+                           "normalizedPower",
+                           "bestEfforts",
+                           "capacity",
+                           "getMatch",
+                           "matchRoutes",
+                           "insertMatch",
+                           "sectionEfforts"}));
+    ASSERT_TRUE(m_calls.effortSettings.has_value());
+    EXPECT_EQ(m_calls.effortSettings->ftp, 321);
+    const auto row = sessionRow(QStringLiteral("s1"));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->hrPaceFactor, 1.5);
+    EXPECT_EQ(row->decoupling, 2.5);
+    EXPECT_EQ(row->notes, QStringLiteral("scored"));
+    ASSERT_TRUE(m_calls.bestEffortsSession.has_value());
+    EXPECT_EQ(m_calls.bestEffortsSession->normalizedPower(), 300.0);
+    EXPECT_GT(sampleRows(QStringLiteral("s1")), 0);
+    EXPECT_EQ(m_matcher->inserted, QStringLiteral("r1/s1"));
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, AFailingStepIsLoggedAndTheSaveGoesOn)
+{
+    struct Case
+    {
+        Failing failing;
+        logging::LogLevel level;
+        QString message;
+        bool capacityRuns;
+    };
+
+    const Case cases[] = {
+        {Failing::Settings,
+         logging::LogLevel::Warning,
+         QStringLiteral("Failed to load athlete settings: settings"),
+         true},
+        {Failing::Effort,
+         logging::LogLevel::Error,
+         QStringLiteral("Failed to calculate effort scores for session s1"),
+         true},
+        {Failing::BestEfforts,
+         logging::LogLevel::Error,
+         QStringLiteral("Failed to upsert power best efforts for session s1"),
+         true},
+        {Failing::Capacity,
+         logging::LogLevel::Error,
+         QStringLiteral("Capacity estimation failed for s1"),
+         true},
+        {Failing::RouteMatch,
+         logging::LogLevel::Error,
+         QStringLiteral("Failed to match session s1 to routes"),
+         true},
+    };
+    openSampleStore();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        tavrolo::testing::LogCapture log;
+        m_calls = Calls{};
+        m_calls.failing = c.failing;
+        EXPECT_TRUE(succeeded(save({testsessions::session("s1"), true})));
+        EXPECT_TRUE(log.messages(c.level).contains(c.message));
+        EXPECT_EQ(m_calls.names.contains(QStringLiteral("capacity")), c.capacityRuns);
+        EXPECT_TRUE(sessionRow(QStringLiteral("s1")).has_value());
+        EXPECT_EQ(laps(QStringLiteral("s1")).size(), 6u);
+        EXPECT_GT(sampleRows(QStringLiteral("s1")), 0);
+    }
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, AFailingEfficiencyStepFailsTheSaveBeforeAnyRow)
+{
+    tavrolo::testing::LogCapture log;
+    m_calls.failing = Failing::Efficiency;
+    EXPECT_TRUE(failedWith<SaveTrainingSessionDatabaseError>(save({testsessions::session("s1")})));
+    EXPECT_TRUE(
+        log.messages(logging::LogLevel::Error)
+            .contains(QStringLiteral("SaveTrainingSessionUseCase: failed to save session")));
+    EXPECT_FALSE(sessionRow(QStringLiteral("s1")).has_value());
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, FailedSettingsLoadScoresWithTheDefaults)
+{
+    m_calls.failing = Failing::Settings;
+    ASSERT_TRUE(succeeded(save({testsessions::session("s1")})));
+    ASSERT_TRUE(m_calls.effortSettings.has_value());
+    EXPECT_EQ(*m_calls.effortSettings, AthleteSettings::defaultSettings());
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, WithoutASettingsRepositoryNoCapacityIsEstimated)
+{
+    m_registry.remove<AbstractAthleteSettingsRepository>();
+    ASSERT_TRUE(succeeded(save({testsessions::session("s1")})));
+    EXPECT_EQ(*m_calls.effortSettings, AthleteSettings::defaultSettings());
+    EXPECT_FALSE(m_calls.names.contains(QStringLiteral("capacity")));
+    EXPECT_TRUE(m_calls.names.contains(QStringLiteral("bestEfforts")));
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, NormalizedPowerIsKeptOrComputedFromThePowerSamples)
+{
+    struct Case
+    {
+        const char *name;
+        TrainingSession session;
+        std::optional<double> expected;
+    };
+
+    const Case cases[] = {
+        {"positive stays", withPower(testsessions::session("s1"), 250.0), 250.0},
+        {"zero is recomputed", withPower(testsessions::session("s1"), 0.0), 300.0},
+        {"computed", withPower(testsessions::session("s1"), std::nullopt), 300.0},
+        {"no power samples", testsessions::session("s1"), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_calls = Calls{};
+        ASSERT_TRUE(succeeded(save({c.session, true})));
+        ASSERT_TRUE(m_calls.bestEffortsSession.has_value());
+        EXPECT_EQ(m_calls.bestEffortsSession->normalizedPower(), c.expected);
+    }
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, DevicesAreReusedByMakerProductAndTypeAndNeedNoSerial)
+{
+    const auto withDevice = [](const char *id, std::optional<QString> serial) {
+        TrainingSessionFields f = testsessions::session(id).fields();
+        f.device = Device(DeviceFields{.serialNumber = std::move(serial),
+                                       .manufacturer = QStringLiteral("Garmin"),
+                                       .product = QStringLiteral("Forerunner"),
+                                       .deviceType = QStringLiteral("watch")});
+        return TrainingSession(std::move(f));
+    };
+    ASSERT_TRUE(succeeded(save({withDevice("s1", std::nullopt)})));
+    ASSERT_TRUE(succeeded(save({withDevice("s2", QStringLiteral("998"))})));
+    const auto devices = awaitTask(m_database.select(
+        m_database.devices(),
+        database::Query{.where =
+                            database::greaterThan(&database::DeviceEntity::id, std::int64_t{0})}));
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices.front().serialNumber, QStringLiteral("unknown"));
+    EXPECT_EQ(sessionRow(QStringLiteral("s1"))->deviceId, devices.front().id);
+    EXPECT_EQ(sessionRow(QStringLiteral("s2"))->deviceId, devices.front().id);
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, SavingTwiceLeavesOneSetOfRowsAndSamples)
+{
+    openSampleStore();
+    ASSERT_TRUE(succeeded(save({testsessions::session("s1")})));
+    const std::int64_t samples = sampleRows(QStringLiteral("s1"));
+    for (const bool override : {false, true}) {
+        ASSERT_TRUE(succeeded(save({testsessions::session("s1"), override})));
+        EXPECT_EQ(laps(QStringLiteral("s1")).size(), 6u);
+        EXPECT_EQ(sampleRows(QStringLiteral("s1")), samples);
+    }
+    const auto all = awaitTask(m_database.select(m_database.trainingSessions()));
+    EXPECT_EQ(all.size(), 1u);
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, AnotherSessionsLapAndSubSessionIdsAreNeverTakenOver)
+{
+    ASSERT_TRUE(succeeded(save({testsessions::session("s1")})));
+    const auto before = laps(QStringLiteral("s1"));
+    // s2 reuses every sub-session and lap id of s1.
+    TrainingSessionFields f = testsessions::session("s1", 7200).fields();
+    f.id = QStringLiteral("s2");
+    const TrainingSession clash{std::move(f)};
+    for (const bool override : {true, false}) {
+        SCOPED_TRACE(override);
+        ASSERT_TRUE(succeeded(save({clash, override})));
+        EXPECT_EQ(laps(QStringLiteral("s1")), before);
+        const auto own = laps(QStringLiteral("s2"));
+        ASSERT_EQ(own.size(), 6u);
+        for (const auto &lap : own) {
+            EXPECT_TRUE(lap.id.startsWith(QStringLiteral("s2_s1-lap-")));
+            EXPECT_TRUE(lap.subSessionId.startsWith(QStringLiteral("s2_s1-sub-")));
+        }
+    }
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, AFailedSampleWriteKeepsTheRowsAndSkipsRouteMatching)
+{
+    openSampleStore();
+    // The sample table is gone: every sample write fails.
+    awaitTask(m_store->executeWithConnection([](samplestore::Connection &connection) {
+        connection.execute("DROP TABLE training_samples");
+        return 0;
+    }));
+    for (const bool required : {false, true}) {
+        SCOPED_TRACE(required);
+        tavrolo::testing::LogCapture log;
+        m_calls = Calls{};
+        const auto result = save({testsessions::session("s1"), false, required});
+        EXPECT_EQ(succeeded(result), !required);
+        EXPECT_EQ(failedWith<SaveTrainingSessionDuckDbSamplesError>(result), required);
+        EXPECT_TRUE(
+            log.messages(logging::LogLevel::Error)
+                .contains(QStringLiteral("Failed to save samples to DuckDB for session s1")));
+        EXPECT_EQ(laps(QStringLiteral("s1")).size(), 6u);
+        EXPECT_FALSE(m_calls.names.contains(QStringLiteral("matchRoutes")));
+    }
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, AClosedStoreFailsOnlyWhenSamplesAreRequired)
+{
+    // Registered but never opened.
+    m_registry.put<samplestore::AbstractDuckDbService>(
+        std::make_shared<samplestore::DuckDBService>());
+    EXPECT_TRUE(succeeded(save({testsessions::session("s1")})));
+    EXPECT_FALSE(m_calls.names.contains(QStringLiteral("getMatch")));
+
+    tavrolo::testing::LogCapture log;
+    const auto result = save({testsessions::session("s1"), false, true});
+    EXPECT_TRUE(failedWith<SaveTrainingSessionDatabaseError>(result));
+    EXPECT_TRUE(
+        log.messages(logging::LogLevel::Error)
+            .contains(QStringLiteral("SaveTrainingSessionUseCase: failed to save session")));
+    EXPECT_TRUE(sessionRow(QStringLiteral("s1")).has_value());
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, RouteMatchingSkipsWithReasons)
+{
+    struct Case
+    {
+        const char *name;
+        bool store;
+        bool uuid;
+        std::optional<QString> storedMatch;
+        QString debug;
+    };
+
+    const Case cases[] = {
+        {"no store",
+         false,
+         true,
+         std::nullopt,
+         QStringLiteral("DuckDB not initialized, skipping route matching")},
+        {"no ids",
+         true,
+         false,
+         std::nullopt,
+         QStringLiteral("Uuid not registered, skipping route matching")},
+        {"matched before",
+         true,
+         true,
+         QStringLiteral("r9"),
+         QStringLiteral("Session s1 already matched to route r9")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.store && !m_store) {
+            openSampleStore();
+        }
+        tavrolo::testing::LogCapture log;
+        m_calls = Calls{};
+        m_matcher->uuid = c.uuid;
+        m_matcher->storedMatch = c.storedMatch;
+        ASSERT_TRUE(succeeded(save({testsessions::session("s1"), true})));
+        EXPECT_TRUE(log.messages(logging::LogLevel::Debug).contains(c.debug));
+        EXPECT_FALSE(m_calls.names.contains(QStringLiteral("matchRoutes")));
+    }
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, ANewMatchIsStoredAndLogged)
+{
+    openSampleStore();
+    tavrolo::testing::LogCapture log;
+    ASSERT_TRUE(succeeded(save({testsessions::session("s1")})));
+    EXPECT_TRUE(log.messages(logging::LogLevel::Info)
+                    .contains(QStringLiteral("Matched session s1 to route \"Lake loop\" (0.88)")));
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, WithoutStepsOrStoreTheSessionIsStillSaved)
+{
+    runtime::ServiceRegistry bare;
+    SaveTrainingSessionUseCase useCase(m_database, bare);
+    const auto result = awaitTask(useCase.call({testsessions::session("s1")}));
+    EXPECT_TRUE(succeeded(result));
+    EXPECT_EQ(laps(QStringLiteral("s1")).size(), 6u);
+    EXPECT_TRUE(m_calls.names.isEmpty());
+}
+
+} // namespace
+} // namespace tavrolo::training
