@@ -1,0 +1,242 @@
+#include "core/metric_query_engine/integrations_with_data.h"
+#include "core/metric_query_engine/metric_value_suggestions_provider.h"
+#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "core/metric_query_engine/tavrolo_metric_query.h"
+#include "data/database/tavrolo_database.h"
+#include "runtime/clock.h"
+#include "support/await_task.h"
+#include "support/temp_app_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace tavrolo::metric_query_engine {
+namespace {
+
+using metric_query::Value;
+using testing::awaitTask;
+using namespace std::chrono_literals;
+
+class RowsSource final : public MetricDomainSource
+{
+public:
+    QCoro::Task<std::vector<FetchedItem>> fetch(DomainFetchRequest) override
+    {
+        ++calls;
+        co_return std::vector<FetchedItem>(rows.begin(), rows.end());
+    }
+
+    Rows rows;
+    int calls = 0;
+};
+
+class TagNames final : public TagNameSuggestionSource
+{
+public:
+    QCoro::Task<QStringList> tagNameSuggestions() override
+    {
+        co_return QStringList{QStringLiteral("Race"), QStringLiteral("Sick")};
+    }
+};
+
+Row typeRow(const char *type)
+{
+    return Row{{QStringLiteral("training.type"), QString::fromUtf8(type)}};
+}
+
+TEST(MetricValueSuggestions, DistinctSortedAndCachedFor300Seconds)
+{
+    runtime::ServiceRegistry registry;
+    auto source = std::make_shared<RowsSource>();
+    source->rows = {typeRow("Run"), typeRow(""), typeRow("Run"), typeRow("Bike"), Row{}};
+    registry.put<MetricDomainSource>(source, QStringLiteral("training"));
+    auto clock = std::make_shared<runtime::ManualClock>();
+    MetricValueSuggestionsProvider provider(registry, clock);
+
+    const QStringList expected{QStringLiteral("Bike"), QStringLiteral("Run")};
+    EXPECT_EQ(awaitTask(provider.getDistinctValues(QStringLiteral("training.type"))), expected);
+    source->rows = {typeRow("Swim")};
+    clock->advance(300s);
+    EXPECT_EQ(awaitTask(provider.getDistinctValues(QStringLiteral("training.type"))), expected);
+    EXPECT_EQ(source->calls, 1);
+    clock->advance(1s);
+    EXPECT_EQ(awaitTask(provider.getDistinctValues(QStringLiteral("training.type"))),
+              QStringList{QStringLiteral("Swim")});
+    EXPECT_EQ(source->calls, 2);
+}
+
+TEST(MetricValueSuggestions, TagVariablesAskTheTagCatalogue)
+{
+    runtime::ServiceRegistry registry;
+    auto source = std::make_shared<RowsSource>();
+    registry.put<MetricDomainSource>(source, QStringLiteral("sleep"));
+    registry.put<TagNameSuggestionSource>(std::make_shared<TagNames>());
+    MetricValueSuggestionsProvider provider(registry, std::make_shared<runtime::ManualClock>());
+    EXPECT_EQ(awaitTask(provider.getDistinctValues(QStringLiteral("sleep.tags"))),
+              (QStringList{QStringLiteral("Race"), QStringLiteral("Sick")}));
+    EXPECT_EQ(source->calls, 0);
+}
+
+TEST(MetricValueSuggestions, ExtractValueLooksUnderTheVariableItsLastPartOrADottedKey)
+{
+    struct Case
+    {
+        const char *name;
+        Row row;
+        const char *variable;
+        std::optional<QString> expected;
+    };
+
+    const std::vector<Case> cases{
+        {"exact",
+         Row{{QStringLiteral("training.type"), QStringLiteral("Run")}},
+         "training.type",
+         QStringLiteral("Run")},
+        {"last part",
+         Row{{QStringLiteral("type"), QStringLiteral("Ride")}},
+         "training.type",
+         QStringLiteral("Ride")},
+        {"dotted key",
+         Row{{QStringLiteral("training.type"), QStringLiteral("Run")}},
+         "type",
+         QStringLiteral("Run")},
+        {"integration prefix",
+         Row{{QStringLiteral("garmin.training.distance"), 12.5}},
+         "training.distance",
+         QStringLiteral("12.5")},
+        {"integer",
+         Row{{QStringLiteral("training.laps"), 3}},
+         "training.laps",
+         QStringLiteral("3")},
+        {"null", Row{{QStringLiteral("training.type"), nullptr}}, "training.type", std::nullopt},
+        {"absent", Row{{QStringLiteral("sleep.score"), 80}}, "training.type", std::nullopt},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(MetricValueSuggestionsProvider::extractValue(
+                      testCase.row, QString::fromUtf8(testCase.variable)),
+                  testCase.expected);
+    }
+}
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    // A bare session row: every required column filled with 0.
+    void storeSession(const QString &id, const QString &integration)
+    {
+        const auto columns = awaitTask(
+            m_database->customSelect(QStringLiteral("PRAGMA table_info(training_sessions)")));
+        QStringList names{QStringLiteral("id"), QStringLiteral("integration")};
+        for (const auto &column : columns) {
+            const auto name = std::get<QString>(column.value(QStringLiteral("name")));
+            if (!names.contains(name)
+                && std::get<std::int64_t>(column.value(QStringLiteral("notnull"))) != 0)
+                names << name;
+        }
+        QStringList values{QStringLiteral("?"), QStringLiteral("?")};
+        for (qsizetype i = 2; i < names.size(); ++i)
+            values << QStringLiteral("0");
+        awaitTask(m_database->customStatement(QStringLiteral("PRAGMA foreign_keys = OFF")));
+        awaitTask(m_database->customStatement(QStringLiteral("INSERT INTO training_sessions (")
+                                                  + names.join(u", ") + u") VALUES ("
+                                                  + values.join(u", ") + u")",
+                                              {id, integration}));
+    }
+
+    tavrolo::testing::TempAppFolder m_folder;
+    std::shared_ptr<database::TavroloDatabase> m_database =
+        std::make_shared<database::TavroloDatabase>();
+};
+
+using MetricAvailability = DatabaseTest;
+
+TEST_F(MetricAvailability, EmptyDatabaseOffersOnlyBodyAndWellness)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<database::TavroloDatabase>(m_database);
+    QueryableMetricsProvider provider(registry);
+    awaitTask(provider.initialize());
+    ASSERT_TRUE(provider.isLoaded());
+    EXPECT_FALSE(provider.isLoading());
+    EXPECT_FALSE(provider.allMetrics().empty());
+    int body = 0;
+    int wellness = 0;
+    for (const auto &metric : provider.availableMetrics()) {
+        body += metric.variable.startsWith(QLatin1String("body.")) ? 1 : 0;
+        wellness += metric.variable.startsWith(QLatin1String("wellness.")) ? 1 : 0;
+    }
+    EXPECT_EQ(body, 6);
+    EXPECT_EQ(wellness, 6);
+    EXPECT_EQ(provider.availableMetrics().size(), 12u);
+}
+
+TEST_F(MetricAvailability, PolarSessionWithoutSamplesMakesSessionValuesAvailable)
+{
+    storeSession(QStringLiteral("s1"), QStringLiteral("polar"));
+    runtime::ServiceRegistry registry;
+    registry.put<database::TavroloDatabase>(m_database);
+    QueryableMetricsProvider provider(registry);
+    int changes = 0;
+    QObject::connect(&provider, &QueryableMetricsProvider::changed, [&changes] { ++changes; });
+    awaitTask(provider.refresh());
+    EXPECT_EQ(changes, 2);
+    const std::vector<std::pair<const char *, bool>> cases{
+        {"training.distance", true},
+        {"training.hr_samples", false},
+        {"training.hr_zone_1", false},
+        {"training.pace_zone_1", false},
+        {"training.power_average", false},
+        {"sleep.duration", false},
+    };
+    for (const auto &[variable, available] : cases) {
+        SCOPED_TRACE(variable);
+        const QString key = QString::fromUtf8(variable);
+        if (!provider.availability().contains(key))
+            continue; // not in the catalogue
+        EXPECT_EQ(provider.availability().value(key), available);
+    }
+    EXPECT_TRUE(provider.availability().value(QStringLiteral("training.distance")));
+}
+
+TEST(MetricAvailabilityRules, StatementsBindValuesAndNameOnlyFixedColumns)
+{
+    EXPECT_EQ(tableCheckStatement(TableCheck{.table = QStringLiteral("training_sessions"),
+                                             .whereClause = QStringLiteral("integration = ?"),
+                                             .whereArgs = {QStringLiteral("polar")}}),
+              QStringLiteral("SELECT 1 FROM training_sessions WHERE integration = ? LIMIT 1"));
+    EXPECT_EQ(tableCheckStatement(TableCheck{
+                  .table = QStringLiteral("training_samples"),
+                  .whereClause = QStringLiteral("  "),
+                  .requiredColumns = {QStringLiteral("latitude"), QStringLiteral("longitude")}}),
+              QStringLiteral("SELECT 1 FROM training_samples WHERE latitude IS NOT NULL AND "
+                             "longitude IS NOT NULL LIMIT 1"));
+    EXPECT_EQ(tableCheckStatement(TableCheck{.table = QStringLiteral("oura_sleeps")}),
+              QStringLiteral("SELECT 1 FROM oura_sleeps  LIMIT 1"));
+}
+
+using IntegrationsWithData = DatabaseTest;
+
+TEST_F(IntegrationsWithData, FixedOrderAndA30SecondCache)
+{
+    EXPECT_TRUE(awaitTask(getIntegrationsBasedOnDbData(*m_database)).isEmpty());
+    storeSession(QStringLiteral("i1"), QStringLiteral("intervals"));
+    storeSession(QStringLiteral("g1"), QStringLiteral("garmin"));
+    const QStringList both{QStringLiteral("garmin"), QStringLiteral("intervals")};
+    EXPECT_EQ(awaitTask(getIntegrationsBasedOnDbData(*m_database)), both);
+
+    auto clock = std::make_shared<runtime::ManualClock>();
+    EXPECT_EQ(awaitTask(cachedGetIntegrationsBasedOnDbData(*m_database, clock)), both);
+    storeSession(QStringLiteral("a1"), QStringLiteral("apple_health"));
+    clock->advance(30s);
+    EXPECT_EQ(awaitTask(cachedGetIntegrationsBasedOnDbData(*m_database, clock)), both);
+    clock->advance(1s);
+    EXPECT_EQ(awaitTask(cachedGetIntegrationsBasedOnDbData(*m_database, clock)),
+              (QStringList{QStringLiteral("garmin"),
+                           QStringLiteral("intervals"),
+                           QStringLiteral("apple_health")}));
+}
+
+} // namespace
+} // namespace tavrolo::metric_query_engine
