@@ -196,5 +196,24 @@ TEST(PolarExercise, MalformedExercisesFailWithAReason)
     EXPECT_FALSE(parsePolarJsonSession(Json::array()));
 }
 
+TEST(PolarExercise, EveryTruncatedOrAlteredExerciseEndsInASessionOrAReason)
+{
+    const std::string text = exercise().dump();
+    for (std::size_t size = 0; size < text.size(); ++size) {
+        const auto truncated = Json::parse(text.substr(0, size), nullptr, false);
+        if (!truncated.is_discarded())
+            (void)parsePolarJsonSession(truncated);
+    }
+    const Json oddValues[] = {nullptr, true, -1, 1e308, "", Json::array(), Json::object()};
+    const Json original = exercise();
+    for (const auto &[key, value] : original.items()) {
+        for (const auto &odd : oddValues) {
+            auto altered = original;
+            altered[key] = odd;
+            (void)parsePolarJsonSession(altered);
+        }
+    }
+}
+
 } // namespace
 } // namespace tavrolo::polar_import
