@@ -1,0 +1,1 @@
+#include "common/state_mixins/filter/filterable_controller_mixin.h"
