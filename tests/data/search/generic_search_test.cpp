@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "data/database/tavrolo_database.h"
+#include "data/search/search_controller.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
 
@@ -112,6 +113,20 @@ TEST_F(GenericSearchTest, SqlTextInTheTermIsOnlyAPattern)
         SCOPED_TRACE(term);
         EXPECT_TRUE(awaitTask(performGenericSearch(*m_database, QString::fromUtf8(term))).empty());
     }
+}
+
+TEST_F(GenericSearchTest, ControllerPublishesTheResultsOnce)
+{
+    storeSession(QStringLiteral("s1"), QStringLiteral("Running"), DateTime::local(2024, 5, 3, 8));
+    runtime::ServiceRegistry registry;
+    registry.put<database::TavroloDatabase>(m_database);
+    SearchController controller(registry);
+    int notifications = 0;
+    QObject::connect(
+        &controller.results, &runtime::RxNotifier::changed, [&notifications] { ++notifications; });
+    awaitTask(controller.search(QStringLiteral("run")));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(ids(controller.results.value()), QStringList{QStringLiteral("s1")});
 }
 
 } // namespace
