@@ -6,6 +6,7 @@
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_repository.h"
 #include "features/training/data/save_training_session_use_case.h"
+#include "features/training/usecases/training_session_metric_steps.h"
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
 #include "platform/preferences_store.h"
@@ -104,6 +105,7 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     registry.put<metric_query::MetricQueryCache>(cache);
 
     // Row 65.
+    training::registerTrainingSessionMetricSteps(registry);
     registry.lazyPut<training::SaveTrainingSessionUseCase>(
         [database, &registry] { return saveTrainingSessionUseCase(database, registry); });
 

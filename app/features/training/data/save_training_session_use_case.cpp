@@ -16,6 +16,8 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 
+#include <QSet>
+
 #include <map>
 #include <stdexcept>
 
@@ -27,10 +29,18 @@ database::StoredTrainingSession rowsOf(const TrainingSession &session)
 {
     database::StoredTrainingSession stored;
     stored.session = fromModelSession(session);
+    // Lap ids made from start times can repeat inside one file (laps of a multisport file
+    // that start together); a repeated id would drop the later lap, so it gets its position.
+    QSet<QString> lapIds;
     for (const TrainingSubSession &subSession : session.sessions()) {
         stored.subSessions.push_back(fromModelSubSession(subSession, session.id()));
         for (const Lap &lap : subSession.laps()) {
-            stored.laps.push_back(fromModelLap(session.id(), lap));
+            database::SessionLap row = fromModelLap(session.id(), lap);
+            if (lapIds.contains(row.id)) {
+                row.id += u'_' + QString::number(stored.laps.size());
+            }
+            lapIds.insert(row.id);
+            stored.laps.push_back(std::move(row));
         }
     }
     if (session.sessionDevices()) {
