@@ -11,6 +11,7 @@
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
 #include "features/training/data/save_training_session_use_case.h"
+#include "features/training/data/session_save_steps.h"
 #include "http/http_logs_controller.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
@@ -71,6 +72,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                      keyOf<settings::AbstractSettingsRepository>(),
                      keyOf<settings::AbstractAthleteSettingsRepository>(),
                      keyOf<metric_query::MetricQueryCache>(),
+                     keyOf<training::AbstractSessionMetricSteps>(),
                      keyOf<training::SaveTrainingSessionUseCase>(),
                      keyOf<http::HttpLogsController>(),
                      keyOf<settings::SettingsNotifier>(),
