@@ -47,6 +47,21 @@ private:
     std::vector<Durations::Entry> m_entries;
 };
 
+/// The totals, effects and texts a session and a sub-session row both store, with their
+/// defaults where the column is empty.
+template<typename Row, typename Fields>
+void readStoredTotals(const Row &row, Fields &f)
+{
+    f.caloriesTotal = row.caloriesTotal.value_or(0);
+    f.stepsTotal = row.stepsTotal.value_or(0);
+    f.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
+    f.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);
+    f.exerciseLoad = row.exerciseLoad.value_or(0.0);
+    f.primaryBenefit = row.primaryBenefit.value_or(QString());
+    f.notes = row.notes.value_or(QString());
+    f.triggerMethod = row.triggerMethod.value_or(QString());
+}
+
 std::int64_t seconds(common::Microseconds duration)
 {
     return duration.count() / 1'000'000;
@@ -155,14 +170,7 @@ MappedSubSession mapSubSession(const TrainingSessionSessionEntity &row,
     f.startTime = toLocalSessionTime(row.startTime.value_or(now), offsetSeconds);
     f.endTime = toLocalSessionTime(row.endTime.value_or(now), offsetSeconds);
     f.duration = std::chrono::seconds(row.durationSeconds.value_or(0));
-    f.caloriesTotal = row.caloriesTotal.value_or(0);
-    f.stepsTotal = row.stepsTotal.value_or(0);
-    f.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
-    f.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);
-    f.exerciseLoad = row.exerciseLoad.value_or(0.0);
-    f.primaryBenefit = row.primaryBenefit.value_or(QString());
-    f.notes = row.notes.value_or(QString());
-    f.triggerMethod = row.triggerMethod.value_or(QString());
+    readStoredTotals(row, f);
     internal::applySummary(
         internal::deriveSummary(
             StoredSummary::of(row), series, Level::SubSession, settings.imperial),
@@ -232,14 +240,7 @@ TrainingSessionFields sessionFieldsOf(const TrainingSessionEntity &session,
     f.startTimeUtcOffset = offset;
     f.storedTimeShiftSeconds = offset;
     f.duration = std::chrono::seconds(*session.durationSeconds);
-    f.caloriesTotal = session.caloriesTotal.value_or(0);
-    f.stepsTotal = session.stepsTotal.value_or(0);
-    f.aerobicTrainingEffect = session.aerobicTrainingEffect.value_or(0.0);
-    f.anaerobicTrainingEffect = session.anaerobicTrainingEffect.value_or(0.0);
-    f.exerciseLoad = session.exerciseLoad.value_or(0.0);
-    f.primaryBenefit = session.primaryBenefit.value_or(QString());
-    f.notes = session.notes.value_or(QString());
-    f.triggerMethod = session.triggerMethod.value_or(QString());
+    readStoredTotals(session, f);
     f.device = device;
     if (device && device->id()) {
         f.deviceId = QString::number(*device->id());

@@ -1,5 +1,6 @@
 #include "features/training/data/entity/session_entity.h"
 
+#include "features/training/data/entity/summary_columns.h"
 #include "features/training/model/session_device.h"
 #include "features/training/model/training_session.h"
 #include "features/training/model/training_sub_session.h"
@@ -38,31 +39,8 @@ database::TrainingSessionEntity fromModelSession(const TrainingSession &session)
     row.type = s.type.toLower();
     row.integration = s.integration;
     row.day = dayText(s.date);
-    row.startTime = s.startTime;
     row.startTimeUtcOffset = s.startTimeUtcOffset;
-    row.endTime = s.endTime;
-    row.notes = s.notes;
-    row.triggerMethod = s.triggerMethod;
-    row.durationSeconds = wholeSeconds(s.duration);
-    row.caloriesTotal = s.caloriesTotal;
-    row.totalDistance = s.totalDistance;
-    row.paceAverage = s.paceAverage;
-    row.altitudeAverage = s.altitudeAverage;
-    row.altitudeMax = s.altitudeMax;
-    row.altitudeMin = s.altitudeMin;
-    row.ascentTotal = s.ascentTotal;
-    row.descentTotal = s.descentTotal;
-    row.cadenceAverage = s.cadenceAverage;
-    row.cadenceMax = s.cadenceMax;
-    row.speedMax = s.speedMax;
-    row.speedAvg = s.speedAvg;
-    row.powerAverage = s.powerAverage;
-    row.powerMax = s.powerMax;
-    row.stepsTotal = s.stepsTotal;
-    row.stridesTotal = s.stridesTotal;
-    row.strideLengthAverage = s.strideLengthAverage;
-    row.hrAverage = s.hrAverage;
-    row.hrMax = s.hrMax;
+    copySummaryColumns(s, row);
     row.deviceId = s.device && s.device->id() ? *s.device->id() : -1;
     row.polarCardioLoad = s.polarCardioLoad;
     row.polarMuscleLoad = s.polarMuscleLoad;
@@ -71,11 +49,7 @@ database::TrainingSessionEntity fromModelSession(const TrainingSession &session)
     row.polarMuscleLoadInterpretation = s.polarMuscleLoadInterpretation;
     row.polarPerceivedLoadInterpretation = s.polarPerceivedLoadInterpretation;
     row.userRpe = s.userRpe;
-    row.exerciseLoad = s.exerciseLoad;
-    row.primaryBenefit = s.primaryBenefit;
-    row.anaerobicTrainingEffect = s.anaerobicTrainingEffect;
-    row.aerobicTrainingEffect = s.aerobicTrainingEffect;
-    row.vo2Max = s.vo2Max;
+    copyTrainingEffectColumns(s, row);
     row.proteinPercentage = asReal(s.proteinPercentage);
     row.fatPercentage = asReal(s.fatPercentage);
     row.carbsPercentage = asReal(s.carbsPercentage);
@@ -103,35 +77,8 @@ database::TrainingSessionSessionEntity fromModelSubSession(const TrainingSubSess
     row.id = s.id;
     row.sessionId = sessionId;
     row.type = s.type;
-    row.startTime = s.startTime;
-    row.endTime = s.endTime;
-    row.notes = s.notes;
-    row.triggerMethod = s.triggerMethod;
-    row.durationSeconds = wholeSeconds(s.duration);
-    row.caloriesTotal = s.caloriesTotal;
-    row.totalDistance = s.totalDistance;
-    row.paceAverage = s.paceAverage;
-    row.altitudeAverage = s.altitudeAverage;
-    row.altitudeMax = s.altitudeMax;
-    row.altitudeMin = s.altitudeMin;
-    row.ascentTotal = s.ascentTotal;
-    row.descentTotal = s.descentTotal;
-    row.cadenceAverage = s.cadenceAverage;
-    row.cadenceMax = s.cadenceMax;
-    row.speedMax = s.speedMax;
-    row.speedAvg = s.speedAvg;
-    row.powerAverage = s.powerAverage;
-    row.powerMax = s.powerMax;
-    row.stepsTotal = s.stepsTotal;
-    row.stridesTotal = s.stridesTotal;
-    row.strideLengthAverage = s.strideLengthAverage;
-    row.hrAverage = s.hrAverage;
-    row.hrMax = s.hrMax;
-    row.exerciseLoad = s.exerciseLoad;
-    row.primaryBenefit = s.primaryBenefit;
-    row.anaerobicTrainingEffect = s.anaerobicTrainingEffect;
-    row.aerobicTrainingEffect = s.aerobicTrainingEffect;
-    row.vo2Max = s.vo2Max;
+    copySummaryColumns(s, row);
+    copyTrainingEffectColumns(s, row);
     return row;
 }
 
