@@ -88,7 +88,8 @@ QCoro::Task<QStringList> cachedGetIntegrationsBasedOnDbData(database::TavroloDat
     IntegrationsCache &cache = integrationsCache();
     const QDateTime now = clock->now();
     if (cache.loadedAt && *cache.loadedAt >= now.addSecs(-integrationsCacheTtl.count()))
-        co_return cache.integrations;
+        // A copy: co_return of a named object may move from it, which would empty the cache.
+        co_return QStringList(cache.integrations);
     cache.loadedAt = now;
     QStringList integrations = co_await getIntegrationsBasedOnDbData(database);
     cache.integrations = integrations;

@@ -33,7 +33,8 @@ QCoro::Task<QStringList> MetricValueSuggestionsProvider::getDistinctValues(QStri
     if (const auto cached = m_cache.constFind(variable); cached != m_cache.constEnd()) {
         // Exactly 300 s old is still valid.
         if (cached->cachedAt.msecsTo(now) <= std::chrono::milliseconds(ttl).count())
-            co_return cached->values;
+            // A copy: co_return of a named object may move from it.
+            co_return QStringList(cached->values);
     }
 
     QStringList values;

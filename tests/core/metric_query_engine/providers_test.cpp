@@ -59,6 +59,7 @@ TEST(MetricValueSuggestions, DistinctSortedAndCachedFor300Seconds)
     source->rows = {typeRow("Swim")};
     clock->advance(300s);
     EXPECT_EQ(awaitTask(provider.getDistinctValues(QStringLiteral("training.type"))), expected);
+    EXPECT_EQ(awaitTask(provider.getDistinctValues(QStringLiteral("training.type"))), expected);
     EXPECT_EQ(source->calls, 1);
     clock->advance(1s);
     EXPECT_EQ(awaitTask(provider.getDistinctValues(QStringLiteral("training.type"))),
@@ -230,6 +231,7 @@ TEST_F(IntegrationsWithData, FixedOrderAndA30SecondCache)
     EXPECT_EQ(awaitTask(cachedGetIntegrationsBasedOnDbData(*m_database, clock)), both);
     storeSession(QStringLiteral("a1"), QStringLiteral("apple_health"));
     clock->advance(30s);
+    EXPECT_EQ(awaitTask(cachedGetIntegrationsBasedOnDbData(*m_database, clock)), both);
     EXPECT_EQ(awaitTask(cachedGetIntegrationsBasedOnDbData(*m_database, clock)), both);
     clock->advance(1s);
     EXPECT_EQ(awaitTask(cachedGetIntegrationsBasedOnDbData(*m_database, clock)),

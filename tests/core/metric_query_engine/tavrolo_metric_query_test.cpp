@@ -49,7 +49,7 @@ class FakeCustomMetrics final : public CustomMetricProvider
 public:
     QCoro::Task<std::vector<CustomMetricDefinition>> loadCustomMetrics() override
     {
-        co_return definitions;
+        co_return std::vector<CustomMetricDefinition>(definitions);
     }
 
     QStringList extractVariables(const QString &expression) override
@@ -57,7 +57,10 @@ public:
         return expression.split(QLatin1Char('+'), Qt::SkipEmptyParts);
     }
 
-    QCoro::Task<std::vector<CustomScriptInfo>> loadScripts() override { co_return scripts; }
+    QCoro::Task<std::vector<CustomScriptInfo>> loadScripts() override
+    {
+        co_return std::vector<CustomScriptInfo>(scripts);
+    }
 
     QCoro::Task<std::vector<FetchedItem>> manualInputValuesForRange(DateRange,
                                                                     QStringList names) override
@@ -87,7 +90,7 @@ class FakeReadiness final : public ReadinessSource
 public:
     QCoro::Task<std::vector<ReadinessScore>> calculateReadinessRange(DateRange) override
     {
-        co_return scores;
+        co_return std::vector<ReadinessScore>(scores);
     }
 
     std::vector<ReadinessScore> scores;
@@ -479,6 +482,23 @@ TEST_F(MetricQueryEngineTest, HugeSampleExpansionIsRefused)
                                            .rollupType = RollupType::Avg,
                                            .rollupTimeframe = RollupTimeframe::Second};
     EXPECT_THROW(query(parameters), MetricQueryError);
+}
+
+} // namespace
+} // namespace tavrolo::metric_query_engine
+
+namespace tavrolo::metric_query_engine {
+namespace {
+
+TEST_F(MetricQueryEngineTest, LargeRowSetsArePostProcessedToo)
+{
+    Rows rows;
+    for (int i = 0; i < 2500; ++i)
+        rows.push_back(
+            trainingRow("s", DateTime::local(2015, 1, 1, 8).add(std::chrono::hours(17 * i)), 1));
+    addSource(QStringLiteral("training"), rows);
+    const Rows combined = query({.metrics = {QStringLiteral("training.distance")}});
+    EXPECT_GT(combined.size(), 1000u);
 }
 
 } // namespace

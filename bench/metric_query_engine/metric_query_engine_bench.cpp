@@ -1,0 +1,217 @@
+// The metric query engine over ten years of sessions (day combining and a weekly sum, cold and
+// from the cache) and the generic search over ten years of stored sessions.
+#include "config/app_directory.h"
+#include "core/metric_query/metric_query_cache.h"
+#include "core/metric_query_engine/tavrolo_metric_query.h"
+#include "data/database/tavrolo_database.h"
+#include "data/search/generic_search.h"
+#include "runtime/service_registry.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace tavrolo;
+using common::DateTime;
+using metric_query_engine::DomainFetchRequest;
+using metric_query_engine::FetchedItem;
+using metric_query_engine::MetricQueryParameters;
+
+constexpr int sessionCount = 5'000;
+// Ten years of sessions: one every 17.5 hours.
+constexpr std::int64_t spacingSeconds = 63'000;
+
+// Made on first use: local times need the time zone, which is not ready during static set-up.
+DateTime firstStart()
+{
+    return DateTime::local(2015, 1, 1, 8);
+}
+
+template<typename T>
+QCoro::Task<void> finish(QCoro::Task<T> task, std::optional<T> &result, QEventLoop &loop)
+{
+    result.emplace(co_await std::move(task));
+    loop.quit();
+}
+
+template<typename T>
+T wait(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    std::optional<T> result;
+    auto runner = finish(std::move(task), result, loop);
+    if (!result)
+        loop.exec();
+    return std::move(*result);
+}
+
+const QStringList variables{QStringLiteral("training.distance"),
+                            QStringLiteral("training.duration"),
+                            QStringLiteral("training.hr_average"),
+                            QStringLiteral("training.speed_average"),
+                            QStringLiteral("training.calories"),
+                            QStringLiteral("training.cardio_load")};
+
+class TenYears final : public metric_query_engine::MetricDomainSource
+{
+public:
+    TenYears()
+    {
+        for (int i = 0; i < sessionCount; ++i) {
+            metric_query::Row row;
+            row.append(QStringLiteral("id"), QStringLiteral("s%1").arg(i));
+            row.append(QStringLiteral("start_time"),
+                       firstStart().add(std::chrono::seconds(i * spacingSeconds)));
+            row.append(QStringLiteral("integration"), QStringLiteral("garmin"));
+            row.append(QStringLiteral("domainType"), QStringLiteral("training"));
+            for (const QString &variable : variables)
+                row.append(variable, 10.0 + i % 7);
+            m_rows.emplace_back(std::move(row));
+        }
+    }
+
+    QCoro::Task<std::vector<FetchedItem>> fetch(DomainFetchRequest) override
+    {
+        // A copy: co_return of a named member may move from it.
+        co_return std::vector<FetchedItem>(m_rows);
+    }
+
+private:
+    std::vector<FetchedItem> m_rows;
+};
+
+MetricQueryParameters tenYearQuery(bool weeklySum)
+{
+    MetricQueryParameters parameters;
+    parameters.metrics = variables;
+    parameters.range = {firstStart().startOfDay(),
+                        firstStart().add(std::chrono::seconds(sessionCount * spacingSeconds))};
+    if (weeklySum) {
+        parameters.rollupType = metric_query::RollupType::Sum;
+        parameters.rollupTimeframe = metric_query::RollupTimeframe::Week;
+    }
+    return parameters;
+}
+
+metric_query::Rows query(MetricQueryParameters parameters, runtime::ServiceRegistry &registry)
+{
+    // Passed on as a named value: GCC loses a temporary aggregate handed straight to a
+    // coroutine.
+    return wait(metric_query_engine::tavroloMetricQuery(std::move(parameters), registry));
+}
+
+void queryCold(benchmark::State &state)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<metric_query_engine::MetricDomainSource>(std::make_shared<TenYears>(),
+                                                          QStringLiteral("training"));
+    const bool weeklySum = state.range(0) != 0;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const auto rows = query(tenYearQuery(weeklySum), registry);
+        count = rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(count);
+}
+
+BENCHMARK(queryCold)
+    ->Name("MetricQuery/10years/cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void queryCacheHit(benchmark::State &state)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<metric_query_engine::MetricDomainSource>(std::make_shared<TenYears>(),
+                                                          QStringLiteral("training"));
+    registry.put<metric_query::MetricQueryCache>(
+        std::make_shared<metric_query::MetricQueryCache>());
+    query(tenYearQuery(true), registry);
+    for (auto _ : state) {
+        const auto rows = query(tenYearQuery(true), registry);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+BENCHMARK(queryCacheHit)
+    ->Name("MetricQuery/10years/cacheHit")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+struct Store
+{
+    Store()
+    {
+        config::setTavroloAppDirectoryOverride(folder.path());
+        database = std::make_unique<database::TavroloDatabase>();
+        const auto columns =
+            wait(database->customSelect(QStringLiteral("PRAGMA table_info(training_sessions)")));
+        QStringList names;
+        QStringList values;
+        for (const auto &column : columns) {
+            const auto name = std::get<QString>(column.value(QStringLiteral("name")));
+            if (name == u"id" || name == u"type" || name == u"integration" || name == u"start_time"
+                || std::get<std::int64_t>(column.value(QStringLiteral("notnull"))) == 0)
+                continue;
+            names << name;
+            values << QStringLiteral("0");
+        }
+        wait(database->customStatement(QStringLiteral("PRAGMA foreign_keys = OFF")));
+        wait(database->customStatement(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ")
+                + QString::number(sessionCount - 1)
+                + QStringLiteral(
+                    ") INSERT INTO training_sessions (id, type, integration, start_time, ")
+                + names.join(u", ")
+                + QStringLiteral(") SELECT 's' || i, CASE i % 3 WHEN 0 THEN 'Running' WHEN 1 THEN "
+                                 "'Cycling' ELSE 'Swimming' END, 'garmin', ?")
+                + QStringLiteral(" + i * ") + QString::number(spacingSeconds) + u", "
+                + values.join(u", ") + QStringLiteral(" FROM n"),
+            {firstStart().microsecondsSinceEpoch() / 1'000'000}));
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<database::TavroloDatabase> database;
+};
+
+void searchTenYears(benchmark::State &state)
+{
+    static Store store;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const auto results =
+            wait(search::performGenericSearch(*store.database, QStringLiteral("run")));
+        count = results.size();
+        benchmark::DoNotOptimize(results);
+    }
+    state.counters["results"] = static_cast<double>(count);
+}
+
+BENCHMARK(searchTenYears)
+    ->Name("GenericSearch/10years")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
