@@ -449,6 +449,22 @@ TEST_F(SaveTrainingSessionUseCaseTest, AnotherSessionsLapAndSubSessionIdsAreNeve
     }
 }
 
+TEST_F(SaveTrainingSessionUseCaseTest, LapsSharingAnIdInOneSessionAreAllStored)
+{
+    // Two laps that started together got the same id from their start time.
+    TrainingSessionFields f = testsessions::session("s1").fields();
+    TrainingSubSessionFields second = f.sessions[1].fields();
+    LapFields lap = second.laps.front().fields();
+    lap.id = f.sessions[0].laps().front().id();
+    second.laps.front() = Lap(std::move(lap));
+    f.sessions[1] = TrainingSubSession(std::move(second));
+    const TrainingSession session{std::move(f)};
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(succeeded(this->save({session})));
+        EXPECT_EQ(laps(QStringLiteral("s1")).size(), 6u);
+    }
+}
+
 TEST_F(SaveTrainingSessionUseCaseTest, AFailedSampleWriteKeepsTheRowsAndSkipsRouteMatching)
 {
     openSampleStore();
