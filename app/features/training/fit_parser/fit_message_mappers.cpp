@@ -190,6 +190,29 @@ QString sportWord(const fit::SessionMessage &message)
     return fitSportName(*sport).value_or(QStringLiteral("Unknown"));
 }
 
+// The time span and summary values that session and lap messages carry under the same
+// field names.
+template<typename Message, typename Fields>
+void copySummary(const Message &message, const Span &span, Fields &fields)
+{
+    fields.startTime = span.start;
+    fields.duration = span.duration;
+    fields.endTime = span.start.add(span.duration);
+    fields.speedMax = enhancedOr(message.enhancedMaxSpeed(), message.maxSpeed());
+    fields.speedAvg = enhancedOr(message.enhancedAvgSpeed(), message.avgSpeed());
+    fields.totalDistance = message.totalDistance().value_or(0.0);
+    fields.caloriesTotal = message.totalCalories().value_or(0);
+    fields.ascentTotal = real(message.totalAscent());
+    fields.descentTotal = real(message.totalDescent());
+    fields.hrAverage = message.avgHeartRate().value_or(0);
+    fields.hrMax = message.maxHeartRate().value_or(0);
+    fields.cadenceAverage = real(message.avgCadence());
+    fields.cadenceMax = real(message.maxCadence());
+    fields.powerAverage = real(message.avgPower());
+    fields.powerMax = real(message.maxPower());
+    fields.normalizedPower = optionalReal(message.normalizedPower());
+}
+
 } // namespace
 
 std::optional<std::int64_t> microsFromMillis(std::int64_t millis)
@@ -299,22 +322,7 @@ fromSessionMessage(const fit::SessionMessage &message)
     fields.id = word + QLatin1Char('_') + QString::number(span->start.millisecondsSinceEpoch());
     fields.sessionId = QString();
     fields.type = word.toLower();
-    fields.startTime = span->start;
-    fields.duration = span->duration;
-    fields.endTime = span->start.add(span->duration);
-    fields.speedMax = enhancedOr(message.enhancedMaxSpeed(), message.maxSpeed());
-    fields.speedAvg = enhancedOr(message.enhancedAvgSpeed(), message.avgSpeed());
-    fields.totalDistance = message.totalDistance().value_or(0.0);
-    fields.caloriesTotal = message.totalCalories().value_or(0);
-    fields.ascentTotal = real(message.totalAscent());
-    fields.descentTotal = real(message.totalDescent());
-    fields.hrAverage = message.avgHeartRate().value_or(0);
-    fields.hrMax = message.maxHeartRate().value_or(0);
-    fields.cadenceAverage = real(message.avgCadence());
-    fields.cadenceMax = real(message.maxCadence());
-    fields.powerAverage = real(message.avgPower());
-    fields.powerMax = real(message.maxPower());
-    fields.normalizedPower = optionalReal(message.normalizedPower());
+    copySummary(message, *span, fields);
     fields.triggerMethod = numberText(message.trigger());
     fields.exerciseLoad = message.trainingLoadPeak().value_or(0.0);
     fields.aerobicTrainingEffect = message.totalTrainingEffect().value_or(0.0);
@@ -330,22 +338,7 @@ tl::expected<Lap, FitParseError> fromLapMessage(const fit::LapMessage &message)
     }
     training::LapFields fields;
     fields.id = QString::number(span->start.millisecondsSinceEpoch());
-    fields.startTime = span->start;
-    fields.duration = span->duration;
-    fields.endTime = span->start.add(span->duration);
-    fields.speedMax = enhancedOr(message.enhancedMaxSpeed(), message.maxSpeed());
-    fields.speedAvg = enhancedOr(message.enhancedAvgSpeed(), message.avgSpeed());
-    fields.totalDistance = message.totalDistance().value_or(0.0);
-    fields.caloriesTotal = message.totalCalories().value_or(0);
-    fields.ascentTotal = real(message.totalAscent());
-    fields.descentTotal = real(message.totalDescent());
-    fields.hrAverage = message.avgHeartRate().value_or(0);
-    fields.hrMax = message.maxHeartRate().value_or(0);
-    fields.cadenceAverage = real(message.avgCadence());
-    fields.cadenceMax = real(message.maxCadence());
-    fields.powerAverage = real(message.avgPower());
-    fields.powerMax = real(message.maxPower());
-    fields.normalizedPower = optionalReal(message.normalizedPower());
+    copySummary(message, *span, fields);
     const auto sport = message.sport();
     fields.type = sport ? QString::number(*sport) : QStringLiteral("Unknown");
     fields.triggerMethod = numberText(message.lapTrigger());
