@@ -5,12 +5,18 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_repository.h"
+#include "features/training/capacity/threshold_change_notifier.h"
+#include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
+#include "features/training/optimal_zone/efficiency_zone_analyzer.h"
+#include "features/training/race/race_registration.h"
 #include "features/training/usecases/training_session_metric_steps.h"
+#include "features/training/zone_revisions/zone_revision_registration.h"
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
+#include "shell/athlete_settings_bridge.h"
 
 namespace tavrolo::shell {
 
@@ -42,6 +48,33 @@ void registerAthleteSettingsRepository(runtime::ServiceRegistry &registry,
     auto repository = std::make_shared<settings::SqliteAthleteSettingsRepository>(database);
     registry.lazyPut<settings::AbstractAthleteSettingsRepository>(
         [repository] { return repository; });
+    // The training code reads the same stored row through its own narrower interface.
+    registry.lazyPut<training::AbstractAthleteSettingsRepository>(
+        [repository] { return std::make_shared<AthleteSettingsBridge>(repository); });
+}
+
+// The source keeps the database object alive, like the save use case below.
+std::shared_ptr<metric_query_engine::OptimalHrZoneSource>
+optimalHrZoneSource(const std::shared_ptr<TavroloDatabase> &database)
+{
+    auto *source = new optimal_zone::OptimalHrZoneMetricSource(*database);
+    return std::shared_ptr<metric_query_engine::OptimalHrZoneSource>(
+        source, [database](metric_query_engine::OptimalHrZoneSource *p) { delete p; });
+}
+
+// The training analyses: zone revisions, race results, the optimal-zone metric and what
+// capacity estimates need to write their rows and report threshold changes.
+void registerTrainingServices(runtime::ServiceRegistry &registry,
+                              const std::shared_ptr<TavroloDatabase> &database)
+{
+    zone_revisions::registerZoneRevisionServices(registry);
+    race::registerRaceServices(registry);
+    registry.lazyPut<metric_query_engine::OptimalHrZoneSource>(
+        [database] { return optimalHrZoneSource(database); });
+    registry.lazyPut<training::UuidGenerator>(
+        [] { return std::make_shared<training::UuidGenerator>(); });
+    registry.lazyPut<training::ThresholdChangeNotifier>(
+        [] { return std::make_shared<training::ThresholdChangeNotifier>(); });
 }
 
 std::shared_ptr<training::SaveTrainingSessionUseCase>
@@ -82,11 +115,11 @@ void attachToSampleStore(const std::shared_ptr<metric_query::MetricQueryCache> &
 
 QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
 {
-    // Row 3: the entry has normally registered the backend client already; it stays.
+    // A plain HTTP client: the entry has normally registered the backend client already.
     if (!registry.isRegistered<http::HttpClient>())
         registry.put<http::HttpClient>(plainHttpClient());
 
-    // Row 5: the settings are loaded once here for the rows that need them.
+    // The settings are loaded once here for the registrations that need them.
     auto settingsRepository =
         std::make_shared<settings::FileSettingsRepository>(preferences(registry));
     registry.put<settings::AbstractSettingsRepository>(settingsRepository);
@@ -94,22 +127,23 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
 
     const auto database = registry.find<TavroloDatabase>();
 
-    // Row 45.
+    // Athlete settings.
     registerAthleteSettingsRepository(registry, database);
 
-    // Row 49.
+    // The metric query cache, told of every committed write.
     auto cache = std::make_shared<metric_query::MetricQueryCache>();
     attachToDatabase(*cache, *database);
     if (const auto sampleStore = registry.tryFind<samplestore::AbstractDuckDbService>())
         attachToSampleStore(cache, *sampleStore);
     registry.put<metric_query::MetricQueryCache>(cache);
 
-    // Row 65.
+    // Saving training sessions and the analyses around them.
+    registerTrainingServices(registry, database);
     training::registerTrainingSessionMetricSteps(registry);
     registry.lazyPut<training::SaveTrainingSessionUseCase>(
         [database, &registry] { return saveTrainingSessionUseCase(database, registry); });
 
-    // Row 91.
+    // The request log screen.
     registry.lazyPut<http::HttpLogsController>(
         [] { return std::make_shared<http::HttpLogsController>(); });
     co_return;

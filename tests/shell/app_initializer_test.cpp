@@ -3,6 +3,7 @@
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
+#include "core/metric_query_engine/metric_domain_source.h"
 #include "data/database/tavrolo_database.h"
 #include "data/icloud_backup/restore_journal.h"
 #include "features/onboarding/onboarding_completion_store.h"
@@ -10,8 +11,15 @@
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
+#include "features/training/capacity/threshold_change_notifier.h"
+#include "features/training/capacity/uuid_generator.h"
+#include "features/training/data/athlete_settings.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/session_save_steps.h"
+#include "features/training/race/race_results_repository.h"
+#include "features/training/zone_revisions/zone_resolver.h"
+#include "features/training/zone_revisions/zone_revision_repository.h"
+#include "features/training/zone_revisions/zone_revision_service.h"
 #include "http/http_logs_controller.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
@@ -71,7 +79,15 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                      keyOf<runtime::WorkerPool>(),
                      keyOf<settings::AbstractSettingsRepository>(),
                      keyOf<settings::AbstractAthleteSettingsRepository>(),
+                     keyOf<training::AbstractAthleteSettingsRepository>(),
                      keyOf<metric_query::MetricQueryCache>(),
+                     keyOf<zone_revisions::ZoneRevisionRepository>(),
+                     keyOf<zone_revisions::ZoneRevisionService>(),
+                     keyOf<zone_revisions::ZoneResolver>(),
+                     keyOf<race::RaceResultsRepository>(),
+                     keyOf<metric_query_engine::OptimalHrZoneSource>(),
+                     keyOf<training::UuidGenerator>(),
+                     keyOf<training::ThresholdChangeNotifier>(),
                      keyOf<training::AbstractSessionMetricSteps>(),
                      keyOf<training::SaveTrainingSessionUseCase>(),
                      keyOf<http::HttpLogsController>(),
