@@ -8,7 +8,7 @@
 namespace tavrolo::state_mixins {
 
 /// The row filters a query-driven widget controller passes to its metric query. Starts empty;
-/// the controller replaces the whole list when a widget specification is applied.
+/// the controller replaces the whole list when a widget's saved configuration is applied.
 class FilterableControllerMixin
 {
 public:
