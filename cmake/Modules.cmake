@@ -20,9 +20,42 @@ if(TAVROLO_PCH)
     target_precompile_headers(tavrolo_pch PRIVATE "${PROJECT_SOURCE_DIR}/cmake/tavrolo_pch.h")
 endif()
 
-function(_tavrolo_use_pch target)
+# Runs moc only for targets that have something to moc: AUTOMOC on every target costs a scan
+# step and an extra translation unit each. Looks at the listed sources and the header beside each
+# source, as AUTOMOC does; a macro added to an existing file takes effect at the next configure.
+function(_tavrolo_automoc target)
+    set(needs_moc OFF)
+    foreach(source IN LISTS ARGN)
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        get_filename_component(dir "${path}" DIRECTORY)
+        get_filename_component(stem "${path}" NAME_WLE)
+        foreach(candidate IN ITEMS "${path}" "${dir}/${stem}.h")
+            if(NOT needs_moc AND EXISTS "${candidate}")
+                file(STRINGS "${candidate}" hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+                if(hits)
+                    set(needs_moc ON)
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    set_target_properties(${target} PROPERTIES AUTOMOC ${needs_moc})
+endfunction()
+
+# Unity builds compile a target's sources in batches, so shared headers and template
+# instantiations are processed once per batch instead of once per file.
+option(TAVROLO_UNITY "Compile each target's sources in unity batches" OFF)
+set(TAVROLO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+function(_tavrolo_apply_build_mode target)
     if(TAVROLO_PCH)
         target_precompile_headers(${target} REUSE_FROM tavrolo_pch)
+    endif()
+    if(TAVROLO_UNITY)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVROLO_UNITY_BATCH_SIZE})
+        # GCC checks subobject linkage only outside the main file; in a batch every source is
+        # an included file, so coroutine frames of anonymous types would warn falsely.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
 endfunction()
 
@@ -34,7 +67,8 @@ function(tavrolo_add_module name)
     add_library(tavrolo::${name} ALIAS tavrolo_${name})
     target_link_libraries(tavrolo_${name} PUBLIC tavrolo_project_flags ${ARG_PUBLIC_DEPS}
         PRIVATE ${ARG_PRIVATE_DEPS})
-    _tavrolo_use_pch(tavrolo_${name})
+    _tavrolo_automoc(tavrolo_${name} ${ARG_SOURCES})
+    _tavrolo_apply_build_mode(tavrolo_${name})
 endfunction()
 
 # tavrolo_add_test(name SOURCES ... [DEPS ...])
@@ -44,7 +78,8 @@ function(tavrolo_add_test name)
     add_executable(${name}_test ${ARG_SOURCES})
     target_link_libraries(${name}_test PRIVATE tavrolo::test_support ${ARG_DEPS}
         GTest::gmock GTest::gtest)
-    _tavrolo_use_pch(${name}_test)
+    _tavrolo_automoc(${name}_test ${ARG_SOURCES})
+    _tavrolo_apply_build_mode(${name}_test)
     add_test(NAME ${name} COMMAND ${name}_test)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Helsinki;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1"
@@ -56,7 +91,8 @@ function(tavrolo_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name}_bench ${ARG_SOURCES})
     target_link_libraries(${name}_bench PRIVATE tavrolo_project_flags ${ARG_DEPS} benchmark::benchmark)
-    _tavrolo_use_pch(${name}_bench)
+    _tavrolo_automoc(${name}_bench ${ARG_SOURCES})
+    _tavrolo_apply_build_mode(${name}_bench)
 endfunction()
 
 # Adds every folder below the given roots that holds a CMakeLists.txt, in path order.

@@ -41,6 +41,12 @@ ErrorDescription describeError(const std::exception_ptr &error)
     }
 }
 
+QString errorMessage(const std::exception_ptr &error)
+{
+    const ErrorDescription description = describeError(error);
+    return description.message.isEmpty() ? QStringLiteral("unknown error") : description.message;
+}
+
 void setUncaughtErrorHandler(UncaughtErrorHandler handler)
 {
     handlerSlot() = std::move(handler);

@@ -17,6 +17,10 @@ struct ErrorDescription
 
 [[nodiscard]] ErrorDescription describeError(const std::exception_ptr &error);
 
+/// The message of an error for a log line or a failure value; "unknown error" when it has none.
+/// Without an argument, the error being handled.
+[[nodiscard]] QString errorMessage(const std::exception_ptr &error = std::current_exception());
+
 using UncaughtErrorHandler = std::function<void(const ErrorDescription &, const QString &context)>;
 
 /// Installs the one handler of errors that nothing else caught (tasks started with

@@ -28,11 +28,6 @@ using settings::AthleteSettingsNotifier;
 using settings::SettingsModel;
 using settings::SettingsNotifier;
 
-logging::Logger &log()
-{
-    return logging::getLogger();
-}
-
 runtime::ServiceRegistry &registry()
 {
     return runtime::ServiceRegistry::instance();
@@ -89,15 +84,16 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeApp()
     try {
         co_return co_await initializeNormally();
     } catch (...) {
-        log().error(QStringLiteral("Critical error during app initialization"), currentErrorText());
+        logging::getLogger().error(QStringLiteral("Critical error during app initialization"),
+                                   currentErrorText());
     }
-    log().warning(QStringLiteral("Using default initialization data due to error"));
+    logging::getLogger().warning(QStringLiteral("Using default initialization data due to error"));
     co_return defaultData();
 }
 
 QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
 {
-    log().info(QStringLiteral("Starting app initialization..."));
+    logging::getLogger().info(QStringLiteral("Starting app initialization..."));
     m_preferences = preferences();
 
     // Both run before either database opens: a restore swaps their files.
@@ -107,13 +103,13 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
         co_await restoreNewerDatabaseOnLaunch(*startupSettings);
 
     registry().put<database::TavroloDatabase>(m_steps.createDatabase());
-    log().info(QStringLiteral("SQLite database initialized"));
+    logging::getLogger().info(QStringLiteral("SQLite database initialized"));
 
     co_await initializeSampleStore();
     startWorkerPool();
 
     co_await m_steps.initializeDependencies(registry());
-    log().info(QStringLiteral("Dependencies initialized"));
+    logging::getLogger().info(QStringLiteral("Dependencies initialized"));
 
     AppInitializationData data;
     data.settingsNotifier = co_await settings::loadSettingsNotifier(registry());
@@ -129,7 +125,7 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     co_await storeOnboardingCompletion(
         data.athleteSettingsNotifier->settings().showsCompletedOnboarding());
 
-    log().info(QStringLiteral("App initialization completed successfully"));
+    logging::getLogger().info(QStringLiteral("App initialization completed successfully"));
     registerInitDataDisposers(data);
     co_return data;
 }
@@ -148,7 +144,8 @@ void AppInitializer::recoverInterruptedRestore()
     try {
         (void)icloud_backup::recoverInterruptedRestore(config::tavroloAppDirectory());
     } catch (...) {
-        log().error(QStringLiteral("Error recovering an interrupted restore"), currentErrorText());
+        logging::getLogger().error(QStringLiteral("Error recovering an interrupted restore"),
+                                   currentErrorText());
     }
 }
 
@@ -162,7 +159,8 @@ QCoro::Task<std::optional<SettingsModel>> AppInitializer::loadStartupSettings()
         settings::FileSettingsRepository repository(m_preferences);
         co_return co_await repository.loadSettings();
     } catch (...) {
-        log().error(QStringLiteral("Error loading startup settings"), currentErrorText());
+        logging::getLogger().error(QStringLiteral("Error loading startup settings"),
+                                   currentErrorText());
     }
     co_return std::nullopt;
 }
@@ -173,9 +171,11 @@ QCoro::Task<void> AppInitializer::restoreNewerDatabaseOnLaunch(const SettingsMod
         co_return;
     try {
         if (co_await icloud_backup::ICloudBackupService::instance().restoreFromiCloudIfNewer())
-            log().info(QStringLiteral("Database restored from iCloud backup on launch"));
+            logging::getLogger().info(
+                QStringLiteral("Database restored from iCloud backup on launch"));
     } catch (...) {
-        log().error(QStringLiteral("Error checking for iCloud restore"), currentErrorText());
+        logging::getLogger().error(QStringLiteral("Error checking for iCloud restore"),
+                                   currentErrorText());
     }
 }
 
@@ -185,15 +185,17 @@ QCoro::Task<void> AppInitializer::initializeSampleStore()
         auto store = m_steps.createSampleStore();
         co_await store->initialize();
         if (!store->isInitialized()) {
-            log().warning(QStringLiteral(
+            logging::getLogger().warning(QStringLiteral(
                 "DuckDB not initialized (platform not supported) - skipping service registration"));
             co_return;
         }
         registry().put<samplestore::AbstractDuckDbService>(store);
-        log().info(QStringLiteral("DuckDB initialized successfully - isInitialized: true"));
+        logging::getLogger().info(
+            QStringLiteral("DuckDB initialized successfully - isInitialized: true"));
     } catch (...) {
-        log().error(QStringLiteral("Error initializing DuckDB - service will not be registered"),
-                    currentErrorText());
+        logging::getLogger().error(
+            QStringLiteral("Error initializing DuckDB - service will not be registered"),
+            currentErrorText());
     }
 }
 
@@ -201,11 +203,12 @@ void AppInitializer::startWorkerPool()
 {
     try {
         registry().put<runtime::WorkerPool>(m_steps.createWorkerPool());
-        log().info(QStringLiteral("Worker pool running with %1 workers")
-                       .arg(runtime::WorkerPool::workerCount));
+        logging::getLogger().info(QStringLiteral("Worker pool running with %1 workers")
+                                      .arg(runtime::WorkerPool::workerCount));
     } catch (...) {
-        log().error(QStringLiteral("Background worker pool is off; decoding runs inline instead"),
-                    currentErrorText());
+        logging::getLogger().error(
+            QStringLiteral("Background worker pool is off; decoding runs inline instead"),
+            currentErrorText());
     }
 }
 
@@ -217,10 +220,11 @@ QCoro::Task<std::shared_ptr<AuthNotifier>> AppInitializer::initializeAuthenticat
         co_await notifier->initialize();
         registry().remove<AuthNotifier>();
         registry().put<AuthNotifier>(notifier);
-        log().info(QStringLiteral("Authentication initialized successfully"));
+        logging::getLogger().info(QStringLiteral("Authentication initialized successfully"));
         co_return notifier;
     } catch (...) {
-        log().error(QStringLiteral("Error initializing authentication"), currentErrorText());
+        logging::getLogger().error(QStringLiteral("Error initializing authentication"),
+                                   currentErrorText());
     }
     co_return std::shared_ptr<AuthNotifier>();
 }

@@ -22,11 +22,6 @@ namespace tavrolo::shell {
 namespace {
 using internal::currentErrorText;
 
-logging::Logger &log()
-{
-    return logging::getLogger();
-}
-
 RestartWidget *enclosingRestartWidget(QWidget *context)
 {
     for (QWidget *widget = context; widget; widget = widget->parentWidget()) {
@@ -82,10 +77,10 @@ void shutDownWorkerPool(runtime::ServiceRegistry &registry)
         if (!pool)
             return;
         pool->shutdown();
-        log().info(QStringLiteral("Soft restart: worker pool shut down"));
+        logging::getLogger().info(QStringLiteral("Soft restart: worker pool shut down"));
     } catch (...) {
-        log().warning(QStringLiteral("Soft restart: failed to shut down worker pool"),
-                      currentErrorText());
+        logging::getLogger().warning(
+            QStringLiteral("Soft restart: failed to shut down worker pool"), currentErrorText());
     }
 }
 
@@ -96,10 +91,11 @@ void disposeMetricQueryCache(runtime::ServiceRegistry &registry)
         if (!cache)
             return;
         cache->dispose();
-        log().info(QStringLiteral("Soft restart: metric query cache disposed"));
+        logging::getLogger().info(QStringLiteral("Soft restart: metric query cache disposed"));
     } catch (...) {
-        log().warning(QStringLiteral("Soft restart: failed to dispose metric query cache"),
-                      currentErrorText());
+        logging::getLogger().warning(
+            QStringLiteral("Soft restart: failed to dispose metric query cache"),
+            currentErrorText());
     }
 }
 
@@ -110,9 +106,10 @@ void closeDatabase(runtime::ServiceRegistry &registry)
         if (!database)
             return;
         database->close();
-        log().info(QStringLiteral("Soft restart: SQLite closed"));
+        logging::getLogger().info(QStringLiteral("Soft restart: SQLite closed"));
     } catch (...) {
-        log().warning(QStringLiteral("Soft restart: failed to close SQLite"), currentErrorText());
+        logging::getLogger().warning(QStringLiteral("Soft restart: failed to close SQLite"),
+                                     currentErrorText());
     }
 }
 
@@ -121,8 +118,9 @@ void clearRegistry(runtime::ServiceRegistry &registry)
     try {
         registry.deleteAll();
     } catch (...) {
-        log().warning(QStringLiteral("Soft restart: failed to clear the service registry"),
-                      currentErrorText());
+        logging::getLogger().warning(
+            QStringLiteral("Soft restart: failed to clear the service registry"),
+            currentErrorText());
     }
 }
 } // namespace
@@ -133,10 +131,10 @@ AppRestartCoordinator::AppRestartCoordinator(HttpApiServerControl httpApiServer)
 
 QCoro::Task<void> AppRestartCoordinator::softRestart(QWidget *context, AppRestartReturnTo returnTo)
 {
-    log().info(QStringLiteral("AppRestartCoordinator: beginning soft restart"));
+    logging::getLogger().info(QStringLiteral("AppRestartCoordinator: beginning soft restart"));
     const QPointer<RestartWidget> restartWidget = enclosingRestartWidget(context);
     if (!restartWidget) {
-        log().error(
+        logging::getLogger().error(
             QStringLiteral("AppRestartCoordinator: no RestartWidget ancestor; aborting restart"));
         co_return;
     }
@@ -154,10 +152,10 @@ QCoro::Task<void> AppRestartCoordinator::softRestart(QWidget *context, AppRestar
     survivors.registerAgain(registry);
 
     RestartWidget::setPendingReturn(returnTo);
-    log().info(QStringLiteral("Soft restart: rebuilding app subtree"));
+    logging::getLogger().info(QStringLiteral("Soft restart: rebuilding app subtree"));
     if (restartWidget)
         restartWidget->rebuild();
-    log().info(QStringLiteral("AppRestartCoordinator: key swap triggered"));
+    logging::getLogger().info(QStringLiteral("AppRestartCoordinator: key swap triggered"));
 }
 
 QCoro::Task<void> AppRestartCoordinator::stopHttpApiServer()
@@ -168,10 +166,10 @@ QCoro::Task<void> AppRestartCoordinator::stopHttpApiServer()
         if (!m_httpApiServer.isRunning())
             co_return;
         co_await m_httpApiServer.stop();
-        log().info(QStringLiteral("Soft restart: HTTP API server stopped"));
+        logging::getLogger().info(QStringLiteral("Soft restart: HTTP API server stopped"));
     } catch (...) {
-        log().warning(QStringLiteral("Soft restart: failed to stop HTTP API server"),
-                      currentErrorText());
+        logging::getLogger().warning(QStringLiteral("Soft restart: failed to stop HTTP API server"),
+                                     currentErrorText());
     }
 }
 
@@ -181,10 +179,11 @@ QCoro::Task<void> AppRestartCoordinator::closeStores(runtime::ServiceRegistry &r
     try {
         if (const auto store = registry.tryFind<samplestore::AbstractDuckDbService>()) {
             co_await store->close();
-            log().info(QStringLiteral("Soft restart: DuckDB closed"));
+            logging::getLogger().info(QStringLiteral("Soft restart: DuckDB closed"));
         }
     } catch (...) {
-        log().warning(QStringLiteral("Soft restart: failed to close DuckDB"), currentErrorText());
+        logging::getLogger().warning(QStringLiteral("Soft restart: failed to close DuckDB"),
+                                     currentErrorText());
     }
     closeDatabase(registry);
 }

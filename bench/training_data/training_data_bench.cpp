@@ -1,8 +1,12 @@
 // Reading stored training sessions: session models of a range and the flat metric maps of ten
 // years, from a file-backed database without a sample store.
 #include "config/app_directory.h"
+#include "data/database/devices_table.h"
 #include "data/database/session.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_session_laps_table.h"
+#include "data/database/training_session_sessions_table.h"
+#include "data/database/training_sessions_table.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/queries/get_sessions.h"
 #include "features/training/data/queries/get_sessions_for_range_map.h"

@@ -8,35 +8,37 @@ namespace tavrolo::widget_spec {
 
 namespace {
 
-using P = BasicCalendarPresentation;
 using internal::field;
 using internal::FieldUse;
 
-constexpr std::tuple fields{
-    field("selectedMetrics", &P::selectedMetrics, FieldUse::ReadWrite, P::maxSelectedMetricCount),
-    field("showPlannedSessions", &P::showPlannedSessions),
-    field("showCompletedSessions", &P::showCompletedSessions),
-    field("viewMode", &P::viewMode),
-    field("startOnMonday", &P::startOnMonday),
-    field("showWeekDayLabels", &P::showWeekDayLabels),
-    field("calendarType", &P::calendarType),
+constexpr std::tuple basicCalendarFields{
+    field("selectedMetrics",
+          &BasicCalendarPresentation::selectedMetrics,
+          FieldUse::ReadWrite,
+          BasicCalendarPresentation::maxSelectedMetricCount),
+    field("showPlannedSessions", &BasicCalendarPresentation::showPlannedSessions),
+    field("showCompletedSessions", &BasicCalendarPresentation::showCompletedSessions),
+    field("viewMode", &BasicCalendarPresentation::viewMode),
+    field("startOnMonday", &BasicCalendarPresentation::startOnMonday),
+    field("showWeekDayLabels", &BasicCalendarPresentation::showWeekDayLabels),
+    field("calendarType", &BasicCalendarPresentation::calendarType),
 };
 
 } // namespace
 
-ReadResult<P> P::fromMap(const Json &map)
+ReadResult<BasicCalendarPresentation> BasicCalendarPresentation::fromMap(const Json &map)
 {
-    return internal::readModel<P>(map, fields);
+    return internal::readModel<BasicCalendarPresentation>(map, basicCalendarFields);
 }
 
-Json P::toMap() const
+Json BasicCalendarPresentation::toMap() const
 {
-    return internal::presentationMap(enumName(view), fields, *this);
+    return internal::presentationMap(enumName(view), basicCalendarFields, *this);
 }
 
-std::size_t qHash(const P &presentation, std::size_t seed)
+std::size_t qHash(const BasicCalendarPresentation &presentation, std::size_t seed)
 {
-    return internal::hashFields(fields, presentation, seed);
+    return internal::hashFields(basicCalendarFields, presentation, seed);
 }
 
 } // namespace tavrolo::widget_spec

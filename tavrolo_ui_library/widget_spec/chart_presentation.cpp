@@ -8,47 +8,49 @@ namespace tavrolo::widget_spec {
 
 namespace {
 
-using P = ChartPresentation;
 using internal::field;
 using internal::FieldUse;
 
-constexpr std::tuple fields{
-    field("baseGraphType", &P::baseGraphType, FieldUse::ReadOnly),
-    field("coordinatesType", &P::coordinatesType),
-    field("xAxisType", &P::xAxisType),
-    field("xAxis", &P::xAxis),
-    field("stackedColumn", &P::stackedColumn),
-    field("startYAxisFromZero", &P::startYAxisFromZero),
-    field("showLegend", &P::showLegend),
-    field("legendStyle", &P::legendStyle),
-    field("showYLabels", &P::showYLabels),
-    field("showXLabels", &P::showXLabels),
-    field("periodOverPeriodComparison", &P::periodOverPeriodComparison),
-    field("fillBetweenPeriodOverPeriod", &P::fillBetweenPeriodOverPeriod),
-    field("differenceSeriesKeys", &P::differenceSeriesKeys),
-    field("showCorrelations", &P::showCorrelations),
-    field("correlationMode", &P::correlationMode),
-    field("selectedCorrelationMetrics", &P::selectedCorrelationMetrics),
-    field("showTags", &P::showTags),
-    field("showMissingPoints", &P::showMissingPoints),
-    field("series", &P::series, FieldUse::ReadWrite, P::maxSeriesCount),
+constexpr std::tuple chartFields{
+    field("baseGraphType", &ChartPresentation::baseGraphType, FieldUse::ReadOnly),
+    field("coordinatesType", &ChartPresentation::coordinatesType),
+    field("xAxisType", &ChartPresentation::xAxisType),
+    field("xAxis", &ChartPresentation::xAxis),
+    field("stackedColumn", &ChartPresentation::stackedColumn),
+    field("startYAxisFromZero", &ChartPresentation::startYAxisFromZero),
+    field("showLegend", &ChartPresentation::showLegend),
+    field("legendStyle", &ChartPresentation::legendStyle),
+    field("showYLabels", &ChartPresentation::showYLabels),
+    field("showXLabels", &ChartPresentation::showXLabels),
+    field("periodOverPeriodComparison", &ChartPresentation::periodOverPeriodComparison),
+    field("fillBetweenPeriodOverPeriod", &ChartPresentation::fillBetweenPeriodOverPeriod),
+    field("differenceSeriesKeys", &ChartPresentation::differenceSeriesKeys),
+    field("showCorrelations", &ChartPresentation::showCorrelations),
+    field("correlationMode", &ChartPresentation::correlationMode),
+    field("selectedCorrelationMetrics", &ChartPresentation::selectedCorrelationMetrics),
+    field("showTags", &ChartPresentation::showTags),
+    field("showMissingPoints", &ChartPresentation::showMissingPoints),
+    field("series",
+          &ChartPresentation::series,
+          FieldUse::ReadWrite,
+          ChartPresentation::maxSeriesCount),
 };
 
 } // namespace
 
-ReadResult<P> P::fromMap(const Json &map)
+ReadResult<ChartPresentation> ChartPresentation::fromMap(const Json &map)
 {
-    return internal::readModel<P>(map, fields);
+    return internal::readModel<ChartPresentation>(map, chartFields);
 }
 
-Json P::toMap() const
+Json ChartPresentation::toMap() const
 {
-    return internal::presentationMap(enumName(view), fields, *this);
+    return internal::presentationMap(enumName(view), chartFields, *this);
 }
 
-std::size_t qHash(const P &presentation, std::size_t seed)
+std::size_t qHash(const ChartPresentation &presentation, std::size_t seed)
 {
-    return internal::hashFields(fields, presentation, seed);
+    return internal::hashFields(chartFields, presentation, seed);
 }
 
 } // namespace tavrolo::widget_spec

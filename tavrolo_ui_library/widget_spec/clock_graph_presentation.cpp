@@ -8,33 +8,32 @@ namespace tavrolo::widget_spec {
 
 namespace {
 
-using P = ClockGraphPresentation;
 using internal::field;
 using internal::FieldUse;
 
-constexpr std::tuple fields{
-    field("clockFormat", &P::clockFormat),
-    field("viewMode", &P::viewMode),
-    field("displayMode", &P::displayMode),
-    field("selectedIntegration", &P::selectedIntegration),
-    field("showAverages", &P::showAverages),
+constexpr std::tuple clockGraphFields{
+    field("clockFormat", &ClockGraphPresentation::clockFormat),
+    field("viewMode", &ClockGraphPresentation::viewMode),
+    field("displayMode", &ClockGraphPresentation::displayMode),
+    field("selectedIntegration", &ClockGraphPresentation::selectedIntegration),
+    field("showAverages", &ClockGraphPresentation::showAverages),
 };
 
 } // namespace
 
-ReadResult<P> P::fromMap(const Json &map)
+ReadResult<ClockGraphPresentation> ClockGraphPresentation::fromMap(const Json &map)
 {
-    return internal::readModel<P>(map, fields);
+    return internal::readModel<ClockGraphPresentation>(map, clockGraphFields);
 }
 
-Json P::toMap() const
+Json ClockGraphPresentation::toMap() const
 {
-    return internal::presentationMap(enumName(view), fields, *this);
+    return internal::presentationMap(enumName(view), clockGraphFields, *this);
 }
 
-std::size_t qHash(const P &presentation, std::size_t seed)
+std::size_t qHash(const ClockGraphPresentation &presentation, std::size_t seed)
 {
-    return internal::hashFields(fields, presentation, seed);
+    return internal::hashFields(clockGraphFields, presentation, seed);
 }
 
 } // namespace tavrolo::widget_spec

@@ -8,32 +8,32 @@ namespace tavrolo::widget_spec {
 
 namespace {
 
-using P = PerformanceManagementPresentation;
 using internal::field;
 using internal::FieldUse;
 
-constexpr std::tuple fields{
-    field("mode", &P::mode),
-    field("sport", &P::sport),
-    field("useWattsPerKg", &P::useWattsPerKg),
-    field("showRankings", &P::showRankings),
+constexpr std::tuple performanceManagementFields{
+    field("mode", &PerformanceManagementPresentation::mode),
+    field("sport", &PerformanceManagementPresentation::sport),
+    field("useWattsPerKg", &PerformanceManagementPresentation::useWattsPerKg),
+    field("showRankings", &PerformanceManagementPresentation::showRankings),
 };
 
 } // namespace
 
-ReadResult<P> P::fromMap(const Json &map)
+ReadResult<PerformanceManagementPresentation>
+PerformanceManagementPresentation::fromMap(const Json &map)
 {
-    return internal::readModel<P>(map, fields);
+    return internal::readModel<PerformanceManagementPresentation>(map, performanceManagementFields);
 }
 
-Json P::toMap() const
+Json PerformanceManagementPresentation::toMap() const
 {
-    return internal::presentationMap(enumName(view), fields, *this);
+    return internal::presentationMap(enumName(view), performanceManagementFields, *this);
 }
 
-std::size_t qHash(const P &presentation, std::size_t seed)
+std::size_t qHash(const PerformanceManagementPresentation &presentation, std::size_t seed)
 {
-    return internal::hashFields(fields, presentation, seed);
+    return internal::hashFields(performanceManagementFields, presentation, seed);
 }
 
 } // namespace tavrolo::widget_spec

@@ -8,26 +8,25 @@ namespace tavrolo::widget_spec {
 
 namespace {
 
-using P = ProgressBarPresentation;
 using internal::field;
 using internal::FieldUse;
 
-constexpr std::tuple fields{
-    field("target", &P::target),
-    field("limitType", &P::limitType),
-    field("calculationType", &P::calculationType),
-    field("circular", &P::circular),
+constexpr std::tuple progressBarFields{
+    field("target", &ProgressBarPresentation::target),
+    field("limitType", &ProgressBarPresentation::limitType),
+    field("calculationType", &ProgressBarPresentation::calculationType),
+    field("circular", &ProgressBarPresentation::circular),
 };
 
 } // namespace
 
-ReadResult<P> P::fromMap(const Json &map)
+ReadResult<ProgressBarPresentation> ProgressBarPresentation::fromMap(const Json &map)
 {
     if (!map.is_object())
         return tl::unexpected(internal::notAMapError(map));
     internal::FieldReader reader(map);
-    P presentation;
-    internal::readFields(reader, fields, presentation);
+    ProgressBarPresentation presentation;
+    internal::readFields(reader, progressBarFields, presentation);
     // The older "style" key is read only when "circular" does not say it.
     const std::optional<QString> style = reader.text("style");
     if (reader.find("circular") == nullptr)
@@ -38,14 +37,14 @@ ReadResult<P> P::fromMap(const Json &map)
     return presentation;
 }
 
-Json P::toMap() const
+Json ProgressBarPresentation::toMap() const
 {
-    return internal::presentationMap(enumName(view), fields, *this);
+    return internal::presentationMap(enumName(view), progressBarFields, *this);
 }
 
-std::size_t qHash(const P &presentation, std::size_t seed)
+std::size_t qHash(const ProgressBarPresentation &presentation, std::size_t seed)
 {
-    return internal::hashFields(fields, presentation, seed);
+    return internal::hashFields(progressBarFields, presentation, seed);
 }
 
 } // namespace tavrolo::widget_spec

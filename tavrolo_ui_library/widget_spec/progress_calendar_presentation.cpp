@@ -8,38 +8,37 @@ namespace tavrolo::widget_spec {
 
 namespace {
 
-using P = ProgressCalendarPresentation;
 using internal::field;
 using internal::FieldUse;
 
-constexpr std::tuple fields{
-    field("target", &P::target),
-    field("limitType", &P::limitType),
-    field("calculationType", &P::calculationType),
-    field("startOnMonday", &P::startOnMonday),
-    field("showWeekDayLabels", &P::showWeekDayLabels),
-    field("showTargetInfo", &P::showTargetInfo),
-    field("showYearToggle", &P::showYearToggle),
-    field("calendarType", &P::calendarType),
-    field("evaluationMode", &P::evaluationMode),
-    field("treatEmptyAsFailed", &P::treatEmptyAsFailed),
+constexpr std::tuple progressCalendarFields{
+    field("target", &ProgressCalendarPresentation::target),
+    field("limitType", &ProgressCalendarPresentation::limitType),
+    field("calculationType", &ProgressCalendarPresentation::calculationType),
+    field("startOnMonday", &ProgressCalendarPresentation::startOnMonday),
+    field("showWeekDayLabels", &ProgressCalendarPresentation::showWeekDayLabels),
+    field("showTargetInfo", &ProgressCalendarPresentation::showTargetInfo),
+    field("showYearToggle", &ProgressCalendarPresentation::showYearToggle),
+    field("calendarType", &ProgressCalendarPresentation::calendarType),
+    field("evaluationMode", &ProgressCalendarPresentation::evaluationMode),
+    field("treatEmptyAsFailed", &ProgressCalendarPresentation::treatEmptyAsFailed),
 };
 
 } // namespace
 
-ReadResult<P> P::fromMap(const Json &map)
+ReadResult<ProgressCalendarPresentation> ProgressCalendarPresentation::fromMap(const Json &map)
 {
-    return internal::readModel<P>(map, fields);
+    return internal::readModel<ProgressCalendarPresentation>(map, progressCalendarFields);
 }
 
-Json P::toMap() const
+Json ProgressCalendarPresentation::toMap() const
 {
-    return internal::presentationMap(enumName(view), fields, *this);
+    return internal::presentationMap(enumName(view), progressCalendarFields, *this);
 }
 
-std::size_t qHash(const P &presentation, std::size_t seed)
+std::size_t qHash(const ProgressCalendarPresentation &presentation, std::size_t seed)
 {
-    return internal::hashFields(fields, presentation, seed);
+    return internal::hashFields(progressCalendarFields, presentation, seed);
 }
 
 } // namespace tavrolo::widget_spec

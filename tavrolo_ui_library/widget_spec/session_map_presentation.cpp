@@ -8,29 +8,28 @@ namespace tavrolo::widget_spec {
 
 namespace {
 
-using P = SessionMapPresentation;
 using internal::field;
 using internal::FieldUse;
 
-constexpr std::tuple fields{
-    field("coloringMode", &P::coloringMode, FieldUse::WriteOnly),
-    field("useDBScan", &P::useDBScan),
-    field("dbscanEpsilonInMeters", &P::dbscanEpsilonInMeters),
-    field("dbscanMinPoints", &P::dbscanMinPoints),
-    field("useRouteSimilarity", &P::useRouteSimilarity),
-    field("routeStrokeWidth", &P::routeStrokeWidth),
-    field("maxItems", &P::maxItems),
+constexpr std::tuple sessionMapFields{
+    field("coloringMode", &SessionMapPresentation::coloringMode, FieldUse::WriteOnly),
+    field("useDBScan", &SessionMapPresentation::useDBScan),
+    field("dbscanEpsilonInMeters", &SessionMapPresentation::dbscanEpsilonInMeters),
+    field("dbscanMinPoints", &SessionMapPresentation::dbscanMinPoints),
+    field("useRouteSimilarity", &SessionMapPresentation::useRouteSimilarity),
+    field("routeStrokeWidth", &SessionMapPresentation::routeStrokeWidth),
+    field("maxItems", &SessionMapPresentation::maxItems),
 };
 
 } // namespace
 
-ReadResult<P> P::fromMap(const Json &map)
+ReadResult<SessionMapPresentation> SessionMapPresentation::fromMap(const Json &map)
 {
     if (!map.is_object())
         return tl::unexpected(internal::notAMapError(map));
     internal::FieldReader reader(map);
-    P presentation;
-    internal::readFields(reader, fields, presentation);
+    SessionMapPresentation presentation;
+    internal::readFields(reader, sessionMapFields, presentation);
     if (reader.find("coloringMode") == nullptr) {
         // Older documents only had a flag for tag colours.
         const Json *useTagsColors = reader.find("useTagsColors");
@@ -51,14 +50,14 @@ MapColoringMode mapColoringModeFromName(const QString &name)
         .value_or(MapColoringMode::SportType);
 }
 
-Json P::toMap() const
+Json SessionMapPresentation::toMap() const
 {
-    return internal::presentationMap(enumName(view), fields, *this);
+    return internal::presentationMap(enumName(view), sessionMapFields, *this);
 }
 
-std::size_t qHash(const P &presentation, std::size_t seed)
+std::size_t qHash(const SessionMapPresentation &presentation, std::size_t seed)
 {
-    return internal::hashFields(fields, presentation, seed);
+    return internal::hashFields(sessionMapFields, presentation, seed);
 }
 
 } // namespace tavrolo::widget_spec

@@ -8,30 +8,29 @@ namespace tavrolo::widget_spec {
 
 namespace {
 
-using P = StatCardPresentation;
 using internal::field;
 using internal::FieldUse;
 
-constexpr std::tuple fields{
-    field("calculationType", &P::calculationType),
-    field("timeType", &P::timeType),
+constexpr std::tuple statCardFields{
+    field("calculationType", &StatCardPresentation::calculationType),
+    field("timeType", &StatCardPresentation::timeType),
 };
 
 } // namespace
 
-ReadResult<P> P::fromMap(const Json &map)
+ReadResult<StatCardPresentation> StatCardPresentation::fromMap(const Json &map)
 {
-    return internal::readModel<P>(map, fields);
+    return internal::readModel<StatCardPresentation>(map, statCardFields);
 }
 
-Json P::toMap() const
+Json StatCardPresentation::toMap() const
 {
-    return internal::presentationMap(enumName(view), fields, *this);
+    return internal::presentationMap(enumName(view), statCardFields, *this);
 }
 
-std::size_t qHash(const P &presentation, std::size_t seed)
+std::size_t qHash(const StatCardPresentation &presentation, std::size_t seed)
 {
-    return internal::hashFields(fields, presentation, seed);
+    return internal::hashFields(statCardFields, presentation, seed);
 }
 
 } // namespace tavrolo::widget_spec

@@ -8,33 +8,32 @@ namespace tavrolo::widget_spec {
 
 namespace {
 
-using P = TablePresentation;
 using internal::field;
 using internal::FieldUse;
 
-constexpr std::tuple fields{
-    field("columns", &P::columns),
-    field("maxItems", &P::maxItems),
-    field("orderBy", &P::orderBy),
-    field("orderType", &P::orderType),
-    field("showTags", &P::showTags),
+constexpr std::tuple tableFields{
+    field("columns", &TablePresentation::columns),
+    field("maxItems", &TablePresentation::maxItems),
+    field("orderBy", &TablePresentation::orderBy),
+    field("orderType", &TablePresentation::orderType),
+    field("showTags", &TablePresentation::showTags),
 };
 
 } // namespace
 
-ReadResult<P> P::fromMap(const Json &map)
+ReadResult<TablePresentation> TablePresentation::fromMap(const Json &map)
 {
-    return internal::readModel<P>(map, fields);
+    return internal::readModel<TablePresentation>(map, tableFields);
 }
 
-Json P::toMap() const
+Json TablePresentation::toMap() const
 {
-    return internal::presentationMap(enumName(view), fields, *this);
+    return internal::presentationMap(enumName(view), tableFields, *this);
 }
 
-std::size_t qHash(const P &presentation, std::size_t seed)
+std::size_t qHash(const TablePresentation &presentation, std::size_t seed)
 {
-    return internal::hashFields(fields, presentation, seed);
+    return internal::hashFields(tableFields, presentation, seed);
 }
 
 } // namespace tavrolo::widget_spec

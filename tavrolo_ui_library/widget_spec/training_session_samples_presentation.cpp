@@ -8,32 +8,33 @@ namespace tavrolo::widget_spec {
 
 namespace {
 
-using P = TrainingSessionSamplesPresentation;
 using internal::field;
 using internal::FieldUse;
 
-constexpr std::tuple fields{
-    field("sampleVariables", &P::sampleVariables),
-    field("showAverages", &P::showAverages),
-    field("showMultipleGraphs", &P::showMultipleGraphs),
-    field("xAxisMode", &P::xAxisMode),
+constexpr std::tuple trainingSessionSamplesFields{
+    field("sampleVariables", &TrainingSessionSamplesPresentation::sampleVariables),
+    field("showAverages", &TrainingSessionSamplesPresentation::showAverages),
+    field("showMultipleGraphs", &TrainingSessionSamplesPresentation::showMultipleGraphs),
+    field("xAxisMode", &TrainingSessionSamplesPresentation::xAxisMode),
 };
 
 } // namespace
 
-ReadResult<P> P::fromMap(const Json &map)
+ReadResult<TrainingSessionSamplesPresentation>
+TrainingSessionSamplesPresentation::fromMap(const Json &map)
 {
-    return internal::readModel<P>(map, fields);
+    return internal::readModel<TrainingSessionSamplesPresentation>(map,
+                                                                   trainingSessionSamplesFields);
 }
 
-Json P::toMap() const
+Json TrainingSessionSamplesPresentation::toMap() const
 {
-    return internal::presentationMap(enumName(view), fields, *this);
+    return internal::presentationMap(enumName(view), trainingSessionSamplesFields, *this);
 }
 
-std::size_t qHash(const P &presentation, std::size_t seed)
+std::size_t qHash(const TrainingSessionSamplesPresentation &presentation, std::size_t seed)
 {
-    return internal::hashFields(fields, presentation, seed);
+    return internal::hashFields(trainingSessionSamplesFields, presentation, seed);
 }
 
 } // namespace tavrolo::widget_spec

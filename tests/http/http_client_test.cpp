@@ -9,8 +9,8 @@
 namespace tavrolo::http {
 namespace {
 
-using testing::FakeHttpServer;
-using testing::ScriptedResponse;
+using tavrolo::testing::FakeHttpServer;
+using tavrolo::testing::ScriptedResponse;
 
 HttpClientOptions backendOptions(const QUrl &base)
 {
@@ -41,7 +41,7 @@ TEST_P(StatusRuleTest, StatusesTheClientAcceptsArriveAsResponsesTheOthersAsBadRe
         options.validateStatus = nullptr;
     HttpClient client(options);
 
-    const HttpResult result = testing::awaitTask(client.get(QStringLiteral("/api/x")));
+    const HttpResult result = tavrolo::testing::awaitTask(client.get(QStringLiteral("/api/x")));
 
     ASSERT_EQ(result.isSuccess(), c.answered);
     if (c.answered) {
@@ -80,22 +80,22 @@ TEST(HttpClientTest, JsonBodiesAreSentAndDecodedOtherBodiesStayText)
     server.enqueue(ScriptedResponse::text(204, ""));
     HttpClient client(backendOptions(server.baseUrl()));
 
-    const auto json = testing::awaitTask(
+    const auto json = tavrolo::testing::awaitTask(
         client.post(QStringLiteral("/api/user"), nlohmann::ordered_json{{"signupSource", "web"}}));
     ASSERT_TRUE(json.isSuccess());
     EXPECT_EQ(json.dataOrNull()->data.dump(), R"({"b":2.0,"a":1})");
     EXPECT_EQ(server.requests()[0].body, R"({"signupSource":"web"})");
     EXPECT_EQ(server.requests()[0].header("Content-Type"), "application/json");
 
-    const auto text = testing::awaitTask(client.get(QStringLiteral("t")));
+    const auto text = tavrolo::testing::awaitTask(client.get(QStringLiteral("t")));
     EXPECT_EQ(text.dataOrNull()->data, "plain words");
     EXPECT_EQ(server.requests()[1].path(), QStringLiteral("/t"));
 
-    const auto broken = testing::awaitTask(client.get(QStringLiteral("/b")));
+    const auto broken = tavrolo::testing::awaitTask(client.get(QStringLiteral("/b")));
     ASSERT_TRUE(broken.isSuccess());
     EXPECT_EQ(broken.dataOrNull()->data, "{broken");
 
-    const auto empty = testing::awaitTask(client.get(QStringLiteral("/e")));
+    const auto empty = tavrolo::testing::awaitTask(client.get(QStringLiteral("/e")));
     EXPECT_TRUE(empty.dataOrNull()->data.is_null());
 }
 
@@ -111,7 +111,7 @@ TEST(HttpClientTest, LargeJsonIsDecodedTheSameOffTheGuiThread)
     options.backgroundDecodeThreshold = 1024;
     HttpClient client(options);
 
-    const auto result = testing::awaitTask(client.get(QStringLiteral("/big")));
+    const auto result = tavrolo::testing::awaitTask(client.get(QStringLiteral("/big")));
 
     ASSERT_TRUE(result.isSuccess());
     ASSERT_EQ(result.dataOrNull()->data.size(), 5000U);
@@ -127,7 +127,7 @@ TEST(HttpClientTest, QueryValuesArePercentEncodedAsValues)
     request.path = QStringLiteral("/api/search?fixed=1");
     request.query = {{QStringLiteral("q"), QStringLiteral("a&b=c d/é")}};
 
-    ASSERT_TRUE(testing::awaitTask(client.send(request)).isSuccess());
+    ASSERT_TRUE(tavrolo::testing::awaitTask(client.send(request)).isSuccess());
 
     EXPECT_EQ(server.requests()[0].target, "/api/search?fixed=1&q=a%26b%3Dc%20d%2F%C3%A9");
 }
@@ -142,7 +142,7 @@ TEST(HttpClientTest, PathsThatLeaveTheBaseOriginAreRefusedBeforeSending)
                                 QStringLiteral("ftp://127.0.0.1/x"),
                                 QStringLiteral("file:///etc/passwd")}) {
         SCOPED_TRACE(path.toStdString());
-        const auto result = testing::awaitTask(client.get(path));
+        const auto result = tavrolo::testing::awaitTask(client.get(path));
         ASSERT_TRUE(result.isFailure());
         EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::Other);
     }
@@ -154,14 +154,14 @@ TEST(HttpClientTest, ADroppedConnectionIsAConnectionError)
     FakeHttpServer server;
     // Qt sends an idempotent request once more when a kept-alive connection closes, so every
     // attempt must be dropped.
-    server.setHandler([](const testing::RecordedRequest &) {
+    server.setHandler([](const tavrolo::testing::RecordedRequest &) {
         ScriptedResponse drop;
         drop.dropConnection = true;
         return drop;
     });
     HttpClient client(backendOptions(server.baseUrl()));
 
-    const auto result = testing::awaitTask(client.get(QStringLiteral("/x")));
+    const auto result = tavrolo::testing::awaitTask(client.get(QStringLiteral("/x")));
 
     ASSERT_TRUE(result.isFailure());
     EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::ConnectionError);
@@ -176,7 +176,7 @@ TEST(HttpClientTest, AnswersSplitIntoSmallPiecesArriveWhole)
     server.enqueue(split);
     HttpClient client(backendOptions(server.baseUrl()));
 
-    const auto result = testing::awaitTask(client.get(QStringLiteral("/x")));
+    const auto result = tavrolo::testing::awaitTask(client.get(QStringLiteral("/x")));
 
     ASSERT_TRUE(result.isSuccess());
     EXPECT_EQ(result.dataOrNull()->data["name"], "split answer");
@@ -195,14 +195,14 @@ TEST(HttpClientTest, ASilentServerEndsTheCallWithAReceiveTimeout)
 
     auto call = client.get(QStringLiteral("/slow"));
     ASSERT_TRUE(server.waitForRequests(1));
-    testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
+    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
     // A plain connection cannot be seen to stand, so its quiet time counts as connecting
     // first and then as waiting for the answer.
     clock->advance(std::chrono::seconds(20));
     clock->advance(std::chrono::seconds(119));
-    testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(5)));
+    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(5)));
     clock->advance(std::chrono::seconds(2));
-    const auto result = testing::awaitTask(std::move(call));
+    const auto result = tavrolo::testing::awaitTask(std::move(call));
 
     ASSERT_TRUE(result.isFailure());
     EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::ReceiveTimeout);
@@ -219,9 +219,9 @@ TEST(HttpClientTest, ATlsConnectionThatNeverStandsIsAConnectionTimeout)
     HttpClient client(options);
 
     auto call = client.get(QStringLiteral("/x"));
-    testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(30)));
+    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(30)));
     clock->advance(std::chrono::seconds(20));
-    const auto result = testing::awaitTask(std::move(call));
+    const auto result = tavrolo::testing::awaitTask(std::move(call));
 
     ASSERT_TRUE(result.isFailure());
     EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::ConnectionTimeout);
@@ -235,7 +235,7 @@ TEST(HttpClientTest, AnAnswerLargerThanTheLimitIsRefused)
     options.maxResponseBytes = 1024;
     HttpClient client(options);
 
-    const auto result = testing::awaitTask(client.get(QStringLiteral("/x")));
+    const auto result = tavrolo::testing::awaitTask(client.get(QStringLiteral("/x")));
 
     ASSERT_TRUE(result.isFailure());
     EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::Other);
@@ -250,8 +250,8 @@ TEST(HttpClientTest, CookiesAreNeitherKeptNorSentBack)
     server.enqueue(ScriptedResponse::json(200, "{}"));
     HttpClient client(backendOptions(server.baseUrl()));
 
-    (void)testing::awaitTask(client.get(QStringLiteral("/a")));
-    (void)testing::awaitTask(client.get(QStringLiteral("/b")));
+    (void)tavrolo::testing::awaitTask(client.get(QStringLiteral("/a")));
+    (void)tavrolo::testing::awaitTask(client.get(QStringLiteral("/b")));
 
     EXPECT_FALSE(server.requests()[1].hasHeader("Cookie"));
 }
@@ -304,13 +304,13 @@ TEST(HttpClientTest, InterceptorsSeeRequestsResponsesAndErrorsInTheirOrder)
     client.addInterceptor(std::make_shared<RecordingInterceptor>(QStringLiteral("b"), trace, true));
     client.addInterceptor(std::make_shared<RecordingInterceptor>(QStringLiteral("c"), trace));
 
-    ASSERT_TRUE(testing::awaitTask(client.get(QStringLiteral("/ok"))).isSuccess());
+    ASSERT_TRUE(tavrolo::testing::awaitTask(client.get(QStringLiteral("/ok"))).isSuccess());
     EXPECT_EQ(server.requests()[0].header("X-Seen-By"), "abc");
     EXPECT_EQ(trace.join(u' '),
               QStringLiteral("a:request b:request c:request a:response b:response c:response"));
 
     trace.clear();
-    const auto answered = testing::awaitTask(client.get(QStringLiteral("/down")));
+    const auto answered = tavrolo::testing::awaitTask(client.get(QStringLiteral("/down")));
     ASSERT_TRUE(answered.isSuccess());
     EXPECT_EQ(answered.dataOrNull()->statusCode, 503);
     EXPECT_EQ(trace.join(u' '), QStringLiteral("a:request b:request c:request a:error b:error"));

@@ -13,8 +13,8 @@
 namespace tavrolo::http {
 namespace {
 
-using testing::FakeHttpServer;
-using testing::ScriptedResponse;
+using tavrolo::testing::FakeHttpServer;
+using tavrolo::testing::ScriptedResponse;
 
 HttpRequestLog recordWithId(const QString &id)
 {
@@ -40,7 +40,7 @@ TEST(RequestLogTest, KeepsTheNewestThousandWithTheirTokensMasked)
 
     for (int i = 0; i < 1001; ++i) {
         HttpRequest request = requestTo(QStringLiteral("https://api.example/r?api_key=k%1").arg(i));
-        testing::awaitTask(interceptor.onRequest(request));
+        tavrolo::testing::awaitTask(interceptor.onRequest(request));
     }
 
     ASSERT_EQ(log->size(), 1000U);
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(RequestLogClientTest, CompletesEachRecordWithItsAnswerOrError)
 {
-    server.setHandler([](const testing::RecordedRequest &request) {
+    server.setHandler([](const tavrolo::testing::RecordedRequest &request) {
         if (request.path() == QStringLiteral("/a")) {
             ScriptedResponse notFound = ScriptedResponse::json(404, "{}");
             notFound.headers.emplace_back("Set-Cookie", "sid=abc");
@@ -103,9 +103,9 @@ TEST_F(RequestLogClientTest, CompletesEachRecordWithItsAnswerOrError)
         return drop;
     });
 
-    (void)testing::awaitTask(client->get(QStringLiteral("/a")));
-    (void)testing::awaitTask(client->get(QStringLiteral("/b")));
-    const auto dropped = testing::awaitTask(client->get(QStringLiteral("/c")));
+    (void)tavrolo::testing::awaitTask(client->get(QStringLiteral("/a")));
+    (void)tavrolo::testing::awaitTask(client->get(QStringLiteral("/b")));
+    const auto dropped = tavrolo::testing::awaitTask(client->get(QStringLiteral("/c")));
 
     std::vector<HttpRequestLog> records(log->logs().begin(), log->logs().end());
     ASSERT_EQ(records.size(), 3U);
@@ -140,7 +140,7 @@ TEST_F(RequestLogClientTest, ARecordDroppedMeanwhileNeverFailsTheCall)
     auto call = client->get(QStringLiteral("/slow"));
     for (int i = 0; i < 1000; ++i)
         log->addLog(recordWithId(QStringLiteral("filler-%1").arg(i)));
-    const auto result = testing::awaitTask(std::move(call));
+    const auto result = tavrolo::testing::awaitTask(std::move(call));
 
     ASSERT_TRUE(result.isSuccess());
     EXPECT_EQ(result.dataOrNull()->data["ok"], true);
@@ -163,8 +163,8 @@ TEST(TimingInterceptorTest, PrintsAnswersAndErrorsWithoutSecrets)
     HttpRequest request;
     request.path = QStringLiteral("/a");
     request.query = {{QStringLiteral("access_token"), QStringLiteral("tok-xyz")}};
-    (void)testing::awaitTask(client.send(request));
-    (void)testing::awaitTask(client.get(QStringLiteral("/b")));
+    (void)tavrolo::testing::awaitTask(client.send(request));
+    (void)tavrolo::testing::awaitTask(client.get(QStringLiteral("/b")));
 
     const QString printed = lines.join(u'\n');
     EXPECT_TRUE(printed.contains(QStringLiteral("*** Response ***")));

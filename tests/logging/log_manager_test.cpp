@@ -45,7 +45,7 @@ protected:
         LogManager::instance().reset();
     }
 
-    testing::TempAppFolder folder;
+    tavrolo::testing::TempAppFolder folder;
     qint64 now = localMicros(2025, 3, 1, 7, 5, 9, 123456);
 };
 

@@ -15,13 +15,13 @@ TEST(InMemorySecureStoreTest, ReadsWhatWasWrittenAndNothingAfterRemoval)
     InMemorySecureStore store;
     const QString key = QStringLiteral("hosted_auth_session");
 
-    EXPECT_EQ(testing::awaitTask(store.read(key)).dataOrNull(), std::optional<QString>());
-    ASSERT_TRUE(testing::awaitTask(store.write(key, QStringLiteral("v1"))).isSuccess());
-    EXPECT_EQ(testing::awaitTask(store.read(key)).dataOrNull(),
+    EXPECT_EQ(tavrolo::testing::awaitTask(store.read(key)).dataOrNull(), std::optional<QString>());
+    ASSERT_TRUE(tavrolo::testing::awaitTask(store.write(key, QStringLiteral("v1"))).isSuccess());
+    EXPECT_EQ(tavrolo::testing::awaitTask(store.read(key)).dataOrNull(),
               std::optional<QString>(QStringLiteral("v1")));
-    ASSERT_TRUE(testing::awaitTask(store.remove(key)).isSuccess());
-    ASSERT_TRUE(testing::awaitTask(store.remove(key)).isSuccess());
-    EXPECT_EQ(testing::awaitTask(store.read(key)).dataOrNull(), std::optional<QString>());
+    ASSERT_TRUE(tavrolo::testing::awaitTask(store.remove(key)).isSuccess());
+    ASSERT_TRUE(tavrolo::testing::awaitTask(store.remove(key)).isSuccess());
+    EXPECT_EQ(tavrolo::testing::awaitTask(store.read(key)).dataOrNull(), std::optional<QString>());
 }
 
 class PreferencesTest : public ::testing::TestWithParam<bool>

@@ -25,7 +25,7 @@ TEST(TasksTest, FireAndForgetReportsAThrownErrorWithItsTypeAndText)
         [&](const ErrorDescription &error, const QString &) { reported.push_back(error); });
     fireAndForget(throwAfterSleep(clock), QStringLiteral("test"));
     EXPECT_TRUE(reported.empty()) << "the task is still sleeping";
-    testing::awaitTask(clock.sleep(Milliseconds(50)));
+    tavrolo::testing::awaitTask(clock.sleep(Milliseconds(50)));
     setUncaughtErrorHandler({});
     ASSERT_EQ(reported.size(), 1U);
     EXPECT_EQ(reported[0].type, QStringLiteral("std::runtime_error"));
@@ -36,12 +36,12 @@ TEST(TasksTest, WorkerPoolRunsOffTheGuiThreadAndFallsBackInline)
 {
     WorkerPool pool;
     auto threadOf = [](int x) { return std::make_pair(QThread::currentThread(), x * 2); };
-    auto [worker, doubled] = testing::awaitTask(pool.run(threadOf, 21));
+    auto [worker, doubled] = tavrolo::testing::awaitTask(pool.run(threadOf, 21));
     EXPECT_NE(worker, QThread::currentThread());
     EXPECT_EQ(doubled, 42);
 
     pool.shutdown();
-    auto [inlineThread, again] = testing::awaitTask(pool.run(threadOf, 1));
+    auto [inlineThread, again] = tavrolo::testing::awaitTask(pool.run(threadOf, 1));
     EXPECT_EQ(inlineThread, QThread::currentThread());
     EXPECT_EQ(again, 2);
 }

@@ -4,8 +4,8 @@
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "logging/log_manager.h"
-#include "runtime/clock.h"
 #include "platform/preferences_store.h"
+#include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/app_runtime_disposables.h"
@@ -94,11 +94,11 @@ protected:
         auto *app = window.findChild<TavroloApp *>();
         ASSERT_NE(app, nullptr);
         for (int i = 0; i < 500 && !app->hasStarted(); ++i)
-            testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(10)));
+            tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(10)));
         EXPECT_TRUE(app->hasStarted());
     }
 
-    testing::TempAppFolder folder;
+    tavrolo::testing::TempAppFolder folder;
 };
 
 TEST_F(AppEntryTest, SecondaryWindowTakesItsIdAndWritesNoLogFile)
@@ -119,7 +119,7 @@ TEST_F(AppEntryTest, MainWindowShowsLoadingAndSetsUpItsGeometryOnTheFirstFrame)
     auto *loading = window->findChild<QLabel *>(QStringLiteral("loadingText"));
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->text(), QStringLiteral("Loading..."));
-    testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
+    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
     EXPECT_TRUE(window->isWindowSetUp());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tavrolo"));
     EXPECT_GE(window->minimumWidth(), 1000);
@@ -153,7 +153,7 @@ TEST_F(AppEntryTest, ATaskThatThrowsIsLoggedAsUncaughtAndTheWindowStaysOpen)
     auto window = startApplication({QStringLiteral("tavrolo")});
     window->show();
     runtime::fireAndForget(failLater(), QStringLiteral("test"));
-    testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(30)));
+    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(30)));
     EXPECT_TRUE(window->isVisible());
     QFile log(logging::LogManager::instance().logFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -1,15 +1,44 @@
 #include "fixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tavrolo::testing {
 
+QString corpusDir()
+{
+    const QString configured = qEnvironmentVariable("TAVROLO_FIXTURES_DIR");
+    return QDir::cleanPath(configured.isEmpty() ? QStringLiteral(TAVROLO_CORPUS_DIR) : configured);
+}
+
+QString carriedFixturesDir()
+{
+    return QStringLiteral(TAVROLO_CARRIED_FIXTURES_DIR);
+}
+
 QString fixturePath(const QString &relative)
 {
-    const QString root = qEnvironmentVariableIsSet("TAVROLO_FIXTURES")
-                             ? qEnvironmentVariable("TAVROLO_FIXTURES")
-                             : QStringLiteral(TAVROLO_FIXTURES_DIR);
-    return QDir(root).filePath(relative);
+    if (!relative.isEmpty()) {
+        const QString carried = QDir(carriedFixturesDir()).filePath(relative);
+        if (QFileInfo(carried).isFile())
+            return carried;
+    }
+    return QDir(corpusDir()).filePath(relative);
+}
+
+std::optional<QString> missingFixture(const QString &relative)
+{
+    const QString path = fixturePath(relative);
+    if (QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> missingCorpus()
+{
+    if (QFileInfo(corpusDir()).isDir())
+        return std::nullopt;
+    return corpusDir();
 }
 
 } // namespace tavrolo::testing

@@ -297,7 +297,7 @@ constexpr HistoryConstraint appleHealthBodyMetricsConstraints[] = {
     {"PRIMARY KEY(id)"},
 };
 
-constexpr HistoryTable tables[] = {
+constexpr HistoryTable kGarminAppleIntervalsTables[] = {
     {"garmin_sleeps", 6, 44, garminSleepsColumns, garminSleepsConstraints},
     {"garmin_daily_activity_entities",
      7,
@@ -340,7 +340,7 @@ constexpr HistoryTable tables[] = {
 
 std::span<const HistoryTable> garminAppleIntervalsTables()
 {
-    return tables;
+    return kGarminAppleIntervalsTables;
 }
 
 } // namespace tavrolo::database::schema_history

@@ -263,7 +263,7 @@ constexpr HistoryConstraint polarSensingEntitiesConstraints[] = {
     {"PRIMARY KEY(id)"},
 };
 
-constexpr HistoryTable tables[] = {
+constexpr HistoryTable kOuraPolarTables[] = {
     {"oura_sleeps", 5, 44, ouraSleepsColumns, ouraSleepsConstraints},
     {"polar_sleeps", 5, 44, polarSleepsColumns, polarSleepsConstraints},
     {"oura_activity_summary", 5, 44, ouraActivitySummaryColumns, ouraActivitySummaryConstraints},
@@ -281,7 +281,7 @@ constexpr HistoryTable tables[] = {
 
 std::span<const HistoryTable> ouraPolarTables()
 {
-    return tables;
+    return kOuraPolarTables;
 }
 
 } // namespace tavrolo::database::schema_history

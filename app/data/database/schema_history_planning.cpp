@@ -370,7 +370,7 @@ constexpr HistoryConstraint planningSettingsConstraints[] = {
     {"PRIMARY KEY(id)"},
 };
 
-constexpr HistoryTable tables[] = {
+constexpr HistoryTable kPlanningTables[] = {
     {"routes", 5, 11, routesColumns, std::span<const HistoryConstraint>{}},
     {"tags", 5, 44, tagsColumns, tagsConstraints},
     {"abstract_tags", 5, 44, abstractTagsColumns, abstractTagsConstraints},
@@ -417,7 +417,7 @@ constexpr HistoryTable tables[] = {
 
 std::span<const HistoryTable> planningTables()
 {
-    return tables;
+    return kPlanningTables;
 }
 
 } // namespace tavrolo::database::schema_history

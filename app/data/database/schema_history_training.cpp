@@ -275,7 +275,7 @@ constexpr HistoryConstraint capacityRevisionsConstraints[] = {
     {"PRIMARY KEY(id)"},
 };
 
-constexpr HistoryTable tables[] = {
+constexpr HistoryTable kTrainingTables[] = {
     {"devices", 5, 44, devicesColumns, std::span<const HistoryConstraint>{}},
     {"training_sessions", 5, 44, trainingSessionsColumns, trainingSessionsConstraints},
     {"training_session_sessions",
@@ -300,7 +300,7 @@ constexpr HistoryTable tables[] = {
 
 std::span<const HistoryTable> trainingTables()
 {
-    return tables;
+    return kTrainingTables;
 }
 
 } // namespace tavrolo::database::schema_history

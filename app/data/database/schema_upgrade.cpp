@@ -23,15 +23,6 @@ QString text(const char *value)
     return QString::fromLatin1(value);
 }
 
-void rollbackQuietly(Session &session)
-{
-    try {
-        session.executeScript(QStringLiteral("ROLLBACK"));
-    } catch (const DatabaseException &) {
-        // SQLite may have rolled back already.
-    }
-}
-
 bool pragmaIsOn(Session &session, const QString &pragma)
 {
     const ResultRows rows = session.select(QStringLiteral("PRAGMA ") + pragma);

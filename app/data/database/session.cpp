@@ -47,4 +47,13 @@ int Session::run(const Statement &statement, const QString &table, UpdateKind ki
     return changes;
 }
 
+void rollbackQuietly(Session &session)
+{
+    try {
+        session.executeScript(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseException &) {
+        // Nothing was open, or SQLite rolled back already.
+    }
+}
+
 } // namespace tavrolo::database

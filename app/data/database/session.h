@@ -156,4 +156,9 @@ private:
     TableUpdates m_updates;
 };
 
+/// Rolls back an open transaction of the session's connection, if any; SQLite may have rolled
+/// back already (a failed COMMIT, SQLITE_FULL). Work run outside our own transactions must not
+/// leave one open behind it.
+void rollbackQuietly(Session &session);
+
 } // namespace tavrolo::database

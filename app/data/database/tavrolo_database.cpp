@@ -70,15 +70,6 @@ void deliver(const QPointer<TavroloDatabase> &database,
         Qt::QueuedConnection);
 }
 
-// Work run outside our own transactions must not leave one open behind it.
-void rollbackQuietly(Session &session)
-{
-    try {
-        session.executeScript(QStringLiteral("ROLLBACK"));
-    } catch (const DatabaseException &) {
-        // SQLite may have rolled back already (a failed COMMIT, SQLITE_FULL).
-    }
-}
 } // namespace
 
 TavroloDatabase::TavroloDatabase(DatabaseOptions options, QObject *parent)

@@ -29,11 +29,6 @@ const QString backupsFolder = QStringLiteral("Backups");
 const QString oldBackupsFolder = QStringLiteral("Tavrolo/Backups");
 const QString metadataSuffix = QStringLiteral(".meta.json");
 
-QString errorText()
-{
-    return runtime::describeError(std::current_exception()).message;
-}
-
 ICloudBackupMetadata readMetadataFile(const QString &path)
 {
     QFile file(path);
@@ -167,7 +162,7 @@ QCoro::Task<bool> ICloudBackupService::isICloudAvailable()
         co_return *m_available;
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error checking iCloud availability"),
-                                   errorText());
+                                   runtime::errorMessage());
         co_return false;
     }
 }
@@ -215,7 +210,8 @@ QCoro::Task<std::vector<ICloudBackupMetadata>> ICloudBackupService::listBackups(
             return a.timestamp.isAfter(b.timestamp);
         });
     } catch (...) {
-        logging::getLogger().error(QStringLiteral("Error listing backups"), errorText());
+        logging::getLogger().error(QStringLiteral("Error listing backups"),
+                                   runtime::errorMessage());
         backups.clear();
     }
     co_return backups;
@@ -262,7 +258,7 @@ QCoro::Task<std::optional<ICloudBackupMetadata>> ICloudBackupService::getLocalDa
         co_return metadata;
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error getting local database metadata"),
-                                   errorText());
+                                   runtime::errorMessage());
         co_return std::nullopt;
     }
 }
@@ -282,7 +278,8 @@ QCoro::Task<QString> ICloudBackupService::calculateChecksum(QString path)
     try {
         co_return co_await calculateFileChecksum(path);
     } catch (...) {
-        logging::getLogger().error(QStringLiteral("Error calculating checksum"), errorText());
+        logging::getLogger().error(QStringLiteral("Error calculating checksum"),
+                                   runtime::errorMessage());
         throw;
     }
 }
@@ -393,7 +390,7 @@ QCoro::Task<void> ICloudBackupService::ensureMigrationComplete()
     } catch (...) {
         logging::getLogger().warning(
             QStringLiteral("Backup migration encountered an error, will retry on next run"),
-            errorText());
+            runtime::errorMessage());
         m_migrationDone = false;
     }
 }
@@ -409,7 +406,8 @@ ICloudBackupService::loadLastAppliedBackupMetadata()
         co_return ICloudBackupMetadata::fromJsonString(text->toStdString());
     } catch (...) {
         logging::getLogger().warning(
-            QStringLiteral("Failed to load last applied iCloud backup metadata"), errorText());
+            QStringLiteral("Failed to load last applied iCloud backup metadata"),
+            runtime::errorMessage());
         co_return std::nullopt;
     }
 }
@@ -421,7 +419,8 @@ QCoro::Task<void> ICloudBackupService::saveLastAppliedBackupMetadata(ICloudBacku
                                 QString::fromStdString(metadata.toJsonString()));
     } catch (...) {
         logging::getLogger().warning(
-            QStringLiteral("Failed to save last applied iCloud backup metadata"), errorText());
+            QStringLiteral("Failed to save last applied iCloud backup metadata"),
+            runtime::errorMessage());
     }
     co_return;
 }

@@ -16,11 +16,6 @@ using database::TavroloDatabase;
 using samplestore::AbstractDuckDbService;
 using samplestore::DuckDBService;
 
-QString errorText()
-{
-    return runtime::describeError(std::current_exception()).message;
-}
-
 /// Moves every committed page into the file; a checkpoint that could not finish (busy) or
 /// failed stops the restore before anything is closed.
 QCoro::Task<void> checkpoint(std::shared_ptr<TavroloDatabase> database)
@@ -37,7 +32,7 @@ QCoro::Task<void> checkpoint(std::shared_ptr<TavroloDatabase> database)
             throw RestoreError(QStringLiteral("the write-ahead log is in use"));
         }
     } catch (...) {
-        const QString error = errorText();
+        const QString error = runtime::errorMessage();
         logging::getLogger().warning(QStringLiteral("SQLite WAL checkpoint failed"), error);
         throw RestoreError(QStringLiteral("SQLite WAL checkpoint failed: ") + error);
     }
@@ -88,7 +83,7 @@ RegistryDatabaseConnectionCoordinator::closeRegisteredDatabases(
             logging::getLogger().info(QStringLiteral("DuckDB connection closed"));
         } catch (...) {
             logging::getLogger().warning(QStringLiteral("Error closing DuckDB connection"),
-                                         errorText());
+                                         runtime::errorMessage());
         }
         m_registry.remove<AbstractDuckDbService>();
         try {
@@ -101,7 +96,7 @@ RegistryDatabaseConnectionCoordinator::closeRegisteredDatabases(
         } catch (...) {
             logging::getLogger().warning(
                 QStringLiteral("Could not verify DuckDB file handle release (non-critical)"),
-                errorText());
+                runtime::errorMessage());
         }
         state.duckDbWasOpen = true;
     }
@@ -128,7 +123,7 @@ QCoro::Task<void> RegistryDatabaseConnectionCoordinator::reinitializeAfterRestor
             m_registry.put<TavroloDatabase>(database);
             logging::getLogger().info(QStringLiteral("SQLite database reinitialized successfully"));
         } catch (...) {
-            const QString error = errorText();
+            const QString error = runtime::errorMessage();
             logging::getLogger().error(QStringLiteral("Failed to reinitialize SQLite database"),
                                        error);
             throw RestoreError(QStringLiteral("Failed to reinitialize SQLite database: ") + error);
@@ -156,7 +151,8 @@ QCoro::Task<void> RegistryDatabaseConnectionCoordinator::reinitializeAfterRestor
             logging::getLogger().info(QStringLiteral("DuckDB reinitialized successfully"));
         } catch (...) {
             logging::getLogger().warning(
-                QStringLiteral("Failed to reinitialize DuckDB after restore"), errorText());
+                QStringLiteral("Failed to reinitialize DuckDB after restore"),
+                runtime::errorMessage());
         }
     } else if (!reinitialize) {
         logging::getLogger().info(QStringLiteral(
@@ -179,7 +175,8 @@ RegistryDatabaseConnectionCoordinator::recoverAfterFailure(DatabaseConnectionRes
                 QStringLiteral("SQLite database connection recovered after restore failure"));
         } catch (...) {
             logging::getLogger().error(
-                QStringLiteral("Failed to recover SQLite database connection"), errorText());
+                QStringLiteral("Failed to recover SQLite database connection"),
+                runtime::errorMessage());
         }
     }
     if (state.duckDbWasOpen && !m_registry.isRegistered<AbstractDuckDbService>()) {
@@ -191,7 +188,7 @@ RegistryDatabaseConnectionCoordinator::recoverAfterFailure(DatabaseConnectionRes
                 QStringLiteral("DuckDB connection recovered after restore failure"));
         } catch (...) {
             logging::getLogger().error(QStringLiteral("Failed to recover DuckDB connection"),
-                                       errorText());
+                                       runtime::errorMessage());
         }
     }
 }

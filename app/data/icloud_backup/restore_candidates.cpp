@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 

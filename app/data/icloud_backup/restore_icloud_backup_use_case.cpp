@@ -17,11 +17,6 @@ namespace {
 struct RestoreAbandoned
 {};
 
-QString errorText()
-{
-    return runtime::describeError(std::current_exception()).message;
-}
-
 void checkMetadata(const ICloudBackupMetadata &metadata)
 {
     if (metadata.schemaVersion > supportedSchemaVersion) {
@@ -100,7 +95,8 @@ RestoreICloudBackupUseCase::call(RestoreICloudBackupParams params)
         // As if the process died here: nothing more is touched.
         co_return result::Failure{RestoreICloudBackupFailure{}};
     } catch (...) {
-        logging::getLogger().error(QStringLiteral("Error restoring backup"), errorText());
+        logging::getLogger().error(QStringLiteral("Error restoring backup"),
+                                   runtime::errorMessage());
         outcome.emplace(result::Failure{RestoreICloudBackupFailure{}});
     }
     if (outcome->isFailure()) {
@@ -174,7 +170,7 @@ QCoro::Task<void> RestoreICloudBackupUseCase::swapFiles(Run &run)
     } catch (...) {
         logging::getLogger().warning(
             QStringLiteral("Failed to restore DuckDB file, continuing with SQLite restore"),
-            errorText());
+            runtime::errorMessage());
         logging::getLogger().info(
             QStringLiteral("Restoring previous DuckDB database after failure"));
         run.journal->rollBack(duckDbName);
@@ -265,7 +261,7 @@ QCoro::Task<void> RestoreICloudBackupUseCase::rollBack(Run &run)
             logging::getLogger().error(
                 QStringLiteral("Failed to restore previous database files after iCloud restore "
                                "failure"),
-                errorText());
+                runtime::errorMessage());
             co_return;
         }
     }
@@ -278,7 +274,7 @@ QCoro::Task<void> RestoreICloudBackupUseCase::rollBack(Run &run)
             logging::getLogger().error(
                 QStringLiteral("Failed to restore previous database files after iCloud restore "
                                "failure"),
-                errorText());
+                runtime::errorMessage());
         }
     }
     co_await m_coordinator->recoverAfterFailure(run.state);

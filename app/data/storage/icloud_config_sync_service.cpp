@@ -14,11 +14,6 @@ namespace tavrolo::storage {
 namespace {
 const QString component = QStringLiteral("ICloudConfigSyncService");
 
-QString errorText(const std::exception_ptr &error)
-{
-    return runtime::describeError(error).message;
-}
-
 QCoro::Task<QString> appDirectoryAsSettingsDirectory()
 {
     const QString folder = config::tavroloAppDirectory();
@@ -56,7 +51,7 @@ runMerge(std::shared_ptr<ConfigMergeService> mergeService,
     } catch (...) {
         thrown = std::current_exception();
     }
-    logging::getLogger().error(failureMessage, errorText(thrown));
+    logging::getLogger().error(failureMessage, runtime::errorMessage(thrown));
     co_return std::nullopt;
 }
 } // namespace
@@ -99,7 +94,7 @@ bool ICloudConfigSyncService::isICloudDriveActive() const
     } catch (...) {
         logging::getLogger().debug(component
                                        + QStringLiteral(": Could not resolve storage location"),
-                                   errorText(std::current_exception()));
+                                   runtime::errorMessage(std::current_exception()));
         return false;
     }
 }
@@ -192,7 +187,7 @@ void ICloudConfigSyncService::maybeScheduleUpload()
     } catch (...) {
         logging::getLogger().debug(component
                                        + QStringLiteral(": maybeScheduleUpload lookup failed"),
-                                   errorText(std::current_exception()));
+                                   runtime::errorMessage(std::current_exception()));
     }
 }
 
@@ -219,7 +214,7 @@ QCoro::Task<void> ICloudConfigSyncService::maybeMarkDeleted(QString domain, QStr
         thrown = std::current_exception();
     }
     logging::getLogger().debug(component + QStringLiteral(": markDeleted failed"),
-                               errorText(thrown));
+                               runtime::errorMessage(thrown));
 }
 
 } // namespace tavrolo::storage

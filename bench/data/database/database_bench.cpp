@@ -1,6 +1,7 @@
 // Relational store throughput: a 1,000-lap insert in one transaction, point selects through
 // the reader pool, and four long selects in parallel against one.
 #include "config/app_directory.h"
+#include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
 
 #include <QCoreApplication>
@@ -156,7 +157,7 @@ QCoro::Task<int> pointSelects(TavroloDatabase &database, int count)
 {
     int found = 0;
     for (int i = 0; i < count; ++i) {
-        const auto row = co_await database.selectFirst(database.devices(), deviceById(1 + i % 100));
+        const auto row = co_await database.selectFirst(DevicesTable{}, deviceById(1 + i % 100));
         found += row.has_value() ? 1 : 0;
     }
     co_return found;

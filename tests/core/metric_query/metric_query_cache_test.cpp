@@ -59,7 +59,7 @@ protected:
 
     Rows get(const MetricQueryCacheKey &k)
     {
-        return testing::awaitTask(cache.getOrCompute(k, compute()));
+        return tavrolo::testing::awaitTask(cache.getOrCompute(k, compute()));
     }
 };
 
@@ -69,8 +69,8 @@ TEST_F(MetricQueryCacheTest, EqualConcurrentQueriesComputeOnceAndOwnTheirRows)
     auto first = cache.getOrCompute(key(), compute());
     auto second = cache.getOrCompute(key(), compute());
     clock->advance(10ms);
-    Rows a = testing::awaitTask(std::move(first));
-    Rows b = testing::awaitTask(std::move(second));
+    Rows a = tavrolo::testing::awaitTask(std::move(first));
+    Rows b = tavrolo::testing::awaitTask(std::move(second));
     EXPECT_EQ(source.runs, 1);
     EXPECT_EQ(a, b);
 
@@ -159,8 +159,8 @@ TEST_F(MetricQueryCacheTest, AFailureReachesEveryWaiterAndIsNotStored)
     auto first = cache.getOrCompute(key(), compute());
     auto second = cache.getOrCompute(key(), compute());
     clock->advance(10ms);
-    EXPECT_THROW(testing::awaitTask(std::move(first)), std::runtime_error);
-    EXPECT_THROW(testing::awaitTask(std::move(second)), std::exception);
+    EXPECT_THROW(tavrolo::testing::awaitTask(std::move(first)), std::runtime_error);
+    EXPECT_THROW(tavrolo::testing::awaitTask(std::move(second)), std::exception);
     EXPECT_EQ(source.runs, 1);
     EXPECT_EQ(cache.size(), 0);
     source.fail = false;
@@ -175,7 +175,7 @@ TEST_F(MetricQueryCacheTest, AResultComputedAcrossABumpIsDroppedAtItsFirstRead)
     auto running = cache.getOrCompute(key(), compute());
     cache.bumpRevision();
     clock->advance(10ms);
-    testing::awaitTask(std::move(running));
+    tavrolo::testing::awaitTask(std::move(running));
     EXPECT_EQ(cache.size(), 1);
     source.delay = 0ms;
     get(key());
@@ -196,7 +196,7 @@ TEST_F(MetricQueryCacheTest, PutResultAndDispose)
     cache.dispose();
     EXPECT_EQ(clock->pendingTimers(), 1) << "only the computation's own sleep";
     clock->advance(10ms);
-    EXPECT_EQ(testing::awaitTask(std::move(running)).size(), 1U);
+    EXPECT_EQ(tavrolo::testing::awaitTask(std::move(running)).size(), 1U);
     EXPECT_EQ(cache.size(), 0);
 }
 

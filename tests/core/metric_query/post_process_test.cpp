@@ -150,23 +150,23 @@ Rows markThread(Rows rows)
 TEST(ComputeWithFallbackTest, RunsOnAWorkerOnlyWhenAskedAndAPoolExists)
 {
     runtime::WorkerPool pool;
-    const Rows offloaded = testing::awaitTask(
+    const Rows offloaded = tavrolo::testing::awaitTask(
         computeWithFallback(&pool, QStringLiteral("t"), Rows{}, markThread, true));
     EXPECT_EQ(offloaded.back().value(u"onGui"), Value(false));
-    const Rows inline1 = testing::awaitTask(
+    const Rows inline1 = tavrolo::testing::awaitTask(
         computeWithFallback(&pool, QStringLiteral("t"), Rows{}, markThread, false));
     EXPECT_EQ(inline1.back().value(u"onGui"), Value(true));
-    const Rows inline2 = testing::awaitTask(
+    const Rows inline2 = tavrolo::testing::awaitTask(
         computeWithFallback<Rows>(nullptr, QStringLiteral("t"), Rows{}, markThread, true));
     EXPECT_EQ(inline2.back().value(u"onGui"), Value(true));
 }
 
 TEST(ComputeWithFallbackTest, AFailingWorkerFallsBackToTheCallingThreadWithAWarning)
 {
-    testing::LogCapture capture;
+    tavrolo::testing::LogCapture capture;
     runtime::WorkerPool pool;
     Rows rows(2500, Row{{"v", 1}});
-    const Rows result = testing::awaitTask(computeWithFallback(
+    const Rows result = tavrolo::testing::awaitTask(computeWithFallback(
         &pool, QStringLiteral("tavroloMetricQuery post-process"), rows, failOffTheGuiThread, true));
     ASSERT_EQ(result.size(), 2501U);
     EXPECT_EQ(result.back().value(u"ran"), Value("here"));

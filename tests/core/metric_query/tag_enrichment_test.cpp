@@ -69,7 +69,7 @@ TEST(TagEnrichmentTest, SessionTagsThenDateRangeTagsWithoutDuplicates)
         Row{{"id", "s1"}, {"training.date", DateTime::local(2024, 5, 5, 18)}},
         Row{{"sleep.sleep_score", 80}, {"garmin.sleep.day", "2024-05-06"}},
         Row{{"activity.steps", 100}, {"activity.date", DateTime::local(2024, 5, 3, 9)}}};
-    const Rows tagged = testing::awaitTask(enrichWithTags(rows, &source));
+    const Rows tagged = tavrolo::testing::awaitTask(enrichWithTags(rows, &source));
 
     EXPECT_EQ(source.askedSessions, QStringList{QStringLiteral("s1")});
     ASSERT_TRUE(source.askedRange);
@@ -110,9 +110,9 @@ TEST(TagEnrichmentTest, SessionAndRangeTagWithTheSameIdIsListedOnce)
 TEST(TagEnrichmentTest, NoSourceOrNoRowsChangeNothing)
 {
     const Rows rows = {Row{{"id", "s1"}}};
-    EXPECT_EQ(testing::awaitTask(enrichWithTags(rows, nullptr)), rows);
+    EXPECT_EQ(tavrolo::testing::awaitTask(enrichWithTags(rows, nullptr)), rows);
     FakeTagSource source;
-    EXPECT_TRUE(testing::awaitTask(enrichWithTags({}, &source)).empty());
+    EXPECT_TRUE(tavrolo::testing::awaitTask(enrichWithTags({}, &source)).empty());
     EXPECT_FALSE(source.askedRange);
 }
 

@@ -15,7 +15,7 @@ namespace tavrolo::metric_query_engine {
 namespace {
 
 using metric_query::Value;
-using testing::awaitTask;
+using tavrolo::testing::awaitTask;
 using namespace std::chrono_literals;
 
 class RowsSource final : public MetricDomainSource

@@ -19,7 +19,7 @@ using metric_query::RollupTimeframe;
 using metric_query::RollupType;
 using metric_query::Value;
 using metric_query::ValueList;
-using testing::awaitTask;
+using tavrolo::testing::awaitTask;
 using widget_spec::QuerableItemFilterComparison;
 using widget_spec::TavroloFilter;
 using Json = nlohmann::ordered_json;
@@ -115,7 +115,7 @@ public:
 };
 
 TavroloFilter
-filter(const char *metric, QuerableItemFilterComparison comparison, std::vector<Json> values)
+queryFilter(const char *metric, QuerableItemFilterComparison comparison, std::vector<Json> values)
 {
     return TavroloFilter{
         .metric = QString::fromUtf8(metric), .comparison = comparison, .values = std::move(values)};
@@ -185,7 +185,7 @@ TEST_F(MetricQueryEngineTest, EachDomainIsFetchedOnceWithItsRequest)
                        QStringLiteral("training.duration"),
                        QStringLiteral("activity.hr_samples"),
                        QStringLiteral("body.weight")},
-           .filters = std::vector{filter(
+           .filters = std::vector{queryFilter(
                "training.type", QuerableItemFilterComparison::Equal, {"running"})},
            .groupBy = QStringLiteral("training.type")});
     ASSERT_EQ(training->requests.size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(MetricQueryEngineTest, IntegrationFilterSteersTheRangeQueries)
             {.metrics = metrics,
              .range = range,
              .filters =
-                 std::vector{filter("integration", testCase.comparison, {"garmin", "polar"})}},
+                 std::vector{queryFilter("integration", testCase.comparison, {"garmin", "polar"})}},
             local));
         for (const auto &source : sources) {
             ASSERT_EQ(source->requests.size(), 1u);
@@ -261,7 +261,7 @@ TEST_F(MetricQueryEngineTest, AppleHealthIntegrationAddsItsActivityRows)
                        {QStringLiteral("activity.steps"), 4000}}});
     const Rows rows =
         query({.metrics = {QStringLiteral("activity.steps")},
-               .filters = std::vector{filter(
+               .filters = std::vector{queryFilter(
                    "integration", QuerableItemFilterComparison::Equal, {"apple_health"})},
                .performDateCombining = false});
     EXPECT_EQ(activity->requests.size(), 1u);
@@ -324,14 +324,14 @@ TEST_F(MetricQueryEngineTest, OptimalZoneRowOnlyWithASportFilter)
     const QStringList metrics{QStringLiteral("training.tavrolo_optimal_hr_zone_min")};
     EXPECT_TRUE(query({.metrics = metrics}).empty());
     EXPECT_TRUE(query({.metrics = metrics,
-                       .filters = std::vector{filter(
+                       .filters = std::vector{queryFilter(
                            "training.type", QuerableItemFilterComparison::NotEqual, {"running"})}})
                     .empty());
-    const Rows rows = query(
-        {.metrics = metrics,
-         .filters =
-             std::vector{filter("training.type", QuerableItemFilterComparison::Equal, {"running"})},
-         .performDateCombining = false});
+    const Rows rows =
+        query({.metrics = metrics,
+               .filters = std::vector{queryFilter(
+                   "training.type", QuerableItemFilterComparison::Equal, {"running"})},
+               .performDateCombining = false});
     EXPECT_EQ(zone->sports, QStringList{QStringLiteral("running")});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().value(u"training.tavrolo_optimal_hr_zone_min"), Value(140));
@@ -409,11 +409,11 @@ TEST_F(MetricQueryEngineTest, FiltersRemoveRows)
     polar.set(QStringLiteral("integration"), QStringLiteral("polar"));
     addSource(QStringLiteral("training"),
               {trainingRow("g", DateTime::local(2024, 5, 5, 8), 1), polar});
-    const Rows rows = query(
-        {.metrics = {QStringLiteral("training.distance")},
-         .filters =
-             std::vector{filter("integration", QuerableItemFilterComparison::NotEqual, {"garmin"})},
-         .performDateCombining = false});
+    const Rows rows =
+        query({.metrics = {QStringLiteral("training.distance")},
+               .filters = std::vector{queryFilter(
+                   "integration", QuerableItemFilterComparison::NotEqual, {"garmin"})},
+               .performDateCombining = false});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().value(u"id"), Value("p"));
 }

@@ -1,4 +1,7 @@
 #include "data/database/database_errors.h"
+#include "data/database/devices_table.h"
+#include "data/database/oura_activity_summary_table.h"
+#include "data/database/polar_activity_summary_table.h"
 #include "data/database/tavrolo_database.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
@@ -75,13 +78,13 @@ protected:
     std::vector<PolarActivity> polarRows()
     {
         Query query{.orderBy = {orderBy(&PolarActivity::id)}};
-        return awaitTask(m_database.select(m_database.polarActivitySummary(), query));
+        return awaitTask(m_database.select(PolarActivitySummaryTable{}, query));
     }
 
     std::vector<OuraActivity> ouraRows()
     {
         Query query{.orderBy = {orderBy(&OuraActivity::id)}};
-        return awaitTask(m_database.select(m_database.ouraActivitySummary(), query));
+        return awaitTask(m_database.select(OuraActivitySummaryTable{}, query));
     }
 
     // The heart-rate update of one day: only the three heart-rate columns, every row of it.
@@ -103,8 +106,8 @@ TEST_F(ActivityTablesTest, PolarInsertWithoutIdGetsOneFromSqlite)
     const DateTime day = DateTime::local(2024, 5, 2);
     const std::int64_t first =
         awaitTask(m_database.insert(PolarActivitySummaryCompanion::insert(polarDay(day, 9000))));
-    const std::int64_t second = awaitTask(
-        m_database.insert(PolarActivitySummaryCompanion::insert(polarDay(day, 500))));
+    const std::int64_t second =
+        awaitTask(m_database.insert(PolarActivitySummaryCompanion::insert(polarDay(day, 500))));
     EXPECT_NE(first, second);
     const auto rows = polarRows();
     ASSERT_EQ(rows.size(), 2u);
@@ -173,7 +176,7 @@ TEST_F(ActivityTablesTest, PolarHeartRateUpdateTouchesOnlyItsDate)
     // Both rows of the day come back from a range read.
     Query range{.where = allOf({greaterOrEqual(&PolarActivity::date, may2),
                                 lessThan(&PolarActivity::date, may3)})};
-    EXPECT_EQ(awaitTask(m_database.select(m_database.polarActivitySummary(), range)).size(), 2u);
+    EXPECT_EQ(awaitTask(m_database.select(PolarActivitySummaryTable{}, range)).size(), 2u);
 }
 
 TEST_F(ActivityTablesTest, OuraPlaceholdersReadBackAndAnUpsertByIdRewritesInPlace)

@@ -1,4 +1,9 @@
 #include "data/database/database_errors.h"
+#include "data/database/devices_table.h"
+#include "data/database/oura_sensing_entities_table.h"
+#include "data/database/oura_stress_entities_table.h"
+#include "data/database/polar_cardio_load_entities_table.h"
+#include "data/database/polar_sensing_entities_table.h"
 #include "data/database/tavrolo_database.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
@@ -97,8 +102,7 @@ TEST_F(DailyHealthTablesTest, CardioLoadOfADayIsOverwrittenWhole)
     later.strain = 0.0;
     later.deviceId = device;
     awaitTask(m_database.upsert(later));
-    const auto rows =
-        all(m_database.polarCardioLoadEntities(), orderBy(&PolarCardioLoadEntity::date));
+    const auto rows = all(PolarCardioLoadEntitiesTable{}, orderBy(&PolarCardioLoadEntity::date));
     EXPECT_EQ(rows, std::vector<PolarCardioLoadEntity>{later});
     EXPECT_EQ(toString(PolarCardioLoadEntitiesCompanion()).right(22),
               QStringLiteral("rowid: Value.absent())"));
@@ -117,7 +121,7 @@ TEST_F(DailyHealthTablesTest, StressIsKeyedByIdSoADayMayHoldTwoRows)
 
     Query sameDay{.where = equals(&OuraStressEntity::date, day),
                   .orderBy = {orderBy(&OuraStressEntity::id)}};
-    const auto rows = awaitTask(m_database.select(m_database.ouraStressEntities(), sameDay));
+    const auto rows = awaitTask(m_database.select(OuraStressEntitiesTable{}, sameDay));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1], stress);
 }
@@ -131,9 +135,9 @@ TEST_F(DailyHealthTablesTest, StressDeviceLinkIsEnforcedBothWays)
     row.deviceId = awaitTask(m_database.insert(DevicesCompanion::insert(
         QStringLiteral("ring"), QStringLiteral("Oura"), QStringLiteral("Ring"), {})));
     awaitTask(m_database.upsert(OuraStressEntitiesCompanion::wholeRow(row)));
-    EXPECT_THROW(awaitTask(m_database.deleteWhere(m_database.devices(),
-                                                  equals(&DeviceEntity::id, *row.deviceId))),
-                 DatabaseException);
+    EXPECT_THROW(
+        awaitTask(m_database.deleteWhere(DevicesTable{}, equals(&DeviceEntity::id, *row.deviceId))),
+        DatabaseException);
 
     OuraStressEntitiesCompanion missing;
     missing.set(&OuraStressEntity::id, QStringLiteral("t"));
@@ -149,7 +153,7 @@ TEST_F(DailyHealthTablesTest, OuraSensingWithoutTimestampGetsTheNextRowNumber)
     EXPECT_EQ(awaitTask(m_database.insert(OuraSensingEntitiesCompanion::insert(first))), 1);
     EXPECT_EQ(awaitTask(m_database.insert(first)), 2);
 
-    const auto rows = all(m_database.ouraSensingEntities(), orderBy(&OuraSensingEntity::timestamp));
+    const auto rows = all(OuraSensingEntitiesTable{}, orderBy(&OuraSensingEntity::timestamp));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].timestamp, DateTime::fromSecondsSinceEpoch(1));
     EXPECT_FALSE(rows[0].cardiovascularAge.has_value());
@@ -167,7 +171,7 @@ TEST_F(DailyHealthTablesTest, OuraSensingIsKeyedByTimestampAndAnUpsertClearsLost
     const OuraSensingEntity again{day, day, std::nullopt, 50.0, std::nullopt, 2.5};
     awaitTask(m_database.upsert(OuraSensingEntitiesCompanion::wholeRow(again)));
 
-    const auto rows = all(m_database.ouraSensingEntities(), orderBy(&OuraSensingEntity::timestamp));
+    const auto rows = all(OuraSensingEntitiesTable{}, orderBy(&OuraSensingEntity::timestamp));
     EXPECT_EQ(rows, (std::vector<OuraSensingEntity>{again, noon}));
 }
 
@@ -189,7 +193,7 @@ TEST_F(DailyHealthTablesTest, PolarSensingStoredAgainReplacesEveryColumn)
     later.temperatureCelsius = 36.9;
     awaitTask(m_database.upsert(PolarSensingEntitiesCompanion::wholeRow(later)));
 
-    const auto rows = all(m_database.polarSensingEntities(), orderBy(&PolarSensingEntity::id));
+    const auto rows = all(PolarSensingEntitiesTable{}, orderBy(&PolarSensingEntity::id));
     EXPECT_EQ(rows, (std::vector<PolarSensingEntity>{later, spo2}));
     EXPECT_FALSE(rows[0].startTime.has_value());
     EXPECT_EQ(toJson(rows[1]).size(), 21u);

@@ -24,7 +24,7 @@ QCoro::Task<std::vector<DeviceEntity>> allDevices(TavroloDatabase &database)
 {
     Query query;
     query.orderBy.push_back(orderBy(&DeviceEntity::id));
-    co_return co_await database.select(database.devices(), std::move(query));
+    co_return co_await database.select(DevicesTable{}, std::move(query));
 }
 
 TEST(DevicesTable, CreateStatementHasTheKeyOnTheAutoincrementColumn)
@@ -84,7 +84,7 @@ TEST_F(DevicesDatabaseTest, IdenticalInsertsGetConsecutiveIdsAndADeletedHighestI
 {
     EXPECT_EQ(awaitTask(m_database.insert(garminWatch())), 1);
     EXPECT_EQ(awaitTask(m_database.insert(garminWatch())), 2);
-    EXPECT_EQ(awaitTask(m_database.deleteWhere(m_database.devices(),
+    EXPECT_EQ(awaitTask(m_database.deleteWhere(DevicesTable{},
                                                equals(&DeviceEntity::id, std::int64_t{2}))),
               1);
     EXPECT_EQ(awaitTask(m_database.insert(garminWatch())), 3);
@@ -144,9 +144,8 @@ TEST_F(DevicesDatabaseTest, LookupsByValueListAndPattern)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto rows = awaitTask(
-            m_database.select(m_database.devices(),
-                              Query{.where = c.where, .orderBy = {orderBy(&DeviceEntity::id)}}));
+        const auto rows = awaitTask(m_database.select(
+            DevicesTable{}, Query{.where = c.where, .orderBy = {orderBy(&DeviceEntity::id)}}));
         std::vector<std::int64_t> ids;
         for (const DeviceEntity &row : rows)
             ids.push_back(row.id);
@@ -161,7 +160,7 @@ TEST_F(DevicesDatabaseTest, UpdateWritesOnlyPresentValues)
     Companion<Devices> change;
     change.set(&DeviceEntity::manufacturerId, QStringLiteral("1"));
     EXPECT_EQ(awaitTask(m_database.update(change, equals(&DeviceEntity::id, std::int64_t{1}))), 1);
-    const auto row = awaitTask(m_database.selectFirst(m_database.devices()));
+    const auto row = awaitTask(m_database.selectFirst(DevicesTable{}));
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->manufacturerId, QStringLiteral("1"));
     EXPECT_EQ(row->product, QStringLiteral("fenix"));

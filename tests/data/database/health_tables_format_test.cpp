@@ -1,7 +1,16 @@
 // The stored form of the Oura and Polar health tables: exact CREATE statements, insert rules,
 // JSON key counts and their place in the schema. These are a file format.
+#include "data/database/oura_activity_summary_table.h"
+#include "data/database/oura_sensing_entities_table.h"
+#include "data/database/oura_sleeps_table.h"
+#include "data/database/oura_stress_entities_table.h"
+#include "data/database/polar_activity_summary_table.h"
+#include "data/database/polar_cardio_load_entities_table.h"
+#include "data/database/polar_sensing_entities_table.h"
+#include "data/database/polar_sleeps_table.h"
 #include "data/database/schema_entities.h"
 #include "data/database/tavrolo_database.h"
+#include "table_test_values.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +19,8 @@
 namespace tavrolo::database {
 namespace {
 
-struct CreateCase
-{
-    QString actual;
-    const char *table;
-    const char *key;
-    std::vector<const char *> columns;
-};
-
-QString expectedStatement(const CreateCase &c)
-{
-    QStringList columns;
-    for (const char *definition : c.columns)
-        columns << QString::fromUtf8(definition);
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS \"") + QLatin1String(c.table)
-           + QStringLiteral("\" (") + columns.join(QStringLiteral(", "))
-           + QStringLiteral(", PRIMARY KEY (\"") + QLatin1String(c.key) + QStringLiteral("\"));");
-}
+using test_values::CreateCase;
+using test_values::expectedStatement;
 
 const std::vector<CreateCase> &createCases()
 {

@@ -1,6 +1,7 @@
 #include "data/database/import_markers.h"
 
 #include "data/database/database_errors.h"
+#include "data/database/local_storage_migrations_table.h"
 #include "data/database/tavrolo_database.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(ImportMarkersTest, ANewFileHasNoMarkerAndAMarkerNamesOnlyItsKey)
 {
-    EXPECT_TRUE(awaitTask(m_database.select(m_database.localStorageMigrations())).empty());
+    EXPECT_TRUE(awaitTask(m_database.select(LocalStorageMigrationsTable{})).empty());
     EXPECT_FALSE(isMarked(import_keys::dashboards));
     mark(import_keys::dashboards, DateTime::now().toUtc());
     EXPECT_TRUE(isMarked(import_keys::dashboards));
@@ -59,7 +60,7 @@ TEST_F(ImportMarkersTest, ASecondMarkerKeepsTheFirstCompletionTimeWithoutMillise
 {
     mark(import_keys::routePlans, DateTime::fromMillisecondsSinceEpoch(1'700'000'000'999, true));
     mark(import_keys::routePlans, DateTime::fromMillisecondsSinceEpoch(1'800'000'000'000, true));
-    const auto rows = awaitTask(m_database.select(m_database.localStorageMigrations()));
+    const auto rows = awaitTask(m_database.select(LocalStorageMigrationsTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].migrationKey, QString::fromLatin1(import_keys::routePlans));
     EXPECT_EQ(rows[0].completedAt.microsecondsSinceEpoch(), 1'700'000'000'000'000);
@@ -68,7 +69,7 @@ TEST_F(ImportMarkersTest, ASecondMarkerKeepsTheFirstCompletionTimeWithoutMillise
     EXPECT_THROW(awaitTask(m_database.insert(LocalStorageMigrationsCompanion::insert(
                      QString::fromLatin1(import_keys::routePlans), DateTime::now()))),
                  DatabaseException);
-    EXPECT_EQ(awaitTask(m_database.select(m_database.localStorageMigrations())).size(), 1u);
+    EXPECT_EQ(awaitTask(m_database.select(LocalStorageMigrationsTable{})).size(), 1u);
 }
 
 TEST(LocalStorageMigrationForms, JsonTextAndValidation)

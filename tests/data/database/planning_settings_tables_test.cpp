@@ -1,20 +1,23 @@
+#include "data/database/athlete_settings_table.h"
 #include "data/database/database_errors.h"
+#include "data/database/planned_training_sessions_table.h"
+#include "data/database/planning_settings_table.h"
+#include "data/database/session_links_table.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_templates_table.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "table_test_values.h"
 
 #include <gtest/gtest.h>
 
 namespace tavrolo::database {
 namespace {
 
+using test_values::at;
+
 using common::DateTime;
 using tavrolo::testing::awaitTask;
-
-DateTime at(std::int64_t seconds)
-{
-    return DateTime::fromSecondsSinceEpoch(1'700'000'000 + seconds);
-}
 
 TrainingTemplateEntity templateRow(const char *id)
 {
@@ -101,13 +104,13 @@ TEST_F(PlanningSettingsTablesTest, LeftOutDisplayUnitAndStatusStoreTheirDefaults
     awaitTask(m_database.insert(TrainingTemplateEntitiesCompanion::insert(templateRow("t1"))));
     awaitTask(m_database.insert(PlannedTrainingSessionEntitiesCompanion::insert(plannedRow("p1"))));
 
-    const auto templates = awaitTask(m_database.select(m_database.trainingTemplateEntities()));
+    const auto templates = awaitTask(m_database.select(TrainingTemplateEntitiesTable{}));
     ASSERT_EQ(templates.size(), 1u);
     TrainingTemplateEntity expectedTemplate = templateRow("t1");
     expectedTemplate.structureDisplayUnit = QStringLiteral("meter");
     EXPECT_EQ(templates.front(), expectedTemplate);
 
-    const auto planned = awaitTask(m_database.select(m_database.plannedTrainingSessionEntities()));
+    const auto planned = awaitTask(m_database.select(PlannedTrainingSessionEntitiesTable{}));
     ASSERT_EQ(planned.size(), 1u);
     PlannedTrainingSessionEntity expectedPlanned = plannedRow("p1");
     expectedPlanned.status = QStringLiteral("scheduled");
@@ -123,7 +126,7 @@ TEST_F(PlanningSettingsTablesTest, AWholeRowUpsertRewritesEveryColumnOfATemplate
     awaitTask(m_database.upsert(TrainingTemplateEntitiesCompanion::wholeRow(first)));
     const TrainingTemplateEntity second = templateRow("t1");
     awaitTask(m_database.upsert(TrainingTemplateEntitiesCompanion::wholeRow(second)));
-    const auto rows = awaitTask(m_database.select(m_database.trainingTemplateEntities()));
+    const auto rows = awaitTask(m_database.select(TrainingTemplateEntitiesTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front(), second);
 }
@@ -136,7 +139,7 @@ TEST_F(PlanningSettingsTablesTest, SessionLinksKeepTheirKindAndAllowSeveralPerSe
 
     execute("UPDATE session_links SET link_type = 0 WHERE id = 'l2'");
     const auto rows = awaitTask(m_database.select(
-        m_database.sessionLinks(), Query{.orderBy = {orderBy(&SessionLinkEntity::id)}}));
+        SessionLinksTable{}, Query{.orderBy = {orderBy(&SessionLinkEntity::id)}}));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].linkType, SessionLinkType::Manual);
     EXPECT_EQ(rows[0].notes, std::nullopt);
@@ -164,7 +167,7 @@ TEST_F(PlanningSettingsTablesTest, AStoredKindOutsideTheEnumFailsTheRead)
 {
     awaitTask(m_database.insert(linkRow("l1", "p1")));
     execute("UPDATE session_links SET link_type = 2");
-    EXPECT_THROW(awaitTask(m_database.select(m_database.sessionLinks())), DatabaseException);
+    EXPECT_THROW(awaitTask(m_database.select(SessionLinksTable{})), DatabaseException);
 }
 
 TEST_F(PlanningSettingsTablesTest, TheSettingsInsertFormsWriteTheOneDefaultRow)
@@ -177,7 +180,7 @@ TEST_F(PlanningSettingsTablesTest, TheSettingsInsertFormsWriteTheOneDefaultRow)
     settings.ftp = 265;
     awaitTask(m_database.upsert(AthleteSettingsEntitiesCompanion::insert(settings)));
 
-    const auto rows = awaitTask(m_database.select(m_database.athleteSettingsEntities()));
+    const auto rows = awaitTask(m_database.select(AthleteSettingsEntitiesTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().id, QStringLiteral("default"));
     EXPECT_EQ(rows.front().ftp, 265);
@@ -189,7 +192,7 @@ TEST_F(PlanningSettingsTablesTest, TheSettingsInsertFormsWriteTheOneDefaultRow)
     awaitTask(m_database.insert(PlanningSettingsEntitiesCompanion::insert(garminApi)));
     EXPECT_THROW(awaitTask(m_database.insert(PlanningSettingsEntitiesCompanion::insert(garminApi))),
                  DatabaseException);
-    const auto planning = awaitTask(m_database.selectFirst(m_database.planningSettingsEntities()));
+    const auto planning = awaitTask(m_database.selectFirst(PlanningSettingsEntitiesTable{}));
     ASSERT_TRUE(planning.has_value());
     EXPECT_EQ(planning->id, QStringLiteral("default"));
     EXPECT_FALSE(planning->updatedAt.has_value());
@@ -233,7 +236,7 @@ TEST_F(PlanningSettingsTablesTest, SavesKeepTheFirstCreationTime)
         settings.lthr = std::nullopt;
         const AthleteSettingsEntity written = awaitTask(
             m_database.transaction(SaveSettingsRow<AthleteSettingsEntities>{settings, step.now}));
-        const auto rows = awaitTask(m_database.select(m_database.athleteSettingsEntities()));
+        const auto rows = awaitTask(m_database.select(AthleteSettingsEntitiesTable{}));
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows.front(), written);
         EXPECT_EQ(rows.front().id, QStringLiteral("default"));
@@ -246,7 +249,7 @@ TEST_F(PlanningSettingsTablesTest, SavesKeepTheFirstCreationTime)
 
     awaitTask(m_database.transaction(
         SaveSettingsRow<PlanningSettingsEntities>{switches(false, true), at(500)}));
-    const auto planning = awaitTask(m_database.selectFirst(m_database.planningSettingsEntities()));
+    const auto planning = awaitTask(m_database.selectFirst(PlanningSettingsEntitiesTable{}));
     ASSERT_TRUE(planning.has_value());
     EXPECT_EQ(planning->createdAt, at(500));
     EXPECT_TRUE(planning->intervalsPlannedSessionSyncEnabled);

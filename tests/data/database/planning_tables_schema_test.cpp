@@ -1,4 +1,13 @@
+#include "data/database/abstract_tags_table.h"
+#include "data/database/athlete_settings_table.h"
+#include "data/database/planned_session_tags_table.h"
+#include "data/database/planned_training_sessions_table.h"
+#include "data/database/planning_settings_table.h"
+#include "data/database/session_links_table.h"
+#include "data/database/tags_table.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/template_tags_table.h"
+#include "data/database/training_templates_table.h"
 
 #include <gtest/gtest.h>
 

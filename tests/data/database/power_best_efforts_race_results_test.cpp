@@ -1,5 +1,9 @@
 #include "data/database/database_errors.h"
 #include "data/database/power_best_effort_storage.h"
+#include "data/database/power_best_efforts_table.h"
+#include "data/database/race_results_table.h"
+#include "data/database/training_sessions_table.h"
+#include "table_test_values.h"
 #include "training_tables_fixture.h"
 
 #include <chrono>
@@ -7,29 +11,26 @@
 namespace tavrolo::database {
 namespace {
 
+using test_values::utcAt;
+
 using common::DateTime;
 using tavrolo::testing::awaitTask;
 
-DateTime at(std::int64_t seconds)
-{
-    return DateTime::fromSecondsSinceEpoch(1'700'000'000 + seconds, true);
-}
-
-PowerBestEffortsCompanion effort(const char *id,
-                                 const char *sessionId,
-                                 const char *sport,
-                                 std::int64_t duration,
-                                 double watts,
-                                 std::int64_t sessionStart = 0)
+PowerBestEffortsCompanion powerEffort(const char *id,
+                                      const char *sessionId,
+                                      const char *sport,
+                                      std::int64_t duration,
+                                      double watts,
+                                      std::int64_t sessionStart = 0)
 {
     return PowerBestEffortsCompanion::insert(QString::fromLatin1(id),
                                              QString::fromLatin1(sessionId),
                                              QString::fromLatin1(sport),
                                              duration,
                                              watts,
-                                             at(sessionStart + 60),
-                                             at(sessionStart),
-                                             Value<DateTime>(at(10'000)));
+                                             utcAt(sessionStart + 60),
+                                             utcAt(sessionStart),
+                                             Value<DateTime>(utcAt(10'000)));
 }
 
 class PowerBestEffortsTest : public TrainingTablesTest
@@ -52,7 +53,7 @@ protected:
     {
         std::vector<QString> result;
         for (const PowerBestEffort &row :
-             awaitTask(m_database.select(m_database.powerBestEfforts(), std::move(query))))
+             awaitTask(m_database.select(PowerBestEffortsTable{}, std::move(query))))
             result.push_back(row.id);
         return result;
     }
@@ -66,12 +67,12 @@ protected:
 
 TEST_F(PowerBestEffortsTest, ReplacingTouchesOnlyTheSessionAndKeepsTheLaterOfTwinEfforts)
 {
-    replace("s1", {effort("a", "s1", "cycling", 60, 300)});
-    replace("s2", {effort("b", "s2", "cycling", 60, 280)});
+    replace("s1", {powerEffort("a", "s1", "cycling", 60, 300)});
+    replace("s2", {powerEffort("b", "s2", "cycling", 60, 280)});
     replace("s1",
-            {effort("c", "s1", "cycling", 60, 310),
-             effort("d", "s1", "cycling", 60, 320),
-             effort("e", "s1", "running", 60, 250)});
+            {powerEffort("c", "s1", "cycling", 60, 310),
+             powerEffort("d", "s1", "cycling", 60, 320),
+             powerEffort("e", "s1", "running", 60, 250)});
     EXPECT_EQ(idsOf("s1"), (std::vector<QString>{QStringLiteral("d"), QStringLiteral("e")}));
     EXPECT_EQ(idsOf("s2"), std::vector<QString>{QStringLiteral("b")});
 
@@ -82,39 +83,39 @@ TEST_F(PowerBestEffortsTest, ReplacingTouchesOnlyTheSessionAndKeepsTheLaterOfTwi
 
 TEST_F(PowerBestEffortsTest, APlainInsertOfATwinEffortIsRefused)
 {
-    awaitTask(m_database.insert(effort("a", "s1", "cycling", 60, 300)));
-    EXPECT_THROW(awaitTask(m_database.insert(effort("b", "s1", "cycling", 60, 310))),
+    awaitTask(m_database.insert(powerEffort("a", "s1", "cycling", 60, 300)));
+    EXPECT_THROW(awaitTask(m_database.insert(powerEffort("b", "s1", "cycling", 60, 310))),
                  DatabaseException);
-    EXPECT_THROW(awaitTask(m_database.insert(effort("c", "nope", "cycling", 60, 310))),
+    EXPECT_THROW(awaitTask(m_database.insert(powerEffort("c", "nope", "cycling", 60, 310))),
                  DatabaseException);
     EXPECT_EQ(idsOf("s1"), std::vector<QString>{QStringLiteral("a")});
 }
 
 TEST_F(PowerBestEffortsTest, AnEffortWithoutCreationTimeGetsTheInsertTime)
 {
-    PowerBestEffortsCompanion companion = effort("a", "s1", "cycling", 60, 300);
+    PowerBestEffortsCompanion companion = powerEffort("a", "s1", "cycling", 60, 300);
     companion.unset(&PowerBestEffort::createdAt);
     EXPECT_TRUE(PowerBestEffortsTable::validateIntegrity(companion, true).isValid());
     const std::int64_t before = DateTime::now().secondsSinceEpoch();
     awaitTask(m_database.insert(companion));
     const std::int64_t after = DateTime::now().secondsSinceEpoch();
-    const auto stored = awaitTask(m_database.selectFirst(m_database.powerBestEfforts()));
+    const auto stored = awaitTask(m_database.selectFirst(PowerBestEffortsTable{}));
     ASSERT_TRUE(stored.has_value());
     EXPECT_GE(stored->createdAt.secondsSinceEpoch(), before);
     EXPECT_LE(stored->createdAt.secondsSinceEpoch(), after);
-    EXPECT_TRUE(stored->effortStartAt.isAtSameMomentAs(at(60)));
+    EXPECT_TRUE(stored->effortStartAt.isAtSameMomentAs(utcAt(60)));
 }
 
 TEST_F(PowerBestEffortsTest, RankingOrdersByPowerThenLaterSessionThenSessionId)
 {
-    replace("s1", {effort("s1-60", "s1", "cycling", 60, 300, 300)});
+    replace("s1", {powerEffort("s1-60", "s1", "cycling", 60, 300, 300)});
     replace("s2",
-            {effort("s2-60", "s2", "cycling", 60, 300, 200),
-             effort("s2-300", "s2", "cycling", 300, 400, 200)});
+            {powerEffort("s2-60", "s2", "cycling", 60, 300, 200),
+             powerEffort("s2-300", "s2", "cycling", 300, 400, 200)});
     replace("s3",
-            {effort("s3-60", "s3", "cycling", 60, 300, 200),
-             effort("s3-run", "s3", "running", 60, 900, 200)});
-    replace("s4", {effort("s4-60", "s4", "cycling", 60, 350, 0)});
+            {powerEffort("s3-60", "s3", "cycling", 60, 300, 200),
+             powerEffort("s3-run", "s3", "running", 60, 900, 200)});
+    replace("s4", {powerEffort("s4-60", "s4", "cycling", 60, 350, 0)});
 
     EXPECT_EQ(ids(powerBestEffortRanking(QStringLiteral("cycling"), 60)),
               (std::vector<QString>{QStringLiteral("s4-60"),
@@ -128,7 +129,8 @@ TEST_F(PowerBestEffortsTest, RankingHoldsAtMostTwentyFive)
     for (int i = 0; i < 30; ++i) {
         const QByteArray id = QByteArrayLiteral("r") + QByteArray::number(i);
         insertSession(id.constData());
-        replace(id.constData(), {effort(id.constData(), id.constData(), "cycling", 60, 100.0 + i)});
+        replace(id.constData(),
+                {powerEffort(id.constData(), id.constData(), "cycling", 60, 100.0 + i)});
     }
     const std::vector<QString> ranked = ids(powerBestEffortRanking(QStringLiteral("cycling"), 60));
     ASSERT_EQ(ranked.size(), 25u);
@@ -158,7 +160,7 @@ protected:
 
     std::vector<RaceResultEntity> results()
     {
-        return awaitTask(m_database.select(m_database.raceResults()));
+        return awaitTask(m_database.select(RaceResultsTable{}));
     }
 };
 
@@ -209,7 +211,7 @@ TEST_F(RaceResultsTest, ALinkedSessionIsKeptAfterTheSessionIsDeleted)
 {
     insertSession("s1");
     awaitTask(m_database.insert(result("r1", QStringLiteral("s1"))));
-    awaitTask(m_database.deleteWhere(m_database.trainingSessions(), Where{}));
+    awaitTask(m_database.deleteWhere(TrainingSessionsTable{}, Where{}));
     EXPECT_EQ(results().at(0).linkedSessionId, QStringLiteral("s1"));
 }
 

@@ -1,8 +1,20 @@
 // The stored form of the Garmin, Apple Health and Intervals tables: exact CREATE statements,
 // insert rules, names, text forms and their place in the schema. These are a file format.
+#include "data/database/apple_health_activities_table.h"
+#include "data/database/apple_health_body_metrics_table.h"
+#include "data/database/apple_health_sleeps_table.h"
+#include "data/database/apple_health_vitals_table.h"
 #include "data/database/database_errors.h"
+#include "data/database/garmin_daily_activity_entities_table.h"
+#include "data/database/garmin_sleeps_table.h"
+#include "data/database/garmin_stress_entities_table.h"
+#include "data/database/intervals_activity_metrics_table.h"
+#include "data/database/intervals_sensing_entities_table.h"
+#include "data/database/intervals_sleeps_table.h"
+#include "data/database/intervals_stresses_table.h"
 #include "data/database/schema_entities.h"
 #include "data/database/tavrolo_database.h"
+#include "table_test_values.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +25,12 @@
 namespace tavrolo::database {
 namespace {
 
+using test_values::CreateCase;
+using test_values::expectedStatement;
+
+using test_values::names;
+
 using common::DateTime;
-
-struct CreateCase
-{
-    QString actual;
-    const char *table;
-    const char *key;
-    std::vector<const char *> columns;
-};
-
-QString expectedStatement(const CreateCase &c)
-{
-    QStringList columns;
-    for (const char *definition : c.columns)
-        columns << QString::fromUtf8(definition);
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS \"") + QLatin1String(c.table)
-           + QStringLiteral("\" (") + columns.join(QStringLiteral(", "))
-           + QStringLiteral(", PRIMARY KEY (\"") + QLatin1String(c.key) + QStringLiteral("\"));");
-}
 
 constexpr auto deviceIdDefinition = R"("device_id" INTEGER NULL REFERENCES devices (id))";
 constexpr auto syncedAtDefinition =
@@ -53,7 +52,7 @@ const std::vector<const char *> &measurementColumns()
     return columns;
 }
 
-const std::vector<CreateCase> &createCases()
+const std::vector<CreateCase> &providerCreateCases()
 {
     static const std::vector<CreateCase> cases{
         {GarminSleepsTable::createTableStatement(),
@@ -257,13 +256,13 @@ const std::vector<CreateCase> &createCases()
 
 TEST(ProviderHealthTablesFormat, CreateStatementsDeclareEveryColumnInStoredOrder)
 {
-    for (const CreateCase &c : createCases()) {
+    for (const CreateCase &c : providerCreateCases()) {
         SCOPED_TRACE(c.table);
         EXPECT_EQ(c.actual, expectedStatement(c));
     }
 }
 
-struct Shape
+struct ProviderShape
 {
     const char *table;
     std::vector<QString> requiredOnInsert;
@@ -273,7 +272,7 @@ struct Shape
 };
 
 template<TableDefinition D>
-Shape shapeOf()
+ProviderShape providerShapeOf()
 {
     std::vector<QString> required;
     for (const ColumnInfo &info : columnInfos<D>()) {
@@ -287,19 +286,11 @@ Shape shapeOf()
             Table<D>::uniqueKeys().size()};
 }
 
-std::vector<QString> names(std::initializer_list<const char *> list)
-{
-    std::vector<QString> result;
-    for (const char *name : list)
-        result.push_back(QString::fromLatin1(name));
-    return result;
-}
-
 TEST(ProviderHealthTablesFormat, RequiredColumnsJsonKeysAndKeys)
 {
     struct Case
     {
-        Shape actual;
+        ProviderShape actual;
         std::vector<QString> requiredOnInsert;
         std::size_t requiredCount;
         std::size_t jsonKeys;
@@ -307,9 +298,9 @@ TEST(ProviderHealthTablesFormat, RequiredColumnsJsonKeysAndKeys)
     };
 
     const std::vector<Case> cases{
-        {shapeOf<GarminSleeps>(), {}, 14, 33, "summary_id"},
-        {shapeOf<GarminDailyActivityEntities>(), {}, 30, 31, "summary_id"},
-        {shapeOf<GarminStressEntities>(),
+        {providerShapeOf<GarminSleeps>(), {}, 14, 33, "summary_id"},
+        {providerShapeOf<GarminDailyActivityEntities>(), {}, 30, 31, "summary_id"},
+        {providerShapeOf<GarminStressEntities>(),
          names({"id",
                 "date",
                 "startTime",
@@ -319,7 +310,7 @@ TEST(ProviderHealthTablesFormat, RequiredColumnsJsonKeysAndKeys)
          6,
          7,
          "id"},
-        {shapeOf<AppleHealthSleeps>(),
+        {providerShapeOf<AppleHealthSleeps>(),
          names({"id",
                 "bedtimeStart",
                 "bedtimeEnd",
@@ -332,12 +323,12 @@ TEST(ProviderHealthTablesFormat, RequiredColumnsJsonKeysAndKeys)
          9,
          32,
          "id"},
-        {shapeOf<AppleHealthActivities>(),
+        {providerShapeOf<AppleHealthActivities>(),
          names({"id", "day", "date", "sourceDevices"}),
          4,
          12,
          "id"},
-        {shapeOf<AppleHealthVitals>(),
+        {providerShapeOf<AppleHealthVitals>(),
          names({"id",
                 "timestamp",
                 "dataType",
@@ -349,11 +340,11 @@ TEST(ProviderHealthTablesFormat, RequiredColumnsJsonKeysAndKeys)
          8,
          9,
          "id"},
-        {shapeOf<AppleHealthBodyMetrics>(), {}, 8, 9, "id"},
-        {shapeOf<IntervalsSleeps>(), names({"id", "date"}), 2, 8, "id"},
-        {shapeOf<IntervalsStresses>(), names({"id", "date"}), 2, 7, "id"},
-        {shapeOf<IntervalsSensingEntities>(), names({"id", "date"}), 2, 8, "id"},
-        {shapeOf<IntervalsActivityMetrics>(), names({"id", "date"}), 2, 4, "id"},
+        {providerShapeOf<AppleHealthBodyMetrics>(), {}, 8, 9, "id"},
+        {providerShapeOf<IntervalsSleeps>(), names({"id", "date"}), 2, 8, "id"},
+        {providerShapeOf<IntervalsStresses>(), names({"id", "date"}), 2, 7, "id"},
+        {providerShapeOf<IntervalsSensingEntities>(), names({"id", "date"}), 2, 8, "id"},
+        {providerShapeOf<IntervalsActivityMetrics>(), names({"id", "date"}), 2, 4, "id"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.actual.table);
@@ -367,10 +358,10 @@ TEST(ProviderHealthTablesFormat, RequiredColumnsJsonKeysAndKeys)
     }
     // Every Garmin daily column but the device link is required; of the Garmin night, the
     // columns up to `validation`.
-    const auto garminDaily = shapeOf<GarminDailyActivityEntities>().requiredOnInsert;
+    const auto garminDaily = providerShapeOf<GarminDailyActivityEntities>().requiredOnInsert;
     EXPECT_EQ(garminDaily.front(), QStringLiteral("summaryId"));
     EXPECT_EQ(garminDaily.back(), QStringLiteral("stressQualifier"));
-    const auto garminNight = shapeOf<GarminSleeps>().requiredOnInsert;
+    const auto garminNight = providerShapeOf<GarminSleeps>().requiredOnInsert;
     EXPECT_EQ(garminNight.front(), QStringLiteral("summaryId"));
     EXPECT_EQ(garminNight.back(), QStringLiteral("validation"));
 }

@@ -1,6 +1,18 @@
 // Writing and reading the Garmin, Apple Health and Intervals tables through a real file.
+#include "data/database/apple_health_activities_table.h"
+#include "data/database/apple_health_body_metrics_table.h"
+#include "data/database/apple_health_sleeps_table.h"
+#include "data/database/apple_health_vitals_table.h"
 #include "data/database/column_selection.h"
 #include "data/database/database_errors.h"
+#include "data/database/devices_table.h"
+#include "data/database/garmin_daily_activity_entities_table.h"
+#include "data/database/garmin_sleeps_table.h"
+#include "data/database/garmin_stress_entities_table.h"
+#include "data/database/intervals_activity_metrics_table.h"
+#include "data/database/intervals_sensing_entities_table.h"
+#include "data/database/intervals_sleeps_table.h"
+#include "data/database/intervals_stresses_table.h"
 #include "data/database/tavrolo_database.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
@@ -113,7 +125,7 @@ TEST_F(ProviderHealthTablesTest, GarminDailyInsertWithoutSummaryIdIsRefusedButPa
             QStringLiteral(" cannot be used for that because: \n• summaryId: This value was "
                            "required, but isn't present\n")));
     }
-    EXPECT_TRUE(all(m_database.garminDailyActivityEntities()).empty());
+    EXPECT_TRUE(all(GarminDailyActivityEntitiesTable{}).empty());
 
     awaitTask(m_database.insert(
         GarminDailyActivityEntitiesCompanion::insert(garminDay(QStringLiteral("d1"), 9000))));
@@ -129,7 +141,7 @@ TEST_F(ProviderHealthTablesTest, GarminDailyWithoutDeviceStoresNullAndAnUpsertKe
         GarminDailyActivityEntitiesCompanion::insert(first);
     EXPECT_EQ(toColumns(insertForm).size(), 30u);
     awaitTask(m_database.upsert(insertForm));
-    auto rows = all(m_database.garminDailyActivityEntities());
+    auto rows = all(GarminDailyActivityEntitiesTable{});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], first);
     EXPECT_FALSE(rows[0].deviceId.has_value());
@@ -143,7 +155,7 @@ TEST_F(ProviderHealthTablesTest, GarminDailyWithoutDeviceStoresNullAndAnUpsertKe
     second.deviceId = addDevice();
     awaitTask(m_database.upsert(GarminDailyActivityEntitiesCompanion::insert(second).set(
         &GarminDailyActivity::deviceId, second.deviceId)));
-    rows = all(m_database.garminDailyActivityEntities());
+    rows = all(GarminDailyActivityEntitiesTable{});
     EXPECT_EQ(rows, std::vector<GarminDailyActivity>{second});
 
     GarminDailyActivity unknownDevice = garminDay(QStringLiteral("d2"), 1);
@@ -151,7 +163,7 @@ TEST_F(ProviderHealthTablesTest, GarminDailyWithoutDeviceStoresNullAndAnUpsertKe
     EXPECT_THROW(
         awaitTask(m_database.upsert(GarminDailyActivityEntitiesCompanion::wholeRow(unknownDevice))),
         DatabaseException);
-    EXPECT_EQ(all(m_database.garminDailyActivityEntities()).size(), 1u);
+    EXPECT_EQ(all(GarminDailyActivityEntitiesTable{}).size(), 1u);
 }
 
 TEST_F(ProviderHealthTablesTest, GarminDailyColumnsAreChosenOnlyFromTheDeclaration)
@@ -173,7 +185,7 @@ TEST_F(ProviderHealthTablesTest, GarminSleepWithEveryNullableNullRoundTrips)
 {
     const GarminSleep night = garminNight(QStringLiteral("s1"), QStringLiteral("2024-05-02"));
     awaitTask(m_database.insert(GarminSleepsCompanion::insert(night)));
-    const auto rows = all(m_database.garminSleeps());
+    const auto rows = all(GarminSleepsTable{});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], night);
     EXPECT_EQ(rows[0].sleepLevelsMap, QString());
@@ -202,7 +214,7 @@ TEST_F(ProviderHealthTablesTest, GarminSleepReplacedByIdAndFoundByCalendarDateTe
     later.durationInSeconds = 28000;
     later.sleepScoreDuration.reset();
     awaitTask(m_database.insert(later, InsertMode::InsertOrReplace));
-    EXPECT_EQ(all(m_database.garminSleeps()), std::vector<GarminSleep>{later});
+    EXPECT_EQ(all(GarminSleepsTable{}), std::vector<GarminSleep>{later});
 
     for (const char *date : {"2024-04-30", "2024-05-02", "2024-05-03"}) {
         const QString text = QString::fromLatin1(date);
@@ -217,7 +229,7 @@ TEST_F(ProviderHealthTablesTest, GarminSleepReplacedByIdAndFoundByCalendarDateTe
     EXPECT_EQ(GarminSleepsTable::map(inRange[1]).calendarDate, QStringLiteral("2024-05-02"));
 
     Query search{.where = like(&GarminSleep::summaryId, QStringLiteral("s_"))};
-    EXPECT_TRUE(awaitTask(m_database.select(m_database.garminSleeps(), search)).empty());
+    EXPECT_TRUE(awaitTask(m_database.select(GarminSleepsTable{}, search)).empty());
 }
 
 TEST_F(ProviderHealthTablesTest, GarminStressKeepsWholeSecondsAndIsFoundBetweenMidnights)
@@ -249,8 +261,7 @@ TEST_F(ProviderHealthTablesTest, GarminStressKeepsWholeSecondsAndIsFoundBetweenM
                                device};
         awaitTask(m_database.insert(row, InsertMode::InsertOrReplace));
         Query query{.where = equals(&GarminStressEntity::id, row.id)};
-        const auto stored =
-            awaitTask(m_database.selectFirst(m_database.garminStressEntities(), query));
+        const auto stored = awaitTask(m_database.selectFirst(GarminStressEntitiesTable{}, query));
         SCOPED_TRACE(c.id);
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(stored->startTime, c.expected);
@@ -273,7 +284,7 @@ TEST_F(ProviderHealthTablesTest, GarminStressKeepsWholeSecondsAndIsFoundBetweenM
                     {negate(lessThan(&GarminStressEntity::date, DateTime::local(2024, 3, 5))),
                      negate(greaterThan(&GarminStressEntity::date, DateTime::local(2024, 3, 6)))}),
                 .orderBy = {orderBy(&GarminStressEntity::date, SortOrder::Descending)}};
-    const auto rows = awaitTask(m_database.select(m_database.garminStressEntities(), range));
+    const auto rows = awaitTask(m_database.select(GarminStressEntitiesTable{}, range));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].id, QStringLiteral("next"));
     EXPECT_EQ(toColumns(rows[0], true).size(), 6u);
@@ -299,25 +310,25 @@ TEST_F(ProviderHealthTablesTest, AppleHealthRowsFromTheFileReadWithNullsAsNoValu
         "source_device_id, source_name, recording_method) VALUES ('b1', 1714630000, 'Body Mass', "
         "72.4, 'kg', 'scale', 'Health', 'manual')"));
 
-    const auto sleeps = all(m_database.appleHealthSleeps());
+    const auto sleeps = all(AppleHealthSleepsTable{});
     ASSERT_EQ(sleeps.size(), 1u);
     EXPECT_EQ(sleeps[0].bedtimeStart, DateTime::fromSecondsSinceEpoch(1714600000));
     EXPECT_FALSE(sleeps[0].breathingRateMax.has_value());
     EXPECT_EQ(toColumns(sleeps[0], true).size(), 9u);
     EXPECT_EQ(toJson(sleeps[0])["bedtimeEnd"], std::int64_t{1714628000} * 1000);
 
-    const auto activities = all(m_database.appleHealthActivities());
+    const auto activities = all(AppleHealthActivitiesTable{});
     ASSERT_EQ(activities.size(), 1u);
     EXPECT_EQ(activities[0].sourceDevices, QStringLiteral("iPhone, Watch"));
     EXPECT_FALSE(activities[0].sourceName.has_value());
     EXPECT_EQ(toColumns(activities[0], true).size(), 4u);
 
-    const auto vitals = all(m_database.appleHealthVitals());
+    const auto vitals = all(AppleHealthVitalsTable{});
     ASSERT_EQ(vitals.size(), 1u);
     EXPECT_EQ(vitals[0].value, 45.0);
     EXPECT_FALSE(vitals[0].deviceId.has_value());
     EXPECT_EQ(toJson(vitals[0]).size(), 9u);
-    const auto bodyMetrics = all(m_database.appleHealthBodyMetrics());
+    const auto bodyMetrics = all(AppleHealthBodyMetricsTable{});
     ASSERT_EQ(bodyMetrics.size(), 1u);
     EXPECT_EQ(bodyMetrics[0].dataType, QStringLiteral("Body Mass"));
 
@@ -338,7 +349,7 @@ TEST_F(ProviderHealthTablesTest, IntervalsFirstStoreStampsSyncedAtAndLaterRecord
     awaitTask(m_database.upsert(IntervalsSleepsCompanion::insert(record)));
     const std::int64_t after = QDateTime::currentSecsSinceEpoch();
 
-    auto rows = all(m_database.intervalsSleeps());
+    auto rows = all(IntervalsSleepsTable{});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_GE(rows[0].syncedAt.secondsSinceEpoch(), before);
     EXPECT_LE(rows[0].syncedAt.secondsSinceEpoch(), after);
@@ -354,7 +365,7 @@ TEST_F(ProviderHealthTablesTest, IntervalsFirstStoreStampsSyncedAtAndLaterRecord
     EXPECT_TRUE(later.get(&IntervalsSleepEntity::readiness).isPresent());
     awaitTask(m_database.upsert(later));
 
-    rows = all(m_database.intervalsSleeps());
+    rows = all(IntervalsSleepsTable{});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].syncedAt, DateTime::fromSecondsSinceEpoch(1000));
     EXPECT_FALSE(rows[0].readiness.has_value());
@@ -372,7 +383,7 @@ TEST_F(ProviderHealthTablesTest, IntervalsValuesKeepTheirColumnTypes)
 {
     execute(QStringLiteral("INSERT INTO intervals_sleeps (id, date, sleep_score) "
                            "VALUES ('2024-05-02', 1714597200, 80)"));
-    const auto sleeps = all(m_database.intervalsSleeps());
+    const auto sleeps = all(IntervalsSleepsTable{});
     ASSERT_EQ(sleeps.size(), 1u);
     EXPECT_EQ(sleeps[0].sleepScore, 80.0);
 
@@ -386,7 +397,7 @@ TEST_F(ProviderHealthTablesTest, IntervalsValuesKeepTheirColumnTypes)
         QStringLiteral("SELECT typeof(mood) AS kind, mood FROM intervals_stresses")));
     ASSERT_EQ(raw.size(), 1u);
     EXPECT_EQ(raw[0].value(QStringLiteral("kind")), SqlValue{QStringLiteral("text")});
-    const auto stresses = all(m_database.intervalsStresses());
+    const auto stresses = all(IntervalsStressesTable{});
     ASSERT_EQ(stresses.size(), 1u);
     EXPECT_EQ(stresses[0].mood, QStringLiteral("3"));
     EXPECT_FALSE(stresses[0].stress.has_value());
@@ -396,7 +407,7 @@ TEST_F(ProviderHealthTablesTest, IntervalsValuesKeepTheirColumnTypes)
     steps.date = DateTime::local(2024, 5, 2);
     steps.steps = 11234;
     awaitTask(m_database.upsert(wellnessRecordCompanion(steps)));
-    const auto metrics = all(m_database.intervalsActivityMetrics());
+    const auto metrics = all(IntervalsActivityMetricsTable{});
     ASSERT_EQ(metrics.size(), 1u);
     EXPECT_EQ(metrics[0].steps, 11234);
     EXPECT_GT(metrics[0].syncedAt.secondsSinceEpoch(), 0);
@@ -433,7 +444,7 @@ TEST_F(ProviderHealthTablesTest, IntervalsSensingReadsTheSameInAnUpgradedColumnO
     day.hrvSdnn = 70.25;
     day.spO2 = 96.5;
     awaitTask(m_database.upsert(wellnessRecordCompanion(day)));
-    auto rows = all(m_database.intervalsSensingEntities());
+    auto rows = all(IntervalsSensingEntitiesTable{});
     ASSERT_EQ(rows.size(), 1u);
     day.syncedAt = rows[0].syncedAt;
     EXPECT_EQ(rows[0], day);
@@ -441,7 +452,7 @@ TEST_F(ProviderHealthTablesTest, IntervalsSensingReadsTheSameInAnUpgradedColumnO
 
     day.spO2.reset();
     awaitTask(m_database.upsert(wellnessRecordCompanion(day)));
-    rows = all(m_database.intervalsSensingEntities());
+    rows = all(IntervalsSensingEntitiesTable{});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], day);
     const ResultRows raw = awaitTask(

@@ -1,21 +1,24 @@
 #include "data/database/database_errors.h"
+#include "data/database/route_plans_table.h"
+#include "data/database/route_sections_table.h"
+#include "data/database/route_session_matches_table.h"
 #include "data/database/route_storage.h"
+#include "data/database/saved_routes_table.h"
+#include "data/database/section_efforts_table.h"
 #include "data/database/tavrolo_database.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "table_test_values.h"
 
 #include <gtest/gtest.h>
 
 namespace tavrolo::database {
 namespace {
 
+using test_values::utcAt;
+
 using common::DateTime;
 using tavrolo::testing::awaitTask;
-
-DateTime at(std::int64_t seconds)
-{
-    return DateTime::fromSecondsSinceEpoch(1'700'000'000 + seconds, true);
-}
 
 SavedRoute route(const char *id)
 {
@@ -32,8 +35,8 @@ SavedRoute route(const char *id)
             .endLat = 60.1701,
             .endLon = 24.9390,
             .garminCourseId = QStringLiteral("course-1"),
-            .createdAt = at(0),
-            .updatedAt = at(0)};
+            .createdAt = utcAt(0),
+            .updatedAt = utcAt(0)};
 }
 
 RouteSection section(const char *id, const char *routeId)
@@ -50,20 +53,20 @@ RouteSection section(const char *id, const char *routeId)
             .distance = std::nullopt,
             .elevationGain = std::nullopt,
             .sortOrder = 0,
-            .createdAt = at(1)};
+            .createdAt = utcAt(1)};
 }
 
-SectionEffort effort(const char *id,
-                     const char *sectionId,
-                     const char *sessionId,
-                     std::optional<std::int64_t> duration)
+SectionEffort sectionEffort(const char *id,
+                            const char *sectionId,
+                            const char *sessionId,
+                            std::optional<std::int64_t> duration)
 {
     SectionEffort row;
     row.id = QString::fromLatin1(id);
     row.sectionId = QString::fromLatin1(sectionId);
     row.sessionId = QString::fromLatin1(sessionId);
     row.durationSeconds = duration;
-    row.createdAt = at(2);
+    row.createdAt = utcAt(2);
     return row;
 }
 
@@ -97,8 +100,7 @@ protected:
         const Query query{.where =
                               equals(&SectionEffort::sectionId, QString::fromLatin1(sectionId)),
                           .orderBy = {orderBy(&SectionEffort::id)}};
-        for (const SectionEffort &row :
-             awaitTask(m_database.select(m_database.sectionEfforts(), query)))
+        for (const SectionEffort &row : awaitTask(m_database.select(SectionEffortsTable{}, query)))
             result.push_back(row.id.toStdString() + ':' + (row.isPersonalBest ? "pb" : "-") + ':'
                              + (row.prRank ? std::to_string(*row.prRank) : "null"));
         return result;
@@ -108,7 +110,7 @@ protected:
     {
         std::vector<QString> ids;
         for (const RoutePlanEntity &plan :
-             awaitTask(m_database.select(m_database.routePlanEntities(), query)))
+             awaitTask(m_database.select(RoutePlanEntitiesTable{}, query)))
             ids.push_back(plan.id);
         return ids;
     }
@@ -252,19 +254,19 @@ TEST(SavedRouteCopy, TheCourseIdIsReplacedOnlyWhenPresentAndUpdatedAtAlways)
     const SavedRoute original = route("r1");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const SavedRoute copy = original.copyWith(c.courseId, at(500));
+        const SavedRoute copy = original.copyWith(c.courseId, utcAt(500));
         EXPECT_EQ(copy.garminCourseId, c.expected);
-        EXPECT_EQ(copy.updatedAt, at(500));
+        EXPECT_EQ(copy.updatedAt, utcAt(500));
         SavedRoute expected = original;
         expected.garminCourseId = c.expected;
-        expected.updatedAt = at(500);
+        expected.updatedAt = utcAt(500);
         EXPECT_TRUE(copy == expected);
     }
 }
 
 TEST(SectionEffortCopy, TheRankIsReplacedOnlyWhenPresentAndThePersonalBestAlways)
 {
-    SectionEffort original = effort("e1", "c1", "s1", 300);
+    SectionEffort original = sectionEffort("e1", "c1", "s1", 300);
     original.prRank = 2;
     EXPECT_EQ(original.copyWith(true, Value<std::optional<std::int64_t>>::absent()).prRank, 2);
     EXPECT_TRUE(
@@ -283,10 +285,10 @@ TEST_F(RouteTablesTest, ARouteWrittenAgainReplacesEveryColumnNullsIncluded)
     edited.elevationLoss = std::nullopt;
     edited.garminCourseId = std::nullopt;
     edited.routeHash = QString();
-    edited.updatedAt = at(60);
+    edited.updatedAt = utcAt(60);
     awaitTask(m_database.upsert(SavedRoutesCompanion::wholeRow(edited)));
 
-    const auto rows = awaitTask(m_database.select(m_database.savedRoutes()));
+    const auto rows = awaitTask(m_database.select(SavedRoutesTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0] == edited);
     EXPECT_EQ(rows[0].routeHash, QString());
@@ -295,14 +297,14 @@ TEST_F(RouteTablesTest, ARouteWrittenAgainReplacesEveryColumnNullsIncluded)
 
 TEST_F(RouteTablesTest, ACourseExportRewritesTheWholeRow)
 {
-    const SavedRoute stored = awaitTask(m_database.selectFirst(m_database.savedRoutes())).value();
+    const SavedRoute stored = awaitTask(m_database.selectFirst(SavedRoutesTable{})).value();
     const SavedRoute exported =
-        stored.copyWith(Value<std::optional<QString>>(QStringLiteral("course-9")), at(900));
+        stored.copyWith(Value<std::optional<QString>>(QStringLiteral("course-9")), utcAt(900));
     EXPECT_TRUE(awaitTask(m_database.replace(exported)));
     const SavedRoute cleared =
-        exported.copyWith(Value<std::optional<QString>>(std::nullopt), at(901));
+        exported.copyWith(Value<std::optional<QString>>(std::nullopt), utcAt(901));
     EXPECT_TRUE(awaitTask(m_database.replace(cleared)));
-    const auto rows = awaitTask(m_database.select(m_database.savedRoutes()));
+    const auto rows = awaitTask(m_database.select(SavedRoutesTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0] == cleared);
     EXPECT_EQ(rows[0].garminCourseId, std::nullopt);
@@ -313,9 +315,8 @@ TEST_F(RouteTablesTest, RoutesMayShareTheirHash)
     SavedRoute twin = route("r2");
     twin.routeHash = route("r1").routeHash;
     awaitTask(m_database.upsert(SavedRoutesCompanion::wholeRow(twin)));
-    const auto rows = awaitTask(
-        m_database.select(m_database.savedRoutes(),
-                          {.where = equals(&SavedRoute::routeHash, QStringLiteral("abc123"))}));
+    const auto rows = awaitTask(m_database.select(
+        SavedRoutesTable{}, {.where = equals(&SavedRoute::routeHash, QStringLiteral("abc123"))}));
     EXPECT_EQ(rows.size(), 2u);
 }
 
@@ -324,13 +325,14 @@ TEST_F(RouteTablesTest, DefaultsApplyWhenAnInsertLeavesThemOut)
     RouteSectionsCompanion second = RouteSectionsCompanion::insert(section("c2", "r1"));
     EXPECT_FALSE(second.get(&RouteSection::sortOrder).isPresent());
     awaitTask(m_database.insert(second));
-    awaitTask(m_database.insert(SectionEffortsCompanion::insert(effort("e1", "c2", "s1", 300))));
+    awaitTask(
+        m_database.insert(SectionEffortsCompanion::insert(sectionEffort("e1", "c2", "s1", 300))));
 
     const auto stored = awaitTask(m_database.selectFirst(
-        m_database.routeSections(), {.where = equals(&RouteSection::id, QStringLiteral("c2"))}));
+        RouteSectionsTable{}, {.where = equals(&RouteSection::id, QStringLiteral("c2"))}));
     EXPECT_EQ(stored.value().sortOrder, 0);
     EXPECT_EQ(stored.value().distance, std::nullopt);
-    const auto storedEffort = awaitTask(m_database.selectFirst(m_database.sectionEfforts()));
+    const auto storedEffort = awaitTask(m_database.selectFirst(SectionEffortsTable{}));
     EXPECT_FALSE(storedEffort.value().isPersonalBest);
     EXPECT_EQ(storedEffort.value().hrAverage, std::nullopt);
     EXPECT_THROW(execute("UPDATE section_efforts SET is_personal_best = 2"), DatabaseException);
@@ -339,12 +341,13 @@ TEST_F(RouteTablesTest, DefaultsApplyWhenAnInsertLeavesThemOut)
 TEST_F(RouteTablesTest, ReferencesToMissingRoutesAndSectionsAreRefused)
 {
     EXPECT_THROW(awaitTask(m_database.insert(section("c9", "nope"))), DatabaseException);
-    EXPECT_THROW(awaitTask(m_database.insert(effort("e9", "nope", "s1", 300))), DatabaseException);
-    EXPECT_THROW(awaitTask(m_database.insert(match("nope", "s1", 1.0, at(3)))), DatabaseException);
-    EXPECT_THROW(awaitTask(m_database.deleteWhere(m_database.savedRoutes(), Where{})),
+    EXPECT_THROW(awaitTask(m_database.insert(sectionEffort("e9", "nope", "s1", 300))),
                  DatabaseException);
-    EXPECT_EQ(awaitTask(m_database.select(m_database.routeSections())).size(), 1u);
-    EXPECT_TRUE(awaitTask(m_database.select(m_database.sectionEfforts())).empty());
+    EXPECT_THROW(awaitTask(m_database.insert(match("nope", "s1", 1.0, utcAt(3)))),
+                 DatabaseException);
+    EXPECT_THROW(awaitTask(m_database.deleteWhere(SavedRoutesTable{}, Where{})), DatabaseException);
+    EXPECT_EQ(awaitTask(m_database.select(RouteSectionsTable{})).size(), 1u);
+    EXPECT_TRUE(awaitTask(m_database.select(SectionEffortsTable{})).empty());
 }
 
 TEST_F(RouteTablesTest, RankingLeavesThePersonalBestAndThreeRanks)
@@ -353,7 +356,7 @@ TEST_F(RouteTablesTest, RankingLeavesThePersonalBestAndThreeRanks)
     const std::vector<std::pair<const char *, std::int64_t>> durations{
         {"e340", 340}, {"e330", 330}, {"e320", 320}, {"e310", 310}, {"e300", 300}};
     for (const auto &[id, seconds] : durations)
-        awaitTask(m_database.insert(effort(id, "c1", id, seconds)));
+        awaitTask(m_database.insert(sectionEffort(id, "c1", id, seconds)));
     run(RankSectionEfforts{QStringLiteral("c1")});
     EXPECT_EQ(standings("c1"),
               (std::vector<std::string>{
@@ -362,28 +365,28 @@ TEST_F(RouteTablesTest, RankingLeavesThePersonalBestAndThreeRanks)
 
 TEST_F(RouteTablesTest, RankingASingleEffortMakesItTheBestAndAnUntimedOneNeverRanks)
 {
-    awaitTask(m_database.insert(effort("e1", "c1", "s1", std::nullopt)));
+    awaitTask(m_database.insert(sectionEffort("e1", "c1", "s1", std::nullopt)));
     run(RankSectionEfforts{QStringLiteral("c1")});
     EXPECT_EQ(standings("c1"), (std::vector<std::string>{"e1:-:null"}));
 
-    awaitTask(m_database.insert(effort("e2", "c1", "s2", 400)));
+    awaitTask(m_database.insert(sectionEffort("e2", "c1", "s2", 400)));
     run(RankSectionEfforts{QStringLiteral("c1")});
     EXPECT_EQ(standings("c1"), (std::vector<std::string>{"e1:-:null", "e2:pb:1"}));
 }
 
 TEST_F(RouteTablesTest, SavingAnEffortKeepsOnePerSessionAndRanksTheSectionAgain)
 {
-    run(SaveSectionEffort{effort("a", "c1", "s1", 320)});
-    run(SaveSectionEffort{effort("b", "c1", "s2", 310)});
+    run(SaveSectionEffort{sectionEffort("a", "c1", "s1", 320)});
+    run(SaveSectionEffort{sectionEffort("b", "c1", "s2", 310)});
     EXPECT_EQ(standings("c1"), (std::vector<std::string>{"a:-:2", "b:pb:1"}));
 
     // The session's second pass replaces its first, under the first one's id.
-    SectionEffort faster = effort("c", "c1", "s1", 290);
+    SectionEffort faster = sectionEffort("c", "c1", "s1", 290);
     faster.hrAverage = 151;
     run(SaveSectionEffort{faster});
     EXPECT_EQ(standings("c1"), (std::vector<std::string>{"a:pb:1", "b:-:2"}));
     const auto stored = awaitTask(m_database.selectFirst(
-        m_database.sectionEfforts(), {.where = equals(&SectionEffort::id, QStringLiteral("a"))}));
+        SectionEffortsTable{}, {.where = equals(&SectionEffort::id, QStringLiteral("a"))}));
     EXPECT_EQ(stored.value().durationSeconds, 290);
     EXPECT_EQ(stored.value().hrAverage, 151);
 }
@@ -391,16 +394,16 @@ TEST_F(RouteTablesTest, SavingAnEffortKeepsOnePerSessionAndRanksTheSectionAgain)
 TEST_F(RouteTablesTest, DeletingASectionTakesItsEffortsAlongAndNoOthers)
 {
     awaitTask(m_database.upsert(RouteSectionsCompanion::wholeRow(section("c2", "r1"))));
-    awaitTask(m_database.insert(effort("e1", "c1", "s1", 300)));
-    awaitTask(m_database.insert(effort("e2", "c2", "s1", 200)));
+    awaitTask(m_database.insert(sectionEffort("e1", "c1", "s1", 300)));
+    awaitTask(m_database.insert(sectionEffort("e2", "c2", "s1", 200)));
     // On its own the section's delete is refused while efforts refer to it.
-    EXPECT_THROW(awaitTask(m_database.deleteWhere(m_database.routeSections(),
+    EXPECT_THROW(awaitTask(m_database.deleteWhere(RouteSectionsTable{},
                                                   equals(&RouteSection::id, QStringLiteral("c1")))),
                  DatabaseException);
 
     EXPECT_TRUE(run(DeleteRouteSection{QStringLiteral("c1")}));
     EXPECT_FALSE(run(DeleteRouteSection{QStringLiteral("c1")}));
-    const auto sections = awaitTask(m_database.select(m_database.routeSections()));
+    const auto sections = awaitTask(m_database.select(RouteSectionsTable{}));
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(sections[0].id, QStringLiteral("c2"));
     EXPECT_EQ(standings("c1"), std::vector<std::string>{});
@@ -409,21 +412,21 @@ TEST_F(RouteTablesTest, DeletingASectionTakesItsEffortsAlongAndNoOthers)
 
 TEST_F(RouteTablesTest, AMatchStoredTwiceKeepsOneRowWithTheLaterValues)
 {
-    awaitTask(
-        m_database.upsert(RouteSessionMatchesCompanion::wholeRow(match("r1", "s1", 0.8, at(10)))));
-    awaitTask(
-        m_database.upsert(RouteSessionMatchesCompanion::wholeRow(match("r1", "s1", 1.0, at(20)))));
+    awaitTask(m_database.upsert(
+        RouteSessionMatchesCompanion::wholeRow(match("r1", "s1", 0.8, utcAt(10)))));
+    awaitTask(m_database.upsert(
+        RouteSessionMatchesCompanion::wholeRow(match("r1", "s1", 1.0, utcAt(20)))));
     awaitTask(m_database.upsert(SavedRoutesCompanion::wholeRow(route("r2"))));
-    awaitTask(
-        m_database.upsert(RouteSessionMatchesCompanion::wholeRow(match("r2", "s1", 0.0, at(30)))));
+    awaitTask(m_database.upsert(
+        RouteSessionMatchesCompanion::wholeRow(match("r2", "s1", 0.0, utcAt(30)))));
 
     const auto rows = awaitTask(
-        m_database.select(m_database.routeSessionMatches(),
+        m_database.select(RouteSessionMatchesTable{},
                           {.where = equals(&RouteSessionMatch::sessionId, QStringLiteral("s1")),
                            .orderBy = {orderBy(&RouteSessionMatch::routeId)}}));
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_TRUE(rows[0] == match("r1", "s1", 1.0, at(20)));
-    EXPECT_TRUE(rows[1] == match("r2", "s1", 0.0, at(30)));
+    EXPECT_TRUE(rows[0] == match("r1", "s1", 1.0, utcAt(20)));
+    EXPECT_TRUE(rows[1] == match("r2", "s1", 0.0, utcAt(30)));
     EXPECT_EQ(RouteSessionMatchesTable::primaryKey(),
               (std::vector<QString>{QStringLiteral("route_id"), QStringLiteral("session_id")}));
 }
@@ -435,13 +438,13 @@ TEST_F(RouteTablesTest, PlansListByStartDateDescendingThenId)
                                .routeId = QString::fromLatin1(routeId),
                                .routeName = QStringLiteral("Harbour loop"),
                                .title = QStringLiteral("Build-up"),
-                               .startDate = at(startDay * 86'400),
+                               .startDate = utcAt(startDay * 86'400),
                                .durationDays = 14,
                                .sessionsPerDay = 1,
                                .restDayEvery = 3,
                                .focus = QStringLiteral("endurance"),
-                               .createdAt = at(0),
-                               .updatedAt = at(0)};
+                               .createdAt = utcAt(0),
+                               .updatedAt = utcAt(0)};
     };
     // The route ids name no saved route: plans have no foreign key.
     for (const RoutePlanEntity &row :
@@ -459,11 +462,10 @@ TEST_F(RouteTablesTest, PlansListByStartDateDescendingThenId)
     // Saving again replaces every column, the creation time and any focus text included.
     RoutePlanEntity again = plan("p1", "r2", 30);
     again.focus = QStringLiteral("sightseeing");
-    again.createdAt = at(77);
+    again.createdAt = utcAt(77);
     awaitTask(m_database.upsert(RoutePlanEntitiesCompanion::wholeRow(again)));
-    const auto stored = awaitTask(
-        m_database.selectFirst(m_database.routePlanEntities(),
-                               {.where = equals(&RoutePlanEntity::id, QStringLiteral("p1"))}));
+    const auto stored = awaitTask(m_database.selectFirst(
+        RoutePlanEntitiesTable{}, {.where = equals(&RoutePlanEntity::id, QStringLiteral("p1"))}));
     EXPECT_TRUE(stored.value() == again);
 }
 

@@ -1,20 +1,24 @@
+#include "data/database/custom_metric_definitions_table.h"
+#include "data/database/custom_metric_manual_input_values_table.h"
+#include "data/database/dashboards_table.h"
 #include "data/database/database_errors.h"
+#include "data/database/saved_filters_table.h"
+#include "data/database/saved_metric_views_table.h"
 #include "data/database/tavrolo_database.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "table_test_values.h"
 
 #include <gtest/gtest.h>
 
 namespace tavrolo::database {
 namespace {
 
+using test_values::names;
+using test_values::utcAt;
+
 using common::DateTime;
 using tavrolo::testing::awaitTask;
-
-DateTime at(std::int64_t seconds)
-{
-    return DateTime::fromSecondsSinceEpoch(1'700'000'000 + seconds, true);
-}
 
 template<TableRow Row>
 std::vector<QString> columnNames(const Row &row)
@@ -23,14 +27,6 @@ std::vector<QString> columnNames(const Row &row)
     for (const auto &[name, value] : toColumns(row, true))
         names.push_back(name);
     return names;
-}
-
-std::vector<QString> names(std::initializer_list<const char *> list)
-{
-    std::vector<QString> result;
-    for (const char *name : list)
-        result.push_back(QString::fromLatin1(name));
-    return result;
 }
 
 class ScreenConfigTablesTest : public ::testing::Test
@@ -52,8 +48,8 @@ protected:
                 .graphsJson = QStringLiteral("[]"),
                 .filtersJson = QStringLiteral("[]"),
                 .timeRangeJson = std::move(timeRange),
-                .createdAt = at(0),
-                .updatedAt = at(10)};
+                .createdAt = utcAt(0),
+                .updatedAt = utcAt(10)};
     }
 
     static CustomMetricEntity metric(const char *id, const char *name, const char *type)
@@ -179,7 +175,7 @@ TEST(ScreenConfigTablesSchema, AnEmptyInsertNamesExactlyTheRequiredFields)
 TEST_F(ScreenConfigTablesTest, ADashboardWithoutIsPublicReadsFalseAndTheCheckRefusesOtherValues)
 {
     awaitTask(m_database.insert(dashboard("d1", "Home")));
-    auto stored = awaitTask(m_database.selectFirst(m_database.dashboardEntities()));
+    auto stored = awaitTask(m_database.selectFirst(DashboardEntitiesTable{}));
     ASSERT_TRUE(stored.has_value());
     EXPECT_FALSE(stored->isPublic);
     EXPECT_EQ(stored->widgetsJson, QStringLiteral(R"([{"type":"chart"}])"));
@@ -187,7 +183,7 @@ TEST_F(ScreenConfigTablesTest, ADashboardWithoutIsPublicReadsFalseAndTheCheckRef
     EXPECT_EQ(stored->createdAt, std::nullopt);
 
     EXPECT_THROW(execute("UPDATE dashboards SET is_public = 2"), DatabaseException);
-    stored = awaitTask(m_database.selectFirst(m_database.dashboardEntities()));
+    stored = awaitTask(m_database.selectFirst(DashboardEntitiesTable{}));
     EXPECT_FALSE(stored->isPublic);
 }
 
@@ -196,8 +192,8 @@ TEST_F(ScreenConfigTablesTest, SavingUnderAnExistingIdReplacesTheDashboardAndIts
     DashboardEntitiesCompanion first = dashboard("d1", "Home");
     first.set(&DashboardEntity::isPublic, true)
         .set(&DashboardEntity::fileVersion, QStringLiteral("v3"))
-        .set(&DashboardEntity::updatedAt, at(5))
-        .set(&DashboardEntity::createdAt, at(1));
+        .set(&DashboardEntity::updatedAt, utcAt(5))
+        .set(&DashboardEntity::createdAt, utcAt(1));
     awaitTask(m_database.upsert(first));
 
     DashboardEntitiesCompanion second = dashboard("d1", "Training");
@@ -208,7 +204,7 @@ TEST_F(ScreenConfigTablesTest, SavingUnderAnExistingIdReplacesTheDashboardAndIts
         .set(&DashboardEntity::createdAt, std::nullopt);
     awaitTask(m_database.upsert(second));
 
-    const auto rows = awaitTask(m_database.select(m_database.dashboardEntities()));
+    const auto rows = awaitTask(m_database.select(DashboardEntitiesTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name, QStringLiteral("Training"));
     EXPECT_EQ(rows[0].layoutType, QStringLiteral("lane"));
@@ -223,7 +219,7 @@ TEST_F(ScreenConfigTablesTest, DashboardsAndFiltersMayShareNames)
     awaitTask(m_database.insert(dashboard("d1", "Home")));
     awaitTask(m_database.insert(dashboard("d2", "Home")));
     const auto byName = awaitTask(
-        m_database.select(m_database.dashboardEntities(),
+        m_database.select(DashboardEntitiesTable{},
                           {.where = equals(&DashboardEntity::name, QStringLiteral("Home"))}));
     EXPECT_EQ(byName.size(), 2u);
 
@@ -234,7 +230,7 @@ TEST_F(ScreenConfigTablesTest, DashboardsAndFiltersMayShareNames)
             .set(&SavedFilterEntity::filtersJson, QStringLiteral("[]"));
         awaitTask(m_database.insert(filter));
     }
-    const auto filters = awaitTask(m_database.select(m_database.savedFilterEntities()));
+    const auto filters = awaitTask(m_database.select(SavedFilterEntitiesTable{}));
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(filters[0].fileVersion, std::nullopt);
     EXPECT_EQ(filters[0].updatedAt, std::nullopt);
@@ -244,7 +240,7 @@ TEST_F(ScreenConfigTablesTest, DashboardsAndFiltersMayShareNames)
 TEST_F(ScreenConfigTablesTest, AViewWithoutTimeRangeStoresNullAndLeavesItOutOfItsColumns)
 {
     awaitTask(m_database.upsert(SavedMetricViewEntitiesCompanion::wholeRow(view("Weekly", {}))));
-    const auto stored = awaitTask(m_database.selectFirst(m_database.savedMetricViewEntities()));
+    const auto stored = awaitTask(m_database.selectFirst(SavedMetricViewEntitiesTable{}));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->timeRangeJson, std::nullopt);
     EXPECT_EQ(columnNames(*stored),
@@ -267,11 +263,11 @@ TEST_F(ScreenConfigTablesTest, AViewSavedUnderAnExistingNameReplacesIt)
         SavedMetricViewEntitiesCompanion::wholeRow(view("Weekly", QStringLiteral("{}")))));
     SavedMetricViewEntity second = view("Weekly", {});
     second.graphsJson = QStringLiteral(R"([{"metric":"hrAverage"}])");
-    second.updatedAt = at(99);
+    second.updatedAt = utcAt(99);
     awaitTask(m_database.upsert(SavedMetricViewEntitiesCompanion::wholeRow(second)));
     EXPECT_THROW(awaitTask(m_database.insert(view("Weekly", {}))), DatabaseException);
 
-    const auto rows = awaitTask(m_database.select(m_database.savedMetricViewEntities()));
+    const auto rows = awaitTask(m_database.select(SavedMetricViewEntitiesTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0] == second);
 }
@@ -288,7 +284,7 @@ TEST_F(ScreenConfigTablesTest, MetricDefinitionsKeepTheirTextsAndNulls)
     awaitTask(m_database.upsert(
         CustomMetricEntitiesCompanion::wholeRow(metric("m1", "load", "calculation"))));
 
-    const auto rows = awaitTask(m_database.select(m_database.customMetricEntities(),
+    const auto rows = awaitTask(m_database.select(CustomMetricEntitiesTable{},
                                                   {.orderBy = {orderBy(&CustomMetricEntity::id)}}));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_TRUE(rows[0] == metric("m1", "load", "calculation"));
@@ -314,7 +310,7 @@ TEST_F(ScreenConfigTablesTest, ManualValuesAreStoredAsEnteredWithoutReferenceChe
     awaitTask(m_database.insert(value("v2", std::nullopt)));
 
     const auto rows =
-        awaitTask(m_database.select(m_database.customMetricManualInputValues(),
+        awaitTask(m_database.select(CustomMetricManualInputValuesTable{},
                                     {.orderBy = {orderBy(&CustomMetricManualInputValue::id)}}));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].value, QStringLiteral("72.50"));

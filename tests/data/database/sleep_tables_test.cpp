@@ -1,5 +1,8 @@
 #include "data/database/column_selection.h"
 #include "data/database/database_errors.h"
+#include "data/database/devices_table.h"
+#include "data/database/oura_sleeps_table.h"
+#include "data/database/polar_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
@@ -263,7 +266,7 @@ TEST_F(SleepTablesDatabaseTest, OuraRowsRoundTripAndUpsertByTheProvidersId)
     const std::int64_t device = addDevice();
     const OuraSleep first = ouraNight(QStringLiteral("period-1"), device);
     awaitTask(m_database.upsert(OuraSleepsCompanion::wholeRow(first)));
-    auto rows = all(m_database.ouraSleeps());
+    auto rows = all(OuraSleepsTable{});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], first);
     EXPECT_EQ(toJson(rows[0]), toJson(first));
@@ -273,7 +276,7 @@ TEST_F(SleepTablesDatabaseTest, OuraRowsRoundTripAndUpsertByTheProvidersId)
     again.sleepScore.reset();
     again.type = QStringLiteral("rest");
     awaitTask(m_database.upsert(OuraSleepsCompanion::wholeRow(again)));
-    rows = all(m_database.ouraSleeps());
+    rows = all(OuraSleepsTable{});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], again);
 }
@@ -281,7 +284,7 @@ TEST_F(SleepTablesDatabaseTest, OuraRowsRoundTripAndUpsertByTheProvidersId)
 TEST_F(SleepTablesDatabaseTest, OuraInsertFormWritesOnlyTheRequiredColumns)
 {
     awaitTask(m_database.insert(OuraSleepsCompanion::insert(ouraNight(QStringLiteral("p")))));
-    const auto rows = all(m_database.ouraSleeps());
+    const auto rows = all(OuraSleepsTable{});
     ASSERT_EQ(rows.size(), 1u);
     const nlohmann::ordered_json json = toJson(rows[0]);
     std::size_t nulls = 0;
@@ -297,12 +300,12 @@ TEST_F(SleepTablesDatabaseTest, OuraDeviceLinkMustNameAStoredDevice)
     EXPECT_THROW(awaitTask(m_database.upsert(
                      OuraSleepsCompanion::wholeRow(ouraNight(QStringLiteral("x"), 999)))),
                  DatabaseException);
-    EXPECT_TRUE(all(m_database.ouraSleeps()).empty());
+    EXPECT_TRUE(all(OuraSleepsTable{}).empty());
     const std::int64_t device = addDevice();
     awaitTask(
         m_database.upsert(OuraSleepsCompanion::wholeRow(ouraNight(QStringLiteral("x"), device))));
     EXPECT_THROW(
-        awaitTask(m_database.deleteWhere(m_database.devices(), equals(&DeviceEntity::id, device))),
+        awaitTask(m_database.deleteWhere(DevicesTable{}, equals(&DeviceEntity::id, device))),
         DatabaseException);
 }
 
@@ -310,7 +313,7 @@ TEST_F(SleepTablesDatabaseTest, PolarUpsertByDateOverwritesEveryColumnNullsInclu
 {
     const PolarSleep first = polarNight(QStringLiteral("2024-10-27"));
     awaitTask(m_database.upsert(PolarSleepsCompanion::wholeRow(first)));
-    ASSERT_EQ(all(m_database.polarSleeps()), std::vector<PolarSleep>{first});
+    ASSERT_EQ(all(PolarSleepsTable{}), std::vector<PolarSleep>{first});
 
     PolarSleep later = first;
     later.sleepScore = 60;
@@ -318,7 +321,7 @@ TEST_F(SleepTablesDatabaseTest, PolarUpsertByDateOverwritesEveryColumnNullsInclu
     later.hrvMin.reset();
     later.ansCharge.reset();
     awaitTask(m_database.upsert(PolarSleepsCompanion::wholeRow(later)));
-    EXPECT_EQ(all(m_database.polarSleeps()), std::vector<PolarSleep>{later});
+    EXPECT_EQ(all(PolarSleepsTable{}), std::vector<PolarSleep>{later});
 }
 
 TEST_F(SleepTablesDatabaseTest, PolarSaveWithoutOverwriteKeepsAStoredNightAndWithOverwriteReplaces)
@@ -331,10 +334,10 @@ TEST_F(SleepTablesDatabaseTest, PolarSaveWithoutOverwriteKeepsAStoredNightAndWit
     incoming.heartRateAvg.reset();
 
     awaitTask(m_database.insert(incoming, InsertMode::InsertOrIgnore));
-    EXPECT_EQ(all(m_database.polarSleeps()), std::vector<PolarSleep>{stored});
+    EXPECT_EQ(all(PolarSleepsTable{}), std::vector<PolarSleep>{stored});
 
     awaitTask(m_database.insert(incoming, InsertMode::InsertOrReplace));
-    const auto rows = all(m_database.polarSleeps());
+    const auto rows = all(PolarSleepsTable{});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], incoming);
     EXPECT_EQ(rows[0].deviceId, QString());
@@ -374,7 +377,7 @@ TEST_F(SleepTablesDatabaseTest, SearchesTakeWildcardsLiterally)
     for (const Case &c : oura) {
         SCOPED_TRACE(c.name);
         Query query{.where = c.where};
-        EXPECT_EQ(awaitTask(m_database.select(m_database.ouraSleeps(), query)).size(), c.matches);
+        EXPECT_EQ(awaitTask(m_database.select(OuraSleepsTable{}, query)).size(), c.matches);
     }
     const std::vector<Case> polar{
         {"device underscore", like(&PolarSleep::deviceId, QStringLiteral("1_2")), 1},
@@ -384,7 +387,7 @@ TEST_F(SleepTablesDatabaseTest, SearchesTakeWildcardsLiterally)
     for (const Case &c : polar) {
         SCOPED_TRACE(c.name);
         Query query{.where = c.where};
-        EXPECT_EQ(awaitTask(m_database.select(m_database.polarSleeps(), query)).size(), c.matches);
+        EXPECT_EQ(awaitTask(m_database.select(PolarSleepsTable{}, query)).size(), c.matches);
     }
 }
 

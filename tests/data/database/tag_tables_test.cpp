@@ -1,21 +1,23 @@
+#include "data/database/abstract_tags_table.h"
 #include "data/database/database_errors.h"
+#include "data/database/planned_session_tags_table.h"
 #include "data/database/tag_storage.h"
+#include "data/database/tags_table.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/template_tags_table.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "table_test_values.h"
 
 #include <gtest/gtest.h>
 
 namespace tavrolo::database {
 namespace {
 
+using test_values::at;
+
 using common::DateTime;
 using tavrolo::testing::awaitTask;
-
-DateTime at(std::int64_t seconds)
-{
-    return DateTime::fromSecondsSinceEpoch(1'700'000'000 + seconds);
-}
 
 AbstractTag
 catalogueTag(const char *id, const char *typeCode, std::optional<QString> customName = std::nullopt)
@@ -77,7 +79,7 @@ protected:
 TEST_F(TagTablesTest, AnAssignmentWithoutSessionAndCommentReadsBackWithBothNull)
 {
     awaitTask(m_database.insert(assignment("a1", "no-such-tag", std::nullopt)));
-    const auto rows = awaitTask(m_database.select(m_database.tags()));
+    const auto rows = awaitTask(m_database.select(TagsTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front(), assignment("a1", "no-such-tag", std::nullopt));
     EXPECT_FALSE(rows.front().sessionId.has_value());
@@ -110,7 +112,7 @@ TEST_F(TagTablesTest, AnUpsertWithEveryColumnClearsAStoredSessionAndComment)
     tagged.comment = QStringLiteral("Copied from planned session template");
     awaitTask(m_database.upsert(TagsCompanion::wholeRow(tagged)));
     awaitTask(m_database.upsert(TagsCompanion::wholeRow(assignment("a1", "t2", std::nullopt))));
-    const auto rows = awaitTask(m_database.select(m_database.tags()));
+    const auto rows = awaitTask(m_database.select(TagsTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front(), assignment("a1", "t2", std::nullopt));
 }
@@ -141,7 +143,7 @@ TEST_F(TagTablesTest, AnUpsertOfAnExistingTemplateLinkRenewsItsDate)
     awaitTask(m_database.insert(catalogueTag("t1", "easy")));
     awaitTask(m_database.upsert(templateLink("tpl", "t1", 0)));
     awaitTask(m_database.upsert(templateLink("tpl", "t1", 90)));
-    const auto rows = awaitTask(m_database.select(m_database.templateTags()));
+    const auto rows = awaitTask(m_database.select(TemplateTagsTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().createdDate, at(90));
 }
@@ -159,7 +161,7 @@ TEST_F(TagTablesTest, APlainDeleteOfALinkedCatalogueTagFailsAndKeepsIt)
 {
     awaitTask(m_database.insert(catalogueTag("t1", "easy")));
     awaitTask(m_database.insert(plannedLink("p1", "t1")));
-    EXPECT_THROW(awaitTask(m_database.deleteWhere(m_database.abstractTags(),
+    EXPECT_THROW(awaitTask(m_database.deleteWhere(AbstractTagsTable{},
                                                   equals(&AbstractTag::id, QStringLiteral("t1")))),
                  DatabaseException);
     EXPECT_EQ(count("abstract_tags"), 1);
@@ -178,14 +180,14 @@ TEST_F(TagTablesTest, DeletingACatalogueTagTakesItsLinksAndAssignmentsWithIt)
 
     EXPECT_EQ(awaitTask(m_database.transaction(DeleteAbstractTag{QStringLiteral("t1")})), 1);
 
-    const auto catalogue = awaitTask(m_database.select(m_database.abstractTags()));
+    const auto catalogue = awaitTask(m_database.select(AbstractTagsTable{}));
     ASSERT_EQ(catalogue.size(), 1u);
     EXPECT_EQ(catalogue.front().id, QStringLiteral("t2"));
     EXPECT_EQ(count("planned_session_tags"), 0);
-    const auto links = awaitTask(m_database.select(m_database.templateTags()));
+    const auto links = awaitTask(m_database.select(TemplateTagsTable{}));
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links.front().abstractTagId, QStringLiteral("t2"));
-    const auto tags = awaitTask(m_database.select(m_database.tags()));
+    const auto tags = awaitTask(m_database.select(TagsTable{}));
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags.front().id, QStringLiteral("a2"));
 

@@ -1,24 +1,27 @@
 #include "data/database/tagged_owner_storage.h"
 
+#include "data/database/abstract_tags_table.h"
 #include "data/database/database_errors.h"
+#include "data/database/planned_session_tags_table.h"
+#include "data/database/planned_training_sessions_table.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/template_tags_table.h"
+#include "data/database/training_templates_table.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "table_test_values.h"
 
 #include <gtest/gtest.h>
 
 namespace tavrolo::database {
 namespace {
 
+using test_values::at;
+
 using common::DateTime;
 using tavrolo::testing::awaitTask;
 
-DateTime at(std::int64_t seconds)
-{
-    return DateTime::fromSecondsSinceEpoch(1'700'000'000 + seconds);
-}
-
-TrainingTemplateEntity templateRow(const char *title)
+TrainingTemplateEntity templateRowTitled(const char *title)
 {
     TrainingTemplateEntity row;
     row.id = QStringLiteral("tpl");
@@ -30,7 +33,7 @@ TrainingTemplateEntity templateRow(const char *title)
     return row;
 }
 
-PlannedTrainingSessionEntity plannedRow(const char *status)
+PlannedTrainingSessionEntity plannedRowWithStatus(const char *status)
 {
     PlannedTrainingSessionEntity row;
     row.id = QStringLiteral("p1");
@@ -67,9 +70,8 @@ protected:
     std::vector<QString> templateTagIds()
     {
         std::vector<QString> result;
-        for (const TemplateTag &link : awaitTask(
-                 m_database.select(m_database.templateTags(),
-                                   Query{.orderBy = {orderBy(&TemplateTag::abstractTagId)}}))) {
+        for (const TemplateTag &link : awaitTask(m_database.select(
+                 TemplateTagsTable{}, Query{.orderBy = {orderBy(&TemplateTag::abstractTagId)}}))) {
             EXPECT_EQ(link.id, tagLinkId(link.templateId, link.abstractTagId));
             result.push_back(link.abstractTagId);
         }
@@ -79,7 +81,7 @@ protected:
     std::vector<PlannedSessionTag> plannedLinks()
     {
         return awaitTask(
-            m_database.select(m_database.plannedSessionTags(),
+            m_database.select(PlannedSessionTagsTable{},
                               Query{.orderBy = {orderBy(&PlannedSessionTag::abstractTagId)}}));
     }
 
@@ -90,58 +92,58 @@ protected:
 TEST_F(TaggedOwnerStorageTest, ASaveStoresOneLinkPerDistinctTagAndASecondSaveReplacesThem)
 {
     awaitTask(m_database.transaction(
-        SaveTrainingTemplate{templateRow("Sweet spot"), ids({"b", "a", "b"}), at(10)}));
+        SaveTrainingTemplate{templateRowTitled("Sweet spot"), ids({"b", "a", "b"}), at(10)}));
     EXPECT_EQ(templateTagIds(), ids({"a", "b"}));
 
-    TrainingTemplateEntity renamed = templateRow("Sweet spot 2");
+    TrainingTemplateEntity renamed = templateRowTitled("Sweet spot 2");
     awaitTask(m_database.transaction(SaveTrainingTemplate{renamed, ids({"c", "b"}), at(20)}));
     EXPECT_EQ(templateTagIds(), ids({"b", "c"}));
-    const auto rows = awaitTask(m_database.select(m_database.trainingTemplateEntities()));
+    const auto rows = awaitTask(m_database.select(TrainingTemplateEntitiesTable{}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front(), renamed);
 
     awaitTask(m_database.transaction(
-        SavePlannedTrainingSession{plannedRow("scheduled"), ids({"a", "a"}), at(10)}));
+        SavePlannedTrainingSession{plannedRowWithStatus("scheduled"), ids({"a", "a"}), at(10)}));
     awaitTask(m_database.transaction(
-        SavePlannedTrainingSession{plannedRow("skipped"), ids({"a"}), at(30)}));
+        SavePlannedTrainingSession{plannedRowWithStatus("skipped"), ids({"a"}), at(30)}));
     const auto links = plannedLinks();
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links.front().id, QStringLiteral("p1_a"));
     EXPECT_EQ(links.front().createdDate, at(30));
-    const auto planned = awaitTask(m_database.select(m_database.plannedTrainingSessionEntities()));
+    const auto planned = awaitTask(m_database.select(PlannedTrainingSessionEntitiesTable{}));
     ASSERT_EQ(planned.size(), 1u);
     EXPECT_EQ(planned.front().status, QStringLiteral("skipped"));
 }
 
 TEST_F(TaggedOwnerStorageTest, UnknownTagIdsRefuseTheWholeSaveAndNameTheMissingIdsSorted)
 {
-    awaitTask(
-        m_database.transaction(SaveTrainingTemplate{templateRow("Before"), ids({"a"}), at(10)}));
     awaitTask(m_database.transaction(
-        SavePlannedTrainingSession{plannedRow("scheduled"), ids({"a"}), at(10)}));
+        SaveTrainingTemplate{templateRowTitled("Before"), ids({"a"}), at(10)}));
+    awaitTask(m_database.transaction(
+        SavePlannedTrainingSession{plannedRowWithStatus("scheduled"), ids({"a"}), at(10)}));
 
     try {
-        awaitTask(m_database.transaction(
-            SaveTrainingTemplate{templateRow("After"), ids({"zz", "c", "b9", "zz"}), at(20)}));
+        awaitTask(m_database.transaction(SaveTrainingTemplate{
+            templateRowTitled("After"), ids({"zz", "c", "b9", "zz"}), at(20)}));
         FAIL() << "saved";
     } catch (const UnknownTagIdsError &error) {
         EXPECT_EQ(error.message(), QStringLiteral("Template references unknown tag IDs: [b9, zz]"));
         EXPECT_EQ(error.ids(), ids({"b9", "zz"}));
     }
     try {
-        awaitTask(m_database.transaction(
-            SavePlannedTrainingSession{plannedRow("completed"), ids({"b", "a0"}), at(20)}));
+        awaitTask(m_database.transaction(SavePlannedTrainingSession{
+            plannedRowWithStatus("completed"), ids({"b", "a0"}), at(20)}));
         FAIL() << "saved";
     } catch (const UnknownTagIdsError &error) {
         EXPECT_EQ(error.message(),
                   QStringLiteral("Planned session references unknown tag IDs: [a0]"));
     }
 
-    const auto templates = awaitTask(m_database.select(m_database.trainingTemplateEntities()));
+    const auto templates = awaitTask(m_database.select(TrainingTemplateEntitiesTable{}));
     ASSERT_EQ(templates.size(), 1u);
     EXPECT_EQ(templates.front().title, QStringLiteral("Before"));
     EXPECT_EQ(templateTagIds(), ids({"a"}));
-    const auto planned = awaitTask(m_database.select(m_database.plannedTrainingSessionEntities()));
+    const auto planned = awaitTask(m_database.select(PlannedTrainingSessionEntitiesTable{}));
     ASSERT_EQ(planned.size(), 1u);
     EXPECT_EQ(planned.front().status, QStringLiteral("scheduled"));
     EXPECT_EQ(plannedLinks().size(), 1u);
@@ -150,25 +152,25 @@ TEST_F(TaggedOwnerStorageTest, UnknownTagIdsRefuseTheWholeSaveAndNameTheMissingI
 TEST_F(TaggedOwnerStorageTest, ASaveWithoutTagsClearsTheLinks)
 {
     awaitTask(m_database.transaction(
-        SaveTrainingTemplate{templateRow("Tagged"), ids({"a", "c"}), at(10)}));
-    awaitTask(m_database.transaction(SaveTrainingTemplate{templateRow("Bare"), {}, at(20)}));
+        SaveTrainingTemplate{templateRowTitled("Tagged"), ids({"a", "c"}), at(10)}));
+    awaitTask(m_database.transaction(SaveTrainingTemplate{templateRowTitled("Bare"), {}, at(20)}));
     EXPECT_TRUE(templateTagIds().empty());
 }
 
 TEST_F(TaggedOwnerStorageTest, DeletingAnOwnerTakesOnlyItsOwnLinks)
 {
     awaitTask(m_database.transaction(
-        SaveTrainingTemplate{templateRow("Kept links"), ids({"a"}), at(10)}));
-    TrainingTemplateEntity other = templateRow("Other");
+        SaveTrainingTemplate{templateRowTitled("Kept links"), ids({"a"}), at(10)}));
+    TrainingTemplateEntity other = templateRowTitled("Other");
     other.id = QStringLiteral("tpl2");
     awaitTask(m_database.transaction(SaveTrainingTemplate{other, ids({"a", "b"}), at(10)}));
     awaitTask(m_database.transaction(
-        SavePlannedTrainingSession{plannedRow("scheduled"), ids({"b"}), at(10)}));
+        SavePlannedTrainingSession{plannedRowWithStatus("scheduled"), ids({"b"}), at(10)}));
 
     EXPECT_EQ(awaitTask(m_database.transaction(DeleteTrainingTemplate{QStringLiteral("tpl2")})), 1);
     EXPECT_EQ(templateTagIds(), ids({"a"}));
     // The planned session still names the deleted template; nothing cascades.
-    EXPECT_EQ(awaitTask(m_database.select(m_database.plannedTrainingSessionEntities())).size(), 1u);
+    EXPECT_EQ(awaitTask(m_database.select(PlannedTrainingSessionEntitiesTable{})).size(), 1u);
 
     EXPECT_EQ(awaitTask(m_database.transaction(DeletePlannedTrainingSession{QStringLiteral("p1")})),
               1);
@@ -176,7 +178,7 @@ TEST_F(TaggedOwnerStorageTest, DeletingAnOwnerTakesOnlyItsOwnLinks)
     EXPECT_EQ(awaitTask(m_database.transaction(DeletePlannedTrainingSession{QStringLiteral("p1")})),
               0);
     // With no link left, the tag can go by a plain delete.
-    EXPECT_EQ(awaitTask(m_database.deleteWhere(m_database.abstractTags(),
+    EXPECT_EQ(awaitTask(m_database.deleteWhere(AbstractTagsTable{},
                                                equals(&AbstractTag::id, QStringLiteral("b")))),
               1);
 }

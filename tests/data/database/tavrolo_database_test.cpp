@@ -1,6 +1,7 @@
 #include "data/database/tavrolo_database.h"
 
 #include "data/database/database_errors.h"
+#include "data/database/devices_table.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
 #include "test_connection_probe.h"
@@ -151,13 +152,12 @@ TEST_F(TavroloDatabaseTest, WatchersHearOncePerCommittedWriteAndNeverOfARolledBa
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(awaitTask(countRows(database, QStringLiteral("SELECT * FROM devices"))), 2);
 
-    awaitTask(database.deleteWhere(database.devices(), equals(&DeviceEntity::id, std::int64_t{1})));
+    awaitTask(database.deleteWhere(DevicesTable{}, equals(&DeviceEntity::id, std::int64_t{1})));
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy.at(1).at(0).value<TableUpdates>(),
               (TableUpdates{{QStringLiteral("devices"), UpdateKind::Delete}}));
     // A delete that matches nothing changed nothing.
-    awaitTask(
-        database.deleteWhere(database.devices(), equals(&DeviceEntity::id, std::int64_t{99})));
+    awaitTask(database.deleteWhere(DevicesTable{}, equals(&DeviceEntity::id, std::int64_t{99})));
     spinFor(20);
     EXPECT_EQ(spy.count(), 2);
 }

@@ -1,6 +1,13 @@
 #include "data/database/training_session_storage.h"
 
+#include "data/database/capacity_estimates_table.h"
 #include "data/database/database_errors.h"
+#include "data/database/devices_table.h"
+#include "data/database/power_best_efforts_table.h"
+#include "data/database/training_session_devices_table.h"
+#include "data/database/training_session_laps_table.h"
+#include "data/database/training_session_sessions_table.h"
+#include "data/database/training_sessions_table.h"
 #include "training_tables_fixture.h"
 
 #include <QSignalSpy>
@@ -54,14 +61,14 @@ protected:
                     .orderBy = {orderBy(&SessionLap::id)}};
         std::vector<QString> ids;
         for (const SessionLap &lap :
-             awaitTask(m_database.select(m_database.trainingSessionLaps(), std::move(query))))
+             awaitTask(m_database.select(TrainingSessionLapsTable{}, std::move(query))))
             ids.push_back(lap.id);
         return ids;
     }
 
     std::vector<TrainingSessionDeviceEntity> sessionDevices()
     {
-        return awaitTask(m_database.select(m_database.trainingSessionDevices()));
+        return awaitTask(m_database.select(TrainingSessionDevicesTable{}));
     }
 
     TrainingSessionDeviceEntity deviceLink(const char *sessionId, const char *role) const
@@ -79,7 +86,7 @@ TEST_F(TrainingSessionStorageTest, ARowWithOnlyTheRequiredColumnsReadsBackEqual)
     const TrainingSessionEntity row = sessionRow("s1");
     EXPECT_EQ(toColumns(row, true).size(), 4u);
     insertSession("s1");
-    const auto stored = awaitTask(m_database.selectFirst(m_database.trainingSessions()));
+    const auto stored = awaitTask(m_database.selectFirst(TrainingSessionsTable{}));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(*stored, row);
     EXPECT_FALSE(stored->zoneRevisionId.has_value());
@@ -124,8 +131,8 @@ TEST_F(TrainingSessionStorageTest, RowsWithOnlyTheirKeysInsertTheirKeysAndReadBa
     EXPECT_EQ(toColumns(lap, true).size(), 3u);
     awaitTask(m_database.insert(subSession));
     awaitTask(m_database.insert(lap));
-    EXPECT_EQ(awaitTask(m_database.selectFirst(m_database.trainingSessionSessions())), subSession);
-    const auto storedLap = awaitTask(m_database.selectFirst(m_database.trainingSessionLaps()));
+    EXPECT_EQ(awaitTask(m_database.selectFirst(TrainingSessionSessionsTable{})), subSession);
+    const auto storedLap = awaitTask(m_database.selectFirst(TrainingSessionLapsTable{}));
     ASSERT_TRUE(storedLap.has_value());
     EXPECT_EQ(*storedLap, lap);
     EXPECT_EQ(storedLap->subSessionId, QString());
@@ -153,10 +160,10 @@ TEST_F(TrainingSessionStorageTest, SavingAgainReplacesTheSubSessionsAndLaps)
     second.laps = {lapRow("lap-3", "s1", "sub-2")};
     save(second);
 
-    const auto session = awaitTask(m_database.selectFirst(m_database.trainingSessions()));
+    const auto session = awaitTask(m_database.selectFirst(TrainingSessionsTable{}));
     ASSERT_TRUE(session.has_value());
     EXPECT_EQ(session->notes, QStringLiteral("second"));
-    const auto subSessions = awaitTask(m_database.select(m_database.trainingSessionSessions()));
+    const auto subSessions = awaitTask(m_database.select(TrainingSessionSessionsTable{}));
     ASSERT_EQ(subSessions.size(), 1u);
     EXPECT_EQ(subSessions[0].id, QStringLiteral("sub-2"));
     EXPECT_EQ(lapIds("s1"), std::vector<QString>{QStringLiteral("lap-3")});
@@ -170,7 +177,7 @@ TEST_F(TrainingSessionStorageTest, AFailedSaveLeavesThePreviousRows)
     broken.laps = {lapRow("lap-9", "s1", "sub-1")};
     EXPECT_THROW(save(broken), DatabaseException);
 
-    const auto session = awaitTask(m_database.selectFirst(m_database.trainingSessions()));
+    const auto session = awaitTask(m_database.selectFirst(TrainingSessionsTable{}));
     ASSERT_TRUE(session.has_value());
     EXPECT_EQ(session->deviceId, m_deviceId);
     EXPECT_EQ(count("training_session_sessions"), 1);
@@ -243,13 +250,13 @@ TEST_F(TrainingSessionStorageTest, DeletingASessionCascadesAndTellsTheWatchersOf
                                            Value<std::optional<QString>>(QStringLiteral("s1")))));
 
     QSignalSpy spy(&m_database, &TavroloDatabase::tablesUpdated);
-    awaitTask(m_database.deleteWhere(m_database.trainingSessions(),
+    awaitTask(m_database.deleteWhere(TrainingSessionsTable{},
                                      equals(&TrainingSessionEntity::id, QStringLiteral("s1"))));
 
     EXPECT_TRUE(sessionDevices().empty());
     EXPECT_EQ(count("power_best_efforts"), 0);
     EXPECT_EQ(count("devices"), 1);
-    const auto estimate = awaitTask(m_database.selectFirst(m_database.capacityEstimates()));
+    const auto estimate = awaitTask(m_database.selectFirst(CapacityEstimatesTable{}));
     ASSERT_TRUE(estimate.has_value());
     EXPECT_FALSE(estimate->sessionId.has_value());
     EXPECT_EQ(estimate->value, 250.0);
@@ -280,8 +287,7 @@ TEST_F(TrainingSessionStorageTest, ReferencesToMissingRowsAreRefused)
 
     insertSession("s1");
     awaitTask(m_database.insert(deviceLink("s1", "recording")));
-    EXPECT_THROW(awaitTask(m_database.deleteWhere(m_database.devices(), Where{})),
-                 DatabaseException);
+    EXPECT_THROW(awaitTask(m_database.deleteWhere(DevicesTable{}, Where{})), DatabaseException);
     EXPECT_EQ(count("training_sessions"), 1);
 }
 

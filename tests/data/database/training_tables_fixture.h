@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_sessions_table.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
 

@@ -1,4 +1,14 @@
+#include "data/database/capacity_estimates_table.h"
+#include "data/database/capacity_revisions_table.h"
+#include "data/database/power_best_efforts_table.h"
+#include "data/database/race_results_table.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_session_devices_table.h"
+#include "data/database/training_session_laps_table.h"
+#include "data/database/training_session_sessions_table.h"
+#include "data/database/training_sessions_table.h"
+#include "data/database/zone_definitions_table.h"
+#include "data/database/zone_revisions_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,11 @@
 #include "data/database/zone_revision_storage.h"
 
+#include "data/database/capacity_estimates_table.h"
+#include "data/database/capacity_revisions_table.h"
 #include "data/database/database_errors.h"
+#include "data/database/training_sessions_table.h"
+#include "data/database/zone_definitions_table.h"
+#include "data/database/zone_revisions_table.h"
 #include "training_tables_fixture.h"
 
 namespace tavrolo::database {
@@ -61,14 +66,14 @@ protected:
     std::vector<ZoneRevisionEntity> revisions()
     {
         Query query{.orderBy = {orderBy(&ZoneRevisionEntity::startDate)}};
-        return awaitTask(m_database.select(m_database.zoneRevisions(), std::move(query)));
+        return awaitTask(m_database.select(ZoneRevisionsTable{}, std::move(query)));
     }
 
     std::vector<QString> zoneIds()
     {
         Query query{.orderBy = {orderBy(&ZoneDefinitionEntity::id)}};
         std::vector<QString> ids;
-        for (const auto &row : awaitTask(m_database.select(m_database.zoneDefinitions(), query)))
+        for (const auto &row : awaitTask(m_database.select(ZoneDefinitionsTable{}, query)))
             ids.push_back(row.id);
         return ids;
     }
@@ -80,7 +85,7 @@ TEST_F(ZoneRevisionStorageTest, ARevisionWithoutTheDefaultFlagReadsFalseAndOnlyZ
     companion.unset(&ZoneRevisionEntity::isDefault).unset(&ZoneRevisionEntity::endDate);
     EXPECT_TRUE(ZoneRevisionsTable::validateIntegrity(companion, true).isValid());
     awaitTask(m_database.insert(companion));
-    const auto stored = awaitTask(m_database.selectFirst(m_database.zoneRevisions()));
+    const auto stored = awaitTask(m_database.selectFirst(ZoneRevisionsTable{}));
     ASSERT_TRUE(stored.has_value());
     EXPECT_FALSE(stored->isDefault);
     EXPECT_FALSE(stored->endDate.has_value());
@@ -88,7 +93,7 @@ TEST_F(ZoneRevisionStorageTest, ARevisionWithoutTheDefaultFlagReadsFalseAndOnlyZ
 
     EXPECT_THROW(execute("UPDATE zone_revisions SET is_default = 2"), DatabaseException);
     EXPECT_EQ(execute("UPDATE zone_revisions SET is_default = 1"), 1);
-    EXPECT_TRUE(awaitTask(m_database.selectFirst(m_database.zoneRevisions()))->isDefault);
+    EXPECT_TRUE(awaitTask(m_database.selectFirst(ZoneRevisionsTable{}))->isDefault);
 }
 
 // Stored enum columns are left to the database's NOT NULL.
@@ -126,13 +131,12 @@ TEST_F(ZoneRevisionStorageTest, AnEnumIndexOutsideItsValuesFailsTheRead)
         execute("DELETE FROM capacity_revisions");
         execute("INSERT INTO capacity_revisions VALUES ('c', 'r1', ?, 190.0, 0)", {c.stored});
         if (c.read) {
-            EXPECT_EQ(
-                awaitTask(m_database.selectFirst(m_database.capacityRevisions()))->capacityType,
-                *c.read);
+            EXPECT_EQ(awaitTask(m_database.selectFirst(CapacityRevisionsTable{}))->capacityType,
+                      *c.read);
             continue;
         }
         try {
-            awaitTask(m_database.selectFirst(m_database.capacityRevisions()));
+            awaitTask(m_database.selectFirst(CapacityRevisionsTable{}));
             ADD_FAILURE() << "read an out-of-range index";
         } catch (const DatabaseException &error) {
             EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(u"RangeError"));
@@ -162,7 +166,7 @@ TEST_F(ZoneRevisionStorageTest, SavingTwiceKeepsTheSecondValuesAndExactlyItsZone
     Query byDate{.where = equals(&CapacityRevisionEntity::zoneRevisionId, QStringLiteral("r1")),
                  .orderBy = {orderBy(&CapacityRevisionEntity::effectiveDate)}};
     const auto capacities =
-        awaitTask(m_database.select(m_database.capacityRevisions(), std::move(byDate)));
+        awaitTask(m_database.select(CapacityRevisionsTable{}, std::move(byDate)));
     ASSERT_EQ(capacities.size(), 2u);
     EXPECT_EQ(capacities[0].id, QStringLiteral("c2"));
     EXPECT_EQ(capacities[1].id, QStringLiteral("c3"));
@@ -180,7 +184,7 @@ TEST_F(ZoneRevisionStorageTest, AColourIsA64BitValueAndNullIsNotZero)
         ZoneDefinitionsCompanion coloured = zone("z", "r1", 1);
         coloured.set(&ZoneDefinitionEntity::color, colours[i]);
         save({revision("r1", day(0)), {coloured}, {}});
-        const auto stored = awaitTask(m_database.selectFirst(m_database.zoneDefinitions()));
+        const auto stored = awaitTask(m_database.selectFirst(ZoneDefinitionsTable{}));
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(stored->color, colours[i]);
     }
@@ -225,17 +229,16 @@ TEST_F(ZoneRevisionStorageTest, DeletingARevisionClearsSessionsAndRemovesItsRows
     awaitTask(m_database.insert(second));
 
     // Zones still name the revision: the reverse order fails on the foreign key.
-    EXPECT_THROW(
-        awaitTask(m_database.deleteWhere(m_database.zoneRevisions(),
-                                         equals(&ZoneRevisionEntity::id, QStringLiteral("r1")))),
-        DatabaseException);
+    EXPECT_THROW(awaitTask(m_database.deleteWhere(
+                     ZoneRevisionsTable{}, equals(&ZoneRevisionEntity::id, QStringLiteral("r1")))),
+                 DatabaseException);
 
     awaitTask(m_database.transaction(DeleteZoneRevision{QStringLiteral("r1")}));
     EXPECT_EQ(zoneIds(), std::vector<QString>{QStringLiteral("z2")});
     EXPECT_EQ(count("capacity_revisions"), 0);
     ASSERT_EQ(revisions().size(), 1u);
     const auto sessions = awaitTask(m_database.select(
-        m_database.trainingSessions(), Query{.orderBy = {orderBy(&TrainingSessionEntity::id)}}));
+        TrainingSessionsTable{}, Query{.orderBy = {orderBy(&TrainingSessionEntity::id)}}));
     ASSERT_EQ(sessions.size(), 2u);
     first.zoneRevisionId.reset();
     EXPECT_EQ(sessions[0], first);
@@ -261,7 +264,7 @@ TEST_F(ZoneRevisionStorageTest, AnEstimateWithoutCreationTimeGetsTheInsertTime)
                                                                    QStringLiteral("session_hr"),
                                                                    day(0))));
     const std::int64_t after = DateTime::now().secondsSinceEpoch();
-    const auto stored = awaitTask(m_database.selectFirst(m_database.capacityEstimates()));
+    const auto stored = awaitTask(m_database.selectFirst(CapacityEstimatesTable{}));
     ASSERT_TRUE(stored.has_value());
     EXPECT_GE(stored->createdAt.secondsSinceEpoch(), before);
     EXPECT_LE(stored->createdAt.secondsSinceEpoch(), after);

@@ -19,7 +19,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
-constexpr std::int64_t secondUs = 1'000'000;
+constexpr std::int64_t periodSecondUs = 1'000'000;
 
 const DateTime sleepStart = DateTime::utc(2025, 3, 1, 22);
 const std::int64_t s0 = sleepStart.microsecondsSinceEpoch();
@@ -37,9 +37,9 @@ TEST(SleepSampleBatchTest, SeriesTextsBecomeSamplesAtTheirInstants)
                          .hrvInterval = 2.5};
     const SleepSampleWriteBatch batch = ouraSleepSampleBatch(oura);
     EXPECT_THAT(batch.series(SleepSampleColumn::Hr),
-                ElementsAre(Pair(s0, 60.0), Pair(s0 + 15 * secondUs, 62.0)));
-    EXPECT_EQ(batch.series(SleepSampleColumn::Hrv).count(s0 + 3 * secondUs), 1u);
-    EXPECT_EQ(batch.series(SleepSampleColumn::Hrv).count(s0 + 8 * secondUs), 1u);
+                ElementsAre(Pair(s0, 60.0), Pair(s0 + 15 * periodSecondUs, 62.0)));
+    EXPECT_EQ(batch.series(SleepSampleColumn::Hrv).count(s0 + 3 * periodSecondUs), 1u);
+    EXPECT_EQ(batch.series(SleepSampleColumn::Hrv).count(s0 + 8 * periodSecondUs), 1u);
     EXPECT_THAT(batch.columns(), ElementsAre(SleepSampleColumn::Hr, SleepSampleColumn::Hrv));
 
     GarminSleepSeries garmin{
@@ -50,10 +50,10 @@ TEST(SleepSampleBatchTest, SeriesTextsBecomeSamplesAtTheirInstants)
     const SleepSampleWriteBatch garminBatch = garminSleepSampleBatch(garmin);
     EXPECT_THAT(garminBatch.series(SleepSampleColumn::Hr),
                 ElementsAre(Pair(100'000'000'000LL * 1000, 57.0),
-                            Pair(s0 + 60 * secondUs, 55.0),
-                            Pair(s0 + 99'999'999'999LL * secondUs, 56.0)));
+                            Pair(s0 + 60 * periodSecondUs, 55.0),
+                            Pair(s0 + 99'999'999'999LL * periodSecondUs, 56.0)));
     EXPECT_THAT(garminBatch.series(SleepSampleColumn::SleepPhase),
-                ElementsAre(Pair(s0, 3.0), Pair(s0 + 60 * secondUs, 2.0)));
+                ElementsAre(Pair(s0, 3.0), Pair(s0 + 60 * periodSecondUs, 2.0)));
 }
 
 TEST(SleepSampleBatchTest, MalformedSeriesFailWithTheirMessage)
@@ -107,7 +107,7 @@ TEST(ActivitySampleBatchTest, MalformedItemsAreDroppedAndClassesReadInBothForms)
     using Column = ActivitySampleColumn;
     const ActivitySampleWriteBatch garmin = garminActivitySampleBatch(
         {QStringLiteral("g"), QStringLiteral(R"({"0": 60, "15": 61.7, "x": 62, "45": 63})"), 0, 0});
-    EXPECT_THAT(garmin[Column::Hr], ElementsAre(Pair(0, 60.0), Pair(15 * secondUs, 61.0)));
+    EXPECT_THAT(garmin[Column::Hr], ElementsAre(Pair(0, 60.0), Pair(15 * periodSecondUs, 61.0)));
 
     const DateTime start = DateTime::utc(2025, 3, 1);
     const std::int64_t t0 = start.microsecondsSinceEpoch();
@@ -115,9 +115,9 @@ TEST(ActivitySampleBatchTest, MalformedItemsAreDroppedAndClassesReadInBothForms)
         {QStringLiteral("o"), QString(), QStringLiteral("0153"), start, 60});
     EXPECT_THAT(digits[Column::ActivityClass],
                 ElementsAre(Pair(t0, 5.0),
-                            Pair(t0 + 300 * secondUs, 0.0),
-                            Pair(t0 + 600 * secondUs, 4.0),
-                            Pair(t0 + 900 * secondUs, 2.0)));
+                            Pair(t0 + 300 * periodSecondUs, 0.0),
+                            Pair(t0 + 600 * periodSecondUs, 4.0),
+                            Pair(t0 + 900 * periodSecondUs, 2.0)));
 
     const ActivitySampleWriteBatch polar = polarActivitySampleBatch(
         {DateTime::local(2025, 3, 1), QStringLiteral("0;5,0;6;7"), QStringLiteral("0;1,0;2;60")});

@@ -68,7 +68,7 @@ TEST_F(TrainingLoadRepositoryTest, EveryLapOfASessionCounts)
     EXPECT_EQ(result, (DailyEfforts{{DateTime::local(2025, 3, 10), 55.0}}));
 }
 
-struct DayCase
+struct LocalDayCase
 {
     const char *name;
     DateTime sample;
@@ -78,7 +78,7 @@ struct DayCase
 TEST_F(TrainingLoadRepositoryTest, SamplesCountForTheirOwnLocalDay)
 {
     // Helsinki: UTC+2 in winter, UTC+3 from 30 March 2025 03:00 local.
-    const DayCase cases[] = {
+    const LocalDayCase cases[] = {
         {"23:30 UTC on 1 March is 2 March in UTC+2",
          DateTime::utc(2025, 3, 1, 23, 30),
          DateTime::local(2025, 3, 2)},
@@ -95,7 +95,7 @@ TEST_F(TrainingLoadRepositoryTest, SamplesCountForTheirOwnLocalDay)
          DateTime::utc(2025, 10, 25, 21, 30),
          DateTime::local(2025, 10, 26)},
     };
-    for (const DayCase &c : cases) {
+    for (const LocalDayCase &c : cases) {
         SCOPED_TRACE(c.name);
         LapSamples lap;
         lap.add(TrainingColumn::EffortScore, c.sample, 12);

@@ -16,7 +16,7 @@ using logging::LogLevel;
 using tavrolo::testing::awaitTask;
 using ::testing::Contains;
 
-DateTime at(int second)
+DateTime writtenAt(int second)
 {
     return DateTime::utc(2025, 3, 1, 10, 0, second);
 }
@@ -25,7 +25,7 @@ LapSamples hrLap(std::initializer_list<std::pair<int, double>> samples)
 {
     LapSamples lap;
     for (const auto &[second, hr] : samples)
-        lap.add(TrainingColumn::Hr, at(second), hr);
+        lap.add(TrainingColumn::Hr, writtenAt(second), hr);
     return lap;
 }
 
@@ -103,11 +103,11 @@ struct MergeCase
 std::vector<MergeCase> mergeCases()
 {
     LapSamples positionOnly;
-    positionOnly.addPosition(at(0), 60.1, 24.9);
+    positionOnly.addPosition(writtenAt(0), 60.1, 24.9);
     LapSamples hrAndPosition = hrLap({{0, 130}});
-    hrAndPosition.addPosition(at(0), 61.0, 25.0);
+    hrAndPosition.addPosition(writtenAt(0), 61.0, 25.0);
     LapSamples powerOnly;
-    powerOnly.add(TrainingColumn::Power, at(5), 300);
+    powerOnly.add(TrainingColumn::Power, writtenAt(5), 300);
     return {
         {"the earlier lap wins",
          {hrLap({{0, 100}}), hrLap({{0, 150}})},
@@ -144,7 +144,8 @@ TEST_F(TrainingSamplesWriterTest, EveryColumnLandsInItsOwnStoredColumn)
 {
     LapSamples lap;
     for (std::size_t column = 0; column < trainingColumnCount; ++column)
-        lap.add(static_cast<TrainingColumn>(column), at(0), 10.0 + static_cast<double>(column));
+        lap.add(
+            static_cast<TrainingColumn>(column), writtenAt(0), 10.0 + static_cast<double>(column));
     save({QStringLiteral("s1"), {lap}});
 
     for (std::size_t column = 0; column < trainingColumnCount; ++column) {
@@ -170,9 +171,9 @@ TEST_F(TrainingSamplesWriterTest, SessionWithoutSamplesRemovesStoredRows)
 TEST_F(TrainingSamplesWriterTest, ValuesThatDoNotFitAreStoredAsNullAndCounted)
 {
     LapSamples lap = hrLap({{0, 300}, {1, 140}});
-    lap.add(TrainingColumn::Power, at(0), -5);
-    lap.add(TrainingColumn::Speed, at(0), std::numeric_limits<double>::quiet_NaN());
-    lap.add(TrainingColumn::Altitude, at(0), 12.5);
+    lap.add(TrainingColumn::Power, writtenAt(0), -5);
+    lap.add(TrainingColumn::Speed, writtenAt(0), std::numeric_limits<double>::quiet_NaN());
+    lap.add(TrainingColumn::Altitude, writtenAt(0), 12.5);
 
     save({QStringLiteral("s1"), {lap}});
 
@@ -193,8 +194,8 @@ TEST_F(TrainingSamplesWriterTest, LongSessionsSpanManyChunks)
     LapSamples lap;
     constexpr int seconds = 3 * 3600;
     for (int second = 0; second < seconds; ++second) {
-        lap.add(TrainingColumn::Hr, at(second), 100 + second % 50);
-        lap.add(TrainingColumn::Distance, at(second), second * 3.0);
+        lap.add(TrainingColumn::Hr, writtenAt(second), 100 + second % 50);
+        lap.add(TrainingColumn::Distance, writtenAt(second), second * 3.0);
     }
     save({QStringLiteral("ride"), {lap}});
 

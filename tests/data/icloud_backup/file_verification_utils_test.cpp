@@ -10,12 +10,12 @@
 namespace tavrolo::icloud_backup {
 namespace {
 
+using icloud_backup::testing::writeFile;
 using logging::LogLevel;
 using tavrolo::testing::awaitTask;
 using ::testing::Contains;
 using ::testing::IsEmpty;
 using testing::readFile;
-using testing::writeFile;
 
 class FileVerificationTest : public ::testing::Test
 {

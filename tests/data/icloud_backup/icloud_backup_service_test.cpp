@@ -14,12 +14,12 @@
 namespace tavrolo::icloud_backup {
 namespace {
 
+using icloud_backup::testing::writeFile;
 using logging::LogLevel;
 using tavrolo::testing::awaitTask;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::writeFile;
 
 QByteArray metadataText(const char *timestamp, bool hasDuckDb = false)
 {

@@ -371,7 +371,7 @@ TEST_F(RestoreTest, BadBackupsAreRefusedBeforeAnyDatabaseCloses)
          [](RestoreTest &test) {
              const QString path = test.drive.filePath(QStringLiteral("Backups/") + stamp
                                                       + QStringLiteral(".sqlite"));
-             testing::writeFile(path, QByteArray(4096, 'x'));
+             icloud_backup::testing::writeFile(path, QByteArray(4096, 'x'));
              auto metadata = test.backup;
              metadata.dbChecksum = awaitTask(calculateFileChecksum(path));
              metadata.dbSizeBytes = 4096;
@@ -481,9 +481,10 @@ TEST_F(RestoreTest, InterruptedRestoreRecoversToOneWholePair)
 
 TEST_F(RestoreTest, JournalNamingFilesOutsideTheFolderIsRefused)
 {
-    testing::writeFile(app.filePath(QString::fromLatin1(RestoreJournal::fileName)),
-                       R"({"phase":"swapping","files":[{"database":"tavrolo.sqlite",)"
-                       R"("target":"../elsewhere","setAside":"../elsewhere.x","existed":false}]})");
+    icloud_backup::testing::writeFile(
+        app.filePath(QString::fromLatin1(RestoreJournal::fileName)),
+        R"({"phase":"swapping","files":[{"database":"tavrolo.sqlite",)"
+        R"("target":"../elsewhere","setAside":"../elsewhere.x","existed":false}]})");
     EXPECT_EQ(recoverInterruptedRestore(app.path()), RestoreRecovery::Refused);
     EXPECT_TRUE(RestoreJournal::exists(app.path()));
     EXPECT_EQ(sqliteMarker(localSqlite()), QStringLiteral("old"));

@@ -117,7 +117,7 @@ TEST(ResultTest, WhenReturnsATaskUnchanged)
 {
     auto task = parsed(21).when([](int value) { return doubled(value); },
                                 [](SaveFailure) { return failedTask(); });
-    EXPECT_EQ(testing::awaitTask(std::move(task)), 42);
+    EXPECT_EQ(tavrolo::testing::awaitTask(std::move(task)), 42);
 }
 
 TEST(ResultTest, ConvertsCompatibleSuccessAndFailureValues)

@@ -13,7 +13,7 @@ namespace {
 
 using common::DateTime;
 using database::SqlValue;
-using testing::awaitTask;
+using tavrolo::testing::awaitTask;
 
 std::int64_t seconds(const DateTime &dateTime)
 {

@@ -2,6 +2,7 @@
 
 #include "qt_printers.h"
 #include "runtime/clock.h"
+#include "support/file_io.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -13,22 +14,12 @@
 namespace tavrolo::storage {
 namespace {
 
+using tavrolo::testing::readFileBytes;
+using tavrolo::testing::writeFile;
+
 using common::DateTime;
 
 const QString tombstoneFile = QString::fromUtf16(ICloudConfigTombstones::fileName);
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class ICloudConfigTombstonesTest : public ::testing::Test
 {
@@ -90,7 +81,7 @@ TEST_F(ICloudConfigTombstonesTest, SaveWritesCompactUtcTimesAndLeavesOutEmptyDom
         {u"chats"_qs, {}},
         {u"dashboards"_qs, {{u"d1"_qs, DateTime::utc(2024, 3, 5, 14, 7, 9, 123)}}}};
     ASSERT_TRUE(ICloudConfigTombstones::save(m_folder.filePath(u"settings/nested"_qs), marks));
-    EXPECT_EQ(readFile(m_folder.filePath(u"settings/nested/"_qs + tombstoneFile)),
+    EXPECT_EQ(readFileBytes(m_folder.filePath(u"settings/nested/"_qs + tombstoneFile)),
               QByteArray(R"({"dashboards":{"d1":"2024-03-05T14:07:09.123Z"}})"));
     EXPECT_TRUE(ICloudConfigTombstones::save(QString(), marks));
 }
@@ -99,7 +90,7 @@ TEST_F(ICloudConfigTombstonesTest, DroppedMarkIsNotWrittenBackByTheNextMark)
 {
     writeFile(marksPath(), R"({"chats":{"c1":"not a time"}})");
     ASSERT_TRUE(ICloudConfigTombstones::markDeleted(u"dashboards"_qs, u"d1"_qs, m_folder.path()));
-    EXPECT_EQ(readFile(marksPath()),
+    EXPECT_EQ(readFileBytes(marksPath()),
               QByteArray(R"({"dashboards":{"d1":"2024-03-05T14:07:09.000Z"}})"));
 }
 

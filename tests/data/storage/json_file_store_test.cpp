@@ -6,6 +6,7 @@
 #include "runtime/worker_pool.h"
 #include "scripted_file_operations.h"
 #include "support/await_task.h"
+#include "support/file_io.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -18,6 +19,9 @@
 
 namespace tavrolo::storage {
 namespace {
+
+using tavrolo::testing::readFileBytes;
+using tavrolo::testing::writeFile;
 
 using Call = testing::ScriptedFileOperations::Call;
 using Json = nlohmann::ordered_json;
@@ -33,22 +37,6 @@ struct Script
 Json scriptToMap(const Script &script)
 {
     return Json{{"id", script.id.toStdString()}, {"name", script.name.toStdString()}};
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.readAll();
 }
 
 class JsonFileStoreTest : public ::testing::Test
@@ -167,11 +155,11 @@ TEST_F(JsonFileStoreTest, WritesOfOnePathFinishInCallOrderAcrossStores)
     auto b = second.writeMaps(Json::parse(R"([{"id":"second"}])"));
     auto c = first.writeMaps(Json::parse(R"([{"id":"third"}])"));
     ASSERT_TRUE(testing::awaitOnClock(std::move(a), *m_clock));
-    seen.push_back(readFile(path()));
+    seen.push_back(readFileBytes(path()));
     ASSERT_TRUE(testing::awaitOnClock(std::move(b), *m_clock));
-    seen.push_back(readFile(path()));
+    seen.push_back(readFileBytes(path()));
     ASSERT_TRUE(testing::awaitOnClock(std::move(c), *m_clock));
-    seen.push_back(readFile(path()));
+    seen.push_back(readFileBytes(path()));
     EXPECT_EQ(seen.back(), QByteArray(R"([{"id":"third"}])"));
     // Only the target is left in the m_folder: no temporary or partial file.
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{u"custom_scripts.json"_qs});
@@ -185,7 +173,7 @@ TEST_F(JsonFileStoreTest, FailedWriteReportsItsErrorAndDoesNotBlockTheNext)
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().osErrorCode, ENOSPC);
     ASSERT_TRUE(testing::awaitOnClock(store.writeMaps(Json::parse(R"([2])")), *m_clock));
-    EXPECT_EQ(readFile(path()), QByteArray("[2]"));
+    EXPECT_EQ(readFileBytes(path()), QByteArray("[2]"));
 }
 
 TEST_F(JsonFileStoreTest, UndecodableFileIsCopiedAsideBeforeItIsReplaced)
@@ -198,8 +186,8 @@ TEST_F(JsonFileStoreTest, UndecodableFileIsCopiedAsideBeforeItIsReplaced)
     const QStringList copies =
         QDir(m_folder.path()).entryList({u"custom_scripts.json.corrupt-*"_qs}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(readFile(m_folder.filePath(copies.front())), QByteArray("{ broken"));
-    EXPECT_EQ(readFile(path()), QByteArray(R"([{"id":"new"}])"));
+    EXPECT_EQ(readFileBytes(m_folder.filePath(copies.front())), QByteArray("{ broken"));
+    EXPECT_EQ(readFileBytes(path()), QByteArray(R"([{"id":"new"}])"));
 }
 
 TEST_F(JsonFileStoreTest, DecodableFileWrittenElsewhereIsReplacedWithoutACopy)
@@ -303,7 +291,7 @@ TEST_F(JsonFileStoreTest, RepositoryWritesItemsInTheirOrderAsACompactArray)
     JsonFileRepository<Script> repository(options(), &scriptToMap);
     const std::vector<Script> scripts{{u"b"_qs, u"Second"_qs}, {u"a"_qs, u"First"_qs}};
     ASSERT_TRUE(testing::awaitOnClock(repository.writeItems(scripts), *m_clock));
-    EXPECT_EQ(readFile(path()),
+    EXPECT_EQ(readFileBytes(path()),
               QByteArray(R"([{"id":"b","name":"Second"},{"id":"a","name":"First"}])"));
     const auto exists = testing::awaitOnClock(repository.exists(), *m_clock);
     ASSERT_TRUE(exists);
@@ -321,7 +309,7 @@ TEST(JsonFileStoreOnDiskTest, WorksOnTheLocalFileSystemThreadsAndTheSystemClock)
     auto second = store.writeMaps(Json::parse(R"([{"id":"b"}])"));
     ASSERT_TRUE(awaitTask(std::move(first)));
     ASSERT_TRUE(awaitTask(std::move(second)));
-    EXPECT_EQ(readFile(options.file), QByteArray(R"([{"id":"b"}])"));
+    EXPECT_EQ(readFileBytes(options.file), QByteArray(R"([{"id":"b"}])"));
 
     JsonFileStore other(options);
     auto readOne = other.readMaps();

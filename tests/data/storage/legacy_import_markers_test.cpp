@@ -1,4 +1,6 @@
+#include "data/database/dashboards_table.h"
 #include "data/database/import_markers.h"
+#include "data/database/local_storage_migrations_table.h"
 #include "data/storage/legacy_storage_importer.h"
 #include "qt_printers.h"
 #include "support/await_task.h"
@@ -51,7 +53,7 @@ protected:
     {
         QStringList keys;
         for (const auto &row :
-             awaitTask(m_database->select(m_database->localStorageMigrations()))) {
+             awaitTask(m_database->select(database::LocalStorageMigrationsTable{}))) {
             keys << row.migrationKey;
         }
         return keys;
@@ -73,21 +75,21 @@ TEST_F(LegacyImportMarkersTest, AnEmptyLegacyStoreLeavesNoMarkerAndLaterDataIsIm
     const std::int64_t before = common::DateTime::now().secondsSinceEpoch();
     awaitTask(importer.ensureImported());
     EXPECT_EQ(markerKeys(), QStringList{u"dashboards-json-to-sqlite-v1"_qs});
-    const auto marker = awaitTask(m_database->selectFirst(m_database->localStorageMigrations()));
+    const auto marker = awaitTask(m_database->selectFirst(database::LocalStorageMigrationsTable{}));
     ASSERT_TRUE(marker.has_value());
     EXPECT_GE(marker->completedAt.secondsSinceEpoch(), before);
-    EXPECT_EQ(awaitTask(m_database->select(m_database->dashboardEntities())).size(), 2u);
+    EXPECT_EQ(awaitTask(m_database->select(database::DashboardEntitiesTable{})).size(), 2u);
 
     // Marked: legacy data that appears afterwards is never imported.
     m_legacyNames << u"Late"_qs;
     awaitTask(importer.ensureImported());
-    EXPECT_EQ(awaitTask(m_database->select(m_database->dashboardEntities())).size(), 2u);
+    EXPECT_EQ(awaitTask(m_database->select(database::DashboardEntitiesTable{})).size(), 2u);
 
     // Another key has its own marker.
     auto views = makeImporter(database::import_keys::savedViews);
     awaitTask(views.ensureImported());
     EXPECT_EQ(markerKeys().size(), 2);
-    EXPECT_EQ(awaitTask(m_database->select(m_database->dashboardEntities())).size(), 3u);
+    EXPECT_EQ(awaitTask(m_database->select(database::DashboardEntitiesTable{})).size(), 3u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "qt_printers.h"
 #include "support/await_task.h"
+#include "support/file_io.h"
 #include "support/temp_app_folder.h"
 
 #include <QDir>
@@ -13,13 +14,9 @@
 namespace tavrolo::storage {
 namespace {
 
-using tavrolo::testing::awaitTask;
+using tavrolo::testing::readFileBytes;
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using tavrolo::testing::awaitTask;
 
 class RawFileCopyTest : public ::testing::Test
 {
@@ -41,10 +38,10 @@ TEST_F(RawFileCopyTest, FileLandsInItsDayFolderAndASecondSaveReplacesIt)
     EXPECT_EQ(*first, expected);
 
     ASSERT_TRUE(awaitTask(saveTavroloFile(u"a.fit"_qs, "second", day)));
-    EXPECT_EQ(readFile(expected), QByteArray("second"));
+    EXPECT_EQ(readFileBytes(expected), QByteArray("second"));
     ASSERT_TRUE(awaitTask(saveTavroloFile(u"a.fit"_qs, "other day", u"2024-03-06"_qs)));
-    EXPECT_EQ(readFile(expected), QByteArray("second"));
-    EXPECT_EQ(readFile(m_app.filePath(u"files/2024-03-06/a.fit"_qs)), QByteArray("other day"));
+    EXPECT_EQ(readFileBytes(expected), QByteArray("second"));
+    EXPECT_EQ(readFileBytes(m_app.filePath(u"files/2024-03-06/a.fit"_qs)), QByteArray("other day"));
     EXPECT_EQ(QDir(m_app.filePath(u"files/2024-03-05"_qs)).entryList(QDir::Files | QDir::Hidden),
               QStringList{u"a.fit"_qs});
 }

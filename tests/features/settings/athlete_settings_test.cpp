@@ -87,7 +87,7 @@ TEST_F(AthleteSettingsRepositoryTest, ASaveKeepsTheColumnsItDoesNotKnow)
     EXPECT_EQ(awaitTask(repository->getSettings())->speedUnit, SpeedUnit::meters);
     awaitTask(repository->saveSettings({.ftp = 270}));
 
-    const auto stored = awaitTask(database->selectFirst(database->athleteSettingsEntities()));
+    const auto stored = awaitTask(database->selectFirst(database::AthleteSettingsEntitiesTable{}));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->ftp, 270);
     EXPECT_EQ(stored->speedUnit, QStringLiteral("meters"));

@@ -20,7 +20,7 @@ DateTime thirtyDaysBefore(const DateTime &moment)
     return moment.subtract(std::chrono::hours(24 * 30));
 }
 
-TavroloTimeRange read(const char *json)
+TavroloTimeRange readRange(const char *json)
 {
     const auto range = TavroloTimeRange::fromMap(parseJson(json));
     EXPECT_TRUE(range.has_value());
@@ -30,7 +30,7 @@ TavroloTimeRange read(const char *json)
 TEST(TavroloTimeRangeTest, AnEmptyMapIsTheLastThirtyDaysUpToEachResolution)
 {
     ScopedNow now(readMoment);
-    const TavroloTimeRange range = read("{}");
+    const TavroloTimeRange range = readRange("{}");
     EXPECT_EQ(range.type, Selection::CustomDynamicFromCurrentDate);
     EXPECT_EQ(range.start, DateTime::local(2024, 4, 15, 12));
     EXPECT_EQ(range.end, std::nullopt);
@@ -66,7 +66,7 @@ TEST(TavroloTimeRangeTest, ReadsTheTypeAndTheDatesItNeeds)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(read(c.json), c.expected);
+        EXPECT_EQ(readRange(c.json), c.expected);
     }
 }
 
@@ -141,9 +141,9 @@ TEST(TavroloTimeRangeTest, YearsOutsideTheSupportedSpanGiveNoDate)
         EXPECT_EQ(range->end, readMoment);
     }
     // The ends of the span are still accepted.
-    EXPECT_EQ(read(R"({"start": "1.1.1900", "end": "31.12.2100"})").end,
+    EXPECT_EQ(readRange(R"({"start": "1.1.1900", "end": "31.12.2100"})").end,
               DateTime::local(2100, 12, 31));
-    EXPECT_EQ(read(R"({"start": "1.1.1900"})").start, DateTime::local(1900, 1, 1));
+    EXPECT_EQ(readRange(R"({"start": "1.1.1900"})").start, DateTime::local(1900, 1, 1));
 }
 
 TEST(TavroloTimeRangeTest, WritesAllThreeKeysAndReadsBackToTheMillisecond)
@@ -171,8 +171,9 @@ TEST(TavroloTimeRangeTest, WritesAllThreeKeysAndReadsBackToTheMillisecond)
     }
     EXPECT_EQ(TavroloTimeRange{}.toJson(),
               QStringLiteral(R"({"start":null,"end":null,"type":null})"));
-    EXPECT_EQ(read(R"({"type": null})").start, thirtyDaysBefore(readMoment))
-        << "a custom range written without a start comes back with one 30 days before the read";
+    EXPECT_EQ(readRange(R"({"type": null})").start, thirtyDaysBefore(readMoment))
+        << "a custom range written without a start comes back with one 30 days before the "
+           "readRange";
 }
 
 TEST(TavroloTimeRangeTest, ANonMapIsAReadError)

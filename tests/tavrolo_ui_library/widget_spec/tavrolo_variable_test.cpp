@@ -10,7 +10,7 @@ namespace {
 using common::DateTime;
 using testing::parseJson;
 
-TavroloVariable read(const Json &map)
+TavroloVariable readVariable(const Json &map)
 {
     const auto variable = TavroloVariable::fromMap(map);
     EXPECT_TRUE(variable.has_value()) << variable.error().toString().toStdString();
@@ -28,7 +28,7 @@ Json nested(int levels)
 
 TEST(TavroloVariableTest, AnEmptyMapReadsAsABlackLineSummingItsValues)
 {
-    const TavroloVariable variable = read(Json::object());
+    const TavroloVariable variable = readVariable(Json::object());
     EXPECT_EQ(variable.type, GraphType::Line);
     EXPECT_EQ(variable.calculationType, CalculationType::Sum);
     EXPECT_EQ(variable.color, ArgbColor{0xFF000000U});
@@ -49,7 +49,7 @@ TEST(TavroloVariableTest, AnEmptyMapReadsAsABlackLineSummingItsValues)
 TEST(TavroloVariableTest, WritesAllKeysInOrderAndNoLegacyKeys)
 {
     const Json map =
-        read(parseJson(R"({"variable": "sleep.score", "rangeMetrics": [{}]})")).toMap();
+        readVariable(parseJson(R"({"variable": "sleep.score", "rangeMetrics": [{}]})")).toMap();
     std::vector<std::string> keys;
     for (const auto &item : map.items())
         keys.push_back(item.key());
@@ -109,7 +109,7 @@ TEST(TavroloVariableTest, LegacyKeysAndLabelDefaults)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const TavroloVariable variable = read(parseJson(c.json));
+        const TavroloVariable variable = readVariable(parseJson(c.json));
         EXPECT_EQ(variable.metric, QString::fromUtf8(c.metric));
         EXPECT_EQ(variable.children.size(), c.children);
         EXPECT_EQ(variable.valueLabelMode, c.labels);
@@ -118,7 +118,7 @@ TEST(TavroloVariableTest, LegacyKeysAndLabelDefaults)
 
 TEST(TavroloVariableTest, UnknownEnumNamesTakeTheirDefaults)
 {
-    const TavroloVariable variable = read(parseJson(
+    const TavroloVariable variable = readVariable(parseJson(
         R"({"type": "GraphType.stackedBar", "calculationType": "median", "yAxisSide": "right",
             "xAxisSide": 3, "limits": [{"type": "between"}]})"));
     EXPECT_EQ(variable.type, GraphType::StackedBar);
@@ -174,7 +174,7 @@ TEST(TavroloVariableTest, FieldsOfTheWrongTypeAreReadErrorsNamingTheKey)
 
 TEST(TavroloVariableTest, ChildrenFromJsonNestAtMostFourDeep)
 {
-    const TavroloVariable deepest = read(nested(TavroloVariable::maxChildDepth));
+    const TavroloVariable deepest = readVariable(nested(TavroloVariable::maxChildDepth));
     EXPECT_EQ(deepest.children.at(0).children.at(0).children.at(0).children.at(0).key,
               QStringLiteral("leaf"));
 
@@ -190,7 +190,8 @@ TEST(TavroloVariableTest, ChildrenFromJsonNestAtMostFourDeep)
 
 TEST(TavroloVariableTest, ColoursKeepAll32Bits)
 {
-    const TavroloVariable variable = read(parseJson(R"({"color": 2164195328})")); // 0x80FF0000
+    const TavroloVariable variable =
+        readVariable(parseJson(R"({"color": 2164195328})")); // 0x80FF0000
     EXPECT_EQ(variable.color.alpha(), 128);
     EXPECT_EQ(variable.color.red(), 255);
     EXPECT_EQ(variable.color.green(), 0);

@@ -11,14 +11,14 @@ namespace {
 
 using testing::parseJson;
 
-ReadResult<TavroloWidgetSpecV2> read(const char *json)
+ReadResult<TavroloWidgetSpecV2> readSpec(const char *json)
 {
     return TavroloWidgetSpecV2::fromMap(parseJson(json));
 }
 
 TEST(TavroloWidgetSpecV2Test, EmptyObjectReadsDefaultsAndWritesNineKeys)
 {
-    const auto spec = read("{}");
+    const auto spec = readSpec("{}");
     ASSERT_TRUE(spec.has_value()) << spec.error().toString().toStdString();
     EXPECT_EQ(spec->toMap().dump(),
               R"({"version":2,"id":"","title":"","kind":"visualization",)"
@@ -54,11 +54,11 @@ TEST(TavroloWidgetSpecV2Test, KeysReadTheirWay)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const auto spec = read(c.json);
+        const auto spec = readSpec(c.json);
         ASSERT_TRUE(spec.has_value()) << spec.error().toString().toStdString();
         EXPECT_EQ(spec->toMap()[c.writtenKey].dump(), c.written);
     }
-    const auto noContent = read(R"({"content": null})");
+    const auto noContent = readSpec(R"({"content": null})");
     ASSERT_TRUE(noContent.has_value());
     EXPECT_FALSE(noContent->toMap().contains("content"));
 }
@@ -95,17 +95,17 @@ TEST(TavroloWidgetSpecV2Test, BadDocumentsFailNamingTheKeyPath)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const auto spec = read(c.json);
+        const auto spec = readSpec(c.json);
         ASSERT_FALSE(spec.has_value());
         EXPECT_EQ(spec.error().key, QString::fromUtf8(c.key));
         EXPECT_EQ(spec.error().message, QString::fromUtf8(c.message));
     }
-    EXPECT_TRUE(read(R"({"layout": {"width": 4}})").has_value());
+    EXPECT_TRUE(readSpec(R"({"layout": {"width": 4}})").has_value());
 }
 
 TEST(TavroloWidgetSpecV2Test, CopiesChangeOnlyWhatTheyName)
 {
-    const auto spec = read(R"({"id": "w", "title": "Old", "content": {"text": "body"},
+    const auto spec = readSpec(R"({"id": "w", "title": "Old", "content": {"text": "body"},
                                "layout": {"x": 1, "z": 2}})");
     ASSERT_TRUE(spec.has_value());
     const TavroloWidgetSpecV2 retitled = spec->copyWith({.title = QStringLiteral("New")});
@@ -258,7 +258,7 @@ TEST(TavroloWidgetSpecV2Test, RealisticSpecsRoundTripByteEqual)
     }
 }
 
-Json randomValue(std::mt19937 &random)
+Json randomSpecValue(std::mt19937 &random)
 {
     switch (random() % 10) {
     case 0:
@@ -284,7 +284,7 @@ Json randomValue(std::mt19937 &random)
     }
 }
 
-void mutate(Json &document, std::mt19937 &random)
+void mutateSpec(Json &document, std::mt19937 &random)
 {
     Json *node = &document;
     for (int depth = 0; depth < 8 && (node->is_object() || node->is_array()) && !node->empty();
@@ -297,7 +297,7 @@ void mutate(Json &document, std::mt19937 &random)
     }
     if (node == &document)
         return;
-    *node = randomValue(random);
+    *node = randomSpecValue(random);
 }
 
 // Documents from outside (imports, pasted JSON, the agent) end in a value or a typed failure;
@@ -311,7 +311,7 @@ TEST(TavroloWidgetSpecV2Test, MutatedSpecsReadAsValuesOrTypedFailures)
         Json document = parseJson(realisticSpecs[i % std::size(realisticSpecs)]);
         const int mutations = 1 + static_cast<int>(random() % 4);
         for (int m = 0; m < mutations; ++m)
-            mutate(document, random);
+            mutateSpec(document, random);
         const auto spec = TavroloWidgetSpecV2::fromMap(document);
         if (!spec) {
             EXPECT_FALSE(spec.error().message.isEmpty());

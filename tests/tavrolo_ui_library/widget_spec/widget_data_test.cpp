@@ -9,14 +9,14 @@ namespace {
 
 using testing::parseJson;
 
-ReadResult<WidgetData> read(const char *json)
+ReadResult<WidgetData> readData(const char *json)
 {
     return WidgetData::fromMap(parseJson(json));
 }
 
 TEST(WidgetDataTest, OlderQueryNameReadsAsAMetricsQueryAndIsWrittenWithTheCurrentName)
 {
-    const auto data = read(R"({"type": "analyticsQuery", "metrics": []})");
+    const auto data = readData(R"({"type": "analyticsQuery", "metrics": []})");
     ASSERT_TRUE(data.has_value()) << data.error().toString().toStdString();
     ASSERT_NE(data->as<MetricsQueryData>(), nullptr);
     EXPECT_EQ(data->toMap().dump(),
@@ -26,7 +26,7 @@ TEST(WidgetDataTest, OlderQueryNameReadsAsAMetricsQueryAndIsWrittenWithTheCurren
 
 TEST(WidgetDataTest, StaticContentIgnoresOtherKeys)
 {
-    const auto data = read(R"({"type": "staticContent", "anything": 1})");
+    const auto data = readData(R"({"type": "staticContent", "anything": 1})");
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(data->toMap().dump(), R"({"type":"staticContent"})");
     EXPECT_EQ(*data, WidgetData(StaticContentData{}));
@@ -34,7 +34,7 @@ TEST(WidgetDataTest, StaticContentIgnoresOtherKeys)
 
 TEST(WidgetDataTest, MetricsQueryReadsEveryFieldAndWritesOptionalKeysOnlyWhenSet)
 {
-    const auto data = read(R"({"type": "metricsQuery", "dataset": "training",
+    const auto data = readData(R"({"type": "metricsQuery", "dataset": "training",
         "metrics": [{"key": "a", "metric": "training.distance", "name": "Distance",
                      "calculationType": "CalculationType.max"},
                     {"key": "b", "calculationType": "Median"}],
@@ -52,7 +52,8 @@ TEST(WidgetDataTest, MetricsQueryReadsEveryFieldAndWritesOptionalKeysOnlyWhenSet
     EXPECT_EQ(query->metrics[1].toMap().dump(),
               R"({"key":"b","metric":"","name":"","calculationType":"sum","filters":[]})");
 
-    const auto unknownStrategy = read(R"({"type": "metricsQuery", "sourceMergeStrategy": "x"})");
+    const auto unknownStrategy =
+        readData(R"({"type": "metricsQuery", "sourceMergeStrategy": "x"})");
     ASSERT_TRUE(unknownStrategy.has_value());
     EXPECT_FALSE(unknownStrategy->toMap().contains("sourceMergeStrategy"));
 }
@@ -102,7 +103,7 @@ TEST(WidgetDataTest, BadDocumentsFailNamingTheKey)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const auto data = read(c.json);
+        const auto data = readData(c.json);
         ASSERT_FALSE(data.has_value());
         EXPECT_EQ(data.error().key, QString::fromUtf8(c.key));
         EXPECT_EQ(data.error().message, QString::fromUtf8(c.message));
@@ -156,7 +157,7 @@ TEST(WidgetDataTest, OversizedListsFromOutsideAreRefused)
 
 TEST(WidgetDataTest, EntitySelectionIdsBecomeTextsAndOptionsTakePartInEquality)
 {
-    const auto data = read(R"({"type": "entitySelection", "source": "trainingSessions",
+    const auto data = readData(R"({"type": "entitySelection", "source": "trainingSessions",
         "entityIds": [12, "a", 1.5], "options": {"limit": 5, "sort": "date"}})");
     ASSERT_TRUE(data.has_value()) << data.error().toString().toStdString();
     const EntitySelectionData *selection = data->as<EntitySelectionData>();
@@ -169,9 +170,9 @@ TEST(WidgetDataTest, EntitySelectionIdsBecomeTextsAndOptionsTakePartInEquality)
         R"({"type":"entitySelection","source":"trainingSessions","entityIds":["12","a","1.5"],)"
         R"("filters":[],"options":{"limit":5,"sort":"date"}})");
 
-    const auto reordered = read(R"({"type": "entitySelection", "source": "trainingSessions",
+    const auto reordered = readData(R"({"type": "entitySelection", "source": "trainingSessions",
         "entityIds": [12, "a", 1.5], "options": {"sort": "date", "limit": 5.0}})");
-    const auto edited = read(R"({"type": "entitySelection", "source": "trainingSessions",
+    const auto edited = readData(R"({"type": "entitySelection", "source": "trainingSessions",
         "entityIds": [12, "a", 1.5], "options": {"limit": 6, "sort": "date"}})");
     ASSERT_TRUE(reordered.has_value() && edited.has_value());
     EXPECT_EQ(*data, *reordered);
@@ -226,7 +227,7 @@ TEST(WidgetDataTest, InlineDatasetsKeepTheirLimits)
 
 TEST(WidgetDataTest, InlineDatasetDropsElementsThatAreNotMapsAndComparesRowsByText)
 {
-    const auto data = read(R"({"type": "inlineDataset", "fields": [1, {"key": "a"}, "x"],
+    const auto data = readData(R"({"type": "inlineDataset", "fields": [1, {"key": "a"}, "x"],
                                "rows": [{"a": 1, "b": 2}, 3]})");
     ASSERT_TRUE(data.has_value());
     const InlineDatasetData *dataset = data->as<InlineDatasetData>();
@@ -237,7 +238,7 @@ TEST(WidgetDataTest, InlineDatasetDropsElementsThatAreNotMapsAndComparesRowsByTe
               R"({"type":"inlineDataset","fields":[{"key":"a","name":""}],"rows":[{"a":1,"b":2}],)"
               R"("xField":""})");
 
-    const auto reordered = read(R"({"type": "inlineDataset", "fields": [{"key": "a"}],
+    const auto reordered = readData(R"({"type": "inlineDataset", "fields": [{"key": "a"}],
                                     "rows": [{"b": 2, "a": 1}]})");
     ASSERT_TRUE(reordered.has_value());
     EXPECT_NE(*data, *reordered);

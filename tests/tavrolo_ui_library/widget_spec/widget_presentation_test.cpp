@@ -9,12 +9,12 @@ namespace {
 
 using testing::parseJson;
 
-ReadResult<WidgetPresentation> read(const char *json)
+ReadResult<WidgetPresentation> readPresentation(const char *json)
 {
     return WidgetPresentation::fromMap(parseJson(json));
 }
 
-// Each view read from a small map writes back exactly this text.
+// Each view readPresentation from a small map writes back exactly this text.
 TEST(WidgetPresentationTest, EveryViewWritesItsKeysInOrderWithItsDefaults)
 {
     struct Case
@@ -70,7 +70,7 @@ TEST(WidgetPresentationTest, EveryViewWritesItsKeysInOrderWithItsDefaults)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
-        const auto presentation = read(c.input);
+        const auto presentation = readPresentation(c.input);
         ASSERT_TRUE(presentation.has_value()) << presentation.error().toString().toStdString();
         EXPECT_EQ(presentation->toMap().dump(), c.written);
         const auto again = WidgetPresentation::fromMap(presentation->toMap());
@@ -94,7 +94,7 @@ TEST(WidgetPresentationTest, SessionMapColouringComesFromTheModeOrTheOlderFlag)
     };
     for (const auto &[json, mode] : cases) {
         SCOPED_TRACE(json);
-        const auto presentation = read(json);
+        const auto presentation = readPresentation(json);
         ASSERT_TRUE(presentation.has_value());
         EXPECT_EQ(presentation->as<SessionMapPresentation>()->coloringMode, mode);
     }
@@ -158,7 +158,7 @@ TEST(WidgetPresentationTest, BadPresentationsFailNamingTheKey)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const auto presentation = read(c.json);
+        const auto presentation = readPresentation(c.json);
         ASSERT_FALSE(presentation.has_value());
         EXPECT_EQ(presentation.error().key, QString::fromUtf8(c.key));
         EXPECT_EQ(presentation.error().message, QString::fromUtf8(c.message));
@@ -167,7 +167,7 @@ TEST(WidgetPresentationTest, BadPresentationsFailNamingTheKey)
 
 TEST(ChartPresentationTest, ReadsDefaultsAndWritesSeventeenKeysWithTheView)
 {
-    const auto presentation = read(R"({"view": "chart"})");
+    const auto presentation = readPresentation(R"({"view": "chart"})");
     ASSERT_TRUE(presentation.has_value());
     const ChartPresentation *chart = presentation->as<ChartPresentation>();
     ASSERT_NE(chart, nullptr);
@@ -185,7 +185,7 @@ TEST(ChartPresentationTest, ReadsDefaultsAndWritesSeventeenKeysWithTheView)
 
 TEST(ChartPresentationTest, BaseGraphTypeIsReadButNeverWritten)
 {
-    const auto stacked = read(R"({"view": "chart", "baseGraphType": "stackedBar"})");
+    const auto stacked = readPresentation(R"({"view": "chart", "baseGraphType": "stackedBar"})");
     ASSERT_TRUE(stacked.has_value());
     EXPECT_EQ(stacked->as<ChartPresentation>()->baseGraphType, BaseGraphType::StackedBar);
     const auto again = WidgetPresentation::fromMap(stacked->toMap());
@@ -228,14 +228,15 @@ TEST(ChartPresentationTest, SeriesDefaultsLabelsAndOlderChildren)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const auto read = ChartSeries::fromMap(parseJson(c.json));
-        ASSERT_TRUE(read.has_value()) << read.error().toString().toStdString();
-        EXPECT_EQ(read->valueLabelMode, c.mode);
-        ASSERT_EQ(read->children.size(), c.children);
+        const auto readPresentation = ChartSeries::fromMap(parseJson(c.json));
+        ASSERT_TRUE(readPresentation.has_value())
+            << readPresentation.error().toString().toStdString();
+        EXPECT_EQ(readPresentation->valueLabelMode, c.mode);
+        ASSERT_EQ(readPresentation->children.size(), c.children);
         if (c.children > 0) {
-            EXPECT_EQ(read->children[0].key, QString::fromUtf8(c.firstChildKey));
+            EXPECT_EQ(readPresentation->children[0].key, QString::fromUtf8(c.firstChildKey));
         }
-        const Json written = read->toMap();
+        const Json written = readPresentation->toMap();
         EXPECT_TRUE(written.contains("children"));
         EXPECT_FALSE(written.contains("rangeMetrics"));
         EXPECT_TRUE(written.contains("showLabel") && written.contains("valueLabelMode"));

@@ -164,7 +164,7 @@ const KeptRowStatements &keptRowStatements()
     return statements;
 }
 
-std::vector<ColumnSpec> appendedColumns()
+std::vector<ColumnSpec> activityAppendedColumns()
 {
     std::vector<ColumnSpec> columns = {{"duckdb_activity_id", ColumnKind::Integer},
                                        {"timestamp", ColumnKind::Timestamp}};
@@ -225,7 +225,7 @@ void appendRows(Connection &connection,
                 std::int64_t storeId,
                 const WideRows &rows)
 {
-    const std::vector<ColumnSpec> columns = appendedColumns();
+    const std::vector<ColumnSpec> columns = activityAppendedColumns();
     ChunkAppender appender(connection, table, columns);
     (void)appendWideRows(appender, storeId, rows);
     appender.finish();

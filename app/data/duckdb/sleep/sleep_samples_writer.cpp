@@ -33,7 +33,7 @@ void readSeries(SleepSampleWriteBatch &batch,
     parse(*text, batch.series(column));
 }
 
-std::vector<ColumnSpec> appendedColumns()
+std::vector<ColumnSpec> sleepAppendedColumns()
 {
     std::vector<ColumnSpec> columns = {{"duckdb_sleep_id", ColumnKind::Integer},
                                        {"timestamp", ColumnKind::Timestamp}};
@@ -75,7 +75,7 @@ void writeBatch(Connection &connection, const SleepSampleWriteBatch &batch)
     }
     const WideRows rows = WideRows::fromColumns(batch.allSeries());
     if (!rows.empty()) {
-        const std::vector<ColumnSpec> columns = appendedColumns();
+        const std::vector<ColumnSpec> columns = sleepAppendedColumns();
         const std::string sql = upsertSql(batch.columns());
         ChunkAppender appender(connection, columns, sql.c_str());
         const std::size_t rejected = appendWideRows(appender, storeId, rows);

@@ -94,7 +94,7 @@ WideRows mergeLaps(const TrainingSessionSamples &session)
     return rows;
 }
 
-std::vector<ColumnSpec> appendedColumns()
+std::vector<ColumnSpec> trainingAppendedColumns()
 {
     std::vector<ColumnSpec> columns = {{"duckdb_session_id", ColumnKind::Integer},
                                        {"timestamp", ColumnKind::Timestamp}};
@@ -114,7 +114,7 @@ void writeSession(Connection &connection, const TrainingSessionSamples &session)
                                + session.sessionId);
         return;
     }
-    const std::vector<ColumnSpec> columns = appendedColumns();
+    const std::vector<ColumnSpec> columns = trainingAppendedColumns();
     ChunkAppender appender(connection, "training_samples", columns);
     const std::size_t rejected = appendWideRows(appender, storeId, rows);
     appender.finish();

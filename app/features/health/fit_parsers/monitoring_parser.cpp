@@ -15,8 +15,6 @@ namespace {
 using common::DateTime;
 using fit::MonitoringMessage;
 
-constexpr std::uint16_t kFileId = 0;
-
 struct TimedMonitoring
 {
     DateTime time;
@@ -93,7 +91,7 @@ void addMessage(DayTotals &totals, ParsedDailyActivity &day, const TimedMonitori
 
 std::optional<ParsedDailyActivity> parseMonitoringFile(const fit::FitFile &file)
 {
-    if (!internal::hasMessage(file, kFileId))
+    if (!internal::hasMessage(file, internal::fileIdMessage))
         return std::nullopt; // "No FileIdMessage found"
     const auto messages = sortedMonitoring(file);
     if (messages.empty())

@@ -14,7 +14,6 @@ namespace {
 using common::DateTime;
 using internal::kTimestampField;
 
-constexpr std::uint16_t kFileId = 0;
 constexpr std::uint16_t kSleepLevel = 275;
 constexpr std::uint16_t kSleepAssessment = 346;
 
@@ -102,7 +101,7 @@ void applyAssessment(ParsedSleep &sleep, const fit::DataMessage *assessment)
 
 std::optional<ParsedSleep> parseSleepFile(const fit::FitFile &file)
 {
-    if (!internal::hasMessage(file, kFileId))
+    if (!internal::hasMessage(file, internal::fileIdMessage))
         return std::nullopt; // "No FileIdMessage found"
     ParsedSleep sleep;
     sleep.device = extractDeviceInfo(file);

@@ -13,7 +13,6 @@ namespace tavrolo::training {
 
 namespace {
 
-constexpr std::size_t minimumLthrSamples = 200;
 constexpr auto minimumLthrDuration = std::chrono::seconds(1800);
 
 /// One lap series of every lap; a later lap overwrites a repeated time.
@@ -61,7 +60,8 @@ CapacityEstimationService::estimateForSession(AthleteSettings settings,
                                                static_cast<double>(*result.ftpa));
         }
     }
-    if (heartRate.size() >= minimumLthrSamples && session.duration() >= minimumLthrDuration) {
+    if (heartRate.size() >= LthrEstimator::minimumSamples
+        && session.duration() >= minimumLthrDuration) {
         result.lthr = LthrEstimator::estimateFromSession(heartRate, session.duration());
         if (result.lthr) {
             co_await repository.insertEstimate(QStringLiteral("lthr"),

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::int64_t thresholdWindowSeconds = 1200;
 constexpr std::int64_t minimumLthrDurationSeconds = 1800;
-constexpr std::size_t minimumLthrSamples = 200;
 constexpr std::size_t recentVo2MaxCount = 10;
 
 } // namespace
@@ -45,7 +44,7 @@ std::optional<std::int64_t> LthrEstimator::estimateFromSession(const IntSeries &
                                                                common::Microseconds duration)
 {
     if (duration < std::chrono::seconds(minimumLthrDurationSeconds)
-        || heartRateSamples.size() < minimumLthrSamples) {
+        || heartRateSamples.size() < LthrEstimator::minimumSamples) {
         return std::nullopt;
     }
     const auto sorted = sortedSamples(heartRateSamples);

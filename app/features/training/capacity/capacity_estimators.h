@@ -21,6 +21,9 @@ public:
 class LthrEstimator final
 {
 public:
+    /// The fewest heart-rate samples a session needs for an estimate.
+    static constexpr std::size_t minimumSamples = 200;
+
     /// Mean heart rate of the second half of a session of at least 1800 s and 200 samples.
     [[nodiscard]] static std::optional<std::int64_t>
     estimateFromSession(const IntSeries &heartRateSamples, common::Microseconds duration);

@@ -50,7 +50,7 @@ QCoro::Task<void> CapacityRepository::insertEstimate(QString metricType,
 QCoro::Task<std::vector<double>> CapacityRepository::getRecentSessionVo2MaxValues()
 {
     const database::Query query = recentVo2MaxQuery();
-    const auto rows = co_await m_database.select(m_database.trainingSessions(), query);
+    const auto rows = co_await m_database.select(database::TrainingSessionsTable{}, query);
     std::vector<double> values;
     values.reserve(rows.size());
     for (const auto &row : rows) {

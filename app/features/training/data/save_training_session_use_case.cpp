@@ -1,8 +1,11 @@
 #include "features/training/data/save_training_session_use_case.h"
 
 #include "core/metric_query/metric_query_cache.h"
+#include "data/database/devices_table.h"
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_session_laps_table.h"
+#include "data/database/training_session_sessions_table.h"
 #include "data/database/training_session_storage.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/sample_store_lookup.h"
@@ -15,6 +18,7 @@
 #include "features/training/data/stored_time_base.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 
 #include <QSet>
 
@@ -49,17 +53,6 @@ database::StoredTrainingSession rowsOf(const TrainingSession &session)
         }
     }
     return stored;
-}
-
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 /// The id "device_id" holds for a session without a stored device.
@@ -251,7 +244,7 @@ QCoro::Task<ScoringSettings> scoringSettings(runtime::ServiceRegistry &registry)
         result.settings = co_await repository->loadAthleteSettings();
     } catch (...) {
         logging::getLogger().warning(QStringLiteral("Failed to load athlete settings: ")
-                                     + errorText(std::current_exception()));
+                                     + runtime::errorMessage(std::current_exception()));
     }
     co_return result;
 }
@@ -330,7 +323,7 @@ SaveTrainingSessionUseCase::sampleStore(bool required, const QString &id)
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("DuckDB initialization failed (required for session %1)").arg(id),
-            errorText(std::current_exception()));
+            runtime::errorMessage(std::current_exception()));
         co_return std::shared_ptr<samplestore::AbstractDuckDbService>();
     }
     if (store && store->isInitialized()) {
@@ -379,7 +372,7 @@ QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
             m_database, match->routeId, std::move(session), m_registry);
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Failed to match session %1 to routes").arg(id),
-                                   errorText(std::current_exception()));
+                                   runtime::errorMessage(std::current_exception()));
     }
 }
 
@@ -394,7 +387,7 @@ SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSession
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("Failed to upsert power best efforts for session %1").arg(session.id()),
-            errorText(std::current_exception()));
+            runtime::errorMessage(std::current_exception()));
     }
     if (!estimateCapacity) {
         co_return;
@@ -404,7 +397,7 @@ SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSession
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("Capacity estimation failed for %1").arg(session.id()),
-            errorText(std::current_exception()));
+            runtime::errorMessage(std::current_exception()));
     }
 }
 
@@ -432,7 +425,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
                 logging::getLogger().error(
                     QStringLiteral("Failed to calculate effort scores for session %1")
                         .arg(session->id()),
-                    errorText(std::current_exception()));
+                    runtime::errorMessage(std::current_exception()));
             }
             session = withNormalizedPower(*steps, *session);
         }
@@ -454,7 +447,8 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         logging::getLogger().error(
-            QStringLiteral("SaveTrainingSessionUseCase: failed to save session"), errorText(error));
+            QStringLiteral("SaveTrainingSessionUseCase: failed to save session"),
+            runtime::errorMessage(error));
         co_return result::Failure<SaveTrainingSessionFailure>{
             SaveTrainingSessionDatabaseError{error, {}}};
     }
@@ -468,7 +462,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
                 .toStdString()));
         logging::getLogger().error(
             QStringLiteral("Failed to save samples to DuckDB for session %1").arg(session->id()),
-            errorText(error));
+            runtime::errorMessage(error));
         co_return result::Failure<SaveTrainingSessionFailure>{
             SaveTrainingSessionDuckDbSamplesError{error, {}}};
     }
@@ -495,7 +489,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         const std::exception_ptr error = std::current_exception();
         logging::getLogger().error(
             QStringLiteral("Failed to save samples to DuckDB for session %1").arg(session->id()),
-            errorText(error));
+            runtime::errorMessage(error));
         if (required) {
             co_return result::Failure<SaveTrainingSessionFailure>{
                 SaveTrainingSessionDuckDbSamplesError{error, {}}};

@@ -6,6 +6,7 @@
 #include "features/training/util/sorted_samples.h"
 #include "features/training/util/sport_classifier.h"
 #include "logging/log_manager.h"
+#include "runtime/tasks.h"
 
 #include <algorithm>
 #include <array>
@@ -57,17 +58,6 @@ stressTotal(const SortedSamples<double> &samples, std::int64_t durationSeconds, 
            * 100.0;
 }
 
-QString exceptionText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 } // namespace
 
 TrimpCoefficients TrimpCoefficients::forGender(AthleteGender gender)
@@ -102,7 +92,7 @@ TrainingSession TrainingLoadCalculator::calculateEffortForSession(const Training
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Failed to calculate effort scores for session ")
                                        + session.id(),
-                                   exceptionText(std::current_exception()));
+                                   runtime::errorMessage(std::current_exception()));
         return session;
     }
 }

@@ -8,27 +8,25 @@ namespace {
 
 using namespace internal;
 
-using F = DeviceFields;
+const auto kDeviceMapKeys =
+    std::make_tuple(mapKey("id", &DeviceFields::id, Presence::NoneWhenMissing),
+                    mapKey("serial_number", &DeviceFields::serialNumber, Presence::NoneWhenMissing),
+                    mapKey("manufacturer", &DeviceFields::manufacturer, Presence::Required),
+                    mapKey("product", &DeviceFields::product, Presence::Required),
+                    mapKey("device_type", &DeviceFields::deviceType, Presence::Required));
 
-const auto kMapKeys =
-    std::make_tuple(mapKey("id", &F::id, Presence::NoneWhenMissing),
-                    mapKey("serial_number", &F::serialNumber, Presence::NoneWhenMissing),
-                    mapKey("manufacturer", &F::manufacturer, Presence::Required),
-                    mapKey("product", &F::product, Presence::Required),
-                    mapKey("device_type", &F::deviceType, Presence::Required));
-
-const auto kCompared = std::make_tuple(shown("id", &F::id),
-                                       shown("serialNumber", &F::serialNumber),
-                                       shown("manufacturer", &F::manufacturer),
-                                       shown("product", &F::product),
-                                       shown("deviceType", &F::deviceType));
+const auto kDeviceCompared = std::make_tuple(shown("id", &DeviceFields::id),
+                                             shown("serialNumber", &DeviceFields::serialNumber),
+                                             shown("manufacturer", &DeviceFields::manufacturer),
+                                             shown("product", &DeviceFields::product),
+                                             shown("deviceType", &DeviceFields::deviceType));
 
 } // namespace
 
 MapResult<Device> Device::fromMap(const nlohmann::ordered_json &map)
 {
     DeviceFields fields;
-    if (auto failure = readMap(map, fields, kMapKeys)) {
+    if (auto failure = readMap(map, fields, kDeviceMapKeys)) {
         return tl::unexpected(std::move(*failure));
     }
     return Device(std::move(fields));
@@ -36,7 +34,7 @@ MapResult<Device> Device::fromMap(const nlohmann::ordered_json &map)
 
 nlohmann::ordered_json Device::toMap() const
 {
-    return writeMap(m_fields, kMapKeys);
+    return writeMap(m_fields, kDeviceMapKeys);
 }
 
 std::string Device::toJson() const
@@ -55,17 +53,17 @@ Device Device::copyWith(std::optional<std::int64_t> id) const
 
 QString Device::toString() const
 {
-    return describeFields("Device", m_fields, kCompared);
+    return describeFields("Device", m_fields, kDeviceCompared);
 }
 
 bool Device::operator==(const Device &other) const
 {
-    return this == &other || equalFields(m_fields, other.m_fields, kCompared);
+    return this == &other || equalFields(m_fields, other.m_fields, kDeviceCompared);
 }
 
 std::size_t qHash(const Device &device, std::size_t seed)
 {
-    return hashFields(device.fields(), kCompared, seed);
+    return hashFields(device.fields(), kDeviceCompared, seed);
 }
 
 } // namespace tavrolo::training

@@ -8,169 +8,155 @@ namespace {
 
 using namespace internal;
 
-using F = LapFields;
-
 // Text and number keys read leniently: missing or null gives the empty value and any number
 // converts; times and the duration must be integers.
-template<typename Owner, typename T>
-constexpr auto lenient(const char *key, T Owner::*member)
-{
-    return mapKey(key, member, Presence::DefaultWhenMissing, Numbers::AnyNumber);
-}
-
-template<typename Owner, typename T>
-constexpr auto required(const char *key, T Owner::*member)
-{
-    return mapKey(key, member, Presence::Required);
-}
-
-const auto kMapKeys = std::make_tuple(
-    lenient("id", &F::id),
-    lenient("sub_session_id", &F::subSessionId),
-    lenient("session_id", &F::sessionId),
-    lenient("hr_samples", &F::hrSamples),
-    lenient("altitude_samples", &F::altitudeSamples),
-    lenient("position_samples", &F::positionSamples),
-    lenient("distance_samples", &F::distanceSamples),
-    lenient("speed_samples", &F::speedSamples),
+const auto kLapMapKeys = std::make_tuple(
+    lenient("id", &LapFields::id),
+    lenient("sub_session_id", &LapFields::subSessionId),
+    lenient("session_id", &LapFields::sessionId),
+    lenient("hr_samples", &LapFields::hrSamples),
+    lenient("altitude_samples", &LapFields::altitudeSamples),
+    lenient("position_samples", &LapFields::positionSamples),
+    lenient("distance_samples", &LapFields::distanceSamples),
+    lenient("speed_samples", &LapFields::speedSamples),
     // Read back too, so a lap that travels as JSON keeps its steps and active energy.
-    lenient("step_samples", &F::stepSamples),
-    lenient("active_energy_samples", &F::activeEnergySamples),
-    lenient("time_samples", &F::timeSamples),
-    lenient("cadence_samples", &F::cadenceSamples),
-    lenient("power_samples", &F::powerSamples),
-    lenient("pace_samples", &F::paceSamples),
-    required("start_time", &F::startTime),
-    required("end_time", &F::endTime),
-    lenient("type", &F::type),
-    lenient("cadence_average", &F::cadenceAverage),
-    lenient("distance", &F::totalDistance),
-    lenient("distance_units", &F::distanceUnits),
-    required("duration", &F::duration),
-    lenient("duration_units", &F::durationUnits),
-    lenient("calories", &F::caloriesTotal),
-    lenient("pace_average", &F::paceAverage),
-    lenient("altitude_average", &F::altitudeAverage),
-    lenient("altitude_max", &F::altitudeMax),
-    lenient("altitude_min", &F::altitudeMin),
-    lenient("ascent_total", &F::ascentTotal),
-    lenient("descent_total", &F::descentTotal),
-    lenient("cadence_max", &F::cadenceMax),
-    lenient("speed_max", &F::speedMax),
-    lenient("speed_avg", &F::speedAvg),
-    lenient("notes", &F::notes),
-    lenient("power_average", &F::powerAverage),
-    lenient("trigger_method", &F::triggerMethod),
-    lenient("power_max", &F::powerMax),
-    lenient("steps_total", &F::stepsTotal),
-    lenient("strides_total", &F::stridesTotal),
-    lenient("stride_length_average", &F::strideLengthAverage),
-    lenient("hr_average", &F::hrAverage),
-    lenient("hr_max", &F::hrMax),
-    lenient("hr_percentage_in_zones", &F::hrPercentageInZones),
-    lenient("hr_duration_in_zones", &F::hrDurationInZones),
-    lenient("pace_max", &F::paceMax),
-    lenient("pace_min", &F::paceMin),
-    lenient("pace_duration_in_zones", &F::paceDurationInZones),
-    lenient("effort_score_samples", &F::effortScoreSamples),
-    lenient("estimated_effort_score_samples", &F::estimatedEffortScoreSamples),
-    lenient("physical_effort_samples", &F::physicalEffortSamples),
-    lenient("running_stride_length_samples", &F::runningStrideLengthSamples),
-    lenient("running_ground_contact_time_samples", &F::runningGroundContactTimeSamples),
-    lenient("running_vertical_oscillation_samples", &F::runningVerticalOscillationSamples),
-    lenient("stance_time_balance_samples", &F::stanceTimeBalanceSamples),
-    lenient("left_right_balance_samples", &F::leftRightBalanceSamples),
-    lenient("left_torque_effectiveness_samples", &F::leftTorqueEffectivenessSamples),
-    lenient("right_torque_effectiveness_samples", &F::rightTorqueEffectivenessSamples),
-    lenient("left_pedal_smoothness_samples", &F::leftPedalSmoothnessSamples),
-    lenient("right_pedal_smoothness_samples", &F::rightPedalSmoothnessSamples));
+    lenient("step_samples", &LapFields::stepSamples),
+    lenient("active_energy_samples", &LapFields::activeEnergySamples),
+    lenient("time_samples", &LapFields::timeSamples),
+    lenient("cadence_samples", &LapFields::cadenceSamples),
+    lenient("power_samples", &LapFields::powerSamples),
+    lenient("pace_samples", &LapFields::paceSamples),
+    required("start_time", &LapFields::startTime),
+    required("end_time", &LapFields::endTime),
+    lenient("type", &LapFields::type),
+    lenient("cadence_average", &LapFields::cadenceAverage),
+    lenient("distance", &LapFields::totalDistance),
+    lenient("distance_units", &LapFields::distanceUnits),
+    required("duration", &LapFields::duration),
+    lenient("duration_units", &LapFields::durationUnits),
+    lenient("calories", &LapFields::caloriesTotal),
+    lenient("pace_average", &LapFields::paceAverage),
+    lenient("altitude_average", &LapFields::altitudeAverage),
+    lenient("altitude_max", &LapFields::altitudeMax),
+    lenient("altitude_min", &LapFields::altitudeMin),
+    lenient("ascent_total", &LapFields::ascentTotal),
+    lenient("descent_total", &LapFields::descentTotal),
+    lenient("cadence_max", &LapFields::cadenceMax),
+    lenient("speed_max", &LapFields::speedMax),
+    lenient("speed_avg", &LapFields::speedAvg),
+    lenient("notes", &LapFields::notes),
+    lenient("power_average", &LapFields::powerAverage),
+    lenient("trigger_method", &LapFields::triggerMethod),
+    lenient("power_max", &LapFields::powerMax),
+    lenient("steps_total", &LapFields::stepsTotal),
+    lenient("strides_total", &LapFields::stridesTotal),
+    lenient("stride_length_average", &LapFields::strideLengthAverage),
+    lenient("hr_average", &LapFields::hrAverage),
+    lenient("hr_max", &LapFields::hrMax),
+    lenient("hr_percentage_in_zones", &LapFields::hrPercentageInZones),
+    lenient("hr_duration_in_zones", &LapFields::hrDurationInZones),
+    lenient("pace_max", &LapFields::paceMax),
+    lenient("pace_min", &LapFields::paceMin),
+    lenient("pace_duration_in_zones", &LapFields::paceDurationInZones),
+    lenient("effort_score_samples", &LapFields::effortScoreSamples),
+    lenient("estimated_effort_score_samples", &LapFields::estimatedEffortScoreSamples),
+    lenient("physical_effort_samples", &LapFields::physicalEffortSamples),
+    lenient("running_stride_length_samples", &LapFields::runningStrideLengthSamples),
+    lenient("running_ground_contact_time_samples", &LapFields::runningGroundContactTimeSamples),
+    lenient("running_vertical_oscillation_samples", &LapFields::runningVerticalOscillationSamples),
+    lenient("stance_time_balance_samples", &LapFields::stanceTimeBalanceSamples),
+    lenient("left_right_balance_samples", &LapFields::leftRightBalanceSamples),
+    lenient("left_torque_effectiveness_samples", &LapFields::leftTorqueEffectivenessSamples),
+    lenient("right_torque_effectiveness_samples", &LapFields::rightTorqueEffectivenessSamples),
+    lenient("left_pedal_smoothness_samples", &LapFields::leftPedalSmoothnessSamples),
+    lenient("right_pedal_smoothness_samples", &LapFields::rightPedalSmoothnessSamples));
 
 // Compared by equality, in this order; toString shows the entries with a label.
-const auto kCompared =
-    std::make_tuple(shown("id", &F::id),
-                    shown("subSessionId", &F::subSessionId),
-                    shown("sessionId", &F::sessionId),
-                    shown("hrSamples", &F::hrSamples),
-                    shown("altitudeSamples", &F::altitudeSamples),
-                    shown("positionSamples", &F::positionSamples),
-                    shown("distanceSamples", &F::distanceSamples),
-                    shown("speedSamples", &F::speedSamples),
-                    shown("timeSamples", &F::timeSamples),
-                    shown("cadenceSamples", &F::cadenceSamples),
-                    shown("powerSamples", &F::powerSamples),
-                    shown("startTime", &F::startTime),
-                    shown("endTime", &F::endTime),
-                    shown("type", &F::type),
-                    shown("cadenceAverage", &F::cadenceAverage),
-                    shown("totalDistance", &F::totalDistance),
-                    shown("distanceUnits", &F::distanceUnits),
-                    shown("duration", &F::duration),
-                    shown("durationUnits", &F::durationUnits),
-                    shown("calories", &F::caloriesTotal),
-                    shown("paceAverage", &F::paceAverage),
-                    hidden(&F::paceMax),
-                    hidden(&F::paceMin),
-                    shown("altitudeAverage", &F::altitudeAverage),
-                    shown("altitudeMax", &F::altitudeMax),
-                    shown("altitudeMin", &F::altitudeMin),
-                    shown("ascentTotal", &F::ascentTotal),
-                    shown("descentTotal", &F::descentTotal),
-                    shown("cadenceMax", &F::cadenceMax),
-                    shown("speedMax", &F::speedMax),
-                    shown("speedAvg", &F::speedAvg),
-                    shown("notes", &F::notes),
-                    shown("powerAverage", &F::powerAverage),
-                    shown("triggerMethod", &F::triggerMethod),
-                    shown("powerMax", &F::powerMax),
-                    shown("stepsTotal", &F::stepsTotal),
-                    shown("stridesTotal", &F::stridesTotal),
-                    shown("strideLengthAverage", &F::strideLengthAverage),
-                    shown("hrAverage", &F::hrAverage),
-                    shown("hrMax", &F::hrMax),
-                    shown("hrPercentageInZones", &F::hrPercentageInZones),
-                    shown("hrDurationInZones", &F::hrDurationInZones),
-                    hidden(&F::paceSamples),
-                    shown("paceDurationInZones", &F::paceDurationInZones),
-                    shown("effortScoreSamples", &F::effortScoreSamples),
-                    shown("estimatedEffortScoreSamples", &F::estimatedEffortScoreSamples),
-                    shown("physicalEffortSamples", &F::physicalEffortSamples));
+const auto kLapCompared =
+    std::make_tuple(shown("id", &LapFields::id),
+                    shown("subSessionId", &LapFields::subSessionId),
+                    shown("sessionId", &LapFields::sessionId),
+                    shown("hrSamples", &LapFields::hrSamples),
+                    shown("altitudeSamples", &LapFields::altitudeSamples),
+                    shown("positionSamples", &LapFields::positionSamples),
+                    shown("distanceSamples", &LapFields::distanceSamples),
+                    shown("speedSamples", &LapFields::speedSamples),
+                    shown("timeSamples", &LapFields::timeSamples),
+                    shown("cadenceSamples", &LapFields::cadenceSamples),
+                    shown("powerSamples", &LapFields::powerSamples),
+                    shown("startTime", &LapFields::startTime),
+                    shown("endTime", &LapFields::endTime),
+                    shown("type", &LapFields::type),
+                    shown("cadenceAverage", &LapFields::cadenceAverage),
+                    shown("totalDistance", &LapFields::totalDistance),
+                    shown("distanceUnits", &LapFields::distanceUnits),
+                    shown("duration", &LapFields::duration),
+                    shown("durationUnits", &LapFields::durationUnits),
+                    shown("calories", &LapFields::caloriesTotal),
+                    shown("paceAverage", &LapFields::paceAverage),
+                    hidden(&LapFields::paceMax),
+                    hidden(&LapFields::paceMin),
+                    shown("altitudeAverage", &LapFields::altitudeAverage),
+                    shown("altitudeMax", &LapFields::altitudeMax),
+                    shown("altitudeMin", &LapFields::altitudeMin),
+                    shown("ascentTotal", &LapFields::ascentTotal),
+                    shown("descentTotal", &LapFields::descentTotal),
+                    shown("cadenceMax", &LapFields::cadenceMax),
+                    shown("speedMax", &LapFields::speedMax),
+                    shown("speedAvg", &LapFields::speedAvg),
+                    shown("notes", &LapFields::notes),
+                    shown("powerAverage", &LapFields::powerAverage),
+                    shown("triggerMethod", &LapFields::triggerMethod),
+                    shown("powerMax", &LapFields::powerMax),
+                    shown("stepsTotal", &LapFields::stepsTotal),
+                    shown("stridesTotal", &LapFields::stridesTotal),
+                    shown("strideLengthAverage", &LapFields::strideLengthAverage),
+                    shown("hrAverage", &LapFields::hrAverage),
+                    shown("hrMax", &LapFields::hrMax),
+                    shown("hrPercentageInZones", &LapFields::hrPercentageInZones),
+                    shown("hrDurationInZones", &LapFields::hrDurationInZones),
+                    hidden(&LapFields::paceSamples),
+                    shown("paceDurationInZones", &LapFields::paceDurationInZones),
+                    shown("effortScoreSamples", &LapFields::effortScoreSamples),
+                    shown("estimatedEffortScoreSamples", &LapFields::estimatedEffortScoreSamples),
+                    shown("physicalEffortSamples", &LapFields::physicalEffortSamples));
 
 // The hash covers the compared scalars only: hashing every sample of a long recording for a
 // hash-table key would cost more than the collisions it saves.
-const auto kHashed = std::make_tuple(hidden(&F::id),
-                                     hidden(&F::subSessionId),
-                                     hidden(&F::sessionId),
-                                     hidden(&F::startTime),
-                                     hidden(&F::endTime),
-                                     hidden(&F::type),
-                                     hidden(&F::cadenceAverage),
-                                     hidden(&F::totalDistance),
-                                     hidden(&F::distanceUnits),
-                                     hidden(&F::duration),
-                                     hidden(&F::durationUnits),
-                                     hidden(&F::caloriesTotal),
-                                     hidden(&F::paceAverage),
-                                     hidden(&F::paceMax),
-                                     hidden(&F::paceMin),
-                                     hidden(&F::altitudeAverage),
-                                     hidden(&F::altitudeMax),
-                                     hidden(&F::altitudeMin),
-                                     hidden(&F::ascentTotal),
-                                     hidden(&F::descentTotal),
-                                     hidden(&F::cadenceMax),
-                                     hidden(&F::speedMax),
-                                     hidden(&F::speedAvg),
-                                     hidden(&F::notes),
-                                     hidden(&F::powerAverage),
-                                     hidden(&F::triggerMethod),
-                                     hidden(&F::powerMax),
-                                     hidden(&F::stepsTotal),
-                                     hidden(&F::stridesTotal),
-                                     hidden(&F::strideLengthAverage),
-                                     hidden(&F::hrAverage),
-                                     hidden(&F::hrMax));
+const auto kLapHashed = std::make_tuple(hidden(&LapFields::id),
+                                        hidden(&LapFields::subSessionId),
+                                        hidden(&LapFields::sessionId),
+                                        hidden(&LapFields::startTime),
+                                        hidden(&LapFields::endTime),
+                                        hidden(&LapFields::type),
+                                        hidden(&LapFields::cadenceAverage),
+                                        hidden(&LapFields::totalDistance),
+                                        hidden(&LapFields::distanceUnits),
+                                        hidden(&LapFields::duration),
+                                        hidden(&LapFields::durationUnits),
+                                        hidden(&LapFields::caloriesTotal),
+                                        hidden(&LapFields::paceAverage),
+                                        hidden(&LapFields::paceMax),
+                                        hidden(&LapFields::paceMin),
+                                        hidden(&LapFields::altitudeAverage),
+                                        hidden(&LapFields::altitudeMax),
+                                        hidden(&LapFields::altitudeMin),
+                                        hidden(&LapFields::ascentTotal),
+                                        hidden(&LapFields::descentTotal),
+                                        hidden(&LapFields::cadenceMax),
+                                        hidden(&LapFields::speedMax),
+                                        hidden(&LapFields::speedAvg),
+                                        hidden(&LapFields::notes),
+                                        hidden(&LapFields::powerAverage),
+                                        hidden(&LapFields::triggerMethod),
+                                        hidden(&LapFields::powerMax),
+                                        hidden(&LapFields::stepsTotal),
+                                        hidden(&LapFields::stridesTotal),
+                                        hidden(&LapFields::strideLengthAverage),
+                                        hidden(&LapFields::hrAverage),
+                                        hidden(&LapFields::hrMax));
 
-const auto kChanges = std::make_tuple(
+const auto kLapChanges = std::make_tuple(
     change(&LapChanges::id, &LapFields::id),
     change(&LapChanges::subSessionId, &LapFields::subSessionId),
     change(&LapChanges::sessionId, &LapFields::sessionId),
@@ -232,7 +218,7 @@ Lap::Lap(LapFields fields)
 MapResult<Lap> Lap::fromMap(const nlohmann::ordered_json &map)
 {
     LapFields fields;
-    if (auto failure = readMap(map, fields, kMapKeys)) {
+    if (auto failure = readMap(map, fields, kLapMapKeys)) {
         return tl::unexpected(std::move(*failure));
     }
     return Lap(std::move(fields));
@@ -240,7 +226,7 @@ MapResult<Lap> Lap::fromMap(const nlohmann::ordered_json &map)
 
 nlohmann::ordered_json Lap::toMap() const
 {
-    return writeMap(m_fields, kMapKeys);
+    return writeMap(m_fields, kLapMapKeys);
 }
 
 std::string Lap::toJson() const
@@ -265,23 +251,23 @@ nlohmann::ordered_json Lap::toMapDomainPrefixed(const QString & /*integration*/)
 Lap Lap::copyWith(const LapChanges &changes) const
 {
     LapFields fields = m_fields;
-    applyChanges(fields, changes, kChanges);
+    applyChanges(fields, changes, kLapChanges);
     return Lap(std::move(fields));
 }
 
 QString Lap::toString() const
 {
-    return describeFields("Lap", m_fields, kCompared);
+    return describeFields("Lap", m_fields, kLapCompared);
 }
 
 bool Lap::operator==(const Lap &other) const
 {
-    return this == &other || equalFields(m_fields, other.m_fields, kCompared);
+    return this == &other || equalFields(m_fields, other.m_fields, kLapCompared);
 }
 
 std::size_t qHash(const Lap &value, std::size_t seed)
 {
-    return hashFields(value.fields(), kHashed, seed);
+    return hashFields(value.fields(), kLapHashed, seed);
 }
 
 } // namespace tavrolo::training

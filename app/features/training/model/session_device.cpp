@@ -90,22 +90,23 @@ namespace {
 
 using namespace internal;
 
-using F = SessionDeviceFields;
+const auto kSessionDeviceMapKeys = std::make_tuple(
+    mapKey("session_id", &SessionDeviceFields::sessionId, Presence::Required),
+    mapKey("device_id", &SessionDeviceFields::deviceId, Presence::Required),
+    mapKey("device_role", &SessionDeviceFields::role, Presence::Required),
+    mapKey("device", &SessionDeviceFields::device, Presence::Required),
+    mapKey("source_device_name", &SessionDeviceFields::sourceDeviceName, Presence::NoneWhenMissing),
+    mapKey("source_device_serial",
+           &SessionDeviceFields::sourceDeviceSerial,
+           Presence::NoneWhenMissing));
 
-const auto kMapKeys = std::make_tuple(
-    mapKey("session_id", &F::sessionId, Presence::Required),
-    mapKey("device_id", &F::deviceId, Presence::Required),
-    mapKey("device_role", &F::role, Presence::Required),
-    mapKey("device", &F::device, Presence::Required),
-    mapKey("source_device_name", &F::sourceDeviceName, Presence::NoneWhenMissing),
-    mapKey("source_device_serial", &F::sourceDeviceSerial, Presence::NoneWhenMissing));
-
-const auto kCompared = std::make_tuple(shown("sessionId", &F::sessionId),
-                                       shown("deviceId", &F::deviceId),
-                                       shown("role", &F::role),
-                                       shown("device", &F::device),
-                                       shown("sourceDeviceName", &F::sourceDeviceName),
-                                       shown("sourceDeviceSerial", &F::sourceDeviceSerial));
+const auto kSessionDeviceCompared =
+    std::make_tuple(shown("sessionId", &SessionDeviceFields::sessionId),
+                    shown("deviceId", &SessionDeviceFields::deviceId),
+                    shown("role", &SessionDeviceFields::role),
+                    shown("device", &SessionDeviceFields::device),
+                    shown("sourceDeviceName", &SessionDeviceFields::sourceDeviceName),
+                    shown("sourceDeviceSerial", &SessionDeviceFields::sourceDeviceSerial));
 
 } // namespace
 
@@ -126,7 +127,7 @@ SessionDevice::SessionDevice(QString sessionId,
 MapResult<SessionDevice> SessionDevice::fromMap(const nlohmann::ordered_json &map)
 {
     SessionDeviceFields fields;
-    if (auto failure = readMap(map, fields, kMapKeys)) {
+    if (auto failure = readMap(map, fields, kSessionDeviceMapKeys)) {
         return tl::unexpected(std::move(*failure));
     }
     return SessionDevice(std::move(fields));
@@ -134,7 +135,7 @@ MapResult<SessionDevice> SessionDevice::fromMap(const nlohmann::ordered_json &ma
 
 nlohmann::ordered_json SessionDevice::toMap() const
 {
-    return writeMap(m_fields, kMapKeys);
+    return writeMap(m_fields, kSessionDeviceMapKeys);
 }
 
 std::string SessionDevice::toJson() const
@@ -144,17 +145,17 @@ std::string SessionDevice::toJson() const
 
 QString SessionDevice::toString() const
 {
-    return describeFields("SessionDevice", m_fields, kCompared);
+    return describeFields("SessionDevice", m_fields, kSessionDeviceCompared);
 }
 
 bool SessionDevice::operator==(const SessionDevice &other) const
 {
-    return this == &other || equalFields(m_fields, other.m_fields, kCompared);
+    return this == &other || equalFields(m_fields, other.m_fields, kSessionDeviceCompared);
 }
 
 std::size_t qHash(const SessionDevice &sessionDevice, std::size_t seed)
 {
-    return hashFields(sessionDevice.fields(), kCompared, seed);
+    return hashFields(sessionDevice.fields(), kSessionDeviceCompared, seed);
 }
 
 } // namespace tavrolo::training

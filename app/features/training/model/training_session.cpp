@@ -8,16 +8,8 @@ namespace {
 
 using namespace internal;
 
-using F = TrainingSessionFields;
-
 // The session's own keys are strict: a required key must be there with its exact kind, so
 // an integer where a real is expected fails.
-template<typename Owner, typename T>
-constexpr auto required(const char *key, T Owner::*member)
-{
-    return mapKey(key, member, Presence::Required);
-}
-
 template<typename Owner, typename T>
 constexpr auto orEmpty(const char *key, T Owner::*member, Numbers numbers = Numbers::Exact)
 {
@@ -31,138 +23,144 @@ constexpr auto nullable(const char *key, T Owner::*member, Numbers numbers = Num
 }
 
 constexpr auto kTrainingEffect = [] {
-    auto key = orEmpty("training_effect", &F::exerciseLoad, Numbers::AnyNumber);
+    auto key = orEmpty("training_effect", &TrainingSessionFields::exerciseLoad, Numbers::AnyNumber);
     key.noneWritesZero = true;
     return key;
 }();
 
-const auto kMapKeys = std::make_tuple(
-    required("id", &F::id),
-    required("type", &F::type),
-    required("integration", &F::integration),
-    required("sessions", &F::sessions),
-    required("date", &F::date),
-    required("startTime", &F::startTime),
-    required("endTime", &F::endTime),
-    required("cadence_average", &F::cadenceAverage),
-    required("distance", &F::totalDistance),
-    required("distanceUnits", &F::distanceUnits),
-    required("duration", &F::duration),
-    required("durationUnits", &F::durationUnits),
-    required("calories", &F::caloriesTotal),
-    required("pace_average", &F::paceAverage),
-    required("altitude_average", &F::altitudeAverage),
-    required("altitude_max", &F::altitudeMax),
-    required("altitude_min", &F::altitudeMin),
-    required("ascent_total", &F::ascentTotal),
-    required("descent_total", &F::descentTotal),
-    required("cadence_max", &F::cadenceMax),
-    required("speed_max", &F::speedMax),
-    required("speed_avg", &F::speedAvg),
-    required("notes", &F::notes),
-    required("power_average", &F::powerAverage),
-    required("trigger_method", &F::triggerMethod),
-    required("power_max", &F::powerMax),
-    required("steps_total", &F::stepsTotal),
-    orEmpty("strides_total", &F::stridesTotal),
-    orEmpty("stride_length_average", &F::strideLengthAverage),
-    required("hr_average", &F::hrAverage),
-    required("hr_max", &F::hrMax),
-    nullable("device", &F::device),
+const auto kSessionMapKeys = std::make_tuple(
+    required("id", &TrainingSessionFields::id),
+    required("type", &TrainingSessionFields::type),
+    required("integration", &TrainingSessionFields::integration),
+    required("sessions", &TrainingSessionFields::sessions),
+    required("date", &TrainingSessionFields::date),
+    required("startTime", &TrainingSessionFields::startTime),
+    required("endTime", &TrainingSessionFields::endTime),
+    required("cadence_average", &TrainingSessionFields::cadenceAverage),
+    required("distance", &TrainingSessionFields::totalDistance),
+    required("distanceUnits", &TrainingSessionFields::distanceUnits),
+    required("duration", &TrainingSessionFields::duration),
+    required("durationUnits", &TrainingSessionFields::durationUnits),
+    required("calories", &TrainingSessionFields::caloriesTotal),
+    required("pace_average", &TrainingSessionFields::paceAverage),
+    required("altitude_average", &TrainingSessionFields::altitudeAverage),
+    required("altitude_max", &TrainingSessionFields::altitudeMax),
+    required("altitude_min", &TrainingSessionFields::altitudeMin),
+    required("ascent_total", &TrainingSessionFields::ascentTotal),
+    required("descent_total", &TrainingSessionFields::descentTotal),
+    required("cadence_max", &TrainingSessionFields::cadenceMax),
+    required("speed_max", &TrainingSessionFields::speedMax),
+    required("speed_avg", &TrainingSessionFields::speedAvg),
+    required("notes", &TrainingSessionFields::notes),
+    required("power_average", &TrainingSessionFields::powerAverage),
+    required("trigger_method", &TrainingSessionFields::triggerMethod),
+    required("power_max", &TrainingSessionFields::powerMax),
+    required("steps_total", &TrainingSessionFields::stepsTotal),
+    orEmpty("strides_total", &TrainingSessionFields::stridesTotal),
+    orEmpty("stride_length_average", &TrainingSessionFields::strideLengthAverage),
+    required("hr_average", &TrainingSessionFields::hrAverage),
+    required("hr_max", &TrainingSessionFields::hrMax),
+    nullable("device", &TrainingSessionFields::device),
     // Null for a session whose device has no stored row yet (every fresh import).
-    nullable("device_id", &F::deviceId),
-    nullable("session_devices", &F::sessionDevices),
+    nullable("device_id", &TrainingSessionFields::deviceId),
+    nullable("session_devices", &TrainingSessionFields::sessionDevices),
     // The loads, RPE, nutrition shares and running index are read back as written, so a
     // session that travels as JSON keeps them.
-    nullable("cardio_load", &F::polarCardioLoad, Numbers::AnyNumber),
-    nullable("muscle_load", &F::polarMuscleLoad, Numbers::AnyNumber),
-    nullable("perceived_load", &F::polarPerceivedLoad, Numbers::AnyNumber),
-    nullable("cardio_load_interpretation", &F::polarCardioLoadInterpretation),
-    nullable("muscle_load_interpretation", &F::polarMuscleLoadInterpretation),
-    nullable("perceived_load_interpretation", &F::polarPerceivedLoadInterpretation),
-    nullable("user_rpe", &F::userRpe),
-    nullable("protein_percentage", &F::proteinPercentage),
-    nullable("fat_percentage", &F::fatPercentage),
-    nullable("carbs_percentage", &F::carbsPercentage),
-    nullable("running_index", &F::runningIndex),
-    nullable("hr_pace_factor", &F::hrPaceFactor, Numbers::AnyNumber),
-    nullable("hr_power_factor", &F::hrPowerFactor, Numbers::AnyNumber),
-    nullable("decoupling", &F::decoupling, Numbers::AnyNumber),
-    nullable("running_economy", &F::runningEconomy, Numbers::AnyNumber),
-    nullable("hr_zone_1", &F::hrZone1),
-    nullable("hr_zone_2", &F::hrZone2),
-    nullable("hr_zone_3", &F::hrZone3),
-    nullable("hr_zone_4", &F::hrZone4),
-    nullable("hr_zone_5", &F::hrZone5),
-    nullable("hr_zone_6", &F::hrZone6),
-    nullable("hr_zone_7", &F::hrZone7),
-    nullable("hr_zone_8", &F::hrZone8),
+    nullable("cardio_load", &TrainingSessionFields::polarCardioLoad, Numbers::AnyNumber),
+    nullable("muscle_load", &TrainingSessionFields::polarMuscleLoad, Numbers::AnyNumber),
+    nullable("perceived_load", &TrainingSessionFields::polarPerceivedLoad, Numbers::AnyNumber),
+    nullable("cardio_load_interpretation", &TrainingSessionFields::polarCardioLoadInterpretation),
+    nullable("muscle_load_interpretation", &TrainingSessionFields::polarMuscleLoadInterpretation),
+    nullable("perceived_load_interpretation",
+             &TrainingSessionFields::polarPerceivedLoadInterpretation),
+    nullable("user_rpe", &TrainingSessionFields::userRpe),
+    nullable("protein_percentage", &TrainingSessionFields::proteinPercentage),
+    nullable("fat_percentage", &TrainingSessionFields::fatPercentage),
+    nullable("carbs_percentage", &TrainingSessionFields::carbsPercentage),
+    nullable("running_index", &TrainingSessionFields::runningIndex),
+    nullable("hr_pace_factor", &TrainingSessionFields::hrPaceFactor, Numbers::AnyNumber),
+    nullable("hr_power_factor", &TrainingSessionFields::hrPowerFactor, Numbers::AnyNumber),
+    nullable("decoupling", &TrainingSessionFields::decoupling, Numbers::AnyNumber),
+    nullable("running_economy", &TrainingSessionFields::runningEconomy, Numbers::AnyNumber),
+    nullable("hr_zone_1", &TrainingSessionFields::hrZone1),
+    nullable("hr_zone_2", &TrainingSessionFields::hrZone2),
+    nullable("hr_zone_3", &TrainingSessionFields::hrZone3),
+    nullable("hr_zone_4", &TrainingSessionFields::hrZone4),
+    nullable("hr_zone_5", &TrainingSessionFields::hrZone5),
+    nullable("hr_zone_6", &TrainingSessionFields::hrZone6),
+    nullable("hr_zone_7", &TrainingSessionFields::hrZone7),
+    nullable("hr_zone_8", &TrainingSessionFields::hrZone8),
     kTrainingEffect,
-    orEmpty("aerobic_training_effect", &F::aerobicTrainingEffect, Numbers::AnyNumber),
-    orEmpty("anaerobic_training_effect", &F::anaerobicTrainingEffect, Numbers::AnyNumber),
-    orEmpty("primary_benefit", &F::primaryBenefit),
-    orEmpty("pace_max", &F::paceMax, Numbers::AnyNumber),
-    orEmpty("hr_duration_in_zones", &F::hrDurationInZones),
-    orEmpty("pace_percentage_in_zones", &F::pacePercentageInZones),
-    orEmpty("pace_duration_in_zones", &F::paceDurationInZones),
-    nullable("pace_zone_1", &F::paceZone1),
-    nullable("pace_zone_2", &F::paceZone2),
-    nullable("pace_zone_3", &F::paceZone3),
-    nullable("pace_zone_4", &F::paceZone4),
-    nullable("pace_zone_5", &F::paceZone5));
+    orEmpty("aerobic_training_effect",
+            &TrainingSessionFields::aerobicTrainingEffect,
+            Numbers::AnyNumber),
+    orEmpty("anaerobic_training_effect",
+            &TrainingSessionFields::anaerobicTrainingEffect,
+            Numbers::AnyNumber),
+    orEmpty("primary_benefit", &TrainingSessionFields::primaryBenefit),
+    orEmpty("pace_max", &TrainingSessionFields::paceMax, Numbers::AnyNumber),
+    orEmpty("hr_duration_in_zones", &TrainingSessionFields::hrDurationInZones),
+    orEmpty("pace_percentage_in_zones", &TrainingSessionFields::pacePercentageInZones),
+    orEmpty("pace_duration_in_zones", &TrainingSessionFields::paceDurationInZones),
+    nullable("pace_zone_1", &TrainingSessionFields::paceZone1),
+    nullable("pace_zone_2", &TrainingSessionFields::paceZone2),
+    nullable("pace_zone_3", &TrainingSessionFields::paceZone3),
+    nullable("pace_zone_4", &TrainingSessionFields::paceZone4),
+    nullable("pace_zone_5", &TrainingSessionFields::paceZone5));
 
-const auto kCompared = std::make_tuple(shown("id", &F::id),
-                                       shown("type", &F::type),
-                                       shown("integration", &F::integration),
-                                       shown("sessions", &F::sessions),
-                                       shown("startTime", &F::startTime),
-                                       shown("endTime", &F::endTime),
-                                       shown("cadenceAverage", &F::cadenceAverage),
-                                       shown("totalDistance", &F::totalDistance),
-                                       shown("distanceUnits", &F::distanceUnits),
-                                       shown("duration", &F::duration),
-                                       shown("durationUnits", &F::durationUnits),
-                                       shown("caloriesTotal", &F::caloriesTotal),
-                                       shown("paceAverage", &F::paceAverage),
-                                       shown("altitudeAverage", &F::altitudeAverage),
-                                       shown("altitudeMax", &F::altitudeMax),
-                                       shown("altitudeMin", &F::altitudeMin),
-                                       shown("ascentTotal", &F::ascentTotal),
-                                       shown("descentTotal", &F::descentTotal),
-                                       shown("cadenceMax", &F::cadenceMax),
-                                       shown("speedMax", &F::speedMax),
-                                       shown("speedAvg", &F::speedAvg),
-                                       shown("notes", &F::notes),
-                                       shown("powerAverage", &F::powerAverage),
-                                       shown("triggerMethod", &F::triggerMethod),
-                                       shown("powerMax", &F::powerMax),
-                                       shown("stepsTotal", &F::stepsTotal),
-                                       shown("stridesTotal", &F::stridesTotal),
-                                       shown("strideLengthAverage", &F::strideLengthAverage),
-                                       shown("hrAverage", &F::hrAverage),
-                                       shown("hrMax", &F::hrMax),
-                                       shown("device", &F::device),
-                                       hidden(&F::deviceId),
-                                       hidden(&F::hrDurationInZones),
-                                       hidden(&F::pacePercentageInZones),
-                                       hidden(&F::paceDurationInZones),
-                                       hidden(&F::exerciseLoad),
-                                       hidden(&F::aerobicTrainingEffect),
-                                       hidden(&F::anaerobicTrainingEffect),
-                                       hidden(&F::primaryBenefit),
-                                       hidden(&F::polarCardioLoad),
-                                       hidden(&F::polarMuscleLoad),
-                                       hidden(&F::polarPerceivedLoad),
-                                       hidden(&F::polarCardioLoadInterpretation),
-                                       hidden(&F::polarMuscleLoadInterpretation),
-                                       hidden(&F::polarPerceivedLoadInterpretation),
-                                       hidden(&F::userRpe),
-                                       hidden(&F::hrPaceFactor),
-                                       hidden(&F::hrPowerFactor),
-                                       hidden(&F::decoupling),
-                                       hidden(&F::runningEconomy));
+const auto kSessionCompared =
+    std::make_tuple(shown("id", &TrainingSessionFields::id),
+                    shown("type", &TrainingSessionFields::type),
+                    shown("integration", &TrainingSessionFields::integration),
+                    shown("sessions", &TrainingSessionFields::sessions),
+                    shown("startTime", &TrainingSessionFields::startTime),
+                    shown("endTime", &TrainingSessionFields::endTime),
+                    shown("cadenceAverage", &TrainingSessionFields::cadenceAverage),
+                    shown("totalDistance", &TrainingSessionFields::totalDistance),
+                    shown("distanceUnits", &TrainingSessionFields::distanceUnits),
+                    shown("duration", &TrainingSessionFields::duration),
+                    shown("durationUnits", &TrainingSessionFields::durationUnits),
+                    shown("caloriesTotal", &TrainingSessionFields::caloriesTotal),
+                    shown("paceAverage", &TrainingSessionFields::paceAverage),
+                    shown("altitudeAverage", &TrainingSessionFields::altitudeAverage),
+                    shown("altitudeMax", &TrainingSessionFields::altitudeMax),
+                    shown("altitudeMin", &TrainingSessionFields::altitudeMin),
+                    shown("ascentTotal", &TrainingSessionFields::ascentTotal),
+                    shown("descentTotal", &TrainingSessionFields::descentTotal),
+                    shown("cadenceMax", &TrainingSessionFields::cadenceMax),
+                    shown("speedMax", &TrainingSessionFields::speedMax),
+                    shown("speedAvg", &TrainingSessionFields::speedAvg),
+                    shown("notes", &TrainingSessionFields::notes),
+                    shown("powerAverage", &TrainingSessionFields::powerAverage),
+                    shown("triggerMethod", &TrainingSessionFields::triggerMethod),
+                    shown("powerMax", &TrainingSessionFields::powerMax),
+                    shown("stepsTotal", &TrainingSessionFields::stepsTotal),
+                    shown("stridesTotal", &TrainingSessionFields::stridesTotal),
+                    shown("strideLengthAverage", &TrainingSessionFields::strideLengthAverage),
+                    shown("hrAverage", &TrainingSessionFields::hrAverage),
+                    shown("hrMax", &TrainingSessionFields::hrMax),
+                    shown("device", &TrainingSessionFields::device),
+                    hidden(&TrainingSessionFields::deviceId),
+                    hidden(&TrainingSessionFields::hrDurationInZones),
+                    hidden(&TrainingSessionFields::pacePercentageInZones),
+                    hidden(&TrainingSessionFields::paceDurationInZones),
+                    hidden(&TrainingSessionFields::exerciseLoad),
+                    hidden(&TrainingSessionFields::aerobicTrainingEffect),
+                    hidden(&TrainingSessionFields::anaerobicTrainingEffect),
+                    hidden(&TrainingSessionFields::primaryBenefit),
+                    hidden(&TrainingSessionFields::polarCardioLoad),
+                    hidden(&TrainingSessionFields::polarMuscleLoad),
+                    hidden(&TrainingSessionFields::polarPerceivedLoad),
+                    hidden(&TrainingSessionFields::polarCardioLoadInterpretation),
+                    hidden(&TrainingSessionFields::polarMuscleLoadInterpretation),
+                    hidden(&TrainingSessionFields::polarPerceivedLoadInterpretation),
+                    hidden(&TrainingSessionFields::userRpe),
+                    hidden(&TrainingSessionFields::hrPaceFactor),
+                    hidden(&TrainingSessionFields::hrPowerFactor),
+                    hidden(&TrainingSessionFields::decoupling),
+                    hidden(&TrainingSessionFields::runningEconomy));
 
-const auto kChanges = std::make_tuple(
+const auto kSessionChanges = std::make_tuple(
     change(&TrainingSessionChanges::id, &TrainingSessionFields::id),
     change(&TrainingSessionChanges::type, &TrainingSessionFields::type),
     change(&TrainingSessionChanges::sessions, &TrainingSessionFields::sessions),
@@ -216,7 +214,7 @@ TrainingSession::TrainingSession(TrainingSessionFields fields)
 MapResult<TrainingSession> TrainingSession::fromMap(const nlohmann::ordered_json &map)
 {
     TrainingSessionFields fields;
-    if (auto failure = readMap(map, fields, kMapKeys)) {
+    if (auto failure = readMap(map, fields, kSessionMapKeys)) {
         return tl::unexpected(std::move(*failure));
     }
     return TrainingSession(std::move(fields));
@@ -224,7 +222,7 @@ MapResult<TrainingSession> TrainingSession::fromMap(const nlohmann::ordered_json
 
 nlohmann::ordered_json TrainingSession::toMap() const
 {
-    return writeMap(m_fields, kMapKeys);
+    return writeMap(m_fields, kSessionMapKeys);
 }
 
 std::string TrainingSession::toJson() const
@@ -235,13 +233,13 @@ std::string TrainingSession::toJson() const
 TrainingSession TrainingSession::copyWith(const TrainingSessionChanges &changes) const
 {
     TrainingSessionFields fields = m_fields;
-    applyChanges(fields, changes, kChanges);
+    applyChanges(fields, changes, kSessionChanges);
     return TrainingSession(std::move(fields));
 }
 
 QString TrainingSession::toString() const
 {
-    return describeFields("TrainingSession", m_fields, kCompared);
+    return describeFields("TrainingSession", m_fields, kSessionCompared);
 }
 
 QString TrainingSession::sessionType() const
@@ -316,12 +314,12 @@ bool TrainingSession::hasAnySamples() const
 
 bool TrainingSession::operator==(const TrainingSession &other) const
 {
-    return this == &other || equalFields(m_fields, other.m_fields, kCompared);
+    return this == &other || equalFields(m_fields, other.m_fields, kSessionCompared);
 }
 
 std::size_t qHash(const TrainingSession &value, std::size_t seed)
 {
-    return hashFields(value.fields(), kCompared, seed);
+    return hashFields(value.fields(), kSessionCompared, seed);
 }
 
 } // namespace tavrolo::training

@@ -8,99 +8,86 @@ namespace {
 
 using namespace internal;
 
-using F = TrainingSubSessionFields;
-
 // Reading is lenient: missing or null gives the empty value and numbers of either kind
 // convert. The times, the duration and the lap list must be there.
-template<typename Owner, typename T>
-constexpr auto lenient(const char *key, T Owner::*member)
-{
-    return mapKey(key, member, Presence::DefaultWhenMissing, Numbers::AnyNumber);
-}
-
-template<typename Owner, typename T>
-constexpr auto required(const char *key, T Owner::*member)
-{
-    return mapKey(key, member, Presence::Required);
-}
-
-const auto kMapKeys = std::make_tuple(
-    lenient("id", &F::id),
-    lenient("session_id", &F::sessionId),
-    lenient("type", &F::type),
+const auto kSubSessionMapKeys = std::make_tuple(
+    lenient("id", &TrainingSubSessionFields::id),
+    lenient("session_id", &TrainingSubSessionFields::sessionId),
+    lenient("type", &TrainingSubSessionFields::type),
     // The start once more, for readers that expect a "date"; only "start_time" is read.
-    mapKey("date", &F::startTime, Presence::WriteOnly),
-    required("start_time", &F::startTime),
-    required("end_time", &F::endTime),
-    lenient("cadence_average", &F::cadenceAverage),
-    lenient("distance", &F::totalDistance),
-    lenient("distance_units", &F::distanceUnits),
-    required("duration", &F::duration),
-    lenient("duration_units", &F::durationUnits),
-    lenient("calories", &F::caloriesTotal),
-    lenient("pace_average", &F::paceAverage),
-    lenient("altitude_average", &F::altitudeAverage),
-    lenient("altitude_max", &F::altitudeMax),
-    lenient("altitude_min", &F::altitudeMin),
-    lenient("ascent_total", &F::ascentTotal),
-    lenient("descent_total", &F::descentTotal),
-    lenient("cadence_max", &F::cadenceMax),
-    lenient("pace_max", &F::paceMax),
-    lenient("speed_max", &F::speedMax),
-    lenient("speed_avg", &F::speedAvg),
-    lenient("notes", &F::notes),
-    lenient("power_average", &F::powerAverage),
-    lenient("trigger_method", &F::triggerMethod),
-    lenient("power_max", &F::powerMax),
-    lenient("steps_total", &F::stepsTotal),
-    lenient("strides_total", &F::stridesTotal),
-    lenient("stride_length_average", &F::strideLengthAverage),
-    lenient("hr_average", &F::hrAverage),
-    lenient("hr_max", &F::hrMax),
-    required("laps", &F::laps),
-    lenient("training_effect", &F::exerciseLoad),
-    lenient("aerobic_training_effect", &F::aerobicTrainingEffect),
-    lenient("anaerobic_training_effect", &F::anaerobicTrainingEffect),
-    lenient("primary_benefit", &F::primaryBenefit),
-    lenient("hr_duration_in_zones", &F::hrDurationInZones),
-    lenient("pace_percentage_in_zones", &F::pacePercentageInZones),
-    lenient("pace_duration_in_zones", &F::paceDurationInZones));
+    mapKey("date", &TrainingSubSessionFields::startTime, Presence::WriteOnly),
+    required("start_time", &TrainingSubSessionFields::startTime),
+    required("end_time", &TrainingSubSessionFields::endTime),
+    lenient("cadence_average", &TrainingSubSessionFields::cadenceAverage),
+    lenient("distance", &TrainingSubSessionFields::totalDistance),
+    lenient("distance_units", &TrainingSubSessionFields::distanceUnits),
+    required("duration", &TrainingSubSessionFields::duration),
+    lenient("duration_units", &TrainingSubSessionFields::durationUnits),
+    lenient("calories", &TrainingSubSessionFields::caloriesTotal),
+    lenient("pace_average", &TrainingSubSessionFields::paceAverage),
+    lenient("altitude_average", &TrainingSubSessionFields::altitudeAverage),
+    lenient("altitude_max", &TrainingSubSessionFields::altitudeMax),
+    lenient("altitude_min", &TrainingSubSessionFields::altitudeMin),
+    lenient("ascent_total", &TrainingSubSessionFields::ascentTotal),
+    lenient("descent_total", &TrainingSubSessionFields::descentTotal),
+    lenient("cadence_max", &TrainingSubSessionFields::cadenceMax),
+    lenient("pace_max", &TrainingSubSessionFields::paceMax),
+    lenient("speed_max", &TrainingSubSessionFields::speedMax),
+    lenient("speed_avg", &TrainingSubSessionFields::speedAvg),
+    lenient("notes", &TrainingSubSessionFields::notes),
+    lenient("power_average", &TrainingSubSessionFields::powerAverage),
+    lenient("trigger_method", &TrainingSubSessionFields::triggerMethod),
+    lenient("power_max", &TrainingSubSessionFields::powerMax),
+    lenient("steps_total", &TrainingSubSessionFields::stepsTotal),
+    lenient("strides_total", &TrainingSubSessionFields::stridesTotal),
+    lenient("stride_length_average", &TrainingSubSessionFields::strideLengthAverage),
+    lenient("hr_average", &TrainingSubSessionFields::hrAverage),
+    lenient("hr_max", &TrainingSubSessionFields::hrMax),
+    required("laps", &TrainingSubSessionFields::laps),
+    lenient("training_effect", &TrainingSubSessionFields::exerciseLoad),
+    lenient("aerobic_training_effect", &TrainingSubSessionFields::aerobicTrainingEffect),
+    lenient("anaerobic_training_effect", &TrainingSubSessionFields::anaerobicTrainingEffect),
+    lenient("primary_benefit", &TrainingSubSessionFields::primaryBenefit),
+    lenient("hr_duration_in_zones", &TrainingSubSessionFields::hrDurationInZones),
+    lenient("pace_percentage_in_zones", &TrainingSubSessionFields::pacePercentageInZones),
+    lenient("pace_duration_in_zones", &TrainingSubSessionFields::paceDurationInZones));
 
-const auto kCompared = std::make_tuple(shown("id", &F::id),
-                                       shown("sessionId", &F::sessionId),
-                                       shown("type", &F::type),
-                                       shown("startTime", &F::startTime),
-                                       shown("endTime", &F::endTime),
-                                       shown("cadenceAverage", &F::cadenceAverage),
-                                       shown("totalDistance", &F::totalDistance),
-                                       shown("distanceUnits", &F::distanceUnits),
-                                       shown("duration", &F::duration),
-                                       shown("durationUnits", &F::durationUnits),
-                                       shown("caloriesTotal", &F::caloriesTotal),
-                                       shown("paceAverage", &F::paceAverage),
-                                       shown("altitudeAverage", &F::altitudeAverage),
-                                       shown("altitudeMax", &F::altitudeMax),
-                                       shown("altitudeMin", &F::altitudeMin),
-                                       shown("ascentTotal", &F::ascentTotal),
-                                       shown("descentTotal", &F::descentTotal),
-                                       shown("cadenceMax", &F::cadenceMax),
-                                       shown("speedMax", &F::speedMax),
-                                       shown("speedAvg", &F::speedAvg),
-                                       shown("notes", &F::notes),
-                                       shown("powerAverage", &F::powerAverage),
-                                       shown("triggerMethod", &F::triggerMethod),
-                                       shown("powerMax", &F::powerMax),
-                                       shown("stepsTotal", &F::stepsTotal),
-                                       shown("stridesTotal", &F::stridesTotal),
-                                       shown("strideLengthAverage", &F::strideLengthAverage),
-                                       shown("hrAverage", &F::hrAverage),
-                                       shown("hrMax", &F::hrMax),
-                                       shown("laps", &F::laps),
-                                       hidden(&F::hrDurationInZones),
-                                       hidden(&F::pacePercentageInZones),
-                                       hidden(&F::paceDurationInZones));
+const auto kSubSessionCompared =
+    std::make_tuple(shown("id", &TrainingSubSessionFields::id),
+                    shown("sessionId", &TrainingSubSessionFields::sessionId),
+                    shown("type", &TrainingSubSessionFields::type),
+                    shown("startTime", &TrainingSubSessionFields::startTime),
+                    shown("endTime", &TrainingSubSessionFields::endTime),
+                    shown("cadenceAverage", &TrainingSubSessionFields::cadenceAverage),
+                    shown("totalDistance", &TrainingSubSessionFields::totalDistance),
+                    shown("distanceUnits", &TrainingSubSessionFields::distanceUnits),
+                    shown("duration", &TrainingSubSessionFields::duration),
+                    shown("durationUnits", &TrainingSubSessionFields::durationUnits),
+                    shown("caloriesTotal", &TrainingSubSessionFields::caloriesTotal),
+                    shown("paceAverage", &TrainingSubSessionFields::paceAverage),
+                    shown("altitudeAverage", &TrainingSubSessionFields::altitudeAverage),
+                    shown("altitudeMax", &TrainingSubSessionFields::altitudeMax),
+                    shown("altitudeMin", &TrainingSubSessionFields::altitudeMin),
+                    shown("ascentTotal", &TrainingSubSessionFields::ascentTotal),
+                    shown("descentTotal", &TrainingSubSessionFields::descentTotal),
+                    shown("cadenceMax", &TrainingSubSessionFields::cadenceMax),
+                    shown("speedMax", &TrainingSubSessionFields::speedMax),
+                    shown("speedAvg", &TrainingSubSessionFields::speedAvg),
+                    shown("notes", &TrainingSubSessionFields::notes),
+                    shown("powerAverage", &TrainingSubSessionFields::powerAverage),
+                    shown("triggerMethod", &TrainingSubSessionFields::triggerMethod),
+                    shown("powerMax", &TrainingSubSessionFields::powerMax),
+                    shown("stepsTotal", &TrainingSubSessionFields::stepsTotal),
+                    shown("stridesTotal", &TrainingSubSessionFields::stridesTotal),
+                    shown("strideLengthAverage", &TrainingSubSessionFields::strideLengthAverage),
+                    shown("hrAverage", &TrainingSubSessionFields::hrAverage),
+                    shown("hrMax", &TrainingSubSessionFields::hrMax),
+                    shown("laps", &TrainingSubSessionFields::laps),
+                    hidden(&TrainingSubSessionFields::hrDurationInZones),
+                    hidden(&TrainingSubSessionFields::pacePercentageInZones),
+                    hidden(&TrainingSubSessionFields::paceDurationInZones));
 
-const auto kChanges = std::make_tuple(
+const auto kSubSessionChanges = std::make_tuple(
     change(&TrainingSubSessionChanges::id, &TrainingSubSessionFields::id),
     change(&TrainingSubSessionChanges::sessionId, &TrainingSubSessionFields::sessionId),
     change(&TrainingSubSessionChanges::startTime, &TrainingSubSessionFields::startTime),
@@ -137,7 +124,7 @@ TrainingSubSession::TrainingSubSession(TrainingSubSessionFields fields)
 MapResult<TrainingSubSession> TrainingSubSession::fromMap(const nlohmann::ordered_json &map)
 {
     TrainingSubSessionFields fields;
-    if (auto failure = readMap(map, fields, kMapKeys)) {
+    if (auto failure = readMap(map, fields, kSubSessionMapKeys)) {
         return tl::unexpected(std::move(*failure));
     }
     return TrainingSubSession(std::move(fields));
@@ -145,7 +132,7 @@ MapResult<TrainingSubSession> TrainingSubSession::fromMap(const nlohmann::ordere
 
 nlohmann::ordered_json TrainingSubSession::toMap() const
 {
-    return writeMap(m_fields, kMapKeys);
+    return writeMap(m_fields, kSubSessionMapKeys);
 }
 
 std::string TrainingSubSession::toJson() const
@@ -157,14 +144,14 @@ TrainingSubSession TrainingSubSession::copyWith(std::vector<Lap> laps,
                                                 const TrainingSubSessionChanges &changes) const
 {
     TrainingSubSessionFields fields = m_fields;
-    applyChanges(fields, changes, kChanges);
+    applyChanges(fields, changes, kSubSessionChanges);
     fields.laps = std::move(laps);
     return TrainingSubSession(std::move(fields));
 }
 
 QString TrainingSubSession::toString() const
 {
-    return describeFields("TrainingSubSession", m_fields, kCompared);
+    return describeFields("TrainingSubSession", m_fields, kSubSessionCompared);
 }
 
 bool TrainingSubSession::hasPositionSamples() const
@@ -199,12 +186,12 @@ PositionSeries TrainingSubSession::positionSamples() const
 
 bool TrainingSubSession::operator==(const TrainingSubSession &other) const
 {
-    return this == &other || equalFields(m_fields, other.m_fields, kCompared);
+    return this == &other || equalFields(m_fields, other.m_fields, kSubSessionCompared);
 }
 
 std::size_t qHash(const TrainingSubSession &value, std::size_t seed)
 {
-    return hashFields(value.fields(), kCompared, seed);
+    return hashFields(value.fields(), kSubSessionCompared, seed);
 }
 
 } // namespace tavrolo::training

@@ -210,7 +210,7 @@ QCoro::Task<PowerCurveSummary> PowerCurveRepository::getSessionCurve(QString ses
         .where = database::allOf({database::equals(&PowerBestEffort::sessionId, sessionId),
                                   database::equals(&PowerBestEffort::sportType,
                                                    normalizePowerCurveSportType(sportType))})};
-    const auto rows = co_await m_database.select(m_database.powerBestEfforts(), query);
+    const auto rows = co_await m_database.select(database::PowerBestEffortsTable{}, query);
     std::vector<PowerCurvePoint> points;
     for (const PowerBestEffort &row : rows) {
         points.push_back(pointOf(row));
@@ -223,7 +223,7 @@ QCoro::Task<PowerCurveSummary> PowerCurveRepository::getCurve(QString sportType,
 {
     const database::Query query{.where =
                                     periodWhere(normalizePowerCurveSportType(sportType), period)};
-    const auto rows = co_await m_database.select(m_database.powerBestEfforts(), query);
+    const auto rows = co_await m_database.select(database::PowerBestEffortsTable{}, query);
     co_return summaryOf(bestByDuration(rows));
 }
 
@@ -235,7 +235,7 @@ QCoro::Task<std::vector<PowerRankingEntry>> PowerCurveRepository::getRankings(
     query.where =
         database::allOf({periodWhere(key, period),
                          database::equals(&PowerBestEffort::durationSeconds, durationSeconds)});
-    const auto rows = co_await m_database.select(m_database.powerBestEfforts(), query);
+    const auto rows = co_await m_database.select(database::PowerBestEffortsTable{}, query);
     std::vector<PowerRankingEntry> ranking;
     for (const PowerBestEffort &row : rows) {
         ranking.push_back(PowerRankingEntry{static_cast<std::int64_t>(ranking.size()) + 1,
@@ -302,7 +302,7 @@ QCoro::Task<std::optional<QString>> PowerCurveRepository::getPrimarySportWithDat
 QCoro::Task<PowerCurveBackfillResult> PowerCurveRepository::backfillBestEffortsFromDuckDb(
     std::shared_ptr<samplestore::AbstractDuckDbService> store)
 {
-    const auto sessions = co_await m_database.select(m_database.trainingSessions());
+    const auto sessions = co_await m_database.select(database::TrainingSessionsTable{});
     if (sessions.empty()) {
         co_return PowerCurveBackfillResult{};
     }

@@ -1,5 +1,7 @@
 #include "features/training/race/age_grading.h"
 
+#include "features/training/race/riegel_predictor.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,7 +15,6 @@ constexpr double slowingPerYear = 0.007;
 /// Approximate world-standard 10 km times, seconds.
 constexpr double womenTenKilometreSeconds = 1773.0;
 constexpr double menTenKilometreSeconds = 1571.0;
-constexpr double riegelExponent = 1.06;
 
 } // namespace
 

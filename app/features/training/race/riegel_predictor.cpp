@@ -9,7 +9,6 @@ namespace tavrolo::race {
 
 namespace {
 
-constexpr double riegelExponent = 1.06;
 /// Far beyond any race (about 31 years); keeps the rounding inside the integer range.
 constexpr double largestMilliseconds = 1e12;
 

@@ -16,6 +16,9 @@ struct RacePrediction
     bool operator==(const RacePrediction &) const = default;
 };
 
+/// The exponent of Riegel's formula.
+inline constexpr double riegelExponent = 1.06;
+
 /// Riegel's formula: time × (toMeters / fromMeters)^1.06, to the millisecond. A distance or
 /// time that is not above zero, or a prediction beyond any real race, gives zero.
 [[nodiscard]] common::Microseconds

@@ -1,5 +1,6 @@
 #include "features/training/race/sqlite_race_results_repository.h"
 
+#include "data/database/race_results_table.h"
 #include "data/database/tavrolo_database.h"
 #include "runtime/tasks.h"
 
@@ -45,7 +46,7 @@ private:
             database::orderBy(&RaceResultEntity::date, database::SortOrder::Descending)};
         std::vector<RaceResultEntity> rows;
         try {
-            rows = co_await database->select(database->raceResults(), query);
+            rows = co_await database->select(database::RaceResultsTable{}, query);
         } catch (...) {
             const QString message = runtime::describeError(std::current_exception()).message;
             if (self && generation == self->m_generation) {
@@ -95,7 +96,7 @@ QCoro::Task<void> SqliteRaceResultsRepository::deleteResult(QString id)
 {
     const std::shared_ptr<database::TavroloDatabase> database = m_database;
     database::Where where = database::equals(&RaceResultEntity::id, id);
-    co_await database->deleteWhere(database->raceResults(), std::move(where));
+    co_await database->deleteWhere(database::RaceResultsTable{}, std::move(where));
 }
 
 RaceResultEntity SqliteRaceResultsRepository::toRow(const RaceResult &result)

@@ -1,5 +1,7 @@
 #include "features/training/session_routes/session_tags.h"
 
+#include "data/database/abstract_tags_table.h"
+#include "data/database/tags_table.h"
 #include "data/database/tavrolo_database.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"

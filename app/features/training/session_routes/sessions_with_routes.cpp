@@ -2,6 +2,7 @@
 
 #include "core/metric_query/apply_filter.h"
 #include "data/database/field_traits.h"
+#include "data/database/tags_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/training/training_samples_reader.h"

@@ -40,7 +40,7 @@ double hrScore(std::int64_t a, std::int64_t b, double tolerance)
     return relativeScore(static_cast<double>(a), static_cast<double>(b), tolerance);
 }
 
-double wholeSeconds(const training::TrainingSession &session)
+double durationSeconds(const training::TrainingSession &session)
 {
     return static_cast<double>(
         std::chrono::duration_cast<std::chrono::seconds>(session.duration()).count());
@@ -110,8 +110,8 @@ SessionSimilarityScorer::calculateSimilarity(const training::TrainingSession &ta
 {
     SessionSimilarityScore score;
     score.typeScore = typeScore(target.type(), candidate.type());
-    score.durationScore =
-        relativeScore(wholeSeconds(target), wholeSeconds(candidate), m_weights.durationTolerance);
+    score.durationScore = relativeScore(
+        durationSeconds(target), durationSeconds(candidate), m_weights.durationTolerance);
     score.distanceScore = relativeScore(
         target.totalDistance(), candidate.totalDistance(), m_weights.distanceTolerance);
     score.hrScore = hrScore(target.hrAverage(), candidate.hrAverage(), m_weights.hrTolerance);

@@ -1,8 +1,11 @@
 #include "features/training/zone_revisions/sqlite_zone_revision_repository.h"
 
+#include "data/database/capacity_revisions_table.h"
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/zone_definitions_table.h"
 #include "data/database/zone_revision_storage.h"
+#include "data/database/zone_revisions_table.h"
 #include "features/training/zone_revisions/internal/revision_rows.h"
 
 namespace tavrolo::zone_revisions {
@@ -104,7 +107,7 @@ QCoro::Task<std::vector<ZoneRevision>> SqliteZoneRevisionRepository::getRevision
 {
     Query query = revisionsOf(sport, zoneType);
     const std::vector<ZoneRevisionEntity> rows =
-        co_await m_database->select(m_database->zoneRevisions(), std::move(query));
+        co_await m_database->select(database::ZoneRevisionsTable{}, std::move(query));
     std::vector<ZoneRevision> revisions;
     revisions.reserve(rows.size());
     for (const ZoneRevisionEntity &row : rows) {

@@ -125,6 +125,7 @@ TEST(MonitoringParser, EveryTruncationEndsInAValueNotACrash)
 
 TEST(MonitoringParser, TheRecordedMonitoringFixtureParses)
 {
+    TAVROLO_REQUIRE_FIXTURE("python-fitparse/MonitoringFile.fit");
     QFile file(tavrolo::testing::fixturePath(QStringLiteral("python-fitparse/MonitoringFile.fit")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto data = file.readAll();

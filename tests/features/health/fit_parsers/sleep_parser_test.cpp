@@ -16,7 +16,7 @@ using testing::millis;
 
 constexpr std::uint16_t kRecord = 20;
 constexpr std::uint16_t kDeviceInfo = 23;
-constexpr std::uint16_t kMonitoring = 55;
+constexpr std::uint16_t kMonitoringMessage = 55;
 constexpr std::uint16_t kHrv = 78;
 constexpr std::uint16_t kStressLevel = 227;
 constexpr std::uint16_t kSpo2Data = 269;
@@ -25,7 +25,7 @@ constexpr std::uint16_t kHsaSpo2Data = 305;
 constexpr std::uint16_t kSleepAssessment = 346;
 constexpr std::uint16_t kHrvValue = 371;
 
-DateTime at(int hour, int minute = 0, int second = 0)
+DateTime nightAt(int hour, int minute = 0, int second = 0)
 {
     return DateTime::local(2024, 3, 6, hour, minute, second);
 }
@@ -43,38 +43,41 @@ fit::DataMessage timed(std::uint16_t globalId, const DateTime &time, int field, 
 // Four hours of sleep from 00:00 to 03:00 followed by whatever the case adds.
 std::vector<fit::DataMessage> night(std::vector<fit::DataMessage> extra = {})
 {
-    std::vector<fit::DataMessage> messages{
-        fileId(), level(at(0), 2), level(at(1), 3), level(at(2), 4), level(at(3), 1)};
+    std::vector<fit::DataMessage> messages{fileId(),
+                                           level(nightAt(0), 2),
+                                           level(nightAt(1), 3),
+                                           level(nightAt(2), 4),
+                                           level(nightAt(3), 1)};
     for (auto &each : extra)
         messages.push_back(std::move(each));
     return messages;
 }
 
-std::optional<ParsedSleep> parse(const std::vector<fit::DataMessage> &messages)
+std::optional<ParsedSleep> parseSleepMessages(const std::vector<fit::DataMessage> &messages)
 {
     return parseSleep(buildFile(messages));
 }
 
 TEST(SleepParser, PhaseDurationsFollowTheLevelThatOpensEachSpan)
 {
-    const auto sleep = parse(night());
+    const auto sleep = parseSleepMessages(night());
     ASSERT_TRUE(sleep);
     EXPECT_EQ(sleep->lightSleepDuration, 3600);
     EXPECT_EQ(sleep->deepSleepDuration, 3600);
     EXPECT_EQ(sleep->remSleepDuration, 3600);
     EXPECT_EQ(sleep->awakeDuration, std::nullopt);
-    EXPECT_EQ(sleep->startTime, at(0));
-    EXPECT_EQ(sleep->endTime, at(3));
+    EXPECT_EQ(sleep->startTime, nightAt(0));
+    EXPECT_EQ(sleep->endTime, nightAt(3));
     EXPECT_EQ(sleep->duration, std::chrono::hours(3));
     EXPECT_EQ(sleep->date, DateTime::local(2024, 3, 6));
     EXPECT_EQ(sleep->integration, "garmin");
     ASSERT_EQ(sleep->hypnogram.size(), 4U);
-    EXPECT_EQ(sleep->hypnogram.entries().back(), std::pair(at(3), ParsedSleepPhase::Awake));
+    EXPECT_EQ(sleep->hypnogram.entries().back(), std::pair(nightAt(3), ParsedSleepPhase::Awake));
 }
 
 TEST(SleepParser, WithoutAssessmentOrDeviceInfoScoresAreEmptyAndDeviceFallsBack)
 {
-    const auto sleep = parse(night());
+    const auto sleep = parseSleepMessages(night());
     ASSERT_TRUE(sleep);
     EXPECT_EQ(sleep->device, (ParsedDevice{"Garmin", "Unknown", "Unknown", "watch"}));
     EXPECT_EQ(sleep->overallSleepScore, std::nullopt);
@@ -88,13 +91,13 @@ TEST(SleepParser, WithoutAssessmentOrDeviceInfoScoresAreEmptyAndDeviceFallsBack)
 
 TEST(SleepParser, AssessmentScoresComeFromTheLastAssessment)
 {
-    const auto sleep = parse(night({message(kSleepAssessment, {{6, std::int64_t{10}}}),
-                                    message(kSleepAssessment,
-                                            {{0, std::int64_t{71}},
-                                             {6, std::int64_t{82}},
-                                             {11, std::int64_t{3}},
-                                             {14, std::int64_t{55}},
-                                             {15, 21.5}})}));
+    const auto sleep = parseSleepMessages(night({message(kSleepAssessment, {{6, std::int64_t{10}}}),
+                                                 message(kSleepAssessment,
+                                                         {{0, std::int64_t{71}},
+                                                          {6, std::int64_t{82}},
+                                                          {11, std::int64_t{3}},
+                                                          {14, std::int64_t{55}},
+                                                          {15, 21.5}})}));
     ASSERT_TRUE(sleep);
     EXPECT_EQ(sleep->overallSleepScore, 82);
     EXPECT_EQ(sleep->combinedAwakeScore, 71);
@@ -106,7 +109,7 @@ TEST(SleepParser, AssessmentScoresComeFromTheLastAssessment)
 
 TEST(SleepParser, OneLevelGivesAZeroLengthNight)
 {
-    const auto sleep = parse({fileId(), level(at(1), 3)});
+    const auto sleep = parseSleepMessages({fileId(), level(nightAt(1), 3)});
     ASSERT_TRUE(sleep);
     EXPECT_EQ(sleep->startTime, sleep->endTime);
     EXPECT_EQ(sleep->duration.count(), 0);
@@ -129,7 +132,8 @@ TEST(SleepParser, IdsPadHoursAndMinutes)
 
     for (const auto &each : cases) {
         SCOPED_TRACE(each.id);
-        const auto sleep = parse({fileId(), level(at(each.hour, each.minute), 2)});
+        const auto sleep =
+            parseSleepMessages({fileId(), level(nightAt(each.hour, each.minute), 2)});
         ASSERT_TRUE(sleep);
         EXPECT_EQ(sleep->id, QString::fromLatin1(each.id));
     }
@@ -137,7 +141,8 @@ TEST(SleepParser, IdsPadHoursAndMinutes)
 
 TEST(SleepParser, UnknownAndUnmeasurableLevelsCountAsAwake)
 {
-    const auto sleep = parse({fileId(), level(at(0), 0), level(at(0, 10), 9), level(at(0, 30), 2)});
+    const auto sleep = parseSleepMessages(
+        {fileId(), level(nightAt(0), 0), level(nightAt(0, 10), 9), level(nightAt(0, 30), 2)});
     ASSERT_TRUE(sleep);
     EXPECT_EQ(sleep->awakeDuration, 1800);
     EXPECT_EQ(sleep->hypnogram.entries().front().second, ParsedSleepPhase::Awake);
@@ -156,8 +161,8 @@ TEST(SleepParser, UnreadableFilesGiveNothing)
     } cases[] = {
         {"empty", {}},
         {"not FIT", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
-        {"no file_id", buildFile({level(at(0), 2), level(at(1), 3)})},
-        {"no sleep level", buildFile({fileId(), timed(kMonitoring, at(1), 27, 60)})},
+        {"no file_id", buildFile({level(nightAt(0), 2), level(nightAt(1), 3)})},
+        {"no sleep level", buildFile({fileId(), timed(kMonitoringMessage, nightAt(1), 27, 60)})},
         {"untimed sleep level",
          buildFile({fileId(), message(kSleepLevel, {{0, std::int64_t{2}}})})},
     };
@@ -170,8 +175,8 @@ TEST(SleepParser, UnreadableFilesGiveNothing)
 
 TEST(SleepParser, EveryTruncationOrByteFlipEndsInAValueNotACrash)
 {
-    const auto bytes = buildFile(night(
-        {timed(kMonitoring, at(1), 27, 60), message(kSleepAssessment, {{6, std::int64_t{80}}})}));
+    const auto bytes = buildFile(night({timed(kMonitoringMessage, nightAt(1), 27, 60),
+                                        message(kSleepAssessment, {{6, std::int64_t{80}}})}));
     for (std::size_t size = 0; size < bytes.size(); ++size)
         (void)parseSleep(fit::ByteView(bytes.data(), size));
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -192,7 +197,7 @@ TEST(SleepParser, DeviceInfoIsReadFromTheFirstDeviceInfo)
     for (const auto &each : cases) {
         SCOPED_TRACE(each.expected);
         const auto file = buildFile({fileId(),
-                                     level(at(0), 2),
+                                     level(nightAt(0), 2),
                                      message(kDeviceInfo,
                                              {{1, each.type},
                                               {2, std::int64_t{1}},
@@ -220,11 +225,11 @@ protected:
 TEST_F(SleepSignals, MonitoringHeartRateSuppressesRecords)
 {
     const auto file = decode({fileId(),
-                              timed(kMonitoring, at(1), 27, 50),
-                              timed(kMonitoring, at(2), 27, 61),
-                              timed(kMonitoring, at(5), 27, 99),
-                              timed(kRecord, at(1, 30), 3, 70)});
-    const auto hr = extractHrData(file, at(0), at(3));
+                              timed(kMonitoringMessage, nightAt(1), 27, 50),
+                              timed(kMonitoringMessage, nightAt(2), 27, 61),
+                              timed(kMonitoringMessage, nightAt(5), 27, 99),
+                              timed(kRecord, nightAt(1, 30), 3, 70)});
+    const auto hr = extractHrData(file, nightAt(0), nightAt(3));
     EXPECT_EQ(hr.samples.size(), 2U);
     EXPECT_EQ(hr.min, 50);
     EXPECT_EQ(hr.max, 61);
@@ -234,10 +239,10 @@ TEST_F(SleepSignals, MonitoringHeartRateSuppressesRecords)
 TEST_F(SleepSignals, RecordsAreUsedWhenNoMonitoringHeartRateIsInTheWindow)
 {
     const auto file = decode({fileId(),
-                              timed(kMonitoring, at(5), 27, 99),
-                              timed(kRecord, at(1), 3, 70),
-                              timed(kRecord, at(3), 3, 72)});
-    const auto hr = extractHrData(file, at(0), at(3));
+                              timed(kMonitoringMessage, nightAt(5), 27, 99),
+                              timed(kRecord, nightAt(1), 3, 70),
+                              timed(kRecord, nightAt(3), 3, 72)});
+    const auto hr = extractHrData(file, nightAt(0), nightAt(3));
     EXPECT_EQ(hr.samples.size(), 2U) << "both window ends are inside";
     EXPECT_EQ(hr.average, 71);
 }
@@ -246,13 +251,13 @@ TEST_F(SleepSignals, HrvValuesWinOverHrvMessages)
 {
     const auto beats = message(kHrv, {{0, {}, {800, 1000}}});
     const auto withValues = decode(
-        {fileId(), beats, message(kHrvValue, {{253, millis(at(1))}, {0, std::int64_t{45}}})});
-    const auto fromValues = extractHrvData(withValues, at(0), at(3));
+        {fileId(), beats, message(kHrvValue, {{253, millis(nightAt(1))}, {0, std::int64_t{45}}})});
+    const auto fromValues = extractHrvData(withValues, nightAt(0), nightAt(3));
     EXPECT_EQ(fromValues.samples.size(), 1U);
     EXPECT_EQ(fromValues.average, 45);
 
     const auto onlyBeats = decode({fileId(), beats});
-    const auto fromBeats = extractHrvData(onlyBeats, at(0), at(3));
+    const auto fromBeats = extractHrvData(onlyBeats, nightAt(0), nightAt(3));
     EXPECT_TRUE(fromBeats.samples.empty());
     EXPECT_EQ(fromBeats.min, 800);
     EXPECT_EQ(fromBeats.max, 1000);
@@ -261,13 +266,13 @@ TEST_F(SleepSignals, HrvValuesWinOverHrvMessages)
 
 TEST_F(SleepSignals, HsaSpo2BlocksSpreadReadingsBySecondsWhenTheIntervalIsZero)
 {
-    const auto block =
-        message(kHsaSpo2Data, {{253, millis(at(1))}, {0, std::int64_t{0}}, {1, {}, {95, 96, 97}}});
-    const auto file = decode({fileId(), block, timed(kSpo2Data, at(2), 0, 90)});
-    const auto spo2 = extractSpo2Data(file, at(0), at(3));
+    const auto block = message(
+        kHsaSpo2Data, {{253, millis(nightAt(1))}, {0, std::int64_t{0}}, {1, {}, {95, 96, 97}}});
+    const auto file = decode({fileId(), block, timed(kSpo2Data, nightAt(2), 0, 90)});
+    const auto spo2 = extractSpo2Data(file, nightAt(0), nightAt(3));
     ASSERT_EQ(spo2.samples.size(), 4U);
-    EXPECT_EQ(spo2.samples.entries()[0].first, at(2)) << "spo2_data messages come first";
-    EXPECT_EQ(*spo2.samples.find(at(1, 0, 2)), 97);
+    EXPECT_EQ(spo2.samples.entries()[0].first, nightAt(2)) << "spo2_data messages come first";
+    EXPECT_EQ(*spo2.samples.find(nightAt(1, 0, 2)), 97);
     EXPECT_EQ(spo2.min, 90);
     EXPECT_EQ(spo2.average, 94);
 }
@@ -277,8 +282,9 @@ TEST_F(SleepSignals, NegativeStressValuesAreAccepted)
     const auto stress = [](const DateTime &time, std::int64_t value) {
         return message(kStressLevel, {{0, value}, {1, millis(time)}});
     };
-    const auto file = decode({fileId(), stress(at(1), -1), stress(at(2), 30), stress(at(4), 90)});
-    const auto summary = extractStressData(file, at(0), at(3));
+    const auto file =
+        decode({fileId(), stress(nightAt(1), -1), stress(nightAt(2), 30), stress(nightAt(4), 90)});
+    const auto summary = extractStressData(file, nightAt(0), nightAt(3));
     EXPECT_EQ(summary.min, -1);
     EXPECT_EQ(summary.max, 30);
     EXPECT_EQ(summary.average, 14);
@@ -287,9 +293,9 @@ TEST_F(SleepSignals, NegativeStressValuesAreAccepted)
 
 TEST(SleepParser, SignalsOfTheNightReachTheRecord)
 {
-    const auto sleep =
-        parse(night({timed(kMonitoring, at(1), 27, 52),
-                     message(kStressLevel, {{0, std::int64_t{-1}}, {1, millis(at(2))}})}));
+    const auto sleep = parseSleepMessages(
+        night({timed(kMonitoringMessage, nightAt(1), 27, 52),
+               message(kStressLevel, {{0, std::int64_t{-1}}, {1, millis(nightAt(2))}})}));
     ASSERT_TRUE(sleep);
     EXPECT_EQ(sleep->hrAverage, 52);
     EXPECT_EQ(sleep->hrMin, 52);

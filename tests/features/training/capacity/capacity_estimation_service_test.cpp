@@ -49,7 +49,7 @@ protected:
     std::map<QString, std::pair<double, QString>> storedEstimates()
     {
         std::map<QString, std::pair<double, QString>> estimates;
-        for (const auto &row : awaitTask(m_database->select(m_database->capacityEstimates()))) {
+        for (const auto &row : awaitTask(m_database->select(database::CapacityEstimatesTable{}))) {
             EXPECT_EQ(row.sessionId, u"session-1"_qs);
             estimates[row.metricType] = {row.value, row.source};
         }

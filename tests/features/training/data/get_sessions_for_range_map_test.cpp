@@ -1,5 +1,6 @@
 #include "features/training/data/queries/get_sessions_for_range_map.h"
 
+#include "data/database/devices_table.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "features/training/data/session_column_mapping.h"
 #include "stored_sessions_fixture.h"

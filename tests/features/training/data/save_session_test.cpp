@@ -1,6 +1,10 @@
 #include "features/training/data/save_session.h"
 
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_session_devices_table.h"
+#include "data/database/training_session_laps_table.h"
+#include "data/database/training_session_sessions_table.h"
+#include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/athlete_settings.h"
@@ -66,19 +70,19 @@ protected:
     std::optional<StoredRows> rows(const QString &id)
     {
         const auto session = awaitTask(m_database.selectFirst(
-            m_database.trainingSessions(),
+            database::TrainingSessionsTable{},
             database::Query{.where = database::equals(&database::TrainingSessionEntity::id, id)}));
         if (!session) {
             return std::nullopt;
         }
         StoredRows stored{*session, {}, {}};
         stored.subSessions = awaitTask(m_database.select(
-            m_database.trainingSessionSessions(),
+            database::TrainingSessionSessionsTable{},
             database::Query{
                 .where = database::equals(&database::TrainingSessionSessionEntity::sessionId, id),
                 .orderBy = {database::orderBy(&database::TrainingSessionSessionEntity::id)}}));
         stored.laps = awaitTask(m_database.select(
-            m_database.trainingSessionLaps(),
+            database::TrainingSessionLapsTable{},
             database::Query{.where = database::equals(&database::SessionLap::sessionId, id),
                             .orderBy = {database::orderBy(&database::SessionLap::id)}}));
         return stored;
@@ -123,7 +127,7 @@ TEST_F(SaveSessionTest, DevicesNotStoredYetAreAddedOnceAndReused)
     ASSERT_TRUE(first && second);
     EXPECT_GT(first->session.deviceId, 0);
     EXPECT_EQ(second->session.deviceId, first->session.deviceId);
-    const auto links = awaitTask(m_database.select(m_database.trainingSessionDevices()));
+    const auto links = awaitTask(m_database.select(database::TrainingSessionDevicesTable{}));
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0].deviceId, first->session.deviceId);
     EXPECT_EQ(links[0].deviceRole, QStringLiteral("power_meter"));

@@ -1,6 +1,9 @@
 #include "features/training/data/save_training_session_use_case.h"
 
+#include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_session_laps_table.h"
+#include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/athlete_settings.h"
@@ -229,14 +232,14 @@ protected:
     std::optional<database::TrainingSessionEntity> sessionRow(const QString &id)
     {
         return awaitTask(m_database.selectFirst(
-            m_database.trainingSessions(),
+            database::TrainingSessionsTable{},
             database::Query{.where = database::equals(&database::TrainingSessionEntity::id, id)}));
     }
 
     std::vector<database::SessionLap> laps(const QString &sessionId)
     {
         return awaitTask(m_database.select(
-            m_database.trainingSessionLaps(),
+            database::TrainingSessionLapsTable{},
             database::Query{.where = database::equals(&database::SessionLap::sessionId, sessionId),
                             .orderBy = {database::orderBy(&database::SessionLap::id)}}));
     }
@@ -405,7 +408,7 @@ TEST_F(SaveTrainingSessionUseCaseTest, DevicesAreReusedByMakerProductAndTypeAndN
     ASSERT_TRUE(succeeded(save({withDevice("s1", std::nullopt)})));
     ASSERT_TRUE(succeeded(save({withDevice("s2", QStringLiteral("998"))})));
     const auto devices = awaitTask(m_database.select(
-        m_database.devices(),
+        database::DevicesTable{},
         database::Query{.where =
                             database::greaterThan(&database::DeviceEntity::id, std::int64_t{0})}));
     ASSERT_EQ(devices.size(), 1u);
@@ -424,7 +427,7 @@ TEST_F(SaveTrainingSessionUseCaseTest, SavingTwiceLeavesOneSetOfRowsAndSamples)
         EXPECT_EQ(laps(QStringLiteral("s1")).size(), 6u);
         EXPECT_EQ(sampleRows(QStringLiteral("s1")), samples);
     }
-    const auto all = awaitTask(m_database.select(m_database.trainingSessions()));
+    const auto all = awaitTask(m_database.select(database::TrainingSessionsTable{}));
     EXPECT_EQ(all.size(), 1u);
 }
 

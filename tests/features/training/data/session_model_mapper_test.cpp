@@ -325,7 +325,7 @@ TEST(SessionModelMapperTest, RowsWithoutRequiredTimesFail)
 
 TEST(SessionModelMapperTest, LapOutsideTheSamplesIsWarnedAbout)
 {
-    testing::LogCapture log;
+    tavrolo::testing::LogCapture log;
     const auto samples = samplesFor("s1", {.hrSamples = series<std::int64_t>({{1000, 120}})});
     (void)mapOne(sessionRow("s1", 0, 60),
                  {subRow("sub", "s1", 0, 60)},

@@ -275,6 +275,7 @@ TEST(FitFileBuilder, RecordedWorkoutsRebuildToTheSameValues)
                              "python-fitparse/WorkoutRepeatGreaterThanStep.fit",
                              "python-fitparse/WorkoutRepeatSteps.fit"}) {
         SCOPED_TRACE(path);
+        TAVROLO_REQUIRE_FIXTURE(QString::fromUtf8(path));
         const auto source = FitFile::fromBytes(
             testing::readFile(tavrolo::testing::fixturePath(QString::fromUtf8(path))));
         ASSERT_TRUE(source.has_value()) << source.error().toString();

@@ -19,16 +19,6 @@
 namespace tavrolo::fit {
 namespace {
 
-const std::set<QString> kDamaged{
-    "activity-activity-filecrc.fit",
-    "activity-filecrc.fit",
-    "activity-settings-corruptheader.fit",
-    "activity-settings-nodata.fit",
-    "activity-unexpected-eof.fit",
-    "nick.fit",
-    "strava-android-app-201.10-b1218918.fit",
-};
-
 void appendLe(Bytes &out, std::uint64_t value, int width)
 {
     appendUnsigned(out, value, static_cast<std::size_t>(width), Endian::Little);
@@ -55,18 +45,24 @@ Bytes singleRecordFile(std::uint16_t globalId,
     return bytes;
 }
 
+// The typed message of a file's one data record; none when the file or the message does not
+// decode, so a test can assert before it reads a value.
 template<typename Message>
-Message onlyMessage(const Bytes &bytes)
+std::optional<Message> onlyMessage(const Bytes &bytes)
 {
-    auto file = FitFile::fromBytes(bytes);
+    const auto file = FitFile::fromBytes(bytes);
     EXPECT_TRUE(file.has_value()) << file.error().toString();
-    const auto message = Message::from(*file->records().at(1).dataMessage());
-    EXPECT_TRUE(message.has_value());
-    return *message;
+    if (!file || file->records().size() < 2 || file->records()[1].dataMessage() == nullptr)
+        return std::nullopt;
+    auto message = Message::from(*file->records()[1].dataMessage());
+    if (!message)
+        return std::nullopt;
+    return std::move(*message);
 }
 
 TEST(FitFile, EveryUndamagedFixtureDecodesEverySegment)
 {
+    TAVROLO_REQUIRE_CORPUS();
     QDirIterator it(tavrolo::testing::fixturePath(QString()),
                     {"*.fit"},
                     QDir::Files,
@@ -76,7 +72,7 @@ TEST(FitFile, EveryUndamagedFixtureDecodesEverySegment)
         const QString path = it.next();
         const Bytes bytes = testing::readFile(path);
         const auto files = FitFile::fromChainedBytes(bytes);
-        if (kDamaged.contains(QFileInfo(path).fileName())) {
+        if (testing::damagedRecordings.contains(QFileInfo(path).fileName())) {
             continue;
         }
         SCOPED_TRACE(path.toStdString());
@@ -126,6 +122,8 @@ TEST(FitFile, DamagedFixturesEndInTypedErrors)
          FitErrorKind::InvalidArgument,
          false},
     };
+    for (const auto &c : cases)
+        TAVROLO_REQUIRE_FIXTURE(QString::fromUtf8(c.path));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         const Bytes bytes =
@@ -179,15 +177,19 @@ TEST(FitFile, MessageGettersReadScaledValues)
 {
     const auto lap = onlyMessage<LapMessage>(singleRecordFile(
         19, {{7, 4, 0x86}, {9, 4, 0x86}}, {0x80, 0xEE, 0x36, 0x00, 0x40, 0xE2, 0x01, 0x00}));
-    EXPECT_EQ(lap.totalElapsedTime(), 3600.0);
-    EXPECT_EQ(lap.totalDistance(), 1234.56);
+    ASSERT_TRUE(lap.has_value());
+    EXPECT_EQ(lap->totalElapsedTime(), 3600.0);
+    EXPECT_EQ(lap->totalDistance(), 1234.56);
     const auto session =
         onlyMessage<SessionMessage>(singleRecordFile(18, {{2, 4, 0x86}}, {0x00, 0xCA, 0x9A, 0x3B}));
-    EXPECT_EQ(session.startTime(), 1631065600000);
+    ASSERT_TRUE(session.has_value());
+    EXPECT_EQ(session->startTime(), 1631065600000);
     const auto record = onlyMessage<RecordMessage>(
         singleRecordFile(20, {{0, 4, 0x85}, {3, 1, 2}}, {0xAA, 0xAA, 0xAA, 0x2A, 0xFF}));
-    EXPECT_DOUBLE_EQ(*record.positionLat(), 59.999999944120646);
-    EXPECT_FALSE(record.heartRate().has_value());
+    ASSERT_TRUE(record.has_value());
+    ASSERT_TRUE(record->positionLat().has_value());
+    EXPECT_DOUBLE_EQ(*record->positionLat(), 59.999999944120646);
+    EXPECT_FALSE(record->heartRate().has_value());
 }
 
 TEST(FitFile, MisalignedFieldIsSkippedAndTheRestReads)
@@ -195,8 +197,9 @@ TEST(FitFile, MisalignedFieldIsSkippedAndTheRestReads)
     // heart_rate is UINT8 but speed (UINT16) is given 3 bytes.
     const auto record =
         onlyMessage<RecordMessage>(singleRecordFile(20, {{6, 3, 0x84}, {3, 1, 2}}, {1, 2, 3, 150}));
-    EXPECT_FALSE(record.speed().has_value());
-    EXPECT_EQ(record.heartRate(), 150);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_FALSE(record->speed().has_value());
+    EXPECT_EQ(record->heartRate(), 150);
 }
 
 // A developer field whose size is not a whole number of its described type reads as absent
@@ -315,6 +318,7 @@ namespace {
 // a file or a typed error.
 TEST(FitFile, MutatedRecordingsEndInAValueOrAnError)
 {
+    TAVROLO_REQUIRE_FIXTURE("python-fitparse/Activity.fit");
     const Bytes seed =
         testing::readFile(tavrolo::testing::fixturePath("python-fitparse/Activity.fit"));
     ASSERT_FALSE(seed.empty());

@@ -18,11 +18,23 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace tavrolo::fit::testing {
+
+/// The recordings of the corpus that its notes describe as damaged.
+inline const std::set<QString> damagedRecordings{
+    "activity-activity-filecrc.fit",
+    "activity-filecrc.fit",
+    "activity-settings-corruptheader.fit",
+    "activity-settings-nodata.fit",
+    "activity-unexpected-eof.fit",
+    "nick.fit",
+    "strava-android-app-201.10-b1218918.fit",
+};
 
 struct WalkedRecord
 {

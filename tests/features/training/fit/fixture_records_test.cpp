@@ -17,22 +17,9 @@ using testing::readFile;
 using testing::walkChain;
 using testing::WalkedFile;
 
-// Files that SOURCES.md describes as damaged.
-const std::set<QString> kDamaged{
-    "activity-activity-filecrc.fit",
-    "activity-filecrc.fit",
-    "activity-settings-corruptheader.fit",
-    "activity-settings-nodata.fit",
-    "activity-unexpected-eof.fit",
-    "nick.fit",
-    "strava-android-app-201.10-b1218918.fit",
-};
-
 Bytes fixture(const char *relative)
 {
-    Bytes bytes = readFile(tavrolo::testing::fixturePath(QString::fromUtf8(relative)));
-    EXPECT_FALSE(bytes.empty()) << relative;
-    return bytes;
+    return readFile(tavrolo::testing::fixturePath(QString::fromUtf8(relative)));
 }
 
 QStringList allFitFixtures()
@@ -51,11 +38,12 @@ QStringList allFitFixtures()
 
 TEST(FixtureRecords, EveryUndamagedFileWalksWithVerifiedCrcs)
 {
+    TAVROLO_REQUIRE_CORPUS();
     const QStringList paths = allFitFixtures();
     ASSERT_GE(paths.size(), 40);
     for (const auto &path : paths) {
         const QString name = QFileInfo(path).fileName();
-        if (kDamaged.contains(name)) {
+        if (testing::damagedRecordings.contains(name)) {
             continue;
         }
         SCOPED_TRACE(name.toStdString());
@@ -91,6 +79,8 @@ TEST(FixtureRecords, DamagedFilesEndInTypedErrors)
          0,
          FitErrorKind::InvalidArgument},
     };
+    for (const auto &c : cases)
+        TAVROLO_REQUIRE_FIXTURE(QString::fromUtf8(c.path));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         const auto files = walkChain(fixture(c.path));
@@ -111,6 +101,7 @@ TEST(FixtureRecords, DamagedFilesEndInTypedErrors)
 
 TEST(FixtureRecords, CorruptSecondHeaderIsLoggedOnce)
 {
+    TAVROLO_REQUIRE_FIXTURE("python-fitparse/activity-settings-corruptheader.fit");
     tavrolo::testing::LogCapture log;
     walkChain(fixture("python-fitparse/activity-settings-corruptheader.fit"));
     EXPECT_EQ(log.messages(logging::LogLevel::Warning), QStringList{".FIT not in header"});
@@ -149,6 +140,7 @@ TEST(FixtureRecords, CompressedTimestampHeadersKeepTheirOffsets)
 TEST(FixtureRecords, ZeroFieldDefinitionIsAnEmptyLayout)
 {
     const auto files = walkChain(fixture("python-fitparse/antfs-dump.63.fit"));
+    ASSERT_FALSE(files.empty());
     const auto empty =
         std::find_if(files[0].records.begin(), files[0].records.end(), [](const auto &record) {
             return record.isDefinition() && record.definition().fieldDefinitions().empty();
@@ -164,8 +156,10 @@ TEST(FixtureRecords, BigEndianDefinitionsRoundTrip)
                              "python-fitparse/2019-02-17-062644-ELEMNT-297E-195-0.fit",
                              "muktihari-fit/triathlon_summary_first.fit"}) {
         SCOPED_TRACE(path);
+        TAVROLO_REQUIRE_FIXTURE(QString::fromUtf8(path));
         const Bytes bytes = fixture(path);
         const auto files = walkChain(bytes);
+        ASSERT_FALSE(files.empty());
         ASSERT_TRUE(files[0].isValid());
         std::size_t bigEndian = 0;
         std::size_t position = files[0].header->size();
@@ -189,6 +183,7 @@ TEST(FixtureRecords, BigEndianDefinitionsRoundTrip)
 TEST(FixtureRecords, DeveloperFieldsTakeTheirDescriptions)
 {
     const auto files = walkChain(fixture("python-fitparse/developer-types-sample.fit"));
+    ASSERT_FALSE(files.empty());
     ASSERT_TRUE(files[0].isValid());
     std::set<std::string> names;
     std::size_t messagesWithDeveloperFields = 0;
@@ -214,6 +209,7 @@ TEST(FixtureRecords, DeveloperFieldsTakeTheirDescriptions)
 
     const auto elemnt =
         walkChain(fixture("python-fitparse/2019-02-17-062644-ELEMNT-297E-195-0.fit"));
+    ASSERT_FALSE(elemnt.empty());
     const auto withDeveloperFields =
         std::count_if(elemnt[0].records.begin(), elemnt[0].records.end(), [](const auto &record) {
             return record.isDefinition() && record.header.hasDeveloperFields;
@@ -228,8 +224,10 @@ TEST(FixtureRecords, DecodedRecordsWriteBackTheirOwnBytes)
                              "python-fitparse/developer-types-sample.fit",
                              "python-fitparse/antfs-dump.63.fit"}) {
         SCOPED_TRACE(path);
+        TAVROLO_REQUIRE_FIXTURE(QString::fromUtf8(path));
         const Bytes bytes = fixture(path);
         const auto files = walkChain(bytes);
+        ASSERT_FALSE(files.empty());
         ASSERT_TRUE(files[0].isValid());
         Bytes written = files[0].header->toBytes();
         for (const auto &record : files[0].records) {
@@ -285,8 +283,11 @@ TEST(FixtureRecords, RecordSequenceAndFileIdMatchTheGoldenExports)
     for (const char *name : {"activity_poolswim", "activity_multisport", "activity_truncated"}) {
         SCOPED_TRACE(name);
         const std::string base = std::string("muktihari-fit/") + name;
+        TAVROLO_REQUIRE_FIXTURE(QString::fromStdString(base + ".fit"));
+        TAVROLO_REQUIRE_FIXTURE(QString::fromStdString(base + ".csv"));
         const auto rows = goldenRows((base + ".csv").c_str());
         const auto files = walkChain(fixture((base + ".fit").c_str()));
+        ASSERT_FALSE(files.empty());
         ASSERT_TRUE(files[0].isValid());
         const auto &records = files[0].records;
         ASSERT_EQ(records.size(), rows.size());

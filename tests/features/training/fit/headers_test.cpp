@@ -21,7 +21,7 @@ Bytes header12(std::uint8_t protocol,
 
 TEST(FitFileHeader, TwelveByteHeaderRoundTrips)
 {
-    testing::LogCapture log;
+    tavrolo::testing::LogCapture log;
     const Bytes bytes = header12(0x10, 0x70, 0x08);
     const auto header = FitFileHeader::fromBytes(bytes);
     ASSERT_TRUE(header.has_value()) << header.error().toString();
@@ -48,7 +48,7 @@ TEST(FitFileHeader, FourteenByteHeaderKeepsItsCrcUnchecked)
 
 TEST(FitFileHeader, WrongDataTypeIsLoggedAndDecoded)
 {
-    testing::LogCapture log;
+    tavrolo::testing::LogCapture log;
     const auto header = FitFileHeader::fromBytes(header12(0x23, 0x70, 0x08, ".fit"));
     ASSERT_TRUE(header.has_value());
     EXPECT_EQ(log.messages(logging::LogLevel::Warning), QStringList{".FIT not in header"});

@@ -73,15 +73,10 @@ Bytes mutate(const Bytes &seed, std::mt19937 &random)
     return bytes;
 }
 
-TEST(MutationFuzz, MutatedRecordedFilesEndInValuesOrTypedErrors)
+// Mutates each seed 400 times; most mutations break a file, none may crash or hang, which
+// returning shows.
+void expectMutantsEndInValuesOrTypedErrors(const std::vector<const char *> &seeds)
 {
-    const char *seeds[] = {
-        "python-fitparse/Activity.fit",
-        "python-fitparse/antfs-dump.63.fit",
-        "python-fitparse/WorkoutCustomTargetValues.fit",
-        "muktihari-fit/activity_multisport.fit",
-        "muktihari-fit/activity_poolswim.fit",
-    };
     std::mt19937 random(20261216);
     std::size_t failures = 0;
     std::size_t runs = 0;
@@ -97,13 +92,33 @@ TEST(MutationFuzz, MutatedRecordedFilesEndInValuesOrTypedErrors)
             failures += files.empty() || !files.back().isValid() ? 1 : 0;
         }
     }
-    // Most mutations break a file; none may crash or hang, which reaching here shows.
     EXPECT_GT(failures, runs / 2);
+}
+
+TEST(MutationFuzz, MutatedCarriedRecordingsEndInValuesOrTypedErrors)
+{
+    expectMutantsEndInValuesOrTypedErrors({"python-fitparse/antfs-dump.63.fit",
+                                           "python-fitparse/garmin-fenix-5-run.fit",
+                                           "muktihari-fit/valid_only_contain_fileid.fit"});
+}
+
+TEST(MutationFuzz, MutatedCorpusRecordingsEndInValuesOrTypedErrors)
+{
+    const std::vector<const char *> seeds{
+        "python-fitparse/Activity.fit",
+        "python-fitparse/WorkoutCustomTargetValues.fit",
+        "muktihari-fit/activity_multisport.fit",
+        "muktihari-fit/activity_poolswim.fit",
+    };
+    for (const char *seed : seeds)
+        TAVROLO_REQUIRE_FIXTURE(QString::fromUtf8(seed));
+    expectMutantsEndInValuesOrTypedErrors(seeds);
 }
 
 TEST(MutationFuzz, EveryTruncationOfARecordedFileFails)
 {
-    const Bytes seed = readFile(tavrolo::testing::fixturePath("python-fitparse/Activity.fit"));
+    const Bytes seed =
+        readFile(tavrolo::testing::fixturePath("python-fitparse/garmin-fenix-5-run.fit"));
     ASSERT_FALSE(seed.empty());
     for (std::size_t length = 0; length < seed.size(); ++length) {
         SCOPED_TRACE(length);

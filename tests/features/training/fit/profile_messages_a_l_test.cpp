@@ -637,6 +637,7 @@ TEST(ProfileMessagesAToL, WristTemperatureGivesEverySample)
 
 TEST(ProfileMessagesAToL, RecordedFilesDecodeTheirProfileFields)
 {
+    TAVROLO_REQUIRE_CORPUS();
     const std::set<std::uint16_t> ours{
         23,  2, 21,  51,  34,  101, 31,  32,  258, 259, 262, 268, 393, 387, 388, 285, 317,
         264, 6, 302, 304, 305, 306, 307, 308, 314, 315, 376, 389, 409, 132, 78,  370, 371,

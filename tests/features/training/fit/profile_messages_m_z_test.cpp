@@ -708,6 +708,8 @@ TEST(ProfileMessagesMZ, RecordedFilesDecodeTheirProfileFields)
         "muktihari-fit/HrmPluginTestActivity.fit",
         "muktihari-fit/triathlon_summary_first.fit",
     };
+    for (const char *path : paths)
+        TAVROLO_REQUIRE_FIXTURE(QString::fromUtf8(path));
     std::set<std::uint16_t> covered;
     for (const auto &shape : kShapes) {
         covered.insert(shape.globalNumber);

@@ -104,6 +104,7 @@ void expectLapsWithPaceAndUtcSamples(const training::TrainingSession &session)
 
 TEST(FitParserFixturesTest, EveryRecordedFileGivesItsSessionOrATypedAnswer)
 {
+    TAVROLO_REQUIRE_CORPUS();
     QDirIterator it(tavrolo::testing::fixturePath(QString()),
                     {"*.fit"},
                     QDir::Files,
@@ -149,6 +150,8 @@ TEST(FitParserFixturesTest, EveryRecordedFileGivesItsSessionOrATypedAnswer)
 
 TEST(FitParserFixturesTest, SummaryMessagesBeforeOrAfterTheRecordsGiveTheSameSession)
 {
+    TAVROLO_REQUIRE_FIXTURE("muktihari-fit/triathlon_summary_first.fit");
+    TAVROLO_REQUIRE_FIXTURE("muktihari-fit/triathlon_summary_last.fit");
     const auto first = parseFit(
         readBytes(tavrolo::testing::fixturePath("muktihari-fit/triathlon_summary_first.fit")));
     const auto last = parseFit(

@@ -54,14 +54,8 @@ fit::Bytes mutated(const fit::Bytes &original, std::mt19937 &random)
     return bytes;
 }
 
-TEST(FitParserMutationTest, DamagedFilesGiveASessionNoneOrATypedError)
+void expectMutantsGiveASessionNoneOrATypedError(const std::vector<fit::Bytes> &originals)
 {
-    const std::vector<fit::Bytes> originals{
-        smallActivity(),
-        fixture("python-fitparse/Activity.fit"),
-        fixture("muktihari-fit/activity_multisport.fit"),
-        fixture("python-fitparse/garmin-fenix-5-run.fit"),
-    };
     std::mt19937 random(7);
     int sessions = 0;
     int errors = 0;
@@ -82,6 +76,20 @@ TEST(FitParserMutationTest, DamagedFilesGiveASessionNoneOrATypedError)
     }
     EXPECT_GT(sessions, 0);
     EXPECT_GT(errors, 0);
+}
+
+TEST(FitParserMutationTest, DamagedFilesGiveASessionNoneOrATypedError)
+{
+    expectMutantsGiveASessionNoneOrATypedError(
+        {smallActivity(), fixture("python-fitparse/garmin-fenix-5-run.fit")});
+}
+
+TEST(FitParserMutationTest, DamagedCorpusFilesGiveASessionNoneOrATypedError)
+{
+    TAVROLO_REQUIRE_FIXTURE("python-fitparse/Activity.fit");
+    TAVROLO_REQUIRE_FIXTURE("muktihari-fit/activity_multisport.fit");
+    expectMutantsGiveASessionNoneOrATypedError({fixture("python-fitparse/Activity.fit"),
+                                                fixture("muktihari-fit/activity_multisport.fit")});
 }
 
 } // namespace

@@ -10,15 +10,15 @@
 namespace tavrolo::fit_parser {
 namespace {
 
-constexpr std::int64_t kSecond = 1'000'000;
-constexpr std::int64_t kMinute = 60 * kSecond;
+constexpr std::int64_t kSecondUs = 1'000'000;
+constexpr std::int64_t kMinuteUs = 60 * kSecondUs;
 // 10:00 of some day, in microseconds.
-constexpr std::int64_t kTen = 1'714'557'600LL * kSecond;
+constexpr std::int64_t kTenUs = 1'714'557'600LL * kSecondUs;
 constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
 std::int64_t at(int minutes, int seconds = 0)
 {
-    return kTen + minutes * kMinute + seconds * kSecond;
+    return kTenUs + minutes * kMinuteUs + seconds * kSecondUs;
 }
 
 // The rule as written: a record outside a lap goes to it unless another lap holds it with
@@ -124,14 +124,15 @@ TEST(LapRecordAssignmentTest, AgreesWithTheRuleAsWrittenOnRandomLaps)
                 laps.push_back(laps[random() % laps.size()]);
                 continue;
             }
-            const std::int64_t start = second(random) * kSecond;
-            laps.push_back({start, start + length(random) * kSecond, laps.size()});
+            const std::int64_t start = second(random) * kSecondUs;
+            laps.push_back({start, start + length(random) * kSecondUs, laps.size()});
         }
         std::vector<std::int64_t> times;
         times.reserve(60);
         for (int i = 0; i < 60; ++i) {
             // Half seconds give exact midpoints in gaps.
-            times.push_back(static_cast<std::int64_t>(random() % 110) * kSecond / 2 - 5 * kSecond);
+            times.push_back(static_cast<std::int64_t>(random() % 110) * kSecondUs / 2
+                            - 5 * kSecondUs);
         }
         EXPECT_EQ(assignRecordsToLaps(laps, times, kNoLimit), literalAssignment(laps, times));
     }
@@ -142,12 +143,12 @@ TEST(LapRecordAssignmentTest, ManyTinyLapsStayFast)
     // 20,000 one-second laps and 40,000 records: the rule as written would take minutes.
     std::vector<LapSpan> laps;
     for (std::size_t i = 0; i < 20000; ++i) {
-        const auto start = static_cast<std::int64_t>(i) * kSecond;
-        laps.push_back({start, start + kSecond, i});
+        const auto start = static_cast<std::int64_t>(i) * kSecondUs;
+        laps.push_back({start, start + kSecondUs, i});
     }
     std::vector<std::int64_t> times;
     for (std::int64_t i = 0; i < 40000; ++i) {
-        times.push_back(i * kSecond / 2);
+        times.push_back(i * kSecondUs / 2);
     }
     const auto result = *assignRecordsToLaps(laps, times, 2 * times.size());
     EXPECT_EQ(result.front(), (std::vector<std::size_t>{0, 1, 2}));
@@ -160,8 +161,8 @@ TEST(LapRecordAssignmentTest, StackedLapsAreRefusedBeforeTheAnswerIsBuilt)
     std::vector<LapSpan> laps;
     std::vector<std::int64_t> times;
     for (std::int64_t i = 0; i < 50000; ++i) {
-        laps.push_back({i * kSecond, (100000 - i) * kSecond, static_cast<std::size_t>(i)});
-        times.push_back(50000 * kSecond + i);
+        laps.push_back({i * kSecondUs, (100000 - i) * kSecondUs, static_cast<std::size_t>(i)});
+        times.push_back(50000 * kSecondUs + i);
     }
     EXPECT_FALSE(assignRecordsToLaps(laps, times, 1000000).has_value());
 }

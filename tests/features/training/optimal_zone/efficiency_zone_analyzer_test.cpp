@@ -11,7 +11,7 @@ namespace {
 
 using common::DateTime;
 using database::SqlValue;
-using testing::awaitTask;
+using tavrolo::testing::awaitTask;
 
 class EfficiencyZoneAnalyzerTest : public ::testing::Test
 {

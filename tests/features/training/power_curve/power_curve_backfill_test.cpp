@@ -47,7 +47,7 @@ protected:
 
     std::vector<database::PowerBestEffort> rows()
     {
-        return awaitTask(m_database->select(m_database->powerBestEfforts()));
+        return awaitTask(m_database->select(database::PowerBestEffortsTable{}));
     }
 
     std::shared_ptr<database::TavroloDatabase> m_database =

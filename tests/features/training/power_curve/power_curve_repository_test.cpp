@@ -53,7 +53,7 @@ protected:
 
     std::vector<database::PowerBestEffort> rows()
     {
-        return awaitTask(m_database->select(m_database->powerBestEfforts()));
+        return awaitTask(m_database->select(database::PowerBestEffortsTable{}));
     }
 
     tavrolo::testing::TempAppFolder m_folder;

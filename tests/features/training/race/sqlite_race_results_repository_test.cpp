@@ -1,5 +1,6 @@
 #include "features/training/race/sqlite_race_results_repository.h"
 
+#include "data/database/race_results_table.h"
 #include "data/database/tavrolo_database.h"
 #include "features/training/race/race_registration.h"
 #include "runtime/service_registry.h"

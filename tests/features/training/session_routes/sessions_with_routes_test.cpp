@@ -1,5 +1,7 @@
 #include "features/training/session_routes/sessions_with_routes.h"
 
+#include "data/database/abstract_tags_table.h"
+#include "data/database/tags_table.h"
 #include "features/training/data/session_samples_store.h"
 #include "features/training/session_routes/session_tags.h"
 #include "support/log_capture.h"

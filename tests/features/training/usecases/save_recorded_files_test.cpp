@@ -1,4 +1,5 @@
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_session_laps_table.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/save_training_session_use_case.h"
@@ -75,7 +76,7 @@ protected:
     std::size_t lapRows(const QString &sessionId)
     {
         return awaitTask(m_database.select(
-                             m_database.trainingSessionLaps(),
+                             database::TrainingSessionLapsTable{},
                              database::Query{.where = database::equals(
                                                  &database::SessionLap::sessionId, sessionId)}))
             .size();
@@ -89,6 +90,7 @@ protected:
 
 TEST_F(SaveRecordedFilesTest, EveryRecordedActivitySavesAndBothStoresAgree)
 {
+    TAVROLO_REQUIRE_CORPUS();
     QDirIterator it(tavrolo::testing::fixturePath(QString()),
                     {"*.fit", "*.tcx"},
                     QDir::Files,

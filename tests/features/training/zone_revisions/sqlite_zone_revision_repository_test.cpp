@@ -1,13 +1,14 @@
 #include "features/training/zone_revisions/sqlite_zone_revision_repository.h"
 
 #include "data/database/database_errors.h"
+#include "data/database/training_sessions_table.h"
 #include "zone_revision_fixture.h"
 
 namespace tavrolo::zone_revisions {
 namespace {
 
 using common::DateTime;
-using testing::awaitTask;
+using tavrolo::testing::awaitTask;
 
 ZoneRevision withChildren(ZoneRevision revision)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_sessions_table.h"
 #include "features/training/zone_revisions/sqlite_zone_revision_repository.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
@@ -46,7 +48,7 @@ protected:
                                                    QStringLiteral("Garmin"),
                                                    QStringLiteral("fenix"),
                                                    QStringLiteral("watch"));
-            m_deviceId = testing::awaitTask(m_database->insert(device));
+            m_deviceId = tavrolo::testing::awaitTask(m_database->insert(device));
         }
         database::TrainingSessionEntity row;
         row.id = QString::fromLatin1(sessionId);
@@ -54,24 +56,24 @@ protected:
         row.integration = QStringLiteral("garmin");
         row.deviceId = *m_deviceId;
         row.zoneRevisionId = revisionId;
-        testing::awaitTask(m_database->insert(row));
+        tavrolo::testing::awaitTask(m_database->insert(row));
     }
 
     std::vector<database::TrainingSessionEntity> sessions()
     {
-        return testing::awaitTask(m_database->select(m_database->trainingSessions()));
+        return tavrolo::testing::awaitTask(m_database->select(database::TrainingSessionsTable{}));
     }
 
     [[nodiscard]] std::int64_t count(const char *table)
     {
-        const database::ResultRows rows = testing::awaitTask(m_database->customSelect(
+        const database::ResultRows rows = tavrolo::testing::awaitTask(m_database->customSelect(
             QStringLiteral("SELECT COUNT(*) AS n FROM ") + QString::fromLatin1(table)));
         return std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
     }
 
     std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>(
         QDateTime::fromSecsSinceEpoch(1'741'082'400, Qt::UTC));
-    testing::TempAppFolder m_folder;
+    tavrolo::testing::TempAppFolder m_folder;
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
     SqliteZoneRevisionRepository m_repository{m_database};

@@ -9,7 +9,7 @@ namespace tavrolo::zone_revisions {
 namespace {
 
 using common::DateTime;
-using testing::awaitTask;
+using tavrolo::testing::awaitTask;
 
 class ZoneRevisionServiceTest : public ZoneRevisionDatabaseTest
 {

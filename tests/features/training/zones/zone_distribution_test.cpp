@@ -16,7 +16,7 @@ DateTime at(int seconds)
 }
 
 // Five touching heart-rate zones.
-const std::vector<ZoneBoundary> heartRateZones{
+const std::vector<ZoneBoundary> heartRateBoundaries{
     {0, 100, 120}, {1, 121, 140}, {2, 141, 160}, {3, 161, 175}, {4, 176, 200}};
 
 std::vector<std::int64_t> secondsIn(const std::vector<ZoneSample> &samples,
@@ -29,13 +29,15 @@ std::vector<std::int64_t> secondsIn(const std::vector<ZoneSample> &samples,
 TEST(ZoneDistributionTest, EachIntervalCountsForTheZoneOfItsFirstSample)
 {
     const std::vector<ZoneSample> samples{{at(0), 110}, {at(60), 130}, {at(120), 190}};
-    EXPECT_EQ(secondsIn(samples, heartRateZones), (std::vector<std::int64_t>{60, 60, 0, 0, 0}));
+    EXPECT_EQ(secondsIn(samples, heartRateBoundaries),
+              (std::vector<std::int64_t>{60, 60, 0, 0, 0}));
 }
 
 TEST(ZoneDistributionTest, SamplesAreTakenInTimeOrder)
 {
     const std::vector<ZoneSample> samples{{at(120), 190}, {at(0), 110}, {at(60), 130}};
-    EXPECT_EQ(secondsIn(samples, heartRateZones), (std::vector<std::int64_t>{60, 60, 0, 0, 0}));
+    EXPECT_EQ(secondsIn(samples, heartRateBoundaries),
+              (std::vector<std::int64_t>{60, 60, 0, 0, 0}));
 }
 
 struct ValueCase
@@ -60,12 +62,12 @@ TEST(ZoneDistributionTest, ValuesAtAndBeyondTheEdges)
     };
     for (const ValueCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ZoneClassifier(heartRateZones).zoneOf(c.value), c.zone);
-        std::vector<std::int64_t> expected(heartRateZones.size(), 0);
+        EXPECT_EQ(ZoneClassifier(heartRateBoundaries).zoneOf(c.value), c.zone);
+        std::vector<std::int64_t> expected(heartRateBoundaries.size(), 0);
         if (c.zone) {
             expected[static_cast<std::size_t>(*c.zone)] = 5;
         }
-        EXPECT_EQ(secondsIn({{at(0), c.value}, {at(5), 0}}, heartRateZones), expected);
+        EXPECT_EQ(secondsIn({{at(0), c.value}, {at(5), 0}}, heartRateBoundaries), expected);
     }
 }
 
@@ -104,11 +106,11 @@ TEST(ZoneDistributionTest, GapsOverlapsAndReversedBounds)
 
 TEST(ZoneDistributionTest, TooFewSamplesOrNoZonesGiveZeros)
 {
-    EXPECT_EQ(secondsIn({{at(0), 130}}, heartRateZones), (std::vector<std::int64_t>(5, 0)));
-    EXPECT_EQ(secondsIn({}, heartRateZones), (std::vector<std::int64_t>(5, 0)));
+    EXPECT_EQ(secondsIn({{at(0), 130}}, heartRateBoundaries), (std::vector<std::int64_t>(5, 0)));
+    EXPECT_EQ(secondsIn({}, heartRateBoundaries), (std::vector<std::int64_t>(5, 0)));
     EXPECT_TRUE(ZoneDistribution::compute({}, {}).empty());
     const ZoneDurations durations =
-        ZoneDistribution::compute(std::vector<ZoneSample>{{at(0), 130}}, heartRateZones);
+        ZoneDistribution::compute(std::vector<ZoneSample>{{at(0), 130}}, heartRateBoundaries);
     EXPECT_EQ(durations.size(), 5u);
 }
 

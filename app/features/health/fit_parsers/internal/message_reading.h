@@ -17,6 +17,9 @@ constexpr int kTimestampField = 253;
 [[nodiscard]] std::vector<const fit::DataMessage *> messagesOf(const fit::FitFile &file,
                                                                std::uint16_t globalId);
 
+/// The global message number of file_id, which every FIT file starts with.
+inline constexpr std::uint16_t fileIdMessage = 0;
+
 [[nodiscard]] bool hasMessage(const fit::FitFile &file, std::uint16_t globalId);
 
 /// A FIT date-time field (Unix milliseconds from the decoder) as a local date-time.

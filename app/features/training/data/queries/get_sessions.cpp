@@ -1,6 +1,7 @@
 #include "features/training/data/queries/get_sessions.h"
 
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_sessions_table.h"
 #include "features/training/data/queries/get_training_samples.h"
 #include "features/training/data/queries/session_rows.h"
 #include "logging/log_manager.h"
@@ -175,7 +176,7 @@ QCoro::Task<std::optional<TrainingSessionSummary>>
 fetchTrainingSessionSummary(runtime::ServiceRegistry &registry, QString id)
 {
     const auto database = registry.find<database::TavroloDatabase>();
-    const auto row = co_await database->selectFirst(database->trainingSessions(), byId(id));
+    const auto row = co_await database->selectFirst(database::TrainingSessionsTable{}, byId(id));
     if (!row) {
         co_return std::nullopt;
     }

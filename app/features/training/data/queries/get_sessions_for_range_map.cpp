@@ -1,5 +1,6 @@
 #include "features/training/data/queries/get_sessions_for_range_map.h"
 
+#include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/queries/get_training_samples.h"
@@ -392,7 +393,7 @@ QCoro::Task<QHash<std::int64_t, Device>> devicesOf(database::TavroloDatabase &da
         co_return devices;
     }
     const database::Query query{.where = database::isIn(&database::DeviceEntity::id, ids)};
-    const auto rows = co_await database.select(database.devices(), query);
+    const auto rows = co_await database.select(database::DevicesTable{}, query);
     for (const auto &row : rows) {
         devices.insert(row.id, toModel(row));
     }

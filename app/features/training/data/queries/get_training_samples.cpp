@@ -4,6 +4,7 @@
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/duckdb/training/training_samples_reader.h"
 #include "logging/log_manager.h"
+#include "runtime/tasks.h"
 
 namespace tavrolo::training {
 
@@ -39,17 +40,6 @@ TrainingSamplesData toSamplesData(const samplestore::LapSamplesData &s)
         .cadenceSamples = toSeries<double>(s.cadenceSamples),
         .powerSamples = toSeries<double>(s.powerSamples),
     });
-}
-
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -95,7 +85,7 @@ QCoro::Task<SamplesBySession> getTrainingSamples(runtime::ServiceRegistry &regis
     if (failure) {
         logging::getLogger().error(
             QStringLiteral("[getTrainingSamples] Failed to load training samples from DuckDB"),
-            errorText(failure));
+            runtime::errorMessage(failure));
     }
     co_return result;
 }

@@ -1,6 +1,10 @@
 #include "features/training/data/queries/session_rows.h"
 
+#include "data/database/devices_table.h"
 #include "data/database/tavrolo_database.h"
+#include "data/database/training_session_laps_table.h"
+#include "data/database/training_session_sessions_table.h"
+#include "data/database/training_sessions_table.h"
 #include "runtime/service_registry.h"
 
 #include <set>
@@ -42,7 +46,8 @@ QCoro::Task<SessionRowSet> loadSessionRows(database::TavroloDatabase &database,
                                            database::Query sessionQuery)
 {
     SessionRowSet set;
-    set.sessions = co_await database.select(database.trainingSessions(), std::move(sessionQuery));
+    set.sessions =
+        co_await database.select(database::TrainingSessionsTable{}, std::move(sessionQuery));
     if (set.sessions.empty()) {
         co_return set;
     }
@@ -56,12 +61,12 @@ QCoro::Task<SessionRowSet> loadSessionRows(database::TavroloDatabase &database,
     }
     const Query subQuery =
         childQuery(database::isIn(&database::TrainingSessionSessionEntity::sessionId, ids));
-    auto subRows = co_await database.select(database.trainingSessionSessions(), subQuery);
+    auto subRows = co_await database.select(database::TrainingSessionSessionsTable{}, subQuery);
     for (auto &row : subRows) {
         set.subSessions[row.sessionId].push_back(std::move(row));
     }
     const Query lapQuery = childQuery(database::isIn(&database::SessionLap::sessionId, ids));
-    auto lapRows = co_await database.select(database.trainingSessionLaps(), lapQuery);
+    auto lapRows = co_await database.select(database::TrainingSessionLapsTable{}, lapQuery);
     for (auto &row : lapRows) {
         set.laps[row.sessionId].push_back(std::move(row));
     }
@@ -69,7 +74,7 @@ QCoro::Task<SessionRowSet> loadSessionRows(database::TavroloDatabase &database,
         const Query deviceQuery = childQuery(
             database::isIn(&database::DeviceEntity::id,
                            std::vector<std::int64_t>(deviceIds.begin(), deviceIds.end())));
-        const auto deviceRows = co_await database.select(database.devices(), deviceQuery);
+        const auto deviceRows = co_await database.select(database::DevicesTable{}, deviceQuery);
         for (const auto &row : deviceRows) {
             set.devices.insert(row.id, toModel(row));
         }

@@ -24,7 +24,6 @@ public:
 
     [[nodiscard]] std::optional<std::int64_t> fitBaseTypeId() const { return integerValue(2); }
 
-
     [[nodiscard]] std::optional<std::int64_t> scale() const { return integerValue(6); }
 
     [[nodiscard]] std::optional<std::int64_t> offset() const { return integerValue(7); }

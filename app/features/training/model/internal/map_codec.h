@@ -307,6 +307,20 @@ mapKey(const char *key, T Owner::*member, Presence presence, Numbers numbers = N
     return MapKey<Owner, T>{key, member, presence, numbers};
 }
 
+/// A key read leniently: missing or null gives the empty value and any number converts.
+template<typename Owner, typename T>
+constexpr auto lenient(const char *key, T Owner::*member)
+{
+    return mapKey(key, member, Presence::DefaultWhenMissing, Numbers::AnyNumber);
+}
+
+/// A key that must be present.
+template<typename Owner, typename T>
+constexpr auto required(const char *key, T Owner::*member)
+{
+    return mapKey(key, member, Presence::Required);
+}
+
 template<typename Owner, typename T>
 Json writeValue(const T &value, const MapKey<Owner, T> &key)
 {
