@@ -1,9 +1,9 @@
 // Record-level FIT decoding: the walk over headers, definitions and data records, with and
 // without reading every value, over the largest recorded file and a generated activity.
 
-#include "features/training/fit/fit_file.h"
-#include "features/training/fit/utils/crc.h"
-#include "tests/features/training/fit/fit_record_walker.h"
+#include "tavrolo_fit_tool/fit/fit_file.h"
+#include "tavrolo_fit_tool/fit/utils/crc.h"
+#include "tests/tavrolo_fit_tool/fit/fit_record_walker.h"
 
 #include <benchmark/benchmark.h>
 

@@ -127,17 +127,17 @@ QCoro::Task<http::HttpResult> AuthInterceptor::onError(http::HttpError error)
             || isTextAt(body, "errorCode", "accountDeletionPending")) {
             if (isTextAt(body, "errorCode", "accountDeletionPending"))
                 co_await signOutDeletedAccount();
-            co_return result::Failure{std::move(error)};
+            co_return common::Failure{std::move(error)};
         }
         if (isTextAt(body, "errorCode", "accountDeleted")
             || isTextAt(body, "error", "accountDeleted")) {
             co_await signOutDeletedAccount();
-            co_return result::Failure{std::move(error)};
+            co_return common::Failure{std::move(error)};
         }
     }
     if (status == 401)
         co_return co_await retryAfterUnauthorized(std::move(error));
-    co_return result::Failure{std::move(error)};
+    co_return common::Failure{std::move(error)};
 }
 
 QCoro::Task<http::HttpResult> AuthInterceptor::retryAfterUnauthorized(http::HttpError error)
@@ -146,7 +146,7 @@ QCoro::Task<http::HttpResult> AuthInterceptor::retryAfterUnauthorized(http::Http
                                  + http::loggableUrl(error.request.url));
     if (error.request.extraFlag(http::extra::skipAuth)
         || error.request.extraFlag(http::extra::authRetry))
-        co_return result::Failure{std::move(error)};
+        co_return common::Failure{std::move(error)};
 
     const auto sentHeader = error.request.headers.value("Authorization");
     const auto token = currentToken();
@@ -159,7 +159,7 @@ QCoro::Task<http::HttpResult> AuthInterceptor::retryAfterUnauthorized(http::Http
     }
     const auto newToken = currentToken();
     if (!renewed || !newToken)
-        co_return result::Failure{std::move(error)};
+        co_return common::Failure{std::move(error)};
 
     http::HttpRequest retry = error.request;
     retry.headers.set("Authorization", "Bearer " + newToken->toUtf8());

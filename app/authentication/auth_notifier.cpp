@@ -234,7 +234,7 @@ QCoro::Task<AuthResult<AuthResponse>> AuthNotifier::signInWithEmailAndPassword(Q
                                          : session     ? session->user
                                                        : std::nullopt;
     if (!session || session->accessToken.isEmpty() || !user) {
-        co_return result::Failure{AuthFailure{
+        co_return common::Failure{AuthFailure{
             AuthFailureKind::NoSession, QStringLiteral("No session created"), std::nullopt}};
     }
     m_user = user;
@@ -246,7 +246,7 @@ QCoro::Task<AuthResult<AuthResponse>> AuthNotifier::signInWithEmailAndPassword(Q
     } catch (const std::exception &e) {
         logging::getLogger().error(QStringLiteral("Failed to fetch user profile after sign in"),
                                    QString::fromUtf8(e.what()));
-        co_return result::Failure{
+        co_return common::Failure{
             AuthFailure{AuthFailureKind::Unknown,
                         QStringLiteral("Could not load user profile after sign in"),
                         QString::fromUtf8(e.what())}};
@@ -364,25 +364,25 @@ QCoro::Task<void> AuthNotifier::syncAllIntegrations()
     co_await m_sync(std::move(integrations));
 }
 
-QCoro::Task<result::Result<void, QString>> AuthNotifier::deleteSelf()
+QCoro::Task<common::Result<void, QString>> AuthNotifier::deleteSelf()
 {
     QPointer<AuthNotifier> self(this);
     const auto client = backendClient();
     if (!client)
-        co_return result::Failure{QStringLiteral("The backend client is not available")};
+        co_return common::Failure{QStringLiteral("The backend client is not available")};
     if (!m_user && !m_repository->getCurrentUser())
-        co_return result::Failure{QStringLiteral("No user logged in")};
+        co_return common::Failure{QStringLiteral("No user logged in")};
     const http::HttpResult answer = co_await client->del(QStringLiteral("/api/users/me"));
     if (!self)
-        co_return result::Failure{QStringLiteral("Cancelled")};
+        co_return common::Failure{QStringLiteral("Cancelled")};
     if (answer.isFailure())
-        co_return result::Failure{answer.errorOrNull()->message};
+        co_return common::Failure{answer.errorOrNull()->message};
     const int status = answer.dataOrNull()->statusCode;
     if (status == 200 || status == 202 || status == 204) {
         co_await signOut();
-        co_return result::noValueSuccess;
+        co_return common::noValueSuccess;
     }
-    co_return result::Failure{QStringLiteral("Failed to delete account, %1").arg(status)};
+    co_return common::Failure{QStringLiteral("Failed to delete account, %1").arg(status)};
 }
 
 } // namespace tavrolo::authentication

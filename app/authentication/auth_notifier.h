@@ -84,7 +84,7 @@ public:
     /// Loads the record again unless it was loaded in the last 30 seconds.
     QCoro::Task<void> reload(bool notify = true);
     /// Deletes the account on the backend and signs out; the failure's text otherwise.
-    QCoro::Task<result::Result<void, QString>> deleteSelf();
+    QCoro::Task<common::Result<void, QString>> deleteSelf();
     QCoro::Task<void> syncAllIntegrations();
 
     void clearStartupNotice() { m_startupNotice.reset(); }

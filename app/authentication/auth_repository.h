@@ -3,7 +3,7 @@
 #include "authentication/auth_failure.h"
 #include "authentication/auth_types.h"
 #include "authentication/broadcast_stream.h"
-#include "data/result/result.h"
+#include "common/result.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -12,7 +12,7 @@
 namespace tavrolo::authentication {
 
 template<typename T>
-using AuthResult = result::Result<T, AuthFailure>;
+using AuthResult = common::Result<T, AuthFailure>;
 
 /// The boundary to the hosted authentication service. The asynchronous operations never
 /// throw: every error comes back as an AuthFailure.

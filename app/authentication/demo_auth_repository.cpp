@@ -18,24 +18,24 @@ DemoAuthRepository::DemoAuthRepository()
 QCoro::Task<AuthResult<AuthResponse>> DemoAuthRepository::signInWithEmailAndPassword(QString,
                                                                                      QString)
 {
-    co_return result::Failure{demoFailure()};
+    co_return common::Failure{demoFailure()};
 }
 
 QCoro::Task<AuthResult<AuthResponse>> DemoAuthRepository::signUpWithEmailAndPassword(QString,
                                                                                      QString)
 {
-    co_return result::Failure{demoFailure()};
+    co_return common::Failure{demoFailure()};
 }
 
 QCoro::Task<AuthResult<void>> DemoAuthRepository::signOut()
 {
     m_changes.add(AuthStateChange{AuthChangeEvent::SignedOut, std::nullopt});
-    co_return result::noValueSuccess;
+    co_return common::noValueSuccess;
 }
 
 QCoro::Task<AuthResult<void>> DemoAuthRepository::refreshSession()
 {
-    co_return result::Failure{demoFailure()};
+    co_return common::Failure{demoFailure()};
 }
 
 StreamSubscription

@@ -220,11 +220,11 @@ QCoro::Task<HostedAuthResult<void>> HostedAuthClient::signOut()
             // The service no longer knows the session: it has ended there already.
             const bool alreadyEnded = status == 401 || status == 403 || status == 404;
             if (!alreadyEnded)
-                co_return result::Failure{toHostedError(*answer.errorOrNull())};
+                co_return common::Failure{toHostedError(*answer.errorOrNull())};
         }
     }
     co_await setSession(std::nullopt, HostedAuthEvent::SignedOut);
-    co_return result::noValueSuccess;
+    co_return common::noValueSuccess;
 }
 
 QCoro::Task<HostedAuthResult<HostedAuthResponse>> HostedAuthClient::refreshSession()
@@ -246,7 +246,7 @@ QCoro::Task<void> HostedAuthClient::runRefresh(std::shared_ptr<PendingRefresh> p
         missing.message = QStringLiteral("Auth session missing!");
         missing.status = QStringLiteral("400");
         missing.code = QStringLiteral("session_missing");
-        outcome.emplace(result::Failure{std::move(missing)});
+        outcome.emplace(common::Failure{std::move(missing)});
     } else {
         Json body = Json::object();
         body["refresh_token"] = m_session->refreshToken.toStdString();
@@ -320,7 +320,7 @@ QCoro::Task<HostedAuthResult<HostedAuthResponse>> HostedAuthClient::postForSessi
     request.body = std::move(body);
     const http::HttpResult answer = co_await d->http->send(request);
     if (answer.isFailure())
-        co_return result::Failure{toHostedError(*answer.errorOrNull())};
+        co_return common::Failure{toHostedError(*answer.errorOrNull())};
 
     const http::HttpResponse response = *answer.dataOrNull();
     const Json &data = response.data;
@@ -335,7 +335,7 @@ QCoro::Task<HostedAuthResult<HostedAuthResponse>> HostedAuthClient::postForSessi
         }
         parsed.session = HostedSession::fromJson(sessionJson);
         if (!parsed.session) {
-            co_return result::Failure{
+            co_return common::Failure{
                 HostedAuthError{QStringLiteral("Invalid session in the service's answer"),
                                 QString::number(response.statusCode),
                                 std::nullopt}};
@@ -346,7 +346,7 @@ QCoro::Task<HostedAuthResult<HostedAuthResponse>> HostedAuthClient::postForSessi
     }
     if (parsed.session)
         co_await setSession(parsed.session, event);
-    co_return result::Success{std::move(parsed)};
+    co_return common::Success{std::move(parsed)};
 }
 
 } // namespace tavrolo::authentication

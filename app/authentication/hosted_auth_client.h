@@ -2,7 +2,7 @@
 
 #include "authentication/broadcast_stream.h"
 #include "authentication/hosted_auth_types.h"
-#include "data/result/result.h"
+#include "common/result.h"
 
 #include <QUrl>
 #include <qcoro/qcorotask.h>
@@ -29,7 +29,7 @@ class OneShot;
 }
 
 template<typename T>
-using HostedAuthResult = result::Result<T, HostedAuthError>;
+using HostedAuthResult = common::Result<T, HostedAuthError>;
 
 struct HostedAuthClientOptions
 {

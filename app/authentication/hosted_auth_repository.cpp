@@ -142,15 +142,15 @@ HostedAuthRepository::signInWithEmailAndPassword(QString email, QString password
     try {
         const auto answer = co_await m_client->signInWithPassword(email, password);
         if (answer.isFailure())
-            co_return result::Failure{
+            co_return common::Failure{
                 logServiceError(QStringLiteral("Authentication failed"), *answer.errorOrNull())};
         const HostedAuthResponse response = *answer.dataOrNull();
         if (!response.session)
-            co_return result::Failure{AuthFailure{
+            co_return common::Failure{AuthFailure{
                 AuthFailureKind::NoSession, QStringLiteral("No session created"), std::nullopt}};
-        co_return result::Success{toAuthResponse(response)};
+        co_return common::Success{toAuthResponse(response)};
     } catch (const std::exception &e) {
-        co_return result::Failure{
+        co_return common::Failure{
             logUnexpected(QStringLiteral("Unexpected error during sign in"), e)};
     }
 }
@@ -161,11 +161,11 @@ HostedAuthRepository::signUpWithEmailAndPassword(QString email, QString password
     try {
         const auto answer = co_await m_client->signUp(email, password);
         if (answer.isFailure())
-            co_return result::Failure{
+            co_return common::Failure{
                 logServiceError(QStringLiteral("Sign up failed"), *answer.errorOrNull())};
-        co_return result::Success{toAuthResponse(*answer.dataOrNull())};
+        co_return common::Success{toAuthResponse(*answer.dataOrNull())};
     } catch (const std::exception &e) {
-        co_return result::Failure{
+        co_return common::Failure{
             logUnexpected(QStringLiteral("Unexpected error during sign up"), e)};
     }
 }
@@ -175,11 +175,11 @@ QCoro::Task<AuthResult<void>> HostedAuthRepository::signOut()
     try {
         const auto answer = co_await m_client->signOut();
         if (answer.isFailure())
-            co_return result::Failure{
+            co_return common::Failure{
                 logServiceError(QStringLiteral("Sign out failed"), *answer.errorOrNull())};
-        co_return result::noValueSuccess;
+        co_return common::noValueSuccess;
     } catch (const std::exception &e) {
-        co_return result::Failure{
+        co_return common::Failure{
             logUnexpected(QStringLiteral("Unexpected error during sign out"), e)};
     }
 }
@@ -189,11 +189,11 @@ QCoro::Task<AuthResult<void>> HostedAuthRepository::refreshSession()
     try {
         const auto answer = co_await m_client->refreshSession();
         if (answer.isFailure())
-            co_return result::Failure{
+            co_return common::Failure{
                 logServiceError(QStringLiteral("Session refresh failed"), *answer.errorOrNull())};
-        co_return result::noValueSuccess;
+        co_return common::noValueSuccess;
     } catch (const std::exception &e) {
-        co_return result::Failure{
+        co_return common::Failure{
             logUnexpected(QStringLiteral("Unexpected error refreshing session"), e)};
     }
 }

@@ -79,7 +79,7 @@ QCoro::Task<void> HttpInterceptor::onResponse(HttpResponse &)
 
 QCoro::Task<HttpResult> HttpInterceptor::onError(HttpError error)
 {
-    co_return result::Failure{std::move(error)};
+    co_return common::Failure{std::move(error)};
 }
 
 HttpClient::HttpClient(HttpClientOptions options)
@@ -165,7 +165,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request)
             try {
                 for (const auto &interceptor : m_interceptors)
                     co_await interceptor->onResponse(response);
-                co_return result::Success{std::move(response)};
+                co_return common::Success{std::move(response)};
             } catch (const std::exception &e) {
                 failure =
                     HttpError{HttpErrorKind::Other, QString::fromUtf8(e.what()), request, response};
@@ -183,7 +183,7 @@ QCoro::Task<HttpResult> HttpClient::passError(HttpError error)
             co_return outcome;
         error = *outcome.errorOrNull();
     }
-    co_return result::Failure{std::move(error)};
+    co_return common::Failure{std::move(error)};
 }
 
 QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
@@ -213,7 +213,7 @@ QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || watcher.abortKind())
-        co_return result::Failure{transportError(reply, watcher, request)};
+        co_return common::Failure{transportError(reply, watcher, request)};
 
     HttpResponse response;
     response.statusCode = status.toInt();
@@ -223,7 +223,7 @@ QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
     response.request = request;
     response.data = co_await decodeBody(
         response.rawBody, response.headers.value("Content-Type").value_or(QByteArray()));
-    co_return result::Success{std::move(response)};
+    co_return common::Success{std::move(response)};
 }
 
 QCoro::Task<nlohmann::ordered_json> HttpClient::decodeBody(QByteArray body, QByteArray contentType)

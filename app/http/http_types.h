@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/result/result.h"
+#include "common/result.h"
 #include "http/http_error_kind.h"
 
 #include <QByteArray>
@@ -107,6 +107,6 @@ struct HttpError
     }
 };
 
-using HttpResult = result::Result<HttpResponse, HttpError>;
+using HttpResult = common::Result<HttpResponse, HttpError>;
 
 } // namespace tavrolo::http

@@ -58,7 +58,7 @@ QCoro::Task<void> RequestLogInterceptor::onResponse(HttpResponse &response)
 QCoro::Task<HttpResult> RequestLogInterceptor::onError(HttpError error)
 {
     complete(error.request, error.response ? &*error.response : nullptr, errorMessageOf(error));
-    co_return result::Failure{std::move(error)};
+    co_return common::Failure{std::move(error)};
 }
 
 void RequestLogInterceptor::complete(const HttpRequest &request,

@@ -60,7 +60,7 @@ QCoro::Task<HttpResult> TimingInterceptor::onError(HttpError error)
         if (m_printResponseBodies)
             m_sink(QStringLiteral("responseBody: ") + QString::fromUtf8(error.response->rawBody));
     }
-    co_return result::Failure{std::move(error)};
+    co_return common::Failure{std::move(error)};
 }
 
 } // namespace tavrolo::http

@@ -63,12 +63,12 @@ QCoro::Task<SecureStoreResult<std::optional<QString>>> KeychainSecureStore::read
         co_await run(job.get());
         switch (job->error()) {
         case QKeychain::NoError:
-            co_return result::Success{std::optional<QString>(job->textData())};
+            co_return common::Success{std::optional<QString>(job->textData())};
         case QKeychain::EntryNotFound:
-            co_return result::Success{std::optional<QString>()};
+            co_return common::Success{std::optional<QString>()};
         default:
             if (!meansNoKeychain(job->error()))
-                co_return result::Failure{SecureStoreError{job->errorString()}};
+                co_return common::Failure{SecureStoreError{job->errorString()}};
             switchToMemory(job->errorString());
             break;
         }
@@ -83,9 +83,9 @@ QCoro::Task<SecureStoreResult<void>> KeychainSecureStore::write(QString key, QSt
         job->setTextData(value);
         co_await run(job.get());
         if (job->error() == QKeychain::NoError)
-            co_return result::noValueSuccess;
+            co_return common::noValueSuccess;
         if (!meansNoKeychain(job->error()))
-            co_return result::Failure{SecureStoreError{job->errorString()}};
+            co_return common::Failure{SecureStoreError{job->errorString()}};
         switchToMemory(job->errorString());
     }
     co_return co_await m_memory.write(std::move(key), std::move(value));
@@ -97,9 +97,9 @@ QCoro::Task<SecureStoreResult<void>> KeychainSecureStore::remove(QString key)
         auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
         co_await run(job.get());
         if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
-            co_return result::noValueSuccess;
+            co_return common::noValueSuccess;
         if (!meansNoKeychain(job->error()))
-            co_return result::Failure{SecureStoreError{job->errorString()}};
+            co_return common::Failure{SecureStoreError{job->errorString()}};
         switchToMemory(job->errorString());
     }
     co_return co_await m_memory.remove(std::move(key));

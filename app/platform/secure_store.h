@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/result/result.h"
+#include "common/result.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -16,7 +16,7 @@ struct SecureStoreError
 };
 
 template<typename T>
-using SecureStoreResult = result::Result<T, SecureStoreError>;
+using SecureStoreResult = common::Result<T, SecureStoreError>;
 
 /// Secrets (tokens, API keys) that must never land in a plain file or a log.
 class SecureStore

@@ -8,6 +8,7 @@
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
+#include "features/training/metric_source/training_domain_source.h"
 #include "features/training/optimal_zone/efficiency_zone_analyzer.h"
 #include "features/training/race/race_registration.h"
 #include "features/training/usecases/training_session_metric_steps.h"
@@ -71,6 +72,14 @@ void registerTrainingServices(runtime::ServiceRegistry &registry,
     race::registerRaceServices(registry);
     registry.lazyPut<metric_query_engine::OptimalHrZoneSource>(
         [database] { return optimalHrZoneSource(database); });
+    // The metric query engine reads training sessions through the training feature's source.
+    registry.lazyPut<metric_query_engine::MetricDomainSource>(
+        [database, &registry]() -> std::shared_ptr<metric_query_engine::MetricDomainSource> {
+            auto *source = new training::TrainingDomainSource(*database, registry);
+            return std::shared_ptr<training::TrainingDomainSource>(
+                source, [database](training::TrainingDomainSource *p) { delete p; });
+        },
+        QStringLiteral("training"));
     registry.lazyPut<training::UuidGenerator>(
         [] { return std::make_shared<training::UuidGenerator>(); });
     registry.lazyPut<training::ThresholdChangeNotifier>(

@@ -9,7 +9,7 @@
 #include "data/database/training_sessions_table.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/queries/get_sessions.h"
-#include "features/training/data/queries/get_sessions_for_range_map.h"
+#include "features/training/metric_source/get_sessions_for_range_map.h"
 #include "runtime/service_registry.h"
 
 #include <QCoreApplication>

@@ -221,7 +221,7 @@ TEST_F(AuthNotifierTest, ASignInWhoseSessionHasNoTokenIsNoSession)
     AuthResponse response;
     response.session.emplace();
     response.user = AuthUser{QStringLiteral("u-1"), std::nullopt};
-    repository->signInOutcome = result::Success{response};
+    repository->signInOutcome = common::Success{response};
     auto notifier = makeNotifier();
 
     const auto outcome = tavrolo::testing::awaitTask(
@@ -235,7 +235,7 @@ TEST_F(AuthNotifierTest, ASignInWhoseSessionHasNoTokenIsNoSession)
 TEST_F(AuthNotifierTest, ASignInLoadsTheRecordAndNotifies)
 {
     repository->signInOutcome =
-        result::Success{AuthResponse{sessionWithToken(QStringLiteral("tok")), std::nullopt}};
+        common::Success{AuthResponse{sessionWithToken(QStringLiteral("tok")), std::nullopt}};
     server.setHandler(
         [](const RecordedRequest &) { return ScriptedResponse::json(200, userRecordBody); });
     auto notifier = makeNotifier();

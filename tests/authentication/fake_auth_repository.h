@@ -33,7 +33,7 @@ public:
     {
         ++signOuts;
         session.reset();
-        co_return result::noValueSuccess;
+        co_return common::noValueSuccess;
     }
 
     QCoro::Task<AuthResult<void>> refreshSession() override
@@ -42,12 +42,12 @@ public:
         if (refreshDelay.count() > 0)
             co_await runtime::Clock::shared()->sleep(refreshDelay);
         if (!refreshedToken) {
-            co_return result::Failure{AuthFailure{
+            co_return common::Failure{AuthFailure{
                 AuthFailureKind::SessionExpired, QStringLiteral("refresh refused"), std::nullopt}};
         }
         session = AuthSession{*refreshedToken, user()};
         expired = false;
-        co_return result::noValueSuccess;
+        co_return common::noValueSuccess;
     }
 
     [[nodiscard]] bool isSessionExpired() const override { return !session || expired; }
@@ -83,7 +83,7 @@ public:
     bool expired = false;
     std::optional<QString> refreshedToken;
     std::chrono::milliseconds refreshDelay{0};
-    AuthResult<AuthResponse> signInOutcome = result::Failure{AuthFailure{}};
+    AuthResult<AuthResponse> signInOutcome = common::Failure{AuthFailure{}};
     int signIns = 0;
     int signOuts = 0;
     int refreshes = 0;

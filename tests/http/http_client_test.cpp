@@ -283,8 +283,8 @@ public:
     {
         m_trace << m_name + QStringLiteral(":error");
         if (m_answerErrors && error.response)
-            co_return result::Success{*error.response};
-        co_return result::Failure{std::move(error)};
+            co_return common::Success{*error.response};
+        co_return common::Failure{std::move(error)};
     }
 
 private:

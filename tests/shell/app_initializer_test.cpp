@@ -86,6 +86,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                      keyOf<zone_revisions::ZoneResolver>(),
                      keyOf<race::RaceResultsRepository>(),
                      keyOf<metric_query_engine::OptimalHrZoneSource>(),
+                     keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("training")),
                      keyOf<training::UuidGenerator>(),
                      keyOf<training::ThresholdChangeNotifier>(),
                      keyOf<training::AbstractSessionMetricSteps>(),

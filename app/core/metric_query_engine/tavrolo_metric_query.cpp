@@ -7,7 +7,6 @@
 #include "core/metric_query/post_process.h"
 #include "core/metric_query/tag_enrichment.h"
 #include "core/metric_query_engine/query_variables.h"
-#include "core/metric_query_engine/training_domain_source.h"
 #include "core/metric_query_engine/wellness_rows.h"
 #include "data/database/tavrolo_database.h"
 #include "logging/log_manager.h"
@@ -53,13 +52,7 @@ std::shared_ptr<T> findPreferringLocalOnly(runtime::ServiceRegistry &registry)
 std::shared_ptr<MetricDomainSource> sourceForDomain(runtime::ServiceRegistry &registry,
                                                     const QString &domain)
 {
-    if (auto source = findOptional<MetricDomainSource>(registry, sourceTagOfDomain(domain)))
-        return source;
-    if (domain == QLatin1String("training")) {
-        if (auto database = findOptional<database::TavroloDatabase>(registry))
-            return std::make_shared<TrainingDomainSource>(*database, registry);
-    }
-    return nullptr;
+    return findOptional<MetricDomainSource>(registry, sourceTagOfDomain(domain));
 }
 
 void appendUnique(QStringList &list, const QString &text)

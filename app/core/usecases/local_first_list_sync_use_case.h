@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/result.h"
+#include "common/use_case.h"
 #include "core/usecases/storage_sync_policy.h"
-#include "core/usecases/use_case.h"
-#include "data/result/result.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -18,7 +18,7 @@ namespace tavrolo::usecases {
 /// enabled: it loads the local items and reports them as not synced. Every error is logged
 /// under the use case's tag and returned as its typed failure.
 template<typename Item, typename R, typename F, typename Repository>
-class LocalFirstListSyncUseCase : public UseCase<result::Result<R, F>, NoParams>
+class LocalFirstListSyncUseCase : public common::UseCase<common::Result<R, F>, common::NoParams>
 {
 public:
     LocalFirstListSyncUseCase(std::shared_ptr<Repository> localRepository,
@@ -29,7 +29,7 @@ public:
         , m_syncPolicy(std::move(syncPolicy))
     {}
 
-    [[nodiscard]] QCoro::Task<result::Result<R, F>> call(NoParams) override
+    [[nodiscard]] QCoro::Task<common::Result<R, F>> call(common::NoParams) override
     {
         std::exception_ptr failure;
         try {
@@ -39,13 +39,13 @@ public:
             logger.debug(logTag() + QStringLiteral(": Loaded %1 local ").arg(count)
                          + entityLabel());
             logger.debug(logTag() + QStringLiteral(": Cloud sync disabled, using local data only"));
-            co_return result::Success<R>{buildResult(false, count)};
+            co_return common::Success<R>{buildResult(false, count)};
         } catch (...) {
             failure = std::current_exception();
         }
         logging::getLogger().error(logTag() + QStringLiteral(": Sync failed"),
                                    runtime::describeError(failure).message);
-        co_return result::Failure<F>{mapFailure(failure)};
+        co_return common::Failure<F>{mapFailure(failure)};
     }
 
 protected:

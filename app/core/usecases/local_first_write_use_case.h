@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/result.h"
+#include "common/use_case.h"
 #include "core/usecases/storage_sync_policy.h"
-#include "core/usecases/use_case.h"
-#include "data/result/result.h"
 #include "data/storage/icloud_config_sync_service.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
@@ -20,7 +20,7 @@ namespace tavrolo::usecases {
 /// arm the debounced configuration upload. Nothing is sent to a remote service. Every error is
 /// logged under the use case's tag and returned as its typed failure.
 template<typename P, typename F, typename Repository>
-class LocalFirstWriteUseCase : public UseCase<result::Result<void, F>, P>
+class LocalFirstWriteUseCase : public common::UseCase<common::Result<void, F>, P>
 {
 public:
     LocalFirstWriteUseCase(std::shared_ptr<Repository> localRepository,
@@ -31,7 +31,7 @@ public:
         , m_syncPolicy(std::move(syncPolicy))
     {}
 
-    [[nodiscard]] QCoro::Task<result::Result<void, F>> call(P params) override
+    [[nodiscard]] QCoro::Task<common::Result<void, F>> call(P params) override
     {
         std::exception_ptr failure;
         try {
@@ -41,13 +41,13 @@ public:
             }
             logging::getLogger().debug(logTag()
                                        + QStringLiteral(": Cloud sync disabled, local write only"));
-            co_return result::noValueSuccess;
+            co_return common::noValueSuccess;
         } catch (...) {
             failure = std::current_exception();
         }
         logging::getLogger().error(logTag() + QStringLiteral(": Local write failed"),
                                    runtime::describeError(failure).message);
-        co_return result::Failure<F>{mapFailure(failure)};
+        co_return common::Failure<F>{mapFailure(failure)};
     }
 
 protected:

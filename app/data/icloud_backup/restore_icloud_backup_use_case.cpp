@@ -90,14 +90,14 @@ RestoreICloudBackupUseCase::call(RestoreICloudBackupParams params)
     std::optional<RestoreICloudBackupOutcome> outcome;
     try {
         co_await restore(run);
-        outcome.emplace(result::Success{RestoreICloudBackupResult{run.sqliteReplaced}});
+        outcome.emplace(common::Success{RestoreICloudBackupResult{run.sqliteReplaced}});
     } catch (const RestoreAbandoned &) {
         // As if the process died here: nothing more is touched.
-        co_return result::Failure{RestoreICloudBackupFailure{}};
+        co_return common::Failure{RestoreICloudBackupFailure{}};
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error restoring backup"),
                                    runtime::errorMessage());
-        outcome.emplace(result::Failure{RestoreICloudBackupFailure{}});
+        outcome.emplace(common::Failure{RestoreICloudBackupFailure{}});
     }
     if (outcome->isFailure()) {
         co_await rollBack(run);

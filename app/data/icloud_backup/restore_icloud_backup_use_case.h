@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/usecases/use_case.h"
+#include "common/result.h"
+#include "common/use_case.h"
 #include "data/icloud_backup/icloud_backup_metadata.h"
 #include "data/icloud_backup/restore_interfaces.h"
-#include "data/result/result.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +28,7 @@ struct RestoreICloudBackupFailure
 };
 
 using RestoreICloudBackupOutcome =
-    result::Result<RestoreICloudBackupResult, RestoreICloudBackupFailure>;
+    common::Result<RestoreICloudBackupResult, RestoreICloudBackupFailure>;
 
 /// The points of a restore at which a crash is simulated by tests: returning true from the
 /// hook stops the restore on the spot, leaving every file as it stands.
@@ -46,7 +46,7 @@ using RestoreInterruption = std::function<bool(RestoreStage)>;
 /// a journal and moves the copies in; any failure puts the previous files back and reopens
 /// what was open.
 class RestoreICloudBackupUseCase final
-    : public usecases::UseCase<RestoreICloudBackupOutcome, RestoreICloudBackupParams>
+    : public common::UseCase<RestoreICloudBackupOutcome, RestoreICloudBackupParams>
 {
 public:
     RestoreICloudBackupUseCase(std::shared_ptr<ICloudBackupRepository> repository,

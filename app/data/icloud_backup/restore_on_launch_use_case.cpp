@@ -40,7 +40,7 @@ RestoreICloudBackupOnLaunchUseCase::RestoreICloudBackupOnLaunchUseCase(
     , m_restore(std::move(restore))
 {}
 
-QCoro::Task<RestoreOnLaunchOutcome> RestoreICloudBackupOnLaunchUseCase::call(usecases::NoParams)
+QCoro::Task<RestoreOnLaunchOutcome> RestoreICloudBackupOnLaunchUseCase::call(common::NoParams)
 {
     std::optional<RestoreICloudBackupOnLaunchResult> value;
     try {
@@ -51,9 +51,9 @@ QCoro::Task<RestoreOnLaunchOutcome> RestoreICloudBackupOnLaunchUseCase::call(use
                                    error.message);
     }
     if (!value) {
-        co_return result::Failure{RestoreICloudBackupFailure{}};
+        co_return common::Failure{RestoreICloudBackupFailure{}};
     }
-    co_return result::Success{std::move(*value)};
+    co_return common::Success{std::move(*value)};
 }
 
 QCoro::Task<RestoreICloudBackupOnLaunchResult>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/usecases/use_case.h"
+#include "common/use_case.h"
 #include "data/icloud_backup/restore_icloud_backup_use_case.h"
 
 #include <functional>
@@ -17,12 +17,12 @@ struct RestoreICloudBackupOnLaunchResult
 };
 
 using RestoreOnLaunchOutcome =
-    result::Result<RestoreICloudBackupOnLaunchResult, RestoreICloudBackupFailure>;
+    common::Result<RestoreICloudBackupOnLaunchResult, RestoreICloudBackupFailure>;
 
 /// Restores the latest backup at start-up when it is newer than the local database: cheap
 /// checks (manifest, size and time) first, the local checksum only when they do not settle it.
 class RestoreICloudBackupOnLaunchUseCase final
-    : public usecases::UseCase<RestoreOnLaunchOutcome, usecases::NoParams>
+    : public common::UseCase<RestoreOnLaunchOutcome, common::NoParams>
 {
 public:
     using RestoreFunction = std::function<QCoro::Task<bool>(ICloudBackupMetadata)>;
@@ -32,7 +32,7 @@ public:
                                        std::shared_ptr<LocalBackupManifestStore> manifestStore,
                                        RestoreFunction restore);
 
-    [[nodiscard]] QCoro::Task<RestoreOnLaunchOutcome> call(usecases::NoParams params) override;
+    [[nodiscard]] QCoro::Task<RestoreOnLaunchOutcome> call(common::NoParams params) override;
 
 private:
     QCoro::Task<RestoreICloudBackupOnLaunchResult> decide();

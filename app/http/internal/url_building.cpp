@@ -27,20 +27,20 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
                   == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
-result::Result<QUrl, QString> buildRequestUrl(const QUrl &baseUrl, const HttpRequest &request)
+common::Result<QUrl, QString> buildRequestUrl(const QUrl &baseUrl, const HttpRequest &request)
 {
     const QUrl given(request.path, QUrl::StrictMode);
     QUrl url;
     if (given.isValid() && !given.scheme().isEmpty()) {
         if (!isWebScheme(given))
-            return result::Failure{QStringLiteral("Only http and https URLs can be requested")};
+            return common::Failure{QStringLiteral("Only http and https URLs can be requested")};
         // A client with a base URL talks to that origin only, also when an answer names a URL.
         if (!baseUrl.isEmpty() && !sameOrigin(given, baseUrl))
-            return result::Failure{QStringLiteral("Request URL leaves the base URL's origin")};
+            return common::Failure{QStringLiteral("Request URL leaves the base URL's origin")};
         url = given;
     } else {
         if (!baseUrl.isValid() || baseUrl.isEmpty())
-            return result::Failure{QStringLiteral("No base URL for a relative path")};
+            return common::Failure{QStringLiteral("No base URL for a relative path")};
         QString base = baseUrl.toString(QUrl::FullyEncoded);
         while (base.endsWith(QLatin1Char('/')))
             base.chop(1);
@@ -49,7 +49,7 @@ result::Result<QUrl, QString> buildRequestUrl(const QUrl &baseUrl, const HttpReq
         url = QUrl(base + separator + request.path, QUrl::StrictMode);
         // A path from a server answer must not lead the request (and its token) elsewhere.
         if (!url.isValid() || !sameOrigin(url, baseUrl))
-            return result::Failure{QStringLiteral("Request path leaves the base URL's origin")};
+            return common::Failure{QStringLiteral("Request path leaves the base URL's origin")};
     }
     if (!request.query.empty()) {
         QByteArray query = url.query(QUrl::FullyEncoded).toUtf8();
@@ -58,7 +58,7 @@ result::Result<QUrl, QString> buildRequestUrl(const QUrl &baseUrl, const HttpReq
         query += encodedQuery(request.query);
         url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     }
-    return result::Success{url};
+    return common::Success{url};
 }
 
 } // namespace tavrolo::http::internal

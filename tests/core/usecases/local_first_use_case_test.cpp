@@ -283,7 +283,7 @@ TEST_F(LocalFirstUseCaseTest, ListSyncReportsTheLocalItemsAsNotSynced)
         m_logs.clear();
         m_repository->dashboards.assign(count, Dashboard{u"d"_qs});
         SyncDashboardsUseCase sync(m_repository, m_repository, StorageSyncPolicy::shared());
-        const auto result = awaitTask(sync.call(NoParams{}));
+        const auto result = awaitTask(sync.call(common::NoParams{}));
         EXPECT_EQ(result.dataOrNull(), (SyncResult{false, count}));
         EXPECT_EQ(
             m_logs.messages(logging::LogLevel::Debug),
@@ -296,7 +296,7 @@ TEST_F(LocalFirstUseCaseTest, FailedListLoadIsATypedFailure)
 {
     m_repository->failReads = true;
     SyncDashboardsUseCase sync(m_repository, m_repository, StorageSyncPolicy::shared());
-    const auto result = awaitTask(sync.call(NoParams{}));
+    const auto result = awaitTask(sync.call(common::NoParams{}));
     EXPECT_EQ(result.errorOrNull(), u"no such table"_qs);
     EXPECT_EQ(m_logs.messages(logging::LogLevel::Error),
               QStringList{u"SyncDashboardsUseCase: Sync failed"_qs});

@@ -1,6 +1,5 @@
 #include "features/training/data/save_training_session_use_case.h"
 
-#include "core/metric_query/metric_query_cache.h"
 #include "data/database/devices_table.h"
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
@@ -401,7 +400,7 @@ SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSession
     }
 }
 
-QCoro::Task<result::Result<void, SaveTrainingSessionFailure>>
+QCoro::Task<common::Result<void, SaveTrainingSessionFailure>>
 SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
 {
     const bool required = params.requireDuckDbSamples;
@@ -449,7 +448,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         logging::getLogger().error(
             QStringLiteral("SaveTrainingSessionUseCase: failed to save session"),
             runtime::errorMessage(error));
-        co_return result::Failure<SaveTrainingSessionFailure>{
+        co_return common::Failure<SaveTrainingSessionFailure>{
             SaveTrainingSessionDatabaseError{error, {}}};
     }
 
@@ -463,7 +462,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         logging::getLogger().error(
             QStringLiteral("Failed to save samples to DuckDB for session %1").arg(session->id()),
             runtime::errorMessage(error));
-        co_return result::Failure<SaveTrainingSessionFailure>{
+        co_return common::Failure<SaveTrainingSessionFailure>{
             SaveTrainingSessionDuckDbSamplesError{error, {}}};
     }
     if (!store) {
@@ -471,19 +470,18 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         if (m_registry.tryFind<AbstractSessionRouteMatcher>()) {
             co_await matchSessionToRoutes(store, *session);
         }
-        co_return result::noValueSuccess;
+        co_return common::noValueSuccess;
     }
     if (!store->isInitialized()) {
-        co_return result::noValueSuccess;
+        co_return common::noValueSuccess;
     }
     try {
         samplestore::TrainingSessionSamples samples = sessionSamplesOf(*session, session->id());
         // A session that carries no samples (one read back without them) must not wipe the
         // stored ones.
         if (hasAnySample(samples) || required) {
+            // The sample store's commit listener clears the query cache built on the old ones.
             co_await samplestore::saveTrainingSessionSamplesToDuckDB(store, std::move(samples));
-            // Queries cached over the old samples must not outlive them.
-            metric_query::invalidateMetricQueryCache(m_registry);
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
@@ -491,13 +489,13 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
             QStringLiteral("Failed to save samples to DuckDB for session %1").arg(session->id()),
             runtime::errorMessage(error));
         if (required) {
-            co_return result::Failure<SaveTrainingSessionFailure>{
+            co_return common::Failure<SaveTrainingSessionFailure>{
                 SaveTrainingSessionDuckDbSamplesError{error, {}}};
         }
-        co_return result::noValueSuccess;
+        co_return common::noValueSuccess;
     }
     co_await matchSessionToRoutes(store, *session);
-    co_return result::noValueSuccess;
+    co_return common::noValueSuccess;
 }
 
 } // namespace tavrolo::training

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/result/result.h"
+#include "common/result.h"
 #include "features/training/model/training_session.h"
 
 #include <QString>
@@ -73,7 +73,7 @@ public:
                                runtime::ServiceRegistry &registry,
                                SampleStoreOpener openSampleStore = {});
 
-    QCoro::Task<result::Result<void, SaveTrainingSessionFailure>>
+    QCoro::Task<common::Result<void, SaveTrainingSessionFailure>>
     call(SaveTrainingSessionParams params);
 
     /// The session under `forcedId`: sub-sessions and laps get ids from their start times and

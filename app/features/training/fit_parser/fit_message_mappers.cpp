@@ -1,7 +1,7 @@
 #include "features/training/fit_parser/fit_message_mappers.h"
 
-#include "features/training/fit/messages/file_id_message.h"
-#include "features/training/fit/profile/profile_type.h"
+#include "tavrolo_fit_tool/fit/messages/file_id_message.h"
+#include "tavrolo_fit_tool/fit/profile/profile_type.h"
 
 #include <algorithm>
 #include <array>

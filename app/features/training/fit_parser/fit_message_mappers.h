@@ -2,13 +2,13 @@
 
 // The mappers from decoded FIT messages to the training session model.
 
-#include "features/training/fit/fit_file.h"
-#include "features/training/fit/messages/lap_message.h"
-#include "features/training/fit/messages/session_message.h"
 #include "features/training/fit_parser/fit_parse_error.h"
 #include "features/training/model/device.h"
 #include "features/training/model/lap.h"
 #include "features/training/model/training_sub_session.h"
+#include "tavrolo_fit_tool/fit/fit_file.h"
+#include "tavrolo_fit_tool/fit/messages/lap_message.h"
+#include "tavrolo_fit_tool/fit/messages/session_message.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
 #include "features/training/fit_parser/fit_parser.h"
 
 #include "common/date_utils.h"
-#include "features/training/fit/messages/file_id_message.h"
-#include "features/training/fit/messages/lap_message.h"
-#include "features/training/fit/messages/record_message.h"
-#include "features/training/fit/messages/session_message.h"
-#include "features/training/fit/profile/profile_type.h"
 #include "features/training/fit_parser/fit_message_mappers.h"
 #include "features/training/fit_parser/internal/lap_samples.h"
 #include "features/training/fit_parser/internal/session_assembly.h"
 #include "features/training/fit_parser/lap_record_assignment.h"
+#include "tavrolo_fit_tool/fit/messages/file_id_message.h"
+#include "tavrolo_fit_tool/fit/messages/lap_message.h"
+#include "tavrolo_fit_tool/fit/messages/record_message.h"
+#include "tavrolo_fit_tool/fit/messages/session_message.h"
+#include "tavrolo_fit_tool/fit/profile/profile_type.h"
 
 #include <chrono>
 #include <unordered_map>

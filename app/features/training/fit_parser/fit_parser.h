@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/training/fit/fit_file.h"
 #include "features/training/fit_parser/fit_parse_error.h"
 #include "features/training/model/training_session.h"
+#include "tavrolo_fit_tool/fit/fit_file.h"
 
 #include <QString>
 

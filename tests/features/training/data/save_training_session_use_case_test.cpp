@@ -223,7 +223,7 @@ protected:
             }));
     }
 
-    result::Result<void, SaveTrainingSessionFailure> save(SaveTrainingSessionParams params)
+    common::Result<void, SaveTrainingSessionFailure> save(SaveTrainingSessionParams params)
     {
         SaveTrainingSessionUseCase useCase(m_database, m_registry);
         return awaitTask(useCase.call(std::move(params)));
@@ -252,14 +252,14 @@ protected:
     std::shared_ptr<FakeRouteMatcher> m_matcher = std::make_shared<FakeRouteMatcher>(m_calls);
 };
 
-bool succeeded(const result::Result<void, SaveTrainingSessionFailure> &result)
+bool succeeded(const common::Result<void, SaveTrainingSessionFailure> &result)
 {
     return result.when([] { return true; },
                        [](const SaveTrainingSessionFailure &) { return false; });
 }
 
 template<typename F>
-bool failedWith(const result::Result<void, SaveTrainingSessionFailure> &result)
+bool failedWith(const common::Result<void, SaveTrainingSessionFailure> &result)
 {
     return result.when([] { return false; },
                        [](const SaveTrainingSessionFailure &failure) {

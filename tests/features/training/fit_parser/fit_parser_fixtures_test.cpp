@@ -1,6 +1,6 @@
-#include "features/training/fit/messages/session_message.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "support/fixtures.h"
+#include "tavrolo_fit_tool/fit/messages/session_message.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "features/training/fit/fit_file_header.h"
-#include "features/training/fit/utils/crc.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "fit_activity_builder.h"
 #include "support/fixtures.h"
+#include "tavrolo_fit_tool/fit/fit_file_header.h"
+#include "tavrolo_fit_tool/fit/utils/crc.h"
 
 #include <QFile>
 

@@ -6,9 +6,9 @@
 // them.
 
 #include "common/date_time.h"
-#include "features/training/fit/fit_file_header.h"
-#include "features/training/fit/utils/byte_reader.h"
-#include "features/training/fit/utils/crc.h"
+#include "tavrolo_fit_tool/fit/fit_file_header.h"
+#include "tavrolo_fit_tool/fit/utils/byte_reader.h"
+#include "tavrolo_fit_tool/fit/utils/crc.h"
 
 #include <cmath>
 #include <cstdint>

@@ -42,7 +42,7 @@ std::optional<TrainingSession> parseRecorded(const QString &path)
     return result ? *result : std::nullopt;
 }
 
-bool succeeded(const result::Result<void, SaveTrainingSessionFailure> &result)
+bool succeeded(const common::Result<void, SaveTrainingSessionFailure> &result)
 {
     return result.when([] { return true; },
                        [](const SaveTrainingSessionFailure &) { return false; });

@@ -1,1 +1,0 @@
-#include "common/state_mixins/filter/filterable_controller_mixin.h"

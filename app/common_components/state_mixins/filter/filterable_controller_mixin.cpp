@@ -1,0 +1,1 @@
+#include "common_components/state_mixins/filter/filterable_controller_mixin.h"

@@ -1,0 +1,542 @@
+#include "features/training/metric_source/get_sessions_for_range_map.h"
+
+#include "data/database/devices_table.h"
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/training/data/queries/get_training_samples.h"
+#include "features/training/data/queries/session_rows.h"
+#include "features/training/data/session_column_mapping.h"
+#include "features/training/data/zone_durations.h"
+#include "features/training/data/zone_sources.h"
+#include "features/training/model/number_list.h"
+#include "features/training/model/training_units.h"
+#include "features/training/split_analysis/split_analysis_repository.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <set>
+
+namespace tavrolo::training {
+
+using metric_query::Row;
+using metric_query::Value;
+using metric_query::ValueList;
+using samplestore::SampleColumn;
+
+namespace {
+
+const QStringList baseColumns{QStringLiteral("id"),
+                              QStringLiteral("start_time"),
+                              QStringLiteral("end_time"),
+                              QStringLiteral("integration"),
+                              QStringLiteral("device_id"),
+                              QStringLiteral("type"),
+                              QStringLiteral("zone_revision_id")};
+
+/// A selected column with everything its values need, worked out once per request.
+struct SelectedColumn
+{
+    QString column;
+    ColumnValueType type = ColumnValueType::Text;
+    QString metric;
+    /// "training." + the metric name, then the requested aliases of the column.
+    QStringList keys;
+};
+
+/// What one request reads and computes, worked out from its variables once.
+struct Plan
+{
+    QStringList columns = baseColumns;
+    QSet<QString> requested;
+    SampleNeeds needs;
+    bool slowestPace = false;
+    bool splits = false;
+    std::vector<SelectedColumn> selected;
+};
+
+std::vector<SelectedColumn> selectedColumns(const Plan &plan)
+{
+    std::vector<SelectedColumn> selected;
+    for (const QString &column : plan.columns) {
+        SelectedColumn entry{column, getColumnType(column), columnToVariable(column), {}};
+        entry.keys << QStringLiteral("training.") + entry.metric;
+        for (const VariableColumn &alias : variableToColumnMap()) {
+            const QString aliasMetric = QString::fromLatin1(alias.metric);
+            if (column == QLatin1String(alias.column) && plan.requested.contains(aliasMetric)
+                && aliasMetric != entry.metric) {
+                entry.keys << QStringLiteral("training.") + aliasMetric;
+            }
+        }
+        selected.push_back(std::move(entry));
+    }
+    return selected;
+}
+
+Plan planFor(const QStringList &variables)
+{
+    Plan plan;
+    for (const QString &variable : variables) {
+        const QString metric = metricNameOf(variable);
+        const QString last = lastPartOf(variable);
+        plan.requested.insert(metric);
+        if (const VariableColumn *row = variableColumn(metric)) {
+            const QString column = QString::fromLatin1(row->column);
+            if (row->calculated) {
+                if (column == QLatin1String("pace_max")) {
+                    plan.slowestPace = true;
+                    plan.needs.speed = true;
+                }
+            } else if (isTrainingSessionColumn(column) && !plan.columns.contains(column)) {
+                // Sample variables name no column: they are served from the samples instead.
+                plan.columns << column;
+            }
+        }
+        plan.needs.heartRate = plan.needs.heartRate || metric == QLatin1String("hr_samples")
+                               || last.startsWith(QLatin1String("hr_zone"))
+                               || metric == QLatin1String("hr_min");
+        plan.needs.speed = plan.needs.speed || metric == QLatin1String("speed_samples")
+                           || last.startsWith(QLatin1String("pace_zone"));
+        plan.needs.position = plan.needs.position || metric == QLatin1String("position_samples");
+        plan.needs.power = plan.needs.power || last.startsWith(QLatin1String("power_zone"))
+                           || metric == QLatin1String("power_samples");
+        plan.splits = plan.splits || variable.contains(QLatin1String("split_type"))
+                      || variable.contains(QLatin1String("split_difference"));
+    }
+    plan.selected = selectedColumns(plan);
+    return plan;
+}
+
+QString statementText(const QStringList &columns, qsizetype integrationCount)
+{
+    const QString indent(6, u' ');
+    QString sql = indent + QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
+    sql += u'\n' + indent + QStringLiteral("FROM training_sessions");
+    sql += u'\n' + indent + QStringLiteral("WHERE start_time BETWEEN ? AND ?");
+    sql += u'\n' + indent;
+    if (integrationCount > 0) {
+        QStringList marks;
+        for (qsizetype i = 0; i < integrationCount; ++i) {
+            marks << QStringLiteral("?");
+        }
+        sql += QStringLiteral("AND integration IN (") + marks.join(u',') + u')';
+    }
+    sql += u'\n' + indent + QStringLiteral("ORDER BY start_time DESC") + u'\n' + indent;
+    return sql;
+}
+
+Value readValue(const database::SqlValue &stored, ColumnValueType type)
+{
+    if (database::isNull(stored)) {
+        return {};
+    }
+    const auto *integer = std::get_if<std::int64_t>(&stored);
+    const auto *real = std::get_if<double>(&stored);
+    const auto *text = std::get_if<QString>(&stored);
+    switch (type) {
+    case ColumnValueType::Text:
+        return text ? Value(*text) : Value(database::sqlValueText(stored));
+    case ColumnValueType::Integer:
+        return integer ? Value(*integer) : real ? Value(static_cast<std::int64_t>(*real)) : Value();
+    case ColumnValueType::Real:
+        return real ? Value(*real) : integer ? Value(static_cast<double>(*integer)) : Value();
+    case ColumnValueType::DateTime:
+        return integer ? Value(common::DateTime::fromSecondsSinceEpoch(*integer)) : Value();
+    case ColumnValueType::Boolean:
+        return integer ? Value(*integer != 0) : Value();
+    }
+    return {};
+}
+
+Value inMiles(const QString &metric, const Value &value)
+{
+    if (!value.isDouble()) {
+        return value;
+    }
+    const double v = value.toDouble();
+    if (metric == QLatin1String("speed_average") || metric == QLatin1String("speed_max")) {
+        return speedMetersPerSecondToMilesPerHour(v);
+    }
+    if (metric == QLatin1String("distance")) {
+        return metersToMiles(v);
+    }
+    if (metric == QLatin1String("pace_average") || metric == QLatin1String("pace_max")) {
+        return v * secondsPerKilometerToSecondsPerMileFactor;
+    }
+    return value;
+}
+
+template<typename V>
+ValueList sampleList(const TimeSeries<V> &series)
+{
+    ValueList list;
+    list.reserve(series.size());
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        Value value;
+        if constexpr (std::is_same_v<V, Coordinate>) {
+            value = Row{{QStringLiteral("lat"), series.valueAt(i).latitude},
+                        {QStringLiteral("lng"), series.valueAt(i).longitude}};
+        } else {
+            value = series.valueAt(i);
+        }
+        list.emplace_back(Row{{QStringLiteral("time"), series.timeAt(i)},
+                              {QStringLiteral("value"), std::move(value)}});
+    }
+    return list;
+}
+
+/// A sample variable's series as a list of {time, value}, when its column was loaded.
+std::optional<ValueList> sampleVariable(const QString &metric, const TrainingSamplesData &s)
+{
+    if (metric == QLatin1String("hr_samples")) {
+        return sampleList(s.hrSamples());
+    }
+    if (metric == QLatin1String("altitude_samples")) {
+        return sampleList(s.altitudeSamples());
+    }
+    if (metric == QLatin1String("position_samples")) {
+        return sampleList(s.positionSamples());
+    }
+    if (metric == QLatin1String("distance_samples")) {
+        return sampleList(s.distanceSamples());
+    }
+    if (metric == QLatin1String("speed_samples")) {
+        return sampleList(s.speedSamples());
+    }
+    if (metric == QLatin1String("cadence_samples")) {
+        return sampleList(s.cadenceSamples());
+    }
+    if (metric == QLatin1String("power_samples")) {
+        return sampleList(s.powerSamples());
+    }
+    return std::nullopt;
+}
+
+void putZoneSeconds(Row &map, const char *prefix, const std::vector<std::int64_t> &seconds)
+{
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        map.set(QLatin1String(prefix) + QString::number(i + 1), seconds[i]);
+    }
+}
+
+/// Everything a row needs besides itself, fetched once for the whole range.
+struct RangeContext
+{
+    Plan plan;
+    AthleteSettings settings;
+    QHash<std::int64_t, Device> devices;
+    std::map<QString, split_analysis::SplitAnalysis> splits;
+    QHash<QString, ResolvedZoneRevision> revisions;
+    SamplesBySession samples;
+};
+
+void addSampleValues(Row &map, const QString &id, const QString &revisionId, const RangeContext &c)
+{
+    const auto found = c.samples.constFind(id);
+    if (found == c.samples.constEnd()) {
+        return;
+    }
+    const TrainingSamplesData &s = *found;
+    std::span<const HeartRateZone> hrZones = c.settings.heartRateZones;
+    std::span<const PaceZone> paceZones = c.settings.paceZones;
+    std::span<const PowerZone> powerZones = c.settings.powerZones;
+    std::int64_t ftp = c.settings.ftp;
+    if (const auto revision = c.revisions.constFind(revisionId);
+        revision != c.revisions.constEnd()) {
+        switch (revision->zoneType) {
+        case ResolvedZoneType::HeartRate:
+            hrZones = revision->heartRateZones;
+            break;
+        case ResolvedZoneType::Pace:
+            paceZones = revision->paceZones;
+            break;
+        case ResolvedZoneType::Power:
+            powerZones = revision->powerZones;
+            ftp = revision->ftp.value_or(ftp);
+            break;
+        case ResolvedZoneType::Cadence:
+            break;
+        }
+    }
+    const SampleNeeds &needs = c.plan.needs;
+    if (needs.heartRate && !s.hrSamples().isEmpty()) {
+        if (!hrZones.empty()) {
+            putZoneSeconds(
+                map, "training.hr_zone_", calculateHrZoneDurations(s.hrSamples(), hrZones));
+        }
+        const auto values = s.hrSamples().values();
+        map.set(QStringLiteral("training.hr_min"), *std::min_element(values.begin(), values.end()));
+    }
+    if (needs.speed && !s.speedSamples().isEmpty()) {
+        if (c.plan.slowestPace) {
+            double slowest = 0.0;
+            for (const double speed : s.speedSamples().values()) {
+                if (speed > 0) {
+                    slowest = std::max(slowest, 1000.0 / speed);
+                }
+            }
+            map.set(QStringLiteral("training.pace_max"), slowest);
+        }
+        if (!paceZones.empty()) {
+            putZoneSeconds(
+                map,
+                "training.pace_zone_",
+                calculatePaceZoneDurations(s.speedSamples(), paceZones, c.settings.usesMiles()));
+        }
+    }
+    if (needs.position && !s.positionSamples().isEmpty()) {
+        ValueList trail;
+        const PositionSeries &positions = s.positionSamples();
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            trail.emplace_back(Row{{QStringLiteral("latitude"), positions.valueAt(i).latitude},
+                                   {QStringLiteral("longitude"), positions.valueAt(i).longitude},
+                                   {QStringLiteral("time"), positions.timeAt(i)}});
+        }
+        map.set(QStringLiteral("crumbTrailLocations"), std::move(trail));
+    }
+    if (needs.power && !s.powerSamples().isEmpty() && !powerZones.empty()) {
+        putZoneSeconds(map,
+                       "training.power_zone_",
+                       calculatePowerZoneDurations(s.powerSamples(), powerZones, ftp));
+    }
+    for (const QString &metric : c.plan.requested) {
+        if (auto list = sampleVariable(metric, s)) {
+            map.set(QStringLiteral("training.") + metric, std::move(*list));
+        }
+    }
+}
+
+Row mapRow(const database::ResultRow &row, const RangeContext &c)
+{
+    Row map;
+    const bool miles = c.settings.usesMiles();
+    for (const SelectedColumn &column : c.plan.selected) {
+        const Value value = readValue(row.value(column.column), column.type);
+        if (value.isNull()) {
+            continue;
+        }
+        const Value shown = miles ? inMiles(column.metric, value) : value;
+        for (const QString &key : column.keys) {
+            map.set(key, shown);
+        }
+    }
+    const QString id = std::get<QString>(row.value(QStringLiteral("id")));
+    const database::SqlValue &deviceId = row.value(QStringLiteral("device_id"));
+    if (const auto *number = std::get_if<std::int64_t>(&deviceId)) {
+        if (const auto device = c.devices.constFind(*number); device != c.devices.constEnd()) {
+            map.set(QStringLiteral("training.device_name"), device->product());
+            map.set(QStringLiteral("training.device_type"), device->deviceType());
+            map.set(QStringLiteral("training.device_manufacturer"), device->manufacturer());
+        }
+    }
+    if (c.plan.splits) {
+        if (const auto split = c.splits.find(id); split != c.splits.end()) {
+            map.set(QStringLiteral("training.tavrolo_split_type"),
+                    split_analysis::splitTypeName(split->second.splitType));
+            map.set(QStringLiteral("training.tavrolo_split_difference_percent"),
+                    split->second.differencePercent);
+        }
+    }
+    const database::SqlValue &revision = row.value(QStringLiteral("zone_revision_id"));
+    addSampleValues(
+        map, id, database::isNull(revision) ? QString() : database::sqlValueText(revision), c);
+    if (!map.contains(u"crumbTrailLocations")) {
+        map.set(QStringLiteral("crumbTrailLocations"), ValueList{});
+    }
+    map.set(QStringLiteral("id"), id);
+    map.set(QStringLiteral("integration"),
+            std::get<QString>(row.value(QStringLiteral("integration"))));
+    map.set(QStringLiteral("domainType"), QStringLiteral("training"));
+    return map;
+}
+
+QString columnNames(const std::set<SampleColumn> &columns)
+{
+    QStringList names;
+    for (const SampleColumn column : columns) {
+        names << samplestore::toString(column);
+    }
+    return u'{' + names.join(QStringLiteral(", ")) + u'}';
+}
+
+QString variablesText(const QStringList &variables)
+{
+    if (variables.size() <= 15) {
+        return variables.join(QStringLiteral(", "));
+    }
+    return variables.mid(0, 15).join(QStringLiteral(", ")) + QStringLiteral(" ... +")
+           + QString::number(variables.size() - 15);
+}
+
+QCoro::Task<AthleteSettings> settingsFor(runtime::ServiceRegistry &registry,
+                                         std::optional<AthleteSettings> given)
+{
+    if (given) {
+        co_return *given;
+    }
+    if (!registry.isRegistered<AbstractAthleteSettingsRepository>()) {
+        logging::getLogger().warning(
+            QStringLiteral("[getTrainingSessionsForRangeMap] AbstractAthleteSettingsRepository "
+                           "not registered; using default athlete settings"));
+        co_return AthleteSettings::defaultSettings();
+    }
+    co_return co_await loadAthleteSettings(registry);
+}
+
+QCoro::Task<QHash<std::int64_t, Device>> devicesOf(database::TavroloDatabase &database,
+                                                   std::vector<std::int64_t> ids)
+{
+    QHash<std::int64_t, Device> devices;
+    if (ids.empty()) {
+        co_return devices;
+    }
+    const database::Query query{.where = database::isIn(&database::DeviceEntity::id, ids)};
+    const auto rows = co_await database.select(database::DevicesTable{}, query);
+    for (const auto &row : rows) {
+        devices.insert(row.id, toModel(row));
+    }
+    co_return devices;
+}
+
+QCoro::Task<QHash<QString, ResolvedZoneRevision>> revisionsOf(runtime::ServiceRegistry &registry,
+                                                              QStringList ids)
+{
+    QHash<QString, ResolvedZoneRevision> revisions;
+    if (ids.isEmpty() || !registry.isRegistered<ZoneRevisionLookup>()) {
+        co_return revisions;
+    }
+    const auto repository = registry.find<ZoneRevisionLookup>();
+    for (const QString &id : ids) {
+        if (auto revision = co_await repository->getRevision(id)) {
+            revisions.insert(id, std::move(*revision));
+        }
+    }
+    co_return revisions;
+}
+
+} // namespace
+
+std::optional<std::set<SampleColumn>>
+trainingSampleColumnsForRangeQuery(const QStringList &variables, const SampleNeeds &needs)
+{
+    if (variables.isEmpty()) {
+        return std::nullopt;
+    }
+    std::set<SampleColumn> columns;
+    for (const QString &variable : variables) {
+        const QString last = lastPartOf(variable);
+        if (last == QLatin1String("hr_samples") || last.startsWith(QLatin1String("hr_zone"))) {
+            columns.insert(SampleColumn::Hr);
+        }
+        if (last == QLatin1String("speed_samples") || last.startsWith(QLatin1String("pace_zone"))
+            || last == QLatin1String("pace_max")) {
+            columns.insert(SampleColumn::Speed);
+        }
+        if (last == QLatin1String("position_samples")) {
+            columns.insert(SampleColumn::Position);
+        }
+        if (last == QLatin1String("altitude_samples")) {
+            columns.insert(SampleColumn::Altitude);
+        }
+        if (last == QLatin1String("distance_samples") || last == QLatin1String("total_distance")) {
+            columns.insert(SampleColumn::Distance);
+        }
+        if (last == QLatin1String("cadence_samples")) {
+            columns.insert(SampleColumn::Cadence);
+        }
+        if (last == QLatin1String("power_samples")
+            || last.startsWith(QLatin1String("power_zone"))) {
+            columns.insert(SampleColumn::Power);
+        }
+    }
+    const std::pair<bool, SampleColumn> flags[] = {{needs.heartRate, SampleColumn::Hr},
+                                                   {needs.speed, SampleColumn::Speed},
+                                                   {needs.position, SampleColumn::Position},
+                                                   {needs.power, SampleColumn::Power}};
+    for (const auto &[needed, column] : flags) {
+        if (needed) {
+            columns.insert(column);
+        }
+    }
+    return columns;
+}
+
+QCoro::Task<std::vector<Row>> getTrainingSessionsForRangeMap(database::TavroloDatabase &database,
+                                                             runtime::ServiceRegistry &registry,
+                                                             common::DateTime start,
+                                                             common::DateTime end,
+                                                             RangeMapOptions options)
+{
+    RangeContext context;
+    context.plan = planFor(options.variables);
+    std::vector<database::SqlValue> args{start.secondsSinceEpoch(),
+                                         end.add(std::chrono::seconds(86'400)).secondsSinceEpoch()};
+    for (const QString &integration : options.integrations) {
+        args.emplace_back(integration);
+    }
+    const database::ResultRows rows = co_await database.customSelect(
+        statementText(context.plan.columns, options.integrations.size()), std::move(args));
+    std::vector<Row> result;
+    if (rows.empty()) {
+        co_return result;
+    }
+
+    QStringList ids;
+    std::set<std::int64_t> deviceIds;
+    QStringList revisionIds;
+    for (const database::ResultRow &row : rows) {
+        ids << std::get<QString>(row.value(QStringLiteral("id")));
+        if (const auto *device = std::get_if<std::int64_t>(&row.value(QStringLiteral("device_id")));
+            device && *device > 0) {
+            deviceIds.insert(*device);
+        }
+        if (const auto *revision =
+                std::get_if<QString>(&row.value(QStringLiteral("zone_revision_id")));
+            revision && !revision->isEmpty() && !revisionIds.contains(*revision)) {
+            revisionIds << *revision;
+        }
+    }
+
+    const auto sampleColumns =
+        trainingSampleColumnsForRangeQuery(options.variables, context.plan.needs);
+    if (sampleColumns && !sampleColumns->empty()) {
+        logging::getLogger().debug(
+            QStringLiteral("[getTrainingSessionsForRangeMap] DuckDB training_samples: ")
+            + QString::number(ids.size()) + QStringLiteral(" sessions, sampleColumns=")
+            + columnNames(*sampleColumns) + QStringLiteral(", variables=[")
+            + variablesText(options.variables) + u']');
+        context.samples = co_await getTrainingSamples(registry, ids, *sampleColumns);
+    }
+    if (context.plan.splits) {
+        // Splits are computed in the sample store: asking for them without one fails.
+        const split_analysis::SplitAnalysisRepository splits(
+            registry.find<samplestore::AbstractDuckDbService>());
+        std::vector<QString> splitIds(ids.begin(), ids.end());
+        context.splits = co_await splits.getSplitsForSessions(std::move(splitIds));
+    }
+    context.devices =
+        co_await devicesOf(database, std::vector<std::int64_t>(deviceIds.begin(), deviceIds.end()));
+    context.settings = co_await settingsFor(registry, std::move(options.athleteSettings));
+    const SampleNeeds &needs = context.plan.needs;
+    if (needs.heartRate || needs.power || needs.speed) {
+        context.revisions = co_await revisionsOf(registry, revisionIds);
+    }
+
+    try {
+        result.reserve(rows.size());
+        for (const database::ResultRow &row : rows) {
+            result.push_back(mapRow(row, context));
+        }
+    } catch (const std::exception &error) {
+        logging::getLogger().error(
+            QStringLiteral("[getTrainingSessionsForRangeMap] Error mapping rows: ")
+                + QString::fromUtf8(error.what()),
+            QString::fromUtf8(error.what()));
+        throw;
+    }
+    co_return result;
+}
+
+} // namespace tavrolo::training

@@ -1,0 +1,239 @@
+#include "tavrolo_fit_tool/fit/internal/fit_file_decoder.h"
+
+#include "logging/log_manager.h"
+#include "tavrolo_fit_tool/fit/messages/field_description_message.h"
+#include "tavrolo_fit_tool/fit/messages/message_factory.h"
+#include "tavrolo_fit_tool/fit/profile/profile.h"
+#include "tavrolo_fit_tool/fit/utils/crc.h"
+
+#include <QString>
+
+namespace tavrolo::fit::internal {
+
+namespace {
+
+std::string hex(std::uint16_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+    return text;
+}
+
+std::optional<double> asReal(std::optional<std::int64_t> value)
+{
+    if (!value) {
+        return std::nullopt;
+    }
+    return static_cast<double>(*value);
+}
+
+std::shared_ptr<const MessageLayout> compileLayout(DefinitionPtr definition,
+                                                   std::vector<DeveloperField> fields)
+{
+    const MessageProfile *profile = findProfileMessage(definition->globalId());
+    return MessageLayout::compile(
+        std::move(definition), std::move(fields), profile, {.skipMisalignedFields = true});
+}
+
+} // namespace
+
+FitFileDecoder::FitFileDecoder(std::shared_ptr<const Bytes> buffer, FitFile::DecodeOptions options)
+    : m_buffer(std::move(buffer))
+    , m_options(options)
+{}
+
+FitResult<std::pair<FitFile, std::size_t>> FitFileDecoder::decode(std::size_t start)
+{
+    const ByteReader reader(*m_buffer);
+    auto headerBytes =
+        reader.uint8(start).and_then([&](std::uint8_t size) { return reader.slice(start, size); });
+    if (!headerBytes) {
+        return tl::unexpected(headerBytes.error());
+    }
+    auto header = FitFileHeader::fromBytes(*headerBytes);
+    if (!header) {
+        return tl::unexpected(header.error());
+    }
+    const std::size_t recordsStart = start + headerBytes->size();
+    std::size_t position = recordsStart;
+    long long remaining = header->recordsLength();
+    // A guess from the declared length, capped by the bytes really there.
+    m_records.reserve(std::min<std::size_t>(header->recordsLength(), m_buffer->size()) / 16);
+    while (remaining > 0) {
+        if (position >= m_buffer->size()) {
+            return tl::unexpected(reader.uint8(position).error());
+        }
+        const RecordHeader recordHeader = RecordHeader::fromByte((*m_buffer)[position]);
+        auto length = recordHeader.isDefinition ? readDefinition(recordHeader, position)
+                                                : readData(recordHeader, position);
+        if (!length) {
+            return tl::unexpected(length.error());
+        }
+        if (*length > m_buffer->size() - position) {
+            return tl::unexpected(reader.slice(position, *length).error());
+        }
+        position += *length;
+        remaining -= static_cast<long long>(*length);
+    }
+    // The records lie back to back: one pass over them gives the same CRC as one per record.
+    const std::uint16_t crc = crc16(
+        ByteView(*m_buffer).subspan(recordsStart, position - recordsStart), crc16(*headerBytes));
+    auto stored = reader.unsignedAt(position, 2, Endian::Little);
+    if (!stored) {
+        return tl::unexpected(stored.error());
+    }
+    const auto storedCrc = static_cast<std::uint16_t>(*stored);
+    if (m_options.verifyCrc && storedCrc != crc) {
+        return tl::unexpected(plainError("Calculated CRC " + hex(crc)
+                                         + " does not match the CRC in the file "
+                                         + hex(storedCrc)));
+    }
+    return std::pair{FitFile(*header, std::move(m_records), m_options.verifyCrc ? crc : storedCrc),
+                     position + 2};
+}
+
+FitResult<std::size_t> FitFileDecoder::readDefinition(const RecordHeader &header,
+                                                      std::size_t position)
+{
+    const ByteReader reader(*m_buffer);
+    auto definition =
+        reader.slice(position + 1, m_buffer->size() - position - 1).and_then([&](ByteView bytes) {
+            return DefinitionMessage::fromBytes(bytes, header.hasDeveloperFields);
+        });
+    if (!definition) {
+        return tl::unexpected(definition.error());
+    }
+    const std::size_t length = 1 + definition->size();
+    auto shared = std::make_shared<const DefinitionMessage>(std::move(*definition));
+    auto developerFields = shared->getDeveloperFields(m_registry, MisalignedSize::Absent);
+    if (!developerFields) {
+        return tl::unexpected(developerFields.error());
+    }
+    auto layout = compileLayout(shared, std::move(*developerFields));
+    bool replaced = false;
+    for (auto &entry : m_definitions) {
+        if (entry.localId == header.localId) {
+            entry.layout = std::move(layout);
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced) {
+        m_definitions.push_back({header.localId, std::move(layout)});
+    }
+    m_records.push_back({header, std::move(shared)});
+    return length;
+}
+
+const FitFileDecoder::Definition *FitFileDecoder::definitionFor(int localId)
+{
+    for (const auto &entry : m_definitions) {
+        if (entry.localId == localId) {
+            return &entry;
+        }
+    }
+    if (m_definitions.empty()) {
+        return nullptr;
+    }
+    // Read as the earliest defined local id, as files of some writers need; once per file in
+    // the log so a damaged file can be told from a sloppy writer.
+    if (!m_loggedMissingDefinition) {
+        m_loggedMissingDefinition = true;
+        logging::getLogger().warning(
+            QStringLiteral("[FitFile] Data under local id %1 without a definition; read with the "
+                           "definition of local id %2")
+                .arg(localId)
+                .arg(m_definitions.front().localId));
+    }
+    return &m_definitions.front();
+}
+
+FitResult<std::size_t> FitFileDecoder::readData(const RecordHeader &header, std::size_t position)
+{
+    const Definition *definition = definitionFor(header.localId);
+    if (definition == nullptr) {
+        return tl::unexpected(plainError("DefinitionMessage not defined for localId: "
+                                         + std::to_string(header.localId)));
+    }
+    auto message = DataMessage::decode(definition->layout, m_buffer, position + 1);
+    if (!message) {
+        return tl::unexpected(message.error());
+    }
+    const std::size_t length = 1 + definition->layout->definition()->definedDataSize();
+    applyTime(header, *message);
+    if (message->globalId() == FieldDescriptionMessage::kGlobalId && !message->isGeneric()) {
+        if (auto registered = registerDescription(*message); !registered) {
+            return tl::unexpected(registered.error());
+        }
+    }
+    m_records.push_back({header, std::move(*message)});
+    return length;
+}
+
+// A compressed header carries the low five bits of the time; the rest comes from the last
+// full timestamp, rolling over when the five bits wrap.
+void FitFileDecoder::applyTime(const RecordHeader &header, DataMessage &message)
+{
+    if (header.isTimeCompressed) {
+        if (!m_lastTimestamp) {
+            return;
+        }
+        const std::uint32_t offset = header.timeOffsetSeconds & 0x1FU;
+        const std::uint32_t time = *m_lastTimestamp + ((offset - *m_lastTimestamp) & 0x1FU);
+        m_lastTimestamp = time;
+        message.applyHeaderTimestamp(time);
+        return;
+    }
+    if (message.isGeneric() || message.profile() == nullptr) {
+        return;
+    }
+    if (const auto stored = message.storedTimestamp()) {
+        m_lastTimestamp = stored;
+    }
+}
+
+FitStatus FitFileDecoder::registerDescription(const DataMessage &message)
+{
+    const auto description = FieldDescriptionMessage::from(message);
+    if (!description) {
+        return {};
+    }
+    auto baseType = baseTypeFromValue(description->fitBaseTypeId().value_or(0));
+    if (!baseType) {
+        return tl::unexpected(baseType.error());
+    }
+    auto field = DeveloperField::create({
+        .developerDataIndex = static_cast<int>(description->developerDataIndex().value_or(0)),
+        .growable = true,
+        .id = static_cast<int>(description->fieldDefinitionNumber().value_or(0)),
+        .name = description->textValue(3).value_or(""),
+        .offset = asReal(description->offset()),
+        .scale = asReal(description->scale()),
+        .type = *baseType,
+        .units = description->units().value_or(""),
+    });
+    if (!field) {
+        return tl::unexpected(field.error());
+    }
+    m_registry.add(std::move(*field));
+    return recompileDeveloperLayouts();
+}
+
+// A description also serves data under definitions read before it.
+FitStatus FitFileDecoder::recompileDeveloperLayouts()
+{
+    for (auto &entry : m_definitions) {
+        const DefinitionPtr &definition = entry.layout->definition();
+        if (!definition->hasDeveloperFields()) {
+            continue;
+        }
+        auto fields = definition->getDeveloperFields(m_registry, MisalignedSize::Absent);
+        if (!fields) {
+            return tl::unexpected(fields.error());
+        }
+        entry.layout = compileLayout(definition, std::move(*fields));
+    }
+    return {};
+}
+
+} // namespace tavrolo::fit::internal

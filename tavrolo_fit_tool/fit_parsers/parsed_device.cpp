@@ -1,0 +1,18 @@
+#include "tavrolo_fit_tool/fit_parsers/parsed_device.h"
+
+namespace tavrolo::fit_parsers {
+
+nlohmann::ordered_json ParsedDevice::toJson() const
+{
+    return {{"manufacturer", manufacturer.toStdString()},
+            {"product", product.toStdString()},
+            {"serialNumber", serialNumber.toStdString()},
+            {"deviceType", deviceType.toStdString()}};
+}
+
+QString ParsedDevice::toString() const
+{
+    return u"ParsedDevice(" + manufacturer + u", " + product + u", " + serialNumber + u")";
+}
+
+} // namespace tavrolo::fit_parsers

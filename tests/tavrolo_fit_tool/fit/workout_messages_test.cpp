@@ -1,0 +1,205 @@
+#include "tavrolo_fit_tool/fit/fit_file.h"
+#include "tavrolo_fit_tool/fit/fit_file_builder.h"
+#include "tavrolo_fit_tool/fit/messages/schedule_message.h"
+#include "tavrolo_fit_tool/fit/messages/workout_message.h"
+#include "tavrolo_fit_tool/fit/messages/workout_step_message.h"
+#include "tavrolo_fit_tool/fit/utils/crc.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavrolo::fit {
+namespace {
+
+FieldValue raw(const DataMessage &message, int id)
+{
+    const auto field = message.getField(id);
+    if (!field || field->size() == 0) {
+        return {};
+    }
+    return field->encodedValue(0);
+}
+
+// What a setter stores depends on the duration and target types set before it.
+TEST(WorkoutStepMessage, SettersScaleByTheTypesSetBefore)
+{
+    struct Case
+    {
+        const char *name = nullptr;
+        std::function<void(WorkoutStepMessage &)> set;
+        int field = 0;
+        std::int64_t stored = 0;
+    };
+
+    const Case cases[] = {
+        {"time duration",
+         [](auto &step) {
+             ASSERT_TRUE(step.setDurationType(0).has_value());
+             ASSERT_TRUE(step.setDurationValue(300).has_value());
+         },
+         2,
+         300000},
+        {"duration before its type",
+         [](auto &step) {
+             ASSERT_TRUE(step.setDurationValue(300).has_value());
+             ASSERT_TRUE(step.setDurationType(0).has_value());
+         },
+         2,
+         300},
+        {"distance duration",
+         [](auto &step) {
+             ASSERT_TRUE(step.setDurationType(1).has_value());
+             ASSERT_TRUE(step.setDurationValue(1500).has_value());
+         },
+         2,
+         150000},
+        {"calorie duration",
+         [](auto &step) {
+             ASSERT_TRUE(step.setDurationType(4).has_value());
+             ASSERT_TRUE(step.setDurationValue(300).has_value());
+         },
+         2,
+         300},
+        {"speed target low",
+         [](auto &step) {
+             ASSERT_TRUE(step.setTargetType(0).has_value());
+             ASSERT_TRUE(step.setCustomTargetValueLow(3).has_value());
+         },
+         5,
+         3000},
+        {"heart rate target low",
+         [](auto &step) {
+             ASSERT_TRUE(step.setTargetType(1).has_value());
+             ASSERT_TRUE(step.setCustomTargetValueLow(3).has_value());
+         },
+         5,
+         3},
+        {"speed target high (type 12)",
+         [](auto &step) {
+             ASSERT_TRUE(step.setTargetType(12).has_value());
+             ASSERT_TRUE(step.setCustomTargetValueHigh(4).has_value());
+         },
+         6,
+         4000},
+        {"repeat time",
+         [](auto &step) {
+             ASSERT_TRUE(step.setTargetType(2).has_value());
+             ASSERT_TRUE(step.setDurationType(7).has_value());
+             ASSERT_TRUE(step.setTargetValue(30).has_value());
+         },
+         4,
+         30000},
+        {"zone before repeat time",
+         [](auto &step) {
+             ASSERT_TRUE(step.setTargetType(1).has_value());
+             ASSERT_TRUE(step.setDurationType(7).has_value());
+             ASSERT_TRUE(step.setTargetValue(30).has_value());
+         },
+         4,
+         30},
+        {"repeat distance",
+         [](auto &step) {
+             ASSERT_TRUE(step.setTargetType(2).has_value());
+             ASSERT_TRUE(step.setDurationType(8).has_value());
+             ASSERT_TRUE(step.setTargetValue(30).has_value());
+         },
+         4,
+         3000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto step = WorkoutStepMessage::create();
+        c.set(step);
+        EXPECT_EQ(raw(step, c.field), FieldValue{c.stored});
+    }
+}
+
+TEST(WorkoutStepMessage, GettersReadInTheSetterUnits)
+{
+    auto step = WorkoutStepMessage::create();
+    EXPECT_FALSE(step.targetValue().has_value());
+    ASSERT_TRUE(step.setTargetType(0).has_value());
+    ASSERT_TRUE(step.setCustomTargetValueLow(3).has_value());
+    ASSERT_TRUE(step.setIntensity(2).has_value());
+    ASSERT_TRUE(step.setMessageIndex(4).has_value());
+    EXPECT_EQ(step.customTargetValueLow(), 3);
+    EXPECT_EQ(step.targetType(), 0);
+    EXPECT_EQ(step.intensity(), 2);
+    EXPECT_EQ(step.messageIndex(), 4);
+    EXPECT_FALSE(step.customTargetValueHigh().has_value());
+}
+
+TEST(ScheduleMessage, TimeCreatedIsStoredInFitSeconds)
+{
+    auto schedule = ScheduleMessage::create();
+    ASSERT_TRUE(schedule.setTimeCreated(631065600000).has_value());
+    EXPECT_EQ(raw(schedule, 3), FieldValue{std::int64_t{0}});
+    ASSERT_TRUE(schedule.setTimeCreated(631065601000).has_value());
+    EXPECT_EQ(raw(schedule, 3), FieldValue{std::int64_t{1}});
+    ASSERT_TRUE(schedule.setScheduledTime(1000).has_value());
+    EXPECT_EQ(raw(schedule, 6), FieldValue{std::int64_t{1000}});
+    ASSERT_TRUE(schedule.setManufacturer(1).has_value());
+    ASSERT_TRUE(schedule.setProduct(3113).has_value());
+    EXPECT_EQ(raw(schedule, 1), FieldValue{std::int64_t{3113}});
+}
+
+TEST(WorkoutMessage, ClearedDescriptionIsNotWritten)
+{
+    auto workout = WorkoutMessage::create();
+    ASSERT_TRUE(workout.setWorkoutName("Intervals").has_value());
+    ASSERT_TRUE(workout.setWorkoutDescription("Five hard minutes").has_value());
+    EXPECT_EQ(workout.getField(17)->size(), 18u);
+    ASSERT_TRUE(workout.setWorkoutDescription(std::nullopt).has_value());
+    EXPECT_EQ(workout.getField(17)->size(), 0u);
+    // A shorter text replaces the value and keeps the larger size.
+    ASSERT_TRUE(workout.setWorkoutName("Run").has_value());
+    EXPECT_EQ(workout.getField(8)->size(), 10u);
+    ASSERT_TRUE(workout.setWorkoutName("Intervals").has_value());
+
+    FitFileBuilder builder;
+    ASSERT_TRUE(builder.add(workout).has_value());
+    const auto file = builder.build();
+    ASSERT_TRUE(file.has_value()) << file.error().toString();
+    const auto *definition = file->records().front().definitionMessage();
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->getFieldDefinition(17), nullptr);
+    EXPECT_EQ(definition->getFieldDefinition(8)->size, 10);
+}
+
+// A one-definition file of workout steps as a device writes it.
+Bytes stepFile(const std::vector<std::tuple<int, int, int>> &fields, const Bytes &data)
+{
+    Bytes records{0x40, 0, 0, 27, 0, static_cast<std::uint8_t>(fields.size())};
+    for (const auto &[number, size, type] : fields) {
+        records.insert(records.end(),
+                       {static_cast<std::uint8_t>(number),
+                        static_cast<std::uint8_t>(size),
+                        static_cast<std::uint8_t>(type)});
+    }
+    records.push_back(0x00);
+    records.insert(records.end(), data.begin(), data.end());
+    Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    const std::uint16_t crc = crc16(bytes);
+    bytes.push_back(static_cast<std::uint8_t>(crc));
+    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return bytes;
+}
+
+TEST(WorkoutStepMessage, DecodedStepsReadMissingAndInvalidAsNothing)
+{
+    // target_type 1 (heart rate) and intensity with all bits set; no target_value field.
+    const auto file =
+        FitFile::fromBytes(stepFile({{3, 1, 0}, {7, 1, 0}, {5, 4, 0x86}}, {1, 0xFF, 150, 0, 0, 0}));
+    ASSERT_TRUE(file.has_value()) << file.error().toString();
+    const auto step = WorkoutStepMessage::from(*file->records().at(1).dataMessage());
+    ASSERT_TRUE(step.has_value());
+    EXPECT_FALSE(step->targetValue().has_value());
+    EXPECT_FALSE(step->intensity().has_value());
+    EXPECT_EQ(step->targetType(), 1);
+    EXPECT_EQ(step->customTargetValueLow(), 150);
+}
+
+} // namespace
+} // namespace tavrolo::fit
