@@ -13,12 +13,17 @@ target_compile_definitions(tavrolo_project_flags INTERFACE
     QT_NO_CAST_TO_ASCII QT_RESTRICTED_CAST_FROM_ASCII QT_NO_JAVA_STYLE_ITERATORS
     QT_USE_QSTRINGBUILDER QT_DISABLE_DEPRECATED_BEFORE=0x060400)
 
-option(TAVROLO_PCH "Use one shared precompiled header" ON)
-add_library(tavrolo_pch STATIC "${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp")
-target_link_libraries(tavrolo_pch PUBLIC tavrolo_project_flags)
-if(TAVROLO_PCH)
-    target_precompile_headers(tavrolo_pch PRIVATE "${PROJECT_SOURCE_DIR}/cmake/tavrolo_pch.h")
-endif()
+# Two shared precompiled headers: tavrolo_pch for every target, tavrolo_ui_pch (the same plus
+# the widget and painting headers) for the targets declared with the UI option.
+option(TAVROLO_PCH "Use the shared precompiled headers" ON)
+foreach(pch IN ITEMS tavrolo_pch tavrolo_ui_pch)
+    # Built only for the targets that use it.
+    add_library(${pch} STATIC EXCLUDE_FROM_ALL "${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp")
+    target_link_libraries(${pch} PUBLIC tavrolo_project_flags)
+    if(TAVROLO_PCH)
+        target_precompile_headers(${pch} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/${pch}.h")
+    endif()
+endforeach()
 
 # Runs moc only for targets that have something to moc: AUTOMOC on every target costs a scan
 # step and an extra translation unit each. Looks at the listed sources and the header beside each
@@ -46,9 +51,14 @@ endfunction()
 option(TAVROLO_UNITY "Compile each target's sources in unity batches" OFF)
 set(TAVROLO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
-function(_tavrolo_apply_build_mode target)
+# _tavrolo_apply_build_mode(target is_ui): the precompiled header and the unity batches.
+function(_tavrolo_apply_build_mode target is_ui)
     if(TAVROLO_PCH)
-        target_precompile_headers(${target} REUSE_FROM tavrolo_pch)
+        if(is_ui)
+            target_precompile_headers(${target} REUSE_FROM tavrolo_ui_pch)
+        else()
+            target_precompile_headers(${target} REUSE_FROM tavrolo_pch)
+        endif()
     endif()
     if(TAVROLO_UNITY)
         set_target_properties(${target} PROPERTIES
@@ -59,40 +69,41 @@ function(_tavrolo_apply_build_mode target)
     endif()
 endfunction()
 
-# tavrolo_add_module(name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-# Makes the static library tavrolo_<name> with the alias tavrolo::<name>.
+# tavrolo_add_module(name [UI] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# Makes the static library tavrolo_<name> with the alias tavrolo::<name>. UI: a module of
+# widgets and painting, built with the precompiled header that holds their Qt headers.
 function(tavrolo_add_module name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "UI" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
     add_library(tavrolo_${name} STATIC ${ARG_SOURCES})
     add_library(tavrolo::${name} ALIAS tavrolo_${name})
     target_link_libraries(tavrolo_${name} PUBLIC tavrolo_project_flags ${ARG_PUBLIC_DEPS}
         PRIVATE ${ARG_PRIVATE_DEPS})
     _tavrolo_automoc(tavrolo_${name} ${ARG_SOURCES})
-    _tavrolo_apply_build_mode(tavrolo_${name})
+    _tavrolo_apply_build_mode(tavrolo_${name} ${ARG_UI})
 endfunction()
 
-# tavrolo_add_test(name SOURCES ... [DEPS ...])
+# tavrolo_add_test(name [UI] SOURCES ... [DEPS ...])
 # One GoogleTest executable <name>_test, run by CTest offscreen with a fixed time zone.
 function(tavrolo_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "UI" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name}_test ${ARG_SOURCES})
     target_link_libraries(${name}_test PRIVATE tavrolo::test_support ${ARG_DEPS}
         GTest::gmock GTest::gtest)
     _tavrolo_automoc(${name}_test ${ARG_SOURCES})
-    _tavrolo_apply_build_mode(${name}_test)
+    _tavrolo_apply_build_mode(${name}_test ${ARG_UI})
     add_test(NAME ${name} COMMAND ${name}_test)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Helsinki;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1"
         TIMEOUT 600)
 endfunction()
 
-# tavrolo_add_benchmark(name SOURCES ... [DEPS ...])
+# tavrolo_add_benchmark(name [UI] SOURCES ... [DEPS ...])
 function(tavrolo_add_benchmark name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "UI" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name}_bench ${ARG_SOURCES})
     target_link_libraries(${name}_bench PRIVATE tavrolo_project_flags ${ARG_DEPS} benchmark::benchmark)
     _tavrolo_automoc(${name}_bench ${ARG_SOURCES})
-    _tavrolo_apply_build_mode(${name}_bench)
+    _tavrolo_apply_build_mode(${name}_bench ${ARG_UI})
 endfunction()
 
 # Adds every folder below the given roots that holds a CMakeLists.txt, in path order.
