@@ -17,7 +17,7 @@ module app/data/storage    3
 module app/core            4
 module app/features        4
 module tavrolo_ui_library  5
-kit-only 5
+kit-only 5 uses app/core/engine
 allow app/data/storage -> app/data/database
 deny app/core -> app/features
 """
