@@ -7,7 +7,7 @@ target_include_directories(tavrolo_project_flags INTERFACE
     "${PROJECT_SOURCE_DIR}/app" "${PROJECT_SOURCE_DIR}" "${TAVROLO_GENERATED_DIR}")
 target_link_libraries(tavrolo_project_flags INTERFACE
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent
-    QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json tl::expected
+    QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json
     tavrolo_warnings tavrolo_sanitizers Threads::Threads)
 target_compile_definitions(tavrolo_project_flags INTERFACE
     QT_NO_CAST_TO_ASCII QT_RESTRICTED_CAST_FROM_ASCII QT_NO_JAVA_STYLE_ITERATORS

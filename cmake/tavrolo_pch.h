@@ -19,8 +19,6 @@
 #include <QVariant>
 #include <qcoro/qcorotask.h>
 
-#include <tl/expected.hpp>
-
 #include <algorithm>
 #include <array>
 #include <chrono>

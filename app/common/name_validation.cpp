@@ -28,10 +28,11 @@ std::optional<QString> NameValidation::getUrlSafeNameValidationError(QStringView
            + QStringLiteral(" must contain only alphanumeric characters, hyphens, and underscores");
 }
 
-tl::expected<void, QString> NameValidation::validateUrlSafeName(QStringView name, QStringView label)
+common::Result<void, QString> NameValidation::validateUrlSafeName(QStringView name,
+                                                                  QStringView label)
 {
     if (auto error = getUrlSafeNameValidationError(name, label)) {
-        return tl::make_unexpected(*std::move(error));
+        return common::Failure{*std::move(error)};
     }
     return {};
 }

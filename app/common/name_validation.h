@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 #include <QStringView>
-
-#include <tl/expected.hpp>
 
 #include <optional>
 
@@ -23,8 +23,8 @@ public:
     [[nodiscard]] static std::optional<QString> getUrlSafeNameValidationError(QStringView name,
                                                                               QStringView label);
     /// The same check as a result: the message of getUrlSafeNameValidationError on failure.
-    [[nodiscard]] static tl::expected<void, QString> validateUrlSafeName(QStringView name,
-                                                                         QStringView label);
+    [[nodiscard]] static common::Result<void, QString> validateUrlSafeName(QStringView name,
+                                                                           QStringView label);
 };
 
 } // namespace tavrolo::common

@@ -132,11 +132,11 @@ std::optional<std::int64_t> parseWholeNumber(QStringView text)
     return ok ? std::optional<std::int64_t>(value) : std::nullopt;
 }
 
-tl::expected<DateTime, QString> fromEpochMilliseconds(std::int64_t millis)
+common::Result<DateTime, QString> fromEpochMilliseconds(std::int64_t millis)
 {
     if (millis > maxEpochMilliseconds || millis < -maxEpochMilliseconds) {
-        return tl::make_unexpected(QStringLiteral("Date value out of range: ")
-                                   + QString::number(millis));
+        return common::Failure{QStringLiteral("Date value out of range: ")
+                               + QString::number(millis)};
     }
     return DateTime::fromMillisecondsSinceEpoch(millis);
 }
@@ -189,7 +189,7 @@ std::optional<QString> getIdFromDataPoint(const nlohmann::ordered_json &map)
     return std::nullopt;
 }
 
-tl::expected<DateTime, QString> attemptToParseDateValue(const nlohmann::ordered_json &value)
+common::Result<DateTime, QString> attemptToParseDateValue(const nlohmann::ordered_json &value)
 {
     if (value.is_string()) {
         const QString text = QString::fromStdString(value.get<std::string>());
@@ -199,7 +199,7 @@ tl::expected<DateTime, QString> attemptToParseDateValue(const nlohmann::ordered_
         if (const auto parsed = DateTime::tryParse(text)) {
             return *parsed;
         }
-        return tl::make_unexpected(QStringLiteral("Invalid date format: ") + text.left(100));
+        return common::Failure{QStringLiteral("Invalid date format: ") + text.left(100)};
     }
     if (value.is_number_integer()) {
         if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(int64Max)) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/result.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <nlohmann/json.hpp>
-#include <tl/expected.hpp>
 
 #include <chrono>
 #include <optional>
@@ -28,7 +28,7 @@ namespace tavrolo::common {
 /// A date-time from a loosely typed stored value: a text of a whole number or a whole number
 /// is milliseconds since the epoch (local); another text is ISO 8601 (an error when it is
 /// not); anything else, null included, is the current local time.
-[[nodiscard]] tl::expected<DateTime, QString>
+[[nodiscard]] common::Result<DateTime, QString>
 attemptToParseDateValue(const nlohmann::ordered_json &value);
 
 [[nodiscard]] inline DateTime attemptToParseDateValue(const DateTime &value)

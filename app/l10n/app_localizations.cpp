@@ -78,14 +78,4 @@ std::span<const AppLocalizationText> AppLocalizations::texts()
     return textTable;
 }
 
-tl::expected<AppLocalizations, QString> lookupAppLocalizations(QStringView localeTag)
-{
-    if (const auto language = supportedLanguageOf(localeTag)) {
-        return AppLocalizations(*language);
-    }
-    return tl::make_unexpected(
-        QStringLiteral("AppLocalizations: unsupported locale \"") + localeTag.toString()
-        + QStringLiteral("\"; the supported locales are \"en\" and \"fi\"."));
-}
-
 } // namespace tavrolo::l10n

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <tl/expected.hpp>
-
 #include <optional>
 #include <span>
 
@@ -67,9 +65,5 @@ public:
 private:
     Language m_language;
 };
-
-/// The texts for a locale tag by its (mapped) language code, whatever the region; any other
-/// language is an error that names the locale.
-[[nodiscard]] tl::expected<AppLocalizations, QString> lookupAppLocalizations(QStringView localeTag);
 
 } // namespace tavrolo::l10n

@@ -1,5 +1,6 @@
 #include "shell/tavrolo_app.h"
 
+#include "common/localization_lookup.h"
 #include "l10n/l10n.h"
 #include "l10n/language.h"
 #include "logging/log_manager.h"
@@ -33,8 +34,8 @@ QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *pare
 void installLocale()
 {
     const QString locale = l10n::resolveAppLocale(std::nullopt, QLocale::system().name());
-    l10n::L10n::setActive(
-        l10n::lookupAppLocalizations(locale).value_or(l10n::AppLocalizations::english()));
+    l10n::L10n::setActive(common::lookupAppLocalizations(locale).dataOrNull().value_or(
+        l10n::AppLocalizations::english()));
 }
 } // namespace
 

@@ -57,7 +57,7 @@ void sessionFromJson(benchmark::State &state)
 {
     const std::string json = longRecording(state.range(0)).toJson();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(parseJsonMap(json).and_then(&TrainingSession::fromMap));
+        benchmark::DoNotOptimize(parseJsonMap(json).andThen(&TrainingSession::fromMap));
     }
 }
 

@@ -52,8 +52,8 @@ FitResult<BaseType> baseTypeFromValue(long long value)
             return candidate.type;
         }
     }
-    return tl::unexpected(
-        invalidArgumentError("value", "Not a valid base type", std::to_string(value)));
+    return common::Failure{
+        invalidArgumentError("value", "Not a valid base type", std::to_string(value))};
 }
 
 std::uint8_t fitNumber(BaseType type)

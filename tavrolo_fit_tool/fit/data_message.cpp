@@ -55,7 +55,7 @@ const DefinitionPtr &DataMessage::definitionMessage() const
 FitResult<DataMessage> DataMessage::fromLayout(std::shared_ptr<const MessageLayout> layout)
 {
     if (layout->creationError()) {
-        return tl::unexpected(*layout->creationError());
+        return common::Failure{*layout->creationError()};
     }
     const Endian endian = layout->endian();
     return DataMessage(std::move(layout), endian);
@@ -71,10 +71,10 @@ FitResult<DataMessage> DataMessage::decode(std::shared_ptr<const MessageLayout> 
     }
     const auto &messageLayout = *message->m_layout;
     if (messageLayout.readError()) {
-        return tl::unexpected(*messageLayout.readError());
+        return common::Failure{*messageLayout.readError()};
     }
     if (auto inBounds = ByteReader(*buffer).slice(offset, messageLayout.readLength()); !inBounds) {
-        return tl::unexpected(inBounds.error());
+        return common::Failure{inBounds.error()};
     }
     message->m_buffer = std::move(buffer);
     message->m_offset = offset;
@@ -93,7 +93,7 @@ FitResult<DataMessage> DataMessage::fromBytes(DefinitionPtr definition,
         return message;
     }
     if (auto read = message->readFromBytes(bytes); !read) {
-        return tl::unexpected(read.error());
+        return common::Failure{read.error()};
     }
     return message;
 }
@@ -102,8 +102,8 @@ FitResult<DataMessage> DataMessage::forWriting(std::uint16_t globalId)
 {
     const MessageProfile *profile = findProfileMessage(globalId);
     if (profile == nullptr || !profile->writable) {
-        return tl::unexpected(invalidArgumentError(
-            "globalId", "Not a message made for writing", std::to_string(globalId)));
+        return common::Failure{invalidArgumentError(
+            "globalId", "Not a message made for writing", std::to_string(globalId))};
     }
     DataMessage message(MessageLayout::withoutDefinition(*profile), Endian::Little);
     message.m_own = std::make_unique<OwnState>();
@@ -255,18 +255,18 @@ Field *DataMessage::mutableField(int id)
 FitStatus DataMessage::readFromBytes(ByteView bytes)
 {
     if (!definitionMessage()) {
-        return tl::unexpected(plainError("DefinitionMessage cannot be null."));
+        return common::Failure{plainError("DefinitionMessage cannot be null.")};
     }
     if (m_own) {
         return readOwnFields(bytes);
     }
     // A fresh or decoded message reads through its layout: check, then keep one copy.
     if (m_layout->readError()) {
-        return tl::unexpected(*m_layout->readError());
+        return common::Failure{*m_layout->readError()};
     }
     auto slice = ByteReader(bytes).slice(0, m_layout->readLength());
     if (!slice) {
-        return tl::unexpected(slice.error());
+        return common::Failure{slice.error()};
     }
     m_buffer = std::make_shared<const Bytes>(slice->begin(), slice->end());
     m_offset = 0;
@@ -285,11 +285,11 @@ FitStatus DataMessage::readOwnFields(ByteView bytes)
             continue;
         }
         if (field->size() == 0) {
-            return tl::unexpected(plainError("Field " + field->name() + " is empty"));
+            return common::Failure{plainError("Field " + field->name() + " is empty")};
         }
         auto slice = reader.slice(position, field->size());
         if (!slice) {
-            return tl::unexpected(slice.error());
+            return common::Failure{slice.error()};
         }
         if (auto read = field->readAllFromBytes(*slice, endian()); !read) {
             return read;
@@ -306,17 +306,17 @@ FitStatus DataMessage::readOwnFields(ByteView bytes)
             }
         }
         if (field == nullptr) {
-            return tl::unexpected(
+            return common::Failure{
                 plainError("Developer Field id: " + std::to_string(entry.developerDataIndex) + ":"
                            + std::to_string(entry.fieldNumber) + " is not defined for message "
-                           + name() + ":" + std::to_string(globalId())));
+                           + name() + ":" + std::to_string(globalId()))};
         }
         if (field->size() == 0) {
-            return tl::unexpected(plainError("Developer Field " + field->name() + " is empty"));
+            return common::Failure{plainError("Developer Field " + field->name() + " is empty")};
         }
         auto slice = reader.slice(position, field->size());
         if (!slice) {
-            return tl::unexpected(slice.error());
+            return common::Failure{slice.error()};
         }
         if (auto read = field->readAllFromBytes(*slice, endian()); !read) {
             return read;
@@ -330,7 +330,7 @@ FitResult<Bytes> DataMessage::toBytes() const
 {
     Bytes out;
     if (auto status = appendBytes(out); !status) {
-        return tl::unexpected(status.error());
+        return common::Failure{status.error()};
     }
     return out;
 }
@@ -410,8 +410,8 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
                 position += entry.size;
                 continue;
             }
-            return tl::unexpected(plainError("Field for id: " + std::to_string(entry.fieldNumber)
-                                             + " is not valid."));
+            return common::Failure{plainError("Field for id: " + std::to_string(entry.fieldNumber)
+                                              + " is not valid.")};
         }
         if (auto status = field->appendBytes(out, endian()); !status) {
             return status;
@@ -423,7 +423,7 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
         const std::string id =
             std::to_string(entry.developerDataIndex) + ":" + std::to_string(entry.fieldNumber);
         if (!field) {
-            return tl::unexpected(plainError("Developer field for id: " + id + " not found."));
+            return common::Failure{plainError("Developer field for id: " + id + " not found.")};
         }
         if (field->size() == 0) {
             if (isMisaligned(*field, entry.size)
@@ -431,7 +431,7 @@ FitStatus DataMessage::appendBytes(Bytes &out) const
                 position += entry.size;
                 continue;
             }
-            return tl::unexpected(plainError("Developer field for id: " + id + " is not valid."));
+            return common::Failure{plainError("Developer field for id: " + id + " is not valid.")};
         }
         if (auto status = field->appendBytes(out, endian()); !status) {
             return status;
@@ -561,8 +561,8 @@ FitStatus DataMessage::setFieldValue(int id, const FieldValue &value)
 {
     Field *field = mutableField(id);
     if (field == nullptr) {
-        return tl::unexpected(
-            plainError("Message " + name() + " has no field " + std::to_string(id)));
+        return common::Failure{
+            plainError("Message " + name() + " has no field " + std::to_string(id))};
     }
     if (isNothing(value)) {
         field->clear();

@@ -16,7 +16,7 @@ DefinitionMessage::create(Endian endian,
 {
     auto checked = checkGlobalId(globalId);
     if (!checked) {
-        return tl::unexpected(checked.error());
+        return common::Failure{checked.error()};
     }
     DefinitionMessage definition(endian, *checked);
     definition.m_fieldDefinitions = std::move(fieldDefinitions);
@@ -35,21 +35,21 @@ FitResult<DefinitionMessage> DefinitionMessage::fromBytes(ByteView content, bool
     const ByteReader reader(content);
     auto architecture = reader.uint8(1);
     if (!architecture) {
-        return tl::unexpected(architecture.error());
+        return common::Failure{architecture.error()};
     }
     const Endian endian = *architecture == 0 ? Endian::Little : Endian::Big;
     auto globalId = reader.unsignedAt(2, 2, endian);
     auto fieldCount = reader.uint8(4);
     if (!globalId) {
-        return tl::unexpected(globalId.error());
+        return common::Failure{globalId.error()};
     }
     if (!fieldCount) {
-        return tl::unexpected(fieldCount.error());
+        return common::Failure{fieldCount.error()};
     }
 
     auto triples = reader.slice(5, 3 * std::size_t{*fieldCount});
     if (!triples) {
-        return tl::unexpected(triples.error());
+        return common::Failure{triples.error()};
     }
     std::vector<FieldDefinition> fields;
     fields.reserve(*fieldCount);
@@ -57,7 +57,7 @@ FitResult<DefinitionMessage> DefinitionMessage::fromBytes(ByteView content, bool
         const auto triple = triples->subspan(3 * i, 3);
         auto baseType = baseTypeFromValue(triple[2]);
         if (!baseType) {
-            return tl::unexpected(baseType.error());
+            return common::Failure{baseType.error()};
         }
         fields.push_back({triple[0], triple[1], *baseType});
     }
@@ -67,11 +67,11 @@ FitResult<DefinitionMessage> DefinitionMessage::fromBytes(ByteView content, bool
         const std::size_t countOffset = 5 + 3 * std::size_t{*fieldCount};
         auto developerCount = reader.uint8(countOffset);
         if (!developerCount) {
-            return tl::unexpected(developerCount.error());
+            return common::Failure{developerCount.error()};
         }
         auto developerTriples = reader.slice(countOffset + 1, 3 * std::size_t{*developerCount});
         if (!developerTriples) {
-            return tl::unexpected(developerTriples.error());
+            return common::Failure{developerTriples.error()};
         }
         developerFields.reserve(*developerCount);
         for (std::size_t i = 0; i < *developerCount; ++i) {
@@ -157,7 +157,7 @@ DefinitionMessage::getDeveloperFields(const DeveloperFieldRegistry &registry,
                               && !Field::getLengthFromSize(registered->type(), definition.size);
         auto field = DeveloperField::from(*registered, isAbsent ? 0 : definition.size);
         if (!field) {
-            return tl::unexpected(field.error());
+            return common::Failure{field.error()};
         }
         fields.push_back(std::move(*field));
     }
@@ -168,10 +168,10 @@ FitResult<DefinitionMessage> DefinitionMessage::fromDataMessage(const DataMessag
 {
     constexpr std::size_t kLargest = std::numeric_limits<std::uint8_t>::max();
     const auto tooLarge = [](const Field &field) {
-        return tl::unexpected(rangeError("Field " + field.name() + " needs "
-                                             + std::to_string(field.size())
-                                             + " bytes, more than a definition can hold",
-                                         "size"));
+        return common::Failure{rangeError("Field " + field.name() + " needs "
+                                              + std::to_string(field.size())
+                                              + " bytes, more than a definition can hold",
+                                          "size")};
     };
     std::vector<FieldDefinition> fields;
     for (const auto &field : message.fields()) {

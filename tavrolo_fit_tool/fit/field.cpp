@@ -90,10 +90,10 @@ FitResult<std::size_t> Field::getLengthFromSize(BaseType type, std::size_t size)
     }
     const std::size_t width = fit::valueSize(type);
     if (size % width != 0) {
-        return tl::unexpected(
+        return common::Failure{
             invalidArgumentError({},
                                  "Size is not a multiple of type: size: " + std::to_string(size)
-                                     + ", type: " + toString(type)));
+                                     + ", type: " + toString(type))};
     }
     return size / width;
 }
@@ -126,7 +126,7 @@ FitResult<Field> Field::fromDescription(std::shared_ptr<const FieldDescription> 
 {
     auto length = getLengthFromSize(description->type, size);
     if (!length) {
-        return tl::unexpected(length.error());
+        return common::Failure{length.error()};
     }
     Field field(std::move(description));
     field.m_size = size;
@@ -299,7 +299,7 @@ FitStatus Field::setEncodedValue(long long index, FieldValue encoded)
     bool resized = false;
     if (slot >= m_values.size()) {
         if (!isString && !m_growable) {
-            return tl::unexpected(plainError("Field is not growable."));
+            return common::Failure{plainError("Field is not growable.")};
         }
         m_values.resize(slot + 1);
         resized = true;
@@ -313,9 +313,9 @@ FitStatus Field::setEncodedValue(long long index, FieldValue encoded)
         return {};
     }
     if (!m_growable) {
-        return tl::unexpected(plainError("Size exceeds fixed field size of "
-                                         + std::to_string(m_size)
-                                         + " bytes. Consider making field growable."));
+        return common::Failure{plainError("Size exceeds fixed field size of "
+                                          + std::to_string(m_size)
+                                          + " bytes. Consider making field growable.")};
     }
     m_size = needed;
     return {};
@@ -356,7 +356,7 @@ FitStatus Field::readAllFromBytes(ByteView bytes, Endian endian)
     for (std::size_t i = 0; i < count; ++i) {
         auto slice = reader.slice(i * width, width);
         if (!slice) {
-            return tl::unexpected(slice.error());
+            return common::Failure{slice.error()};
         }
         if (auto stored =
                 setEncodedValue(static_cast<long long>(i), decodeRawValue(type(), *slice, endian));
@@ -389,13 +389,13 @@ void Field::readStringsFromBytes(ByteView bytes)
 FitStatus Field::appendEncoded(Bytes &out, const FieldValue &encoded, Endian endian) const
 {
     if (isNothing(encoded)) {
-        return tl::unexpected(invalidArgumentError("encodedValue", {}, "null"));
+        return common::Failure{invalidArgumentError("encodedValue", {}, "null")};
     }
     const BaseType baseType = type();
     if (baseType == BaseType::String) {
         const auto *text = std::get_if<std::string>(&encoded);
         if (text == nullptr) {
-            return tl::unexpected(typeError("A " + toString(baseType) + " value must be a text"));
+            return common::Failure{typeError("A " + toString(baseType) + " value must be a text")};
         }
         out.insert(out.end(), text->begin(), text->end());
         out.push_back(0);
@@ -406,7 +406,8 @@ FitStatus Field::appendEncoded(Bytes &out, const FieldValue &encoded, Endian end
         const auto number =
             std::holds_alternative<std::string>(encoded) ? std::nullopt : asDouble(encoded);
         if (!number || std::holds_alternative<LongInteger>(encoded)) {
-            return tl::unexpected(typeError("A " + toString(baseType) + " value must be a number"));
+            return common::Failure{
+                typeError("A " + toString(baseType) + " value must be a number")};
         }
         const std::uint64_t bits = baseType == BaseType::Float32
                                        ? std::bit_cast<std::uint32_t>(static_cast<float>(*number))
@@ -418,15 +419,15 @@ FitStatus Field::appendEncoded(Bytes &out, const FieldValue &encoded, Endian end
         || baseType == BaseType::Uint64Z) {
         const auto *wide = std::get_if<LongInteger>(&encoded);
         if (wide == nullptr) {
-            return tl::unexpected(
-                typeError("A " + toString(baseType) + " value must be a 64-bit integer"));
+            return common::Failure{
+                typeError("A " + toString(baseType) + " value must be a 64-bit integer")};
         }
         appendUnsigned(out, wide->bits, width, endian);
         return {};
     }
     const auto *integer = std::get_if<std::int64_t>(&encoded);
     if (integer == nullptr) {
-        return tl::unexpected(typeError("A " + toString(baseType) + " value must be an integer"));
+        return common::Failure{typeError("A " + toString(baseType) + " value must be an integer")};
     }
     appendUnsigned(out, static_cast<std::uint64_t>(*integer), width, endian);
     return {};
@@ -436,7 +437,7 @@ FitResult<Bytes> Field::encodedValueToBytes(const FieldValue &encoded, Endian en
 {
     Bytes out;
     if (auto status = appendEncoded(out, encoded, endian); !status) {
-        return tl::unexpected(status.error());
+        return common::Failure{status.error()};
     }
     return out;
 }
@@ -458,7 +459,7 @@ FitResult<Bytes> Field::toBytes(Endian endian) const
 {
     Bytes out;
     if (auto status = appendBytes(out, endian); !status) {
-        return tl::unexpected(status.error());
+        return common::Failure{status.error()};
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tl/expected.hpp>
+#include "common/result.h"
 
 #include <optional>
 #include <string>
@@ -36,9 +36,9 @@ struct FitError
 };
 
 template<typename T>
-using FitResult = tl::expected<T, FitError>;
+using FitResult = common::Result<T, FitError>;
 
-using FitStatus = tl::expected<void, FitError>;
+using FitStatus = common::Result<void, FitError>;
 
 [[nodiscard]] FitError invalidArgumentError(std::string argumentName,
                                             std::string message,

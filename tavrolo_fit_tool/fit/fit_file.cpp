@@ -22,7 +22,7 @@ FitResult<std::vector<FitFile>> FitFile::fromChainedBytes(ByteView bytes, Decode
         internal::FitFileDecoder decoder(buffer, options);
         auto decoded = decoder.decode(start);
         if (!decoded) {
-            return tl::unexpected(decoded.error());
+            return common::Failure{decoded.error()};
         }
         files.push_back(std::move(decoded->first));
         start = decoded->second;
@@ -37,13 +37,13 @@ FitResult<Bytes> FitFile::toBytes() const
     for (const auto &record : m_records) {
         const std::size_t start = out.size();
         if (auto status = record.appendBytes(out); !status) {
-            return tl::unexpected(status.error());
+            return common::Failure{status.error()};
         }
         crc = crc16(ByteView(out).subspan(start), crc);
     }
     if (m_crc != 0 && m_crc != crc) {
-        return tl::unexpected(plainError("Calculated crc (" + std::to_string(crc)
-                                         + ") != defined crc (" + std::to_string(m_crc) + ")"));
+        return common::Failure{plainError("Calculated crc (" + std::to_string(crc)
+                                          + ") != defined crc (" + std::to_string(m_crc) + ")")};
     }
     appendUnsigned(out, m_crc, 2, Endian::Little);
     return out;

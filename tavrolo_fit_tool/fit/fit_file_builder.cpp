@@ -8,7 +8,7 @@ FitStatus FitFileBuilder::add(DataMessage message)
 {
     auto derived = DefinitionMessage::fromDataMessage(message);
     if (!derived) {
-        return tl::unexpected(derived.error());
+        return common::Failure{derived.error()};
     }
     if (!m_definition || !m_definition->supports(*derived)) {
         m_definition = std::make_shared<const DefinitionMessage>(std::move(*derived));
@@ -29,12 +29,12 @@ FitResult<FitFile> FitFileBuilder::build() const
     Bytes records;
     for (const auto &record : m_records) {
         if (auto status = record.appendBytes(records); !status) {
-            return tl::unexpected(status.error());
+            return common::Failure{status.error()};
         }
     }
     auto header = FitFileHeader::create(static_cast<long long>(records.size()));
     if (!header) {
-        return tl::unexpected(header.error());
+        return common::Failure{header.error()};
     }
     const std::uint16_t crc = crc16(records, crc16(header->toBytes()));
     return FitFile(*header, m_records, crc);

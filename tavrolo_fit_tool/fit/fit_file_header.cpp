@@ -44,12 +44,12 @@ Bytes ProfileVersion::toBytes() const
 FitResult<FitFileHeader> FitFileHeader::create(long long recordsLength, const Options &options)
 {
     if (recordsLength < 0 || recordsLength > 4294967295LL) {
-        return tl::unexpected(invalidArgumentError(
-            "recordsLength", "not in range [0,4294967295]", std::to_string(recordsLength)));
+        return common::Failure{invalidArgumentError(
+            "recordsLength", "not in range [0,4294967295]", std::to_string(recordsLength))};
     }
     if (options.crc && (*options.crc < 0 || *options.crc > 65535)) {
-        return tl::unexpected(
-            invalidArgumentError("crc", "not in range [0,65535]", std::to_string(*options.crc)));
+        return common::Failure{
+            invalidArgumentError("crc", "not in range [0,65535]", std::to_string(*options.crc))};
     }
     FitFileHeader header;
     header.m_protocolVersion = options.protocolVersion.value_or(Fit::protocolVersion);
@@ -66,33 +66,33 @@ FitResult<FitFileHeader> FitFileHeader::fromBytes(ByteView bytes)
     const ByteReader reader(bytes);
     auto headerSize = reader.uint8(0);
     if (!headerSize) {
-        return tl::unexpected(headerSize.error());
+        return common::Failure{headerSize.error()};
     }
     if (*headerSize != bytes.size()) {
-        return tl::unexpected(invalidArgumentError({},
-                                                   "Size " + std::to_string(*headerSize)
-                                                       + " does not match bytes length: "
-                                                       + std::to_string(bytes.size())));
+        return common::Failure{invalidArgumentError({},
+                                                    "Size " + std::to_string(*headerSize)
+                                                        + " does not match bytes length: "
+                                                        + std::to_string(bytes.size()))};
     }
     auto protocol = ProtocolVersion::fromBytes(bytes.subspan(1));
-    auto profile = reader.slice(2, 2).and_then(ProfileVersion::fromBytes);
+    auto profile = reader.slice(2, 2).andThen(ProfileVersion::fromBytes);
     auto recordsLength = reader.unsignedAt(4, 4, Endian::Little);
     auto dataType = reader.slice(8, 4);
     if (!protocol) {
-        return tl::unexpected(protocol.error());
+        return common::Failure{protocol.error()};
     }
     if (!profile) {
-        return tl::unexpected(profile.error());
+        return common::Failure{profile.error()};
     }
     if (!recordsLength) {
-        return tl::unexpected(recordsLength.error());
+        return common::Failure{recordsLength.error()};
     }
     if (!dataType) {
-        return tl::unexpected(dataType.error());
+        return common::Failure{dataType.error()};
     }
     const auto text = decodeUtf8Strict(*dataType);
     if (!text) {
-        return tl::unexpected(formatError("Invalid UTF-8 in the header's data type"));
+        return common::Failure{formatError("Invalid UTF-8 in the header's data type")};
     }
     if (*text != std::string_view(reinterpret_cast<const char *>(kDataType), 4)) {
         logging::getLogger().warning(QStringLiteral(".FIT not in header"));

@@ -23,7 +23,7 @@ FitStatus FitRecord::appendBytes(Bytes &out) const
     }
     const auto *definition = definitionMessage();
     if (definition == nullptr) {
-        return tl::unexpected(plainError("DefinitionMessage cannot be null."));
+        return common::Failure{plainError("DefinitionMessage cannot be null.")};
     }
     const Bytes content = definition->toBytes();
     out.insert(out.end(), content.begin(), content.end());

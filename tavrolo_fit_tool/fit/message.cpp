@@ -7,9 +7,9 @@ namespace tavrolo::fit {
 FitResult<std::uint16_t> Message::checkGlobalId(long long globalId)
 {
     if (globalId < 0 || globalId > 65535) {
-        return tl::unexpected(rangeError("Invalid value: Not in inclusive range 0..65535: "
-                                             + std::to_string(globalId),
-                                         "globalId"));
+        return common::Failure{rangeError("Invalid value: Not in inclusive range 0..65535: "
+                                              + std::to_string(globalId),
+                                          "globalId")};
     }
     return static_cast<std::uint16_t>(globalId);
 }

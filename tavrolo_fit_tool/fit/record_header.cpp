@@ -9,7 +9,7 @@ FitResult<RecordHeader> RecordHeader::create(int localId, const Options &options
 {
     const int maximum = options.isTimeCompressed ? 3 : 15;
     if (localId < 0 || localId > maximum) {
-        return tl::unexpected(invalidArgumentError("localId", {}, std::to_string(localId)));
+        return common::Failure{invalidArgumentError("localId", {}, std::to_string(localId))};
     }
     RecordHeader header;
     header.isTimeCompressed = options.isTimeCompressed;

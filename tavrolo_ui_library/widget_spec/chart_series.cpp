@@ -60,7 +60,7 @@ std::size_t qHash(const ChartSeriesChild &child, std::size_t seed)
 ReadResult<ChartSeries> ChartSeries::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader reader(map);
     ChartSeries series;
     internal::readFields(reader, seriesFields, series);
@@ -74,7 +74,7 @@ ReadResult<ChartSeries> ChartSeries::fromMap(const Json &map)
         reader.find("children") != nullptr ? "children" : "rangeMetrics";
     series.children = reader.mapList<ChartSeriesChild>(childrenKey, ChartSeriesChild::fromMap);
     if (reader.failure())
-        return tl::unexpected(*reader.failure());
+        return common::Failure{*reader.failure()};
     return series;
 }
 

@@ -44,7 +44,7 @@ std::optional<Json> readOptions(internal::FieldReader &fields)
 ReadResult<EntitySelectionData> EntitySelectionData::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader fields(map);
     EntitySelectionData data{
         .source = fields.text("source").value_or(QString()),
@@ -54,7 +54,7 @@ ReadResult<EntitySelectionData> EntitySelectionData::fromMap(const Json &map)
         .options = readOptions(fields),
     };
     if (fields.failure())
-        return tl::unexpected(*fields.failure());
+        return common::Failure{*fields.failure()};
     return data;
 }
 

@@ -12,7 +12,7 @@ namespace tavrolo::widget_spec {
 ReadResult<GraphLimit> GraphLimit::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader fields(map);
     const auto type = fields.find("type");
     GraphLimit limit{
@@ -23,7 +23,7 @@ ReadResult<GraphLimit> GraphLimit::fromMap(const Json &map)
                                 : *attemptToParseEnum(*type, std::optional(LimitType::MoreThan)),
     };
     if (fields.failure())
-        return tl::unexpected(*fields.failure());
+        return common::Failure{*fields.failure()};
     return limit;
 }
 

@@ -48,7 +48,7 @@ std::vector<const Json *> mapElements(internal::FieldReader &fields, std::string
 ReadResult<InlineField> InlineField::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader fields(map);
     InlineField field{
         .key = fields.text("key").value_or(QString()),
@@ -56,7 +56,7 @@ ReadResult<InlineField> InlineField::fromMap(const Json &map)
         .unit = fields.text("unit"),
     };
     if (fields.failure())
-        return tl::unexpected(*fields.failure());
+        return common::Failure{*fields.failure()};
     return field;
 }
 
@@ -81,14 +81,14 @@ std::size_t qHash(const InlineField &field, std::size_t seed)
 ReadResult<InlineDatasetData> InlineDatasetData::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader reader(map);
     InlineDatasetData data;
     const std::vector<const Json *> fieldMaps = mapElements(reader, "fields");
     for (std::size_t i = 0; i < std::min(fieldMaps.size(), maxFieldCount); ++i) {
         ReadResult<InlineField> field = InlineField::fromMap(*fieldMaps[i]);
         if (!field)
-            return tl::unexpected(field.error().within(QStringLiteral("fields[%1]").arg(i)));
+            return common::Failure{field.error().within(QStringLiteral("fields[%1]").arg(i))};
         data.fields.push_back(std::move(*field));
     }
     const std::vector<const Json *> rowMaps = mapElements(reader, "rows");
@@ -98,7 +98,7 @@ ReadResult<InlineDatasetData> InlineDatasetData::fromMap(const Json &map)
         data.rows.resize(data.rows.size() / 2);
     data.xField = reader.text("xField").value_or(QString());
     if (reader.failure())
-        return tl::unexpected(*reader.failure());
+        return common::Failure{*reader.failure()};
     return data;
 }
 

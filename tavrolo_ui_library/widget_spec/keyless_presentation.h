@@ -15,7 +15,10 @@ struct KeylessPresentation
 {
     static constexpr WidgetView view = View;
 
-    [[nodiscard]] static ReadResult<KeylessPresentation> fromMap(const Json &) { return {}; }
+    [[nodiscard]] static ReadResult<KeylessPresentation> fromMap(const Json &)
+    {
+        return KeylessPresentation{};
+    }
 
     [[nodiscard]] Json toMap() const
     {

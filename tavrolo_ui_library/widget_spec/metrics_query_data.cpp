@@ -10,7 +10,7 @@ namespace tavrolo::widget_spec {
 ReadResult<MetricsQueryData> MetricsQueryData::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader fields(map);
     const Json *strategy = fields.find("sourceMergeStrategy");
     MetricsQueryData data{
@@ -24,7 +24,7 @@ ReadResult<MetricsQueryData> MetricsQueryData::fromMap(const Json &map)
         .includeTags = fields.boolean("includeTags").value_or(false),
     };
     if (fields.failure())
-        return tl::unexpected(*fields.failure());
+        return common::Failure{*fields.failure()};
     return data;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
-#include <tl/expected.hpp>
 
 namespace tavrolo::widget_spec {
 
@@ -27,6 +28,6 @@ struct ModelReadError
 };
 
 template<typename T>
-using ReadResult = tl::expected<T, ModelReadError>;
+using ReadResult = common::Result<T, ModelReadError>;
 
 } // namespace tavrolo::widget_spec

@@ -23,7 +23,7 @@ constexpr std::tuple progressBarFields{
 ReadResult<ProgressBarPresentation> ProgressBarPresentation::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader reader(map);
     ProgressBarPresentation presentation;
     internal::readFields(reader, progressBarFields, presentation);
@@ -33,7 +33,7 @@ ReadResult<ProgressBarPresentation> ProgressBarPresentation::fromMap(const Json 
         presentation.circular =
             style == QStringLiteral("circular") || style == QStringLiteral("gauge");
     if (reader.failure())
-        return tl::unexpected(*reader.failure());
+        return common::Failure{*reader.failure()};
     return presentation;
 }
 

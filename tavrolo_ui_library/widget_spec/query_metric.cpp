@@ -10,7 +10,7 @@ namespace tavrolo::widget_spec {
 ReadResult<QueryMetric> QueryMetric::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader fields(map);
     const Json *calculation = fields.find("calculationType");
     QueryMetric metric{
@@ -25,7 +25,7 @@ ReadResult<QueryMetric> QueryMetric::fromMap(const Json &map)
         .timeRange = fields.map<TavroloTimeRange>("timeRange", TavroloTimeRange::fromMap),
     };
     if (fields.failure())
-        return tl::unexpected(*fields.failure());
+        return common::Failure{*fields.failure()};
     return metric;
 }
 

@@ -26,7 +26,7 @@ constexpr std::tuple sessionMapFields{
 ReadResult<SessionMapPresentation> SessionMapPresentation::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader reader(map);
     SessionMapPresentation presentation;
     internal::readFields(reader, sessionMapFields, presentation);
@@ -40,7 +40,7 @@ ReadResult<SessionMapPresentation> SessionMapPresentation::fromMap(const Json &m
         presentation.coloringMode = mapColoringModeFromName(*name);
     }
     if (reader.failure())
-        return tl::unexpected(*reader.failure());
+        return common::Failure{*reader.failure()};
     return presentation;
 }
 

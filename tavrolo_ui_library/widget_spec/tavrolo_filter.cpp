@@ -29,18 +29,19 @@ ReadResult<std::vector<Json>> readValues(const Json *values)
     if (values == nullptr)
         return std::vector<Json>();
     if (values->is_array() && values->size() > TavroloFilter::maxValueCount)
-        return tl::unexpected(
+        return common::Failure{
             ModelReadError{QStringLiteral("values"),
                            QStringLiteral("Too many entries: %1 (at most %2 are allowed)")
                                .arg(values->size())
-                               .arg(TavroloFilter::maxValueCount)});
+                               .arg(TavroloFilter::maxValueCount)}};
     std::vector<Json> list =
         values->is_array() ? values->get<std::vector<Json>>() : std::vector<Json>{*values};
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!isScalar(list[i]))
-            return tl::unexpected(ModelReadError{QStringLiteral("values[%1]").arg(i),
-                                                 QStringLiteral("Expected a text or a number, got ")
-                                                     + internal::jsonTypeName(list[i])});
+            return common::Failure{
+                ModelReadError{QStringLiteral("values[%1]").arg(i),
+                               QStringLiteral("Expected a text or a number, got ")
+                                   + internal::jsonTypeName(list[i])}};
     }
     return list;
 }
@@ -49,14 +50,14 @@ ReadResult<Comparison> readComparison(internal::FieldReader &fields)
 {
     const std::optional<QString> symbol = fields.text("comparison");
     if (fields.failure())
-        return tl::unexpected(*fields.failure());
+        return common::Failure{*fields.failure()};
     if (!symbol)
-        return tl::unexpected(ModelReadError{QStringLiteral("comparison"),
-                                             QStringLiteral("A comparison is required")});
+        return common::Failure{ModelReadError{QStringLiteral("comparison"),
+                                              QStringLiteral("A comparison is required")}};
     if (auto comparison = getQuerableItemFilterComparisonFromString(*symbol))
         return *comparison;
-    return tl::unexpected(ModelReadError{QStringLiteral("comparison"),
-                                         QStringLiteral("Invalid comparison string: ") + *symbol});
+    return common::Failure{ModelReadError{QStringLiteral("comparison"),
+                                          QStringLiteral("Invalid comparison string: ") + *symbol}};
 }
 
 } // namespace
@@ -84,11 +85,11 @@ TavroloFilter TavroloFilter::empty()
 ReadResult<TavroloFilter> TavroloFilter::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader fields(map);
     ReadResult<std::vector<Json>> values = readValues(fields.find("values"));
     if (!values)
-        return tl::unexpected(values.error());
+        return common::Failure{values.error()};
     const Json *subject = fields.find("metric");
     const char *subjectKey = "metric";
     if (subject == nullptr) {
@@ -96,15 +97,15 @@ ReadResult<TavroloFilter> TavroloFilter::fromMap(const Json &map)
         subjectKey = "dataField";
     }
     if (subject != nullptr && !isScalar(*subject))
-        return tl::unexpected(ModelReadError{QLatin1String(subjectKey),
-                                             QStringLiteral("Expected a text, got ")
-                                                 + internal::jsonTypeName(*subject)});
+        return common::Failure{ModelReadError{QLatin1String(subjectKey),
+                                              QStringLiteral("Expected a text, got ")
+                                                  + internal::jsonTypeName(*subject)}};
     ReadResult<Comparison> comparison = readComparison(fields);
     if (!comparison)
-        return tl::unexpected(comparison.error());
+        return common::Failure{comparison.error()};
     std::optional<QString> id = fields.text("id");
     if (fields.failure())
-        return tl::unexpected(*fields.failure());
+        return common::Failure{*fields.failure()};
     return TavroloFilter{
         .metric = subject == nullptr ? QString() : internal::jsonValueText(*subject),
         .comparison = *comparison,

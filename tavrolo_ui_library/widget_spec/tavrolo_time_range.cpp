@@ -46,7 +46,7 @@ TavroloTimeRange TavroloTimeRange::fromDateTimeRange(const DateTimeRange &range)
 ReadResult<TavroloTimeRange> TavroloTimeRange::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     const DateTime now = DateTime::now();
     const DateTime thirtyDaysAgo = now.subtract(thirtyDays);
     internal::FieldReader fields(map);

@@ -24,12 +24,12 @@ E readEnum(const internal::FieldReader &fields, std::string_view key, E fallback
 ReadResult<TavroloVariable> readVariable(const Json &map, int depth)
 {
     if (depth > TavroloVariable::maxChildDepth)
-        return tl::unexpected(
+        return common::Failure{
             ModelReadError{QString(),
                            QStringLiteral("Child series nest deeper than %1 levels")
-                               .arg(TavroloVariable::maxChildDepth)});
+                               .arg(TavroloVariable::maxChildDepth)}};
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader fields(map);
     const bool showLabel = fields.boolean("showLabel").value_or(false);
     const std::string_view childrenKey = fields.find("children") ? "children" : "rangeMetrics";
@@ -61,7 +61,7 @@ ReadResult<TavroloVariable> readVariable(const Json &map, int depth)
         .overrideThemeColor = fields.boolean("overrideThemeColor").value_or(false),
     };
     if (fields.failure())
-        return tl::unexpected(*fields.failure());
+        return common::Failure{*fields.failure()};
     return variable;
 }
 

@@ -42,7 +42,7 @@ TavroloWidgetSpecV2::TavroloWidgetSpecV2(QString id,
 ReadResult<TavroloWidgetSpecV2> TavroloWidgetSpecV2::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader fields(map);
     TavroloWidgetSpecV2 spec;
     spec.m_id = fields.text("id").value_or(QString());
@@ -62,7 +62,7 @@ ReadResult<TavroloWidgetSpecV2> TavroloWidgetSpecV2::fromMap(const Json &map)
     spec.m_filters =
         fields.mapList<TavroloFilter>("filters", TavroloFilter::fromMap, maxFilterCount);
     if (fields.failure())
-        return tl::unexpected(*fields.failure());
+        return common::Failure{*fields.failure()};
     return spec;
 }
 

@@ -10,11 +10,11 @@ namespace tavrolo::widget_spec {
 ReadResult<WidgetContent> WidgetContent::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     internal::FieldReader fields(map);
     WidgetContent content{fields.text("text").value_or(QString())};
     if (fields.failure())
-        return tl::unexpected(*fields.failure());
+        return common::Failure{*fields.failure()};
     return content;
 }
 

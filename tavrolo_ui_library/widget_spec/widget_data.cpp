@@ -12,7 +12,7 @@ ReadResult<WidgetData> readKind(const Json &map)
 {
     ReadResult<Kind> kind = Kind::fromMap(map);
     if (!kind)
-        return tl::unexpected(kind.error());
+        return common::Failure{kind.error()};
     return WidgetData(std::move(*kind));
 }
 
@@ -21,16 +21,16 @@ ReadResult<WidgetData> readKind(const Json &map)
 ReadResult<WidgetData> WidgetData::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     const auto type = map.find("type");
     if (type == map.end() || !type->is_string()) {
         const QString got =
             type == map.end() ? QStringLiteral("null") : internal::jsonValueText(*type);
-        return tl::unexpected(ModelReadError{
+        return common::Failure{ModelReadError{
             QStringLiteral("type"),
             QStringLiteral("Widget spec 'data' is missing the required 'type' field (got: ") + got
                 + QStringLiteral("). Expected one of: metricsQuery, entitySelection, "
-                                 "inlineDataset, staticContent.")});
+                                 "inlineDataset, staticContent.")}};
     }
     const std::string &name = type->get_ref<const std::string &>();
     if (name == "metricsQuery" || name == "analyticsQuery")
@@ -41,9 +41,9 @@ ReadResult<WidgetData> WidgetData::fromMap(const Json &map)
         return readKind<InlineDatasetData>(map);
     if (name == "staticContent")
         return WidgetData(StaticContentData{});
-    return tl::unexpected(
+    return common::Failure{
         ModelReadError{QStringLiteral("type"),
-                       QStringLiteral("Unknown WidgetData type: ") + QString::fromStdString(name)});
+                       QStringLiteral("Unknown WidgetData type: ") + QString::fromStdString(name)}};
 }
 
 Json WidgetData::toMap() const

@@ -63,9 +63,9 @@ ReadResult<L> L::fromMap(const Json &map)
     if (!layout)
         return layout;
     if (const auto key = firstOutOfRange(*layout))
-        return tl::unexpected(
+        return common::Failure{
             ModelReadError{internal::toQString(*key),
-                           QStringLiteral("Layout numbers must lie within ±%1").arg(maxMagnitude)});
+                           QStringLiteral("Layout numbers must lie within ±%1").arg(maxMagnitude)}};
     return layout;
 }
 

@@ -19,7 +19,7 @@ ReadResult<WidgetPresentation> readAlternative(const Json &map)
     static_assert(Presentation::view == static_cast<WidgetView>(Index));
     ReadResult<Presentation> presentation = Presentation::fromMap(map);
     if (!presentation)
-        return tl::unexpected(presentation.error());
+        return common::Failure{presentation.error()};
     return WidgetPresentation(std::move(*presentation));
 }
 
@@ -39,24 +39,24 @@ static_assert(readers.size() == enumCount<WidgetView>);
 ReadResult<WidgetPresentation> WidgetPresentation::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(internal::notAMapError(map));
+        return common::Failure{internal::notAMapError(map)};
     const auto view = map.find("view");
     if (view == map.end() || !view->is_string()) {
         const QString got =
             view == map.end() ? QStringLiteral("null") : internal::jsonValueText(*view);
-        return tl::unexpected(ModelReadError{
+        return common::Failure{ModelReadError{
             QStringLiteral("view"),
             QStringLiteral("Widget spec 'presentation' is missing the required 'view' field (got: ")
                 + got
                 + QStringLiteral("). A chart needs presentation.view = \"chart\"; do not emit a "
-                                 "partial presentation block without a view.")});
+                                 "partial presentation block without a view.")}};
     }
     const std::string &name = view->get_ref<const std::string &>();
     const std::optional<WidgetView> known = enumFromExactName<WidgetView>(name);
     if (!known)
-        return tl::unexpected(
+        return common::Failure{
             ModelReadError{QStringLiteral("view"),
-                           QStringLiteral("Unknown WidgetView: ") + QString::fromStdString(name)});
+                           QStringLiteral("Unknown WidgetView: ") + QString::fromStdString(name)}};
     return readers[static_cast<std::size_t>(*known)](map);
 }
 

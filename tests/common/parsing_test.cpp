@@ -180,7 +180,7 @@ TEST_F(AttemptToParseDateValueTest, ReadsNumbersTextsAndFallsBackToNow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value.dump());
         const auto parsed = attemptToParseDateValue(c.value);
-        ASSERT_TRUE(parsed.has_value()) << parsed.error().toStdString();
+        ASSERT_TRUE(parsed.isSuccess()) << parsed.error().toStdString();
         EXPECT_EQ(*parsed, c.expected);
     }
     EXPECT_EQ(attemptToParseDateValue(DateTime::utc(2020, 1, 1)), DateTime::utc(2020, 1, 1));
@@ -197,7 +197,7 @@ TEST_F(AttemptToParseDateValueTest, UnreadableTextsAndOutOfRangeNumbersAreErrors
                                       ordered_json("9000000000000000000")}) {
         SCOPED_TRACE(value.dump());
         const auto parsed = attemptToParseDateValue(value);
-        ASSERT_FALSE(parsed.has_value());
+        ASSERT_FALSE(parsed.isSuccess());
         EXPECT_FALSE(parsed.error().isEmpty());
     }
 }

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace tavrolo::common {
 namespace {
@@ -126,6 +128,84 @@ TEST(ResultTest, ConvertsCompatibleSuccessAndFailureValues)
     EXPECT_EQ(widened.dataOrNull(), qint64{5});
     const Result<qint64, std::optional<SaveFailure>> failed = Failure{SaveFailure::Storage};
     EXPECT_EQ(failed.errorOrNull(), SaveFailure::Storage);
+}
+
+// Codec style: a bare value is the success, the failure is spelled out, and a void result is
+// a success when nothing went wrong.
+Result<std::size_t, QString> widthOf(int value)
+{
+    if (value < 0) {
+        return Failure{u"negative"_qs};
+    }
+    return value;
+}
+
+Result<void, QString> checked(bool ok)
+{
+    if (!ok) {
+        return Failure{u"refused"_qs};
+    }
+    return {};
+}
+
+TEST(ResultTest, BareValuesAndEmptyBracesAreSuccesses)
+{
+    const auto width = widthOf(4);
+    ASSERT_TRUE(width);
+    EXPECT_EQ(*width, 4u);
+    EXPECT_EQ(width.value(), 4u);
+
+    const auto negative = widthOf(-1);
+    ASSERT_FALSE(negative);
+    EXPECT_EQ(negative.error(), u"negative"_qs);
+
+    EXPECT_TRUE(checked(true).isSuccess());
+    EXPECT_EQ(checked(false).error(), u"refused"_qs);
+}
+
+TEST(ResultTest, TheFailureSideIsNeverTakenForAValue)
+{
+    // The same type on both sides, and a value type that converts from nearly anything: only
+    // Failure{} makes a failure.
+    const Result<QString, QString> text = u"value"_qs;
+    EXPECT_EQ(text.dataOrNull(), u"value"_qs);
+    const Result<QString, QString> refused = Failure{u"error"_qs};
+    EXPECT_EQ(refused.errorOrNull(), u"error"_qs);
+
+    const Result<std::optional<int>, QString> nothing = std::nullopt;
+    ASSERT_TRUE(nothing.isSuccess());
+    EXPECT_FALSE(nothing->has_value());
+
+    const Result<std::any, std::string> failed = Failure{"bad"};
+    ASSERT_TRUE(failed.isFailure());
+    EXPECT_EQ(failed.error(), "bad");
+}
+
+TEST(ResultTest, ReadingTheMissingSideThrows)
+{
+    EXPECT_THROW((void)widthOf(-1).value(), std::bad_variant_access);
+    EXPECT_THROW((void)widthOf(1).error(), std::bad_variant_access);
+}
+
+TEST(ResultTest, AccessorsReachAndMoveTheValue)
+{
+    struct Named
+    {
+        QString name;
+    };
+
+    Result<Named, SaveFailure> named = Named{u"a"_qs};
+    named->name += u'b';
+    EXPECT_EQ((*named).name, u"ab"_qs);
+
+    Result<std::unique_ptr<int>, SaveFailure> owned = std::make_unique<int>(3);
+    const std::unique_ptr<int> taken = std::move(owned).value();
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(*taken, 3);
+
+    Result<int, std::unique_ptr<int>> failed = Failure{std::make_unique<int>(9)};
+    const std::unique_ptr<int> error = std::move(failed).error();
+    EXPECT_EQ(*error, 9);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST(NameValidationTest, AcceptsOnlyAsciiLettersDigitsUnderscoresAndHyphens)
         EXPECT_EQ(NameValidation::isUrlSafeName(name), c.safe);
         const auto error = NameValidation::getUrlSafeNameValidationError(name, u"Metric name");
         const auto validated = NameValidation::validateUrlSafeName(name, u"Metric name");
-        EXPECT_EQ(validated.has_value(), c.safe);
+        EXPECT_EQ(validated.isSuccess(), c.safe);
         if (c.safe) {
             EXPECT_EQ(error, std::nullopt);
         } else {

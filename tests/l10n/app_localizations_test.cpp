@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 
+#include "common/localization_lookup.h"
 #include "l10n/l10n.h"
 
 #include <gtest/gtest.h>
@@ -146,14 +147,14 @@ TEST(AppLocalizationsTest, LookupGoesByLanguageWhateverTheRegion)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);
-        const auto found = lookupAppLocalizations(QString::fromUtf8(c.tag));
+        const auto found = common::lookupAppLocalizations(QString::fromUtf8(c.tag));
         EXPECT_EQ(isSupportedLocale(QString::fromUtf8(c.tag)), c.expected.has_value());
         if (c.expected) {
-            ASSERT_TRUE(found.has_value());
+            ASSERT_TRUE(found.isSuccess());
             EXPECT_EQ(found->language(), *c.expected);
             EXPECT_EQ(found->localeName(), localeNameOf(*c.expected));
         } else {
-            ASSERT_FALSE(found.has_value());
+            ASSERT_FALSE(found.isSuccess());
             EXPECT_TRUE(found.error().contains(u'"' + QString::fromUtf8(c.tag) + u'"'));
         }
     }

@@ -63,8 +63,8 @@ bool valueLess(const Value &left, const Value &right, SortKind kind)
 }
 
 // Checks that every present value has one orderable kind, the kind to sort by.
-tl::expected<std::optional<SortKind>, OrderingError> commonSortKind(const QString &orderBy,
-                                                                    const Rows &rows)
+common::Result<std::optional<SortKind>, OrderingError> commonSortKind(const QString &orderBy,
+                                                                      const Rows &rows)
 {
     std::optional<SortKind> common;
     const Value *first = nullptr;
@@ -74,14 +74,14 @@ tl::expected<std::optional<SortKind>, OrderingError> commonSortKind(const QStrin
             continue;
         const auto kind = sortKindOf(value);
         if (!kind)
-            return tl::unexpected(OrderingError{QStringLiteral("Cannot order rows by \"%1\": a %2 "
-                                                               "value has no order")
-                                                    .arg(orderBy, kindText(value))});
+            return common::Failure{OrderingError{QStringLiteral("Cannot order rows by \"%1\": a %2 "
+                                                                "value has no order")
+                                                     .arg(orderBy, kindText(value))}};
         if (common && *common != *kind)
-            return tl::unexpected(OrderingError{
+            return common::Failure{OrderingError{
                 QStringLiteral("Cannot order rows by \"%1\": it holds values of different kinds "
                                "(%2 and %3)")
-                    .arg(orderBy, kindText(*first), kindText(value))});
+                    .arg(orderBy, kindText(*first), kindText(value))}};
         common = kind;
         first = first ? first : &value;
     }
@@ -95,12 +95,12 @@ QString orderTypeName(OrderType type)
                                         : QStringLiteral("descending");
 }
 
-tl::expected<void, OrderingError>
+common::Result<void, OrderingError>
 orderMapsBy(const QString &orderBy, std::optional<OrderType> direction, Rows &rows)
 {
     const auto kind = commonSortKind(orderBy, rows);
     if (!kind)
-        return tl::unexpected(kind.error());
+        return common::Failure{kind.error()};
     if (!*kind)
         return {};
     const bool ascending = direction.value_or(OrderType::Descending) == OrderType::Ascending;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "common/result.h"
 #include "core/metric_query/metric_value.h"
-
-#include <tl/expected.hpp>
 
 #include <optional>
 
@@ -24,7 +23,7 @@ struct OrderingError
 /// UTF-16 code units, date-times by instant. When the key holds values of different kinds, or
 /// values that have no order (booleans, lists, maps), the rows are left as they were and an
 /// error says why.
-[[nodiscard]] tl::expected<void, OrderingError>
+[[nodiscard]] common::Result<void, OrderingError>
 orderMapsBy(const QString &orderBy, std::optional<OrderType> direction, Rows &rows);
 
 } // namespace tavrolo::metric_query

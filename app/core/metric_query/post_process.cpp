@@ -55,31 +55,31 @@ Rows metricQueryPostProcessStageA(PostProcessStageAInput input)
     return rows;
 }
 
-tl::expected<Rows, PostProcessError> metricQueryPostProcessStageC(PostProcessStageCInput input)
+common::Result<Rows, PostProcessError> metricQueryPostProcessStageC(PostProcessStageCInput input)
 {
     Rows rows = std::move(input.mappedValues);
     const bool rollup = rollupApplies(input);
     if (input.performDateCombining.value_or(false) && !rollup) {
         auto combined = combineRowsPerDay(std::move(rows));
         if (!combined)
-            return tl::unexpected(PostProcessError{combined.error().message});
+            return common::Failure{PostProcessError{combined.error().message}};
         rows = std::move(*combined);
     }
     if (rollup) {
         auto rolled = applyRollup(std::move(rows), *input.rollupType, *input.rollupTimeframe);
         if (!rolled)
-            return tl::unexpected(PostProcessError{rolled.error().message});
+            return common::Failure{PostProcessError{rolled.error().message}};
         rows = std::move(*rolled);
     }
     if (input.orderBy) {
         const auto ordered = orderMapsBy(*input.orderBy, input.orderDirection, rows);
         if (!ordered)
-            return tl::unexpected(PostProcessError{ordered.error().message});
+            return common::Failure{PostProcessError{ordered.error().message}};
     }
     return rows;
 }
 
-tl::expected<Rows, PostProcessError> metricQueryPostProcessNoTags(PostProcessNoTagsInput input)
+common::Result<Rows, PostProcessError> metricQueryPostProcessNoTags(PostProcessNoTagsInput input)
 {
     Rows filtered =
         metricQueryPostProcessStageA({.expandSamples = input.expandSamples,

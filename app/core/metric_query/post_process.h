@@ -1,13 +1,12 @@
 #pragma once
 
+#include "common/result.h"
 #include "core/metric_query/metric_value.h"
 #include "core/metric_query/order_by_list.h"
 #include "core/metric_query/rollup_type.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 
 #include <QStringList>
-
-#include <tl/expected.hpp>
 
 #include <memory>
 #include <optional>
@@ -74,11 +73,11 @@ struct PostProcessNoTagsInput
 /// Date combining, rollup and ordering. When a rollup will run, date combining is skipped:
 /// merging a day's rows first would keep only the last session's value of each day, and the
 /// rollup buckets by date anyway.
-[[nodiscard]] tl::expected<Rows, PostProcessError>
+[[nodiscard]] common::Result<Rows, PostProcessError>
 metricQueryPostProcessStageC(PostProcessStageCInput input);
 
 /// Stage A, then stage C.
-[[nodiscard]] tl::expected<Rows, PostProcessError>
+[[nodiscard]] common::Result<Rows, PostProcessError>
 metricQueryPostProcessNoTags(PostProcessNoTagsInput input);
 
 /// Whether post-processing pays for a background worker: more than 2000 rows, or sample

@@ -83,7 +83,7 @@ common::DateTime localMidnightOf(const common::DateTime &dateTime,
 }
 } // namespace
 
-tl::expected<std::optional<common::DateTime>, DateFormatError>
+common::Result<std::optional<common::DateTime>, DateFormatError>
 getSuitableDateTimeFromDataPoint(const Row &row)
 {
     for (const char16_t *key : {u"time", u"week", u"month", u"date"}) {
@@ -94,9 +94,9 @@ getSuitableDateTimeFromDataPoint(const Row &row)
         if (converted.state == Conversion::Converted)
             return converted.dateTime;
         if (converted.state == Conversion::Invalid)
-            return tl::unexpected(
+            return common::Failure{
                 DateFormatError{QStringLiteral("Invalid date format under \"%1\": %2")
-                                    .arg(QString::fromUtf16(key), textForm(*value))});
+                                    .arg(QString::fromUtf16(key), textForm(*value))}};
     }
     for (const RowEntry &entry : row) {
         if (!namesDateTime(entry.key))

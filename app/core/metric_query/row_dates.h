@@ -1,9 +1,8 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/result.h"
 #include "core/metric_query/metric_value.h"
-
-#include <tl/expected.hpp>
 
 #include <optional>
 
@@ -19,7 +18,7 @@ struct DateFormatError
 /// (a text there that does not parse is an error), then the first key that is or ends with
 /// ".date", ".start_time", ".time", ".created_at" or ".timestamp" and converts. Texts are
 /// ISO 8601, integers milliseconds since the epoch (local), date-times are taken unchanged.
-[[nodiscard]] tl::expected<std::optional<common::DateTime>, DateFormatError>
+[[nodiscard]] common::Result<std::optional<common::DateTime>, DateFormatError>
 getSuitableDateTimeFromDataPoint(const Row &row);
 
 /// The key of the id column of a row ("id" when no key names an id).

@@ -185,7 +185,7 @@ Rows expandSampleResponse(const Rows &rows)
     return expanded;
 }
 
-tl::expected<Rows, DateFormatError> combineRowsPerDay(Rows rows)
+common::Result<Rows, DateFormatError> combineRowsPerDay(Rows rows)
 {
     LocalCalendar calendar;
     Rows days;
@@ -194,7 +194,7 @@ tl::expected<Rows, DateFormatError> combineRowsPerDay(Rows rows)
     for (Row &row : rows) {
         const auto date = getSuitableDateTimeFromDataPoint(row);
         if (!date)
-            return tl::unexpected(date.error());
+            return common::Failure{date.error()};
         if (!*date)
             continue;
         const CalendarFields f = calendar.fields(**date);
@@ -216,7 +216,7 @@ tl::expected<Rows, DateFormatError> combineRowsPerDay(Rows rows)
     return days;
 }
 
-tl::expected<Rows, DateFormatError>
+common::Result<Rows, DateFormatError>
 applyRollup(Rows rows, RollupType rollupType, RollupTimeframe rollupTimeframe)
 {
     if (rows.empty() || rollupTimeframe == RollupTimeframe::Record)
@@ -226,7 +226,7 @@ applyRollup(Rows rows, RollupType rollupType, RollupTimeframe rollupTimeframe)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto date = getSuitableDateTimeFromDataPoint(rows[i]);
         if (!date)
-            return tl::unexpected(date.error());
+            return common::Failure{date.error()};
         if (!*date) {
             logging::getLogger().warning(QStringLiteral("Skipping data point without date: [")
                                          + rows[i].keys().join(QStringLiteral(", "))

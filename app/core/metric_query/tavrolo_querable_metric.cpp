@@ -58,20 +58,20 @@ nlohmann::ordered_json textList(const QStringList &texts)
     return list;
 }
 
-tl::expected<QStringList, QuerableMetricMapError> readTextList(const nlohmann::ordered_json &map,
-                                                               const char *key)
+common::Result<QStringList, QuerableMetricMapError> readTextList(const nlohmann::ordered_json &map,
+                                                                 const char *key)
 {
     QStringList texts;
     const auto found = map.find(key);
     if (found == map.end() || found->is_null())
         return texts;
     if (!found->is_array())
-        return tl::unexpected(
-            QuerableMetricMapError{QStringLiteral("\"%1\" is not a list").arg(QLatin1String(key))});
+        return common::Failure{
+            QuerableMetricMapError{QStringLiteral("\"%1\" is not a list").arg(QLatin1String(key))}};
     for (const auto &element : *found) {
         if (!element.is_string())
-            return tl::unexpected(QuerableMetricMapError{
-                QStringLiteral("\"%1\" holds a value that is not a text").arg(QLatin1String(key))});
+            return common::Failure{QuerableMetricMapError{
+                QStringLiteral("\"%1\" holds a value that is not a text").arg(QLatin1String(key))}};
         texts.append(fromUtf8(element.get<std::string>()));
     }
     return texts;
@@ -135,11 +135,11 @@ QString TavroloQuerableMetric::toJson() const
     return fromUtf8(toMap().dump());
 }
 
-tl::expected<TavroloQuerableMetric, QuerableMetricMapError>
+common::Result<TavroloQuerableMetric, QuerableMetricMapError>
 TavroloQuerableMetric::fromMap(const nlohmann::ordered_json &map)
 {
     const auto fail = [](QString message) {
-        return tl::unexpected(QuerableMetricMapError{std::move(message)});
+        return common::Failure{QuerableMetricMapError{std::move(message)}};
     };
     if (!map.is_object())
         return fail(QStringLiteral("a queryable metric must be a map"));
@@ -169,12 +169,12 @@ TavroloQuerableMetric::fromMap(const nlohmann::ordered_json &map)
 
     auto integrations = readTextList(map, "supportedIntegrations");
     if (!integrations)
-        return tl::unexpected(integrations.error());
+        return common::Failure{integrations.error()};
     integrations->removeDuplicates();
     metric.supportedIntegrations = *integrations;
     auto children = readTextList(map, "childMetrics");
     if (!children)
-        return tl::unexpected(children.error());
+        return common::Failure{children.error()};
     metric.childMetrics = *children;
 
     const auto produced = map.find("producedByTavrolo");

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/result.h"
 #include "core/metric_query/rollup_type.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
-#include <tl/expected.hpp>
 
 #include <vector>
 
@@ -64,7 +64,7 @@ struct TavroloQuerableMetric
 
     [[nodiscard]] nlohmann::ordered_json toMap() const;
     [[nodiscard]] QString toJson() const;
-    [[nodiscard]] static tl::expected<TavroloQuerableMetric, QuerableMetricMapError>
+    [[nodiscard]] static common::Result<TavroloQuerableMetric, QuerableMetricMapError>
     fromMap(const nlohmann::ordered_json &map);
     [[nodiscard]] QString toString() const;
 

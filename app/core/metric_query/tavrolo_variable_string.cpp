@@ -9,9 +9,9 @@
 namespace tavrolo::metric_query {
 
 namespace {
-tl::unexpected<VariableStringError> refuse(QString message)
+common::Failure<VariableStringError> refuse(QString message)
 {
-    return tl::unexpected(VariableStringError{std::move(message)});
+    return common::Failure{VariableStringError{std::move(message)}};
 }
 
 QString twoPartMessage()
@@ -51,7 +51,7 @@ const QStringList &TavroloVariableString::allowedDomains()
     return domains;
 }
 
-tl::expected<TavroloVariableString, VariableStringError>
+common::Result<TavroloVariableString, VariableStringError>
 TavroloVariableString::fromString(const QString &text)
 {
     static const QRegularExpression rollupPattern(QStringLiteral(R"(\.rollup\((\w+),\s*(\w+)\))"));

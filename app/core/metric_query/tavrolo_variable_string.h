@@ -1,12 +1,11 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/result.h"
 #include "core/metric_query/rollup_type.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <tl/expected.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -37,7 +36,7 @@ struct TavroloVariableString
     /// The domains a variable may name, in the order the refusal message lists them.
     [[nodiscard]] static const QStringList &allowedDomains();
 
-    [[nodiscard]] static tl::expected<TavroloVariableString, VariableStringError>
+    [[nodiscard]] static common::Result<TavroloVariableString, VariableStringError>
     fromString(const QString &text);
 
     /// The canonical text: suffixes at the end, one blank after the rollup's comma.

@@ -1,5 +1,6 @@
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 
+#include "common/result.h"
 #include "core/metric_query/apply_filter.h"
 #include "core/metric_query/compute_with_fallback.h"
 #include "core/metric_query/metric_query_cache.h"
@@ -213,20 +214,20 @@ std::size_t sampleRowCount(const Rows &rows)
     return count;
 }
 
-Rows unwrap(tl::expected<Rows, metric_query::PostProcessError> result)
+Rows unwrap(common::Result<Rows, metric_query::PostProcessError> result)
 {
     if (!result)
         throw MetricQueryError(result.error().message);
     return std::move(*result);
 }
 
-tl::expected<Rows, metric_query::PostProcessError>
+common::Result<Rows, metric_query::PostProcessError>
 runStageC(metric_query::PostProcessStageCInput input)
 {
     return metric_query::metricQueryPostProcessStageC(std::move(input));
 }
 
-tl::expected<Rows, metric_query::PostProcessError>
+common::Result<Rows, metric_query::PostProcessError>
 runNoTags(metric_query::PostProcessNoTagsInput input)
 {
     return metric_query::metricQueryPostProcessNoTags(std::move(input));

@@ -7,8 +7,8 @@ constexpr const char *fileVersionKey = "fileVersion";
 constexpr const char *updatedAtKey = "updatedAt";
 constexpr const char *createdAtKey = "createdAt";
 
-tl::expected<std::optional<common::DateTime>, QString> parseTime(const nlohmann::ordered_json &map,
-                                                                 const char *key)
+common::Result<std::optional<common::DateTime>, QString>
+parseTime(const nlohmann::ordered_json &map, const char *key)
 {
     const auto it = map.find(key);
     if (it == map.end() || it->is_null()) {
@@ -16,13 +16,13 @@ tl::expected<std::optional<common::DateTime>, QString> parseTime(const nlohmann:
     }
     const QString name = QString::fromLatin1(key);
     if (!it->is_string()) {
-        return tl::make_unexpected(name + QStringLiteral(": expected an ISO-8601 text"));
+        return common::Failure{name + QStringLiteral(": expected an ISO-8601 text")};
     }
     const QString text = QString::fromStdString(it->get<std::string>());
     auto parsed = common::DateTime::tryParse(text);
     if (!parsed) {
-        return tl::make_unexpected(name + QStringLiteral(": invalid date-time \"") + text
-                                   + QStringLiteral("\""));
+        return common::Failure{name + QStringLiteral(": invalid date-time \"") + text
+                               + QStringLiteral("\"")};
     }
     return parsed;
 }
@@ -43,7 +43,7 @@ nlohmann::ordered_json versionToMap(const VersionFields &fields)
     return map;
 }
 
-tl::expected<VersionFields, QString> parseVersion(const nlohmann::ordered_json &map)
+common::Result<VersionFields, QString> parseVersion(const nlohmann::ordered_json &map)
 {
     VersionFields fields;
     if (!map.is_object()) {
@@ -51,17 +51,17 @@ tl::expected<VersionFields, QString> parseVersion(const nlohmann::ordered_json &
     }
     if (const auto it = map.find(fileVersionKey); it != map.end() && !it->is_null()) {
         if (!it->is_string()) {
-            return tl::make_unexpected(QStringLiteral("fileVersion: expected a text"));
+            return common::Failure{QStringLiteral("fileVersion: expected a text")};
         }
         fields.fileVersion = QString::fromStdString(it->get<std::string>());
     }
     auto updatedAt = parseTime(map, updatedAtKey);
     if (!updatedAt) {
-        return tl::make_unexpected(updatedAt.error());
+        return common::Failure{updatedAt.error()};
     }
     auto createdAt = parseTime(map, createdAtKey);
     if (!createdAt) {
-        return tl::make_unexpected(createdAt.error());
+        return common::Failure{createdAt.error()};
     }
     fields.updatedAt = *updatedAt;
     fields.createdAt = *createdAt;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/result.h"
 
 #include <QString>
 
 #include <nlohmann/json.hpp>
-#include <tl/expected.hpp>
 
 #include <concepts>
 #include <optional>
@@ -50,6 +50,7 @@ template<Versionable T>
 /// Reads the version fields of a model's map. An absent key or null gives nothing; a
 /// "fileVersion" that is not text, or a time that is not ISO-8601 text, is an error naming
 /// the key.
-[[nodiscard]] tl::expected<VersionFields, QString> parseVersion(const nlohmann::ordered_json &map);
+[[nodiscard]] common::Result<VersionFields, QString>
+parseVersion(const nlohmann::ordered_json &map);
 
 } // namespace tavrolo::usecases

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "common/result.h"
 #include "data/database/schema_sql.h"
 #include "data/database/table_definition.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <tl/expected.hpp>
 
 #include <algorithm>
 #include <vector>
@@ -17,18 +16,18 @@ namespace tavrolo::database {
 /// SQL name. Each name is looked up among the columns `D` declares and the declared name is
 /// written, never the caller's text; a name the table lacks, or an empty request, is refused.
 template<TableDefinition D>
-tl::expected<QString, QString> declaredColumnList(const std::vector<QString> &requested)
+common::Result<QString, QString> declaredColumnList(const std::vector<QString> &requested)
 {
     if (requested.empty())
-        return tl::unexpected(QStringLiteral("no column requested from ")
-                              + QString::fromLatin1(D::tableName));
+        return common::Failure{QStringLiteral("no column requested from ")
+                               + QString::fromLatin1(D::tableName)};
     const std::vector<QString> &declared = columnSqlNames<D>();
     QStringList parts;
     for (const QString &name : requested) {
         const auto found = std::find(declared.begin(), declared.end(), name);
         if (found == declared.end())
-            return tl::unexpected(QString::fromLatin1(D::tableName)
-                                  + QStringLiteral(" has no column ") + quoteIdentifier(name));
+            return common::Failure{QString::fromLatin1(D::tableName)
+                                   + QStringLiteral(" has no column ") + quoteIdentifier(name)};
         parts << quoteIdentifier(*found);
     }
     return parts.join(QStringLiteral(", "));

@@ -106,14 +106,14 @@ private:
 
 } // namespace
 
-tl::expected<JsonObjectEntries, JsonObjectError> decodeJsonObjectEntries(const std::string &text)
+common::Result<JsonObjectEntries, JsonObjectError> decodeJsonObjectEntries(const std::string &text)
 {
     EntriesHandler handler;
     if (!Json::sax_parse(text, &handler)) {
-        return tl::unexpected(JsonObjectError{JsonObjectError::Kind::NotJson, handler.error()});
+        return common::Failure{JsonObjectError{JsonObjectError::Kind::NotJson, handler.error()}};
     }
     if (!handler.rootIsObject()) {
-        return tl::unexpected(JsonObjectError{JsonObjectError::Kind::NotObject, {}});
+        return common::Failure{JsonObjectError{JsonObjectError::Kind::NotObject, {}}};
     }
     return handler.takeEntries();
 }

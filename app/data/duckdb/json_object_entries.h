@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
-#include <tl/expected.hpp>
 
 #include <string>
 #include <utility>
@@ -27,7 +28,7 @@ struct JsonObjectError
 /// Reads the members of a top-level JSON object in one pass. Unlike a DOM parse of an
 /// ordered_json object, the time stays linear in the member count (provider day series have
 /// thousands of members).
-[[nodiscard]] tl::expected<JsonObjectEntries, JsonObjectError>
+[[nodiscard]] common::Result<JsonObjectEntries, JsonObjectError>
 decodeJsonObjectEntries(const std::string &text);
 
 } // namespace tavrolo::samplestore

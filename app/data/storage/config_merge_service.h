@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
-
-#include <tl/expected.hpp>
 
 namespace tavrolo::storage {
 
@@ -21,9 +21,9 @@ class ConfigMergeService
 public:
     virtual ~ConfigMergeService() = default;
 
-    [[nodiscard]] virtual QCoro::Task<tl::expected<ConfigMergeResult, QString>>
+    [[nodiscard]] virtual QCoro::Task<common::Result<ConfigMergeResult, QString>>
     mergeICloudIntoLocal(QString cloudSettingsFolder, QString localSettingsFolder) = 0;
-    [[nodiscard]] virtual QCoro::Task<tl::expected<ConfigMergeResult, QString>>
+    [[nodiscard]] virtual QCoro::Task<common::Result<ConfigMergeResult, QString>>
     mergeLocalIntoICloud(QString cloudSettingsFolder, QString localSettingsFolder) = 0;
 };
 

@@ -83,7 +83,7 @@ FileResult<bool> exists(const QString &path)
     if (errno == ENOENT || errno == ENOTDIR) {
         return false;
     }
-    return tl::make_unexpected(FileSystemError::fromErrno(path, QStringLiteral("exists"), errno));
+    return common::Failure{FileSystemError::fromErrno(path, QStringLiteral("exists"), errno)};
 }
 
 FileResult<FileFingerprint> stat(const QString &path)
@@ -92,7 +92,7 @@ FileResult<FileFingerprint> stat(const QString &path)
     {};
 
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
-        return tl::make_unexpected(FileSystemError::fromErrno(path, QStringLiteral("stat"), errno));
+        return common::Failure{FileSystemError::fromErrno(path, QStringLiteral("stat"), errno)};
     }
     return fingerprintOf(status);
 }
@@ -101,7 +101,7 @@ FileResult<QByteArray> readAll(const QString &path)
 {
     const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-        return tl::make_unexpected(FileSystemError::fromErrno(path, QStringLiteral("open"), errno));
+        return common::Failure{FileSystemError::fromErrno(path, QStringLiteral("open"), errno)};
     }
     QByteArray bytes;
     char buffer[65536];
@@ -114,8 +114,7 @@ FileResult<QByteArray> readAll(const QString &path)
             if (errno == EINTR) {
                 continue;
             }
-            return tl::make_unexpected(
-                FileSystemError::fromErrno(path, QStringLiteral("read"), errno));
+            return common::Failure{FileSystemError::fromErrno(path, QStringLiteral("read"), errno)};
         }
         bytes.append(buffer, count);
     }
@@ -125,23 +124,23 @@ FileResult<FileFingerprint> writeAtomically(const QString &path, const QByteArra
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        return tl::make_unexpected(
-            qtError(folder, QStringLiteral("create folder"), QStringLiteral("cannot create")));
+        return common::Failure{
+            qtError(folder, QStringLiteral("create folder"), QStringLiteral("cannot create"))};
     }
     // QSaveFile writes a uniquely named temporary file beside the target and renames it over
     // the target only when everything was written, so readers never see a partial file and
     // two writers never share a temporary file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return tl::make_unexpected(qtError(path, QStringLiteral("open"), file.errorString()));
+        return common::Failure{qtError(path, QStringLiteral("open"), file.errorString())};
     }
     if (file.write(bytes) != bytes.size()) {
         const QString message = file.errorString();
         file.cancelWriting();
-        return tl::make_unexpected(qtError(path, QStringLiteral("write"), message));
+        return common::Failure{qtError(path, QStringLiteral("write"), message)};
     }
     if (!file.commit()) {
-        return tl::make_unexpected(qtError(path, QStringLiteral("commit"), file.errorString()));
+        return common::Failure{qtError(path, QStringLiteral("commit"), file.errorString())};
     }
     return stat(path);
 }
@@ -150,7 +149,7 @@ FileResult<void> copyNew(const QString &from, const QString &to)
 {
     QFile source(from);
     if (!source.copy(to)) {
-        return tl::make_unexpected(qtError(to, QStringLiteral("copy"), source.errorString()));
+        return common::Failure{qtError(to, QStringLiteral("copy"), source.errorString())};
     }
     return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "common/result.h"
 
-#include <tl/expected.hpp>
+#include <QString>
 
 namespace tavrolo::storage {
 
@@ -27,7 +27,7 @@ struct FileSystemError
 };
 
 template<typename T>
-using FileResult = tl::expected<T, FileSystemError>;
+using FileResult = common::Result<T, FileSystemError>;
 
 /// Whether a failure may pass when tried again: the platform's time-out (slow network or
 /// synchronised folders), recognised by its code or by "timed out" in the message.

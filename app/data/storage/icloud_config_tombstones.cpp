@@ -59,11 +59,11 @@ DeletionMarks ICloudConfigTombstones::load(const QString &folder)
     if (exists && !*exists) {
         return {};
     }
-    FileResult<QByteArray> bytes = tl::make_unexpected(FileSystemError{});
+    FileResult<QByteArray> bytes = common::Failure{FileSystemError{}};
     if (exists) {
         bytes = local_files::readAll(path);
     } else {
-        bytes = tl::make_unexpected(exists.error());
+        bytes = common::Failure{exists.error()};
     }
     if (!bytes) {
         logging::getLogger().warning(QStringLiteral("Failed to read iCloud config tombstones"),
@@ -102,7 +102,7 @@ FileResult<void> ICloudConfigTombstones::save(const QString &folder, const Delet
     // Creates the folder with its parents and replaces the file through a unique temporary one.
     const auto written = local_files::writeAtomically(marksFile(folder), bytes);
     if (!written) {
-        return tl::make_unexpected(written.error());
+        return common::Failure{written.error()};
     }
     return {};
 }

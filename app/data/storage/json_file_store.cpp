@@ -96,7 +96,7 @@ void logSlowRead(
               .arg(offloaded ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
-QCoro::Task<tl::expected<nlohmann::ordered_json, QString>>
+QCoro::Task<common::Result<nlohmann::ordered_json, QString>>
 decode(std::shared_ptr<Private> d, QByteArray bytes, bool offload)
 {
     if (offload && d->options.workerPool) {
@@ -195,7 +195,7 @@ QCoro::Task<FileResult<void>> keepUndecodableFile(std::shared_ptr<Private> d)
     }
     const auto bytes = co_await operations.readAll(path);
     if (!bytes) {
-        co_return tl::make_unexpected(bytes.error());
+        co_return common::Failure{bytes.error()};
     }
     if (bytes->isEmpty()) {
         co_return FileResult<void>{};
@@ -221,7 +221,7 @@ QCoro::Task<FileResult<void>> keepUndecodableFile(std::shared_ptr<Private> d)
         }
         lastError = copied.error();
     }
-    co_return tl::make_unexpected(lastError);
+    co_return common::Failure{lastError};
 }
 
 QCoro::Task<FileResult<void>> writeNow(std::shared_ptr<Private> d, QByteArray bytes, JsonList maps)
@@ -234,7 +234,7 @@ QCoro::Task<FileResult<void>> writeNow(std::shared_ptr<Private> d, QByteArray by
     const auto written =
         co_await d->options.fileOperations->writeAtomically(d->options.file, bytes);
     if (!written) {
-        co_return tl::make_unexpected(written.error());
+        co_return common::Failure{written.error()};
     }
     // A read that started before this write sees a new generation and leaves the cache alone.
     ++d->writeGeneration;
@@ -250,14 +250,14 @@ JsonList JsonFileStore::Private::currentCache() const
     return cachedItems ? cachedItems : emptyList();
 }
 
-tl::expected<nlohmann::ordered_json, QString> decodeJsonArray(const QByteArray &bytes)
+common::Result<nlohmann::ordered_json, QString> decodeJsonArray(const QByteArray &bytes)
 {
     auto decoded = nlohmann::ordered_json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
     if (decoded.is_discarded()) {
-        return tl::make_unexpected(QStringLiteral("invalid JSON"));
+        return common::Failure{QStringLiteral("invalid JSON")};
     }
     if (!decoded.is_array()) {
-        return tl::make_unexpected(QStringLiteral("the top-level value is not a list"));
+        return common::Failure{QStringLiteral("the top-level value is not a list")};
     }
     return decoded;
 }

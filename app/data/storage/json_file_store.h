@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "data/storage/file_operations.h"
 #include "runtime/clock.h"
 
@@ -69,7 +70,7 @@ private:
 };
 
 /// Decodes a JSON text that must hold an array; the error text otherwise.
-[[nodiscard]] tl::expected<nlohmann::ordered_json, QString>
+[[nodiscard]] common::Result<nlohmann::ordered_json, QString>
 decodeJsonArray(const QByteArray &bytes);
 
 } // namespace tavrolo::storage

@@ -45,38 +45,38 @@ FileResult<QString> saveTavroloFileIn(const QString &appDirectory,
                                       const QString &subFolder)
 {
     if (appDirectory.isEmpty()) {
-        return tl::make_unexpected(refused(fileName, QStringLiteral("no application folder")));
+        return common::Failure{refused(fileName, QStringLiteral("no application folder"))};
     }
     if (!isPlainName(fileName)) {
-        return tl::make_unexpected(refused(fileName, QStringLiteral("not a plain file name")));
+        return common::Failure{refused(fileName, QStringLiteral("not a plain file name"))};
     }
     if (!isPlainName(subFolder)) {
-        return tl::make_unexpected(refused(subFolder, QStringLiteral("not a plain folder name")));
+        return common::Failure{refused(subFolder, QStringLiteral("not a plain folder name"))};
     }
 
     const QString filesFolder = QDir(appDirectory).filePath(filesFolderName);
     const QString dayFolder = QDir(filesFolder).filePath(subFolder);
     if (!QDir().mkpath(dayFolder)) {
-        return tl::make_unexpected(
-            FileSystemError{dayFolder, 0, QStringLiteral("create folder failed")});
+        return common::Failure{
+            FileSystemError{dayFolder, 0, QStringLiteral("create folder failed")}};
     }
     // A linked folder could lead the copy elsewhere: the resolved day folder must still lie in
     // the resolved files folder.
     const QString realFiles = QFileInfo(filesFolder).canonicalFilePath();
     const QString realDay = QFileInfo(dayFolder).canonicalFilePath();
     if (realFiles.isEmpty() || !isInside(realDay, realFiles)) {
-        return tl::make_unexpected(refused(dayFolder, QStringLiteral("folder outside \"files\"")));
+        return common::Failure{refused(dayFolder, QStringLiteral("folder outside \"files\""))};
     }
     const QString path = QDir(realDay).filePath(fileName);
     // An existing link would be followed by the atomic write and lead the bytes elsewhere.
     const QFileInfo target(path);
     if (target.absolutePath() != realDay || target.isSymLink()) {
-        return tl::make_unexpected(refused(path, QStringLiteral("file outside its folder")));
+        return common::Failure{refused(path, QStringLiteral("file outside its folder"))};
     }
 
     const auto written = local_files::writeAtomically(path, bytes);
     if (!written) {
-        return tl::make_unexpected(written.error());
+        return common::Failure{written.error()};
     }
     return path;
 }

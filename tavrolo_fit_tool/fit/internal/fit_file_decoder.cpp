@@ -46,13 +46,13 @@ FitResult<std::pair<FitFile, std::size_t>> FitFileDecoder::decode(std::size_t st
 {
     const ByteReader reader(*m_buffer);
     auto headerBytes =
-        reader.uint8(start).and_then([&](std::uint8_t size) { return reader.slice(start, size); });
+        reader.uint8(start).andThen([&](std::uint8_t size) { return reader.slice(start, size); });
     if (!headerBytes) {
-        return tl::unexpected(headerBytes.error());
+        return common::Failure{headerBytes.error()};
     }
     auto header = FitFileHeader::fromBytes(*headerBytes);
     if (!header) {
-        return tl::unexpected(header.error());
+        return common::Failure{header.error()};
     }
     const std::size_t recordsStart = start + headerBytes->size();
     std::size_t position = recordsStart;
@@ -61,16 +61,16 @@ FitResult<std::pair<FitFile, std::size_t>> FitFileDecoder::decode(std::size_t st
     m_records.reserve(std::min<std::size_t>(header->recordsLength(), m_buffer->size()) / 16);
     while (remaining > 0) {
         if (position >= m_buffer->size()) {
-            return tl::unexpected(reader.uint8(position).error());
+            return common::Failure{reader.uint8(position).error()};
         }
         const RecordHeader recordHeader = RecordHeader::fromByte((*m_buffer)[position]);
         auto length = recordHeader.isDefinition ? readDefinition(recordHeader, position)
                                                 : readData(recordHeader, position);
         if (!length) {
-            return tl::unexpected(length.error());
+            return common::Failure{length.error()};
         }
         if (*length > m_buffer->size() - position) {
-            return tl::unexpected(reader.slice(position, *length).error());
+            return common::Failure{reader.slice(position, *length).error()};
         }
         position += *length;
         remaining -= static_cast<long long>(*length);
@@ -80,13 +80,13 @@ FitResult<std::pair<FitFile, std::size_t>> FitFileDecoder::decode(std::size_t st
         ByteView(*m_buffer).subspan(recordsStart, position - recordsStart), crc16(*headerBytes));
     auto stored = reader.unsignedAt(position, 2, Endian::Little);
     if (!stored) {
-        return tl::unexpected(stored.error());
+        return common::Failure{stored.error()};
     }
     const auto storedCrc = static_cast<std::uint16_t>(*stored);
     if (m_options.verifyCrc && storedCrc != crc) {
-        return tl::unexpected(plainError("Calculated CRC " + hex(crc)
-                                         + " does not match the CRC in the file "
-                                         + hex(storedCrc)));
+        return common::Failure{plainError("Calculated CRC " + hex(crc)
+                                          + " does not match the CRC in the file "
+                                          + hex(storedCrc))};
     }
     return std::pair{FitFile(*header, std::move(m_records), m_options.verifyCrc ? crc : storedCrc),
                      position + 2};
@@ -97,17 +97,17 @@ FitResult<std::size_t> FitFileDecoder::readDefinition(const RecordHeader &header
 {
     const ByteReader reader(*m_buffer);
     auto definition =
-        reader.slice(position + 1, m_buffer->size() - position - 1).and_then([&](ByteView bytes) {
+        reader.slice(position + 1, m_buffer->size() - position - 1).andThen([&](ByteView bytes) {
             return DefinitionMessage::fromBytes(bytes, header.hasDeveloperFields);
         });
     if (!definition) {
-        return tl::unexpected(definition.error());
+        return common::Failure{definition.error()};
     }
     const std::size_t length = 1 + definition->size();
     auto shared = std::make_shared<const DefinitionMessage>(std::move(*definition));
     auto developerFields = shared->getDeveloperFields(m_registry, MisalignedSize::Absent);
     if (!developerFields) {
-        return tl::unexpected(developerFields.error());
+        return common::Failure{developerFields.error()};
     }
     auto layout = compileLayout(shared, std::move(*developerFields));
     bool replaced = false;
@@ -152,18 +152,18 @@ FitResult<std::size_t> FitFileDecoder::readData(const RecordHeader &header, std:
 {
     const Definition *definition = definitionFor(header.localId);
     if (definition == nullptr) {
-        return tl::unexpected(plainError("DefinitionMessage not defined for localId: "
-                                         + std::to_string(header.localId)));
+        return common::Failure{plainError("DefinitionMessage not defined for localId: "
+                                          + std::to_string(header.localId))};
     }
     auto message = DataMessage::decode(definition->layout, m_buffer, position + 1);
     if (!message) {
-        return tl::unexpected(message.error());
+        return common::Failure{message.error()};
     }
     const std::size_t length = 1 + definition->layout->definition()->definedDataSize();
     applyTime(header, *message);
     if (message->globalId() == FieldDescriptionMessage::kGlobalId && !message->isGeneric()) {
         if (auto registered = registerDescription(*message); !registered) {
-            return tl::unexpected(registered.error());
+            return common::Failure{registered.error()};
         }
     }
     m_records.push_back({header, std::move(*message)});
@@ -200,7 +200,7 @@ FitStatus FitFileDecoder::registerDescription(const DataMessage &message)
     }
     auto baseType = baseTypeFromValue(description->fitBaseTypeId().value_or(0));
     if (!baseType) {
-        return tl::unexpected(baseType.error());
+        return common::Failure{baseType.error()};
     }
     auto field = DeveloperField::create({
         .developerDataIndex = static_cast<int>(description->developerDataIndex().value_or(0)),
@@ -213,7 +213,7 @@ FitStatus FitFileDecoder::registerDescription(const DataMessage &message)
         .units = description->units().value_or(""),
     });
     if (!field) {
-        return tl::unexpected(field.error());
+        return common::Failure{field.error()};
     }
     m_registry.add(std::move(*field));
     return recompileDeveloperLayouts();
@@ -229,7 +229,7 @@ FitStatus FitFileDecoder::recompileDeveloperLayouts()
         }
         auto fields = definition->getDeveloperFields(m_registry, MisalignedSize::Absent);
         if (!fields) {
-            return tl::unexpected(fields.error());
+            return common::Failure{fields.error()};
         }
         entry.layout = compileLayout(definition, std::move(*fields));
     }

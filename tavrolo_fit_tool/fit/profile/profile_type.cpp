@@ -37,7 +37,7 @@ FitResult<Enum> strictLookup(const std::array<profile::ProfileTypeCase, N> &case
     if (auto found = tryLookup<Enum>(cases, value)) {
         return *found;
     }
-    return tl::unexpected(invalidArgumentError("value", {}, std::to_string(value)));
+    return common::Failure{invalidArgumentError("value", {}, std::to_string(value))};
 }
 
 template<std::size_t N>

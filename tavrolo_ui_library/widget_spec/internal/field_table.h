@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 #include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
 #include "tavrolo_ui_library/widget_spec/internal/field_reader.h"
@@ -212,12 +213,12 @@ template<typename Owner, typename Table>
 ReadResult<Owner> readModel(const Json &map, const Table &table)
 {
     if (!map.is_object())
-        return tl::unexpected(notAMapError(map));
+        return common::Failure{notAMapError(map)};
     FieldReader reader(map);
     Owner model{};
     readFields(reader, table, model);
     if (reader.failure())
-        return tl::unexpected(*reader.failure());
+        return common::Failure{*reader.failure()};
     return model;
 }
 

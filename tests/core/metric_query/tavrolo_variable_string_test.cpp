@@ -49,11 +49,11 @@ TEST(TavroloVariableStringTest, ParsesAndPrintsOrRefusesWithTheMessage)
         SCOPED_TRACE(c.input);
         const auto parsed = TavroloVariableString::fromString(QString::fromUtf8(c.input));
         if (*c.printed) {
-            ASSERT_TRUE(parsed.has_value()) << parsed.error().message.toStdString();
+            ASSERT_TRUE(parsed.isSuccess()) << parsed.error().message.toStdString();
             EXPECT_EQ(parsed->toString(), QString::fromUtf8(c.printed));
             continue;
         }
-        ASSERT_FALSE(parsed.has_value());
+        ASSERT_FALSE(parsed.isSuccess());
         const QString expected = !c.error                            ? domainMessage
                                  : QByteArray(c.error) == "two-part" ? twoPart
                                                                      : QString::fromUtf8(c.error);

@@ -163,13 +163,13 @@ public:
 class NoMerge final : public storage::ConfigMergeService
 {
 public:
-    QCoro::Task<tl::expected<storage::ConfigMergeResult, QString>>
+    QCoro::Task<common::Result<storage::ConfigMergeResult, QString>>
     mergeICloudIntoLocal(QString, QString) override
     {
         co_return storage::ConfigMergeResult{};
     }
 
-    QCoro::Task<tl::expected<storage::ConfigMergeResult, QString>>
+    QCoro::Task<common::Result<storage::ConfigMergeResult, QString>>
     mergeLocalIntoICloud(QString, QString) override
     {
         co_return storage::ConfigMergeResult{};

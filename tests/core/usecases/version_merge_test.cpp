@@ -247,7 +247,7 @@ TEST(VersionableTest, MapFormHoldsOnlyPresentFieldsInTheirOrder)
         SCOPED_TRACE(c.name);
         const Json map = versionToMap(c.fields);
         EXPECT_EQ(map.dump(), c.expected.dump());
-        EXPECT_EQ(parseVersion(map), c.fields);
+        EXPECT_EQ(parseVersion(map).dataOrNull(), c.fields);
     }
     const Item item = at(u"x"_qs, t1, std::nullopt, u""_qs);
     EXPECT_EQ(versionToMap(item).dump(),

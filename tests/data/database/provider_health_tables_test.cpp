@@ -171,7 +171,7 @@ TEST_F(ProviderHealthTablesTest, GarminDailyColumnsAreChosenOnlyFromTheDeclarati
     awaitTask(m_database.insert(garminDay(QStringLiteral("d1"), 9000)));
     const auto list = declaredColumnList<GarminDailyActivityEntities>(
         {QStringLiteral("day"), QStringLiteral("active_kilocalories"), QStringLiteral("steps")});
-    ASSERT_TRUE(list.has_value());
+    ASSERT_TRUE(list.isSuccess());
     const ResultRows rows = awaitTask(
         m_database.customSelect(QStringLiteral("SELECT ") + *list
                                 + QStringLiteral(" FROM garmin_daily_activity_entities")));

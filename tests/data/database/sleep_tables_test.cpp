@@ -396,7 +396,7 @@ TEST_F(SleepTablesDatabaseTest, RequestedColumnsAreResolvedThroughTheDeclaration
     awaitTask(m_database.insert(polarNight(QStringLiteral("2024-10-27"))));
     const auto list = declaredColumnList<PolarSleeps>(
         {QStringLiteral("start_time"), QStringLiteral("sleep_charde"), QStringLiteral("hrv_avg")});
-    ASSERT_TRUE(list.has_value());
+    ASSERT_TRUE(list.isSuccess());
     EXPECT_EQ(*list, QStringLiteral("\"start_time\", \"sleep_charde\", \"hrv_avg\""));
     const ResultRows rows = awaitTask(m_database.customSelect(
         QStringLiteral("SELECT ") + *list + QStringLiteral(" FROM polar_sleeps")));

@@ -393,7 +393,7 @@ TEST(JsonObjectEntriesTest, MembersComeInDocumentOrder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const auto entries = decodeJsonObjectEntries(c.text);
-        ASSERT_TRUE(entries.has_value());
+        ASSERT_TRUE(entries.isSuccess());
         std::vector<std::string> keys;
         nlohmann::ordered_json values = nlohmann::ordered_json::array();
         for (const auto &[key, value] : *entries) {
@@ -418,7 +418,7 @@ TEST(JsonObjectEntriesTest, OtherTextsAreRefused)
     for (const auto &[text, kind] : cases) {
         SCOPED_TRACE(text);
         const auto entries = decodeJsonObjectEntries(text);
-        ASSERT_FALSE(entries.has_value());
+        ASSERT_FALSE(entries.isSuccess());
         EXPECT_EQ(entries.error().kind, kind);
         EXPECT_EQ(entries.error().message.isEmpty(), kind == Kind::NotObject);
     }

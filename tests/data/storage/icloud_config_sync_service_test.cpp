@@ -1,5 +1,6 @@
 #include "data/storage/icloud_config_sync_service.h"
 
+#include "common/result.h"
 #include "data/storage/cloud_drive.h"
 #include "data/storage/icloud_config_tombstones.h"
 #include "qt_printers.h"
@@ -74,20 +75,20 @@ public:
         }
     }
 
-    QCoro::Task<tl::expected<ConfigMergeResult, QString>>
+    QCoro::Task<common::Result<ConfigMergeResult, QString>>
     mergeICloudIntoLocal(QString cloud, QString local) override
     {
         return merge(true, std::move(cloud), std::move(local));
     }
 
-    QCoro::Task<tl::expected<ConfigMergeResult, QString>>
+    QCoro::Task<common::Result<ConfigMergeResult, QString>>
     mergeLocalIntoICloud(QString cloud, QString local) override
     {
         return merge(false, std::move(cloud), std::move(local));
     }
 
 private:
-    QCoro::Task<tl::expected<ConfigMergeResult, QString>>
+    QCoro::Task<common::Result<ConfigMergeResult, QString>>
     merge(bool intoLocal, QString cloud, QString local)
     {
         calls.push_back({intoLocal, cloud, local});
@@ -101,7 +102,7 @@ private:
         if (failNext) {
             const QString error = *failNext;
             failNext.reset();
-            co_return tl::make_unexpected(error);
+            co_return common::Failure{error};
         }
         co_return ConfigMergeResult{conflicts};
     }

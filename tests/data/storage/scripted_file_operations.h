@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "data/storage/file_operations.h"
 #include "runtime/clock.h"
 
@@ -88,7 +89,7 @@ private:
         }
         auto &failures = m_failures[call];
         if (!failures.empty()) {
-            promise->addResult(FileResult<T>(tl::make_unexpected(failures.front())));
+            promise->addResult(FileResult<T>(common::Failure{failures.front()}));
             failures.pop_front();
         } else {
             promise->addResult(real());

@@ -50,7 +50,7 @@ TEST_P(BaseTypeTable, NumberSizeInvalidValueAndText)
 {
     const auto &c = GetParam();
     auto fromNumber = baseTypeFromValue(c.number);
-    ASSERT_TRUE(fromNumber.has_value());
+    ASSERT_TRUE(fromNumber.isSuccess());
     EXPECT_EQ(*fromNumber, c.type);
     EXPECT_EQ(fitNumber(c.type), c.number);
     EXPECT_EQ(valueSize(c.type), c.size);
@@ -95,7 +95,7 @@ TEST(BaseTypeFromValue, NumbersOutsideTheTableFail)
     for (const int number : {3, 128, 145, 0x04, -1, 1000}) {
         SCOPED_TRACE(number);
         const auto result = baseTypeFromValue(number);
-        ASSERT_FALSE(result.has_value());
+        ASSERT_FALSE(result.isSuccess());
         EXPECT_EQ(result.error().kind, FitErrorKind::InvalidArgument);
         EXPECT_EQ(result.error().argumentName, "value");
         EXPECT_EQ(result.error().message, "Not a valid base type");

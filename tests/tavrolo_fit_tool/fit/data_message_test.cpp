@@ -16,7 +16,7 @@ DefinitionPtr definition(long long globalId,
 {
     auto made =
         DefinitionMessage::create(endian, globalId, std::move(fields), std::move(developerFields));
-    EXPECT_TRUE(made.has_value());
+    EXPECT_TRUE(made.isSuccess());
     return std::make_shared<const DefinitionMessage>(std::move(*made));
 }
 
@@ -25,14 +25,14 @@ DataMessage decoded(DefinitionPtr definition,
                     std::vector<DeveloperField> developerFields = {})
 {
     auto message = DataMessage::fromBytes(std::move(definition), std::move(developerFields), bytes);
-    EXPECT_TRUE(message.has_value()) << message.error().toString();
+    EXPECT_TRUE(message.isSuccess()) << message.error().toString();
     return std::move(*message);
 }
 
 DataMessage forWriting(std::uint16_t globalId)
 {
     auto message = DataMessage::forWriting(globalId);
-    EXPECT_TRUE(message.has_value());
+    EXPECT_TRUE(message.isSuccess());
     return std::move(*message);
 }
 
@@ -50,7 +50,7 @@ DeveloperField developerField(int index,
                                          .scale = scale,
                                          .size = size,
                                          .type = type});
-    EXPECT_TRUE(field.has_value());
+    EXPECT_TRUE(field.isSuccess());
     return std::move(*field);
 }
 
@@ -76,7 +76,7 @@ TEST(MessageFactory, ChoosesTheClassByGlobalNumber)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.globalId);
         const auto message = MessageFactory::fromDefinition(definition(c.globalId, {}));
-        ASSERT_TRUE(message.has_value());
+        ASSERT_TRUE(message.isSuccess());
         EXPECT_EQ(message->name(), c.name);
         EXPECT_EQ(message->className(), c.className);
         EXPECT_EQ(message->globalId(), c.globalId);
@@ -142,12 +142,12 @@ TEST(DataMessage, SizeThatDoesNotFitTheBaseTypeFailsWhenMade)
 {
     // The definition declares the field as UINT8; the profile's UINT16 decides.
     const auto message = MessageFactory::fromDefinition(definition(371, {{0, 3, BaseType::Uint8}}));
-    ASSERT_FALSE(message.has_value());
+    ASSERT_FALSE(message.isSuccess());
     EXPECT_EQ(message.error().message,
               "Size is not a multiple of type: size: 3, type: BaseType.UINT16");
     const auto generic =
         MessageFactory::fromDefinition(definition(65280, {{0, 3, BaseType::Uint16}}));
-    ASSERT_FALSE(generic.has_value());
+    ASSERT_FALSE(generic.isSuccess());
 }
 
 TEST(DataMessage, UnknownFieldNumbersAreSkipped)
@@ -195,7 +195,7 @@ TEST(DataMessage, ReadingFailuresNameTheField)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto message = DataMessage::fromBytes(c.definition, c.developerFields, c.bytes);
-        ASSERT_FALSE(message.has_value());
+        ASSERT_FALSE(message.isSuccess());
         EXPECT_EQ(message.error().message, c.message);
     }
 }

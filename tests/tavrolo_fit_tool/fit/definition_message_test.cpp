@@ -13,7 +13,7 @@ TEST(DefinitionMessage, LittleEndianDefinitionRoundTrips)
 {
     const Bytes content{0, 0, 20, 0, 1, 253, 4, 134};
     const auto definition = DefinitionMessage::fromBytes(content, false);
-    ASSERT_TRUE(definition.has_value()) << definition.error().toString();
+    ASSERT_TRUE(definition.isSuccess()) << definition.error().toString();
     EXPECT_EQ(definition->endian(), Endian::Little);
     EXPECT_EQ(definition->globalId(), 20);
     ASSERT_EQ(definition->fieldDefinitions().size(), 1u);
@@ -43,7 +43,7 @@ TEST(DefinitionMessage, ArchitectureByteChoosesTheByteOrder)
         SCOPED_TRACE(static_cast<int>(c.architecture));
         const Bytes content{0, c.architecture, c.number[0], c.number[1], 1, 0, 2, 0x84};
         const auto definition = DefinitionMessage::fromBytes(content, false);
-        ASSERT_TRUE(definition.has_value());
+        ASSERT_TRUE(definition.isSuccess());
         EXPECT_EQ(definition->endian(), c.endian);
         EXPECT_EQ(definition->globalId(), 20);
         const Bytes written = definition->toBytes();
@@ -55,11 +55,11 @@ TEST(DefinitionMessage, ArchitectureByteChoosesTheByteOrder)
 TEST(DefinitionMessage, BaseTypeBytesAreCheckedWhole)
 {
     const auto bad = DefinitionMessage::fromBytes(Bytes{0, 0, 20, 0, 1, 0, 2, 0x04}, false);
-    ASSERT_FALSE(bad.has_value());
+    ASSERT_FALSE(bad.isSuccess());
     EXPECT_EQ(bad.error().message, "Not a valid base type");
     EXPECT_EQ(bad.error().value, "4");
     const auto good = DefinitionMessage::fromBytes(Bytes{0, 0, 20, 0, 1, 0, 2, 0x84}, false);
-    ASSERT_TRUE(good.has_value());
+    ASSERT_TRUE(good.isSuccess());
     EXPECT_EQ(good->fieldDefinitions()[0].baseType, BaseType::Uint16);
 }
 
@@ -67,7 +67,7 @@ TEST(DefinitionMessage, DeveloperCountByteCountsWhenRead)
 {
     const Bytes withEmptyCount{0, 0, 20, 0, 1, 3, 1, 2, 0};
     const auto empty = DefinitionMessage::fromBytes(withEmptyCount, true);
-    ASSERT_TRUE(empty.has_value());
+    ASSERT_TRUE(empty.isSuccess());
     EXPECT_TRUE(empty->developerFieldDefinitions().empty());
     EXPECT_FALSE(empty->hasDeveloperFields());
     EXPECT_EQ(empty->size(), 5u + 3u + 1u);
@@ -75,7 +75,7 @@ TEST(DefinitionMessage, DeveloperCountByteCountsWhenRead)
 
     const Bytes withOne{0, 0, 20, 0, 1, 3, 1, 2, 1, 0, 2, 1};
     const auto one = DefinitionMessage::fromBytes(withOne, true);
-    ASSERT_TRUE(one.has_value());
+    ASSERT_TRUE(one.isSuccess());
     ASSERT_EQ(one->developerFieldDefinitions().size(), 1u);
     EXPECT_EQ(one->developerFieldDefinitions()[0], (DeveloperFieldDefinition{0, 2, 1}));
     EXPECT_TRUE(one->hasDeveloperFields());
@@ -90,16 +90,16 @@ TEST(DefinitionMessage, ShortContentIsARangeErrorAtEveryLength)
     for (std::size_t length = 0; length < full.size(); ++length) {
         SCOPED_TRACE(length);
         const auto definition = DefinitionMessage::fromBytes(ByteView(full).first(length), true);
-        ASSERT_FALSE(definition.has_value());
+        ASSERT_FALSE(definition.isSuccess());
         EXPECT_EQ(definition.error().kind, FitErrorKind::Range);
     }
-    EXPECT_TRUE(DefinitionMessage::fromBytes(full, true).has_value());
+    EXPECT_TRUE(DefinitionMessage::fromBytes(full, true).isSuccess());
 }
 
 TEST(DefinitionMessage, GlobalNumberIsChecked)
 {
     const auto outside = DefinitionMessage::create(Endian::Little, 65536, {});
-    ASSERT_FALSE(outside.has_value());
+    ASSERT_FALSE(outside.isSuccess());
     EXPECT_EQ(outside.error().kind, FitErrorKind::Range);
     EXPECT_EQ(outside.error().argumentName, "globalId");
     EXPECT_TRUE(DefinitionMessage::create(Endian::Little, 65535, {}).has_value());

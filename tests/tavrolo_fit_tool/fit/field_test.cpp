@@ -13,7 +13,7 @@ Field makeField(BaseType type, std::size_t size, bool growable = false, FieldArg
     args.size = size;
     args.growable = growable;
     auto field = Field::create(std::move(args));
-    EXPECT_TRUE(field.has_value()) << field.error().toString();
+    EXPECT_TRUE(field.isSuccess()) << field.error().toString();
     return std::move(*field);
 }
 
@@ -43,7 +43,7 @@ TEST(Field, SlotsFollowTheSize)
     EXPECT_EQ(makeField(BaseType::String, 9).length(), 1u);
     EXPECT_EQ(makeField(BaseType::String, 0).length(), 0u);
     const auto misaligned = Field::create({.size = 3, .type = BaseType::Uint16});
-    ASSERT_FALSE(misaligned.has_value());
+    ASSERT_FALSE(misaligned.isSuccess());
     EXPECT_EQ(misaligned.error().kind, FitErrorKind::InvalidArgument);
     EXPECT_EQ(misaligned.error().message,
               "Size is not a multiple of type: size: 3, type: BaseType.UINT16");
@@ -66,7 +66,7 @@ TEST_P(FieldReading, EncodedAndDecodedValues)
 {
     const auto &c = GetParam();
     Field field = makeField(c.type, c.bytes.size());
-    ASSERT_TRUE(field.readAllFromBytes(c.bytes, c.endian).has_value());
+    ASSERT_TRUE(field.readAllFromBytes(c.bytes, c.endian).isSuccess());
     EXPECT_EQ(field.encodedValue(0), c.encoded);
     EXPECT_EQ(field.getValue(), c.value);
     EXPECT_EQ(field.getValues().front(), c.encoded);
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Field, AllOnesFloat32IsInvalid)
 {
     Field field = makeField(BaseType::Float32, 4);
-    ASSERT_TRUE(field.readAllFromBytes(Bytes(4, 0xFF), Endian::Little).has_value());
+    ASSERT_TRUE(field.readAllFromBytes(Bytes(4, 0xFF), Endian::Little).isSuccess());
     EXPECT_TRUE(isNothing(field.getValue()));
     EXPECT_FALSE(isNothing(field.getValues()[0]));
 }
@@ -142,20 +142,20 @@ TEST(Field, AllOnesFloat32IsInvalid)
 TEST(Field, DateTimeDecodesToUnixMilliseconds)
 {
     Field field = timestampField(4);
-    ASSERT_TRUE(field.setEncodedValue(0, std::int64_t{0}).has_value());
+    ASSERT_TRUE(field.setEncodedValue(0, std::int64_t{0}).isSuccess());
     EXPECT_EQ(field.getValue(), FieldValue{std::int64_t{631065600000}});
-    ASSERT_TRUE(field.setEncodedValue(0, std::int64_t{1000000000}).has_value());
+    ASSERT_TRUE(field.setEncodedValue(0, std::int64_t{1000000000}).isSuccess());
     EXPECT_EQ(field.getValue(), FieldValue{std::int64_t{1631065600000}});
-    ASSERT_TRUE(field.setValue(std::int64_t{631065600000}).has_value());
+    ASSERT_TRUE(field.setValue(std::int64_t{631065600000}).isSuccess());
     EXPECT_EQ(field.encodedValue(0), FieldValue{std::int64_t{0}});
-    ASSERT_TRUE(field.setEncodedValue(0, std::int64_t{4294967295}).has_value());
+    ASSERT_TRUE(field.setEncodedValue(0, std::int64_t{4294967295}).isSuccess());
     EXPECT_TRUE(isNothing(field.getValue()));
 }
 
 TEST(Field, ScaleAndOffsetDecodeAndEncode)
 {
     Field field = makeField(BaseType::Uint16, 2, false, {.scale = 128});
-    ASSERT_TRUE(field.setEncodedValue(0, std::int64_t{1234}).has_value());
+    ASSERT_TRUE(field.setEncodedValue(0, std::int64_t{1234}).isSuccess());
     EXPECT_EQ(field.getValue(), FieldValue{9.640625});
     EXPECT_EQ(field.encodeValue(9.640625), FieldValue{std::int64_t{1234}});
 

@@ -16,18 +16,18 @@ namespace {
 Bytes written(const FitFileBuilder &builder)
 {
     const auto file = builder.build();
-    EXPECT_TRUE(file.has_value()) << file.error().toString();
+    EXPECT_TRUE(file.isSuccess()) << file.error().toString();
     const auto bytes = file->toBytes();
-    EXPECT_TRUE(bytes.has_value()) << bytes.error().toString();
-    return bytes.value_or(Bytes{});
+    EXPECT_TRUE(bytes.isSuccess()) << bytes.error().toString();
+    return bytes.dataOrNull().value_or(Bytes{});
 }
 
 WorkoutStepMessage step(const std::string &name)
 {
     auto message = WorkoutStepMessage::create();
-    EXPECT_TRUE(message.setWorkoutStepName(name).has_value());
-    EXPECT_TRUE(message.setDurationType(0).has_value());
-    EXPECT_TRUE(message.setDurationValue(60).has_value());
+    EXPECT_TRUE(message.setWorkoutStepName(name).isSuccess());
+    EXPECT_TRUE(message.setDurationType(0).isSuccess());
+    EXPECT_TRUE(message.setDurationValue(60).isSuccess());
     return message;
 }
 
@@ -70,12 +70,12 @@ TEST(FitFileBuilder, EmptyBuilderWritesHeaderAndCrc)
 TEST(FitFileBuilder, FileIdGivesOneDefinitionAndOneDataRecord)
 {
     auto fileId = FileIdMessage::create();
-    ASSERT_TRUE(fileId.setType(5).has_value());
-    ASSERT_TRUE(fileId.setManufacturer(1).has_value());
+    ASSERT_TRUE(fileId.setType(5).isSuccess());
+    ASSERT_TRUE(fileId.setManufacturer(1).isSuccess());
     FitFileBuilder builder;
-    ASSERT_TRUE(builder.add(fileId).has_value());
+    ASSERT_TRUE(builder.add(fileId).isSuccess());
     const auto file = builder.build();
-    ASSERT_TRUE(file.has_value());
+    ASSERT_TRUE(file.isSuccess());
     EXPECT_EQ(file->header().recordsLength(), 16);
     ASSERT_EQ(file->records().size(), 2u);
     EXPECT_EQ(file->records()[0].header.toByte(), 0x40);

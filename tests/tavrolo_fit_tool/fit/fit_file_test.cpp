@@ -51,7 +51,7 @@ template<typename Message>
 std::optional<Message> onlyMessage(const Bytes &bytes)
 {
     const auto file = FitFile::fromBytes(bytes);
-    EXPECT_TRUE(file.has_value()) << file.error().toString();
+    EXPECT_TRUE(file.isSuccess()) << file.error().toString();
     if (!file || file->records().size() < 2 || file->records()[1].dataMessage() == nullptr)
         return std::nullopt;
     auto message = Message::from(*file->records()[1].dataMessage());
@@ -76,10 +76,10 @@ TEST(FitFile, EveryUndamagedFixtureDecodesEverySegment)
             continue;
         }
         SCOPED_TRACE(path.toStdString());
-        ASSERT_TRUE(files.has_value()) << files.error().toString();
+        ASSERT_TRUE(files.isSuccess()) << files.error().toString();
         // Verified decoding keeps the CRC it computed; lenient decoding keeps the stored one.
         const auto stored = FitFile::fromChainedBytes(bytes, {.verifyCrc = false});
-        ASSERT_TRUE(stored.has_value());
+        ASSERT_TRUE(stored.isSuccess());
         ASSERT_EQ(stored->size(), files->size());
         for (std::size_t i = 0; i < files->size(); ++i) {
             EXPECT_FALSE((*files)[i].records().empty());
@@ -131,16 +131,16 @@ TEST(FitFile, DamagedFixturesEndInTypedErrors)
         ASSERT_FALSE(bytes.empty());
         const auto first = FitFile::fromBytes(bytes);
         if (c.first) {
-            ASSERT_FALSE(first.has_value());
+            ASSERT_FALSE(first.isSuccess());
             EXPECT_EQ(first.error().kind, *c.first) << first.error().toString();
         } else {
-            ASSERT_TRUE(first.has_value()) << first.error().toString();
+            ASSERT_TRUE(first.isSuccess()) << first.error().toString();
             EXPECT_FALSE(first->records().empty());
         }
         const auto chain = FitFile::fromChainedBytes(bytes);
-        ASSERT_FALSE(chain.has_value());
+        ASSERT_FALSE(chain.isSuccess());
         EXPECT_EQ(chain.error().kind, *c.chain) << chain.error().toString();
-        EXPECT_EQ(FitFile::fromBytes(bytes, {.verifyCrc = false}).has_value(),
+        EXPECT_EQ(FitFile::fromBytes(bytes, {.verifyCrc = false}).isSuccess(),
                   c.decodesWithoutCrcCheck);
     }
 }
@@ -150,7 +150,7 @@ TEST(FitFile, CrcMismatchNamesBothValuesAndCanBeIgnored)
     Bytes bytes = singleRecordFile(0, {{0, 1, 0}}, {4});
     bytes.back() ^= 0xFF;
     const auto failed = FitFile::fromBytes(bytes);
-    ASSERT_FALSE(failed.has_value());
+    ASSERT_FALSE(failed.isSuccess());
     const std::uint16_t stored = bytes[bytes.size() - 2] | (bytes.back() << 8);
     const std::uint16_t computed = crc16(ByteView(bytes).first(bytes.size() - 2));
     char expected[128];
@@ -161,7 +161,7 @@ TEST(FitFile, CrcMismatchNamesBothValuesAndCanBeIgnored)
                   unsigned(stored));
     EXPECT_EQ(failed.error().message, expected);
     const auto lenient = FitFile::fromBytes(bytes, {.verifyCrc = false});
-    ASSERT_TRUE(lenient.has_value());
+    ASSERT_TRUE(lenient.isSuccess());
     EXPECT_EQ(lenient->crc(), stored);
 }
 
@@ -169,7 +169,7 @@ TEST(FitFile, RoundTripsToTheSameBytes)
 {
     const Bytes bytes = singleRecordFile(0, {{0, 1, 0}, {1, 2, 0x84}}, {4, 1, 0});
     const auto file = FitFile::fromBytes(bytes);
-    ASSERT_TRUE(file.has_value());
+    ASSERT_TRUE(file.isSuccess());
     EXPECT_EQ(*file->toBytes(), bytes);
 }
 

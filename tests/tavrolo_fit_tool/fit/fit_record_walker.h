@@ -82,7 +82,7 @@ inline FitStatus registerDescription(const DataMessage &message, DeveloperFieldR
     }
     auto baseType = baseTypeFromValue(description->fitBaseTypeId().value_or(0));
     if (!baseType) {
-        return tl::unexpected(baseType.error());
+        return common::Failure{baseType.error()};
     }
     const auto asReal = [](std::optional<std::int64_t> value) -> std::optional<double> {
         if (!value) {
@@ -101,7 +101,7 @@ inline FitStatus registerDescription(const DataMessage &message, DeveloperFieldR
         .units = description->units().value_or(""),
     });
     if (!field) {
-        return tl::unexpected(field.error());
+        return common::Failure{field.error()};
     }
     registry.add(std::move(*field));
     return {};
@@ -142,17 +142,17 @@ walkDefinition(WalkState &state, const RecordHeader &header, std::size_t positio
 {
     const ByteReader reader(*state.buffer);
     auto definition = reader.slice(position + 1, state.buffer->size() - position - 1)
-                          .and_then([&](ByteView bytes) {
+                          .andThen([&](ByteView bytes) {
                               return DefinitionMessage::fromBytes(bytes, header.hasDeveloperFields);
                           });
     if (!definition) {
-        return tl::unexpected(definition.error());
+        return common::Failure{definition.error()};
     }
     const std::size_t length = 1 + definition->size();
     auto shared = std::make_shared<const DefinitionMessage>(std::move(*definition));
     auto developerFields = shared->getDeveloperFields(state.registry);
     if (!developerFields) {
-        return tl::unexpected(developerFields.error());
+        return common::Failure{developerFields.error()};
     }
     auto layout = readerLayout(shared, std::move(*developerFields));
     if (auto *existing = state.layoutOf(header.localId)) {
@@ -173,23 +173,23 @@ walkData(WalkState &state, const RecordHeader &header, std::size_t position, Wal
         layout = &state.layouts.front().second;
     }
     if (layout == nullptr) {
-        return tl::unexpected(plainError("DefinitionMessage not defined for localId: "
-                                         + std::to_string(header.localId)));
+        return common::Failure{plainError("DefinitionMessage not defined for localId: "
+                                          + std::to_string(header.localId))};
     }
     auto message = DataMessage::decode(*layout, state.buffer, position + 1);
     if (!message) {
-        return tl::unexpected(message.error());
+        return common::Failure{message.error()};
     }
     const std::size_t length = 1 + (*layout)->definition()->definedDataSize();
     if (auto registered = registerDescription(*message, state.registry); !registered) {
-        return tl::unexpected(registered.error());
+        return common::Failure{registered.error()};
     }
     // A description changes the developer fields of later records of known layouts.
     if (message->globalId() == FieldDescriptionMessage::kGlobalId) {
         for (auto &entry : state.layouts) {
             auto fields = entry.second->definition()->getDeveloperFields(state.registry);
             if (!fields) {
-                return tl::unexpected(fields.error());
+                return common::Failure{fields.error()};
             }
             entry.second = readerLayout(entry.second->definition(), std::move(*fields));
         }
@@ -208,7 +208,7 @@ walkOne(const std::shared_ptr<const Bytes> &buffer, std::size_t start, WalkedFil
         return std::size_t{0};
     };
     auto headerBytes =
-        reader.uint8(start).and_then([&](std::uint8_t size) { return reader.slice(start, size); });
+        reader.uint8(start).andThen([&](std::uint8_t size) { return reader.slice(start, size); });
     if (!headerBytes) {
         return fail(headerBytes.error());
     }
@@ -233,7 +233,7 @@ walkOne(const std::shared_ptr<const Bytes> &buffer, std::size_t start, WalkedFil
                           ? walkDefinition(state, *recordHeader, position, file)
                           : walkData(state, *recordHeader, position, file);
         auto recordBytes =
-            length.and_then([&](std::size_t size) { return reader.slice(position, size); });
+            length.andThen([&](std::size_t size) { return reader.slice(position, size); });
         if (!recordBytes) {
             return fail(recordBytes.error());
         }

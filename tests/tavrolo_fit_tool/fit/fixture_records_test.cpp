@@ -237,7 +237,7 @@ TEST(FixtureRecords, DecodedRecordsWriteBackTheirOwnBytes)
                 written.insert(written.end(), content.begin(), content.end());
             } else {
                 const auto content = record.data().toBytes();
-                ASSERT_TRUE(content.has_value()) << content.error().toString();
+                ASSERT_TRUE(content.isSuccess()) << content.error().toString();
                 written.insert(written.end(), content->begin(), content->end());
             }
         }

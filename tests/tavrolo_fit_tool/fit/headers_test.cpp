@@ -24,7 +24,7 @@ TEST(FitFileHeader, TwelveByteHeaderRoundTrips)
     tavrolo::testing::LogCapture log;
     const Bytes bytes = header12(0x10, 0x70, 0x08);
     const auto header = FitFileHeader::fromBytes(bytes);
-    ASSERT_TRUE(header.has_value()) << header.error().toString();
+    ASSERT_TRUE(header.isSuccess()) << header.error().toString();
     EXPECT_EQ(header->protocolVersion(), (ProtocolVersion{1, 0}));
     EXPECT_EQ(header->profileVersion(), (ProfileVersion{21, 60}));
     EXPECT_EQ(header->recordsLength(), 0x0210u);
@@ -40,7 +40,7 @@ TEST(FitFileHeader, FourteenByteHeaderKeepsItsCrcUnchecked)
     bytes.push_back(0x01);
     bytes.push_back(0x02);
     const auto header = FitFileHeader::fromBytes(bytes);
-    ASSERT_TRUE(header.has_value());
+    ASSERT_TRUE(header.isSuccess());
     EXPECT_EQ(header->crc(), 513);
     EXPECT_EQ(header->size(), 14u);
     EXPECT_EQ(header->toBytes(), bytes);
@@ -50,14 +50,14 @@ TEST(FitFileHeader, WrongDataTypeIsLoggedAndDecoded)
 {
     tavrolo::testing::LogCapture log;
     const auto header = FitFileHeader::fromBytes(header12(0x23, 0x70, 0x08, ".fit"));
-    ASSERT_TRUE(header.has_value());
+    ASSERT_TRUE(header.isSuccess());
     EXPECT_EQ(log.messages(logging::LogLevel::Warning), QStringList{".FIT not in header"});
 }
 
 TEST(FitFileHeader, DefaultHeaderStartsWithTheDefaultVersions)
 {
     const auto header = FitFileHeader::create(16);
-    ASSERT_TRUE(header.has_value());
+    ASSERT_TRUE(header.isSuccess());
     const Bytes bytes = header->toBytes();
     ASSERT_EQ(bytes.size(), 12u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{12, 0x23, 0x70, 0x08}));
@@ -88,7 +88,7 @@ TEST(FitFileHeader, MalformedHeadersFailWithTypedErrors)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto header = FitFileHeader::fromBytes(c.bytes);
-        ASSERT_FALSE(header.has_value());
+        ASSERT_FALSE(header.isSuccess());
         EXPECT_EQ(header.error().kind, c.kind);
         if (!c.message.empty()) {
             EXPECT_EQ(header.error().message, c.message);
@@ -99,17 +99,17 @@ TEST(FitFileHeader, MalformedHeadersFailWithTypedErrors)
 TEST(FitFileHeader, ConstructorChecksRanges)
 {
     const auto tooLong = FitFileHeader::create(4294967296LL);
-    ASSERT_FALSE(tooLong.has_value());
+    ASSERT_FALSE(tooLong.isSuccess());
     EXPECT_EQ(tooLong.error().argumentName, "recordsLength");
     EXPECT_EQ(tooLong.error().message, "not in range [0,4294967295]");
     const auto negative = FitFileHeader::create(-1);
-    ASSERT_FALSE(negative.has_value());
+    ASSERT_FALSE(negative.isSuccess());
     EXPECT_EQ(negative.error().argumentName, "recordsLength");
     const auto badCrc = FitFileHeader::create(0, {.crc = 65536});
-    ASSERT_FALSE(badCrc.has_value());
+    ASSERT_FALSE(badCrc.isSuccess());
     EXPECT_EQ(badCrc.error().argumentName, "crc");
     EXPECT_EQ(badCrc.error().message, "not in range [0,65535]");
-    EXPECT_TRUE(FitFileHeader::create(4294967295LL, {.crc = 65535}).has_value());
+    EXPECT_TRUE(FitFileHeader::create(4294967295LL, {.crc = 65535}).isSuccess());
 }
 
 struct RecordHeaderCase
@@ -130,7 +130,7 @@ TEST_P(RecordHeaderBytes, DecodesAndWritesBack)
 {
     const auto &c = GetParam();
     const auto header = RecordHeader::fromBytes(Bytes{c.byte, 0xAA});
-    ASSERT_TRUE(header.has_value());
+    ASSERT_TRUE(header.isSuccess());
     EXPECT_EQ(header->isTimeCompressed, c.isTimeCompressed);
     EXPECT_EQ(header->isDefinition, c.isDefinition);
     EXPECT_EQ(header->hasDeveloperFields, c.hasDeveloperFields);

@@ -104,7 +104,7 @@ FitResult<DataMessage> tryRecord(std::uint16_t globalNumber, const std::vector<E
     }
     auto definition = DefinitionMessage::create(Endian::Little, globalNumber, std::move(fields));
     if (!definition) {
-        return tl::unexpected(definition.error());
+        return common::Failure{definition.error()};
     }
     return DataMessage::fromBytes(
         std::make_shared<const DefinitionMessage>(std::move(*definition)), {}, bytes);
@@ -113,7 +113,7 @@ FitResult<DataMessage> tryRecord(std::uint16_t globalNumber, const std::vector<E
 DataMessage record(std::uint16_t globalNumber, const std::vector<Entry> &entries)
 {
     auto message = tryRecord(globalNumber, entries);
-    EXPECT_TRUE(message.has_value()) << message.error().toString();
+    EXPECT_TRUE(message.isSuccess()) << message.error().toString();
     return message ? std::move(*message) : *tryRecord(globalNumber, {});
 }
 
@@ -515,13 +515,13 @@ TEST(ProfileMessagesAToL, SizesThatAreNotWholeValuesFail)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const auto message = tryRecord(c.globalNumber, {c.entry});
-        ASSERT_FALSE(message.has_value());
+        ASSERT_FALSE(message.isSuccess());
         EXPECT_NE(message.error().toString().find("Size is not a multiple of type"),
                   std::string::npos)
             << message.error().toString();
     }
     // A text takes any size.
-    EXPECT_TRUE(tryRecord(264, {text(2, "Squat")}).has_value());
+    EXPECT_TRUE(tryRecord(264, {text(2, "Squat")}).isSuccess());
 }
 
 TEST(ProfileMessagesAToL, TextFieldsKeepEveryPiece)

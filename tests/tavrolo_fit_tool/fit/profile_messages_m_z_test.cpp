@@ -94,7 +94,7 @@ DefinitionPtr definitionOf(std::uint16_t globalId, const std::vector<Entry> &ent
                           entry.type});
     }
     auto made = DefinitionMessage::create(Endian::Little, globalId, std::move(fields));
-    EXPECT_TRUE(made.has_value());
+    EXPECT_TRUE(made.isSuccess());
     return std::make_shared<const DefinitionMessage>(std::move(*made));
 }
 
@@ -110,7 +110,7 @@ FitResult<DataMessage> record(std::uint16_t globalId, const std::vector<Entry> &
 DataMessage decoded(std::uint16_t globalId, const std::vector<Entry> &entries)
 {
     auto message = record(globalId, entries);
-    EXPECT_TRUE(message.has_value()) << message.error().toString();
+    EXPECT_TRUE(message.isSuccess()) << message.error().toString();
     return message ? std::move(*message) : *DataMessage::forWriting(0);
 }
 
@@ -608,12 +608,12 @@ TEST(ProfileMessagesMZ, SizesThatSplitAValueAreRefused)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         auto definition = DefinitionMessage::create(Endian::Little, c.globalNumber, {c.field});
-        ASSERT_TRUE(definition.has_value());
+        ASSERT_TRUE(definition.isSuccess());
         const auto message = DataMessage::fromBytes(
             std::make_shared<const DefinitionMessage>(std::move(*definition)),
             {},
             Bytes(c.field.size, 1));
-        ASSERT_FALSE(message.has_value());
+        ASSERT_FALSE(message.isSuccess());
         EXPECT_EQ(message.error().kind, FitErrorKind::InvalidArgument);
         EXPECT_NE(message.error().toString().find("Size is not a multiple of type"),
                   std::string::npos);
@@ -722,7 +722,7 @@ TEST(ProfileMessagesMZ, RecordedFilesDecodeTheirProfileFields)
             testing::readFile(tavrolo::testing::fixturePath(QString::fromUtf8(path)));
         ASSERT_FALSE(bytes.empty());
         const auto files = FitFile::fromChainedBytes(bytes);
-        ASSERT_TRUE(files.has_value()) << files.error().toString();
+        ASSERT_TRUE(files.isSuccess()) << files.error().toString();
         for (const auto &file : *files) {
             for (const auto &fitRecord : file.records()) {
                 const DataMessage *message = fitRecord.dataMessage();

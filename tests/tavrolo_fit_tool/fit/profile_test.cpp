@@ -138,7 +138,7 @@ TEST(ProfileTable, ScreenConfigurationWithTwoFieldsKeepsTheOthersEmpty)
         Endian::Little, 200, {{0, 1, BaseType::Uint8}, {2, 1, BaseType::Enum}});
     auto message = DataMessage::fromBytes(
         std::make_shared<const DefinitionMessage>(std::move(*definition)), {}, Bytes{3, 1});
-    ASSERT_TRUE(message.has_value());
+    ASSERT_TRUE(message.isSuccess());
     EXPECT_EQ(message->name(), "exd_screen_configuration");
     EXPECT_EQ(message->fieldCount(), 4u);
     for (const int absent : {1, 3}) {

@@ -35,43 +35,43 @@ TEST(WorkoutStepMessage, SettersScaleByTheTypesSetBefore)
     const Case cases[] = {
         {"time duration",
          [](auto &step) {
-             ASSERT_TRUE(step.setDurationType(0).has_value());
-             ASSERT_TRUE(step.setDurationValue(300).has_value());
+             ASSERT_TRUE(step.setDurationType(0).isSuccess());
+             ASSERT_TRUE(step.setDurationValue(300).isSuccess());
          },
          2,
          300000},
         {"duration before its type",
          [](auto &step) {
-             ASSERT_TRUE(step.setDurationValue(300).has_value());
-             ASSERT_TRUE(step.setDurationType(0).has_value());
+             ASSERT_TRUE(step.setDurationValue(300).isSuccess());
+             ASSERT_TRUE(step.setDurationType(0).isSuccess());
          },
          2,
          300},
         {"distance duration",
          [](auto &step) {
-             ASSERT_TRUE(step.setDurationType(1).has_value());
-             ASSERT_TRUE(step.setDurationValue(1500).has_value());
+             ASSERT_TRUE(step.setDurationType(1).isSuccess());
+             ASSERT_TRUE(step.setDurationValue(1500).isSuccess());
          },
          2,
          150000},
         {"calorie duration",
          [](auto &step) {
-             ASSERT_TRUE(step.setDurationType(4).has_value());
-             ASSERT_TRUE(step.setDurationValue(300).has_value());
+             ASSERT_TRUE(step.setDurationType(4).isSuccess());
+             ASSERT_TRUE(step.setDurationValue(300).isSuccess());
          },
          2,
          300},
         {"speed target low",
          [](auto &step) {
-             ASSERT_TRUE(step.setTargetType(0).has_value());
-             ASSERT_TRUE(step.setCustomTargetValueLow(3).has_value());
+             ASSERT_TRUE(step.setTargetType(0).isSuccess());
+             ASSERT_TRUE(step.setCustomTargetValueLow(3).isSuccess());
          },
          5,
          3000},
         {"heart rate target low",
          [](auto &step) {
-             ASSERT_TRUE(step.setTargetType(1).has_value());
-             ASSERT_TRUE(step.setCustomTargetValueLow(3).has_value());
+             ASSERT_TRUE(step.setTargetType(1).isSuccess());
+             ASSERT_TRUE(step.setCustomTargetValueLow(3).isSuccess());
          },
          5,
          3},

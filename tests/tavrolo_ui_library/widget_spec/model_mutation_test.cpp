@@ -73,7 +73,7 @@ void mutate(Json &document, std::mt19937 &random)
 TEST(ModelMutationTest, MutatedSeriesReadAsValuesOrTypedErrors)
 {
     const Json seed = parseJson(seedDocument);
-    ASSERT_TRUE(TavroloVariable::fromMap(seed).has_value());
+    ASSERT_TRUE(TavroloVariable::fromMap(seed).isSuccess());
     std::mt19937 random(20240515);
     int values = 0;
     int errors = 0;
@@ -90,9 +90,9 @@ TEST(ModelMutationTest, MutatedSeriesReadAsValuesOrTypedErrors)
         }
         ++values;
         const auto again = TavroloVariable::fromMap(variable->toMap());
-        ASSERT_TRUE(again.has_value()) << document.dump();
+        ASSERT_TRUE(again.isSuccess()) << document.dump();
         const auto stable = TavroloVariable::fromMap(again->toMap());
-        ASSERT_TRUE(stable.has_value()) << document.dump();
+        ASSERT_TRUE(stable.isSuccess()) << document.dump();
         EXPECT_EQ(*stable, *again) << document.dump();
         EXPECT_EQ(stable->toMap(), again->toMap()) << document.dump();
     }

@@ -19,7 +19,7 @@ TEST(TavroloFilterTest, ReadsASingleValueAndWritesTheSubjectTwiceAndValuesAsText
 {
     const auto filter = TavroloFilter::fromMap(
         parseJson(R"({"metric": "sleep.score", "comparison": ">=", "values": 80, "id": "a"})"));
-    ASSERT_TRUE(filter.has_value()) << filter.error().toString().toStdString();
+    ASSERT_TRUE(filter.isSuccess()) << filter.error().toString().toStdString();
     EXPECT_EQ(filter->metric, QStringLiteral("sleep.score"));
     EXPECT_EQ(filter->comparison, Comparison::MoreThanOrEqual);
     ASSERT_EQ(filter->values.size(), 1U);
@@ -44,7 +44,7 @@ TEST(TavroloFilterTest, EveryComparisonSymbolReadsAndWritesBack)
         EXPECT_EQ(getQuerableItemFilterComparisonFromString(QString::fromUtf8(symbol)), comparison);
         EXPECT_EQ(getQuerableItemFilterComparisonString(comparison), QString::fromUtf8(symbol));
         const auto filter = TavroloFilter::fromMap({{"comparison", symbol}, {"id", "x"}});
-        ASSERT_TRUE(filter.has_value());
+        ASSERT_TRUE(filter.isSuccess());
         EXPECT_EQ(filter->comparison, comparison);
         EXPECT_EQ(filter->toMap()["comparison"], symbol);
     }
@@ -74,7 +74,7 @@ TEST(TavroloFilterTest, ReadsTheSubjectAndValuesFromTheirForms)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         const auto filter = TavroloFilter::fromMap(parseJson(c.json));
-        ASSERT_TRUE(filter.has_value()) << filter.error().toString().toStdString();
+        ASSERT_TRUE(filter.isSuccess()) << filter.error().toString().toStdString();
         EXPECT_EQ(filter->metric, QString::fromUtf8(c.metric));
         EXPECT_EQ(Json(filter->values), c.values);
     }
@@ -122,10 +122,10 @@ TEST(TavroloFilterTest, RejectsBadComparisonsIdsAndNestedValues)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         const auto filter = TavroloFilter::fromMap(parseJson(c.json));
-        ASSERT_FALSE(filter.has_value());
+        ASSERT_FALSE(filter.isSuccess());
         EXPECT_EQ(filter.error(), c.expected) << filter.error().toString().toStdString();
     }
-    EXPECT_FALSE(TavroloFilter::fromMap(Json("filter")).has_value());
+    EXPECT_FALSE(TavroloFilter::fromMap(Json("filter")).isSuccess());
 }
 
 TEST(TavroloFilterTest, FiltersWithoutAnIdGetAFreshTimeBasedOne)
@@ -171,7 +171,7 @@ TEST(TavroloFilterTest, RoundTripsThroughItsJsonForm)
                                .values = {"running", "cycling"},
                                .id = QStringLiteral("f1")};
     const auto back = TavroloFilter::fromMap(Json::parse(filter.toJson().toStdString()));
-    ASSERT_TRUE(back.has_value());
+    ASSERT_TRUE(back.isSuccess());
     EXPECT_EQ(*back, filter);
 }
 

@@ -23,8 +23,8 @@ DateTime thirtyDaysBefore(const DateTime &moment)
 TavroloTimeRange readRange(const char *json)
 {
     const auto range = TavroloTimeRange::fromMap(parseJson(json));
-    EXPECT_TRUE(range.has_value());
-    return range.value_or(TavroloTimeRange{});
+    EXPECT_TRUE(range.isSuccess());
+    return range.dataOrNull().value_or(TavroloTimeRange{});
 }
 
 TEST(TavroloTimeRangeTest, AnEmptyMapIsTheLastThirtyDaysUpToEachResolution)
@@ -107,7 +107,7 @@ TEST(TavroloTimeRangeTest, ReadsDatesAsMillisecondsIsoOrDottedTextElseTakesTheFa
         map["type"] = "custom";
         map["start"] = c.start;
         const auto range = TavroloTimeRange::fromMap(map);
-        ASSERT_TRUE(range.has_value());
+        ASSERT_TRUE(range.isSuccess());
         EXPECT_EQ(range->start, c.expected);
     }
 }
@@ -136,7 +136,7 @@ TEST(TavroloTimeRangeTest, YearsOutsideTheSupportedSpanGiveNoDate)
         SCOPED_TRACE(start.dump());
         Json map = {{"start", start}, {"end", start}};
         const auto range = TavroloTimeRange::fromMap(map);
-        ASSERT_TRUE(range.has_value());
+        ASSERT_TRUE(range.isSuccess());
         EXPECT_EQ(range->start, fallback);
         EXPECT_EQ(range->end, readMoment);
     }
@@ -163,7 +163,7 @@ TEST(TavroloTimeRangeTest, WritesAllThreeKeysAndReadsBackToTheMillisecond)
         ASSERT_EQ(map.size(), 3U);
         EXPECT_EQ(map.begin().key(), "start");
         const auto back = TavroloTimeRange::fromMap(Json::parse(range.toJson().toStdString()));
-        ASSERT_TRUE(back.has_value());
+        ASSERT_TRUE(back.isSuccess());
         EXPECT_EQ(back->type, range.type);
         // Dates come back as local date-times of the same instant.
         EXPECT_EQ(back->start, range.start ? std::optional(range.start->toLocal()) : std::nullopt);
@@ -179,7 +179,7 @@ TEST(TavroloTimeRangeTest, WritesAllThreeKeysAndReadsBackToTheMillisecond)
 TEST(TavroloTimeRangeTest, ANonMapIsAReadError)
 {
     const auto range = TavroloTimeRange::fromMap(Json::array());
-    ASSERT_FALSE(range.has_value());
+    ASSERT_FALSE(range.isSuccess());
     EXPECT_EQ(range.error().message, QStringLiteral("Expected a map, got array"));
 }
 

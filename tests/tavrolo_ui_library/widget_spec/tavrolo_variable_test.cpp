@@ -13,8 +13,8 @@ using testing::parseJson;
 TavroloVariable readVariable(const Json &map)
 {
     const auto variable = TavroloVariable::fromMap(map);
-    EXPECT_TRUE(variable.has_value()) << variable.error().toString().toStdString();
-    return variable.value_or(TavroloVariable{});
+    EXPECT_TRUE(variable.isSuccess()) << variable.error().toString().toStdString();
+    return variable.dataOrNull().value_or(TavroloVariable{});
 }
 
 // A series nested `levels` deep: each level has one child.
@@ -162,14 +162,14 @@ TEST(TavroloVariableTest, FieldsOfTheWrongTypeAreReadErrorsNamingTheKey)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         const auto variable = TavroloVariable::fromMap(parseJson(c.json));
-        ASSERT_FALSE(variable.has_value());
+        ASSERT_FALSE(variable.isSuccess());
         EXPECT_EQ(variable.error().key, QString::fromUtf8(c.key))
             << variable.error().toString().toStdString();
     }
     const auto filterError =
         TavroloVariable::fromMap(parseJson(R"({"filters": [{"comparison": "=>"}]})"));
     EXPECT_EQ(filterError.error().message, QStringLiteral("Invalid comparison string: =>"));
-    EXPECT_FALSE(TavroloVariable::fromMap(Json::array()).has_value());
+    EXPECT_FALSE(TavroloVariable::fromMap(Json::array()).isSuccess());
 }
 
 TEST(TavroloVariableTest, ChildrenFromJsonNestAtMostFourDeep)
@@ -179,13 +179,13 @@ TEST(TavroloVariableTest, ChildrenFromJsonNestAtMostFourDeep)
               QStringLiteral("leaf"));
 
     const auto tooDeep = TavroloVariable::fromMap(nested(TavroloVariable::maxChildDepth + 1));
-    ASSERT_FALSE(tooDeep.has_value());
+    ASSERT_FALSE(tooDeep.isSuccess());
     EXPECT_EQ(tooDeep.error().key,
               QStringLiteral("children[0].children[0].children[0].children[0].children[0]"));
     EXPECT_EQ(tooDeep.error().message, QStringLiteral("Child series nest deeper than 4 levels"));
 
     // Hostile depth ends in the same typed error without walking the whole document.
-    EXPECT_FALSE(TavroloVariable::fromMap(nested(500)).has_value());
+    EXPECT_FALSE(TavroloVariable::fromMap(nested(500)).isSuccess());
 }
 
 TEST(TavroloVariableTest, ColoursKeepAll32Bits)
@@ -239,7 +239,7 @@ TEST(TavroloVariableTest, RoundTripsThroughItsJsonForm)
         .overrideThemeColor = true,
     };
     const auto back = TavroloVariable::fromMap(Json::parse(variable.toJson().toStdString()));
-    ASSERT_TRUE(back.has_value()) << back.error().toString().toStdString();
+    ASSERT_TRUE(back.isSuccess()) << back.error().toString().toStdString();
     EXPECT_EQ(*back, variable);
     EXPECT_EQ(back->toMap(), variable.toMap());
 }

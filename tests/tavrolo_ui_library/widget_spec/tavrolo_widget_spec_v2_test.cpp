@@ -19,7 +19,7 @@ ReadResult<TavroloWidgetSpecV2> readSpec(const char *json)
 TEST(TavroloWidgetSpecV2Test, EmptyObjectReadsDefaultsAndWritesNineKeys)
 {
     const auto spec = readSpec("{}");
-    ASSERT_TRUE(spec.has_value()) << spec.error().toString().toStdString();
+    ASSERT_TRUE(spec.isSuccess()) << spec.error().toString().toStdString();
     EXPECT_EQ(spec->toMap().dump(),
               R"({"version":2,"id":"","title":"","kind":"visualization",)"
               R"("layout":{"x":0,"y":0,"z":0,"width":1,"height":1,"hideHeader":false},)"
@@ -55,11 +55,11 @@ TEST(TavroloWidgetSpecV2Test, KeysReadTheirWay)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         const auto spec = readSpec(c.json);
-        ASSERT_TRUE(spec.has_value()) << spec.error().toString().toStdString();
+        ASSERT_TRUE(spec.isSuccess()) << spec.error().toString().toStdString();
         EXPECT_EQ(spec->toMap()[c.writtenKey].dump(), c.written);
     }
     const auto noContent = readSpec(R"({"content": null})");
-    ASSERT_TRUE(noContent.has_value());
+    ASSERT_TRUE(noContent.isSuccess());
     EXPECT_FALSE(noContent->toMap().contains("content"));
 }
 
@@ -96,18 +96,18 @@ TEST(TavroloWidgetSpecV2Test, BadDocumentsFailNamingTheKeyPath)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         const auto spec = readSpec(c.json);
-        ASSERT_FALSE(spec.has_value());
+        ASSERT_FALSE(spec.isSuccess());
         EXPECT_EQ(spec.error().key, QString::fromUtf8(c.key));
         EXPECT_EQ(spec.error().message, QString::fromUtf8(c.message));
     }
-    EXPECT_TRUE(readSpec(R"({"layout": {"width": 4}})").has_value());
+    EXPECT_TRUE(readSpec(R"({"layout": {"width": 4}})").isSuccess());
 }
 
 TEST(TavroloWidgetSpecV2Test, CopiesChangeOnlyWhatTheyName)
 {
     const auto spec = readSpec(R"({"id": "w", "title": "Old", "content": {"text": "body"},
                                "layout": {"x": 1, "z": 2}})");
-    ASSERT_TRUE(spec.has_value());
+    ASSERT_TRUE(spec.isSuccess());
     const TavroloWidgetSpecV2 retitled = spec->copyWith({.title = QStringLiteral("New")});
     EXPECT_EQ(retitled.title(), QStringLiteral("New"));
     EXPECT_EQ(retitled.copyWith({.title = QStringLiteral("Old")}), *spec);
@@ -253,7 +253,7 @@ TEST(TavroloWidgetSpecV2Test, RealisticSpecsRoundTripByteEqual)
         const Json source = parseJson(text);
         SCOPED_TRACE(source.value("title", ""));
         const auto spec = TavroloWidgetSpecV2::fromMap(source);
-        ASSERT_TRUE(spec.has_value()) << spec.error().toString().toStdString();
+        ASSERT_TRUE(spec.isSuccess()) << spec.error().toString().toStdString();
         EXPECT_EQ(spec->toMap().dump(), source.dump());
     }
 }
@@ -320,9 +320,9 @@ TEST(TavroloWidgetSpecV2Test, MutatedSpecsReadAsValuesOrTypedFailures)
         }
         ++values;
         const auto again = TavroloWidgetSpecV2::fromMap(spec->toMap());
-        ASSERT_TRUE(again.has_value()) << document.dump();
+        ASSERT_TRUE(again.isSuccess()) << document.dump();
         const auto stable = TavroloWidgetSpecV2::fromMap(again->toMap());
-        ASSERT_TRUE(stable.has_value()) << document.dump();
+        ASSERT_TRUE(stable.isSuccess()) << document.dump();
         EXPECT_EQ(stable->toMap(), again->toMap()) << document.dump();
     }
     EXPECT_GT(values, 0);

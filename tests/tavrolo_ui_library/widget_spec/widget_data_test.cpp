@@ -17,7 +17,7 @@ ReadResult<WidgetData> readData(const char *json)
 TEST(WidgetDataTest, OlderQueryNameReadsAsAMetricsQueryAndIsWrittenWithTheCurrentName)
 {
     const auto data = readData(R"({"type": "analyticsQuery", "metrics": []})");
-    ASSERT_TRUE(data.has_value()) << data.error().toString().toStdString();
+    ASSERT_TRUE(data.isSuccess()) << data.error().toString().toStdString();
     ASSERT_NE(data->as<MetricsQueryData>(), nullptr);
     EXPECT_EQ(data->toMap().dump(),
               R"({"type":"metricsQuery","metrics":[],"filters":[],"fillMissingPoints":false,)"
@@ -27,7 +27,7 @@ TEST(WidgetDataTest, OlderQueryNameReadsAsAMetricsQueryAndIsWrittenWithTheCurren
 TEST(WidgetDataTest, StaticContentIgnoresOtherKeys)
 {
     const auto data = readData(R"({"type": "staticContent", "anything": 1})");
-    ASSERT_TRUE(data.has_value());
+    ASSERT_TRUE(data.isSuccess());
     EXPECT_EQ(data->toMap().dump(), R"({"type":"staticContent"})");
     EXPECT_EQ(*data, WidgetData(StaticContentData{}));
 }
@@ -39,7 +39,7 @@ TEST(WidgetDataTest, MetricsQueryReadsEveryFieldAndWritesOptionalKeysOnlyWhenSet
                      "calculationType": "CalculationType.max"},
                     {"key": "b", "calculationType": "Median"}],
         "sourceMergeStrategy": "merge", "fillMissingPoints": true})");
-    ASSERT_TRUE(data.has_value()) << data.error().toString().toStdString();
+    ASSERT_TRUE(data.isSuccess()) << data.error().toString().toStdString();
     const MetricsQueryData *query = data->as<MetricsQueryData>();
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->dataset, QStringLiteral("training"));
@@ -54,7 +54,7 @@ TEST(WidgetDataTest, MetricsQueryReadsEveryFieldAndWritesOptionalKeysOnlyWhenSet
 
     const auto unknownStrategy =
         readData(R"({"type": "metricsQuery", "sourceMergeStrategy": "x"})");
-    ASSERT_TRUE(unknownStrategy.has_value());
+    ASSERT_TRUE(unknownStrategy.isSuccess());
     EXPECT_FALSE(unknownStrategy->toMap().contains("sourceMergeStrategy"));
 }
 
@@ -104,7 +104,7 @@ TEST(WidgetDataTest, BadDocumentsFailNamingTheKey)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         const auto data = readData(c.json);
-        ASSERT_FALSE(data.has_value());
+        ASSERT_FALSE(data.isSuccess());
         EXPECT_EQ(data.error().key, QString::fromUtf8(c.key));
         EXPECT_EQ(data.error().message, QString::fromUtf8(c.message));
     }
@@ -146,20 +146,20 @@ TEST(WidgetDataTest, OversizedListsFromOutsideAreRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const auto data = WidgetData::fromMap(c.map);
-        ASSERT_FALSE(data.has_value());
+        ASSERT_FALSE(data.isSuccess());
         EXPECT_EQ(data.error().key, QString::fromUtf8(c.key));
     }
     const auto atTheCap = WidgetData::fromMap(Json{{"type", "metricsQuery"},
                                                    {"metrics", repeated(Json::object(), 64)},
                                                    {"filters", repeated(filter, 64)}});
-    EXPECT_TRUE(atTheCap.has_value());
+    EXPECT_TRUE(atTheCap.isSuccess());
 }
 
 TEST(WidgetDataTest, EntitySelectionIdsBecomeTextsAndOptionsTakePartInEquality)
 {
     const auto data = readData(R"({"type": "entitySelection", "source": "trainingSessions",
         "entityIds": [12, "a", 1.5], "options": {"limit": 5, "sort": "date"}})");
-    ASSERT_TRUE(data.has_value()) << data.error().toString().toStdString();
+    ASSERT_TRUE(data.isSuccess()) << data.error().toString().toStdString();
     const EntitySelectionData *selection = data->as<EntitySelectionData>();
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(
@@ -174,7 +174,7 @@ TEST(WidgetDataTest, EntitySelectionIdsBecomeTextsAndOptionsTakePartInEquality)
         "entityIds": [12, "a", 1.5], "options": {"sort": "date", "limit": 5.0}})");
     const auto edited = readData(R"({"type": "entitySelection", "source": "trainingSessions",
         "entityIds": [12, "a", 1.5], "options": {"limit": 6, "sort": "date"}})");
-    ASSERT_TRUE(reordered.has_value() && edited.has_value());
+    ASSERT_TRUE(reordered.isSuccess() && edited.isSuccess());
     EXPECT_EQ(*data, *reordered);
     EXPECT_EQ(qHash(*data), qHash(*reordered));
     EXPECT_NE(*data, *edited);

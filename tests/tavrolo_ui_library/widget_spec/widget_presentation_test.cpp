@@ -71,10 +71,10 @@ TEST(WidgetPresentationTest, EveryViewWritesItsKeysInOrderWithItsDefaults)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
         const auto presentation = readPresentation(c.input);
-        ASSERT_TRUE(presentation.has_value()) << presentation.error().toString().toStdString();
+        ASSERT_TRUE(presentation.isSuccess()) << presentation.error().toString().toStdString();
         EXPECT_EQ(presentation->toMap().dump(), c.written);
         const auto again = WidgetPresentation::fromMap(presentation->toMap());
-        ASSERT_TRUE(again.has_value());
+        ASSERT_TRUE(again.isSuccess());
         EXPECT_EQ(*again, *presentation);
         EXPECT_EQ(qHash(*again), qHash(*presentation));
     }
@@ -95,7 +95,7 @@ TEST(WidgetPresentationTest, SessionMapColouringComesFromTheModeOrTheOlderFlag)
     for (const auto &[json, mode] : cases) {
         SCOPED_TRACE(json);
         const auto presentation = readPresentation(json);
-        ASSERT_TRUE(presentation.has_value());
+        ASSERT_TRUE(presentation.isSuccess());
         EXPECT_EQ(presentation->as<SessionMapPresentation>()->coloringMode, mode);
     }
 }
@@ -159,7 +159,7 @@ TEST(WidgetPresentationTest, BadPresentationsFailNamingTheKey)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         const auto presentation = readPresentation(c.json);
-        ASSERT_FALSE(presentation.has_value());
+        ASSERT_FALSE(presentation.isSuccess());
         EXPECT_EQ(presentation.error().key, QString::fromUtf8(c.key));
         EXPECT_EQ(presentation.error().message, QString::fromUtf8(c.message));
     }
@@ -168,7 +168,7 @@ TEST(WidgetPresentationTest, BadPresentationsFailNamingTheKey)
 TEST(ChartPresentationTest, ReadsDefaultsAndWritesSeventeenKeysWithTheView)
 {
     const auto presentation = readPresentation(R"({"view": "chart"})");
-    ASSERT_TRUE(presentation.has_value());
+    ASSERT_TRUE(presentation.isSuccess());
     const ChartPresentation *chart = presentation->as<ChartPresentation>();
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(*chart, ChartPresentation{});
@@ -186,10 +186,10 @@ TEST(ChartPresentationTest, ReadsDefaultsAndWritesSeventeenKeysWithTheView)
 TEST(ChartPresentationTest, BaseGraphTypeIsReadButNeverWritten)
 {
     const auto stacked = readPresentation(R"({"view": "chart", "baseGraphType": "stackedBar"})");
-    ASSERT_TRUE(stacked.has_value());
+    ASSERT_TRUE(stacked.isSuccess());
     EXPECT_EQ(stacked->as<ChartPresentation>()->baseGraphType, BaseGraphType::StackedBar);
     const auto again = WidgetPresentation::fromMap(stacked->toMap());
-    ASSERT_TRUE(again.has_value());
+    ASSERT_TRUE(again.isSuccess());
     EXPECT_EQ(again->as<ChartPresentation>()->baseGraphType, BaseGraphType::Basic);
     EXPECT_NE(*again, *stacked);
 }
@@ -197,7 +197,7 @@ TEST(ChartPresentationTest, BaseGraphTypeIsReadButNeverWritten)
 TEST(ChartPresentationTest, SeriesDefaultsLabelsAndOlderChildren)
 {
     const auto series = ChartSeries::fromMap(parseJson(R"({"key": "s_this", "graphType": "bar"})"));
-    ASSERT_TRUE(series.has_value());
+    ASSERT_TRUE(series.isSuccess());
     EXPECT_EQ(*series, (ChartSeries{.key = QStringLiteral("s_this"), .graphType = GraphType::Bar}));
     EXPECT_EQ(series->toMap()["color"], Json(4280391411U));
 
@@ -229,7 +229,7 @@ TEST(ChartPresentationTest, SeriesDefaultsLabelsAndOlderChildren)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
         const auto readPresentation = ChartSeries::fromMap(parseJson(c.json));
-        ASSERT_TRUE(readPresentation.has_value())
+        ASSERT_TRUE(readPresentation.isSuccess())
             << readPresentation.error().toString().toStdString();
         EXPECT_EQ(readPresentation->valueLabelMode, c.mode);
         ASSERT_EQ(readPresentation->children.size(), c.children);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "data/storage/file_system_error.h"
 #include "data/storage/internal/await_future.h"
 
@@ -37,12 +38,12 @@ QCoro::Task<FileResult<T>> fileOperationWithRetry(std::function<QFuture<FileResu
                 FileSystemError::timedOut(path, static_cast<int>(policy.attemptLimit.count()));
             continue;
         }
-        if (outcome->has_value() || !isRetryableFileSystemError(outcome->error())) {
+        if (outcome->isSuccess() || !isRetryableFileSystemError(outcome->error())) {
             co_return std::move(*outcome);
         }
         lastError = outcome->error();
     }
-    co_return tl::make_unexpected(lastError);
+    co_return common::Failure{lastError};
 }
 
 } // namespace tavrolo::storage::internal

@@ -299,6 +299,68 @@ TrainingSession withNormalizedPower(AbstractSessionMetricSteps &steps,
     return TrainingSession(std::move(f));
 }
 
+/// The session as it is stored: with stored instants, the forced id and the scores of the
+/// registered metric steps, and the settings it was scored with.
+struct ScoredSession
+{
+    TrainingSession session;
+    ScoringSettings settings;
+};
+
+SaveTrainingSessionFailure databaseFailure(std::exception_ptr error)
+{
+    logging::getLogger().error(QStringLiteral("SaveTrainingSessionUseCase: failed to save session"),
+                               runtime::errorMessage(error));
+    return SaveTrainingSessionDatabaseError{std::move(error)};
+}
+
+SaveTrainingSessionFailure samplesFailure(const QString &sessionId, std::exception_ptr error)
+{
+    logging::getLogger().error(
+        QStringLiteral("Failed to save samples to DuckDB for session %1").arg(sessionId),
+        runtime::errorMessage(error));
+    return SaveTrainingSessionDuckDbSamplesError{std::move(error)};
+}
+
+std::exception_ptr errorWithMessage(const QString &message)
+{
+    return std::make_exception_ptr(std::runtime_error(message.toStdString()));
+}
+
+/// A failing step before the rows (the efficiency step, say) fails the save; a failing effort
+/// score is logged and the session saved without it.
+QCoro::Task<common::Result<ScoredSession, SaveTrainingSessionFailure>>
+scoredSession(runtime::ServiceRegistry &registry,
+              std::shared_ptr<AbstractSessionMetricSteps> steps,
+              const SaveTrainingSessionParams &params)
+{
+    try {
+        TrainingSession session = withStoredTimes(params.session);
+        if (params.forcedId) {
+            session = SaveTrainingSessionUseCase::withForcedId(session, *params.forcedId);
+        }
+        if (steps) {
+            session = withEfficiency(*steps, session);
+        }
+        ScoringSettings settings = co_await scoringSettings(registry);
+        if (!steps) {
+            co_return ScoredSession{std::move(session), std::move(settings)};
+        }
+        try {
+            session = steps->calculateEffort(session, settings.settings);
+        } catch (...) {
+            logging::getLogger().error(
+                QStringLiteral("Failed to calculate effort scores for session %1")
+                    .arg(session.id()),
+                runtime::errorMessage(std::current_exception()));
+        }
+        session = withNormalizedPower(*steps, session);
+        co_return ScoredSession{std::move(session), std::move(settings)};
+    } catch (...) {
+        co_return common::Failure{databaseFailure(std::current_exception())};
+    }
+}
+
 } // namespace
 
 QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>>
@@ -405,70 +467,48 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
 {
     const bool required = params.requireDuckDbSamples;
     const auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
-    std::optional<TrainingSession> session;
-    ScoringSettings settings;
-    std::shared_ptr<samplestore::AbstractDuckDbService> store;
+    auto scored = co_await scoredSession(m_registry, steps, params);
+    if (!scored) {
+        co_return common::Failure{std::move(scored).error()};
+    }
+    const TrainingSession &session = scored->session;
     try {
-        session = withStoredTimes(params.session);
-        if (params.forcedId) {
-            session = withForcedId(*session, *params.forcedId);
-        }
-        if (steps) {
-            session = withEfficiency(*steps, *session);
-        }
-        settings = co_await scoringSettings(m_registry);
-        if (steps) {
-            try {
-                session = steps->calculateEffort(*session, settings.settings);
-            } catch (...) {
-                logging::getLogger().error(
-                    QStringLiteral("Failed to calculate effort scores for session %1")
-                        .arg(session->id()),
-                    runtime::errorMessage(std::current_exception()));
-            }
-            session = withNormalizedPower(*steps, *session);
-        }
-        const SaveSessionRows body = saveBody(*session, params.shouldOverride);
+        const SaveSessionRows body = saveBody(session, params.shouldOverride);
         co_await m_database.transaction(body);
-
-        if (steps) {
-            co_await runMetricSteps(
-                steps, settings.settings, settings.repositoryRegistered, *session);
-        }
-
-        store = co_await sampleStore(required, session->id());
-        if (store && !store->isInitialized() && required) {
-            throw std::runtime_error(
-                QStringLiteral("DuckDB is not initialized but samples are required for session %1")
-                    .arg(session->id())
-                    .toStdString());
-        }
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        logging::getLogger().error(
-            QStringLiteral("SaveTrainingSessionUseCase: failed to save session"),
-            runtime::errorMessage(error));
-        co_return common::Failure<SaveTrainingSessionFailure>{
-            SaveTrainingSessionDatabaseError{error, {}}};
+        co_return common::Failure{databaseFailure(std::current_exception())};
     }
+    if (steps) {
+        co_await runMetricSteps(
+            steps, scored->settings.settings, scored->settings.repositoryRegistered, session);
+    }
+    const auto store = co_await sampleStore(required, session.id());
+    if (store && !store->isInitialized() && required) {
+        co_return common::Failure{databaseFailure(errorWithMessage(
+            QStringLiteral("DuckDB is not initialized but samples are required for session %1")
+                .arg(session.id())))};
+    }
+    co_return co_await saveSamples(store, session, required);
+}
 
-    if (!store && required) {
-        // Required samples that found no store are not stored: reported as the sample
-        // failure, never as a success.
-        const auto error = std::make_exception_ptr(std::runtime_error(
-            QStringLiteral("No sample store for the required samples of session %1")
-                .arg(session->id())
-                .toStdString()));
-        logging::getLogger().error(
-            QStringLiteral("Failed to save samples to DuckDB for session %1").arg(session->id()),
-            runtime::errorMessage(error));
-        co_return common::Failure<SaveTrainingSessionFailure>{
-            SaveTrainingSessionDuckDbSamplesError{error, {}}};
-    }
+QCoro::Task<common::Result<void, SaveTrainingSessionFailure>>
+SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                        const TrainingSession &session,
+                                        bool required)
+{
     if (!store) {
+        if (required) {
+            // Required samples that found no store are not stored: reported as the sample
+            // failure, never as a success.
+            co_return common::Failure{samplesFailure(
+                session.id(),
+                errorWithMessage(
+                    QStringLiteral("No sample store for the required samples of session %1")
+                        .arg(session.id())))};
+        }
         // Without a store there are no samples; matching then only notes why it skips.
         if (m_registry.tryFind<AbstractSessionRouteMatcher>()) {
-            co_await matchSessionToRoutes(store, *session);
+            co_await matchSessionToRoutes(store, session);
         }
         co_return common::noValueSuccess;
     }
@@ -476,7 +516,7 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         co_return common::noValueSuccess;
     }
     try {
-        samplestore::TrainingSessionSamples samples = sessionSamplesOf(*session, session->id());
+        samplestore::TrainingSessionSamples samples = sessionSamplesOf(session, session.id());
         // A session that carries no samples (one read back without them) must not wipe the
         // stored ones.
         if (hasAnySample(samples) || required) {
@@ -484,17 +524,13 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
             co_await samplestore::saveTrainingSessionSamplesToDuckDB(store, std::move(samples));
         }
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        logging::getLogger().error(
-            QStringLiteral("Failed to save samples to DuckDB for session %1").arg(session->id()),
-            runtime::errorMessage(error));
+        const auto failure = samplesFailure(session.id(), std::current_exception());
         if (required) {
-            co_return common::Failure<SaveTrainingSessionFailure>{
-                SaveTrainingSessionDuckDbSamplesError{error, {}}};
+            co_return common::Failure{failure};
         }
         co_return common::noValueSuccess;
     }
-    co_await matchSessionToRoutes(store, *session);
+    co_await matchSessionToRoutes(store, session);
     co_return common::noValueSuccess;
 }
 

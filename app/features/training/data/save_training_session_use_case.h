@@ -44,14 +44,12 @@ struct SaveTrainingSessionParams
 struct SaveTrainingSessionDatabaseError
 {
     std::exception_ptr error;
-    QString stackTrace;
 };
 
 /// The sample-store write failed while it was required.
 struct SaveTrainingSessionDuckDbSamplesError
 {
     std::exception_ptr error;
-    QString stackTrace;
 };
 
 using SaveTrainingSessionFailure =
@@ -91,6 +89,12 @@ private:
                                      const AthleteSettings &settings,
                                      bool estimateCapacity,
                                      const TrainingSession &session);
+    /// Replaces the session's samples in the store (when it is open) and matches it to the saved
+    /// routes; a failed sample write fails the save only when the samples are required.
+    QCoro::Task<common::Result<void, SaveTrainingSessionFailure>>
+    saveSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                const TrainingSession &session,
+                bool required);
     /// Links the session to the saved route it follows; failures are logged, never raised.
     QCoro::Task<void>
     matchSessionToRoutes(std::shared_ptr<samplestore::AbstractDuckDbService> store,

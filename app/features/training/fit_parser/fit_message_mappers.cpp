@@ -144,18 +144,18 @@ struct Span
 };
 
 template<typename Message>
-tl::expected<Span, FitParseError> spanOf(const Message &message, const char *name)
+common::Result<Span, FitParseError> spanOf(const Message &message, const char *name)
 {
     const auto start = message.startTime();
     const auto startMicros = start ? microsFromMillis(*start) : std::nullopt;
     if (!startMicros) {
-        return tl::unexpected(missingValue(name, "start_time"));
+        return common::Failure{missingValue(name, "start_time")};
     }
     const auto elapsed = message.totalElapsedTime();
     // Longer than decades is damage, and would not fit once added to the start.
     constexpr double kLongestSeconds = 1e9;
     if (!elapsed || !std::isfinite(*elapsed) || *elapsed < 0.0 || *elapsed >= kLongestSeconds) {
-        return tl::unexpected(missingValue(name, "total_elapsed_time"));
+        return common::Failure{missingValue(name, "total_elapsed_time")};
     }
     const auto seconds = static_cast<std::int64_t>(std::trunc(*elapsed));
     return Span{DateTime::fromMillisecondsSinceEpoch(*start, true), std::chrono::seconds(seconds)};
@@ -310,12 +310,12 @@ createIdFromFileIdMessage(const fit::FitFile &file,
            + (serial ? QString::number(*serial) : numberText(fileId->type()));
 }
 
-tl::expected<TrainingSubSession, FitParseError>
+common::Result<TrainingSubSession, FitParseError>
 fromSessionMessage(const fit::SessionMessage &message)
 {
     const auto span = spanOf(message, "Session");
     if (!span) {
-        return tl::unexpected(span.error());
+        return common::Failure{span.error()};
     }
     const QString word = sportWord(message);
     training::TrainingSubSessionFields fields;
@@ -330,11 +330,11 @@ fromSessionMessage(const fit::SessionMessage &message)
     return TrainingSubSession(std::move(fields));
 }
 
-tl::expected<Lap, FitParseError> fromLapMessage(const fit::LapMessage &message)
+common::Result<Lap, FitParseError> fromLapMessage(const fit::LapMessage &message)
 {
     const auto span = spanOf(message, "Lap");
     if (!span) {
-        return tl::unexpected(span.error());
+        return common::Failure{span.error()};
     }
     training::LapFields fields;
     fields.id = QString::number(span->start.millisecondsSinceEpoch());

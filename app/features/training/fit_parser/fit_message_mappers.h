@@ -2,6 +2,7 @@
 
 // The mappers from decoded FIT messages to the training session model.
 
+#include "common/result.h"
 #include "features/training/fit_parser/fit_parse_error.h"
 #include "features/training/model/device.h"
 #include "features/training/model/lap.h"
@@ -11,8 +12,6 @@
 #include "tavrolo_fit_tool/fit/messages/session_message.h"
 
 #include <QString>
-
-#include <tl/expected.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -48,12 +47,12 @@ createIdFromFileIdMessage(const fit::FitFile &file,
                           std::span<const training::TrainingSubSession> subSessions);
 
 /// A sub-session without laps; fails without start_time or total_elapsed_time.
-[[nodiscard]] tl::expected<training::TrainingSubSession, FitParseError>
+[[nodiscard]] common::Result<training::TrainingSubSession, FitParseError>
 fromSessionMessage(const fit::SessionMessage &message);
 
 /// A lap without samples whose type is the lap's sport number as text; fails without
 /// start_time or total_elapsed_time.
-[[nodiscard]] tl::expected<training::Lap, FitParseError>
+[[nodiscard]] common::Result<training::Lap, FitParseError>
 fromLapMessage(const fit::LapMessage &message);
 
 } // namespace tavrolo::fit_parser

@@ -70,15 +70,15 @@ ActivityMessages collectMessages(const fit::FitFile &file)
 
 template<typename Message, typename Mapper>
 auto mapAll(const std::vector<Message> &messages, Mapper mapper)
-    -> tl::expected<std::vector<typename decltype(mapper(messages.front()))::value_type>,
-                    FitParseError>
+    -> common::Result<std::vector<typename decltype(mapper(messages.front()))::ValueType>,
+                      FitParseError>
 {
-    std::vector<typename decltype(mapper(messages.front()))::value_type> mapped;
+    std::vector<typename decltype(mapper(messages.front()))::ValueType> mapped;
     mapped.reserve(messages.size());
     for (const Message &message : messages) {
         auto value = mapper(message);
         if (!value) {
-            return tl::unexpected(value.error());
+            return common::Failure{value.error()};
         }
         mapped.push_back(std::move(*value));
     }
@@ -155,7 +155,7 @@ std::size_t maxMemberships(std::size_t records)
     return records * 16 + (std::size_t{1} << 20);
 }
 
-tl::expected<std::vector<Lap>, FitParseError>
+common::Result<std::vector<Lap>, FitParseError>
 lapsWithSamples(const std::vector<Lap> &laps, const std::vector<RecordView> &records)
 {
     std::vector<std::int64_t> times;
@@ -165,9 +165,9 @@ lapsWithSamples(const std::vector<Lap> &laps, const std::vector<RecordView> &rec
     }
     const auto members = assignRecordsToLaps(lapSpans(laps), times, maxMemberships(records.size()));
     if (!members) {
-        return tl::unexpected(
+        return common::Failure{
             FitParseError{FitParseErrorKind::TooManyOverlappingLaps,
-                          QStringLiteral("The activity's laps overlap too much")});
+                          QStringLiteral("The activity's laps overlap too much")}};
     }
     std::vector<Lap> filled;
     filled.reserve(laps.size());
@@ -183,10 +183,10 @@ ParseFitResult parseFit(fit::ByteView bytes, const ParseFitOptions &options)
 {
     const auto file = fit::FitFile::fromBytes(bytes);
     if (!file) {
-        return tl::unexpected(
+        return common::Failure{
             FitParseError{FitParseErrorKind::Decode,
                           QStringLiteral("Not a readable FIT file: %1")
-                              .arg(QString::fromStdString(file.error().toString()))});
+                              .arg(QString::fromStdString(file.error().toString()))}};
     }
     return parseFitFile(*file, options);
 }
@@ -203,15 +203,15 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
 
     auto subSessions = mapAll(messages.sessions, fromSessionMessage);
     if (!subSessions) {
-        return tl::unexpected(subSessions.error());
+        return common::Failure{subSessions.error()};
     }
     if (subSessions->empty()) {
         // A planned workout holds steps, not a recording: nothing to import.
         if (messages.fileId->type() == static_cast<std::int64_t>(fit::FileType::Workout)) {
             return std::nullopt;
         }
-        return tl::unexpected(FitParseError{FitParseErrorKind::NoSession,
-                                            QStringLiteral("The activity has no session")});
+        return common::Failure{FitParseError{FitParseErrorKind::NoSession,
+                                             QStringLiteral("The activity has no session")}};
     }
     for (const fit::SessionMessage &session : messages.sessions) {
         context.subSessionSports.push_back(session.sport());
@@ -225,7 +225,7 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
 
     auto laps = mapAll(messages.laps, fromLapMessage);
     if (!laps) {
-        return tl::unexpected(laps.error());
+        return common::Failure{laps.error()};
     }
     if (context.integration == QLatin1String("polar") && !laps->empty()) {
         appendPolarClosingLap(*laps, subSessions->back());
@@ -235,13 +235,13 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
     }
     const auto filledLaps = lapsWithSamples(*laps, messages.records);
     if (!filledLaps) {
-        return tl::unexpected(filledLaps.error());
+        return common::Failure{filledLaps.error()};
     }
     auto session = assembleSession(context, *subSessions, *filledLaps);
     if (!session) {
-        return tl::unexpected(
+        return common::Failure{
             FitParseError{FitParseErrorKind::TooManyOverlappingLaps,
-                          QStringLiteral("The activity's sessions overlap too much")});
+                          QStringLiteral("The activity's sessions overlap too much")}};
     }
     return std::move(*session);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "common/result.h"
 #include "features/training/fit_parser/fit_parse_error.h"
 #include "features/training/model/training_session.h"
 #include "tavrolo_fit_tool/fit/fit_file.h"
 
 #include <QString>
-
-#include <tl/expected.hpp>
 
 #include <optional>
 
@@ -22,7 +21,7 @@ struct ParseFitOptions
 
 /// A session, none for a file that is not an importable activity (no file_id, or a file type
 /// other than activity and workout), or the reason the file could not be read.
-using ParseFitResult = tl::expected<std::optional<training::TrainingSession>, FitParseError>;
+using ParseFitResult = common::Result<std::optional<training::TrainingSession>, FitParseError>;
 
 /// Turns the bytes of one FIT activity file into a training session: one sub-session per
 /// session message, laps from lap messages with the samples of the record messages, and the

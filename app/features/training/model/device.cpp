@@ -27,7 +27,7 @@ MapResult<Device> Device::fromMap(const nlohmann::ordered_json &map)
 {
     DeviceFields fields;
     if (auto failure = readMap(map, fields, kDeviceMapKeys)) {
-        return tl::unexpected(std::move(*failure));
+        return common::Failure{std::move(*failure)};
     }
     return Device(std::move(fields));
 }

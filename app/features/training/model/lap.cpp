@@ -219,7 +219,7 @@ MapResult<Lap> Lap::fromMap(const nlohmann::ordered_json &map)
 {
     LapFields fields;
     if (auto failure = readMap(map, fields, kLapMapKeys)) {
-        return tl::unexpected(std::move(*failure));
+        return common::Failure{std::move(*failure)};
     }
     return Lap(std::move(fields));
 }

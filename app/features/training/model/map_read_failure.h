@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "common/result.h"
 
-#include <tl/expected.hpp>
+#include <QString>
 
 namespace tavrolo::training {
 
@@ -25,6 +25,6 @@ struct MapReadFailure
 };
 
 template<typename T>
-using MapResult = tl::expected<T, MapReadFailure>;
+using MapResult = common::Result<T, MapReadFailure>;
 
 } // namespace tavrolo::training

@@ -161,11 +161,11 @@ MapResult<nlohmann::ordered_json> parseJsonMap(std::string_view text)
 {
     OrderedJsonBuilder builder;
     if (!Json::sax_parse(text, &builder)) {
-        return tl::unexpected(MapReadFailure{
+        return common::Failure{MapReadFailure{
             QString(),
             QStringLiteral("well-formed JSON nested at most %1 deep (stopped near byte %2)")
                 .arg(kMaxDepth)
-                .arg(builder.errorPosition())});
+                .arg(builder.errorPosition())}};
     }
     return builder.takeRoot();
 }

@@ -67,9 +67,11 @@ struct Codec<SessionDeviceRole>
 
     static MapResult<SessionDeviceRole> read(const Json &value, Numbers numbers)
     {
-        return Codec<QString>::read(value, numbers).map([](const QString &text) {
-            return sessionDeviceRoleFromString(text);
-        });
+        auto text = Codec<QString>::read(value, numbers);
+        if (!text) {
+            return common::Failure{std::move(text).error()};
+        }
+        return sessionDeviceRoleFromString(*text);
     }
 };
 
@@ -128,7 +130,7 @@ MapResult<SessionDevice> SessionDevice::fromMap(const nlohmann::ordered_json &ma
 {
     SessionDeviceFields fields;
     if (auto failure = readMap(map, fields, kSessionDeviceMapKeys)) {
-        return tl::unexpected(std::move(*failure));
+        return common::Failure{std::move(*failure)};
     }
     return SessionDevice(std::move(fields));
 }

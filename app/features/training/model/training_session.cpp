@@ -215,7 +215,7 @@ MapResult<TrainingSession> TrainingSession::fromMap(const nlohmann::ordered_json
 {
     TrainingSessionFields fields;
     if (auto failure = readMap(map, fields, kSessionMapKeys)) {
-        return tl::unexpected(std::move(*failure));
+        return common::Failure{std::move(*failure)};
     }
     return TrainingSession(std::move(fields));
 }

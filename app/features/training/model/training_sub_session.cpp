@@ -125,7 +125,7 @@ MapResult<TrainingSubSession> TrainingSubSession::fromMap(const nlohmann::ordere
 {
     TrainingSubSessionFields fields;
     if (auto failure = readMap(map, fields, kSubSessionMapKeys)) {
-        return tl::unexpected(std::move(*failure));
+        return common::Failure{std::move(*failure)};
     }
     return TrainingSubSession(std::move(fields));
 }

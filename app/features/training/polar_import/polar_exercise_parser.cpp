@@ -252,7 +252,7 @@ training::ZoneMap<Microseconds> parseHeartRateZones(const nlohmann::ordered_json
     return training::ZoneMap<Microseconds>(std::move(entries));
 }
 
-tl::expected<training::TrainingSession, PolarParseError>
+common::Result<training::TrainingSession, PolarParseError>
 parsePolarJsonSession(const nlohmann::ordered_json &exercise)
 {
     try {
@@ -260,7 +260,7 @@ parsePolarJsonSession(const nlohmann::ordered_json &exercise)
             throw JsonShapeError("an exercise is not an object");
         return buildSession(exercise);
     } catch (const std::exception &error) {
-        return tl::unexpected(PolarParseError{QString::fromUtf8(error.what())});
+        return common::Failure{PolarParseError{QString::fromUtf8(error.what())}};
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/result.h"
 #include "features/training/model/time_series.h"
 #include "features/training/model/training_session.h"
 #include "features/training/model/zone_map.h"
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
-#include <tl/expected.hpp>
 
 namespace tavrolo::polar_import {
 
@@ -21,7 +21,7 @@ struct PolarParseError
 
 /// One exercise of the relay's answer as a session with one sub-session and one lap, all
 /// under the exercise's id.
-[[nodiscard]] tl::expected<training::TrainingSession, PolarParseError>
+[[nodiscard]] common::Result<training::TrainingSession, PolarParseError>
 parsePolarJsonSession(const nlohmann::ordered_json &exercise);
 
 /// The values of one sample block, one per "recording_rate" seconds from `startTime`; a piece

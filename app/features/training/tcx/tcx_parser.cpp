@@ -28,14 +28,14 @@ TcxResult<std::vector<Lap>> readLaps(const XmlElement &activity)
         }
         auto lap = readLap(element);
         if (!lap) {
-            return tl::unexpected(lap.error());
+            return common::Failure{lap.error()};
         }
         if (*lap) {
             laps.push_back(std::move(**lap));
         }
     }
     if (laps.empty()) {
-        return tl::unexpected(missingElement(QStringLiteral("No lap with a Track")));
+        return common::Failure{missingElement(QStringLiteral("No lap with a Track"))};
     }
     const QString subSessionId = laps.front().id();
     for (Lap &lap : laps) {
@@ -106,7 +106,7 @@ ParseTcxResult parseTcx(const QByteArray &bytes)
 {
     auto document = XmlDocument::parse(bytes);
     if (!document) {
-        return tl::unexpected(TcxParseError{TcxParseErrorKind::InvalidXml, document.error()});
+        return common::Failure{TcxParseError{TcxParseErrorKind::InvalidXml, document.error()}};
     }
     const XmlElement root = document->root();
     if (root.qualifiedName() != u"TrainingCenterDatabase" || !root.child(u"Activities")) {
@@ -114,12 +114,12 @@ ParseTcxResult parseTcx(const QByteArray &bytes)
     }
     const auto activity = firstActivity(root);
     if (!activity) {
-        return tl::unexpected(missingElement(QStringLiteral("Activities without an Activity")));
+        return common::Failure{missingElement(QStringLiteral("Activities without an Activity"))};
     }
     const QString sport = activity->attribute(u"Sport").value_or(QString());
     auto laps = readLaps(*activity);
     if (!laps) {
-        return tl::unexpected(laps.error());
+        return common::Failure{laps.error()};
     }
     return sessionOf(subSessionOf(std::move(*laps), sport), parseDevice(*document));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "features/training/model/device.h"
 #include "features/training/model/training_session.h"
 #include "features/training/tcx/tcx_parse_error.h"
@@ -8,15 +9,13 @@
 #include <QByteArray>
 #include <QString>
 
-#include <tl/expected.hpp>
-
 #include <optional>
 
 namespace tavrolo::tcx {
 
 /// A session, none for a document that is not a TCX activity list (another root, no
 /// "Activities"), or the defect that stopped the parse. Nothing partial is returned.
-using ParseTcxResult = tl::expected<std::optional<training::TrainingSession>, TcxParseError>;
+using ParseTcxResult = common::Result<std::optional<training::TrainingSession>, TcxParseError>;
 
 /// Turns a Training Center XML file into a session with one sub-session and one lap per TCX
 /// lap that has a track; the trackpoints become the laps' samples. The bytes go to the XML

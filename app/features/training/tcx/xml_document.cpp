@@ -70,7 +70,7 @@ XmlElement::textAt(std::initializer_list<QStringView> qualifiedNames) const
     return element ? std::optional<QStringView>(element->text()) : std::nullopt;
 }
 
-tl::expected<XmlDocument, QString> XmlDocument::parse(const QByteArray &bytes)
+common::Result<XmlDocument, QString> XmlDocument::parse(const QByteArray &bytes)
 {
     XmlDocument document;
     QXmlStreamReader reader(bytes);
@@ -80,7 +80,7 @@ tl::expected<XmlDocument, QString> XmlDocument::parse(const QByteArray &bytes)
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
-            return tl::unexpected(QStringLiteral("Documents with a DTD are not accepted"));
+            return common::Failure{QStringLiteral("Documents with a DTD are not accepted")};
         case QXmlStreamReader::StartElement: {
             Node node;
             node.qualifiedName = reader.qualifiedName().toString();
@@ -110,13 +110,13 @@ tl::expected<XmlDocument, QString> XmlDocument::parse(const QByteArray &bytes)
         }
     }
     if (reader.hasError()) {
-        return tl::unexpected(QStringLiteral("Not well-formed XML at line %1, column %2: %3")
-                                  .arg(reader.lineNumber())
-                                  .arg(reader.columnNumber())
-                                  .arg(reader.errorString()));
+        return common::Failure{QStringLiteral("Not well-formed XML at line %1, column %2: %3")
+                                   .arg(reader.lineNumber())
+                                   .arg(reader.columnNumber())
+                                   .arg(reader.errorString())};
     }
     if (document.m_nodes.empty()) {
-        return tl::unexpected(QStringLiteral("The document has no root element"));
+        return common::Failure{QStringLiteral("The document has no root element")};
     }
     return document;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-
-#include <tl/expected.hpp>
 
 #include <cstddef>
 #include <optional>
@@ -56,7 +56,7 @@ class XmlDocument final
 public:
     /// The reader decodes the bytes itself (declaration, byte-order mark). Fails with the
     /// reader's message for text that is not well-formed, including a second root element.
-    [[nodiscard]] static tl::expected<XmlDocument, QString> parse(const QByteArray &bytes);
+    [[nodiscard]] static common::Result<XmlDocument, QString> parse(const QByteArray &bytes);
 
     [[nodiscard]] XmlElement root() const { return XmlElement(this, 0); }
 

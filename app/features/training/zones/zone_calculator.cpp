@@ -72,7 +72,7 @@ std::vector<std::int64_t> zoneSeconds(std::span<const ZoneInputSample> samples,
 
 } // namespace
 
-tl::expected<common::DateTime, QString> parseZoneTimestamp(const QString &text)
+common::Result<common::DateTime, QString> parseZoneTimestamp(const QString &text)
 {
     if (const std::optional<common::DateTime> parsed = common::DateTime::tryParse(text)) {
         return *parsed;
@@ -82,7 +82,7 @@ tl::expected<common::DateTime, QString> parseZoneTimestamp(const QString &text)
     if (isInteger && millis >= -maxEpochMillis && millis <= maxEpochMillis) {
         return common::DateTime::fromMillisecondsSinceEpoch(millis);
     }
-    return tl::unexpected(QStringLiteral("Invalid timestamp format: ") + text);
+    return common::Failure{QStringLiteral("Invalid timestamp format: ") + text};
 }
 
 std::vector<std::int64_t> calculateHrZoneDurations(std::span<const ZoneInputSample> samples,

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/result.h"
 #include "features/training/data/athlete_settings.h"
 
 #include <QString>
 
 #include <nlohmann/json.hpp>
-#include <tl/expected.hpp>
 
 #include <cstdint>
 #include <span>
@@ -20,7 +20,7 @@ using ZoneInputSample = nlohmann::ordered_json;
 
 /// An ISO-8601 date-time, else epoch milliseconds (a local date-time); otherwise the error
 /// "Invalid timestamp format: <text>".
-[[nodiscard]] tl::expected<common::DateTime, QString> parseZoneTimestamp(const QString &text);
+[[nodiscard]] common::Result<common::DateTime, QString> parseZoneTimestamp(const QString &text);
 
 // Whole seconds per zone, in zone order. Samples whose time or value cannot be read are left
 // out; each interval counts for the zone of its first sample.

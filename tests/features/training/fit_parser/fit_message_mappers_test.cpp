@@ -18,7 +18,7 @@ constexpr std::int64_t kCreated = 1714545000000;
 fit::FitFile decoded(const FitTestFile &file)
 {
     auto decodedFile = fit::FitFile::fromBytes(file.bytes());
-    EXPECT_TRUE(decodedFile.has_value()) << decodedFile.error().toString();
+    EXPECT_TRUE(decodedFile.isSuccess()) << decodedFile.error().toString();
     return *decodedFile;
 }
 

@@ -122,19 +122,19 @@ TEST(FitParserFixturesTest, EveryRecordedFileGivesItsSessionOrATypedAnswer)
         switch (expected) {
         case Outcome::DecodeError:
         case Outcome::NoSession:
-            ASSERT_FALSE(result.has_value());
+            ASSERT_FALSE(result.isSuccess());
             EXPECT_EQ(result.error().kind,
                       expected == Outcome::NoSession ? FitParseErrorKind::NoSession
                                                      : FitParseErrorKind::Decode);
             continue;
         case Outcome::None:
-            ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+            ASSERT_TRUE(result.isSuccess()) << result.error().message.toStdString();
             EXPECT_FALSE(result->has_value());
             continue;
         case Outcome::Session:
             break;
         }
-        ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+        ASSERT_TRUE(result.isSuccess()) << result.error().message.toStdString();
         ASSERT_TRUE(result->has_value());
         const training::TrainingSession &session = **result;
         ++sessions;

@@ -324,11 +324,11 @@ TEST(FitParserTest, LapMapperKeepsTheSportNumber)
     FitTestFile file = garminFile();
     addLap(file, {.startMillis = kTen, .elapsedSeconds = 60, .sport = 2, .trigger = 7});
     const auto decoded = fit::FitFile::fromBytes(file.bytes());
-    ASSERT_TRUE(decoded.has_value());
+    ASSERT_TRUE(decoded.isSuccess());
     const auto message = fit::LapMessage::from(*decoded->records().back().dataMessage());
     ASSERT_TRUE(message.has_value());
     const auto lap = fromLapMessage(*message);
-    ASSERT_TRUE(lap.has_value());
+    ASSERT_TRUE(lap.isSuccess());
     EXPECT_EQ(lap->type(), QStringLiteral("2"));
     EXPECT_EQ(lap->triggerMethod(), QStringLiteral("7"));
 }
@@ -354,7 +354,7 @@ TEST(FitParserTest, FilesThatAreNotActivitiesGiveNone)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto result = parseFit(c.file.bytes());
-        ASSERT_TRUE(result.has_value());
+        ASSERT_TRUE(result.isSuccess());
         EXPECT_FALSE(result->has_value());
     }
 }
@@ -402,7 +402,7 @@ TEST(FitParserTest, BrokenFilesGiveTypedErrors)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto result = parseFit(c.bytes);
-        ASSERT_FALSE(result.has_value());
+        ASSERT_FALSE(result.isSuccess());
         EXPECT_EQ(result.error().kind, c.kind);
         EXPECT_FALSE(result.error().message.isEmpty());
     }
@@ -429,7 +429,7 @@ TEST(FitParserTest, StackedLapsOrSessionsGiveATypedError)
     }
     for (const FitTestFile *file : {&nestedLaps, &stackedSessions}) {
         const auto result = parseFit(file->bytes());
-        ASSERT_FALSE(result.has_value());
+        ASSERT_FALSE(result.isSuccess());
         EXPECT_EQ(result.error().kind, FitParseErrorKind::TooManyOverlappingLaps);
     }
 }

@@ -55,7 +55,7 @@ TEST(SessionDeviceTest, EveryRoleSurvivesTheMapForm)
         SCOPED_TRACE(toString(role).toStdString());
         const SessionDevice device(QStringLiteral("s"), 7, role, storedDevice(), {}, {});
         const auto read = SessionDevice::fromMap(device.toMap());
-        ASSERT_TRUE(read.has_value());
+        ASSERT_TRUE(read.isSuccess());
         EXPECT_EQ(read->role(), role);
         EXPECT_EQ(*read, device);
     }
@@ -75,7 +75,7 @@ TEST(SessionDeviceTest, AbsentSourceNameAndSerialAreWrittenAsNull)
                     {"source_device_name", nullptr},
                     {"source_device_serial", nullptr}}));
     const auto read = SessionDevice::fromMap(map);
-    ASSERT_TRUE(read.has_value());
+    ASSERT_TRUE(read.isSuccess());
     EXPECT_FALSE(read->sourceDeviceName().has_value());
     EXPECT_FALSE(read->sourceDeviceSerial().has_value());
 }
@@ -109,7 +109,7 @@ TEST(SessionDeviceTest, RequiredKeysMustHaveTheirKind)
         SCOPED_TRACE(std::string(key) + " = " + value.dump());
         Json map = good;
         map[key] = value;
-        EXPECT_FALSE(SessionDevice::fromMap(map).has_value());
+        EXPECT_FALSE(SessionDevice::fromMap(map).isSuccess());
     }
 }
 
@@ -141,7 +141,7 @@ TEST(DeviceTest, DeviceWithoutIdOrSerialReadsBackFromItsOwnMap)
                     {"product", "edge_530"},
                     {"device_type", "cycling_computer"}}));
     const auto read = Device::fromMap(map);
-    ASSERT_TRUE(read.has_value());
+    ASSERT_TRUE(read.isSuccess());
     EXPECT_EQ(*read, device);
     EXPECT_FALSE(read->id().has_value());
 }
@@ -152,13 +152,13 @@ TEST(DeviceTest, NameFieldsAreRequiredText)
         SCOPED_TRACE(key);
         Json map = storedDevice().toMap();
         map[key] = nullptr;
-        EXPECT_FALSE(Device::fromMap(map).has_value());
+        EXPECT_FALSE(Device::fromMap(map).isSuccess());
         map.erase(key);
-        EXPECT_FALSE(Device::fromMap(map).has_value());
+        EXPECT_FALSE(Device::fromMap(map).isSuccess());
     }
     Json textId = storedDevice().toMap();
     textId["id"] = "7";
-    EXPECT_FALSE(Device::fromMap(textId).has_value());
+    EXPECT_FALSE(Device::fromMap(textId).isSuccess());
 }
 
 TEST(DeviceTest, ManufacturerIdStaysOutOfEqualityAndMapForm)

@@ -101,7 +101,7 @@ TEST(LapTest, ReadsSampleSeriesByTheirKind)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
         const auto lap = Lap::fromMap(withKey(minimalLapMap(), c.key, c.value));
-        EXPECT_EQ(lap.has_value(), c.reads);
+        EXPECT_EQ(lap.isSuccess(), c.reads);
         if (!lap) {
             EXPECT_TRUE(lap.error().path.startsWith(QString::fromUtf8(c.key)))
                 << lap.error().message().toStdString();
@@ -113,7 +113,7 @@ TEST(LapTest, HeartRateSampleKeyIsEpochMillisecondsInUtc)
 {
     const auto lap = Lap::fromMap(withKey(minimalLapMap(), "hr_samples", Json{{"1000", 72}}));
 
-    ASSERT_TRUE(lap.has_value());
+    ASSERT_TRUE(lap.isSuccess());
     ASSERT_EQ(lap->hrSamples().size(), 1U);
     EXPECT_EQ(lap->hrSamples().timeAt(0), common::DateTime::utc(1970, 1, 1, 0, 0, 1));
     EXPECT_EQ(lap->hrSamples().valueAt(0), 72);
@@ -124,7 +124,7 @@ TEST(LapTest, PositionSampleReadsAsLatitudeLongitudePair)
     const auto lap = Lap::fromMap(withKey(
         minimalLapMap(), "position_samples", Json{{"1000", {{"lat", 60.1}, {"lng", 24.9}}}}));
 
-    ASSERT_TRUE(lap.has_value());
+    ASSERT_TRUE(lap.isSuccess());
     EXPECT_EQ(lap->positionSamples().value(utcMs(1000)), (Coordinate{60.1, 24.9}));
 }
 
@@ -133,15 +133,15 @@ TEST(LapTest, RequiredTimesAndDurationMustBeIntegers)
     for (const char *key : {"start_time", "end_time", "duration"}) {
         for (const Json &bad : {Json(nullptr), Json(1.5), Json("1000")}) {
             SCOPED_TRACE(std::string(key) + " = " + bad.dump());
-            EXPECT_FALSE(Lap::fromMap(withKey(minimalLapMap(), key, bad)).has_value());
+            EXPECT_FALSE(Lap::fromMap(withKey(minimalLapMap(), key, bad)).isSuccess());
         }
         Json missing = minimalLapMap();
         missing.erase(key);
-        EXPECT_FALSE(Lap::fromMap(missing).has_value());
+        EXPECT_FALSE(Lap::fromMap(missing).isSuccess());
     }
-    EXPECT_FALSE(Lap::fromMap(Json::array()).has_value());
+    EXPECT_FALSE(Lap::fromMap(Json::array()).isSuccess());
     EXPECT_FALSE(
-        Lap::fromMap(withKey(minimalLapMap(), "start_time", 9223372036854775807LL)).has_value());
+        Lap::fromMap(withKey(minimalLapMap(), "start_time", 9223372036854775807LL)).isSuccess());
 }
 
 TEST(LapTest, NumbersConvertToTheFieldKind)
@@ -152,11 +152,11 @@ TEST(LapTest, NumbersConvertToTheFieldKind)
     map["hr_max"] = -3.7;
     const auto lap = Lap::fromMap(map);
 
-    ASSERT_TRUE(lap.has_value());
+    ASSERT_TRUE(lap.isSuccess());
     EXPECT_EQ(lap->cadenceAverage(), 85.0);
     EXPECT_EQ(lap->caloriesTotal(), 412);
     EXPECT_EQ(lap->hrMax(), -3);
-    EXPECT_FALSE(Lap::fromMap(withKey(minimalLapMap(), "calories", 1e30)).has_value());
+    EXPECT_FALSE(Lap::fromMap(withKey(minimalLapMap(), "calories", 1e30)).isSuccess());
 }
 
 TEST(LapTest, FractionalSecondsAreDroppedOnWriting)
@@ -180,7 +180,7 @@ TEST(LapTest, MapAndJsonRoundTripKeepEveryValue)
     const Lap lap = fullLap(QStringLiteral("lap-1"), 1'700'000'000'000);
 
     const auto fromMap = Lap::fromMap(lap.toMap());
-    ASSERT_TRUE(fromMap.has_value()) << fromMap.error().message().toStdString();
+    ASSERT_TRUE(fromMap.isSuccess()) << fromMap.error().message().toStdString();
     EXPECT_EQ(*fromMap, lap);
     EXPECT_EQ(fromMap->toMap(), lap.toMap());
     EXPECT_EQ(fromMap->stepSamples(), lap.stepSamples());

@@ -26,7 +26,7 @@ TEST(ModelJsonTest, KeepsKeyOrderAndNumberKinds)
 {
     const auto map = parseJsonMap(R"({"b": 1, "a": 1.0, "c": [1, 2.5, null, true, "x"], "d": {}})");
 
-    ASSERT_TRUE(map.has_value());
+    ASSERT_TRUE(map.isSuccess());
     EXPECT_EQ(map->dump(), R"({"b":1,"a":1.0,"c":[1,2.5,null,true,"x"],"d":{}})");
     EXPECT_TRUE((*map)["b"].is_number_integer());
     EXPECT_TRUE((*map)["a"].is_number_float());
@@ -37,7 +37,7 @@ TEST(ModelJsonTest, RepeatedKeyKeepsFirstPositionAndLastValue)
     for (const int keys : {3, 40}) {
         SCOPED_TRACE(keys);
         const auto map = parseJsonMap(objectWithKeys(keys, R"(,"1000":99.5)"));
-        ASSERT_TRUE(map.has_value());
+        ASSERT_TRUE(map.isSuccess());
         EXPECT_EQ(map->size(), static_cast<std::size_t>(keys));
         EXPECT_EQ(map->begin().key(), "1000");
         EXPECT_EQ(map->begin().value(), 99.5);
@@ -55,9 +55,9 @@ TEST(ModelJsonTest, RefusesMalformedAndDeeplyNestedText)
                                    std::string("{'a':1}"),
                                    tooDeep}) {
         SCOPED_TRACE(bad.substr(0, 20));
-        EXPECT_FALSE(parseJsonMap(bad).has_value());
+        EXPECT_FALSE(parseJsonMap(bad).isSuccess());
     }
-    EXPECT_TRUE(parseJsonMap(deepEnough).has_value());
+    EXPECT_TRUE(parseJsonMap(deepEnough).isSuccess());
 }
 
 TEST(ModelJsonTest, LongRecordingRoundTripsThroughJsonText)
@@ -82,9 +82,9 @@ TEST(ModelJsonTest, LongRecordingRoundTripsThroughJsonText)
         session({subSession(QStringLiteral("sub"), QStringLiteral("cycling"), {lap})});
 
     const std::string json = original.toJson();
-    const auto read = parseJsonMap(json).and_then(&TrainingSession::fromMap);
+    const auto read = parseJsonMap(json).andThen(&TrainingSession::fromMap);
 
-    ASSERT_TRUE(read.has_value()) << read.error().message().toStdString();
+    ASSERT_TRUE(read.isSuccess()) << read.error().message().toStdString();
     EXPECT_EQ(*read, original);
     EXPECT_EQ(read->toJson(), json);
 }

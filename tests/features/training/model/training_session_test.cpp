@@ -39,7 +39,7 @@ TEST(TrainingSessionTest, RoundTripsThroughMapAndJson)
     const Json map = original.toMap();
 
     const auto read = TrainingSession::fromMap(map);
-    ASSERT_TRUE(read.has_value()) << read.error().message().toStdString();
+    ASSERT_TRUE(read.isSuccess()) << read.error().message().toStdString();
     EXPECT_EQ(*read, original);
     EXPECT_EQ(read->toMap(), map);
     EXPECT_EQ(read->sessionDevices(), original.sessionDevices());
@@ -48,7 +48,7 @@ TEST(TrainingSessionTest, RoundTripsThroughMapAndJson)
 
     const std::string json = original.toJson();
     const auto fromJson = TrainingSession::fromMap(Json::parse(json));
-    ASSERT_TRUE(fromJson.has_value());
+    ASSERT_TRUE(fromJson.isSuccess());
     EXPECT_EQ(fromJson->toJson(), json);
 }
 
@@ -59,12 +59,12 @@ TEST(TrainingSessionTest, ImportedSessionWithoutStoredDeviceReadsBack)
     ASSERT_TRUE(map["device"]["id"].is_null());
 
     const auto read = TrainingSession::fromMap(map);
-    ASSERT_TRUE(read.has_value());
+    ASSERT_TRUE(read.isSuccess());
     EXPECT_FALSE(read->deviceId().has_value());
     EXPECT_EQ(read->device(), importedDevice());
 
     const auto withId = TrainingSession::fromMap(mapWith("device_id", "12"));
-    ASSERT_TRUE(withId.has_value());
+    ASSERT_TRUE(withId.isSuccess());
     EXPECT_EQ(withId->deviceId(), QStringLiteral("12"));
 }
 
@@ -91,12 +91,12 @@ TEST(TrainingSessionTest, StrictKeysRefuseMissingOrMistypedValues)
     for (const auto &[key, value] : mistyped) {
         SCOPED_TRACE(std::string(key) + " = " + value.dump());
         const auto read = TrainingSession::fromMap(mapWith(key, value));
-        ASSERT_FALSE(read.has_value());
+        ASSERT_FALSE(read.isSuccess());
         EXPECT_TRUE(read.error().path.startsWith(QString::fromUtf8(key)));
     }
     for (const char *key : {"steps_total", "integration", "notes", "hr_max", "sessions", "date"}) {
         SCOPED_TRACE(key);
-        EXPECT_FALSE(TrainingSession::fromMap(mapWithout(key)).has_value());
+        EXPECT_FALSE(TrainingSession::fromMap(mapWithout(key)).isSuccess());
     }
 }
 
@@ -118,7 +118,7 @@ TEST(TrainingSessionTest, LenientKeysSubstituteTheirDefaults)
                           {"hr_duration_in_zones", nullptr}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());
-        EXPECT_TRUE(TrainingSession::fromMap(mapWith(c.key, c.value)).has_value());
+        EXPECT_TRUE(TrainingSession::fromMap(mapWith(c.key, c.value)).isSuccess());
     }
     const auto read = TrainingSession::fromMap(mapWith("strides_total", nullptr));
     EXPECT_EQ(read->stridesTotal(), 0);

@@ -19,7 +19,7 @@ TEST(TrainingSubSessionTest, MinimalMapReadsEmptyValues)
 {
     const auto read = TrainingSubSession::fromMap(minimalSubSessionMap());
 
-    ASSERT_TRUE(read.has_value());
+    ASSERT_TRUE(read.isSuccess());
     EXPECT_EQ(read->id(), QString());
     EXPECT_EQ(read->sessionId(), QString());
     EXPECT_EQ(read->type(), QString());
@@ -48,12 +48,12 @@ TEST(TrainingSubSessionTest, RequiredKeysFailWhenMissingOrMistyped)
         SCOPED_TRACE(std::string(key) + " = " + value.dump());
         Json map = minimalSubSessionMap();
         map[key] = value;
-        EXPECT_FALSE(TrainingSubSession::fromMap(map).has_value());
+        EXPECT_FALSE(TrainingSubSession::fromMap(map).isSuccess());
     }
     Json withoutLaps = minimalSubSessionMap();
     withoutLaps.erase("laps");
     const auto failure = TrainingSubSession::fromMap(withoutLaps);
-    ASSERT_FALSE(failure.has_value());
+    ASSERT_FALSE(failure.isSuccess());
     EXPECT_EQ(failure.error().path, QStringLiteral("laps"));
 }
 
@@ -67,7 +67,7 @@ TEST(TrainingSubSessionTest, NumbersConvertAndLapFailuresNameTheirPlace)
 
     map["laps"] = Json::array({minimalLap().toMap()});
     const auto read = TrainingSubSession::fromMap(map);
-    ASSERT_TRUE(read.has_value());
+    ASSERT_TRUE(read.isSuccess());
     EXPECT_EQ(read->caloriesTotal(), 512);
     EXPECT_EQ(read->cadenceAverage(), 85.0);
     EXPECT_EQ(read->laps().front(), minimalLap());
@@ -104,7 +104,7 @@ TEST(TrainingSubSessionTest, RoundTripsThroughMapAndJson)
                                                 fullLap(QStringLiteral("b"), 1'700'000'060'000)});
 
     const auto read = TrainingSubSession::fromMap(part.toMap());
-    ASSERT_TRUE(read.has_value()) << read.error().message().toStdString();
+    ASSERT_TRUE(read.isSuccess()) << read.error().message().toStdString();
     EXPECT_EQ(*read, part);
     EXPECT_EQ(read->toMap(), part.toMap());
     EXPECT_EQ(TrainingSubSession::fromMap(Json::parse(part.toJson()))->toJson(), part.toJson());

@@ -313,7 +313,7 @@ TEST(TcxParserTest, DocumentsThatAreNotActivityListsGiveNone)
     for (const QByteArray &bytes : documents) {
         SCOPED_TRACE(bytes.toStdString());
         const auto result = parseTcx(bytes);
-        ASSERT_TRUE(result.has_value()) << result.error().message.toStdString();
+        ASSERT_TRUE(result.isSuccess()) << result.error().message.toStdString();
         EXPECT_FALSE(result->has_value());
     }
 }
@@ -392,7 +392,7 @@ TEST(TcxParserTest, DefectsGiveTypedErrors)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto result = parseTcx(c.bytes);
-        ASSERT_FALSE(result.has_value());
+        ASSERT_FALSE(result.isSuccess());
         EXPECT_EQ(result.error().kind, c.kind);
         EXPECT_FALSE(result.error().message.isEmpty());
     }

@@ -152,16 +152,16 @@ TEST(ZoneCalculatorTest, TimestampsAreIsoTextOrEpochMilliseconds)
         SCOPED_TRACE(c.text);
         const auto parsed = parseZoneTimestamp(QString::fromLatin1(c.text));
         if (c.parsed) {
-            ASSERT_TRUE(parsed.has_value());
+            ASSERT_TRUE(parsed.isSuccess());
             EXPECT_TRUE(parsed->isAtSameMomentAs(*c.parsed));
         } else {
-            ASSERT_FALSE(parsed.has_value());
+            ASSERT_FALSE(parsed.isSuccess());
             EXPECT_EQ(parsed.error(),
                       QStringLiteral("Invalid timestamp format: ") + QString::fromLatin1(c.text));
         }
     }
     const auto epoch = parseZoneTimestamp(QStringLiteral("1740823200000"));
-    ASSERT_TRUE(epoch.has_value());
+    ASSERT_TRUE(epoch.isSuccess());
     EXPECT_FALSE(epoch->isUtc());
 }
 

@@ -42,7 +42,7 @@ MapReadFailure expected(const char *what)
 MapResult<QString> readText(const Json &value)
 {
     if (!value.is_string()) {
-        return tl::unexpected(expected("text"));
+        return common::Failure{expected("text")};
     }
     return QString::fromStdString(value.get_ref<const std::string &>());
 }
@@ -52,7 +52,7 @@ MapResult<double> readReal(const Json &value, Numbers numbers)
     if (value.is_number_float() || (numbers == Numbers::AnyNumber && value.is_number())) {
         return value.get<double>();
     }
-    return tl::unexpected(expected(numbers == Numbers::Exact ? "a real number" : "a number"));
+    return common::Failure{expected(numbers == Numbers::Exact ? "a real number" : "a number")};
 }
 
 MapResult<std::int64_t> readInteger(const Json &value, Numbers numbers)
@@ -68,15 +68,15 @@ MapResult<std::int64_t> readInteger(const Json &value, Numbers numbers)
             return static_cast<std::int64_t>(truncated);
         }
     }
-    return tl::unexpected(
-        expected(numbers == Numbers::Exact ? "an integer" : "a number that fits an integer"));
+    return common::Failure{
+        expected(numbers == Numbers::Exact ? "an integer" : "a number that fits an integer")};
 }
 
 MapResult<common::DateTime> readInstant(const Json &value)
 {
     const auto millis = exactInteger(value);
     if (!millis || !fitsInMicros(*millis, 1000)) {
-        return tl::unexpected(expected("integer milliseconds since the epoch"));
+        return common::Failure{expected("integer milliseconds since the epoch")};
     }
     return common::DateTime::fromMillisecondsSinceEpoch(*millis, true);
 }
@@ -85,7 +85,7 @@ MapResult<common::Microseconds> readSeconds(const Json &value)
 {
     const auto seconds = exactInteger(value);
     if (!seconds || !fitsInMicros(*seconds, 1'000'000)) {
-        return tl::unexpected(expected("integer seconds"));
+        return common::Failure{expected("integer seconds")};
     }
     return common::Microseconds(*seconds * 1'000'000);
 }
@@ -111,7 +111,7 @@ std::optional<std::int64_t> parseSampleKey(const std::string &key)
 MapResult<Coordinate> Codec<Coordinate>::read(const Json &value, Numbers)
 {
     const auto failure = [] {
-        return tl::unexpected(expected("a map with real \"lat\" and \"lng\""));
+        return common::Failure{expected("a map with real \"lat\" and \"lng\"")};
     };
     if (!value.is_object()) {
         return failure();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/result.h"
 #include "features/training/model/internal/value_hash.h"
 #include "features/training/model/internal/value_text.h"
 #include "features/training/model/map_read_failure.h"
@@ -145,7 +146,7 @@ struct Codec<R>
     static MapResult<R> read(const Json &value, Numbers)
     {
         if (!value.is_object()) {
-            return tl::unexpected(expected("a string-keyed map"));
+            return common::Failure{expected("a string-keyed map")};
         }
         return R::fromMap(value);
     }
@@ -168,14 +169,14 @@ struct Codec<std::vector<T>>
     static MapResult<std::vector<T>> read(const Json &value, Numbers numbers)
     {
         if (!value.is_array()) {
-            return tl::unexpected(expected("a list"));
+            return common::Failure{expected("a list")};
         }
         std::vector<T> list;
         list.reserve(value.size());
         for (std::size_t i = 0; i < value.size(); ++i) {
             auto element = Codec<T>::read(value[i], numbers);
             if (!element) {
-                return tl::unexpected(element.error().under(QStringLiteral("[%1]").arg(i)));
+                return common::Failure{element.error().under(QStringLiteral("[%1]").arg(i))};
             }
             list.push_back(std::move(*element));
         }
@@ -218,7 +219,7 @@ struct Codec<TimeSeries<V>>
     static MapResult<TimeSeries<V>> read(const Json &value, Numbers)
     {
         if (!value.is_object()) {
-            return tl::unexpected(expected("a map of sample times to values"));
+            return common::Failure{expected("a map of sample times to values")};
         }
         typename TimeSeries<V>::Builder builder;
         const auto &object = value.get_ref<const Json::object_t &>();
@@ -226,13 +227,13 @@ struct Codec<TimeSeries<V>>
         for (const auto &[key, sample] : object) {
             const auto micros = parseSampleKey(key);
             if (!micros) {
-                return tl::unexpected(MapReadFailure{
+                return common::Failure{MapReadFailure{
                     QString::fromStdString(key),
-                    QStringLiteral("a key holding integer milliseconds since the epoch")});
+                    QStringLiteral("a key holding integer milliseconds since the epoch")}};
             }
             auto parsed = Codec<V>::read(sample, Numbers::Exact);
             if (!parsed) {
-                return tl::unexpected(parsed.error().under(QString::fromStdString(key)));
+                return common::Failure{parsed.error().under(QString::fromStdString(key))};
             }
             builder.insert(*micros, true, std::move(*parsed));
         }
@@ -257,7 +258,7 @@ struct Codec<ZoneMap<V>>
     static MapResult<ZoneMap<V>> read(const Json &value, Numbers)
     {
         if (!value.is_object()) {
-            return tl::unexpected(expected("a map of zone names to values"));
+            return common::Failure{expected("a map of zone names to values")};
         }
         const auto &object = value.get_ref<const Json::object_t &>();
         std::vector<typename ZoneMap<V>::Entry> entries;
@@ -266,7 +267,7 @@ struct Codec<ZoneMap<V>>
             QString name = QString::fromStdString(key);
             auto parsed = Codec<V>::read(zoneValue, Numbers::Exact);
             if (!parsed) {
-                return tl::unexpected(parsed.error().under(name));
+                return common::Failure{parsed.error().under(name)};
             }
             entries.emplace_back(std::move(name), std::move(*parsed));
         }

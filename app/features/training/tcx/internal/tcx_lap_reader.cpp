@@ -31,7 +31,7 @@ TcxResult<bool>
 record(Builder &builder, const DateTime &time, TcxResult<std::optional<Value>> value)
 {
     if (!value) {
-        return tl::unexpected(value.error());
+        return common::Failure{value.error()};
     }
     if (*value) {
         builder.insert(time, **value);
@@ -51,11 +51,11 @@ TcxResult<std::optional<training::Coordinate>> readPosition(const XmlElement &tr
     // Both must parse, so a position with one coordinate stops the parse.
     const auto parsedLatitude = parseReal(latitude, "LatitudeDegrees");
     if (!parsedLatitude) {
-        return tl::unexpected(parsedLatitude.error());
+        return common::Failure{parsedLatitude.error()};
     }
     const auto parsedLongitude = parseReal(longitude, "LongitudeDegrees");
     if (!parsedLongitude) {
-        return tl::unexpected(parsedLongitude.error());
+        return common::Failure{parsedLongitude.error()};
     }
     return std::optional<training::Coordinate>({*parsedLatitude, *parsedLongitude});
 }
@@ -64,11 +64,11 @@ TcxResult<bool> readTrackpoint(const XmlElement &trackpoint, LapSamples &samples
 {
     const auto timeText = trackpoint.textAt({u"Time"});
     if (!timeText) {
-        return tl::unexpected(missingElement(QStringLiteral("Trackpoint without Time")));
+        return common::Failure{missingElement(QStringLiteral("Trackpoint without Time"))};
     }
     const auto time = parseTime(*timeText, "Trackpoint Time");
     if (!time) {
-        return tl::unexpected(time.error());
+        return common::Failure{time.error()};
     }
     const auto position = readPosition(trackpoint);
     const auto cadence = sampleRealAt(trackpoint, {u"Cadence"}, "Cadence");
@@ -98,7 +98,7 @@ TcxResult<bool> readTrackpoint(const XmlElement &trackpoint, LapSamples &samples
     };
     for (const auto &result : recorded) {
         if (!result) {
-            return tl::unexpected(result.error());
+            return common::Failure{result.error()};
         }
     }
     return true;
@@ -108,11 +108,11 @@ TcxResult<DateTime> endTimeOf(const XmlElement &track)
 {
     const auto points = track.children();
     if (points.empty()) {
-        return tl::unexpected(missingElement(QStringLiteral("Track without trackpoints")));
+        return common::Failure{missingElement(QStringLiteral("Track without trackpoints"))};
     }
     const auto text = points.back().textAt({u"Time"});
     if (!text) {
-        return tl::unexpected(missingElement(QStringLiteral("Last trackpoint without Time")));
+        return common::Failure{missingElement(QStringLiteral("Last trackpoint without Time"))};
     }
     return parseTime(*text, "Trackpoint Time");
 }
@@ -129,19 +129,19 @@ TcxResult<bool> readTotals(const XmlElement &lap, LapFields &fields)
     const auto hrMax = integerAt(lap, {u"MaximumHeartRateBpm", u"Value"}, "MaximumHeartRateBpm");
     for (const auto *real : {&seconds, &distance, &maximumSpeed}) {
         if (!*real) {
-            return tl::unexpected(real->error());
+            return common::Failure{real->error()};
         }
     }
     for (const auto *integer : {&calories, &hrAverage, &hrMax}) {
         if (!*integer) {
-            return tl::unexpected(integer->error());
+            return common::Failure{integer->error()};
         }
     }
     // Beyond a few decades a lap time is damage, and it would not fit in microseconds.
     constexpr double kLongestLapSeconds = 1e9;
     if (std::abs(seconds->value_or(0.0)) >= kLongestLapSeconds) {
-        return tl::unexpected(
-            invalidValue("TotalTimeSeconds", lap.textAt({u"TotalTimeSeconds"}).value_or(u"")));
+        return common::Failure{
+            invalidValue("TotalTimeSeconds", lap.textAt({u"TotalTimeSeconds"}).value_or(u""))};
     }
     const auto wholeSeconds = static_cast<std::int64_t>(std::trunc(seconds->value_or(0.0)));
     fields.duration = std::chrono::seconds(wholeSeconds);
@@ -164,19 +164,19 @@ TcxResult<std::optional<training::Lap>> readLap(const XmlElement &lap)
     }
     const auto startText = lap.attribute(u"StartTime");
     if (!startText) {
-        return tl::unexpected(missingElement(QStringLiteral("Lap without StartTime")));
+        return common::Failure{missingElement(QStringLiteral("Lap without StartTime"))};
     }
     const auto start = parseTime(*startText, "Lap StartTime");
     if (!start) {
-        return tl::unexpected(start.error());
+        return common::Failure{start.error()};
     }
     const auto end = endTimeOf(*track);
     if (!end) {
-        return tl::unexpected(end.error());
+        return common::Failure{end.error()};
     }
     LapFields fields;
     if (const auto totals = readTotals(lap, fields); !totals) {
-        return tl::unexpected(totals.error());
+        return common::Failure{totals.error()};
     }
     LapSamples samples;
     for (const XmlElement &point : track->children()) {
@@ -184,7 +184,7 @@ TcxResult<std::optional<training::Lap>> readLap(const XmlElement &lap)
             continue;
         }
         if (const auto read = readTrackpoint(point, samples); !read) {
-            return tl::unexpected(read.error());
+            return common::Failure{read.error()};
         }
     }
     fields.id = QString::number(start->millisecondsSinceEpoch());

@@ -27,7 +27,7 @@ TcxResult<std::optional<T>> valueAt(const XmlElement &element,
     }
     auto value = parse(*text, what);
     if (!value) {
-        return tl::unexpected(value.error());
+        return common::Failure{value.error()};
     }
     return std::optional<T>(*value);
 }
@@ -43,7 +43,7 @@ TcxResult<common::DateTime> parseTime(QStringView text, const char *what)
 {
     const auto time = common::DateTime::tryParse(text);
     if (!time) {
-        return tl::unexpected(invalidValue(what, text));
+        return common::Failure{invalidValue(what, text)};
     }
     return *time;
 }
@@ -53,7 +53,7 @@ TcxResult<double> parseReal(QStringView text, const char *what)
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value)) {
-        return tl::unexpected(invalidValue(what, text));
+        return common::Failure{invalidValue(what, text)};
     }
     return value;
 }
@@ -63,7 +63,7 @@ TcxResult<std::int64_t> parseInteger(QStringView text, const char *what)
     bool ok = false;
     const qlonglong value = text.trimmed().toLongLong(&ok);
     if (!ok) {
-        return tl::unexpected(invalidValue(what, text));
+        return common::Failure{invalidValue(what, text)};
     }
     return static_cast<std::int64_t>(value);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/result.h"
 #include "features/training/tcx/tcx_parse_error.h"
 #include "features/training/tcx/xml_document.h"
 
 #include <QString>
 #include <QStringView>
-
-#include <tl/expected.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +14,7 @@
 namespace tavrolo::tcx {
 
 template<typename T>
-using TcxResult = tl::expected<T, TcxParseError>;
+using TcxResult = common::Result<T, TcxParseError>;
 
 [[nodiscard]] TcxParseError missingElement(const QString &what);
 [[nodiscard]] TcxParseError invalidValue(const char *what, QStringView text);
