@@ -214,15 +214,13 @@ QString garminDay(int shift = 0)
 void rewriteActivityDay(benchmark::State &state)
 {
     BenchStore store;
-    runtime::ServiceRegistry registry;
-    registry.put<samplestore::AbstractDuckDbService>(store.service);
     const std::array<samplestore::GarminActivitySeries, 2> versions = {
         samplestore::GarminActivitySeries{QStringLiteral("day"), garminDay(0), 1'740'780'000, 7200},
         samplestore::GarminActivitySeries{
             QStringLiteral("day"), garminDay(1), 1'740'780'000, 7200}};
     std::size_t save = 0;
     for (auto _ : state)
-        wait(samplestore::saveGarminActivitySamples(versions[save++ % 2], registry));
+        wait(samplestore::saveGarminActivitySamples(store.service, versions[save++ % 2]));
 }
 
 BENCHMARK(rewriteActivityDay)
@@ -234,14 +232,12 @@ BENCHMARK(rewriteActivityDay)
 void writeNewActivityDay(benchmark::State &state)
 {
     BenchStore store;
-    runtime::ServiceRegistry registry;
-    registry.put<samplestore::AbstractDuckDbService>(store.service);
     const QString text = garminDay();
     int day = 0;
     for (auto _ : state) {
         wait(samplestore::saveGarminActivitySamples(
-            {QStringLiteral("day-%1").arg(day), text, 1'740'780'000 + day * 86'400, 7200},
-            registry));
+            store.service,
+            {QStringLiteral("day-%1").arg(day), text, 1'740'780'000 + day * 86'400, 7200}));
         ++day;
     }
 }
@@ -254,10 +250,8 @@ BENCHMARK(writeNewActivityDay)
 void readActivityDay(benchmark::State &state)
 {
     BenchStore store;
-    runtime::ServiceRegistry registry;
-    registry.put<samplestore::AbstractDuckDbService>(store.service);
     wait(samplestore::saveGarminActivitySamples(
-        {QStringLiteral("day"), garminDay(), 1'740'780'000, 7200}, registry));
+        store.service, {QStringLiteral("day"), garminDay(), 1'740'780'000, 7200}));
     const std::vector<common::DateTime> days = {common::DateTime::local(2025, 3, 1)};
     for (auto _ : state) {
         const auto result = wait(samplestore::getMultipleActivitySamplesFromDuckDB(

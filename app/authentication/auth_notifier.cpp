@@ -5,7 +5,6 @@
 #include "http/http_client.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
-#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
 #include <QPointer>
@@ -36,12 +35,8 @@ AuthNotifier::AuthNotifier(std::shared_ptr<AuthRepository> repository, AuthNotif
 {
     if (!m_options.clock)
         m_options.clock = runtime::Clock::shared();
-    if (m_options.syncIntegrations) {
+    if (m_options.syncIntegrations)
         m_sync = *m_options.syncIntegrations;
-    } else if (const auto sync = runtime::ServiceRegistry::instance().tryFind<IntegrationsSync>(
-                   QStringLiteral("syncFunction"))) {
-        m_sync = *sync;
-    }
 }
 
 AuthNotifier::~AuthNotifier() = default;
@@ -56,9 +51,7 @@ AuthUserNotice AuthNotifier::sessionExpiredNotice()
 
 std::shared_ptr<http::HttpClient> AuthNotifier::backendClient() const
 {
-    if (m_options.backendClient)
-        return m_options.backendClient();
-    return runtime::ServiceRegistry::instance().tryFind<http::HttpClient>();
+    return m_options.backendClient ? m_options.backendClient() : nullptr;
 }
 
 void AuthNotifier::setUserRecord(std::optional<TavroloUserInfo> record)

@@ -42,14 +42,15 @@ struct AuthUserNotice
 };
 
 /// Syncs the given connected integrations (the integration framework registers it in the
-/// service registry under the tag "syncFunction").
+/// service registry under the tag "syncFunction"; the shell hands it to the notifier).
 using IntegrationsSync = std::function<QCoro::Task<void>(std::vector<IntegrationWithMethod>)>;
 
 struct AuthNotifierOptions
 {
-    /// The shared backend client; unset: looked up in the service registry at each use.
+    /// The shared backend client, asked at each use (a soft restart replaces it); unset or
+    /// null: no backend record is loaded.
     std::function<std::shared_ptr<http::HttpClient>()> backendClient;
-    /// Unset: looked up in the service registry when the notifier is created.
+    /// Unset: signing in syncs nothing.
     std::optional<IntegrationsSync> syncIntegrations;
     /// Null: the shared clock.
     std::shared_ptr<runtime::Clock> clock;

@@ -161,11 +161,4 @@ private:
     std::vector<Built> m_creationOrder;
 };
 
-/// Shorthand for ServiceRegistry::instance().find<T>(tag).
-template<typename T>
-std::shared_ptr<T> find(const QString &tag = {})
-{
-    return ServiceRegistry::instance().find<T>(tag);
-}
-
 } // namespace tavrolo::runtime

@@ -7,10 +7,13 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/icloud_backup/icloud_backup_service.h"
 #include "data/icloud_backup/restore_journal.h"
+#include "data/storage/cloud_drive.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/settings/athlete_settings_notifier.h"
+#include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
+#include "http/http_client.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
@@ -33,6 +36,26 @@ runtime::ServiceRegistry &registry()
     return runtime::ServiceRegistry::instance();
 }
 
+/// The registered cloud drive, otherwise one that has no folder.
+std::shared_ptr<storage::CloudDrive> cloudDrive()
+{
+    if (auto registered = registry().tryFind<storage::CloudDrive>())
+        return registered;
+    return std::make_shared<storage::NullCloudDrive>();
+}
+
+/// The notifier's services from the registry: the backend client at each use, the
+/// integrations sync as registered now.
+authentication::AuthNotifierOptions authNotifierOptions()
+{
+    authentication::AuthNotifierOptions options;
+    options.backendClient = [] { return registry().tryFind<http::HttpClient>(); };
+    if (const auto sync =
+            registry().tryFind<authentication::IntegrationsSync>(QStringLiteral("syncFunction")))
+        options.syncIntegrations = *sync;
+    return options;
+}
+
 StartupSteps withDefaults(StartupSteps steps)
 {
     if (!steps.createPreferences) {
@@ -51,7 +74,7 @@ StartupSteps withDefaults(StartupSteps steps)
         steps.initializeDependencies = &initializeDependencies;
     if (!steps.createAuthNotifier) {
         steps.createAuthNotifier = [](std::shared_ptr<authentication::AuthRepository> repository) {
-            return std::make_shared<AuthNotifier>(std::move(repository));
+            return std::make_shared<AuthNotifier>(std::move(repository), authNotifierOptions());
         };
     }
     if (!steps.prepareDefaults)
@@ -114,7 +137,8 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     AppInitializationData data;
     data.settingsNotifier = co_await settings::loadSettingsNotifier(registry());
 
-    data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>();
+    data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>(
+        registry().tryFind<settings::AbstractAthleteSettingsRepository>());
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
     co_await data.athleteSettingsNotifier->initialize();
 
@@ -170,7 +194,8 @@ QCoro::Task<void> AppInitializer::restoreNewerDatabaseOnLaunch(const SettingsMod
     if (startupSettings.storageLocation() != settings::StorageLocation::iCloudDrive)
         co_return;
     try {
-        if (co_await icloud_backup::ICloudBackupService::instance().restoreFromiCloudIfNewer())
+        icloud_backup::ICloudBackupService backups(cloudDrive(), m_preferences, registry());
+        if (co_await backups.restoreFromiCloudIfNewer())
             logging::getLogger().info(
                 QStringLiteral("Database restored from iCloud backup on launch"));
     } catch (...) {
@@ -250,7 +275,8 @@ AppInitializationData AppInitializer::defaultData()
     data.usesDefaults = true;
     data.settingsNotifier =
         std::make_shared<SettingsNotifier>(SettingsModel::defaults(), repository);
-    data.athleteSettingsNotifier = AthleteSettingsNotifier::withDefaults();
+    data.athleteSettingsNotifier = AthleteSettingsNotifier::withDefaults(
+        registry().tryFind<settings::AbstractAthleteSettingsRepository>());
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
     m_steps.prepareDefaults(registry());
     registerInitDataDisposers(data);

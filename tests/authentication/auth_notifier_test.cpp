@@ -6,6 +6,7 @@
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "support/await_task.h"
+#include "support/event_turns.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
 
@@ -52,12 +53,6 @@ protected:
         co_return;
     }
 
-    static void settle(int turns = 5)
-    {
-        for (int i = 0; i < turns; ++i)
-            QCoreApplication::processEvents();
-    }
-
     tavrolo::testing::LogCapture logs;
     FakeHttpServer server;
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
@@ -72,7 +67,7 @@ TEST_F(AuthNotifierTest, WithoutASessionStartUpNotifiesOnceAndSendsNothing)
     QSignalSpy spy(notifier.get(), &AuthNotifier::changed);
 
     tavrolo::testing::awaitTask(notifier->initialize());
-    settle();
+    tavrolo::testing::settleEvents();
 
     EXPECT_TRUE(notifier->isInitialized());
     EXPECT_FALSE(notifier->user().has_value());
@@ -267,11 +262,11 @@ TEST_F(AuthNotifierTest, ChangesWithoutEffectDoNotNotify)
 
     repository->announce(AuthStateChange{AuthChangeEvent::TokenRefreshed, std::nullopt});
     repository->announce(AuthStateChange{AuthChangeEvent::Other, std::nullopt});
-    settle();
+    tavrolo::testing::settleEvents();
     EXPECT_EQ(spy.count(), 0);
 
     repository->announce(AuthStateChange{AuthChangeEvent::SignedOut, std::nullopt});
-    settle();
+    tavrolo::testing::settleEvents();
     EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(server.requests().empty());
 }

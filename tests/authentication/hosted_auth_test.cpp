@@ -4,6 +4,7 @@
 #include "platform/preferences_store.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
+#include "support/event_turns.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
 
@@ -68,8 +69,7 @@ protected:
     static void settle()
     {
         tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(std::chrono::milliseconds(0)));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        tavrolo::testing::settleEvents(2);
     }
 
     tavrolo::testing::LogCapture logs;

@@ -2,6 +2,7 @@
 
 #include "logging/application_log_share_service.h"
 #include "logging/log_format.h"
+#include "support/file_io.h"
 #include "support/temp_app_folder.h"
 
 #include <QDateTime>
@@ -24,10 +25,7 @@ qint64 localMicros(int y, int mo, int d, int h, int mi, int s, int micros)
 
 QString readAll(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(file.readAll());
+    return QString::fromLatin1(tavrolo::testing::readFileBytes(path));
 }
 
 class LogManagerTest : public ::testing::Test
@@ -112,10 +110,7 @@ class LogArchiveTest : public ::testing::Test
 protected:
     void write(const QString &name, const QByteArray &bytes)
     {
-        QDir().mkpath(app.filePath(QStringLiteral("logs")));
-        QFile file(app.filePath(QStringLiteral("logs/") + name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        tavrolo::testing::writeFile(app.filePath(QStringLiteral("logs/") + name), bytes);
     }
 
     QTemporaryDir app;

@@ -103,7 +103,6 @@ private:
 };
 
 /// Drops the registered cache's entries at once; does nothing when no cache is registered.
-void invalidateMetricQueryCache(
-    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+void invalidateMetricQueryCache(runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::metric_query

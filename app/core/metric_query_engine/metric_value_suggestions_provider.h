@@ -30,8 +30,10 @@ class MetricValueSuggestionsProvider final
 public:
     static constexpr std::chrono::seconds ttl{300};
 
+    /// The registry holds what the metric query and the tag suggestions read; it must outlive
+    /// the provider.
     explicit MetricValueSuggestionsProvider(
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+        runtime::ServiceRegistry &registry,
         std::shared_ptr<runtime::Clock> clock = runtime::Clock::shared());
 
     /// Sorted distinct non-empty values; errors of the query reach the caller, nothing is

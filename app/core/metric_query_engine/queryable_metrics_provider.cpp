@@ -204,12 +204,6 @@ QueryableMetricsProvider::QueryableMetricsProvider(runtime::ServiceRegistry &reg
     , m_registry(registry)
 {}
 
-QueryableMetricsProvider &QueryableMetricsProvider::instance()
-{
-    static auto *provider = new QueryableMetricsProvider();
-    return *provider;
-}
-
 QCoro::Task<void> QueryableMetricsProvider::initialize()
 {
     bool waited = false;

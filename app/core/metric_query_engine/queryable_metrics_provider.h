@@ -53,12 +53,10 @@ class QueryableMetricsProvider final : public QObject
     Q_OBJECT
 
 public:
-    explicit QueryableMetricsProvider(
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        QObject *parent = nullptr);
-
-    /// The process-wide provider, created on first use.
-    static QueryableMetricsProvider &instance();
+    /// The stores are looked up in the registry at each check (they change with a soft
+    /// restart); it must outlive the provider.
+    explicit QueryableMetricsProvider(runtime::ServiceRegistry &registry,
+                                      QObject *parent = nullptr);
 
     /// Loads the lists once; a call during a load waits for it.
     QCoro::Task<void> initialize();

@@ -117,29 +117,26 @@ struct CustomMetricPlan
     QStringList manualInputNames;
 };
 
-QCoro::Task<CustomMetricPlan> planCustomMetrics(std::shared_ptr<CustomMetricProvider> provider,
-                                                QStringList *variables,
-                                                QStringList *domains)
+const CustomMetricDefinition *
+definitionNamed(const std::vector<CustomMetricDefinition> &definitions, const QString &name)
 {
-    CustomMetricPlan plan;
-    if (provider)
-        plan.definitions = co_await provider->loadCustomMetrics();
-    const auto definitionNamed = [&plan](const QString &name) -> const CustomMetricDefinition * {
-        const auto found = std::find_if(plan.definitions.begin(),
-                                        plan.definitions.end(),
-                                        [&name](const auto &d) { return d.name == name; });
-        return found == plan.definitions.end() ? nullptr : &*found;
-    };
+    const auto found = std::find_if(
+        definitions.begin(), definitions.end(), [&name](const auto &d) { return d.name == name; });
+    return found == definitions.end() ? nullptr : &*found;
+}
 
-    QStringList customVariables;
-    for (const QString &variable : std::as_const(*variables))
-        if (variable.contains(QLatin1String("custom")))
-            customVariables.append(variable);
-
+/// Adds what the calculated custom metrics among the variables read; names without a
+/// definition are logged and skipped.
+void addCalculationDependencies(CustomMetricProvider *provider,
+                                const std::vector<CustomMetricDefinition> &definitions,
+                                const QStringList &customVariables,
+                                QStringList *variables,
+                                QStringList *domains)
+{
     QStringList missing;
     std::vector<const CustomMetricDefinition *> calculated;
-    for (const QString &variable : std::as_const(customVariables)) {
-        const CustomMetricDefinition *definition = definitionNamed(variable);
+    for (const QString &variable : customVariables) {
+        const CustomMetricDefinition *definition = definitionNamed(definitions, variable);
         if (!definition)
             missing.append(variable);
         else if (definition->type == CustomMetricType::Calculation)
@@ -156,19 +153,22 @@ QCoro::Task<CustomMetricPlan> planCustomMetrics(std::shared_ptr<CustomMetricProv
             appendUnique(*domains, domainOfDependency(dependency));
         }
     }
-    domains->removeIf(
-        [](const QString &domain) { return domain.contains(QLatin1String("custom")); });
+}
 
-    for (const auto &definition : plan.definitions)
-        if (definition.type == CustomMetricType::ManualInput
-            && customVariables.contains(definition.name))
-            plan.manualInputNames.append(definition.name);
+/// The domain of a metric a script reads: "name", "domain.name" or "x.domain.name".
+QString domainOfScriptMetric(const QString &used)
+{
+    const QStringList parts = used.split(QLatin1Char('.'));
+    return parts.size() == 1 ? used : parts.size() == 2 ? parts[0] : parts[1];
+}
 
-    // Script metrics: walk the scripts' used metrics; other custom metrics they read are walked
-    // in turn, anything else is fetched.
-    if (!provider)
-        co_return plan;
-    const std::vector<CustomScriptInfo> scripts = co_await provider->loadScripts();
+/// Script metrics: walks the scripts' used metrics; other custom metrics they read are walked
+/// in turn, anything else is fetched.
+void addScriptDependencies(const std::vector<CustomMetricDefinition> &definitions,
+                           const std::vector<CustomScriptInfo> &scripts,
+                           QStringList *variables,
+                           QStringList *domains)
+{
     QStringList work;
     for (const QString &variable : std::as_const(*variables))
         if (isCustomMetric(variable))
@@ -179,7 +179,7 @@ QCoro::Task<CustomMetricPlan> planCustomMetrics(std::shared_ptr<CustomMetricProv
         if (visited.contains(name))
             continue;
         visited.insert(name);
-        const CustomMetricDefinition *definition = definitionNamed(name);
+        const CustomMetricDefinition *definition = definitionNamed(definitions, name);
         if (!definition || definition->type != CustomMetricType::Script || !definition->scriptId)
             continue;
         const auto script =
@@ -194,13 +194,37 @@ QCoro::Task<CustomMetricPlan> planCustomMetrics(std::shared_ptr<CustomMetricProv
                 continue;
             }
             variables->append(used);
-            const QStringList parts = used.split(QLatin1Char('.'));
-            appendUnique(*domains,
-                         parts.size() == 1   ? used
-                         : parts.size() == 2 ? parts[0]
-                                             : parts[1]);
+            appendUnique(*domains, domainOfScriptMetric(used));
         }
     }
+}
+
+QCoro::Task<CustomMetricPlan> planCustomMetrics(std::shared_ptr<CustomMetricProvider> provider,
+                                                QStringList *variables,
+                                                QStringList *domains)
+{
+    CustomMetricPlan plan;
+    if (provider)
+        plan.definitions = co_await provider->loadCustomMetrics();
+
+    QStringList customVariables;
+    for (const QString &variable : std::as_const(*variables))
+        if (variable.contains(QLatin1String("custom")))
+            customVariables.append(variable);
+    addCalculationDependencies(
+        provider.get(), plan.definitions, customVariables, variables, domains);
+    domains->removeIf(
+        [](const QString &domain) { return domain.contains(QLatin1String("custom")); });
+
+    for (const auto &definition : plan.definitions)
+        if (definition.type == CustomMetricType::ManualInput
+            && customVariables.contains(definition.name))
+            plan.manualInputNames.append(definition.name);
+
+    if (!provider)
+        co_return plan;
+    const std::vector<CustomScriptInfo> scripts = co_await provider->loadScripts();
+    addScriptDependencies(plan.definitions, scripts, variables, domains);
     co_return plan;
 }
 
@@ -304,68 +328,90 @@ QCoro::Task<Rows> computeQuery(MetricQueryParameters parameters, runtime::Servic
     co_return co_await executeTavroloMetricQuery(std::move(parameters), *registry);
 }
 
-} // namespace
-
-QCoro::Task<Rows> executeTavroloMetricQuery(MetricQueryParameters parameters,
-                                            runtime::ServiceRegistry &registry)
+bool anyContains(const QStringList &texts, QLatin1String part)
 {
-    // The variable list is this query's own copy: custom metrics append what they read.
-    QStringList variables = parameters.metrics;
-    const auto &filters = parameters.filters;
-    const QStringList integrationList = extractIntegrationsFromFilters(filters);
-    const std::optional<QStringList> integrations =
-        integrationList.isEmpty() ? std::nullopt : std::optional(integrationList);
+    return std::any_of(
+        texts.begin(), texts.end(), [part](const QString &text) { return text.contains(part); });
+}
+
+/// Tag filters apply once the rows carry their tags; the others go to post-processing.
+struct SplitFilters
+{
     std::vector<TavroloFilter> tagFilters;
     Filters regularFilters;
-    if (filters) {
-        regularFilters.emplace();
-        for (const auto &filter : *filters) {
-            if (filter.metric.endsWith(QLatin1String("tags")))
-                tagFilters.push_back(filter);
-            else
-                regularFilters->push_back(filter);
-        }
-    }
+};
 
+SplitFilters splitTagFilters(const Filters &filters)
+{
+    SplitFilters split;
+    if (!filters)
+        return split;
+    split.regularFilters.emplace();
+    for (const auto &filter : *filters) {
+        if (filter.metric.endsWith(QLatin1String("tags")))
+            split.tagFilters.push_back(filter);
+        else
+            split.regularFilters->push_back(filter);
+    }
+    return split;
+}
+
+QStringList domainsOf(const QStringList &variables)
+{
     QStringList domains;
-    for (const QString &variable : std::as_const(variables))
+    for (const QString &variable : variables)
         appendUnique(domains, domainOfVariable(variable));
+    return domains;
+}
 
-    std::vector<QCoro::Task<std::vector<FetchedItem>>> fetches;
-    std::shared_ptr<CustomMetricProvider> customMetrics;
-    CustomMetricPlan customPlan;
-    const bool hasCustom = std::any_of(domains.begin(), domains.end(), [](const QString &domain) {
-        return domain.contains(QLatin1String("custom"));
-    });
-    if (hasCustom) {
-        customMetrics = findPreferringLocalOnly<CustomMetricProvider>(registry);
-        customPlan = co_await planCustomMetrics(customMetrics, &variables, &domains);
-        if (customMetrics)
-            fetches.push_back(
-                fetchManualInput(customMetrics, parameters.range, customPlan.manualInputNames));
-    }
-
+/// What the sources are asked for: the variables that are no custom metric, every filtered
+/// metric and the grouping.
+QStringList fetchVariablesOf(const QStringList &variables, const MetricQueryParameters &parameters)
+{
     QStringList fetchVariables;
-    for (const QString &variable : std::as_const(variables))
+    for (const QString &variable : variables)
         if (!isCustomMetric(variable))
             fetchVariables.append(variable);
-    if (filters)
-        for (const auto &filter : *filters)
+    if (parameters.filters)
+        for (const auto &filter : *parameters.filters)
             fetchVariables.append(filter.metric);
     if (parameters.groupBy)
         fetchVariables.append(*parameters.groupBy);
+    return fetchVariables;
+}
 
-    const bool activityNeedsSamples = !requiredSampleColumnsForActivityQuery(variables).empty();
-    for (const QString &domain : std::as_const(domains)) {
+/// What the fetches of one query are asked with.
+struct FetchPlan
+{
+    DateRange range{};
+    QStringList variables{};
+    QStringList domains{};
+    QStringList fetchVariables{};
+    /// The integrations the filters name.
+    QStringList integrations{};
+};
+
+using FetchTask = QCoro::Task<std::vector<FetchedItem>>;
+
+/// Starts one fetch per named domain that has a source.
+void startDomainFetches(std::vector<FetchTask> &fetches,
+                        runtime::ServiceRegistry &registry,
+                        const FetchPlan &plan)
+{
+    const std::optional<QStringList> integrations =
+        plan.integrations.isEmpty() ? std::nullopt : std::optional(plan.integrations);
+    const bool activityNeedsSamples =
+        !requiredSampleColumnsForActivityQuery(plan.variables).empty();
+    for (const QString &domain : plan.domains) {
         if (domain.isEmpty())
             continue;
         if (domain == QLatin1String("wellness")) {
             QStringList wellnessVariables;
-            for (const QString &variable : std::as_const(variables))
+            for (const QString &variable : plan.variables)
                 if (variable.startsWith(QLatin1String("wellness.")))
                     wellnessVariables.append(variable);
             fetches.push_back(fetchWellness(
-                findOptional<ReadinessSource>(registry), wellnessVariables, parameters.range));
+                findOptional<ReadinessSource>(registry), wellnessVariables, plan.range));
             continue;
         }
         auto source = sourceForDomain(registry, domain);
@@ -374,36 +420,43 @@ QCoro::Task<Rows> executeTavroloMetricQuery(MetricQueryParameters parameters,
         fetches.push_back(
             fetchFromSource(std::move(source),
                             DomainFetchRequest{.domain = domain,
-                                               .range = parameters.range,
-                                               .fetchVariables = fetchVariables,
+                                               .range = plan.range,
+                                               .fetchVariables = plan.fetchVariables,
                                                .integrations = integrations,
                                                .needsSamples = domain == QLatin1String("activity")
                                                                && activityNeedsSamples}));
     }
+}
 
-    const bool wantsOptimalZone =
-        std::any_of(variables.begin(), variables.end(), [](const QString &variable) {
-            return variable.contains(QLatin1String("optimal_hr_zone"));
-        });
-    if (wantsOptimalZone) {
+/// Starts the fetches that only some queries need: the optimal heart-rate zone of the
+/// filtered sport, and Apple Health's activity when the filters name it.
+void startExtraFetches(std::vector<FetchTask> &fetches,
+                       runtime::ServiceRegistry &registry,
+                       const FetchPlan &plan,
+                       const Filters &filters)
+{
+    if (anyContains(plan.variables, QLatin1String("optimal_hr_zone"))) {
         if (const auto sport = extractSportTypeFromFilters(filters))
             fetches.push_back(fetchOptimalHrZone(
-                findOptional<OptimalHrZoneSource>(registry), *sport, parameters.range));
+                findOptional<OptimalHrZoneSource>(registry), *sport, plan.range));
     }
-    if (domains.contains(QStringLiteral("activity"))
-        && integrationList.contains(QStringLiteral("apple_health"))) {
+    if (plan.domains.contains(QStringLiteral("activity"))
+        && plan.integrations.contains(QStringLiteral("apple_health"))) {
         if (auto appleHealth =
                 findOptional<MetricDomainSource>(registry, QStringLiteral("apple_health")))
             fetches.push_back(
                 fetchFromSource(std::move(appleHealth),
                                 DomainFetchRequest{.domain = QStringLiteral("apple_health"),
-                                                   .range = parameters.range,
-                                                   .fetchVariables = fetchVariables,
+                                                   .range = plan.range,
+                                                   .fetchVariables = plan.fetchVariables,
                                                    .integrations = std::nullopt}));
     }
+}
 
-    // The fetches already run; wait for every one before passing on the first failure, so none
-    // is left running unattended.
+/// The fetches already run; waits for every one before passing on the first failure, so none
+/// is left running unattended.
+QCoro::Task<std::vector<std::vector<FetchedItem>>> awaitAllFetches(std::vector<FetchTask> fetches)
+{
     std::vector<std::vector<FetchedItem>> results;
     results.reserve(fetches.size());
     std::exception_ptr failure;
@@ -418,64 +471,118 @@ QCoro::Task<Rows> executeTavroloMetricQuery(MetricQueryParameters parameters,
     }
     if (failure)
         std::rethrow_exception(failure);
+    co_return results;
+}
 
-    Rows rows = metric_query::mapMetricQueryResults(results);
-    results.clear();
-
+/// Throws MetricQueryError when expanding the rows' samples would exceed
+/// maxExpandedSampleRows.
+void checkExpansionSize(const Rows &rows, bool expandSamples, const QStringList &variables)
+{
     const bool expands =
-        parameters.expandSamples
+        expandSamples
         && std::any_of(variables.begin(), variables.end(), [](const QString &variable) {
                return variable.endsWith(QLatin1String("_samples"));
            });
-    if (expands) {
-        const std::size_t samples = sampleRowCount(rows);
-        if (samples > maxExpandedSampleRows)
-            throw MetricQueryError(
-                QStringLiteral("Metric query too large: %1 samples to expand, at most %2; "
-                               "narrow the range or turn off sample expansion")
-                    .arg(samples)
-                    .arg(maxExpandedSampleRows));
+    if (!expands)
+        return;
+    const std::size_t samples = sampleRowCount(rows);
+    if (samples > maxExpandedSampleRows)
+        throw MetricQueryError(
+            QStringLiteral("Metric query too large: %1 samples to expand, at most %2; "
+                           "narrow the range or turn off sample expansion")
+                .arg(samples)
+                .arg(maxExpandedSampleRows));
+}
+
+/// The custom metrics among the variables that are computed (not typed in), each once.
+QStringList derivedCustomMetrics(const QStringList &variables, const CustomMetricPlan &plan)
+{
+    QStringList derived;
+    for (const QString &variable : variables) {
+        if (!isCustomMetric(variable) || derived.contains(variable))
+            continue;
+        const bool computed = std::any_of(
+            plan.definitions.begin(), plan.definitions.end(), [&variable](const auto &d) {
+                return d.name == variable && d.type != CustomMetricType::ManualInput;
+            });
+        if (computed)
+            derived.append(variable);
     }
+    return derived;
+}
+
+/// The rows with the derived custom metrics evaluated over the range; an ordered query checks
+/// that the rows still order.
+QCoro::Task<Rows> evaluateCustomMetrics(std::shared_ptr<CustomMetricProvider> provider,
+                                        QStringList derived,
+                                        MetricQueryParameters parameters,
+                                        Rows rows)
+{
+    if (derived.isEmpty())
+        co_return rows;
+    rows = co_await provider->evaluateTemporalMetricsForDateRange(
+        derived, parameters.range, std::move(rows));
+    if (parameters.orderBy) {
+        const auto ordered = metric_query::orderMapsBy(
+            *parameters.orderBy,
+            parameters.orderDirection.value_or(metric_query::OrderType::Descending),
+            rows);
+        if (!ordered)
+            throw MetricQueryError(ordered.error().message);
+    }
+    co_return rows;
+}
+
+void applyLimit(Rows &rows, std::optional<std::int64_t> limit)
+{
+    if (limit && static_cast<std::size_t>(std::max<std::int64_t>(*limit, 0)) < rows.size())
+        rows.resize(static_cast<std::size_t>(std::max<std::int64_t>(*limit, 0)));
+}
+
+} // namespace
+
+QCoro::Task<Rows> executeTavroloMetricQuery(MetricQueryParameters parameters,
+                                            runtime::ServiceRegistry &registry)
+{
+    // The variable list is this query's own copy: custom metrics append what they read.
+    FetchPlan plan{.range = parameters.range,
+                   .variables = parameters.metrics,
+                   .domains = domainsOf(parameters.metrics),
+                   .integrations = extractIntegrationsFromFilters(parameters.filters)};
+    SplitFilters filters = splitTagFilters(parameters.filters);
+
+    std::vector<FetchTask> fetches;
+    std::shared_ptr<CustomMetricProvider> customMetrics;
+    CustomMetricPlan customPlan;
+    if (anyContains(plan.domains, QLatin1String("custom"))) {
+        customMetrics = findPreferringLocalOnly<CustomMetricProvider>(registry);
+        customPlan = co_await planCustomMetrics(customMetrics, &plan.variables, &plan.domains);
+        if (customMetrics)
+            fetches.push_back(
+                fetchManualInput(customMetrics, parameters.range, customPlan.manualInputNames));
+    }
+    plan.fetchVariables = fetchVariablesOf(plan.variables, parameters);
+    startDomainFetches(fetches, registry, plan);
+    startExtraFetches(fetches, registry, plan, parameters.filters);
+
+    std::vector<std::vector<FetchedItem>> results = co_await awaitAllFetches(std::move(fetches));
+    Rows rows = metric_query::mapMetricQueryResults(results);
+    results.clear();
+    checkExpansionSize(rows, parameters.expandSamples, plan.variables);
 
     rows = co_await postProcess(std::move(rows),
                                 parameters,
-                                variables,
-                                fetchVariables,
-                                std::move(regularFilters),
-                                std::move(tagFilters),
+                                plan.variables,
+                                plan.fetchVariables,
+                                std::move(filters.regularFilters),
+                                std::move(filters.tagFilters),
                                 registry);
-
-    if (customMetrics) {
-        QStringList evaluated;
-        for (const QString &variable : std::as_const(variables)) {
-            if (!isCustomMetric(variable) || evaluated.contains(variable))
-                continue;
-            const bool derived = std::any_of(customPlan.definitions.begin(),
-                                             customPlan.definitions.end(),
-                                             [&variable](const auto &d) {
-                                                 return d.name == variable
-                                                        && d.type != CustomMetricType::ManualInput;
-                                             });
-            if (derived)
-                evaluated.append(variable);
-        }
-        if (!evaluated.isEmpty()) {
-            rows = co_await customMetrics->evaluateTemporalMetricsForDateRange(
-                evaluated, parameters.range, std::move(rows));
-            if (parameters.orderBy) {
-                const auto ordered = metric_query::orderMapsBy(
-                    *parameters.orderBy,
-                    parameters.orderDirection.value_or(metric_query::OrderType::Descending),
-                    rows);
-                if (!ordered)
-                    throw MetricQueryError(ordered.error().message);
-            }
-        }
-    }
-
-    if (parameters.limit
-        && static_cast<std::size_t>(std::max<std::int64_t>(*parameters.limit, 0)) < rows.size())
-        rows.resize(static_cast<std::size_t>(std::max<std::int64_t>(*parameters.limit, 0)));
+    if (customMetrics)
+        rows = co_await evaluateCustomMetrics(customMetrics,
+                                              derivedCustomMetrics(plan.variables, customPlan),
+                                              parameters,
+                                              std::move(rows));
+    applyLimit(rows, parameters.limit);
     co_return rows;
 }
 

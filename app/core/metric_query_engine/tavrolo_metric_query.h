@@ -18,11 +18,12 @@ using metric_query::MetricQueryParameters;
 inline constexpr std::size_t maxExpandedSampleRows = 1'000'000;
 
 /// The rows of the metric variables over the range: from the registered MetricQueryCache when
-/// an equal query was answered recently, else computed (and then stored). Callers own the
-/// rows. Throws MetricQueryError (or the range query's own error) when the query fails.
-QCoro::Task<Rows>
-tavroloMetricQuery(MetricQueryParameters parameters,
-                   runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+/// an equal query was answered recently, else computed (and then stored). The registry holds
+/// the domain sources, the cache and the other services the query uses; it must outlive the
+/// query. Callers own the rows. Throws MetricQueryError (or the range query's own error) when
+/// the query fails.
+QCoro::Task<Rows> tavroloMetricQuery(MetricQueryParameters parameters,
+                                     runtime::ServiceRegistry &registry);
 
 /// The uncached work: one range query per domain the variables name, run concurrently, then
 /// post-processing, custom metric evaluation and the limit.

@@ -85,14 +85,18 @@ protected:
 private:
     QCoro::Task<void> noteCloudDriveChange(const P &params)
     {
+        const auto configSync = m_syncPolicy->configSync();
+        if (!configSync) {
+            co_return;
+        }
         const auto domain = iCloudConfigDeleteDomain(params);
         const auto id = iCloudConfigDeleteId(params);
         if (domain && id) {
-            auto task = storage::ICloudConfigSyncService::maybeMarkDeleted(*domain, *id);
+            auto task = configSync->markDeleted(*domain, *id);
             co_await std::move(task);
             co_return;
         }
-        storage::ICloudConfigSyncService::maybeScheduleUpload();
+        configSync->scheduleUpload();
     }
 
     std::shared_ptr<Repository> m_localRepository;

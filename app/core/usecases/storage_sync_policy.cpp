@@ -1,34 +1,25 @@
 #include "core/usecases/storage_sync_policy.h"
 
+#include "data/storage/icloud_config_sync_service.h"
 #include "logging/log_manager.h"
-#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
 namespace tavrolo::usecases {
 
 StorageSyncPolicy::StorageSyncPolicy(
-    std::shared_ptr<const storage::StorageLocationProvider> settings)
+    std::shared_ptr<const storage::StorageLocationProvider> settings,
+    std::shared_ptr<storage::ICloudConfigSyncService> configSync)
     : m_settings(std::move(settings))
+    , m_configSync(std::move(configSync))
 {}
-
-std::shared_ptr<const StorageSyncPolicy> StorageSyncPolicy::shared()
-{
-    static const auto policy = std::make_shared<const StorageSyncPolicy>();
-    return policy;
-}
 
 std::optional<storage::StorageLocation> StorageSyncPolicy::currentStorageLocation() const
 {
     try {
-        if (m_settings) {
-            return m_settings->storageLocation();
-        }
-        const auto registered =
-            runtime::ServiceRegistry::instance().tryFind<storage::StorageLocationProvider>();
-        if (!registered) {
+        if (!m_settings) {
             return std::nullopt;
         }
-        return registered->storageLocation();
+        return m_settings->storageLocation();
     } catch (...) {
         logging::getLogger().warning(
             QStringLiteral("StorageSyncPolicy: Could not access SettingsNotifier from context"),

@@ -13,10 +13,15 @@ std::shared_ptr<AbstractDuckDbService> registeredSampleStore(runtime::ServiceReg
 std::shared_ptr<AbstractDuckDbService> openSampleStore(runtime::ServiceRegistry &registry)
 {
     auto service = registeredSampleStore(registry);
-    if (!service || !service->isInitialized()) {
+    if (!isOpenSampleStore(service)) {
         return nullptr;
     }
     return service;
+}
+
+bool isOpenSampleStore(const std::shared_ptr<AbstractDuckDbService> &service)
+{
+    return service && service->isInitialized();
 }
 
 } // namespace tavrolo::samplestore

@@ -19,4 +19,7 @@ registeredSampleStore(runtime::ServiceRegistry &registry);
 [[nodiscard]] std::shared_ptr<AbstractDuckDbService>
 openSampleStore(runtime::ServiceRegistry &registry);
 
+/// Whether a store is given and open.
+[[nodiscard]] bool isOpenSampleStore(const std::shared_ptr<AbstractDuckDbService> &service);
+
 } // namespace tavrolo::samplestore

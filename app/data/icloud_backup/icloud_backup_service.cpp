@@ -132,15 +132,6 @@ ICloudBackupService::ICloudBackupService(std::shared_ptr<storage::CloudDrive> dr
     , m_registry(registry)
 {}
 
-ICloudBackupService &ICloudBackupService::instance()
-{
-    static ICloudBackupService service(storage::CloudDrive::current(),
-                                       std::make_shared<platform::SettingsPreferencesStore>(
-                                           platform::defaultPreferencesFilePath()),
-                                       runtime::ServiceRegistry::instance());
-    return service;
-}
-
 QString ICloudBackupService::localDatabaseFile() const
 {
     return QDir(config::tavroloAppDirectory())

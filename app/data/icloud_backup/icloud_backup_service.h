@@ -37,9 +37,6 @@ public:
                         std::shared_ptr<platform::PreferencesStore> preferences,
                         runtime::ServiceRegistry &registry);
 
-    /// The process-wide instance over the registered cloud drive and the preferences file.
-    [[nodiscard]] static ICloudBackupService &instance();
-
     [[nodiscard]] QCoro::Task<bool> isICloudAvailable();
     /// Every readable metadata file, newest first; a broken one is skipped with a warning.
     [[nodiscard]] QCoro::Task<std::vector<ICloudBackupMetadata>> listBackups();

@@ -4,12 +4,12 @@
 
 namespace tavrolo::search {
 
-SearchController::SearchController(runtime::ServiceRegistry &registry, QObject *parent)
+SearchController::SearchController(std::shared_ptr<database::TavroloDatabase> database,
+                                   std::shared_ptr<TaggedSessionLookup> taggedSessions,
+                                   QObject *parent)
     : QObject(parent)
-    , m_database(registry.find<database::TavroloDatabase>())
-    , m_taggedSessions(registry.isRegistered<TaggedSessionLookup>()
-                           ? registry.find<TaggedSessionLookup>()
-                           : nullptr)
+    , m_database(std::move(database))
+    , m_taggedSessions(std::move(taggedSessions))
 {}
 
 QCoro::Task<void> SearchController::search(QString term)

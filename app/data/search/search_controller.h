@@ -2,7 +2,6 @@
 
 #include "data/search/generic_search.h"
 #include "runtime/rx.h"
-#include "runtime/service_registry.h"
 
 #include <QObject>
 
@@ -17,9 +16,11 @@ class SearchController final : public QObject
     Q_OBJECT
 
 public:
-    explicit SearchController(
-        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-        QObject *parent = nullptr);
+    /// Searches the database; the tagged-session lookup is optional (no tag matches without
+    /// one).
+    SearchController(std::shared_ptr<database::TavroloDatabase> database,
+                     std::shared_ptr<TaggedSessionLookup> taggedSessions,
+                     QObject *parent = nullptr);
 
     /// Replaces `results` once the search finishes; on failure they keep their content and the
     /// error reaches the caller.

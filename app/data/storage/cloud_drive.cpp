@@ -2,21 +2,11 @@
 
 #include "config/tavrolo_config.h"
 #include "logging/log_manager.h"
-#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
 #include <QDir>
 
 namespace tavrolo::storage {
-
-std::shared_ptr<CloudDrive> CloudDrive::current()
-{
-    if (auto registered = runtime::ServiceRegistry::instance().tryFind<CloudDrive>()) {
-        return registered;
-    }
-    static const auto none = std::make_shared<NullCloudDrive>();
-    return none;
-}
 
 QCoro::Task<std::optional<QString>> NullCloudDrive::getICloudDocumentsPath()
 {

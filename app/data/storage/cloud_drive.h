@@ -18,9 +18,6 @@ public:
     /// The absolute path of the application's documents folder in the drive, or nothing.
     [[nodiscard]] virtual QCoro::Task<std::optional<QString>> getICloudDocumentsPath() = 0;
     [[nodiscard]] virtual QCoro::Task<bool> isICloudAvailable() = 0;
-
-    /// The drive registered in the service registry, otherwise the shared NullCloudDrive.
-    [[nodiscard]] static std::shared_ptr<CloudDrive> current();
 };
 
 /// This platform has no cloud drive: no folder, never available, without asking anything.

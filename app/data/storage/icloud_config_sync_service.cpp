@@ -1,10 +1,8 @@
 #include "data/storage/icloud_config_sync_service.h"
 
 #include "config/app_directory.h"
-#include "data/storage/cloud_drive.h"
 #include "data/storage/icloud_config_tombstones.h"
 #include "logging/log_manager.h"
-#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
 #include <QDir>
@@ -25,9 +23,14 @@ QCoro::Task<QString> appDirectoryAsSettingsDirectory()
     co_return folder;
 }
 
-QCoro::Task<QString> registeredCloudSettingsDirectory()
+QCoro::Task<QString> noCloudSettingsDirectory()
 {
-    return getTavroloICloudSettingsDirectory(CloudDrive::current());
+    co_return QString();
+}
+
+std::optional<StorageLocation> unknownStorageLocation()
+{
+    return std::nullopt;
 }
 
 // Runs one merge with the syncing flag set; logs a failure with its own message.
@@ -70,10 +73,10 @@ ICloudConfigSyncService::ICloudConfigSyncService(ICloudConfigSyncDependencies de
         m_dependencies.settingsDirectoryResolver = &appDirectoryAsSettingsDirectory;
     }
     if (!m_dependencies.iCloudSettingsDirectoryResolver) {
-        m_dependencies.iCloudSettingsDirectoryResolver = &registeredCloudSettingsDirectory;
+        m_dependencies.iCloudSettingsDirectoryResolver = &noCloudSettingsDirectory;
     }
     if (!m_dependencies.storageLocationResolver) {
-        m_dependencies.storageLocationResolver = &resolveStorageLocationFromContext;
+        m_dependencies.storageLocationResolver = &unknownStorageLocation;
     }
     if (!m_dependencies.clock) {
         m_dependencies.clock = runtime::Clock::shared();
@@ -177,30 +180,15 @@ QCoro::Task<std::optional<ConfigMergeResult>> ICloudConfigSyncService::pushToICl
     co_return result;
 }
 
-void ICloudConfigSyncService::maybeScheduleUpload()
+QCoro::Task<void> ICloudConfigSyncService::markDeleted(QString domain, QString id)
 {
-    try {
-        if (const auto service =
-                runtime::ServiceRegistry::instance().tryFind<ICloudConfigSyncService>()) {
-            service->scheduleUpload();
-        }
-    } catch (...) {
-        logging::getLogger().debug(component
-                                       + QStringLiteral(": maybeScheduleUpload lookup failed"),
-                                   runtime::errorMessage(std::current_exception()));
-    }
-}
-
-QCoro::Task<void> ICloudConfigSyncService::maybeMarkDeleted(QString domain, QString id)
-{
+    const auto self = shared_from_this();
     std::exception_ptr thrown;
     try {
-        const auto service =
-            runtime::ServiceRegistry::instance().tryFind<ICloudConfigSyncService>();
-        if (!service || !service->isICloudDriveActive()) {
+        if (!isICloudDriveActive()) {
             co_return;
         }
-        const QString localFolder = co_await service->m_dependencies.settingsDirectoryResolver();
+        const QString localFolder = co_await m_dependencies.settingsDirectoryResolver();
         if (localFolder.isEmpty()) {
             co_return;
         }
@@ -208,7 +196,7 @@ QCoro::Task<void> ICloudConfigSyncService::maybeMarkDeleted(QString domain, QStr
         if (!marked) {
             throw std::runtime_error(marked.error().toString().toStdString());
         }
-        service->scheduleUpload();
+        scheduleUpload();
         co_return;
     } catch (...) {
         thrown = std::current_exception();

@@ -18,10 +18,9 @@ struct ICloudConfigSyncDependencies
     std::shared_ptr<ConfigMergeService> mergeService;
     /// The local settings folder; the application folder when not given.
     std::function<QCoro::Task<QString>()> settingsDirectoryResolver;
-    /// The cloud-drive settings folder, empty when there is none; the registered CloudDrive's
-    /// when not given.
+    /// The cloud-drive settings folder, empty when there is none; none when not given.
     std::function<QCoro::Task<QString>()> iCloudSettingsDirectoryResolver;
-    /// resolveStorageLocationFromContext when not given.
+    /// The current storage location; unknown (never the cloud drive) when not given.
     std::function<std::optional<StorageLocation>()> storageLocationResolver;
     /// Clock::shared() when null.
     std::shared_ptr<runtime::Clock> clock;
@@ -49,11 +48,9 @@ public:
     /// Merges the local folder into the cloud one; while a merge runs it reschedules instead.
     [[nodiscard]] QCoro::Task<std::optional<ConfigMergeResult>> pushToICloud();
 
-    /// Arms the debounced upload of the registered service, if any.
-    static void maybeScheduleUpload();
-    /// Records a deletion mark in the local settings folder and arms the upload, when a service
-    /// is registered and the cloud drive is the storage location.
-    [[nodiscard]] static QCoro::Task<void> maybeMarkDeleted(QString domain, QString id);
+    /// Records a deletion mark in the local settings folder and arms the upload, when the cloud
+    /// drive is the storage location. A failure is logged, not passed on.
+    [[nodiscard]] QCoro::Task<void> markDeleted(QString domain, QString id);
 
     [[nodiscard]] bool isICloudDriveActive() const;
 

@@ -9,18 +9,23 @@
 
 namespace tavrolo::settings {
 
-AthleteSettingsNotifier::AthleteSettingsNotifier(AthleteSettings settings)
-    : m_settings(settings)
+AthleteSettingsNotifier::AthleteSettingsNotifier(
+    std::shared_ptr<AbstractAthleteSettingsRepository> repository, AthleteSettings settings)
+    : m_repository(std::move(repository))
+    , m_settings(settings)
 {}
 
-std::shared_ptr<AthleteSettingsNotifier> AthleteSettingsNotifier::withDefaults()
+std::shared_ptr<AthleteSettingsNotifier>
+AthleteSettingsNotifier::withDefaults(std::shared_ptr<AbstractAthleteSettingsRepository> repository)
 {
-    return std::make_shared<AthleteSettingsNotifier>();
+    return std::make_shared<AthleteSettingsNotifier>(std::move(repository));
 }
 
 std::shared_ptr<AbstractAthleteSettingsRepository> AthleteSettingsNotifier::repository() const
 {
-    return runtime::ServiceRegistry::instance().find<AbstractAthleteSettingsRepository>();
+    if (!m_repository)
+        throw runtime::ServiceNotFound("No athlete settings repository");
+    return m_repository;
 }
 
 QCoro::Task<void> AthleteSettingsNotifier::initialize()

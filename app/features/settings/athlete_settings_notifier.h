@@ -12,16 +12,20 @@ namespace tavrolo::settings {
 class AbstractAthleteSettingsRepository;
 
 /// The athlete settings for the screens. Starts not loaded over the given settings;
-/// initialize() loads the stored ones through the registered repository.
+/// initialize() loads the stored ones through the repository.
 class AthleteSettingsNotifier final : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit AthleteSettingsNotifier(AthleteSettings settings = AthleteSettings::defaultSettings());
+    /// Without a repository a load keeps the settings (and logs why) and a save throws
+    /// runtime::ServiceNotFound.
+    explicit AthleteSettingsNotifier(std::shared_ptr<AbstractAthleteSettingsRepository> repository,
+                                     AthleteSettings settings = AthleteSettings::defaultSettings());
 
     /// Over the defaults; the stored settings are loaded on the first read of settings().
-    static std::shared_ptr<AthleteSettingsNotifier> withDefaults();
+    static std::shared_ptr<AthleteSettingsNotifier>
+    withDefaults(std::shared_ptr<AbstractAthleteSettingsRepository> repository);
 
     /// Loads the stored settings unless loaded or loading. After the load, also a failed one,
     /// the notifier counts as loaded and notifies.
@@ -32,7 +36,7 @@ public:
 
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
 
-    /// Saves new settings through the registered repository and notifies.
+    /// Saves new settings through the repository and notifies.
     QCoro::Task<void> updateSettings(AthleteSettings settings);
 
     /// Stops notifying.
@@ -44,6 +48,7 @@ signals:
 private:
     std::shared_ptr<AbstractAthleteSettingsRepository> repository() const;
 
+    std::shared_ptr<AbstractAthleteSettingsRepository> m_repository;
     AthleteSettings m_settings;
     bool m_loaded = false;
     bool m_loading = false;

@@ -2,7 +2,6 @@
 #include "core/usecases/local_first_write_use_case.h"
 #include "core/usecases/sync_result.h"
 #include "data/storage/icloud_config_tombstones.h"
-#include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
 
@@ -184,22 +183,27 @@ protected:
         storage::ICloudConfigSyncDependencies dependencies;
         dependencies.mergeService = std::make_shared<NoMerge>();
         dependencies.settingsDirectoryResolver = [this] { return folderTask(m_settings.path()); };
+        // The service mirrors only while the settings say cloud drive; the policies below
+        // decide whether it is asked at all.
+        dependencies.storageLocationResolver = [] {
+            return std::optional(StorageLocation::ICloudDrive);
+        };
         dependencies.clock = m_clock;
-        runtime::ServiceRegistry::instance().put(
-            storage::ICloudConfigSyncService::create(std::move(dependencies)));
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<storage::ICloudConfigSyncService>();
-        runtime::ServiceRegistry::instance().remove<storage::StorageLocationProvider>();
+        m_configSync = storage::ICloudConfigSyncService::create(std::move(dependencies));
     }
 
     static QCoro::Task<QString> folderTask(QString folder) { co_return folder; }
 
     std::shared_ptr<const StorageSyncPolicy> policyAt(StorageLocation location)
     {
-        return std::make_shared<const StorageSyncPolicy>(std::make_shared<FixedLocation>(location));
+        return std::make_shared<const StorageSyncPolicy>(std::make_shared<FixedLocation>(location),
+                                                         m_configSync);
+    }
+
+    /// No settings holder: the location is unknown.
+    std::shared_ptr<const StorageSyncPolicy> policyWithoutSettings()
+    {
+        return std::make_shared<const StorageSyncPolicy>(nullptr, m_configSync);
     }
 
     [[nodiscard]] QString marksFile() const
@@ -210,6 +214,7 @@ protected:
 
     QTemporaryDir m_settings;
     std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
+    std::shared_ptr<storage::ICloudConfigSyncService> m_configSync;
     std::shared_ptr<DashboardRepository> m_repository = std::make_shared<DashboardRepository>();
     tavrolo::testing::LogCapture m_logs;
 };
@@ -236,8 +241,6 @@ TEST_F(LocalFirstUseCaseTest, LocalLocationsWriteLocallyAndLogOnlyTheLocalLine)
 TEST_F(LocalFirstUseCaseTest, CloudDriveDeleteMarksTheItemAndSaveOnlyArmsTheUpload)
 {
     SaveDashboardUseCase save(m_repository, m_repository, policyAt(StorageLocation::ICloudDrive));
-    runtime::ServiceRegistry::instance().put<storage::StorageLocationProvider>(
-        std::make_shared<FixedLocation>(StorageLocation::ICloudDrive));
 
     EXPECT_TRUE(awaitTask(save.call(Dashboard{u"d1"_qs})).isSuccess());
     EXPECT_FALSE(QFileInfo::exists(marksFile()));
@@ -256,7 +259,19 @@ TEST_F(LocalFirstUseCaseTest, CloudDriveDeleteMarksTheItemAndSaveOnlyArmsTheUplo
 
 TEST_F(LocalFirstUseCaseTest, WithoutSettingsHolderTheWriteStaysLocal)
 {
-    DeleteDashboardUseCase remove(m_repository, m_repository, StorageSyncPolicy::shared());
+    DeleteDashboardUseCase remove(m_repository, m_repository, policyWithoutSettings());
+    EXPECT_TRUE(awaitTask(remove.call(u"d1"_qs)).isSuccess());
+    EXPECT_FALSE(QFileInfo::exists(marksFile()));
+    EXPECT_EQ(m_clock->pendingTimers(), 0);
+}
+
+TEST_F(LocalFirstUseCaseTest, WithoutASyncServiceACloudDriveWriteMarksAndArmsNothing)
+{
+    const auto policy = std::make_shared<const StorageSyncPolicy>(
+        std::make_shared<FixedLocation>(StorageLocation::ICloudDrive), nullptr);
+    SaveDashboardUseCase save(m_repository, m_repository, policy);
+    DeleteDashboardUseCase remove(m_repository, m_repository, policy);
+    EXPECT_TRUE(awaitTask(save.call(Dashboard{u"d1"_qs})).isSuccess());
     EXPECT_TRUE(awaitTask(remove.call(u"d1"_qs)).isSuccess());
     EXPECT_FALSE(QFileInfo::exists(marksFile()));
     EXPECT_EQ(m_clock->pendingTimers(), 0);
@@ -282,7 +297,7 @@ TEST_F(LocalFirstUseCaseTest, ListSyncReportsTheLocalItemsAsNotSynced)
         SCOPED_TRACE(count);
         m_logs.clear();
         m_repository->dashboards.assign(count, Dashboard{u"d"_qs});
-        SyncDashboardsUseCase sync(m_repository, m_repository, StorageSyncPolicy::shared());
+        SyncDashboardsUseCase sync(m_repository, m_repository, policyWithoutSettings());
         const auto result = awaitTask(sync.call(common::NoParams{}));
         EXPECT_EQ(result.dataOrNull(), (SyncResult{false, count}));
         EXPECT_EQ(
@@ -295,24 +310,21 @@ TEST_F(LocalFirstUseCaseTest, ListSyncReportsTheLocalItemsAsNotSynced)
 TEST_F(LocalFirstUseCaseTest, FailedListLoadIsATypedFailure)
 {
     m_repository->failReads = true;
-    SyncDashboardsUseCase sync(m_repository, m_repository, StorageSyncPolicy::shared());
+    SyncDashboardsUseCase sync(m_repository, m_repository, policyWithoutSettings());
     const auto result = awaitTask(sync.call(common::NoParams{}));
     EXPECT_EQ(result.errorOrNull(), u"no such table"_qs);
     EXPECT_EQ(m_logs.messages(logging::LogLevel::Error),
               QStringList{u"SyncDashboardsUseCase: Sync failed"_qs});
 }
 
-TEST_F(LocalFirstUseCaseTest, PolicyAsksItsOwnHolderFirstThenTheRegisteredOne)
+TEST_F(LocalFirstUseCaseTest, PolicyAsksItsOwnHolder)
 {
-    auto &registry = runtime::ServiceRegistry::instance();
-    EXPECT_EQ(StorageSyncPolicy().currentStorageLocation(), std::nullopt);
-    registry.put<storage::StorageLocationProvider>(
-        std::make_shared<FixedLocation>(StorageLocation::Custom));
-    EXPECT_EQ(StorageSyncPolicy().currentStorageLocation(), StorageLocation::Custom);
+    EXPECT_EQ(policyWithoutSettings()->currentStorageLocation(), std::nullopt);
+    EXPECT_EQ(policyAt(StorageLocation::Custom)->currentStorageLocation(), StorageLocation::Custom);
     EXPECT_EQ(policyAt(StorageLocation::ICloudDrive)->currentStorageLocation(),
               StorageLocation::ICloudDrive);
 
-    const StorageSyncPolicy broken(std::make_shared<BrokenSettings>());
+    const StorageSyncPolicy broken(std::make_shared<BrokenSettings>(), nullptr);
     EXPECT_EQ(broken.currentStorageLocation(), std::nullopt);
     EXPECT_EQ(m_logs.messages(logging::LogLevel::Warning),
               QStringList{u"StorageSyncPolicy: Could not access SettingsNotifier from context"_qs});

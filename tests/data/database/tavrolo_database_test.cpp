@@ -6,11 +6,10 @@
 #include "support/temp_app_folder.h"
 #include "test_connection_probe.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,22 +17,6 @@ namespace tavrolo::database {
 namespace {
 
 using tavrolo::testing::awaitTask;
-
-void spinUntil(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 10'000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-void spinFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 QCoro::Task<int> countRows(TavroloDatabase &database, QString sql)
 {
@@ -75,7 +58,7 @@ TEST_F(TavroloDatabaseTest, EveryHandleHasTheConnectionSettings)
 {
     TavroloDatabase database(probedOptions());
     awaitTask(countRows(database, QStringLiteral("SELECT 1")));
-    spinUntil([&] { return m_probe->pragmas().size() == 5; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_probe->pragmas().size() == 5; }, 10'000));
     const std::vector<QString> pragmas = m_probe->pragmas();
     ASSERT_EQ(pragmas.size(), 5u);
     for (const QString &handle : pragmas)
@@ -91,11 +74,11 @@ TEST_F(TavroloDatabaseTest, AFifthSelectWaitsForAFreeReader)
     std::vector<QCoro::Task<int>> selects;
     for (int i = 0; i < 5; ++i)
         selects.push_back(countRows(database, QStringLiteral("SELECT test_gate()")));
-    spinUntil([&] { return m_probe->running() == 4; });
-    spinFor(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_probe->running() == 4; }, 10'000));
+    QTest::qWait(100);
     EXPECT_EQ(m_probe->started(), 4);
     m_probe->release(1);
-    spinUntil([&] { return m_probe->started() == 5; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_probe->started() == 5; }, 10'000));
     EXPECT_EQ(m_probe->started(), 5);
     m_probe->release(4);
     for (auto &select : selects)
@@ -148,7 +131,7 @@ TEST_F(TavroloDatabaseTest, WatchersHearOncePerCommittedWriteAndNeverOfARolledBa
               (TableUpdates{{QStringLiteral("devices"), UpdateKind::Insert}}));
 
     EXPECT_THROW(awaitTask(insertTwoDevices(database, true)), std::runtime_error);
-    spinFor(20);
+    QTest::qWait(20);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(awaitTask(countRows(database, QStringLiteral("SELECT * FROM devices"))), 2);
 
@@ -158,7 +141,7 @@ TEST_F(TavroloDatabaseTest, WatchersHearOncePerCommittedWriteAndNeverOfARolledBa
               (TableUpdates{{QStringLiteral("devices"), UpdateKind::Delete}}));
     // A delete that matches nothing changed nothing.
     awaitTask(database.deleteWhere(DevicesTable{}, equals(&DeviceEntity::id, std::int64_t{99})));
-    spinFor(20);
+    QTest::qWait(20);
     EXPECT_EQ(spy.count(), 2);
 }
 

@@ -77,10 +77,10 @@ protected:
 
 TEST_F(SampleEdgeTest, GenericPeriodSendsEachKindToItsTable)
 {
-    registerStore();
     const DateTime morning = DateTime::local(2025, 3, 1, 8);
     const DateTime nextDay = DateTime::local(2025, 3, 2, 0, 30);
-    awaitTask(saveGenericPeriod({{morning, 61.99, Type::HeartRate, 2},
+    awaitTask(saveGenericPeriod(store(),
+                                {{morning, 61.99, Type::HeartRate, 2},
                                  {nextDay, 70, Type::HeartRate, 2},
                                  {morning, 55, Type::HeartRate, 1},
                                  {morning, 1.5, Type::Met, 0},
@@ -89,8 +89,7 @@ TEST_F(SampleEdgeTest, GenericPeriodSendsEachKindToItsTable)
                                  {morning.add(std::chrono::seconds(1)),
                                   std::numeric_limits<double>::quiet_NaN(),
                                   Type::HeartRate,
-                                  2}},
-                                registry));
+                                  2}}));
 
     // Heart rate: UTC instants (08:00 in Helsinki winter is 06:00 UTC), truncated, both sources.
     EXPECT_EQ(queryInt("SELECT hr FROM hr_samples WHERE source = 2 AND hour(timestamp) = 6"), 61);
@@ -105,10 +104,9 @@ TEST_F(SampleEdgeTest, GenericPeriodSendsEachKindToItsTable)
 
 TEST_F(SampleEdgeTest, GenericPeriodWithoutHeartRateNeverTouchesItsTable)
 {
-    registerStore();
     const auto hidden = hide("hr_samples");
     const DateTime t = DateTime::local(2025, 3, 1, 8);
-    awaitTask(saveGenericPeriod({{t, 1.5, Type::Met, 0}, {t, 10, Type::Steps, 0}}, registry));
+    awaitTask(saveGenericPeriod(store(), {{t, 1.5, Type::Met, 0}, {t, 10, Type::Steps, 0}}));
     EXPECT_EQ(queryInt("SELECT count(*) FROM met_samples"), 1);
     EXPECT_EQ(queryInt("SELECT count(*) FROM step_samples"), 1);
     EXPECT_THAT(messages(LogLevel::Error), ::testing::IsEmpty());
@@ -116,11 +114,10 @@ TEST_F(SampleEdgeTest, GenericPeriodWithoutHeartRateNeverTouchesItsTable)
 
 TEST_F(SampleEdgeTest, FailedHeartRateStopsTheRoutingAndIsReported)
 {
-    registerStore();
     const auto hidden = hide("hr_samples");
     const DateTime t = DateTime::local(2025, 3, 1, 8);
-    EXPECT_THROW(awaitTask(saveGenericPeriod({{t, 1.5, Type::Met, 0}, {t, 60, Type::HeartRate, 1}},
-                                             registry)),
+    EXPECT_THROW(awaitTask(saveGenericPeriod(
+                     store(), {{t, 1.5, Type::Met, 0}, {t, 60, Type::HeartRate, 1}})),
                  SampleStoreError);
     EXPECT_EQ(queryInt("SELECT count(*) FROM met_samples"), 0);
     EXPECT_THAT(messages(LogLevel::Error),
@@ -129,7 +126,7 @@ TEST_F(SampleEdgeTest, FailedHeartRateStopsTheRoutingAndIsReported)
 
 TEST_F(SampleEdgeTest, EmptyGenericPeriodNeedsNoStore)
 {
-    awaitTask(saveGenericPeriod({}, registry));
+    awaitTask(saveGenericPeriod(nullptr, {}));
     EXPECT_THAT(messages(LogLevel::Error), ::testing::IsEmpty());
 }
 
@@ -151,7 +148,6 @@ const DayCase dstDays[] = {
 
 TEST_F(SampleEdgeTest, HeartRateRangeKeepsItsStartAndDropsItsEndOnAnyDay)
 {
-    registerStore();
     for (const DayCase &c : dstDays) {
         SCOPED_TRACE(c.name);
         execute("DELETE FROM hr_samples");
@@ -163,12 +159,12 @@ TEST_F(SampleEdgeTest, HeartRateRangeKeepsItsStartAndDropsItsEndOnAnyDay)
                                               {lastHour, 52},
                                               {end.add(std::chrono::seconds(-1)), 53},
                                               {end, 54}};
-        awaitTask(saveHrSamples({ContinuousHrData(data, start, QStringLiteral("garmin")),
-                                 ContinuousHrData(data, start, QStringLiteral("apple_health"))},
-                                registry));
+        awaitTask(saveHrSamples(store(),
+                                {ContinuousHrData(data, start, QStringLiteral("garmin")),
+                                 ContinuousHrData(data, start, QStringLiteral("apple_health"))}));
 
         const auto range =
-            awaitTask(getHrSamplesForRange(start, end, QStringLiteral("garmin"), registry));
+            awaitTask(getHrSamplesForRange(store(), start, end, QStringLiteral("garmin")));
         std::vector<int> bpm;
         for (const HrSample &sample : range) {
             bpm.push_back(sample.hr.value_or(-1));
@@ -178,7 +174,7 @@ TEST_F(SampleEdgeTest, HeartRateRangeKeepsItsStartAndDropsItsEndOnAnyDay)
         EXPECT_EQ(range.front().timestamp.microsecondsSinceEpoch(), start.microsecondsSinceEpoch());
 
         // The day of each sample is its local calendar day, whatever its length.
-        const auto byDate = awaitTask(getHrSamplesByDate(start, end, registry));
+        const auto byDate = awaitTask(getHrSamplesByDate(store(), start, end));
         ASSERT_EQ(byDate.size(), 1u);
         EXPECT_EQ(byDate.begin()->first, start);
         EXPECT_EQ(byDate.begin()->second.size(), 3u);
@@ -187,7 +183,6 @@ TEST_F(SampleEdgeTest, HeartRateRangeKeepsItsStartAndDropsItsEndOnAnyDay)
 
 TEST_F(SampleEdgeTest, WallClockRangesUseTheFieldsOfTheirBounds)
 {
-    registerStore();
     for (const DayCase &c : dstDays) {
         SCOPED_TRACE(c.name);
         execute("DELETE FROM step_samples; DELETE FROM met_samples;"
@@ -201,11 +196,11 @@ TEST_F(SampleEdgeTest, WallClockRangesUseTheFieldsOfTheirBounds)
                                              {polar, start, 2},
                                              {polar, lastMinute, 3},
                                              {polar, end, 4}};
-        awaitTask(saveStepSamples(samples, registry));
-        awaitTask(saveMetSamples(samples, registry));
+        awaitTask(saveStepSamples(store(), samples));
+        awaitTask(saveMetSamples(store(), samples));
 
         for (const auto &read : {getStepSamplesForRange, getMetSamplesForRange}) {
-            const auto range = awaitTask(read(start, end, registry));
+            const auto range = awaitTask(read(store(), start, end));
             std::vector<double> values;
             for (const PeriodSample &sample : range) {
                 values.push_back(sample.value);
@@ -221,8 +216,8 @@ TEST_F(SampleEdgeTest, WallClockRangesUseTheFieldsOfTheirBounds)
                                           std::pair{end, 4}}) {
             steps << QStringLiteral("%1;%2").arg(time.millisecondsSinceEpoch()).arg(count);
         }
-        awaitTask(savePolarActivitySamples({start, steps.join(u','), QString()}, registry));
-        const auto days = awaitTask(getActivitySamplesForRange(start, end, polar, registry));
+        awaitTask(savePolarActivitySamples(store(), {start, steps.join(u','), QString()}));
+        const auto days = awaitTask(getActivitySamplesForRange(store(), start, end, polar));
         ASSERT_EQ(days.size(), 1u);
         EXPECT_EQ(days.begin()->first, start);
         std::vector<double> values;
@@ -297,26 +292,25 @@ TEST(ContinuousHrDataTest, EqualityComparesEveryField)
 
 TEST_F(SampleEdgeTest, FailingStatementInsideSleepWriteRollsEverythingBack)
 {
-    registerStore();
     const SleepSampleKey key{QStringLiteral("oura"), QStringLiteral("n1")};
     const DateTime start = DateTime::utc(2025, 3, 1, 22);
-    awaitTask(saveOuraSleepSamples({.sleepId = key.id,
+    awaitTask(saveOuraSleepSamples(store(),
+                                   {.sleepId = key.id,
                                     .heartRate = QStringLiteral("50,51,52"),
                                     .hrv = QStringLiteral("30,31"),
                                     .heartRateStart = start,
                                     .hrvStart = start,
                                     .heartRateInterval = 300,
-                                    .hrvInterval = 300},
-                                   registry));
+                                    .hrvInterval = 300}));
 
     // The write clears and upserts heart rate, then its last statement (dropping empty rows)
     // names "movement", which fails while the column is renamed.
     execute("ALTER TABLE sleep_samples RENAME COLUMN movement TO moved");
-    EXPECT_THROW(awaitTask(saveOuraSleepSamples({.sleepId = key.id,
+    EXPECT_THROW(awaitTask(saveOuraSleepSamples(store(),
+                                                {.sleepId = key.id,
                                                  .heartRate = QStringLiteral("70"),
                                                  .heartRateStart = start,
-                                                 .heartRateInterval = 300},
-                                                registry)),
+                                                 .heartRateInterval = 300})),
                  SampleStoreError);
     execute("ALTER TABLE sleep_samples RENAME COLUMN moved TO movement");
 
@@ -327,11 +321,11 @@ TEST_F(SampleEdgeTest, FailingStatementInsideSleepWriteRollsEverythingBack)
 
     // A write of a new night that fails leaves no mapping row behind either.
     execute("ALTER TABLE sleep_samples RENAME COLUMN movement TO moved");
-    EXPECT_THROW(awaitTask(saveOuraSleepSamples({.sleepId = QStringLiteral("n2"),
+    EXPECT_THROW(awaitTask(saveOuraSleepSamples(store(),
+                                                {.sleepId = QStringLiteral("n2"),
                                                  .heartRate = QStringLiteral("70"),
                                                  .heartRateStart = start,
-                                                 .heartRateInterval = 300},
-                                                registry)),
+                                                 .heartRateInterval = 300})),
                  SampleStoreError);
     execute("ALTER TABLE sleep_samples RENAME COLUMN moved TO movement");
     EXPECT_EQ(queryInt("SELECT count(*) FROM sleep_mapping"), 1);
@@ -339,10 +333,9 @@ TEST_F(SampleEdgeTest, FailingStatementInsideSleepWriteRollsEverythingBack)
 
 TEST_F(SampleEdgeTest, ActivityDayReplacementLeavesExactlyTheNewRows)
 {
-    registerStore();
     const DateTime day = DateTime::local(2025, 3, 1);
     const auto save = [&](const QStringList &steps, const QString &zones) {
-        awaitTask(savePolarActivitySamples({day, steps.join(u','), zones}, registry));
+        awaitTask(savePolarActivitySamples(store(), {day, steps.join(u','), zones}));
     };
     const std::int64_t ms = day.millisecondsSinceEpoch();
     const auto at = [ms](int minute, int value) {

@@ -2,9 +2,8 @@
 
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
-#include "logging/log_manager.h"
-#include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 
 #include <QStringList>
@@ -18,30 +17,14 @@
 
 namespace tavrolo::samplestore::testing {
 
-/// Keeps every log event of the test.
-class RecordingLogOutput final : public logging::LogOutput
-{
-public:
-    void output(const logging::LogEvent &event) override { events.push_back(event); }
-
-    std::vector<logging::LogEvent> events;
-};
-
 /// A temporary application folder, a recording logger and a sample store opened in it.
 class SampleStoreTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        logging::LogManager::instance().useLogger(
-            std::make_unique<logging::Logger>(logging::LogLevel::All, m_log));
-    }
-
     void TearDown() override
     {
         if (m_service)
             tavrolo::testing::awaitTask(m_service->close());
-        logging::LogManager::instance().reset();
     }
 
     /// The store of the test folder, initialised on first use.
@@ -71,31 +54,20 @@ protected:
     /// Messages logged at a level, in order.
     [[nodiscard]] QStringList messages(logging::LogLevel level) const
     {
-        QStringList result;
-        for (const auto &event : m_log->events) {
-            if (event.level == level)
-                result << event.message;
-        }
-        return result;
+        return m_log.messages(level);
     }
 
-    [[nodiscard]] QStringList allMessages() const
-    {
-        QStringList result;
-        for (const auto &event : m_log->events)
-            result << event.message;
-        return result;
-    }
+    [[nodiscard]] QStringList allMessages() const { return m_log.messages(); }
 
-    void clearLog() { m_log->events.clear(); }
+    void clearLog() { m_log.clear(); }
 
     tavrolo::testing::TempAppFolder m_folder;
-    std::shared_ptr<RecordingLogOutput> m_log = std::make_shared<RecordingLogOutput>();
+    tavrolo::testing::LogCapture m_log;
     std::shared_ptr<DuckDBService> m_service;
 };
 
 /// One store for a whole test suite (opening one costs far more than a test): each test starts
-/// with the listed tables emptied, a recording logger and its own service registry.
+/// with the listed tables emptied and a recording logger.
 class SharedSampleStoreTest : public ::testing::Test
 {
 protected:
@@ -120,16 +92,11 @@ protected:
         execute("DELETE FROM sleep_samples; DELETE FROM sleep_mapping; "
                 "DELETE FROM activity_samples; DELETE FROM activity_mapping; "
                 "DELETE FROM hr_samples; DELETE FROM met_samples; DELETE FROM step_samples;");
-        logging::LogManager::instance().useLogger(
-            std::make_unique<logging::Logger>(logging::LogLevel::All, m_log));
+        // The test's log starts after the emptying.
+        m_log.clear();
     }
 
-    void TearDown() override { logging::LogManager::instance().reset(); }
-
     [[nodiscard]] static std::shared_ptr<DuckDBService> store() { return *s_service; }
-
-    /// Registers the shared store in the test's registry.
-    void registerStore() { registry.put<AbstractDuckDbService>(store()); }
 
     static void execute(const char *sql)
     {
@@ -150,26 +117,14 @@ protected:
 
     [[nodiscard]] QStringList messages(logging::LogLevel level) const
     {
-        QStringList result;
-        for (const auto &event : m_log->events) {
-            if (event.level == level)
-                result << event.message;
-        }
-        return result;
+        return m_log.messages(level);
     }
 
-    [[nodiscard]] QStringList allMessages() const
-    {
-        QStringList result;
-        for (const auto &event : m_log->events)
-            result << event.message;
-        return result;
-    }
+    [[nodiscard]] QStringList allMessages() const { return m_log.messages(); }
 
-    void clearLog() { m_log->events.clear(); }
+    void clearLog() { m_log.clear(); }
 
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<RecordingLogOutput> m_log = std::make_shared<RecordingLogOutput>();
+    tavrolo::testing::LogCapture m_log;
 
 private:
     static inline tavrolo::testing::TempAppFolder *s_folder = nullptr;

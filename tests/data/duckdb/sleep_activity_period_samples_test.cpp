@@ -132,21 +132,20 @@ class StoredSamplesTest : public testing::SharedSampleStoreTest
 
 TEST_F(StoredSamplesTest, SavingHeartRateOnlyKeepsHrvAndDropsEmptyRows)
 {
-    registerStore();
     const SleepSampleKey key{QStringLiteral("oura"), QStringLiteral("n1")};
-    awaitTask(saveOuraSleepSamples({.sleepId = key.id,
+    awaitTask(saveOuraSleepSamples(store(),
+                                   {.sleepId = key.id,
                                     .heartRate = QStringLiteral("50,51,52"),
                                     .hrv = QStringLiteral("30"),
                                     .heartRateStart = sleepStart,
                                     .hrvStart = sleepStart,
                                     .heartRateInterval = 300,
-                                    .hrvInterval = 300},
-                                   registry));
-    awaitTask(saveOuraSleepSamples({.sleepId = key.id,
+                                    .hrvInterval = 300}));
+    awaitTask(saveOuraSleepSamples(store(),
+                                   {.sleepId = key.id,
                                     .heartRate = QStringLiteral("60"),
                                     .heartRateStart = sleepStart,
-                                    .heartRateInterval = 300},
-                                   registry));
+                                    .heartRateInterval = 300}));
 
     const SleepSamplesData data = awaitTask(getSleepSamplesFromDuckDB(store(), key));
     EXPECT_THAT(data.hrSamples.values, ElementsAre(60));
@@ -161,7 +160,7 @@ TEST_F(StoredSamplesTest, UnregisteredStoreRefusesSleepSeries)
 {
     try {
         awaitTask(
-            saveOuraSleepSamples({.sleepId = QStringLiteral("n1"), .phases = QString()}, registry));
+            saveOuraSleepSamples(nullptr, {.sleepId = QStringLiteral("n1"), .phases = QString()}));
         ADD_FAILURE() << "expected an unavailable store";
     } catch (const SleepSamplesStorageUnavailableException &error) {
         EXPECT_STREQ(error.what(), "DuckDB is not registered; sleep series cannot be stored");
@@ -170,17 +169,16 @@ TEST_F(StoredSamplesTest, UnregisteredStoreRefusesSleepSeries)
         allMessages(),
         Contains(QStringLiteral("DuckDB is not registered; sleep series cannot be stored")));
     // Nothing given: nothing to store, no store needed.
-    awaitTask(saveOuraSleepSamples({.sleepId = QStringLiteral("n1")}, registry));
+    awaitTask(saveOuraSleepSamples(nullptr, {.sleepId = QStringLiteral("n1")}));
 }
 
 TEST_F(StoredSamplesTest, ManySleepsReadInOneQueryWithDistinctKeys)
 {
-    registerStore();
-    awaitTask(saveGarminSleepSamples({.summaryId = QStringLiteral("g1"),
+    awaitTask(saveGarminSleepSamples(store(),
+                                     {.summaryId = QStringLiteral("g1"),
                                       .heartRate = QStringLiteral(R"({"0": 50})"),
                                       .sleepLevels = QStringLiteral(R"({"0": "deep"})"),
-                                      .start = sleepStart},
-                                     registry));
+                                      .start = sleepStart}));
     const SleepSampleKey garmin{QStringLiteral("garmin"), QStringLiteral("g1")};
     const SleepSampleKey missing{QStringLiteral("oura"), QStringLiteral("g1")};
     const auto entries = awaitTask(getMultipleSleepSamplesFromDuckDB(
@@ -196,40 +194,39 @@ TEST_F(StoredSamplesTest, ManySleepsReadInOneQueryWithDistinctKeys)
 
 TEST_F(StoredSamplesTest, SavingAPeriodDayTwiceKeepsOneRowPerSourceAndInstant)
 {
-    registerStore();
     const DateTime t = DateTime::local(2025, 3, 1, 12);
     for (const int bpm : {60, 70}) {
         awaitTask(saveHrSamples(
+            store(),
             {ContinuousHrData({{t, bpm}}, t.startOfDay(), QStringLiteral("oura")),
-             ContinuousHrData({{t, bpm + 1}}, t.startOfDay(), QStringLiteral("garmin"))},
-            registry));
-        awaitTask(saveStepSamples({{QStringLiteral("polar"), t, bpm + 0.9}}, registry));
-        awaitTask(saveMetSamples({{QStringLiteral("polar"), t, bpm / 10.0}}, registry));
+             ContinuousHrData({{t, bpm + 1}}, t.startOfDay(), QStringLiteral("garmin"))}));
+        awaitTask(saveStepSamples(store(), {{QStringLiteral("polar"), t, bpm + 0.9}}));
+        awaitTask(saveMetSamples(store(), {{QStringLiteral("polar"), t, bpm / 10.0}}));
     }
     EXPECT_EQ(queryInt("SELECT count(*) FROM hr_samples"), 2);
     EXPECT_EQ(queryInt("SELECT hr FROM hr_samples WHERE source = 1"), 70);
     EXPECT_EQ(queryInt("SELECT steps FROM step_samples"), 70);
     const auto steps =
-        awaitTask(getStepSamplesForRange(t, t.add(std::chrono::seconds(1)), registry));
+        awaitTask(getStepSamplesForRange(store(), t, t.add(std::chrono::seconds(1))));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].value, 70);
     EXPECT_TRUE(awaitTask(getMetSamplesForRange(
-                              t.add(std::chrono::seconds(1)), t.addCalendarDays(1), registry))
+                              store(), t.add(std::chrono::seconds(1)), t.addCalendarDays(1)))
                     .empty());
-    const auto hr = awaitTask(
-        getHrSamplesForRange(t, t.addCalendarDays(1), QStringLiteral("garmin"), registry));
+    const auto hr =
+        awaitTask(getHrSamplesForRange(store(), t, t.addCalendarDays(1), QStringLiteral("garmin")));
     ASSERT_EQ(hr.size(), 1u);
     EXPECT_EQ(hr[0].hr, 71);
 }
 
 TEST_F(StoredSamplesTest, HeartRateWithoutStoreFailsOnlyWithRows)
 {
-    awaitTask(saveHrSamples({}, registry));
+    awaitTask(saveHrSamples(nullptr, {}));
     awaitTask(saveContinuousHrSamples(
-        {ContinuousHrData({{sleepStart, 60}}, sleepStart, QStringLiteral("oura"))}, registry));
+        nullptr, {ContinuousHrData({{sleepStart, 60}}, sleepStart, QStringLiteral("oura"))}));
     try {
         awaitTask(saveHrSamples(
-            {ContinuousHrData({{sleepStart, 60}}, sleepStart, QStringLiteral("oura"))}, registry));
+            nullptr, {ContinuousHrData({{sleepStart, 60}}, sleepStart, QStringLiteral("oura"))}));
         ADD_FAILURE() << "expected a state error";
     } catch (const SampleStoreStateError &error) {
         EXPECT_STREQ(error.what(), "DuckDB is unavailable; HR samples cannot be stored");
@@ -238,7 +235,6 @@ TEST_F(StoredSamplesTest, HeartRateWithoutStoreFailsOnlyWithRows)
 
 TEST_F(StoredSamplesTest, ActivityDaysAreReadWithOneQueryOverTheirSpan)
 {
-    registerStore();
     execute("INSERT INTO activity_mapping VALUES (1, 0, 'd');"
             "INSERT INTO activity_samples (duckdb_activity_id, timestamp, steps) VALUES "
             "(1, '2025-03-01 00:00:00', 1), (1, '2025-03-02 12:00:00', 2), "
@@ -257,15 +253,14 @@ TEST_F(StoredSamplesTest, ActivityDaysAreReadWithOneQueryOverTheirSpan)
 
 TEST_F(StoredSamplesTest, ActivityDayIsReplacedAndAFailedWriteKeepsIt)
 {
-    registerStore();
     const DateTime start = DateTime::local(2025, 3, 1);
     const auto save = [&](const char *met) {
-        awaitTask(saveOuraActivitySamples({QStringLiteral("a1"),
+        awaitTask(saveOuraActivitySamples(store(),
+                                          {QStringLiteral("a1"),
                                            QString::fromUtf8(met),
                                            QStringLiteral(" High ,sleep"),
                                            start,
-                                           90.5},
-                                          registry));
+                                           90.5}));
     };
     save("1.2,x,0.9,2.0");
     EXPECT_EQ(queryInt("SELECT count(*) FROM activity_samples"), 4);

@@ -1,17 +1,10 @@
 #pragma once
 
 #include "data/storage/cloud_drive.h"
-#include "logging/log_manager.h"
+#include "support/file_io.h"
+#include "support/log_capture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStringList>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace tavrolo::icloud_backup::testing {
 
@@ -35,57 +28,5 @@ public:
 private:
     std::optional<QString> m_documents;
 };
-
-/// Keeps every log event of a test.
-class RecordingLogOutput final : public logging::LogOutput
-{
-public:
-    void output(const logging::LogEvent &event) override { events.push_back(event); }
-
-    std::vector<logging::LogEvent> events;
-};
-
-/// Installs a recording logger for the life of the object.
-class RecordedLog final
-{
-public:
-    RecordedLog()
-    {
-        logging::LogManager::instance().useLogger(
-            std::make_unique<logging::Logger>(logging::LogLevel::All, m_output));
-    }
-
-    ~RecordedLog() { logging::LogManager::instance().reset(); }
-
-    RecordedLog(const RecordedLog &) = delete;
-    RecordedLog &operator=(const RecordedLog &) = delete;
-
-    [[nodiscard]] QStringList messages(std::optional<logging::LogLevel> level = {}) const
-    {
-        QStringList result;
-        for (const auto &event : m_output->events) {
-            if (!level || event.level == *level)
-                result << event.message;
-        }
-        return result;
-    }
-
-private:
-    std::shared_ptr<RecordingLogOutput> m_output = std::make_shared<RecordingLogOutput>();
-};
-
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace tavrolo::icloud_backup::testing

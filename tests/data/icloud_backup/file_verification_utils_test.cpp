@@ -10,18 +10,18 @@
 namespace tavrolo::icloud_backup {
 namespace {
 
-using icloud_backup::testing::writeFile;
 using logging::LogLevel;
 using tavrolo::testing::awaitTask;
+using tavrolo::testing::readFileBytes;
+using tavrolo::testing::writeFile;
 using ::testing::Contains;
 using ::testing::IsEmpty;
-using testing::readFile;
 
 class FileVerificationTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    testing::RecordedLog log;
+    tavrolo::testing::LogCapture log;
 };
 
 TEST_F(FileVerificationTest, FreeFileIsReleasedAtOnceAndLeftUnchanged)
@@ -29,7 +29,7 @@ TEST_F(FileVerificationTest, FreeFileIsReleasedAtOnceAndLeftUnchanged)
     const QString path = dir.filePath(QStringLiteral("db"));
     writeFile(path, "content");
     EXPECT_TRUE(awaitTask(FileVerificationUtils::waitForFileHandleRelease(path)));
-    EXPECT_EQ(readFile(path), "content");
+    EXPECT_EQ(readFileBytes(path), "content");
     EXPECT_THAT(log.messages(LogLevel::Debug),
                 Contains(QStringLiteral("File handle released after 50ms")));
 }

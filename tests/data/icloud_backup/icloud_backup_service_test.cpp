@@ -14,9 +14,9 @@
 namespace tavrolo::icloud_backup {
 namespace {
 
-using icloud_backup::testing::writeFile;
 using logging::LogLevel;
 using tavrolo::testing::awaitTask;
+using tavrolo::testing::writeFile;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -55,7 +55,7 @@ protected:
     std::shared_ptr<platform::InMemoryPreferencesStore> preferences =
         std::make_shared<platform::InMemoryPreferencesStore>();
     runtime::ServiceRegistry registry;
-    testing::RecordedLog log;
+    tavrolo::testing::LogCapture log;
 };
 
 TEST_F(BackupServiceTest, WithoutCloudDriveNothingIsListedOrCreated)

@@ -296,7 +296,7 @@ public:
     ICloudBackupService service{
         std::make_shared<testing::FakeCloudDrive>(drive.path()), preferences, registry};
     ICloudBackupMetadata backup;
-    testing::RecordedLog log;
+    tavrolo::testing::LogCapture log;
 };
 
 TEST_F(RestoreTest, RestoreReplacesBothFilesAndReopensThem)
@@ -371,7 +371,7 @@ TEST_F(RestoreTest, BadBackupsAreRefusedBeforeAnyDatabaseCloses)
          [](RestoreTest &test) {
              const QString path = test.drive.filePath(QStringLiteral("Backups/") + stamp
                                                       + QStringLiteral(".sqlite"));
-             icloud_backup::testing::writeFile(path, QByteArray(4096, 'x'));
+             tavrolo::testing::writeFile(path, QByteArray(4096, 'x'));
              auto metadata = test.backup;
              metadata.dbChecksum = awaitTask(calculateFileChecksum(path));
              metadata.dbSizeBytes = 4096;
@@ -481,7 +481,7 @@ TEST_F(RestoreTest, InterruptedRestoreRecoversToOneWholePair)
 
 TEST_F(RestoreTest, JournalNamingFilesOutsideTheFolderIsRefused)
 {
-    icloud_backup::testing::writeFile(
+    tavrolo::testing::writeFile(
         app.filePath(QString::fromLatin1(RestoreJournal::fileName)),
         R"({"phase":"swapping","files":[{"database":"tavrolo.sqlite",)"
         R"("target":"../elsewhere","setAside":"../elsewhere.x","existed":false}]})");

@@ -186,7 +186,7 @@ TEST(RestoreOnLaunchTest, DecisionsFollowTheCheapestSettlingCheck)
 
 TEST(RestoreOnLaunchTest, WithoutCloudDriveOnlyTheFirstTwoLinesAreLogged)
 {
-    testing::RecordedLog log;
+    tavrolo::testing::LogCapture log;
     Situation situation{.available = false};
     auto sources = std::make_shared<FakeSources>(situation);
     RestoreICloudBackupOnLaunchUseCase useCase(

@@ -118,9 +118,7 @@ TEST_F(GenericSearchTest, SqlTextInTheTermIsOnlyAPattern)
 TEST_F(GenericSearchTest, ControllerPublishesTheResultsOnce)
 {
     storeSession(QStringLiteral("s1"), QStringLiteral("Running"), DateTime::local(2024, 5, 3, 8));
-    runtime::ServiceRegistry registry;
-    registry.put<database::TavroloDatabase>(m_database);
-    SearchController controller(registry);
+    SearchController controller(m_database, nullptr);
     int notifications = 0;
     QObject::connect(
         &controller.results, &runtime::RxNotifier::changed, [&notifications] { ++notifications; });

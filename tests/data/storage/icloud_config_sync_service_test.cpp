@@ -4,8 +4,8 @@
 #include "data/storage/cloud_drive.h"
 #include "data/storage/icloud_config_tombstones.h"
 #include "qt_printers.h"
-#include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/event_turns.h"
 #include "support/log_capture.h"
 
 #include <QDir>
@@ -22,6 +22,7 @@ namespace {
 
 using runtime::Milliseconds;
 using tavrolo::testing::awaitTask;
+using tavrolo::testing::settleEvents;
 
 /// A cloud drive whose documents folder is a temporary folder.
 class FakeCloudDrive final : public CloudDrive
@@ -116,32 +117,25 @@ protected:
     void SetUp() override
     {
         runtime::Clock::setShared(m_clock);
-        auto &registry = runtime::ServiceRegistry::instance();
-        registry.put<StorageLocationProvider>(m_location);
         ICloudConfigSyncDependencies dependencies;
         dependencies.mergeService = m_merges;
         dependencies.settingsDirectoryResolver = [this] { return resolveLocal(m_local.path()); };
+        // The drive is asked at each sync: a test connects it after the service is made.
+        dependencies.iCloudSettingsDirectoryResolver = [this] {
+            return getTavroloICloudSettingsDirectory(m_cloudDrive);
+        };
+        dependencies.storageLocationResolver = [location = m_location] {
+            return std::optional(location->storageLocation());
+        };
         dependencies.clock = m_clock;
         m_service = ICloudConfigSyncService::create(std::move(dependencies));
-        registry.put<ICloudConfigSyncService>(m_service);
     }
 
-    void TearDown() override
-    {
-        auto &registry = runtime::ServiceRegistry::instance();
-        registry.remove<ICloudConfigSyncService>();
-        registry.remove<StorageLocationProvider>();
-        registry.remove<CloudDrive>();
-        runtime::Clock::setShared({});
-    }
+    void TearDown() override { runtime::Clock::setShared({}); }
 
     static QCoro::Task<QString> resolveLocal(QString folder) { co_return folder; }
 
-    void useCloudDrive()
-    {
-        runtime::ServiceRegistry::instance().put<CloudDrive>(
-            std::make_shared<FakeCloudDrive>(m_drive.path()));
-    }
+    void useCloudDrive() { m_cloudDrive = std::make_shared<FakeCloudDrive>(m_drive.path()); }
 
     [[nodiscard]] QString cloudSettings() const
     {
@@ -153,18 +147,11 @@ protected:
         return QDir(m_local.path()).filePath(QString::fromUtf16(ICloudConfigTombstones::fileName));
     }
 
-    /// Lets queued events run without moving the m_clock.
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-        }
-    }
-
     QTemporaryDir m_local;
     QTemporaryDir m_drive;
     std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
     std::shared_ptr<FixedLocation> m_location = std::make_shared<FixedLocation>();
+    std::shared_ptr<CloudDrive> m_cloudDrive = std::make_shared<NullCloudDrive>();
     std::shared_ptr<RecordingMergeService> m_merges = std::make_shared<RecordingMergeService>();
     std::shared_ptr<ICloudConfigSyncService> m_service;
     tavrolo::testing::LogCapture m_logs;
@@ -176,7 +163,7 @@ TEST_F(ICloudConfigSyncServiceTest, OtherStorageLocationsDoNothingAndLogNothing)
     for (const auto where : {StorageLocation::DefaultLocation, StorageLocation::Custom}) {
         SCOPED_TRACE(static_cast<int>(where));
         m_location->current = where;
-        awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
+        awaitTask(m_service->markDeleted(u"dashboards"_qs, u"d1"_qs));
         EXPECT_EQ(awaitTask(m_service->pushToICloud()), std::nullopt);
         EXPECT_EQ(awaitTask(m_service->pullFromICloud()), std::nullopt);
         EXPECT_FALSE(QFileInfo::exists(localMarks()));
@@ -193,11 +180,11 @@ TEST_F(ICloudConfigSyncServiceTest, WithoutACloudDriveOnlyTheLocalMarkIsWritten)
     EXPECT_EQ(m_logs.messages(logging::LogLevel::Debug),
               QStringList{u"ICloudConfigSyncService: Skipping startup pull (no dirs resolved)"_qs});
 
-    awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
+    awaitTask(m_service->markDeleted(u"dashboards"_qs, u"d1"_qs));
     EXPECT_TRUE(QFileInfo::exists(localMarks()));
     EXPECT_EQ(m_clock->pendingTimers(), 1);
     m_clock->advance(Milliseconds(3000));
-    settle();
+    settleEvents();
     EXPECT_TRUE(m_merges->calls.empty());
 }
 
@@ -205,15 +192,15 @@ TEST_F(ICloudConfigSyncServiceTest, DeletionWithACloudDriveWritesTheMarkAndUploa
 {
     useCloudDrive();
     m_location->current = StorageLocation::ICloudDrive;
-    awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
+    awaitTask(m_service->markDeleted(u"dashboards"_qs, u"d1"_qs));
     EXPECT_TRUE(
         ICloudConfigTombstones::load(m_local.path()).at(u"dashboards"_qs).contains(u"d1"_qs));
 
     m_clock->advance(Milliseconds(2999));
-    settle();
+    settleEvents();
     EXPECT_TRUE(m_merges->calls.empty());
     m_clock->advance(Milliseconds(1));
-    settle();
+    settleEvents();
     ASSERT_EQ(m_merges->calls.size(), 1u);
     EXPECT_FALSE(m_merges->calls[0].intoLocal);
     EXPECT_EQ(m_merges->calls[0].cloud, cloudSettings());
@@ -228,18 +215,18 @@ TEST_F(ICloudConfigSyncServiceTest, BurstOfUploadRequestsGivesOnePushAfterTheLas
     useCloudDrive();
     m_location->current = StorageLocation::ICloudDrive;
     for (int i = 0; i < 10; ++i) {
-        ICloudConfigSyncService::maybeScheduleUpload();
+        m_service->scheduleUpload();
         m_clock->advance(Milliseconds(100));
     }
     // The last request came at 900 ms; the push is due at 3900 ms.
     m_clock->advance(Milliseconds(2899));
-    settle();
+    settleEvents();
     EXPECT_TRUE(m_merges->calls.empty());
     m_clock->advance(Milliseconds(1));
-    settle();
+    settleEvents();
     EXPECT_EQ(m_merges->calls.size(), 1u);
     m_clock->advance(Milliseconds(10000));
-    settle();
+    settleEvents();
     EXPECT_EQ(m_merges->calls.size(), 1u);
 }
 
@@ -249,7 +236,7 @@ TEST_F(ICloudConfigSyncServiceTest, UploadDueDuringAMergeIsMovedLater)
     m_location->current = StorageLocation::ICloudDrive;
     m_merges->holdNext = true;
     auto pull = m_service->pullFromICloud();
-    settle();
+    settleEvents();
     ASSERT_EQ(m_merges->calls.size(), 1u);
 
     EXPECT_EQ(awaitTask(m_service->pushToICloud()), std::nullopt);
@@ -265,7 +252,7 @@ TEST_F(ICloudConfigSyncServiceTest, UploadDueDuringAMergeIsMovedLater)
                               u"local mirror (conflicts=2)"_qs));
 
     m_clock->advance(Milliseconds(3000));
-    settle();
+    settleEvents();
     ASSERT_EQ(m_merges->calls.size(), 2u);
     EXPECT_FALSE(m_merges->calls[1].intoLocal);
 }
@@ -280,16 +267,6 @@ TEST_F(ICloudConfigSyncServiceTest, FailedMergeIsLoggedAndDoesNotBlockTheNext)
               QStringList{u"ICloudConfigSyncService: Debounced upload failed"_qs});
     EXPECT_EQ(m_logs.events().back().error, u"disk full"_qs);
     EXPECT_TRUE(awaitTask(m_service->pushToICloud()));
-}
-
-TEST_F(ICloudConfigSyncServiceTest, UnregisteredServiceIgnoresRequests)
-{
-    runtime::ServiceRegistry::instance().remove<ICloudConfigSyncService>();
-    m_location->current = StorageLocation::ICloudDrive;
-    ICloudConfigSyncService::maybeScheduleUpload();
-    awaitTask(ICloudConfigSyncService::maybeMarkDeleted(u"dashboards"_qs, u"d1"_qs));
-    EXPECT_FALSE(QFileInfo::exists(localMarks()));
-    EXPECT_EQ(m_clock->pendingTimers(), 0);
 }
 
 } // namespace

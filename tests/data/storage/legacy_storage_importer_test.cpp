@@ -4,9 +4,8 @@
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPromise>
+#include <QTest>
 #include <qcoro/qcorofuture.h>
 
 #include <gtest/gtest.h>
@@ -196,11 +195,7 @@ TEST_F(LegacyStorageImporterTest, TwoImportersOfOneKeyImportOnce)
     auto first = one.ensureImported();
     auto second = other.ensureImported();
     // Both have found no marker before either imports.
-    QElapsedTimer waited;
-    waited.start();
-    while (m_store.checks < 2 && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_store.checks >= 2; }, 10'000));
     ASSERT_EQ(m_store.checks, 2);
     m_store.gate->finish();
     awaitTask(std::move(first));

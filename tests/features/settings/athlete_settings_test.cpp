@@ -100,8 +100,7 @@ TEST_F(AthleteSettingsRepositoryTest, ASaveKeepsTheColumnsItDoesNotKnow)
 TEST_F(AthleteSettingsRepositoryTest, TheNotifierLoadsTheStoredSettingsOnce)
 {
     awaitTask(repository->saveSettings({.ftp = 260}));
-    runtime::ServiceRegistry::instance().put<AbstractAthleteSettingsRepository>(repository);
-    AthleteSettingsNotifier notifier;
+    AthleteSettingsNotifier notifier(repository);
     int changes = 0;
     QObject::connect(&notifier, &AthleteSettingsNotifier::changed, [&] { ++changes; });
     EXPECT_FALSE(notifier.isLoaded());
@@ -135,22 +134,28 @@ public:
 
 TEST_F(AthleteSettingsRepositoryTest, AFailedLoadCountsAsLoadedOnTheDefaults)
 {
-    runtime::ServiceRegistry::instance().put<AbstractAthleteSettingsRepository>(
-        std::make_shared<FailingRepository>());
-    const auto notifier = AthleteSettingsNotifier::withDefaults();
-    bool notified = false;
-    QObject::connect(notifier.get(), &AthleteSettingsNotifier::changed, [&] { notified = true; });
+    // A repository that fails, and none at all.
+    for (const auto &failing : std::vector<std::shared_ptr<AbstractAthleteSettingsRepository>>{
+             std::make_shared<FailingRepository>(), nullptr}) {
+        SCOPED_TRACE(failing ? "failing repository" : "no repository");
+        log.clear();
+        const auto notifier = AthleteSettingsNotifier::withDefaults(failing);
+        bool notified = false;
+        QObject::connect(
+            notifier.get(), &AthleteSettingsNotifier::changed, [&] { notified = true; });
 
-    // Reading before any load starts the load.
-    EXPECT_EQ(notifier->settings(), AthleteSettings::defaultSettings());
-    tavrolo::testing::awaitTask(notifier->initialize());
-    QCoreApplication::processEvents();
+        // Reading before any load starts the load.
+        EXPECT_EQ(notifier->settings(), AthleteSettings::defaultSettings());
+        tavrolo::testing::awaitTask(notifier->initialize());
+        QCoreApplication::processEvents();
 
-    EXPECT_TRUE(notifier->isLoaded());
-    EXPECT_TRUE(notified);
-    EXPECT_EQ(notifier->settings(), AthleteSettings::defaultSettings());
-    EXPECT_TRUE(log.messages(logging::LogLevel::Warning)
-                    .contains(QStringLiteral("Failed to load athlete settings, using defaults")));
+        EXPECT_TRUE(notifier->isLoaded());
+        EXPECT_TRUE(notified);
+        EXPECT_EQ(notifier->settings(), AthleteSettings::defaultSettings());
+        EXPECT_TRUE(
+            log.messages(logging::LogLevel::Warning)
+                .contains(QStringLiteral("Failed to load athlete settings, using defaults")));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tavrolo_fit_tool/fit/fit_file_builder.h"
 
 #include "fit_record_walker.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/messages/file_id_message.h"
 #include "tavrolo_fit_tool/fit/messages/schedule_message.h"
@@ -276,8 +277,8 @@ TEST(FitFileBuilder, RecordedWorkoutsRebuildToTheSameValues)
                              "python-fitparse/WorkoutRepeatSteps.fit"}) {
         SCOPED_TRACE(path);
         TAVROLO_REQUIRE_FIXTURE(QString::fromUtf8(path));
-        const auto source = FitFile::fromBytes(
-            testing::readFile(tavrolo::testing::fixturePath(QString::fromUtf8(path))));
+        const auto source = FitFile::fromBytes(tavrolo::testing::readFileByteVector(
+            tavrolo::testing::fixturePath(QString::fromUtf8(path))));
         ASSERT_TRUE(source.has_value()) << source.error().toString();
         FitFileBuilder builder;
         for (const auto &record : source->records()) {

@@ -1,6 +1,7 @@
 #include "tavrolo_fit_tool/fit/fit_file.h"
 
 #include "fit_record_walker.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/messages/file_id_message.h"
 #include "tavrolo_fit_tool/fit/messages/lap_message.h"
@@ -70,7 +71,7 @@ TEST(FitFile, EveryUndamagedFixtureDecodesEverySegment)
     int decoded = 0;
     while (it.hasNext()) {
         const QString path = it.next();
-        const Bytes bytes = testing::readFile(path);
+        const Bytes bytes = tavrolo::testing::readFileByteVector(path);
         const auto files = FitFile::fromChainedBytes(bytes);
         if (testing::damagedRecordings.contains(QFileInfo(path).fileName())) {
             continue;
@@ -126,8 +127,8 @@ TEST(FitFile, DamagedFixturesEndInTypedErrors)
         TAVROLO_REQUIRE_FIXTURE(QString::fromUtf8(c.path));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
-        const Bytes bytes =
-            testing::readFile(tavrolo::testing::fixturePath(QString::fromUtf8(c.path)));
+        const Bytes bytes = tavrolo::testing::readFileByteVector(
+            tavrolo::testing::fixturePath(QString::fromUtf8(c.path)));
         ASSERT_FALSE(bytes.empty());
         const auto first = FitFile::fromBytes(bytes);
         if (c.first) {
@@ -319,8 +320,8 @@ namespace {
 TEST(FitFile, MutatedRecordingsEndInAValueOrAnError)
 {
     TAVROLO_REQUIRE_FIXTURE("python-fitparse/Activity.fit");
-    const Bytes seed =
-        testing::readFile(tavrolo::testing::fixturePath("python-fitparse/Activity.fit"));
+    const Bytes seed = tavrolo::testing::readFileByteVector(
+        tavrolo::testing::fixturePath("python-fitparse/Activity.fit"));
     ASSERT_FALSE(seed.empty());
     std::uint32_t state = 12345;
     const auto next = [&state] {

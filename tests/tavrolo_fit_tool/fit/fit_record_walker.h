@@ -13,7 +13,6 @@
 #include "tavrolo_fit_tool/fit/record_header.h"
 #include "tavrolo_fit_tool/fit/utils/crc.h"
 
-#include <QFile>
 #include <QString>
 
 #include <map>
@@ -62,16 +61,6 @@ struct WalkedFile
 
     [[nodiscard]] bool isValid() const { return !error && calculatedCrc == storedCrc; }
 };
-
-inline Bytes readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray data = file.readAll();
-    return Bytes(data.begin(), data.end());
-}
 
 /// Files a field description's developer field as a reader does.
 inline FitStatus registerDescription(const DataMessage &message, DeveloperFieldRegistry &registry)

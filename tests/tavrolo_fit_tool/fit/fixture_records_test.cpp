@@ -1,4 +1,5 @@
 #include "fit_record_walker.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "support/log_capture.h"
 
@@ -13,13 +14,13 @@
 namespace tavrolo::fit {
 namespace {
 
-using testing::readFile;
+using tavrolo::testing::readFileByteVector;
 using testing::walkChain;
 using testing::WalkedFile;
 
 Bytes fixture(const char *relative)
 {
-    return readFile(tavrolo::testing::fixturePath(QString::fromUtf8(relative)));
+    return readFileByteVector(tavrolo::testing::fixturePath(QString::fromUtf8(relative)));
 }
 
 QStringList allFitFixtures()
@@ -47,7 +48,7 @@ TEST(FixtureRecords, EveryUndamagedFileWalksWithVerifiedCrcs)
             continue;
         }
         SCOPED_TRACE(name.toStdString());
-        const auto files = walkChain(readFile(path));
+        const auto files = walkChain(readFileByteVector(path));
         ASSERT_FALSE(files.empty());
         for (const auto &file : files) {
             EXPECT_FALSE(file.error) << file.error->toString();

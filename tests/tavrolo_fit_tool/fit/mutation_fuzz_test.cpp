@@ -1,4 +1,5 @@
 #include "fit_record_walker.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 namespace tavrolo::fit {
 namespace {
 
-using testing::readFile;
+using tavrolo::testing::readFileByteVector;
 using testing::walkChain;
 
 // Touches every value of every decoded record the way a caller would, so lazily decoded paths
@@ -82,7 +83,8 @@ void expectMutantsEndInValuesOrTypedErrors(const std::vector<const char *> &seed
     std::size_t runs = 0;
     for (const char *seedPath : seeds) {
         SCOPED_TRACE(seedPath);
-        const Bytes seed = readFile(tavrolo::testing::fixturePath(QString::fromUtf8(seedPath)));
+        const Bytes seed =
+            readFileByteVector(tavrolo::testing::fixturePath(QString::fromUtf8(seedPath)));
         ASSERT_FALSE(seed.empty());
         for (int iteration = 0; iteration < 400; ++iteration) {
             const Bytes bytes = mutate(seed, random);
@@ -118,7 +120,7 @@ TEST(MutationFuzz, MutatedCorpusRecordingsEndInValuesOrTypedErrors)
 TEST(MutationFuzz, EveryTruncationOfARecordedFileFails)
 {
     const Bytes seed =
-        readFile(tavrolo::testing::fixturePath("python-fitparse/garmin-fenix-5-run.fit"));
+        readFileByteVector(tavrolo::testing::fixturePath("python-fitparse/garmin-fenix-5-run.fit"));
     ASSERT_FALSE(seed.empty());
     for (std::size_t length = 0; length < seed.size(); ++length) {
         SCOPED_TRACE(length);

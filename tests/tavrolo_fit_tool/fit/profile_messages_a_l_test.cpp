@@ -2,6 +2,7 @@
 // sensor messages of the profile, read from hand-built records.
 
 #include "fit_record_walker.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/data_message.h"
 #include "tavrolo_fit_tool/fit/fit_file.h"
@@ -651,7 +652,7 @@ TEST(ProfileMessagesAToL, RecordedFilesDecodeTheirProfileFields)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const auto files = FitFile::fromChainedBytes(testing::readFile(path));
+        const auto files = FitFile::fromChainedBytes(tavrolo::testing::readFileByteVector(path));
         if (!files) {
             continue; // a damaged recording; its errors are tested with the file decoder
         }

@@ -4,6 +4,7 @@
 // recordings hold of them.
 
 #include "fit_record_walker.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/data_message.h"
 #include "tavrolo_fit_tool/fit/fit_file.h"
@@ -718,8 +719,8 @@ TEST(ProfileMessagesMZ, RecordedFilesDecodeTheirProfileFields)
     std::vector<MonitoringMessage> monitoring;
     for (const char *path : paths) {
         SCOPED_TRACE(path);
-        const Bytes bytes =
-            testing::readFile(tavrolo::testing::fixturePath(QString::fromUtf8(path)));
+        const Bytes bytes = tavrolo::testing::readFileByteVector(
+            tavrolo::testing::fixturePath(QString::fromUtf8(path)));
         ASSERT_FALSE(bytes.empty());
         const auto files = FitFile::fromChainedBytes(bytes);
         ASSERT_TRUE(files.isSuccess()) << files.error().toString();

@@ -1,9 +1,8 @@
 #include "tavrolo_fit_tool/fit_parsers/monitoring_parser.h"
 
 #include "health_fit_builder.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -126,10 +125,9 @@ TEST(MonitoringParser, EveryTruncationEndsInAValueNotACrash)
 TEST(MonitoringParser, TheRecordedMonitoringFixtureParses)
 {
     TAVROLO_REQUIRE_FIXTURE("python-fitparse/MonitoringFile.fit");
-    QFile file(tavrolo::testing::fixturePath(QStringLiteral("python-fitparse/MonitoringFile.fit")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const auto data = file.readAll();
-    const fit::Bytes bytes(data.begin(), data.end());
+    const fit::Bytes bytes = tavrolo::testing::readFileByteVector(
+        tavrolo::testing::fixturePath(QStringLiteral("python-fitparse/MonitoringFile.fit")));
+    ASSERT_FALSE(bytes.empty());
     const auto day = parseDailyActivity(bytes);
     ASSERT_TRUE(day);
     EXPECT_TRUE(day->summaryId.startsWith(u"garmin_activity_"));

@@ -4,7 +4,6 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/integration_codes.h"
 #include "data/duckdb/sample_store_error.h"
-#include "data/duckdb/sample_store_lookup.h"
 #include "data/duckdb/sample_time.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
@@ -131,10 +130,9 @@ std::int64_t wallClockMidnight(const DateTime &day)
 } // namespace
 
 QCoro::Task<std::map<DateTime, std::vector<ActivitySampleEntry>>> getActivitySamplesForRange(
-    DateTime start, DateTime end, QString source, runtime::ServiceRegistry &registry)
+    std::shared_ptr<AbstractDuckDbService> service, DateTime start, DateTime end, QString source)
 {
     std::map<DateTime, std::vector<ActivitySampleEntry>> days;
-    const auto service = registeredSampleStore(registry);
     if (!service) {
         logging::getLogger().debug(
             QStringLiteral("DuckDB service not registered - returning empty activity samples"));

@@ -2,7 +2,6 @@
 
 #include "common/date_time.h"
 #include "data/duckdb/activity/activity_sample_types.h"
-#include "runtime/service_registry.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -27,14 +26,13 @@ struct ActivitySampleEntry
 
 /// Every stored value of one source with start <= time < end (wall-clock bounds: the fields of
 /// the date-times as given), grouped by calendar day (local midnight), in time order. A row
-/// without values still gives its day an empty list. Empty without an open store or on a
-/// failed query.
+/// without values still gives its day an empty list. Empty without an open store (a null
+/// service is none) or on a failed query.
 QCoro::Task<std::map<common::DateTime, std::vector<ActivitySampleEntry>>>
-getActivitySamplesForRange(
-    common::DateTime start,
-    common::DateTime end,
-    QString source,
-    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+getActivitySamplesForRange(std::shared_ptr<AbstractDuckDbService> service,
+                           common::DateTime start,
+                           common::DateTime end,
+                           QString source);
 
 /// MET, class, step and heart-rate samples of one source for each requested calendar day
 /// (key: local midnight), read with one query from the earliest to the day after the latest.

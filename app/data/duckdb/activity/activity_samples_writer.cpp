@@ -6,7 +6,6 @@
 #include "data/duckdb/json_object_entries.h"
 #include "data/duckdb/mapping/id_mapping.h"
 #include "data/duckdb/sample_store_error.h"
-#include "data/duckdb/sample_store_lookup.h"
 #include "data/duckdb/sample_time.h"
 #include "data/duckdb/series_text.h"
 #include "logging/log_manager.h"
@@ -323,10 +322,9 @@ ActivitySampleWriteBatch polarActivitySampleBatch(const PolarActivitySeries &ser
     return batch;
 }
 
-QCoro::Task<void> saveActivitySampleBatch(ActivitySampleWriteBatch batch,
-                                          runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveActivitySampleBatch(std::shared_ptr<AbstractDuckDbService> service,
+                                          ActivitySampleWriteBatch batch)
 {
-    const auto service = registeredSampleStore(registry);
     if (!service) {
         logging::getLogger().debug(
             QStringLiteral("DuckDB service not registered - skipping activity samples write"));
@@ -351,22 +349,22 @@ QCoro::Task<void> saveActivitySampleBatch(ActivitySampleWriteBatch batch,
     }
 }
 
-QCoro::Task<void> saveGarminActivitySamples(GarminActivitySeries series,
-                                            runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveGarminActivitySamples(std::shared_ptr<AbstractDuckDbService> service,
+                                            GarminActivitySeries series)
 {
-    co_await saveActivitySampleBatch(garminActivitySampleBatch(series), registry);
+    co_await saveActivitySampleBatch(std::move(service), garminActivitySampleBatch(series));
 }
 
-QCoro::Task<void> saveOuraActivitySamples(OuraActivitySeries series,
-                                          runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveOuraActivitySamples(std::shared_ptr<AbstractDuckDbService> service,
+                                          OuraActivitySeries series)
 {
-    co_await saveActivitySampleBatch(ouraActivitySampleBatch(series), registry);
+    co_await saveActivitySampleBatch(std::move(service), ouraActivitySampleBatch(series));
 }
 
-QCoro::Task<void> savePolarActivitySamples(PolarActivitySeries series,
-                                           runtime::ServiceRegistry &registry)
+QCoro::Task<void> savePolarActivitySamples(std::shared_ptr<AbstractDuckDbService> service,
+                                           PolarActivitySeries series)
 {
-    co_await saveActivitySampleBatch(polarActivitySampleBatch(series), registry);
+    co_await saveActivitySampleBatch(std::move(service), polarActivitySampleBatch(series));
 }
 
 } // namespace tavrolo::samplestore

@@ -2,14 +2,16 @@
 
 #include "common/date_time.h"
 #include "data/duckdb/activity/activity_sample_types.h"
-#include "runtime/service_registry.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace tavrolo::samplestore {
+
+class AbstractDuckDbService;
 
 /// A Garmin daily-activity record's heart rate: a JSON object from the offset in seconds
 /// since the day's start to bpm. The day starts at startTimeInSeconds; its wall-clock midnight
@@ -49,20 +51,16 @@ garminActivitySampleBatch(const GarminActivitySeries &series);
 [[nodiscard]] ActivitySampleWriteBatch polarActivitySampleBatch(const PolarActivitySeries &series);
 
 /// Replaces the record's stored samples by the batch's, delete and insert in one transaction.
-/// Without a registered or open store it skips; a failed write is logged as a warning and the
-/// earlier samples stay.
-QCoro::Task<void>
-saveActivitySampleBatch(ActivitySampleWriteBatch batch,
-                        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+/// Without a store (a null service) or an open one it skips; a failed write is logged as a
+/// warning and the earlier samples stay.
+QCoro::Task<void> saveActivitySampleBatch(std::shared_ptr<AbstractDuckDbService> service,
+                                          ActivitySampleWriteBatch batch);
 
-QCoro::Task<void> saveGarminActivitySamples(
-    GarminActivitySeries series,
-    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
-QCoro::Task<void>
-saveOuraActivitySamples(OuraActivitySeries series,
-                        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
-QCoro::Task<void>
-savePolarActivitySamples(PolarActivitySeries series,
-                         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+QCoro::Task<void> saveGarminActivitySamples(std::shared_ptr<AbstractDuckDbService> service,
+                                            GarminActivitySeries series);
+QCoro::Task<void> saveOuraActivitySamples(std::shared_ptr<AbstractDuckDbService> service,
+                                          OuraActivitySeries series);
+QCoro::Task<void> savePolarActivitySamples(std::shared_ptr<AbstractDuckDbService> service,
+                                           PolarActivitySeries series);
 
 } // namespace tavrolo::samplestore

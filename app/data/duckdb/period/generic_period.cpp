@@ -55,8 +55,8 @@ std::vector<ContinuousHrData> groupHeartRate(const std::vector<GenericPeriodEnti
     return days;
 }
 
-QCoro::Task<void> saveToSpecializedTables(std::vector<GenericPeriodEntity> entities,
-                                          runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveToSpecializedTables(std::shared_ptr<AbstractDuckDbService> service,
+                                          std::vector<GenericPeriodEntity> entities)
 {
     std::vector<GenericPeriodEntity> heartRate;
     std::vector<PeriodSample> met;
@@ -76,13 +76,13 @@ QCoro::Task<void> saveToSpecializedTables(std::vector<GenericPeriodEntity> entit
         }
     }
     if (!heartRate.empty()) {
-        co_await saveHrSamples(groupHeartRate(heartRate), registry);
+        co_await saveHrSamples(service, groupHeartRate(heartRate));
     }
     if (!met.empty()) {
-        co_await saveMetSamples(std::move(met), registry);
+        co_await saveMetSamples(service, std::move(met));
     }
     if (!steps.empty()) {
-        co_await saveStepSamples(std::move(steps), registry);
+        co_await saveStepSamples(service, std::move(steps));
     }
 }
 
@@ -101,11 +101,11 @@ QString toString(GenericPeriodType type)
     return {};
 }
 
-QCoro::Task<void> saveGenericPeriod(std::vector<GenericPeriodEntity> entities,
-                                    runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveGenericPeriod(std::shared_ptr<AbstractDuckDbService> service,
+                                    std::vector<GenericPeriodEntity> entities)
 {
     try {
-        co_await saveToSpecializedTables(std::move(entities), registry);
+        co_await saveToSpecializedTables(std::move(service), std::move(entities));
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("Failed to save generic period samples to DuckDB"),

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "runtime/service_registry.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <vector>
 
 namespace tavrolo::samplestore {
+
+class AbstractDuckDbService;
 
 enum class GenericPeriodType { HeartRate, Met, Steps };
 
@@ -30,8 +32,7 @@ struct GenericPeriodEntity
 /// saveHrSamples), then MET, then steps; a kind without readings is skipped. A heart rate that
 /// is not a finite number is dropped. Throws what a writer passes on, after logging
 /// "Failed to save generic period samples to DuckDB".
-QCoro::Task<void>
-saveGenericPeriod(std::vector<GenericPeriodEntity> entities,
-                  runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+QCoro::Task<void> saveGenericPeriod(std::shared_ptr<AbstractDuckDbService> service,
+                                    std::vector<GenericPeriodEntity> entities);
 
 } // namespace tavrolo::samplestore

@@ -87,11 +87,10 @@ QCoro::Task<void> writeHrRows(std::shared_ptr<AbstractDuckDbService> service,
 } // namespace
 
 QCoro::Task<std::map<DateTime, std::vector<HrSample>>>
-getHrSamplesByDate(DateTime start, DateTime end, runtime::ServiceRegistry &registry)
+getHrSamplesByDate(std::shared_ptr<AbstractDuckDbService> service, DateTime start, DateTime end)
 {
-    const auto service = openSampleStore(registry);
     std::map<DateTime, std::vector<HrSample>> days;
-    if (!service) {
+    if (!isOpenSampleStore(service)) {
         co_return days;
     }
     std::vector<PeriodRow> rows;
@@ -110,14 +109,11 @@ getHrSamplesByDate(DateTime start, DateTime end, runtime::ServiceRegistry &regis
     co_return days;
 }
 
-QCoro::Task<std::vector<HrSample>> getHrSamplesForRange(DateTime start,
-                                                        DateTime end,
-                                                        QString source,
-                                                        runtime::ServiceRegistry &registry)
+QCoro::Task<std::vector<HrSample>> getHrSamplesForRange(
+    std::shared_ptr<AbstractDuckDbService> service, DateTime start, DateTime end, QString source)
 {
-    const auto service = openSampleStore(registry);
     std::vector<HrSample> samples;
-    if (!service) {
+    if (!isOpenSampleStore(service)) {
         co_return samples;
     }
     std::vector<PeriodRow> rows;
@@ -137,26 +133,24 @@ QCoro::Task<std::vector<HrSample>> getHrSamplesForRange(DateTime start,
     co_return samples;
 }
 
-QCoro::Task<void> saveHrSamples(std::vector<ContinuousHrData> days,
-                                runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveHrSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                std::vector<ContinuousHrData> days)
 {
     std::vector<PeriodRow> rows = hrRows(days);
     if (rows.empty()) {
         co_return;
     }
-    auto service = openSampleStore(registry);
-    if (!service) {
+    if (!isOpenSampleStore(service)) {
         throw SampleStoreStateError("DuckDB is unavailable; HR samples cannot be stored");
     }
     co_await writeHrRows(
         std::move(service), std::move(rows), QStringLiteral("Failed to save HR samples to DuckDB"));
 }
 
-QCoro::Task<void> saveContinuousHrSamples(std::vector<ContinuousHrData> days,
-                                          runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveContinuousHrSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                          std::vector<ContinuousHrData> days)
 {
-    auto service = openSampleStore(registry);
-    if (!service) {
+    if (!isOpenSampleStore(service)) {
         co_return;
     }
     std::vector<PeriodRow> rows = hrRows(days);

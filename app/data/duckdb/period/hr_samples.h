@@ -2,16 +2,18 @@
 
 #include "common/date_time.h"
 #include "data/duckdb/period/continuous_hr_data.h"
-#include "runtime/service_registry.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tavrolo::samplestore {
+
+class AbstractDuckDbService;
 
 /// One stored continuous heart-rate sample; the time is a UTC instant.
 struct HrSample
@@ -24,30 +26,27 @@ struct HrSample
 };
 
 /// Apple Health heart rate with start <= instant < end, grouped by the local calendar day of
-/// each instant (key: local midnight). Empty without an open store or on a failed query.
-QCoro::Task<std::map<common::DateTime, std::vector<HrSample>>>
-getHrSamplesByDate(common::DateTime start,
-                   common::DateTime end,
-                   runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+/// each instant (key: local midnight). Empty without an open store (a null service is none) or
+/// on a failed query.
+QCoro::Task<std::map<common::DateTime, std::vector<HrSample>>> getHrSamplesByDate(
+    std::shared_ptr<AbstractDuckDbService> service, common::DateTime start, common::DateTime end);
 
 /// One source's heart rate with start <= instant < end, in time order. Empty without an open
 /// store or on a failed query.
 QCoro::Task<std::vector<HrSample>>
-getHrSamplesForRange(common::DateTime start,
+getHrSamplesForRange(std::shared_ptr<AbstractDuckDbService> service,
+                     common::DateTime start,
                      common::DateTime end,
-                     QString source,
-                     runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+                     QString source);
 
-/// Upserts the samples as UTC instants in one transaction. Without samples nothing is looked
-/// up; without an open store throws SampleStoreStateError
+/// Upserts the samples as UTC instants in one transaction. Without samples the store is not
+/// needed; without an open store throws SampleStoreStateError
 /// "DuckDB is unavailable; HR samples cannot be stored".
-QCoro::Task<void>
-saveHrSamples(std::vector<ContinuousHrData> days,
-              runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+QCoro::Task<void> saveHrSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                std::vector<ContinuousHrData> days);
 
 /// As saveHrSamples, but without an open store it does nothing.
-QCoro::Task<void>
-saveContinuousHrSamples(std::vector<ContinuousHrData> days,
-                        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+QCoro::Task<void> saveContinuousHrSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                          std::vector<ContinuousHrData> days);
 
 } // namespace tavrolo::samplestore

@@ -38,17 +38,15 @@ QString text(const char16_t *value)
     return QString::fromUtf16(value);
 }
 
-/// The open store; a lookup failure is logged and treated as no store.
-std::shared_ptr<AbstractDuckDbService> lookUpStore(runtime::ServiceRegistry &registry)
+/// The store when it is open, else null; a missing store is logged.
+std::shared_ptr<AbstractDuckDbService>
+openPeriodStore(std::shared_ptr<AbstractDuckDbService> service)
 {
-    try {
-        auto service = registry.find<AbstractDuckDbService>();
-        return service->isInitialized() ? service : nullptr;
-    } catch (...) {
-        logging::getLogger().debug(QStringLiteral("DuckDB service not available: ")
-                                   + runtime::describeError(std::current_exception()).message);
+    if (!service) {
+        logging::getLogger().debug(QStringLiteral("DuckDB service not available"));
         return nullptr;
     }
+    return service->isInitialized() ? service : nullptr;
 }
 
 std::function<std::size_t(Connection &)> upsertJob(const PeriodKind &kind,
@@ -86,10 +84,12 @@ std::vector<PeriodRow> toRows(const PeriodKind &kind, const std::vector<PeriodSa
     return rows;
 }
 
-QCoro::Task<std::vector<PeriodSample>>
-readRange(const PeriodKind &kind, DateTime start, DateTime end, runtime::ServiceRegistry &registry)
+QCoro::Task<std::vector<PeriodSample>> readRange(const PeriodKind &kind,
+                                                 std::shared_ptr<AbstractDuckDbService> store,
+                                                 DateTime start,
+                                                 DateTime end)
 {
-    const auto service = lookUpStore(registry);
+    const auto service = openPeriodStore(std::move(store));
     std::vector<PeriodSample> samples;
     if (!service) {
         logging::getLogger().debug(
@@ -114,11 +114,12 @@ readRange(const PeriodKind &kind, DateTime start, DateTime end, runtime::Service
     co_return samples;
 }
 
-QCoro::Task<void>
-save(const PeriodKind &kind, std::vector<PeriodSample> samples, runtime::ServiceRegistry &registry)
+QCoro::Task<void> save(const PeriodKind &kind,
+                       std::shared_ptr<AbstractDuckDbService> store,
+                       std::vector<PeriodSample> samples)
 {
     const QString noun = text(kind.noun);
-    if (const auto service = lookUpStore(registry)) {
+    if (const auto service = openPeriodStore(std::move(store))) {
         std::vector<PeriodRow> rows = toRows(kind, samples);
         const std::size_t count = rows.size();
         try {
@@ -140,27 +141,27 @@ save(const PeriodKind &kind, std::vector<PeriodSample> samples, runtime::Service
 } // namespace
 
 QCoro::Task<std::vector<PeriodSample>>
-getStepSamplesForRange(DateTime start, DateTime end, runtime::ServiceRegistry &registry)
+getStepSamplesForRange(std::shared_ptr<AbstractDuckDbService> service, DateTime start, DateTime end)
 {
-    return readRange(stepKind, start, end, registry);
+    return readRange(stepKind, std::move(service), start, end);
 }
 
 QCoro::Task<std::vector<PeriodSample>>
-getMetSamplesForRange(DateTime start, DateTime end, runtime::ServiceRegistry &registry)
+getMetSamplesForRange(std::shared_ptr<AbstractDuckDbService> service, DateTime start, DateTime end)
 {
-    return readRange(metKind, start, end, registry);
+    return readRange(metKind, std::move(service), start, end);
 }
 
-QCoro::Task<void> saveStepSamples(std::vector<PeriodSample> samples,
-                                  runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveStepSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                  std::vector<PeriodSample> samples)
 {
-    return save(stepKind, std::move(samples), registry);
+    return save(stepKind, std::move(service), std::move(samples));
 }
 
-QCoro::Task<void> saveMetSamples(std::vector<PeriodSample> samples,
-                                 runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveMetSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                 std::vector<PeriodSample> samples)
 {
-    return save(metKind, std::move(samples), registry);
+    return save(metKind, std::move(service), std::move(samples));
 }
 
 } // namespace tavrolo::samplestore

@@ -5,7 +5,6 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/job_log.h"
 #include "data/duckdb/mapping/id_mapping.h"
-#include "data/duckdb/sample_store_lookup.h"
 #include "data/duckdb/sleep/sleep_series_parsers.h"
 #include "logging/log_manager.h"
 
@@ -101,9 +100,8 @@ std::function<void(Connection &)> writeJob(std::shared_ptr<const SleepSampleWrit
     return [batch = std::move(batch)](Connection &connection) { writeBatch(connection, *batch); };
 }
 
-std::shared_ptr<AbstractDuckDbService> requireStore(runtime::ServiceRegistry &registry)
+void requireOpenStore(const std::shared_ptr<AbstractDuckDbService> &service)
 {
-    auto service = registeredSampleStore(registry);
     const char *problem = nullptr;
     if (!service) {
         problem = "DuckDB is not registered; sleep series cannot be stored";
@@ -114,7 +112,6 @@ std::shared_ptr<AbstractDuckDbService> requireStore(runtime::ServiceRegistry &re
         logging::getLogger().warning(QString::fromUtf8(problem));
         throw SleepSamplesStorageUnavailableException(problem);
     }
-    return service;
 }
 
 } // namespace
@@ -181,31 +178,33 @@ SleepSampleWriteBatch polarSleepSampleBatch(const PolarSleepSeries &series)
     return batch;
 }
 
-QCoro::Task<void> saveSleepSampleBatch(SleepSampleWriteBatch batch,
-                                       runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveSleepSampleBatch(std::shared_ptr<AbstractDuckDbService> service,
+                                       SleepSampleWriteBatch batch)
 {
     if (!batch.hasChanges()) {
         co_return;
     }
-    const auto service = requireStore(registry);
+    requireOpenStore(service);
     co_await service->executeInTransaction(
         writeJob(std::make_shared<const SleepSampleWriteBatch>(std::move(batch))));
 }
 
-QCoro::Task<void> saveOuraSleepSamples(OuraSleepSeries series, runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveOuraSleepSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                       OuraSleepSeries series)
 {
-    co_await saveSleepSampleBatch(ouraSleepSampleBatch(series), registry);
+    co_await saveSleepSampleBatch(std::move(service), ouraSleepSampleBatch(series));
 }
 
-QCoro::Task<void> saveGarminSleepSamples(GarminSleepSeries series,
-                                         runtime::ServiceRegistry &registry)
+QCoro::Task<void> saveGarminSleepSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                         GarminSleepSeries series)
 {
-    co_await saveSleepSampleBatch(garminSleepSampleBatch(series), registry);
+    co_await saveSleepSampleBatch(std::move(service), garminSleepSampleBatch(series));
 }
 
-QCoro::Task<void> savePolarSleepSamples(PolarSleepSeries series, runtime::ServiceRegistry &registry)
+QCoro::Task<void> savePolarSleepSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                        PolarSleepSeries series)
 {
-    co_await saveSleepSampleBatch(polarSleepSampleBatch(series), registry);
+    co_await saveSleepSampleBatch(std::move(service), polarSleepSampleBatch(series));
 }
 
 } // namespace tavrolo::samplestore

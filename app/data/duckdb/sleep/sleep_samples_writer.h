@@ -2,14 +2,16 @@
 
 #include "common/date_time.h"
 #include "data/duckdb/sleep/sleep_sample_types.h"
-#include "runtime/service_registry.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace tavrolo::samplestore {
+
+class AbstractDuckDbService;
 
 /// An Oura sleep's series as Oura delivers them. An absent series leaves its column as stored;
 /// a given one (even empty) replaces it.
@@ -60,20 +62,17 @@ struct PolarSleepSeries
 /// Writes the batch in one transaction: each named column of the sleep holds exactly the new
 /// series afterwards, other columns keep their values, rows left without a value are removed.
 /// A batch without columns does nothing. Throws SleepSamplesStorageUnavailableException
-/// without an open store, or the failure of the transaction (the sleep keeps its samples).
-QCoro::Task<void>
-saveSleepSampleBatch(SleepSampleWriteBatch batch,
-                     runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+/// without a store (a null service) or an open one, or the failure of the transaction (the
+/// sleep keeps its samples).
+QCoro::Task<void> saveSleepSampleBatch(std::shared_ptr<AbstractDuckDbService> service,
+                                       SleepSampleWriteBatch batch);
 
-/// Reads the series (all of them before the store is looked up) and saves the batch.
-QCoro::Task<void>
-saveOuraSleepSamples(OuraSleepSeries series,
-                     runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
-QCoro::Task<void>
-saveGarminSleepSamples(GarminSleepSeries series,
-                       runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
-QCoro::Task<void>
-savePolarSleepSamples(PolarSleepSeries series,
-                      runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+/// Reads the series (all of them before the store is checked) and saves the batch.
+QCoro::Task<void> saveOuraSleepSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                       OuraSleepSeries series);
+QCoro::Task<void> saveGarminSleepSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                         GarminSleepSeries series);
+QCoro::Task<void> savePolarSleepSamples(std::shared_ptr<AbstractDuckDbService> service,
+                                        PolarSleepSeries series);
 
 } // namespace tavrolo::samplestore

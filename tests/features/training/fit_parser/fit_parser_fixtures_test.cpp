@@ -1,9 +1,9 @@
 #include "features/training/fit_parser/fit_parser.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/messages/session_message.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -35,10 +35,9 @@ const std::map<QString, Outcome> kExceptions{
 
 fit::Bytes readBytes(const QString &path)
 {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    const QByteArray data = file.readAll();
-    return fit::Bytes(data.begin(), data.end());
+    fit::Bytes bytes = tavrolo::testing::readFileByteVector(path);
+    EXPECT_FALSE(bytes.empty()) << path.toStdString();
+    return bytes;
 }
 
 std::vector<fit::SessionMessage> sessionMessages(const fit::Bytes &bytes)

@@ -1,10 +1,9 @@
 #include "features/training/fit_parser/fit_parser.h"
 #include "fit_activity_builder.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/fit_file_header.h"
 #include "tavrolo_fit_tool/fit/utils/crc.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -15,10 +14,10 @@ namespace {
 
 fit::Bytes fixture(const char *name)
 {
-    QFile file(tavrolo::testing::fixturePath(QLatin1String(name)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    const QByteArray data = file.readAll();
-    return fit::Bytes(data.begin(), data.end());
+    fit::Bytes bytes =
+        tavrolo::testing::readFileByteVector(tavrolo::testing::fixturePath(QLatin1String(name)));
+    EXPECT_FALSE(bytes.empty()) << name;
+    return bytes;
 }
 
 fit::Bytes smallActivity()

@@ -5,8 +5,8 @@
 #include "runtime/tasks.h"
 #include "support/await_task.h"
 
-#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
@@ -184,9 +184,7 @@ TEST_F(LinkedSessionNotifierTest, CallsDuringALoadShareItAndALaterCallStartsAnot
     EXPECT_EQ(completed, 0);
 
     m_links->gate.open();
-    for (int spin = 0; spin < 1000 && completed < 2; ++spin) {
-        QCoreApplication::processEvents();
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&completed] { return completed >= 2; }, 10'000));
     ASSERT_EQ(completed, 2);
     EXPECT_EQ(m_links->calls, 1);
     tavrolo::testing::awaitTask(countCompletion(notifier, completed));

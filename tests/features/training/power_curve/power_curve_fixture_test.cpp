@@ -3,9 +3,8 @@
 #include "features/training/power_curve/power_curve_cp_model_fitter.h"
 #include "features/training/power_curve/power_curve_eftp_estimator.h"
 #include "features/training/power_curve/power_curve_mmp_calculator.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -16,12 +15,11 @@ namespace {
 
 std::optional<TrainingSession> parsedFixture(const char *relative)
 {
-    QFile file(tavrolo::testing::fixturePath(QString::fromLatin1(relative)));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::vector<std::uint8_t> bytes = tavrolo::testing::readFileByteVector(
+        tavrolo::testing::fixturePath(QString::fromLatin1(relative)));
+    if (bytes.empty()) {
         return std::nullopt;
     }
-    const QByteArray data = file.readAll();
-    const std::vector<std::uint8_t> bytes(data.begin(), data.end());
     auto result = fit_parser::parseFit(bytes);
     if (!result || !result->has_value()) {
         return std::nullopt;

@@ -1,7 +1,6 @@
 #include "features/training/tcx/tcx_parser.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -36,10 +35,9 @@ QByteArray mutated(const QByteArray &original, std::mt19937 &random)
 
 TEST(TcxParserMutationTest, DamagedFilesGiveASessionNoneOrATypedError)
 {
-    QFile file(
+    const QByteArray original = tavrolo::testing::readFileBytes(
         tavrolo::testing::fixturePath(QStringLiteral("python-tcxparser/sup_activity_1.tcx")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray original = file.readAll();
+    ASSERT_FALSE(original.isEmpty());
     std::mt19937 random(11);
     int sessions = 0;
     int errors = 0;

@@ -1,8 +1,7 @@
 #include "features/training/tcx/tcx_parser.h"
 
+#include "support/file_io.h"
 #include "support/fixtures.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -413,10 +412,10 @@ TEST(TcxParserTest, BytesInOtherEncodingsAreDecodedByTheReader)
 
 QByteArray fixture(const char *name)
 {
-    QFile file(
+    QByteArray bytes = tavrolo::testing::readFileBytes(
         tavrolo::testing::fixturePath(QStringLiteral("python-tcxparser/") + QLatin1String(name)));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
+    EXPECT_FALSE(bytes.isEmpty()) << name;
+    return bytes;
 }
 
 TEST(TcxParserTest, RecordedFilesGiveTheirSessions)

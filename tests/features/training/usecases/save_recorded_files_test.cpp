@@ -10,11 +10,11 @@
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "support/temp_app_folder.h"
 
 #include <QDirIterator>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -28,11 +28,10 @@ using tavrolo::testing::awaitTask;
 /// The session of a recorded activity file; none when the file holds no activity.
 std::optional<TrainingSession> parseRecorded(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QByteArray data = tavrolo::testing::readFileBytes(path);
+    if (data.isEmpty()) {
         return std::nullopt;
     }
-    const QByteArray data = file.readAll();
     if (path.endsWith(QStringLiteral(".tcx"))) {
         auto result = tcx::parseTcx(data);
         return result ? *result : std::nullopt;
