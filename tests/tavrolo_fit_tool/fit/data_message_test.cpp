@@ -212,14 +212,14 @@ TEST(DataMessage, ShortRecordIsARangeError)
 {
     const auto def = definition(371, {{253, 4, BaseType::Uint32}, {0, 2, BaseType::Uint16}});
     const auto message = DataMessage::fromBytes(def, {}, Bytes{1, 2, 3, 4, 5});
-    ASSERT_FALSE(message.has_value());
+    ASSERT_FALSE(message.isSuccess());
     EXPECT_EQ(message.error().kind, FitErrorKind::Range);
 
     const auto buffer = std::make_shared<const Bytes>(Bytes(10, 0));
     const auto layout = MessageFactory::compileLayout(def);
-    EXPECT_TRUE(DataMessage::decode(layout, buffer, 4).has_value());
-    EXPECT_FALSE(DataMessage::decode(layout, buffer, 5).has_value());
-    EXPECT_FALSE(DataMessage::decode(layout, buffer, 11).has_value());
+    EXPECT_TRUE(DataMessage::decode(layout, buffer, 4).isSuccess());
+    EXPECT_FALSE(DataMessage::decode(layout, buffer, 5).isSuccess());
+    EXPECT_FALSE(DataMessage::decode(layout, buffer, 11).isSuccess());
 }
 
 TEST(DataMessage, DeveloperFieldsReadAfterTheFields)
@@ -296,52 +296,52 @@ TEST(DataMessage, WritableMessageStartsEmptyAndGrowsThroughSetters)
     EXPECT_EQ(fileId.size(), 0u);
     EXPECT_EQ(fileId.endian(), Endian::Little);
     EXPECT_FALSE(fileId.definitionMessage());
-    ASSERT_TRUE(fileId.setFieldValue(0, std::int64_t{4}).has_value());
-    ASSERT_TRUE(fileId.setFieldValue(4, std::int64_t{631065600000 + 5000}).has_value());
+    ASSERT_TRUE(fileId.setFieldValue(0, std::int64_t{4}).isSuccess());
+    ASSERT_TRUE(fileId.setFieldValue(4, std::int64_t{631065600000 + 5000}).isSuccess());
     EXPECT_EQ(fileId.size(), 5u);
     EXPECT_EQ(fileId.getField(4)->encodedValue(0), FieldValue{std::int64_t{5}});
     EXPECT_EQ(*fileId.toBytes(), (Bytes{4, 5, 0, 0, 0}));
 
-    ASSERT_TRUE(fileId.setFieldValue(4, FieldValue{}).has_value());
+    ASSERT_TRUE(fileId.setFieldValue(4, FieldValue{}).isSuccess());
     EXPECT_EQ(fileId.size(), 1u);
 
-    EXPECT_FALSE(DataMessage::forWriting(371).has_value());
-    EXPECT_FALSE(DataMessage::forWriting(11).has_value());
+    EXPECT_FALSE(DataMessage::forWriting(371).isSuccess());
+    EXPECT_FALSE(DataMessage::forWriting(11).isSuccess());
 }
 
 TEST(DataMessage, WritableMessageWithoutDefinitionWritesOnlySetFields)
 {
     DataMessage fileId = forWriting(0);
-    ASSERT_TRUE(fileId.setFieldValue(0, std::int64_t{5}).has_value());
-    ASSERT_TRUE(fileId.setFieldValue(1, std::int64_t{1}).has_value());
+    ASSERT_TRUE(fileId.setFieldValue(0, std::int64_t{5}).isSuccess());
+    ASSERT_TRUE(fileId.setFieldValue(1, std::int64_t{1}).isSuccess());
     EXPECT_EQ(*fileId.toBytes(), (Bytes{5, 1, 0}));
     const auto cannotRead = fileId.readFromBytes(Bytes{1, 2, 3});
-    ASSERT_FALSE(cannotRead.has_value());
+    ASSERT_FALSE(cannotRead.isSuccess());
     EXPECT_EQ(cannotRead.error().message, "DefinitionMessage cannot be null.");
 }
 
 TEST(DataMessage, AttachedDefinitionSizesTheFields)
 {
     DataMessage fileId = forWriting(0);
-    ASSERT_TRUE(fileId.setFieldValue(1, std::int64_t{0x1234}).has_value());
-    ASSERT_TRUE(fileId.setFieldValue(8, std::string("Edge")).has_value());
+    ASSERT_TRUE(fileId.setFieldValue(1, std::int64_t{0x1234}).isSuccess());
+    ASSERT_TRUE(fileId.setFieldValue(8, std::string("Edge")).isSuccess());
     fileId.setDefinitionMessage(
         definition(0, {{1, 4, BaseType::Uint16}, {8, 12, BaseType::String}}));
     EXPECT_EQ(fileId.size(), 16u);
     const auto bytes = fileId.toBytes();
-    ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(bytes.isSuccess());
     EXPECT_EQ(*bytes, (Bytes{0x34, 0x12, 0, 0, 'E', 'd', 'g', 'e', 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(DataMessage, ProductSetterEncodesThroughTheSelectedSubField)
 {
     DataMessage before = forWriting(0);
-    ASSERT_TRUE(before.setFieldValue(2, std::int64_t{3121}).has_value());
-    ASSERT_TRUE(before.setFieldValue(1, std::int64_t{1}).has_value());
+    ASSERT_TRUE(before.setFieldValue(2, std::int64_t{3121}).isSuccess());
+    ASSERT_TRUE(before.setFieldValue(1, std::int64_t{1}).isSuccess());
     DataMessage after = forWriting(0);
-    ASSERT_TRUE(after.setFieldValue(1, std::int64_t{1}).has_value());
+    ASSERT_TRUE(after.setFieldValue(1, std::int64_t{1}).isSuccess());
     EXPECT_NE(after.getField(2)->getValidSubField(after), nullptr);
-    ASSERT_TRUE(after.setFieldValue(2, std::int64_t{3121}).has_value());
+    ASSERT_TRUE(after.setFieldValue(2, std::int64_t{3121}).isSuccess());
     EXPECT_EQ(before.getField(2)->encodedValue(0), after.getField(2)->encodedValue(0));
 }
 
@@ -350,7 +350,7 @@ TEST(DataMessage, WritingErrorsNameTheEntry)
     const auto def = definition(0, {{0, 1, BaseType::Enum}}, {{0, 2, 1}});
     DataMessage message = decoded(def, Bytes{4, 1, 0}, {developerField(1, 0, BaseType::Uint16, 2)});
     DataMessage cleared = message;
-    ASSERT_TRUE(cleared.setFieldValue(0, FieldValue{}).has_value());
+    ASSERT_TRUE(cleared.setFieldValue(0, FieldValue{}).isSuccess());
     EXPECT_EQ(cleared.toBytes().error().message, "Field for id: 0 is not valid.");
 
     DataMessage withoutDeveloperField = decoded(definition(0, {{0, 1, BaseType::Enum}}), Bytes{4});
@@ -362,7 +362,7 @@ TEST(DataMessage, WritingErrorsNameTheEntry)
     emptyDeveloperField.setDefinitionMessage(definition(0, {{0, 1, BaseType::Enum}}, {{0, 0, 1}}));
     EXPECT_EQ(emptyDeveloperField.toBytes().error().message,
               "Developer field for id: 1:0 is not valid.");
-    EXPECT_TRUE(message.toBytes().has_value());
+    EXPECT_TRUE(message.toBytes().isSuccess());
 }
 
 TEST(DataMessage, SetterOnADecodedMessageKeepsItsOwnCopy)
@@ -370,7 +370,7 @@ TEST(DataMessage, SetterOnADecodedMessageKeepsItsOwnCopy)
     const auto def = definition(371, {{0, 2, BaseType::Uint16}});
     const DataMessage original = decoded(def, Bytes{0x80, 0});
     DataMessage changed = original;
-    ASSERT_TRUE(changed.setFieldValue(0, 3.0).has_value());
+    ASSERT_TRUE(changed.setFieldValue(0, 3.0).isSuccess());
     EXPECT_EQ(changed.doubleValue(0), 3.0);
     EXPECT_EQ(original.doubleValue(0), 1.0);
     // A decoded field is fixed: it has exactly the slots its definition gave.
@@ -396,7 +396,7 @@ TEST(DataMessage, MaterializedMessageReadsAndWritesLikeTheView)
         EXPECT_EQ(view.fieldAt(i).values(), owned.fieldAt(i).values());
         EXPECT_EQ(view.fieldAt(i).size(), owned.fieldAt(i).size());
     }
-    EXPECT_EQ(view.toBytes(), owned.toBytes());
+    EXPECT_EQ(view.toBytes().value(), owned.toBytes().value());
     EXPECT_EQ(view.size(), owned.size());
 
     const auto description = FieldDescriptionMessage::from(view);
@@ -412,11 +412,11 @@ TEST(DataMessage, MaterializedMessageReadsAndWritesLikeTheView)
 TEST(DataMessage, FreshMessageFromTheFactoryReadsItsRecordOnce)
 {
     auto message = MessageFactory::fromDefinition(definition(371, {{0, 2, BaseType::Uint16}}));
-    ASSERT_TRUE(message.has_value());
+    ASSERT_TRUE(message.isSuccess());
     EXPECT_EQ(message->getField(0)->length(), 1u);
     EXPECT_TRUE(isNothing(message->fieldValue(0)));
     EXPECT_EQ(message->toBytes().error().argumentName, "encodedValue");
-    ASSERT_TRUE(message->readFromBytes(Bytes{0, 1}).has_value());
+    ASSERT_TRUE(message->readFromBytes(Bytes{0, 1}).isSuccess());
     EXPECT_EQ(message->doubleValue(0), 2.0);
 }
 

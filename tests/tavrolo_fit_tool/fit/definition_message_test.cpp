@@ -102,14 +102,14 @@ TEST(DefinitionMessage, GlobalNumberIsChecked)
     ASSERT_FALSE(outside.isSuccess());
     EXPECT_EQ(outside.error().kind, FitErrorKind::Range);
     EXPECT_EQ(outside.error().argumentName, "globalId");
-    EXPECT_TRUE(DefinitionMessage::create(Endian::Little, 65535, {}).has_value());
+    EXPECT_TRUE(DefinitionMessage::create(Endian::Little, 65535, {}).isSuccess());
 }
 
 TEST(DefinitionMessage, FirstEntryOfARepeatedNumberWins)
 {
     const auto definition = DefinitionMessage::create(
         Endian::Little, 20, {{3, 1, BaseType::Uint8}, {3, 2, BaseType::Uint16}});
-    ASSERT_TRUE(definition.has_value());
+    ASSERT_TRUE(definition.isSuccess());
     ASSERT_NE(definition->getFieldDefinition(3), nullptr);
     EXPECT_EQ(definition->getFieldDefinition(3)->size, 1);
     EXPECT_EQ(definition->getFieldDefinition(4), nullptr);
@@ -126,9 +126,9 @@ TEST(DefinitionMessage, DeveloperFieldsComeFromTheRegistry)
                                           .units = "W"}));
     const auto definition =
         DefinitionMessage::create(Endian::Little, 20, {}, {{0, 4, 1}, {5, 1, 1}, {0, 1, 2}});
-    ASSERT_TRUE(definition.has_value());
+    ASSERT_TRUE(definition.isSuccess());
     const auto fields = definition->getDeveloperFields(registry);
-    ASSERT_TRUE(fields.has_value());
+    ASSERT_TRUE(fields.isSuccess());
     // Only the described field is given, sized by this definition.
     ASSERT_EQ(fields->size(), 1u);
     EXPECT_EQ((*fields)[0].name(), "power");
@@ -141,7 +141,7 @@ TEST(DefinitionMessage, DeveloperFieldsComeFromTheRegistry)
     // Reading a record of that definition fails on the undescribed field 5 ...
     const auto undescribed = DataMessage::fromBytes(
         std::make_shared<const DefinitionMessage>(*definition), *fields, Bytes(6, 0));
-    ASSERT_FALSE(undescribed.has_value());
+    ASSERT_FALSE(undescribed.isSuccess());
     EXPECT_EQ(undescribed.error().message,
               "Developer Field id: 1:5 is not defined for message record:20");
 
@@ -150,7 +150,7 @@ TEST(DefinitionMessage, DeveloperFieldsComeFromTheRegistry)
         *DefinitionMessage::create(Endian::Little, 20, {}, {{0, 4, 1}}));
     const auto message = DataMessage::fromBytes(
         described, *described->getDeveloperFields(registry), Bytes{0xE8, 0x03, 0, 0});
-    ASSERT_TRUE(message.has_value()) << message.error().toString();
+    ASSERT_TRUE(message.isSuccess()) << message.error().toString();
     const auto power = message->getDeveloperField(1, 0);
     ASSERT_TRUE(power.has_value());
     EXPECT_EQ(power->getValue(), FieldValue{std::int64_t{1000}});
@@ -158,7 +158,7 @@ TEST(DefinitionMessage, DeveloperFieldsComeFromTheRegistry)
 
     const auto misaligned = DefinitionMessage::create(Endian::Little, 20, {}, {{0, 3, 1}});
     const auto failed = misaligned->getDeveloperFields(registry);
-    ASSERT_FALSE(failed.has_value());
+    ASSERT_FALSE(failed.isSuccess());
     EXPECT_EQ(failed.error().message,
               "Size is not a multiple of type: size: 3, type: BaseType.UINT16");
 }

@@ -179,7 +179,7 @@ TEST(Field, SubFieldScaleAppliesToDecoding)
 {
     Field field = makeField(BaseType::Uint32, 4, false);
     const SubField subField{"speed", {{0, {1}}}, BaseType::Uint32, 0, 1000};
-    ASSERT_TRUE(field.setEncodedValue(0, std::int64_t{3700}).has_value());
+    ASSERT_TRUE(field.setEncodedValue(0, std::int64_t{3700}).isSuccess());
     EXPECT_EQ(field.getValue(&subField), FieldValue{3.7});
     EXPECT_EQ(field.getValue(), FieldValue{std::int64_t{3700}});
 }
@@ -207,7 +207,7 @@ TEST(Field, TextsSplitAtEveryNul)
     for (const auto &c : cases) {
         SCOPED_TRACE(toString(c.value));
         Field field = makeField(BaseType::String, c.bytes.size());
-        ASSERT_TRUE(field.readAllFromBytes(c.bytes, Endian::Little).has_value());
+        ASSERT_TRUE(field.readAllFromBytes(c.bytes, Endian::Little).isSuccess());
         EXPECT_EQ(field.values(), c.values);
         EXPECT_EQ(field.getValue(), c.value);
         EXPECT_EQ(field.size(), c.bytes.size());
@@ -217,9 +217,9 @@ TEST(Field, TextsSplitAtEveryNul)
 TEST(Field, GrowableTextGrowsAndPads)
 {
     Field field = makeField(BaseType::String, 0, true);
-    ASSERT_TRUE(field.setValue(std::string("Warm up")).has_value());
+    ASSERT_TRUE(field.setValue(std::string("Warm up")).isSuccess());
     EXPECT_EQ(field.size(), 8u);
-    ASSERT_TRUE(field.setValue(std::string("Run")).has_value());
+    ASSERT_TRUE(field.setValue(std::string("Run")).isSuccess());
     EXPECT_EQ(field.size(), 8u);
     EXPECT_EQ(*field.toBytes(Endian::Little), text("Run", 5));
 }
@@ -228,7 +228,7 @@ TEST(Field, FixedFieldsRefuseToGrow)
 {
     Field fixedText = makeField(BaseType::String, 4);
     const auto tooLong = fixedText.setValue(std::string("Warm up"));
-    ASSERT_FALSE(tooLong.has_value());
+    ASSERT_FALSE(tooLong.isSuccess());
     EXPECT_EQ(tooLong.error().message,
               "Size exceeds fixed field size of 4 bytes. Consider making field growable.");
     EXPECT_EQ(fixedText.encodedValue(0), FieldValue{"Warm up"});
@@ -242,16 +242,16 @@ TEST(Field, FixedFieldsRefuseToGrow)
     EXPECT_EQ(fixedByte.setValue(std::int64_t{5}).error().message, "Field is not growable.");
 
     Field untouched = makeField(BaseType::Uint8, 1);
-    ASSERT_TRUE(untouched.setEncodedValue(-1, std::int64_t{5}).has_value());
+    ASSERT_TRUE(untouched.setEncodedValue(-1, std::int64_t{5}).isSuccess());
     EXPECT_EQ(untouched.values(), std::vector<FieldValue>{FieldValue{}});
 }
 
 TEST(Field, WritingRefusesEmptySlots)
 {
     Field halfFilled = makeField(BaseType::Uint16, 4);
-    ASSERT_TRUE(halfFilled.setValue(std::int64_t{1}).has_value());
+    ASSERT_TRUE(halfFilled.setValue(std::int64_t{1}).isSuccess());
     const auto empty = halfFilled.toBytes(Endian::Little);
-    ASSERT_FALSE(empty.has_value());
+    ASSERT_FALSE(empty.isSuccess());
     EXPECT_EQ(empty.error().kind, FitErrorKind::InvalidArgument);
     EXPECT_EQ(empty.error().argumentName, "encodedValue");
 }
@@ -259,13 +259,13 @@ TEST(Field, WritingRefusesEmptySlots)
 TEST(Field, SixtyFourBitValuesWriteTheirFullRange)
 {
     Field unsignedField = makeField(BaseType::Uint64, 8);
-    ASSERT_TRUE(unsignedField.setEncodedValue(0, kAllOnes64).has_value());
+    ASSERT_TRUE(unsignedField.setEncodedValue(0, kAllOnes64).isSuccess());
     EXPECT_EQ(*unsignedField.toBytes(Endian::Little), Bytes(8, 0xFF));
     Field signedField = makeField(BaseType::Sint64, 8);
-    ASSERT_TRUE(signedField.setEncodedValue(0, LongInteger::fromSigned(-1)).has_value());
+    ASSERT_TRUE(signedField.setEncodedValue(0, LongInteger::fromSigned(-1)).isSuccess());
     EXPECT_EQ(*signedField.toBytes(Endian::Big), Bytes(8, 0xFF));
     ASSERT_TRUE(
-        signedField.setEncodedValue(0, LongInteger::fromSigned(0x0102030405060708)).has_value());
+        signedField.setEncodedValue(0, LongInteger::fromSigned(0x0102030405060708)).isSuccess());
     EXPECT_EQ(*signedField.toBytes(Endian::Big), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(*signedField.toBytes(Endian::Little), (Bytes{8, 7, 6, 5, 4, 3, 2, 1}));
 }
@@ -288,9 +288,9 @@ TEST(Field, WrongKindsFailOnlyWhenWritten)
     for (const auto &c : cases) {
         SCOPED_TRACE(toString(c.type));
         Field field = makeField(c.type, valueSize(c.type));
-        ASSERT_TRUE(field.setEncodedValue(0, c.value).has_value());
+        ASSERT_TRUE(field.setEncodedValue(0, c.value).isSuccess());
         const auto written = field.toBytes(Endian::Little);
-        ASSERT_FALSE(written.has_value());
+        ASSERT_FALSE(written.isSuccess());
         EXPECT_EQ(written.error().kind, FitErrorKind::Type);
     }
 }
@@ -299,7 +299,7 @@ TEST(Field, ShortBytesAreARangeError)
 {
     Field field = makeField(BaseType::Uint16, 4);
     const auto read = field.readAllFromBytes(Bytes{1, 2, 3}, Endian::Little);
-    ASSERT_FALSE(read.has_value());
+    ASSERT_FALSE(read.isSuccess());
     EXPECT_EQ(read.error().kind, FitErrorKind::Range);
 }
 
@@ -333,7 +333,7 @@ TEST(SubField, FirstValidSubFieldWinsAndAbsentReferencesNeverSelect)
         fields.push_back(makeField(
             BaseType::Uint16, 2, false, {.id = 2, .name = "product", .subFields = subFields}));
         if (c.manufacturerSize > 0) {
-            ASSERT_TRUE(fields[0].setEncodedValue(0, c.manufacturer).has_value());
+            ASSERT_TRUE(fields[0].setEncodedValue(0, c.manufacturer).isSuccess());
         }
         const SubField *selected = fields[1].getValidSubField(fields);
         if (c.selected == nullptr) {

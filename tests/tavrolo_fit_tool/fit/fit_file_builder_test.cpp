@@ -104,7 +104,7 @@ TEST(FitFileBuilder, RedefinesOnlyWhenTheLayoutChanges)
         SCOPED_TRACE(c.name);
         FitFileBuilder builder;
         for (const auto &message : c.messages) {
-            ASSERT_TRUE(builder.add(message).has_value());
+            ASSERT_TRUE(builder.add(message).isSuccess());
         }
         std::vector<bool> definitionBefore;
         bool pending = false;
@@ -119,7 +119,7 @@ TEST(FitFileBuilder, RedefinesOnlyWhenTheLayoutChanges)
         }
         EXPECT_EQ(definitionBefore, c.definitionBefore);
         const auto decoded = FitFile::fromBytes(written(builder));
-        ASSERT_TRUE(decoded.has_value()) << decoded.error().toString();
+        ASSERT_TRUE(decoded.isSuccess()) << decoded.error().toString();
         EXPECT_EQ(messageValues(decoded->records()), messageValues(builder.records()));
     }
 }
@@ -127,12 +127,12 @@ TEST(FitFileBuilder, RedefinesOnlyWhenTheLayoutChanges)
 TEST(FitFileBuilder, ShorterTextIsPaddedToTheDefinitionInForce)
 {
     FitFileBuilder builder;
-    ASSERT_TRUE(builder.add(step("Warm up")).has_value());
-    ASSERT_TRUE(builder.add(step("Run")).has_value());
+    ASSERT_TRUE(builder.add(step("Warm up")).isSuccess());
+    ASSERT_TRUE(builder.add(step("Run")).isSuccess());
     const auto &second = *builder.records().back().dataMessage();
     EXPECT_EQ(second.getField(0)->size(), 8u);
     const auto decoded = FitFile::fromBytes(written(builder));
-    ASSERT_TRUE(decoded.has_value());
+    ASSERT_TRUE(decoded.isSuccess());
     EXPECT_EQ(decoded->records().back().dataMessage()->textValue(0), "Run");
 }
 
@@ -192,49 +192,49 @@ TEST(FitFileBuilder, SupportsNeedsTheSameFieldsAtLeastAsLarge)
 TEST(FitFileBuilder, BuiltWorkoutDecodesBackWithItsCrc)
 {
     auto fileId = FileIdMessage::create();
-    ASSERT_TRUE(fileId.setType(5).has_value());
-    ASSERT_TRUE(fileId.setManufacturer(255).has_value());
-    ASSERT_TRUE(fileId.setTimeCreated(1700000000000).has_value());
+    ASSERT_TRUE(fileId.setType(5).isSuccess());
+    ASSERT_TRUE(fileId.setManufacturer(255).isSuccess());
+    ASSERT_TRUE(fileId.setTimeCreated(1700000000000).isSuccess());
     auto workout = WorkoutMessage::create();
-    ASSERT_TRUE(workout.setSport(1).has_value());
-    ASSERT_TRUE(workout.setNumValidSteps(2).has_value());
-    ASSERT_TRUE(workout.setWorkoutName("Tempo").has_value());
+    ASSERT_TRUE(workout.setSport(1).isSuccess());
+    ASSERT_TRUE(workout.setNumValidSteps(2).isSuccess());
+    ASSERT_TRUE(workout.setWorkoutName("Tempo").isSuccess());
     auto schedule = ScheduleMessage::create();
-    ASSERT_TRUE(schedule.setManufacturer(255).has_value());
-    ASSERT_TRUE(schedule.setTimeCreated(1700000000000).has_value());
-    ASSERT_TRUE(schedule.setType(0).has_value());
-    ASSERT_TRUE(schedule.setScheduledTime(1070000000).has_value());
+    ASSERT_TRUE(schedule.setManufacturer(255).isSuccess());
+    ASSERT_TRUE(schedule.setTimeCreated(1700000000000).isSuccess());
+    ASSERT_TRUE(schedule.setType(0).isSuccess());
+    ASSERT_TRUE(schedule.setScheduledTime(1070000000).isSuccess());
     auto warmUp = step("Warm up");
-    ASSERT_TRUE(warmUp.setMessageIndex(0).has_value());
+    ASSERT_TRUE(warmUp.setMessageIndex(0).isSuccess());
     auto tempo = WorkoutStepMessage::create();
-    ASSERT_TRUE(tempo.setMessageIndex(1).has_value());
-    ASSERT_TRUE(tempo.setWorkoutStepName("Tempo").has_value());
-    ASSERT_TRUE(tempo.setDurationType(1).has_value());
-    ASSERT_TRUE(tempo.setDurationValue(5000).has_value());
-    ASSERT_TRUE(tempo.setTargetType(0).has_value());
-    ASSERT_TRUE(tempo.setCustomTargetValueLow(3).has_value());
-    ASSERT_TRUE(tempo.setCustomTargetValueHigh(4).has_value());
-    ASSERT_TRUE(tempo.setIntensity(0).has_value());
+    ASSERT_TRUE(tempo.setMessageIndex(1).isSuccess());
+    ASSERT_TRUE(tempo.setWorkoutStepName("Tempo").isSuccess());
+    ASSERT_TRUE(tempo.setDurationType(1).isSuccess());
+    ASSERT_TRUE(tempo.setDurationValue(5000).isSuccess());
+    ASSERT_TRUE(tempo.setTargetType(0).isSuccess());
+    ASSERT_TRUE(tempo.setCustomTargetValueLow(3).isSuccess());
+    ASSERT_TRUE(tempo.setCustomTargetValueHigh(4).isSuccess());
+    ASSERT_TRUE(tempo.setIntensity(0).isSuccess());
 
     FitFileBuilder builder;
     for (const DataMessage &message :
          std::initializer_list<DataMessage>{fileId, workout, schedule, warmUp, tempo}) {
-        ASSERT_TRUE(builder.add(message).has_value());
+        ASSERT_TRUE(builder.add(message).isSuccess());
     }
     const Bytes bytes = written(builder);
     const std::uint16_t stored = bytes[bytes.size() - 2] | (bytes.back() << 8);
     EXPECT_EQ(stored, crc16(ByteView(bytes).first(bytes.size() - 2)));
     const auto decoded = FitFile::fromBytes(bytes);
-    ASSERT_TRUE(decoded.has_value()) << decoded.error().toString();
+    ASSERT_TRUE(decoded.isSuccess()) << decoded.error().toString();
     EXPECT_EQ(messageValues(decoded->records()), messageValues(builder.records()));
     const auto readTempo = WorkoutStepMessage::from(*decoded->records().back().dataMessage());
     EXPECT_EQ(readTempo->customTargetValueHigh(), 4);
     EXPECT_EQ(readTempo->doubleValue(2), 5000.0);
 
     // Adding after a build keeps the earlier records.
-    ASSERT_TRUE(builder.add(step("Cool down")).has_value());
+    ASSERT_TRUE(builder.add(step("Cool down")).isSuccess());
     const auto more = FitFile::fromBytes(written(builder));
-    ASSERT_TRUE(more.has_value());
+    ASSERT_TRUE(more.isSuccess());
     EXPECT_EQ(messageValues(more->records()).size(), 6u);
 }
 
@@ -251,19 +251,19 @@ TEST(FitFileBuilder, DeveloperFieldsGetADeveloperDefinition)
     bytes.insert(bytes.end(),
                  {static_cast<std::uint8_t>(crc), static_cast<std::uint8_t>(crc >> 8)});
     const auto source = FitFile::fromBytes(bytes);
-    ASSERT_TRUE(source.has_value()) << source.error().toString();
+    ASSERT_TRUE(source.isSuccess()) << source.error().toString();
 
     FitFileBuilder builder;
     for (const auto &record : source->records()) {
         if (const auto *message = record.dataMessage()) {
-            ASSERT_TRUE(builder.add(*message).has_value());
+            ASSERT_TRUE(builder.add(*message).isSuccess());
         }
     }
     const auto &definitionRecord = builder.records().at(2);
     ASSERT_TRUE(definitionRecord.isDefinition());
     EXPECT_EQ(definitionRecord.header.toByte(), 0x60);
     const auto rebuilt = FitFile::fromBytes(written(builder));
-    ASSERT_TRUE(rebuilt.has_value()) << rebuilt.error().toString();
+    ASSERT_TRUE(rebuilt.isSuccess()) << rebuilt.error().toString();
     EXPECT_EQ(messageValues(rebuilt->records()), messageValues(source->records()));
 }
 
@@ -279,15 +279,15 @@ TEST(FitFileBuilder, RecordedWorkoutsRebuildToTheSameValues)
         TAVROLO_REQUIRE_FIXTURE(QString::fromUtf8(path));
         const auto source = FitFile::fromBytes(tavrolo::testing::readFileByteVector(
             tavrolo::testing::fixturePath(QString::fromUtf8(path))));
-        ASSERT_TRUE(source.has_value()) << source.error().toString();
+        ASSERT_TRUE(source.isSuccess()) << source.error().toString();
         FitFileBuilder builder;
         for (const auto &record : source->records()) {
             if (const auto *message = record.dataMessage()) {
-                ASSERT_TRUE(builder.add(*message).has_value());
+                ASSERT_TRUE(builder.add(*message).isSuccess());
             }
         }
         const auto rebuilt = FitFile::fromBytes(written(builder));
-        ASSERT_TRUE(rebuilt.has_value()) << rebuilt.error().toString();
+        ASSERT_TRUE(rebuilt.isSuccess()) << rebuilt.error().toString();
         const auto values = messageValues(source->records());
         EXPECT_GE(values.size(), 3u);
         EXPECT_EQ(messageValues(rebuilt->records()), values);
@@ -298,7 +298,7 @@ TEST(FitFileBuilder, TextTooLongForADefinitionIsARangeError)
 {
     FitFileBuilder builder;
     const auto failed = builder.add(step(std::string(300, 'x')));
-    ASSERT_FALSE(failed.has_value());
+    ASSERT_FALSE(failed.isSuccess());
     EXPECT_EQ(failed.error().kind, FitErrorKind::Range);
     EXPECT_TRUE(builder.records().empty());
 }

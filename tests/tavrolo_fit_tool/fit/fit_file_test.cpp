@@ -235,7 +235,7 @@ TEST(FitFile, MisalignedDeveloperFieldIsSkippedAndTheRestReads)
         appendLe(bytes, crc16(bytes), 2);
 
         const auto file = FitFile::fromBytes(bytes);
-        ASSERT_TRUE(file.has_value()) << file.error().toString();
+        ASSERT_TRUE(file.isSuccess()) << file.error().toString();
         const DataMessage &message = *file->records().back().dataMessage();
         EXPECT_EQ(RecordMessage::from(message)->heartRate(), 150);
         EXPECT_EQ(message.getDeveloperField(0, 0)->size(), 0u);
@@ -257,7 +257,7 @@ TEST(FitFile, CompressedTimestampsFollowTheLastFullTime)
     bytes.insert(bytes.end(), records.begin(), records.end());
     appendLe(bytes, crc16(bytes), 2);
     const auto file = FitFile::fromBytes(bytes);
-    ASSERT_TRUE(file.has_value()) << file.error().toString();
+    ASSERT_TRUE(file.isSuccess()) << file.error().toString();
     const auto time = [&](std::size_t index) {
         return RecordMessage::from(*file->records().at(index).dataMessage())->timestamp();
     };
@@ -271,7 +271,7 @@ TEST(FitFile, TruncationAtEveryLengthEndsInAnError)
     const Bytes bytes = singleRecordFile(0, {{0, 1, 0}, {1, 2, 0x84}}, {4, 1, 0});
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
-        EXPECT_FALSE(FitFile::fromBytes(ByteView(bytes).first(length)).has_value());
+        EXPECT_FALSE(FitFile::fromBytes(ByteView(bytes).first(length)).isSuccess());
     }
 }
 
@@ -282,7 +282,7 @@ TEST(ProfileTypes, LookupsAndTextForms)
     for (const long long missing : {0LL, 256LL, 333LL, 5758LL, 5760LL}) {
         SCOPED_TRACE(missing);
         const auto failed = ManufacturerExt::fromValue(missing);
-        ASSERT_FALSE(failed.has_value());
+        ASSERT_FALSE(failed.isSuccess());
         EXPECT_EQ(failed.error().kind, FitErrorKind::InvalidArgument);
         EXPECT_EQ(failed.error().value, std::to_string(missing));
         EXPECT_FALSE(ManufacturerExt::tryFromValue(missing).has_value());
@@ -295,15 +295,15 @@ TEST(ProfileTypes, LookupsAndTextForms)
     }
     EXPECT_EQ(FileTypeExt::fromValue(4).value(), FileType::Activity);
     EXPECT_EQ(FileTypeExt::fromValue(247).value(), FileType::MfgRangeMin);
-    EXPECT_FALSE(FileTypeExt::fromValue(248).has_value());
+    EXPECT_FALSE(FileTypeExt::fromValue(248).isSuccess());
 }
 
 TEST(FileIdMessage, WrittenFieldsReadBack)
 {
     auto fileId = FileIdMessage::create();
     EXPECT_FALSE(fileId.type().has_value());
-    ASSERT_TRUE(fileId.setType(5).has_value());
-    ASSERT_TRUE(fileId.setTimeCreated(631065600000).has_value());
+    ASSERT_TRUE(fileId.setType(5).isSuccess());
+    ASSERT_TRUE(fileId.setTimeCreated(631065600000).isSuccess());
     EXPECT_EQ(fileId.type(), 5);
     EXPECT_EQ(fileId.getField(0)->size(), 1u);
     EXPECT_EQ(fileId.getField(4)->encodedValue(0), FieldValue{std::int64_t{0}});

@@ -156,14 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecordHeader, ConstructorChecksTheLocalId)
 {
     const auto tooLarge = RecordHeader::create(16);
-    ASSERT_FALSE(tooLarge.has_value());
+    ASSERT_FALSE(tooLarge.isSuccess());
     EXPECT_EQ(tooLarge.error().argumentName, "localId");
     EXPECT_EQ(tooLarge.error().value, "16");
-    EXPECT_FALSE(RecordHeader::create(4, {.isTimeCompressed = true}).has_value());
-    EXPECT_FALSE(RecordHeader::create(-1).has_value());
+    EXPECT_FALSE(RecordHeader::create(4, {.isTimeCompressed = true}).isSuccess());
+    EXPECT_FALSE(RecordHeader::create(-1).isSuccess());
 
     const auto compressed = RecordHeader::create(3, {.isTimeCompressed = true});
-    ASSERT_TRUE(compressed.has_value());
+    ASSERT_TRUE(compressed.isSuccess());
     EXPECT_TRUE(compressed->isDefinition);
     EXPECT_EQ(compressed->toByte(), 0xE0);
 }
@@ -171,7 +171,7 @@ TEST(RecordHeader, ConstructorChecksTheLocalId)
 TEST(RecordHeader, EmptyInputIsARangeError)
 {
     const auto header = RecordHeader::fromBytes({});
-    ASSERT_FALSE(header.has_value());
+    ASSERT_FALSE(header.isSuccess());
     EXPECT_EQ(header.error().kind, FitErrorKind::Range);
 }
 

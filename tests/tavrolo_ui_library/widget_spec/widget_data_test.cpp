@@ -216,7 +216,7 @@ TEST(WidgetDataTest, InlineDatasetsKeepTheirLimits)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const auto data = WidgetData::fromMap(c.map);
-        ASSERT_TRUE(data.has_value()) << data.error().toString().toStdString();
+        ASSERT_TRUE(data.isSuccess()) << data.error().toString().toStdString();
         const InlineDatasetData *dataset = data->as<InlineDatasetData>();
         ASSERT_NE(dataset, nullptr);
         EXPECT_EQ(dataset->fields.size(), c.fields);
@@ -229,7 +229,7 @@ TEST(WidgetDataTest, InlineDatasetDropsElementsThatAreNotMapsAndComparesRowsByTe
 {
     const auto data = readData(R"({"type": "inlineDataset", "fields": [1, {"key": "a"}, "x"],
                                "rows": [{"a": 1, "b": 2}, 3]})");
-    ASSERT_TRUE(data.has_value());
+    ASSERT_TRUE(data.isSuccess());
     const InlineDatasetData *dataset = data->as<InlineDatasetData>();
     ASSERT_EQ(dataset->fields.size(), 1U);
     EXPECT_EQ(dataset->fields[0], (InlineField{QStringLiteral("a"), QString(), std::nullopt}));
@@ -240,7 +240,7 @@ TEST(WidgetDataTest, InlineDatasetDropsElementsThatAreNotMapsAndComparesRowsByTe
 
     const auto reordered = readData(R"({"type": "inlineDataset", "fields": [{"key": "a"}],
                                     "rows": [{"b": 2, "a": 1}]})");
-    ASSERT_TRUE(reordered.has_value());
+    ASSERT_TRUE(reordered.isSuccess());
     EXPECT_NE(*data, *reordered);
 }
 

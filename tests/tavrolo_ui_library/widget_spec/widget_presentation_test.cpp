@@ -247,7 +247,7 @@ TEST(ChartPresentationTest, UnreadableSeriesColoursTakeTheDefault)
 {
     const auto series = ChartSeries::fromMap(
         parseJson(R"({"color": "no colour", "children": [{"color": true}, {"color": " Red "}]})"));
-    ASSERT_TRUE(series.has_value());
+    ASSERT_TRUE(series.isSuccess());
     EXPECT_EQ(series->color, defaultSeriesColor);
     EXPECT_EQ(series->children[0].color, defaultSeriesColor);
     EXPECT_EQ(series->children[1].color, ArgbColor{0xFFF44336U});
@@ -258,10 +258,10 @@ TEST(ChartPresentationTest, MoreThanSixtyFourSeriesAreRefused)
     Json map = parseJson(R"({"view": "chart"})");
     map["series"] = Json(std::vector<Json>(65, Json::object()));
     const auto tooMany = WidgetPresentation::fromMap(map);
-    ASSERT_FALSE(tooMany.has_value());
+    ASSERT_FALSE(tooMany.isSuccess());
     EXPECT_EQ(tooMany.error().key, QStringLiteral("series"));
     map["series"] = Json(std::vector<Json>(64, Json::object()));
-    EXPECT_TRUE(WidgetPresentation::fromMap(map).has_value());
+    EXPECT_TRUE(WidgetPresentation::fromMap(map).isSuccess());
 }
 
 } // namespace

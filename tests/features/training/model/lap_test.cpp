@@ -187,7 +187,7 @@ TEST(LapTest, MapAndJsonRoundTripKeepEveryValue)
 
     const std::string json = lap.toJson();
     const auto fromJson = Lap::fromMap(Json::parse(json));
-    ASSERT_TRUE(fromJson.has_value());
+    ASSERT_TRUE(fromJson.isSuccess());
     EXPECT_EQ(fromJson->toJson(), json);
 }
 
