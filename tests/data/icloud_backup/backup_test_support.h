@@ -70,6 +70,17 @@ public:
         return result;
     }
 
+    /// The error texts logged beside the messages.
+    [[nodiscard]] QString errors() const
+    {
+        QStringList result;
+        for (const auto &event : m_output->events) {
+            if (event.error)
+                result << *event.error;
+        }
+        return result.join(u'\n');
+    }
+
 private:
     std::shared_ptr<RecordingLogOutput> m_output = std::make_shared<RecordingLogOutput>();
 };
