@@ -148,6 +148,7 @@ TEST_F(RestoreTest, AFaultAfterAnyFileStepEndsInTheOldOrTheNewFilesWhole)
                 }
                 throw FileSystemFailure(QStringLiteral("Injected failure after a file step"));
             });
+            ASSERT_GE(seen, step) << "the restore ended before the step";
             // The next start settles the journal before it opens anything.
             closeDatabases();
             (void)recoverInterruptedRestore(app.path());

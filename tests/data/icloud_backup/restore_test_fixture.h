@@ -178,10 +178,12 @@ public:
         registry.remove<AbstractDuckDbService>();
     }
 
-    /// Back to the open "old" pair and a fresh backup, for the next case of a table.
+    /// Back to the open "old" pair, no backup applied and a fresh backup, for the next case of
+    /// a table.
     void startOver()
     {
         closeDatabases();
+        preferences->remove(QString::fromLatin1(ICloudBackupService::manifestKey));
         for (const QString &name : QDir(app.path()).entryList(QDir::Files | QDir::Hidden)) {
             QFile::remove(app.filePath(name));
         }
