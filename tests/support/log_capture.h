@@ -46,6 +46,17 @@ public:
         return result;
     }
 
+    /// The error texts logged beside the messages, one per line.
+    [[nodiscard]] QString errors() const
+    {
+        QStringList result;
+        for (const auto &event : m_output->events) {
+            if (event.error)
+                result << *event.error;
+        }
+        return result.join(u'\n');
+    }
+
     void clear() { m_output->events.clear(); }
 
 private:

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace tavrolo::database {
@@ -63,15 +64,40 @@ private:
     bool m_switched;
 };
 
-void refuseForeignKeyViolations(Session &session, const QString &table)
+// A rebuilt table was copied without the checks. Its rows that refer to missing rows point at
+// nothing and would make every later write to the table fail, so they go, counted per table;
+// nothing else does. Passes repeat while a removal leaves another row of the table pointing
+// at nothing.
+void removeRowsReferringToMissingRows(Session &session, const QString &table)
 {
-    const ResultRows violations =
-        session.select(QStringLiteral("SELECT * FROM pragma_foreign_key_check(?)"), {table});
-    if (violations.empty())
-        return;
-    throw DatabaseException(
-        QStringLiteral("The upgrade would leave %1 rows referring to missing rows")
-            .arg(violations.size()));
+    const QString check = QStringLiteral(
+        "SELECT DISTINCT \"table\" AS owner, rowid FROM pragma_foreign_key_check(?)");
+    std::map<QString, int> removed;
+    for (ResultRows violations = session.select(check, {table}); !violations.empty();
+         violations = session.select(check, {table})) {
+        int removedInPass = 0;
+        for (const ResultRow &violation : violations) {
+            const QString owner = std::get<QString>(violation.value(QStringLiteral("owner")));
+            const int count =
+                session.execute(QStringLiteral("DELETE FROM ") + quoteIdentifier(owner)
+                                    + QStringLiteral(" WHERE rowid = ?"),
+                                {violation.value(QStringLiteral("rowid"))});
+            removed[owner] += count;
+            removedInPass += count;
+        }
+        // Rows without a rowid cannot be named: the step fails rather than loop.
+        if (removedInPass == 0) {
+            throw DatabaseException(
+                QStringLiteral("The upgrade would leave %1 rows referring to missing rows")
+                    .arg(violations.size()));
+        }
+    }
+    for (const auto &[owner, count] : removed) {
+        logging::getLogger().warning(
+            QStringLiteral("[TavroloDatabase] Removed %1 rows of %2 that referred to missing rows")
+                .arg(count)
+                .arg(owner));
+    }
 }
 
 QString quotedColumns(const SnapshotTable &table)
@@ -195,10 +221,9 @@ void runStep(Session &session, const UpgradeStep &step)
     try {
         for (const UpgradeOperation &operation : step.operations)
             apply(session, target, operation);
-        // Only the rebuilt tables were written without the checks.
         for (const UpgradeOperation &operation : step.operations) {
             if (operation.kind == Kind::RebuildTable)
-                refuseForeignKeyViolations(session, text(operation.table));
+                removeRowsReferringToMissingRows(session, text(operation.table));
         }
         session.executeScript(QStringLiteral("PRAGMA user_version = %1").arg(to));
         session.executeScript(QStringLiteral("COMMIT"));

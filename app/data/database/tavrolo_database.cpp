@@ -241,6 +241,24 @@ TavroloDatabase::customStatement(QString sql, std::vector<SqlValue> args, TableU
     co_return co_await runOn(Route::WriterPlain, std::move(call));
 }
 
+namespace {
+struct TruncatingCheckpoint
+{
+    bool operator()(Session &session) const
+    {
+        const ResultRows rows = session.select(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        return rows.empty()
+               || rows.front().value(QStringLiteral("busy")) == SqlValue{std::int64_t{0}};
+    }
+};
+} // namespace
+
+QCoro::Task<bool> TavroloDatabase::checkpoint()
+{
+    const TruncatingCheckpoint call;
+    co_return co_await runOn(Route::WriterPlain, call);
+}
+
 void TavroloDatabase::notifyUpdates(const TableUpdates &updates)
 {
     TableUpdates expanded;

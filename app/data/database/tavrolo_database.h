@@ -186,6 +186,10 @@ public:
     QCoro::Task<int>
     customStatement(QString sql, std::vector<SqlValue> args = {}, TableUpdates updates = {});
 
+    /// Moves the write-ahead log into the file and empties it, on the writer (the readers are
+    /// read-only). False when another connection's reader kept it from finishing.
+    QCoro::Task<bool> checkpoint();
+
     /// Emits tablesUpdated (GUI thread).
     void notifyUpdates(const TableUpdates &updates);
 

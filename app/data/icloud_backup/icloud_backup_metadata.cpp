@@ -202,4 +202,14 @@ bool isChecksumText(const QString &text)
            });
 }
 
+bool isSameChecksum(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isSameChecksum(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a.has_value() == b.has_value() && (!a || isSameChecksum(*a, *b));
+}
+
 } // namespace tavrolo::icloud_backup

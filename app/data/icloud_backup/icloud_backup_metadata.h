@@ -74,4 +74,9 @@ struct ResolvedICloudBackupFiles
 /// Whether a text is a SHA-256 digest as the metadata writes it.
 [[nodiscard]] bool isChecksumText(const QString &text);
 
+/// Whether two checksums name the same digest: hexadecimal digits in either case. Two absent
+/// ones are the same.
+[[nodiscard]] bool isSameChecksum(const QString &a, const QString &b);
+[[nodiscard]] bool isSameChecksum(const std::optional<QString> &a, const std::optional<QString> &b);
+
 } // namespace tavrolo::icloud_backup

@@ -21,14 +21,7 @@ using samplestore::DuckDBService;
 QCoro::Task<void> checkpoint(std::shared_ptr<TavroloDatabase> database)
 {
     try {
-        const QString sql = QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)");
-        const std::vector<database::SqlValue> args;
-        const database::TableUpdates updates;
-        const database::ResultRows rows = co_await database->customSelect(sql, args, updates);
-        const bool busy =
-            !rows.empty()
-            && rows.front().value(QStringLiteral("busy")) != database::SqlValue(std::int64_t{0});
-        if (busy) {
+        if (!co_await database->checkpoint()) {
             throw RestoreError(QStringLiteral("the write-ahead log is in use"));
         }
     } catch (...) {
@@ -53,6 +46,41 @@ QCoro::Task<void> answerTest(std::shared_ptr<TavroloDatabase> database)
 std::function<QCoro::Task<void>()> answerCheck(std::shared_ptr<TavroloDatabase> database)
 {
     return [database] { return answerTest(database); };
+}
+
+/// The relational database opened over the restored file (schema set-up included) once it has
+/// answered a query. Throws RestoreError with the cause when it does not.
+QCoro::Task<std::shared_ptr<TavroloDatabase>> openAnswering()
+{
+    auto database = std::make_shared<TavroloDatabase>();
+    const auto check = answerCheck(database);
+    const QString label = QStringLiteral("SQLite");
+    if (!co_await FileVerificationUtils::waitForDatabaseReady(check, label)) {
+        QString message = QStringLiteral("SQLite database failed to become ready after timeout");
+        try {
+            co_await answerTest(database);
+        } catch (...) {
+            message += QStringLiteral(": ") + runtime::errorMessage();
+        }
+        database->close();
+        throw RestoreError(message);
+    }
+    logging::getLogger().info(QStringLiteral("SQLite database connection test successful"));
+    co_return database;
+}
+
+/// Where nothing is to be reopened (launch, or the caller restarts), the restored file is still
+/// opened and asked once, so the previous files are never given up for one that cannot open.
+QCoro::Task<void> checkRestoredDatabase()
+{
+    try {
+        const auto database = co_await openAnswering();
+        database->close();
+    } catch (...) {
+        const QString error = runtime::errorMessage();
+        logging::getLogger().error(QStringLiteral("Restored SQLite database did not open"), error);
+        throw RestoreError(QStringLiteral("Restored SQLite database did not open: ") + error);
+    }
 }
 
 } // namespace
@@ -110,16 +138,7 @@ QCoro::Task<void> RegistryDatabaseConnectionCoordinator::reinitializeAfterRestor
     if (state.sqliteWasOpen && reinitialize) {
         log.info(QStringLiteral("Reinitializing SQLite database connection..."));
         try {
-            auto database = std::make_shared<TavroloDatabase>();
-            const auto check = answerCheck(database);
-            const QString label = QStringLiteral("SQLite");
-            const bool ready = co_await FileVerificationUtils::waitForDatabaseReady(check, label);
-            if (!ready) {
-                database->close();
-                throw RestoreError(
-                    QStringLiteral("SQLite database failed to become ready after timeout"));
-            }
-            logging::getLogger().info(QStringLiteral("SQLite database connection test successful"));
+            auto database = co_await openAnswering();
             m_registry.put<TavroloDatabase>(database);
             logging::getLogger().info(QStringLiteral("SQLite database reinitialized successfully"));
         } catch (...) {
@@ -128,12 +147,13 @@ QCoro::Task<void> RegistryDatabaseConnectionCoordinator::reinitializeAfterRestor
                                        error);
             throw RestoreError(QStringLiteral("Failed to reinitialize SQLite database: ") + error);
         }
-    } else if (reinitialize) {
-        log.info(QStringLiteral(
-            "Skipping SQLite reinitialization (early restore before DB was opened)"));
     } else {
-        log.info(QStringLiteral(
-            "Skipping SQLite reinitialization (caller will rebuild via soft restart)"));
+        log.info(reinitialize
+                     ? QStringLiteral(
+                         "Skipping SQLite reinitialization (early restore before DB was opened)")
+                     : QStringLiteral("Skipping SQLite reinitialization (caller will rebuild via "
+                                      "soft restart)"));
+        co_await checkRestoredDatabase();
     }
     // The sample store this restore closed is reopened even when its file stayed as it was
     // (already applied, or its move failed and the previous file went back): otherwise the

@@ -53,7 +53,7 @@ bool hasSameAppliedDuckDb(const std::optional<ICloudBackupMetadata> &manifest,
                           const ICloudBackupMetadata &backup)
 {
     return manifest && manifest->hasDuckDB && backup.hasDuckDB && manifest->duckDbChecksum
-           && manifest->duckDbChecksum == backup.duckDbChecksum
+           && isSameChecksum(manifest->duckDbChecksum, backup.duckDbChecksum)
            && manifest->duckDbSizeBytes == backup.duckDbSizeBytes;
 }
 
@@ -70,9 +70,11 @@ RestoreICloudBackupUseCase::RestoreICloudBackupUseCase(
     , m_interruption(std::move(interruption))
 {}
 
-bool RestoreICloudBackupUseCase::interrupted(RestoreStage stage) const
+void RestoreICloudBackupUseCase::passPoint(RestoreStage stage) const
 {
-    return m_interruption && m_interruption(stage);
+    if (m_interruption && m_interruption(stage)) {
+        throw RestoreAbandoned{};
+    }
 }
 
 QCoro::Task<RestoreICloudBackupOutcome>
@@ -87,24 +89,30 @@ RestoreICloudBackupUseCase::call(RestoreICloudBackupParams params)
             .arg(metadata.hasDuckDB ? QStringLiteral("yes") : QStringLiteral("no")));
     Run run;
     run.params = std::move(params);
-    std::optional<RestoreICloudBackupOutcome> outcome;
+    bool succeeded = false;
     try {
         co_await restore(run);
-        outcome.emplace(common::Success{RestoreICloudBackupResult{run.sqliteReplaced}});
+        succeeded = true;
     } catch (const RestoreAbandoned &) {
         // As if the process died here: nothing more is touched.
         co_return common::Failure{RestoreICloudBackupFailure{}};
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error restoring backup"),
                                    runtime::errorMessage());
-        outcome.emplace(common::Failure{RestoreICloudBackupFailure{}});
     }
-    if (outcome->isFailure()) {
-        co_await rollBack(run);
+    if (!succeeded) {
+        try {
+            co_await rollBack(run);
+        } catch (const RestoreAbandoned &) {
+            co_return common::Failure{RestoreICloudBackupFailure{}};
+        }
     }
     co_await m_files->deleteIfExists(run.incomingSqlite);
     co_await m_files->deleteIfExists(run.incomingDuckDb);
-    co_return std::move(*outcome);
+    if (!succeeded) {
+        co_return common::Failure{RestoreICloudBackupFailure{}};
+    }
+    co_return common::Success{RestoreICloudBackupResult{run.sqliteReplaced}};
 }
 
 QCoro::Task<void> RestoreICloudBackupUseCase::prepareCandidates(Run &run)
@@ -144,6 +152,10 @@ QCoro::Task<void> RestoreICloudBackupUseCase::prepareCandidates(Run &run)
     if (failure) {
         std::rethrow_exception(failure);
     }
+    passPoint(RestoreStage::FileOperation);
+    if (duckDb) {
+        passPoint(RestoreStage::FileOperation);
+    }
 }
 
 QCoro::Task<void> RestoreICloudBackupUseCase::swapFiles(Run &run)
@@ -151,9 +163,8 @@ QCoro::Task<void> RestoreICloudBackupUseCase::swapFiles(Run &run)
     const QString duckDbName = QFileInfo(run.localDuckDb).fileName();
     co_await m_files->moveFileReplacingTarget(*run.incomingSqlite, run.localSqlite);
     run.sqliteReplaced = true;
-    if (interrupted(RestoreStage::RelationalMoved)) {
-        throw RestoreAbandoned{};
-    }
+    passPoint(RestoreStage::FileOperation);
+    passPoint(RestoreStage::RelationalMoved);
     if (!co_await FileVerificationUtils::verifyFileCopy(run.localSqlite,
                                                         run.params.metadata.dbSizeBytes)) {
         logging::getLogger().warning(
@@ -165,8 +176,11 @@ QCoro::Task<void> RestoreICloudBackupUseCase::swapFiles(Run &run)
     }
     try {
         co_await m_files->moveFileReplacingTarget(*run.incomingDuckDb, run.localDuckDb);
+        passPoint(RestoreStage::FileOperation);
         run.duckDbReplaced = true;
         logging::getLogger().info(QStringLiteral("DuckDB restored from iCloud backup"));
+    } catch (const RestoreAbandoned &) {
+        throw;
     } catch (...) {
         logging::getLogger().warning(
             QStringLiteral("Failed to restore DuckDB file, continuing with SQLite restore"),
@@ -194,9 +208,7 @@ QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
             "Skipping DuckDB restore: latest iCloud backup uses already applied DuckDB file"));
     }
     co_await prepareCandidates(run);
-    if (interrupted(RestoreStage::CandidatesVerified)) {
-        throw RestoreAbandoned{};
-    }
+    passPoint(RestoreStage::CandidatesVerified);
 
     // Named first: g++ 12 mishandles a conditional temporary inside a co_await operand.
     std::optional<QString> sampleStoreFile;
@@ -208,17 +220,14 @@ QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
     if (run.restoreDuckDb) {
         databases.push_back(QFileInfo(run.localDuckDb).fileName());
     }
-    RestoreJournal journal(QFileInfo(run.localSqlite).absolutePath());
-    journal.begin(databases);
-    run.journal.emplace(std::move(journal));
+    // Known before it is written, so a failure while writing it is rolled back too.
+    run.journal.emplace(QFileInfo(run.localSqlite).absolutePath());
+    run.journal->observeFileOperations([this] { passPoint(RestoreStage::FileOperation); });
+    run.journal->begin(databases);
     run.journal->setAside();
-    if (interrupted(RestoreStage::FilesSetAside)) {
-        throw RestoreAbandoned{};
-    }
+    passPoint(RestoreStage::FilesSetAside);
     co_await swapFiles(run);
-    if (interrupted(RestoreStage::FilesSwapped)) {
-        throw RestoreAbandoned{};
-    }
+    passPoint(RestoreStage::FilesSwapped);
     if (run.restoreDuckDb && !run.duckDbReplaced && metadata.hasDuckDB) {
         logging::getLogger().debug(
             QStringLiteral("Backup metadata indicates DuckDB but file not found/invalid"));
@@ -226,12 +235,10 @@ QCoro::Task<void> RestoreICloudBackupUseCase::restore(Run &run)
     run.reopened = true;
     co_await m_coordinator->reinitializeAfterRestore(
         run.duckDbReplaced, run.params.reinitializeAfterRestore, run.state);
-    // The restored files opened and answered (or are left to the caller's restart): only now
-    // may the previous ones go.
+    // The restored relational file has opened and answered a query, whether or not it stays
+    // open: only now may the previous files go.
     run.journal->commit();
-    if (interrupted(RestoreStage::Committed)) {
-        throw RestoreAbandoned{};
-    }
+    passPoint(RestoreStage::Committed);
 
     const QString status = run.duckDbReplaced         ? QStringLiteral("restored")
                            : run.duckDbAlreadyApplied ? QStringLiteral("already current")
@@ -270,6 +277,8 @@ QCoro::Task<void> RestoreICloudBackupUseCase::rollBack(Run &run)
             logging::getLogger().info(
                 QStringLiteral("Restoring previous SQLite database after failure"));
             run.journal->rollBackAll();
+        } catch (const RestoreAbandoned &) {
+            throw;
         } catch (...) {
             logging::getLogger().error(
                 QStringLiteral("Failed to restore previous database files after iCloud restore "

@@ -30,14 +30,17 @@ struct RestoreICloudBackupFailure
 using RestoreICloudBackupOutcome =
     common::Result<RestoreICloudBackupResult, RestoreICloudBackupFailure>;
 
-/// The points of a restore at which a crash is simulated by tests: returning true from the
-/// hook stops the restore on the spot, leaving every file as it stands.
+/// The points of a restore at which a crash or a failure is simulated by tests: returning true
+/// from the hook stops the restore on the spot, leaving every file as it stands; what the hook
+/// throws fails the step it follows. FileOperation follows every file the restore copies in,
+/// sets aside, moves, deletes or writes for its journal (the copies and swaps below included).
 enum class RestoreStage {
     CandidatesVerified,
     FilesSetAside,
     RelationalMoved,
     FilesSwapped,
-    Committed
+    Committed,
+    FileOperation
 };
 using RestoreInterruption = std::function<bool(RestoreStage)>;
 
@@ -65,7 +68,8 @@ private:
     QCoro::Task<void> prepareCandidates(Run &run);
     QCoro::Task<void> swapFiles(Run &run);
     QCoro::Task<void> rollBack(Run &run);
-    [[nodiscard]] bool interrupted(RestoreStage stage) const;
+    /// Throws when the hook stops the restore at this point (or throws itself).
+    void passPoint(RestoreStage stage) const;
 
     std::shared_ptr<ICloudBackupRepository> m_repository;
     std::shared_ptr<LocalBackupManifestStore> m_manifestStore;

@@ -63,7 +63,9 @@ public:
     /// anything) when the relational checkpoint fails.
     [[nodiscard]] virtual QCoro::Task<DatabaseConnectionRestoreState>
     closeRegisteredDatabases(std::optional<QString> sampleStoreFile, QString relationalFile) = 0;
-    /// Reopens as asked; throws RestoreError when the relational database does not answer.
+    /// Opens the restored relational database and asks it a query, keeping it registered when
+    /// it was open and reinitialize is asked, closing it otherwise; reopens the sample store as
+    /// asked. Throws RestoreError when the relational database does not open or answer.
     virtual QCoro::Task<void> reinitializeAfterRestore(bool sampleStoreReplaced,
                                                        bool reinitialize,
                                                        DatabaseConnectionRestoreState state) = 0;

@@ -43,6 +43,18 @@ RestoreJournal::RestoreJournal(QString folder)
     : m_folder(std::move(folder))
 {}
 
+void RestoreJournal::observeFileOperations(std::function<void()> observer)
+{
+    m_observer = std::move(observer);
+}
+
+void RestoreJournal::fileOperationDone() const
+{
+    if (m_observer) {
+        m_observer();
+    }
+}
+
 QString RestoreJournal::pathOf(const QString &name) const
 {
     return QDir(m_folder).filePath(name);
@@ -75,6 +87,7 @@ void RestoreJournal::setAside()
             renameReplacing(pathOf(entry.target), pathOf(entry.setAside));
             logging::getLogger().info(QStringLiteral("Moved local file to backup at ")
                                       + pathOf(entry.setAside));
+            fileOperationDone();
         }
     }
     syncFolder(m_folder);
@@ -86,11 +99,15 @@ void RestoreJournal::restore(const Entry &entry) const
     const QString setAside = pathOf(entry.setAside);
     if (!entry.existed) {
         // The database had no such file before: whatever stands there now is new.
-        removeFileIfExists(target);
+        if (QFileInfo::exists(target)) {
+            removeFileIfExists(target);
+            fileOperationDone();
+        }
         return;
     }
     if (QFileInfo::exists(setAside)) {
         renameReplacing(setAside, target);
+        fileOperationDone();
     }
 }
 
@@ -114,6 +131,7 @@ void RestoreJournal::rollBackAll()
     syncFolder(m_folder);
     m_entries.clear();
     removeFileIfExists(pathOf(QString::fromLatin1(fileName)));
+    fileOperationDone();
 }
 
 void RestoreJournal::commit()
@@ -124,8 +142,12 @@ void RestoreJournal::commit()
 void RestoreJournal::finish()
 {
     for (const Entry &entry : m_entries) {
+        if (!QFileInfo::exists(pathOf(entry.setAside))) {
+            continue;
+        }
         try {
             removeFileIfExists(pathOf(entry.setAside));
+            fileOperationDone();
         } catch (const RestoreError &error) {
             logging::getLogger().warning(QStringLiteral("Failed to delete file: ")
                                              + pathOf(entry.setAside),
@@ -135,6 +157,7 @@ void RestoreJournal::finish()
     m_entries.clear();
     try {
         removeFileIfExists(pathOf(QString::fromLatin1(fileName)));
+        fileOperationDone();
     } catch (const RestoreError &error) {
         logging::getLogger().warning(QStringLiteral("Failed to delete file: ")
                                          + pathOf(QString::fromLatin1(fileName)),
@@ -163,8 +186,10 @@ void RestoreJournal::write(bool committed) const
         throw FileSystemFailure(QStringLiteral("Cannot write restore journal ") + temporary);
     }
     file.close();
+    fileOperationDone();
     renameReplacing(temporary, path);
     syncFolder(m_folder);
+    fileOperationDone();
 }
 
 RestoreRecovery recoverInterruptedRestore(const QString &folder)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace tavrolo::icloud_backup {
@@ -22,6 +23,10 @@ public:
 
     /// A journal for files in folder; writes nothing yet.
     explicit RestoreJournal(QString folder);
+
+    /// Called after each file the journal writes, moves or deletes; what it throws ends the
+    /// operation there, as a failure of that file step would.
+    void observeFileOperations(std::function<void()> observer);
 
     /// Records the database files (names in the folder) with their journal files and writes the
     /// journal. Throws RestoreError.
@@ -54,10 +59,12 @@ private:
 
     void write(bool committed) const;
     void restore(const Entry &entry) const;
+    void fileOperationDone() const;
     [[nodiscard]] QString pathOf(const QString &name) const;
 
     QString m_folder;
     std::vector<Entry> m_entries;
+    std::function<void()> m_observer;
 };
 
 /// Run at start-up before either database opens: finishes or rolls back a restore that a

@@ -23,9 +23,9 @@ void info(const char *message)
 bool isSameBackupIdentity(const ICloudBackupMetadata &manifest, const ICloudBackupMetadata &latest)
 {
     return manifest.deviceId == latest.deviceId && manifest.timestamp == latest.timestamp
-           && manifest.dbChecksum == latest.dbChecksum && manifest.dbSizeBytes == latest.dbSizeBytes
-           && manifest.hasDuckDB == latest.hasDuckDB
-           && manifest.duckDbChecksum == latest.duckDbChecksum
+           && isSameChecksum(manifest.dbChecksum, latest.dbChecksum)
+           && manifest.dbSizeBytes == latest.dbSizeBytes && manifest.hasDuckDB == latest.hasDuckDB
+           && isSameChecksum(manifest.duckDbChecksum, latest.duckDbChecksum)
            && manifest.duckDbSizeBytes == latest.duckDbSizeBytes;
 }
 
@@ -101,8 +101,10 @@ QCoro::Task<RestoreICloudBackupOnLaunchResult> RestoreICloudBackupOnLaunchUseCas
         info("Local database disappeared during check");
         co_return notRestored("local-database-disappeared", latest);
     }
-    if (latest.dbChecksum == local->dbChecksum
-        || (manifest && !latest.timestamp.isAfter(local->timestamp))) {
+    // A local file changed after the backup was made holds work the backup lacks: it is never
+    // replaced, whether or not a backup was ever applied here.
+    if (isSameChecksum(latest.dbChecksum, local->dbChecksum)
+        || !latest.timestamp.isAfter(local->timestamp)) {
         info("Local database is up to date (verified with checksum)");
         co_return notRestored("checksum-up-to-date", latest);
     }

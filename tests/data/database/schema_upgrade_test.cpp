@@ -5,6 +5,7 @@
 #include "data/database/tavrolo_database.h"
 #include "old_schema_file.h"
 #include "support/await_task.h"
+#include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 
 #include <QFile>
@@ -364,18 +365,32 @@ TEST_F(TemplateTagsRebuild, KeepsTheOldestOfEachPairAndGainsTheUniqueKey)
     EXPECT_FALSE(contains(file.schemaNames(QStringLiteral("table")), "tmp_for_copy_template_tags"));
 }
 
-TEST_F(TemplateTagsRebuild, RefusesRowsThatReferToMissingTagsAndSwitchesForeignKeysBackOn)
+// One stale row must not lock the user out of the whole file: the rows that point at a
+// missing tag go, counted in the log, and the upgrade completes with everything else.
+TEST_F(TemplateTagsRebuild, RemovesRowsThatReferToMissingTagsAndCompletes)
 {
-    RawFile(databasePath(m_folder))
-        .exec(QStringLiteral("INSERT INTO template_tags VALUES ('r9', 't2', 'gone', 9)"));
-    EXPECT_THROW(openWithDatabase(), DatabaseException);
-    EXPECT_EQ(RawFile(databasePath(m_folder)).userVersion(), 41);
-    RawFile(databasePath(m_folder))
-        .exec(QStringLiteral("DELETE FROM template_tags WHERE id = 'r9'"));
+    {
+        RawFile file(databasePath(m_folder));
+        file.exec(QStringLiteral("INSERT INTO template_tags VALUES ('r9', 't2', 'gone', 9)"));
+        file.exec(QStringLiteral("INSERT INTO template_tags VALUES ('r8', 't3', 'gone', 8)"));
+    }
+    tavrolo::testing::LogCapture log;
     TavroloDatabase database;
     const ForeignKeysSetting setting;
     EXPECT_EQ(awaitTask(database.transaction(setting)), 1);
-    EXPECT_EQ(RawFile(databasePath(m_folder)).userVersion(), 44);
+    database.close();
+
+    RawFile file(databasePath(m_folder));
+    EXPECT_EQ(file.userVersion(), 44);
+    std::vector<QString> ids;
+    for (const auto &row : file.rows(QStringLiteral("SELECT id FROM template_tags ORDER BY id")))
+        ids.push_back(std::get<QString>(row.at(QStringLiteral("id"))));
+    EXPECT_EQ(ids, (std::vector<QString>{QStringLiteral("r1"), QStringLiteral("r3")}));
+    EXPECT_EQ(file.rows(QStringLiteral("SELECT * FROM abstract_tags")).size(), 2u);
+    EXPECT_TRUE(file.rows(QStringLiteral("PRAGMA foreign_key_check")).empty());
+    EXPECT_TRUE(log.messages(logging::LogLevel::Warning)
+                    .contains(QStringLiteral("[TavroloDatabase] Removed 2 rows of template_tags "
+                                             "that referred to missing rows")));
 }
 
 TEST(SchemaSetUp, TheFileIsCopiedAsideBeforeTheFirstStep)

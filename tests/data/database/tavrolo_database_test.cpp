@@ -12,6 +12,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <future>
+#include <thread>
 
 namespace tavrolo::database {
 namespace {
@@ -61,11 +65,51 @@ TEST_F(TavroloDatabaseTest, EveryHandleHasTheConnectionSettings)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_probe->pragmas().size() == 5; }, 10'000));
     const std::vector<QString> pragmas = m_probe->pragmas();
     ASSERT_EQ(pragmas.size(), 5u);
-    for (const QString &handle : pragmas)
-        EXPECT_EQ(
-            handle,
-            QStringLiteral("journal_mode=wal synchronous=1 foreign_keys=1 mmap_size=268435456 "
-                           "temp_store=2 cache_size=-10000"));
+    const QString settings =
+        QStringLiteral("journal_mode=wal synchronous=1 foreign_keys=1 mmap_size=268435456 "
+                       "temp_store=2 cache_size=-10000 busy_timeout=5000 readonly=");
+    // The writer opens first; the four readers cannot write.
+    EXPECT_EQ(pragmas.front(), settings + u'0');
+    for (std::size_t reader = 1; reader < pragmas.size(); ++reader)
+        EXPECT_EQ(pragmas[reader], settings + u'1');
+}
+
+TEST_F(TavroloDatabaseTest, AWriteSentToAReaderIsRefusedAndWritesNothing)
+{
+    TavroloDatabase database;
+    try {
+        (void)awaitTask(database.customSelect(
+            QStringLiteral("INSERT INTO devices (serial_number, manufacturer, product, "
+                           "device_type) VALUES ('s', 'm', 'p', 'watch')")));
+        ADD_FAILURE() << "a reader wrote";
+    } catch (const DatabaseException &error) {
+        EXPECT_EQ(error.code() & 0xFF, SQLITE_READONLY) << error.what();
+    }
+    EXPECT_EQ(awaitTask(countRows(database, QStringLiteral("SELECT * FROM devices"))), 0);
+}
+
+// A second window (or process) has its own writer on the same file: a write that meets the
+// other's open transaction waits for it instead of failing with "database is locked".
+TEST_F(TavroloDatabaseTest, TwoObjectsWritingAtOnceBothLand)
+{
+    TavroloDatabase first;
+    TavroloDatabase second;
+    EXPECT_EQ(awaitTask(countRows(first, QStringLiteral("SELECT 1"))), 1);
+    EXPECT_EQ(awaitTask(countRows(second, QStringLiteral("SELECT 1"))), 1);
+    auto holding = std::make_shared<std::promise<void>>();
+    std::future<void> held = holding->get_future();
+    auto slow = first.transaction([holding](Session &session) {
+        session.insert(DevicesCompanion::insert(
+            QStringLiteral("1"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("t")));
+        holding->set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    held.wait();
+    auto quick = second.insert(DevicesCompanion::insert(
+        QStringLiteral("2"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("t")));
+    EXPECT_NO_THROW(awaitTask(std::move(slow)));
+    EXPECT_NO_THROW((void)awaitTask(std::move(quick)));
+    EXPECT_EQ(awaitTask(countRows(first, QStringLiteral("SELECT * FROM devices"))), 2);
 }
 
 TEST_F(TavroloDatabaseTest, AFifthSelectWaitsForAFreeReader)

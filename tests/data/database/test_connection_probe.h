@@ -54,7 +54,7 @@ public:
         m_changed.notify_all();
     }
 
-    /// "journal_mode=wal synchronous=1 ..." of every connection, in opening order.
+    /// "journal_mode=wal synchronous=1 ... readonly=0" of every connection, in opening order.
     [[nodiscard]] std::vector<QString> pragmas() const
     {
         std::lock_guard lock(m_mutex);
@@ -70,7 +70,8 @@ private:
                                  "foreign_keys",
                                  "mmap_size",
                                  "temp_store",
-                                 "cache_size"}) {
+                                 "cache_size",
+                                 "busy_timeout"}) {
             sqlite3_stmt *statement = nullptr;
             sqlite3_prepare_v2(handle,
                                QByteArray(QByteArray("PRAGMA ") + name).constData(),
@@ -83,6 +84,7 @@ private:
                                  reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
             sqlite3_finalize(statement);
         }
+        parts << QStringLiteral("readonly=%1").arg(sqlite3_db_readonly(handle, "main"));
         return parts.join(u' ');
     }
 

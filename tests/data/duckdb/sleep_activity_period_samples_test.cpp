@@ -274,10 +274,19 @@ TEST_F(StoredSamplesTest, ActivityDayIsReplacedAndAFailedWriteKeepsIt)
     save("1.0");
     EXPECT_EQ(queryInt("SELECT count(*) FROM activity_samples"), 2);
 
+    // Back to four instants; then a save whose deletion of the two instants that are gone
+    // succeeds but whose update of the kept ones fails: none of it stays.
+    save("1.2,x,0.9,2.0");
     execute("ALTER TABLE activity_samples RENAME COLUMN zone_duration TO renamed");
-    save("3.0,3.0,3.0");
+    save("1.0");
     execute("ALTER TABLE activity_samples RENAME COLUMN renamed TO zone_duration");
-    EXPECT_EQ(queryInt("SELECT count(*) FROM activity_samples"), 2);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM activity_samples"), 4);
+    EXPECT_EQ(
+        queryInt("SELECT count(*) FROM activity_samples WHERE timestamp = '2025-03-01 00:04:31'"),
+        1);
+    EXPECT_EQ(
+        messages(LogLevel::Warning).filter(QStringLiteral("Failed to write Oura samples")).size(),
+        1);
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(TrainingLoadRepositoryTest, SamplesCountForTheirOwnLocalDay)
     }
 }
 
-TEST_F(TrainingLoadRepositoryTest, SessionAcrossMidnightCountsItsPartOnEachDay)
+TEST_F(TrainingLoadRepositoryTest, LapAcrossMidnightSplitsItsEffortBetweenTheDays)
 {
     LapSamples lap;
     const DateTime start = DateTime::local(2025, 3, 10, 23, 0);
@@ -118,9 +118,40 @@ TEST_F(TrainingLoadRepositoryTest, SessionAcrossMidnightCountsItsPartOnEachDay)
 
     const DailyEfforts result = efforts(DateTime::local(2025, 3, 10), DateTime::local(2025, 3, 12));
 
-    EXPECT_EQ(result,
-              (DailyEfforts{{DateTime::local(2025, 3, 10), 50.0},
-                            {DateTime::local(2025, 3, 11), 110.0}}));
+    // 0 to 50 before midnight, 60 to 110 after it: the session's 110 split as 50 and 60.
+    EXPECT_EQ(
+        result,
+        (DailyEfforts{{DateTime::local(2025, 3, 10), 50.0}, {DateTime::local(2025, 3, 11), 60.0}}));
+}
+
+TEST_F(TrainingLoadRepositoryTest, TheDaysOfASessionAddUpToItsTotal)
+{
+    // Laps of 30, 20 (across midnight) and 5: a total of 55.
+    const DateTime start = DateTime::local(2025, 3, 10, 23, 20);
+    save(QStringLiteral("night"),
+         {effortLap(start, 20, 30),
+          effortLap(start.add(20min), 40, 20),
+          effortLap(start.add(1h), 10, 5)});
+
+    const DailyEfforts result = efforts(DateTime::local(2025, 3, 10), DateTime::local(2025, 3, 12));
+
+    // The second lap reached 9.5 at 23:59.
+    EXPECT_EQ(
+        result,
+        (DailyEfforts{{DateTime::local(2025, 3, 10), 39.5}, {DateTime::local(2025, 3, 11), 15.5}}));
+    double total = 0;
+    for (const auto &[day, effort] : result)
+        total += effort;
+    EXPECT_EQ(total, 55.0);
+}
+
+TEST_F(TrainingLoadRepositoryTest, ARangeFromMidSessionCountsOnlyTheEffortInsideIt)
+{
+    save(QStringLiteral("long"), {effortLap(DateTime::local(2025, 3, 10, 23, 0), 120, 120)});
+
+    // One sample a minute: the score stood at 59 at 23:59 and reached 120.
+    EXPECT_EQ(efforts(DateTime::local(2025, 3, 11), DateTime::local(2025, 3, 12)),
+              (DailyEfforts{{DateTime::local(2025, 3, 11), 61.0}}));
 }
 
 TEST_F(TrainingLoadRepositoryTest, BoundsAreInclusiveAndNullScoresMakeNoDay)

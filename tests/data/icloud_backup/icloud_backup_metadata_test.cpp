@@ -1,5 +1,7 @@
 #include "data/icloud_backup/icloud_backup_metadata.h"
 
+#include "data/icloud_backup/restore_icloud_backup_use_case.h"
+
 #include <gtest/gtest.h>
 
 namespace tavrolo::icloud_backup {
@@ -87,6 +89,20 @@ TEST(ICloudBackupMetadataTest, FileNamesComeFromTheTimestampFieldsAsTheyStand)
     EXPECT_TRUE(isChecksumText(QString(64, u'a')));
     EXPECT_FALSE(isChecksumText(QString(64, u'A')));
     EXPECT_FALSE(isChecksumText(QString(63, u'a')));
+}
+
+// Another writer may spell the digest in capitals: it is still the same file.
+TEST(ICloudBackupMetadataTest, ChecksumsCompareInEitherCase)
+{
+    EXPECT_TRUE(isSameChecksum(QStringLiteral("ab12EF"), QStringLiteral("AB12ef")));
+    EXPECT_FALSE(isSameChecksum(QStringLiteral("ab12ef"), QStringLiteral("ab12e0")));
+    EXPECT_TRUE(isSameChecksum(std::optional<QString>(), std::optional<QString>()));
+    EXPECT_FALSE(isSameChecksum(std::optional<QString>(), QStringLiteral("ab")));
+
+    ICloudBackupMetadata applied = ICloudBackupMetadata::fromJsonString(fullText);
+    ICloudBackupMetadata backup = applied;
+    backup.duckDbChecksum = QStringLiteral("AB");
+    EXPECT_TRUE(hasSameAppliedDuckDb(applied, backup));
 }
 
 } // namespace

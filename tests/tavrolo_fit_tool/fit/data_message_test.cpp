@@ -105,10 +105,10 @@ TEST(HrvValueMessage, ValueIsScaledByItsProfileRow)
     const auto def = definition(371, {{253, 4, BaseType::Uint32}, {0, 2, BaseType::Uint16}});
     const auto message = decoded(def, Bytes{0, 0, 0, 0, 0xD2, 0x04});
     ASSERT_EQ(message.fieldCount(), 2u);
-    EXPECT_EQ(message.getField(253)->size(), 4u);
-    EXPECT_EQ(message.getField(0)->size(), 2u);
-    EXPECT_EQ(message.getField(0)->className(), "HrvValueValueField");
-    EXPECT_EQ(message.getField(253)->className(), "TimestampField");
+    EXPECT_EQ(message.getField(253).value().size(), 4u);
+    EXPECT_EQ(message.getField(0).value().size(), 2u);
+    EXPECT_EQ(message.getField(0).value().className(), "HrvValueValueField");
+    EXPECT_EQ(message.getField(253).value().className(), "TimestampField");
     const auto hrv = HrvValueMessage::from(message);
     ASSERT_TRUE(hrv.has_value());
     EXPECT_EQ(hrv->value(), 9.640625);
@@ -133,8 +133,8 @@ TEST(HrvValueMessage, FieldsTheDefinitionLacksStayWithSizeZero)
 TEST(HrvValueMessage, ArrayOfValuesGetterReadsTheFirst)
 {
     const auto message = decoded(definition(371, {{0, 4, BaseType::Uint16}}), Bytes{0x80, 0, 0, 1});
-    EXPECT_EQ(message.getField(0)->length(), 2u);
-    EXPECT_EQ(HrvValueMessage::from(message)->value(), 1.0);
+    EXPECT_EQ(message.getField(0).value().length(), 2u);
+    EXPECT_EQ(HrvValueMessage::from(message).value().value(), 1.0);
     EXPECT_EQ(message.arrayValues(0), (std::vector<FieldValue>{1.0, 2.0}));
 }
 
@@ -231,8 +231,8 @@ TEST(DataMessage, DeveloperFieldsReadAfterTheFields)
                                   developerField(2, 1, BaseType::Uint8, 1)});
     EXPECT_EQ(message.size(), 5u);
     ASSERT_EQ(message.developerFieldCount(), 2u);
-    EXPECT_EQ(message.getDeveloperField(1, 0)->getValue(), FieldValue{995.0});
-    EXPECT_EQ(message.getDeveloperField(2, 1)->getValue(), FieldValue{std::int64_t{5}});
+    EXPECT_EQ(message.getDeveloperField(1, 0).value().getValue(), FieldValue{995.0});
+    EXPECT_EQ(message.getDeveloperField(2, 1).value().getValue(), FieldValue{std::int64_t{5}});
     EXPECT_FALSE(message.getDeveloperField(2, 0).has_value());
     EXPECT_FALSE(message.getDeveloperField(1, 1).has_value());
     EXPECT_EQ(*message.toBytes(), (Bytes{0x80, 0, 0x10, 0x27, 5}));
@@ -299,7 +299,7 @@ TEST(DataMessage, WritableMessageStartsEmptyAndGrowsThroughSetters)
     ASSERT_TRUE(fileId.setFieldValue(0, std::int64_t{4}).isSuccess());
     ASSERT_TRUE(fileId.setFieldValue(4, std::int64_t{631065600000 + 5000}).isSuccess());
     EXPECT_EQ(fileId.size(), 5u);
-    EXPECT_EQ(fileId.getField(4)->encodedValue(0), FieldValue{std::int64_t{5}});
+    EXPECT_EQ(fileId.getField(4).value().encodedValue(0), FieldValue{std::int64_t{5}});
     EXPECT_EQ(*fileId.toBytes(), (Bytes{4, 5, 0, 0, 0}));
 
     ASSERT_TRUE(fileId.setFieldValue(4, FieldValue{}).isSuccess());
@@ -340,9 +340,10 @@ TEST(DataMessage, ProductSetterEncodesThroughTheSelectedSubField)
     ASSERT_TRUE(before.setFieldValue(1, std::int64_t{1}).isSuccess());
     DataMessage after = forWriting(0);
     ASSERT_TRUE(after.setFieldValue(1, std::int64_t{1}).isSuccess());
-    EXPECT_NE(after.getField(2)->getValidSubField(after), nullptr);
+    EXPECT_NE(after.getField(2).value().getValidSubField(after), nullptr);
     ASSERT_TRUE(after.setFieldValue(2, std::int64_t{3121}).isSuccess());
-    EXPECT_EQ(before.getField(2)->encodedValue(0), after.getField(2)->encodedValue(0));
+    EXPECT_EQ(before.getField(2).value().encodedValue(0),
+              after.getField(2).value().encodedValue(0));
 }
 
 TEST(DataMessage, WritingErrorsNameTheEntry)
@@ -413,7 +414,7 @@ TEST(DataMessage, FreshMessageFromTheFactoryReadsItsRecordOnce)
 {
     auto message = MessageFactory::fromDefinition(definition(371, {{0, 2, BaseType::Uint16}}));
     ASSERT_TRUE(message.isSuccess());
-    EXPECT_EQ(message->getField(0)->length(), 1u);
+    EXPECT_EQ(message->getField(0).value().length(), 1u);
     EXPECT_TRUE(isNothing(message->fieldValue(0)));
     EXPECT_EQ(message->toBytes().error().argumentName, "encodedValue");
     ASSERT_TRUE(message->readFromBytes(Bytes{0, 1}).isSuccess());

@@ -64,8 +64,8 @@ TEST(FitFileBuilder, EmptyBuilderWritesHeaderAndCrc)
     const Bytes bytes = written(builder);
     ASSERT_EQ(bytes.size(), 14u);
     EXPECT_EQ(bytes[0], 12);
-    EXPECT_EQ(builder.build()->header().recordsLength(), 0);
-    EXPECT_EQ(builder.build()->crc(), crc16(ByteView(bytes).first(12)));
+    EXPECT_EQ(builder.build().value().header().recordsLength(), 0);
+    EXPECT_EQ(builder.build().value().crc(), crc16(ByteView(bytes).first(12)));
 }
 
 TEST(FitFileBuilder, FileIdGivesOneDefinitionAndOneDataRecord)
@@ -129,10 +129,12 @@ TEST(FitFileBuilder, ShorterTextIsPaddedToTheDefinitionInForce)
     FitFileBuilder builder;
     ASSERT_TRUE(builder.add(step("Warm up")).isSuccess());
     ASSERT_TRUE(builder.add(step("Run")).isSuccess());
+    ASSERT_NE(builder.records().back().dataMessage(), nullptr);
     const auto &second = *builder.records().back().dataMessage();
-    EXPECT_EQ(second.getField(0)->size(), 8u);
+    EXPECT_EQ(second.getField(0).value().size(), 8u);
     const auto decoded = FitFile::fromBytes(written(builder));
     ASSERT_TRUE(decoded.isSuccess());
+    ASSERT_NE(decoded->records().back().dataMessage(), nullptr);
     EXPECT_EQ(decoded->records().back().dataMessage()->textValue(0), "Run");
 }
 

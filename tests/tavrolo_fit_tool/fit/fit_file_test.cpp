@@ -3,6 +3,7 @@
 #include "fit_record_walker.h"
 #include "support/file_io.h"
 #include "support/fixtures.h"
+#include "support/log_capture.h"
 #include "tavrolo_fit_tool/fit/messages/file_id_message.h"
 #include "tavrolo_fit_tool/fit/messages/lap_message.h"
 #include "tavrolo_fit_tool/fit/messages/record_message.h"
@@ -236,14 +237,52 @@ TEST(FitFile, MisalignedDeveloperFieldIsSkippedAndTheRestReads)
 
         const auto file = FitFile::fromBytes(bytes);
         ASSERT_TRUE(file.isSuccess()) << file.error().toString();
+        ASSERT_NE(file->records().back().dataMessage(), nullptr);
         const DataMessage &message = *file->records().back().dataMessage();
-        EXPECT_EQ(RecordMessage::from(message)->heartRate(), 150);
-        EXPECT_EQ(message.getDeveloperField(0, 0)->size(), 0u);
+        EXPECT_EQ(RecordMessage::from(message).value().heartRate(), 150);
+        EXPECT_EQ(message.getDeveloperField(0, 0).value().size(), 0u);
         const auto second = message.getDeveloperField(0, 1);
         ASSERT_TRUE(second.has_value());
         EXPECT_EQ(second->getValue(), FieldValue{std::int64_t{0x1234}});
         EXPECT_EQ(*file->toBytes(), bytes);
     }
+}
+
+// The record of a decoded file at one position; none when it is not a record message.
+std::optional<RecordMessage> recordAt(const FitFile &file, std::size_t index)
+{
+    if (index >= file.records().size() || file.records()[index].dataMessage() == nullptr)
+        return std::nullopt;
+    return RecordMessage::from(*file.records()[index].dataMessage());
+}
+
+// Some writers send data under a local id they never defined: it is read with the definition
+// of the earliest defined local id (not the lowest, not the latest), and said once per file.
+TEST(FitFile, DataUnderAnUndefinedLocalIdReadsWithTheEarliestDefinitionLoggedOnce)
+{
+    tavrolo::testing::LogCapture log;
+    Bytes records{0x43, 0, 0, 20, 0, 1, 3, 1, 2};                   // local 3: heart_rate
+    records.insert(records.end(), {0x40, 0, 0, 20, 0, 1, 4, 1, 2}); // local 0: cadence
+    records.insert(records.end(), {0x05, 150, 0x06, 151, 0x00, 90});
+    Bytes bytes = FitFileHeader::create(static_cast<long long>(records.size()))->toBytes();
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    appendLe(bytes, crc16(bytes), 2);
+
+    const auto file = FitFile::fromBytes(bytes);
+    ASSERT_TRUE(file.has_value()) << file.error().toString();
+    ASSERT_EQ(file->records().size(), 5u);
+    for (const std::size_t index : {2u, 3u}) {
+        const auto record = recordAt(*file, index);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->heartRate(), index == 2 ? 150 : 151);
+        EXPECT_FALSE(record->cadence().has_value());
+    }
+    const auto defined = recordAt(*file, 4);
+    ASSERT_TRUE(defined.has_value());
+    EXPECT_EQ(defined->cadence(), 90);
+    EXPECT_EQ(log.messages(logging::LogLevel::Warning),
+              QStringList{QStringLiteral("[FitFile] Data under local id 5 without a definition; "
+                                         "read with the definition of local id 3")});
 }
 
 TEST(FitFile, CompressedTimestampsFollowTheLastFullTime)
@@ -259,7 +298,8 @@ TEST(FitFile, CompressedTimestampsFollowTheLastFullTime)
     const auto file = FitFile::fromBytes(bytes);
     ASSERT_TRUE(file.isSuccess()) << file.error().toString();
     const auto time = [&](std::size_t index) {
-        return RecordMessage::from(*file->records().at(index).dataMessage())->timestamp();
+        const auto record = recordAt(*file, index);
+        return record ? record->timestamp() : std::nullopt;
     };
     EXPECT_EQ(time(3), 631065600000 + 63000);
     EXPECT_EQ(time(4), 631065600000 + 66000);
@@ -305,8 +345,8 @@ TEST(FileIdMessage, WrittenFieldsReadBack)
     ASSERT_TRUE(fileId.setType(5).isSuccess());
     ASSERT_TRUE(fileId.setTimeCreated(631065600000).isSuccess());
     EXPECT_EQ(fileId.type(), 5);
-    EXPECT_EQ(fileId.getField(0)->size(), 1u);
-    EXPECT_EQ(fileId.getField(4)->encodedValue(0), FieldValue{std::int64_t{0}});
+    EXPECT_EQ(fileId.getField(0).value().size(), 1u);
+    EXPECT_EQ(fileId.getField(4).value().encodedValue(0), FieldValue{std::int64_t{0}});
 }
 
 } // namespace

@@ -486,14 +486,14 @@ TEST(ProfileMessagesAToL, FieldsHoldAsManyValuesAsTheirSize)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const auto message = record(c.globalNumber, {c.entry});
-        EXPECT_EQ(message.getField(c.entry.number)->length(), c.values);
+        EXPECT_EQ(message.getField(c.entry.number).value().length(), c.values);
         EXPECT_EQ(message.arrayValues(c.entry.number).size(), c.values);
     }
 
     // Values of the other fields are not borrowed from a neighbour.
     const auto heartRate = record(308, {repeated(2, BaseType::Uint8, 60, 70)});
-    EXPECT_EQ(heartRate.getField(1)->length(), 0u);
-    EXPECT_EQ(record(132, {repeated(10, BaseType::Byte, 15)}).getField(9)->length(), 0u);
+    EXPECT_EQ(heartRate.getField(1).value().length(), 0u);
+    EXPECT_EQ(record(132, {repeated(10, BaseType::Byte, 15)}).getField(9).value().length(), 0u);
 }
 
 TEST(ProfileMessagesAToL, SizesThatAreNotWholeValuesFail)

@@ -622,7 +622,7 @@ TEST(ProfileMessagesMZ, SizesThatSplitAValueAreRefused)
 
     // The check uses the profile's base type: a one-byte ENUM flag is read as the UINT8 it is.
     const DataMessage flag = decoded(151, {one(3, Enum, 1)});
-    EXPECT_EQ(flag.getField(3)->type(), Uint8);
+    EXPECT_EQ(flag.getField(3).value().type(), Uint8);
 }
 
 struct MonitoringCase

@@ -142,7 +142,7 @@ TEST(ProfileTable, ScreenConfigurationWithTwoFieldsKeepsTheOthersEmpty)
     EXPECT_EQ(message->name(), "exd_screen_configuration");
     EXPECT_EQ(message->fieldCount(), 4u);
     for (const int absent : {1, 3}) {
-        EXPECT_EQ(message->getField(absent)->size(), 0u);
+        EXPECT_EQ(message->getField(absent).value().size(), 0u);
         EXPECT_TRUE(isNothing(message->fieldValue(absent)));
     }
     EXPECT_EQ(message->integerValue(0), 3);

@@ -149,12 +149,12 @@ TEST(WorkoutMessage, ClearedDescriptionIsNotWritten)
     auto workout = WorkoutMessage::create();
     ASSERT_TRUE(workout.setWorkoutName("Intervals").has_value());
     ASSERT_TRUE(workout.setWorkoutDescription("Five hard minutes").has_value());
-    EXPECT_EQ(workout.getField(17)->size(), 18u);
+    EXPECT_EQ(workout.getField(17).value().size(), 18u);
     ASSERT_TRUE(workout.setWorkoutDescription(std::nullopt).has_value());
-    EXPECT_EQ(workout.getField(17)->size(), 0u);
+    EXPECT_EQ(workout.getField(17).value().size(), 0u);
     // A shorter text replaces the value and keeps the larger size.
     ASSERT_TRUE(workout.setWorkoutName("Run").has_value());
-    EXPECT_EQ(workout.getField(8)->size(), 10u);
+    EXPECT_EQ(workout.getField(8).value().size(), 10u);
     ASSERT_TRUE(workout.setWorkoutName("Intervals").has_value());
 
     FitFileBuilder builder;

@@ -29,7 +29,7 @@ ConnectionPool::ConnectionPool(const QString &path, const ConnectionSetup &setup
             std::make_unique<ConnectionWorker>(false, [path, setup, writerReady = m_writerReady] {
                 if (const std::exception_ptr &error = writerReady.get())
                     std::rethrow_exception(error);
-                auto connection = SqliteConnection::open(path);
+                auto connection = SqliteConnection::open(path, SqliteConnection::Access::ReadOnly);
                 setup.applySettings(*connection);
                 return connection;
             });

@@ -1,6 +1,7 @@
 #include "data/database/internal/database_file.h"
 
 #include "data/database/database_errors.h"
+#include "data/database/internal/sqlite_connection.h"
 #include "logging/log_manager.h"
 
 #include <QDir>
@@ -54,6 +55,8 @@ void presetWriteAheadLog(const QString &path)
     sqlite3 *db = nullptr;
     int code = sqlite3_open_v2(
         path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK)
+        sqlite3_busy_timeout(db, SqliteConnection::busyTimeoutMs);
     char *message = nullptr;
     if (code == SQLITE_OK)
         code = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, &message);

@@ -48,14 +48,13 @@ SqlValue columnValue(sqlite3_stmt *statement, int index)
 }
 } // namespace
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path, Access access)
 {
     sqlite3 *db = nullptr;
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int code =
-        sqlite3_open_v2(path.toUtf8().constData(),
-                        &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
+        sqlite3_open_v2(path.toUtf8().constData(), &db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
@@ -64,6 +63,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
                                 code);
     }
     sqlite3_extended_result_codes(db, 1);
+    // Another window or process writing at the same moment is waited for, not refused.
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
 }
 

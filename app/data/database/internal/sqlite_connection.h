@@ -17,8 +17,15 @@ namespace tavrolo::database::internal {
 class SqliteConnection final
 {
 public:
-    /// Opens (read, write, create) or throws DatabaseException.
-    static std::unique_ptr<SqliteConnection> open(const QString &path);
+    enum class Access { ReadWrite, ReadOnly };
+
+    /// How long a statement waits for another connection's lock before it fails as busy.
+    static constexpr int busyTimeoutMs = 5000;
+
+    /// Opens (read, write, create; or read only) with the busy timeout, or throws
+    /// DatabaseException.
+    static std::unique_ptr<SqliteConnection> open(const QString &path,
+                                                  Access access = Access::ReadWrite);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;

@@ -70,9 +70,12 @@ OffsetSegments offsetSegments(std::int64_t startUs, std::int64_t endUs)
 }
 
 /// Each sample counts for its own local day: its instant plus the zone's offset at that
-/// instant, in whole days since the epoch. One row per session and day with its effort scores
-/// in time order. Only the number of offset changes shapes the text; every value is bound
-/// ($1, $2 the bounds, then the segments).
+/// instant, in whole days since the epoch. A session's effort score is cumulative within a lap
+/// and restarts at the next lap, so each sample adds what the score rose since the session's
+/// previous sample (a whole restarted value after a drop): a day gets exactly the effort made
+/// on it, and a session's days add up to its total. The previous sample may lie before the
+/// range. Only the number of offset changes shapes the text; every value is bound ($1, $2 the
+/// bounds, then the segments).
 std::string dailyEffortsSql(std::size_t transitions)
 {
     std::string offset = "$3";
@@ -85,26 +88,20 @@ std::string dailyEffortsSql(std::size_t transitions)
         }
         offset += " ELSE $" + std::to_string(parameter) + " END";
     }
-    return "SELECT (epoch_us(timestamp) + " + offset
-           + ") // 86400000000 AS day, list(effort_score ORDER BY timestamp) AS scores"
-             " FROM training_samples"
-             " WHERE timestamp >= $1 AND timestamp <= $2 AND effort_score IS NOT NULL"
-             " GROUP BY duckdb_session_id, day";
-}
-
-/// The cumulative effort score restarts at every lap: a session's effort is the sum of the
-/// values where its series drops (a new lap begins) or ends.
-double sumOfLapFinals(const ColumnView &scores, duckdb_list_entry entry)
-{
-    double total = 0;
-    const std::size_t end = entry.offset + entry.length;
-    for (std::size_t i = entry.offset; i < end; ++i) {
-        const double value = scores.numberAt(i);
-        if (i + 1 == end || scores.numberAt(i + 1) < value) {
-            total += value;
-        }
-    }
-    return total;
+    return "WITH scored AS ("
+           " SELECT timestamp, CAST(effort_score AS DOUBLE) AS score,"
+           " lag(CAST(effort_score AS DOUBLE)) OVER"
+           " (PARTITION BY duckdb_session_id ORDER BY timestamp) AS previous"
+           " FROM training_samples"
+           " WHERE effort_score IS NOT NULL AND timestamp <= $2 AND duckdb_session_id IN"
+           " (SELECT duckdb_session_id FROM training_samples"
+           " WHERE timestamp >= $1 AND timestamp <= $2 AND effort_score IS NOT NULL))"
+           " SELECT (epoch_us(timestamp) + "
+           + offset
+           + ") // 86400000000 AS day,"
+             " sum(CASE WHEN previous IS NULL OR score < previous THEN score"
+             " ELSE score - previous END) AS total"
+             " FROM scored WHERE timestamp >= $1 GROUP BY day";
 }
 
 DateTime localMidnight(std::int64_t daysSinceEpoch)
@@ -126,21 +123,16 @@ DailyEfforts queryDailyEfforts(Connection &connection, std::int64_t startUs, std
     }
     statement.bindInt64(parameter, segments.offsetsUs.back());
     QueryResult result = statement.execute();
-    std::map<std::int64_t, double> totals;
+    DailyEfforts efforts;
     for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
         const ColumnView days = chunk.column(0);
-        const ColumnView lists = chunk.column(1);
-        const ColumnView scores = lists.listChild();
+        const ColumnView totals = chunk.column(1);
         for (std::size_t row = 0; row < chunk.size(); ++row) {
-            if (days.isNull(row) || lists.isNull(row)) {
+            if (days.isNull(row) || totals.isNull(row)) {
                 continue;
             }
-            totals[days.int64At(row)] += sumOfLapFinals(scores, lists.listEntryAt(row));
+            efforts.emplace(localMidnight(days.int64At(row)), totals.numberAt(row));
         }
-    }
-    DailyEfforts efforts;
-    for (const auto &[day, total] : totals) {
-        efforts.emplace(localMidnight(day), total);
     }
     return efforts;
 }

@@ -30,8 +30,9 @@ public:
     {}
 
     /// Per local day (split at each day's own local midnight) the sum over sessions of the
-    /// session's effort that day: the sum of its laps' final effort values, a lap ending where
-    /// the cumulative effort series restarts. Both bounds are inclusive.
+    /// effort each made that day: what its cumulative effort series rose (the series restarts
+    /// at each lap). A lap across midnight splits its effort between the days, and a session's
+    /// days add up to its total. Both bounds are inclusive.
     /// Throws SampleStoreStateError "DuckDB is not initialized" or the query's failure.
     QCoro::Task<DailyEfforts> getDailyEfforts(common::DateTime startDate,
                                               common::DateTime endDate) const;
