@@ -33,6 +33,11 @@ double TextBlock::naturalWidth() const
 
 QSizeF TextBlock::layout(double width)
 {
+    if (m_options.maxLines == 1) {
+        // One line does not wrap: it ends in an ellipsis where it runs past the width.
+        layoutText(QFontMetricsF(m_font).elidedText(m_text, Qt::ElideRight, width), width);
+        return m_size;
+    }
     layoutText(m_text, width);
     const int maxLines = m_options.maxLines;
     if (maxLines > 0 && m_layout.lineCount() > maxLines) {

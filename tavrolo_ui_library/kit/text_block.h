@@ -33,6 +33,9 @@ public:
 
     [[nodiscard]] int lineCount() const { return m_layout.lineCount(); }
 
+    /// The text as laid out, with its ellipsis.
+    [[nodiscard]] QString shownText() const { return m_layout.text(); }
+
     /// The width of the text on one line, without wrapping.
     [[nodiscard]] double naturalWidth() const;
 

@@ -36,6 +36,21 @@ TEST(TextBlockTest, TextBeyondTheLastAllowedLineEndsInAnEllipsis)
     EXPECT_EQ(block.lineCount(), 2);
     EXPECT_NEAR(size.height(), 2 * 13 * 1.4, 1e-9);
     EXPECT_LE(size.width(), block.naturalWidth() / 3.0);
+    EXPECT_TRUE(block.shownText().endsWith(QChar(0x2026)));
+}
+
+TEST(TextBlockTest, ASingleLineEndsInAnEllipsisInsteadOfRunningOver)
+{
+    const TextStyle label{11, 600, std::nullopt, 0.0, QColor(Qt::black)};
+    TextBlock block(QStringLiteral("Synchronise every device now"),
+                    label,
+                    TextBlock::Options{1, Qt::AlignLeft});
+    const double width = block.naturalWidth() / 2.0;
+    const QSizeF size = block.layout(width);
+    EXPECT_EQ(block.lineCount(), 1);
+    EXPECT_LE(size.width(), width);
+    EXPECT_TRUE(block.shownText().endsWith(QChar(0x2026)));
+    EXPECT_NEAR(block.layout(1000).width(), block.naturalWidth(), 1.0);
 }
 
 } // namespace
