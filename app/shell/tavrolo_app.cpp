@@ -11,6 +11,7 @@
 #include "shell/loading_placeholder.h"
 #include "shell/post_restart_navigator.h"
 #include "shell/theme_controller.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -28,6 +29,23 @@ QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *pare
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
+}
+
+// The kit's theme follows the dark-mode switch, at start and on every change.
+void registerThemeService(runtime::ServiceRegistry &registry)
+{
+    if (!registry.isRegistered<ThemeController>())
+        registry.put<ThemeController>(std::make_shared<ThemeController>());
+    if (registry.isRegistered<kit::ThemeService>())
+        return;
+    const auto controller = registry.find<ThemeController>();
+    auto theme = std::make_shared<kit::ThemeService>(controller->isDarkMode()());
+    runtime::Rx<bool> *darkMode = &controller->isDarkMode();
+    QObject::connect(darkMode,
+                     &runtime::RxNotifier::changed,
+                     theme.get(),
+                     [darkMode, t = theme.get()] { t->setDarkMode(darkMode->value()); });
+    registry.put<kit::ThemeService>(std::move(theme));
 }
 
 // No language is chosen before the settings exist: follow the system's.
@@ -48,9 +66,7 @@ TavroloApp::TavroloApp(std::optional<QString> windowId,
     , m_windowArgs(std::move(windowArgs))
 {
     setObjectName(QStringLiteral("tavroloApp"));
-    auto &registry = runtime::ServiceRegistry::instance();
-    if (!registry.isRegistered<ThemeController>())
-        registry.put<ThemeController>(std::make_shared<ThemeController>());
+    registerThemeService(runtime::ServiceRegistry::instance());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "shell/startup_fixture.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <algorithm>
 
@@ -245,11 +246,16 @@ TEST_F(AppRestartTest, AUseCaseOfTheOldTreeFailsCleanlyAfterTheRestart)
 TEST_F(AppRestartTest, TheRebuiltApplicationStartsDarkAgain)
 {
     start();
+    // The kit's theme follows the switch.
+    const auto theme = ServiceRegistry::instance().find<kit::ThemeService>();
+    EXPECT_TRUE(theme->isDarkMode());
     ServiceRegistry::instance().find<ThemeController>()->toggleTheme();
+    EXPECT_FALSE(theme->isDarkMode());
     AppRestartCoordinator coordinator;
     awaitTask(coordinator.softRestart(app()));
     ASSERT_TRUE(waitUntilStarted(app()));
     EXPECT_TRUE(ServiceRegistry::instance().find<ThemeController>()->isDarkMode()());
+    EXPECT_TRUE(ServiceRegistry::instance().find<kit::ThemeService>()->isDarkMode());
 }
 
 TEST_F(AppRestartTest, TheRebuiltTreeTakesThePendingReturnOnce)

@@ -1,0 +1,113 @@
+#include "tavrolo_ui_library/gallery/kit_gallery.h"
+
+#include "tavrolo_ui_library/gallery/buttons_section.h"
+#include "tavrolo_ui_library/gallery/foundation_sections.h"
+#include "tavrolo_ui_library/gallery/gallery_section.h"
+#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace tavrolo::gallery {
+
+namespace {
+
+// Every kit component adds its section here.
+constexpr std::array sectionMakers{
+    &makeTypographySection,
+    &makeIconsSection,
+    &makeColorsSection,
+    &makeButtonsSection,
+};
+
+/// The scrolled page: paints the theme's page background behind the sections.
+class GalleryPage final : public QWidget
+{
+public:
+    explicit GalleryPage(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("kitGalleryPage"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter(this).fillRect(rect(), kit::ThemeService::current().app.pageBackground);
+    }
+};
+
+QWidget *makeThemeSwitch(QWidget *parent)
+{
+    auto *themeSwitch = new kit::TavroloOutlinedIconButton(
+        kit::icons::moon,
+        kit::TavroloOutlinedIconButtonOptions{
+            .onPressed =
+                [] {
+                    if (const auto theme = kit::ThemeService::registered())
+                        theme->setDarkMode(!theme->isDarkMode());
+                },
+            .label = QStringLiteral("Light / dark"),
+            .tooltip = QStringLiteral("Switch between the light and the dark theme")},
+        parent);
+    themeSwitch->setObjectName(QStringLiteral("themeSwitch"));
+    return themeSwitch;
+}
+
+QWidget *makeHeader(QWidget *parent)
+{
+    auto *header = new QWidget(parent);
+    auto *layout = new QHBoxLayout(header);
+    layout->setContentsMargins(24, 12, 24, 12);
+    auto *title = new QLabel(QStringLiteral("Tavrolo kit"), header);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(kit::tavroloThemeLight().text.titleLarge.font());
+    layout->addWidget(title);
+    layout->addStretch(1);
+    layout->addWidget(makeThemeSwitch(header));
+    return header;
+}
+
+} // namespace
+
+KitGallery::KitGallery(QWidget *parent)
+    : QWidget(parent)
+    , m_page(new GalleryPage(this))
+{
+    setObjectName(QStringLiteral("kitGallery"));
+    auto *sections = new QVBoxLayout(m_page);
+    sections->setContentsMargins(24, 16, 24, 24);
+    sections->setSpacing(28);
+    for (const auto makeSection : sectionMakers)
+        sections->addWidget(makeSection());
+    sections->addStretch(1);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_page);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeHeader(this));
+    layout->addWidget(scroll, 1);
+    if (const auto theme = kit::ThemeService::registered())
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, [this] {
+            update();
+            m_page->update();
+        });
+}
+
+void KitGallery::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter(this).fillRect(rect(), kit::ThemeService::current().app.pageBackground);
+}
+
+} // namespace tavrolo::gallery

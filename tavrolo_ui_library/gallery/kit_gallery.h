@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tavrolo::gallery {
+
+/// A scrollable page with one section per kit component and a switch between the light and the
+/// dark theme of the registered ThemeService.
+class KitGallery final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KitGallery(QWidget *parent = nullptr);
+
+    /// The scrolled page that holds the sections.
+    [[nodiscard]] QWidget *page() const { return m_page; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *m_page;
+};
+
+} // namespace tavrolo::gallery

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace tavrolo::kit {
+
+/// A glyph of the Lucide icon font, drawn with iconFont().
+struct Icon
+{
+    char16_t codePoint = 0;
+
+    [[nodiscard]] QString text() const { return QString(QChar(codePoint)); }
+
+    [[nodiscard]] bool isNull() const { return codePoint == 0; }
+
+    bool operator==(const Icon &) const = default;
+};
+
+/// The glyphs the kit and its callers name; code points of the pinned lucide-static font.
+namespace icons {
+inline constexpr Icon check{0xE06C};
+inline constexpr Icon chevronDown{0xE06D};
+inline constexpr Icon close{0xE1B2};
+inline constexpr Icon download{0xE0B2};
+inline constexpr Icon info{0xE0F9};
+inline constexpr Icon moon{0xE11E};
+inline constexpr Icon pencil{0xE1F9};
+inline constexpr Icon plus{0xE13D};
+inline constexpr Icon search{0xE151};
+inline constexpr Icon settings{0xE154};
+inline constexpr Icon sun{0xE178};
+inline constexpr Icon tag{0xE17F};
+inline constexpr Icon trash{0xE18E};
+} // namespace icons
+
+} // namespace tavrolo::kit

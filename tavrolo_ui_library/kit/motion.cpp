@@ -1,0 +1,29 @@
+#include "tavrolo_ui_library/kit/motion.h"
+
+#include "common/ui_util.h"
+
+namespace tavrolo::kit {
+
+namespace {
+Motion fullMotion(MotionKind kind)
+{
+    using std::chrono::milliseconds;
+    switch (kind) {
+    case MotionKind::Hover:
+        return {milliseconds(120), QEasingCurve(QEasingCurve::OutCubic)};
+    case MotionKind::Press:
+        break;
+    }
+    return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
+}
+} // namespace
+
+Motion Motion::of(MotionKind kind)
+{
+    Motion motion = fullMotion(kind);
+    if (common::shouldReduceMotion())
+        motion.duration = std::chrono::milliseconds(0);
+    return motion;
+}
+
+} // namespace tavrolo::kit

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QEasingCurve>
+
+#include <chrono>
+
+namespace tavrolo::kit {
+
+/// The kit's animations.
+enum class MotionKind {
+    Hover, ///< a control's hover and pressed fills fading in and out
+    Press, ///< the press reaction of the native-style icon button
+};
+
+/// Duration and easing of every kit animation. The duration is zero while the platform asks
+/// for reduced motion, so the animation jumps to its end.
+struct Motion
+{
+    std::chrono::milliseconds duration;
+    QEasingCurve easing;
+
+    [[nodiscard]] static Motion of(MotionKind kind);
+};
+
+} // namespace tavrolo::kit
