@@ -8,7 +8,14 @@
 namespace tavrolo::logging {
 
 namespace {
-constexpr LogLevel consoleMinimumLevel()
+std::unique_ptr<Logger> makeConsoleLogger()
+{
+    return std::make_unique<Logger>(developmentConsoleLevel(),
+                                    std::make_shared<ConsoleLogOutput>());
+}
+} // namespace
+
+LogLevel developmentConsoleLevel()
 {
 #ifdef NDEBUG
     return LogLevel::Off;
@@ -16,12 +23,6 @@ constexpr LogLevel consoleMinimumLevel()
     return LogLevel::All;
 #endif
 }
-
-std::unique_ptr<Logger> makeConsoleLogger()
-{
-    return std::make_unique<Logger>(consoleMinimumLevel(), std::make_shared<ConsoleLogOutput>());
-}
-} // namespace
 
 Logger::Logger(LogLevel minimumLevel, std::shared_ptr<LogOutput> output)
     : m_minimumLevel(minimumLevel)

@@ -93,4 +93,8 @@ private:
 
 [[nodiscard]] Logger &getLogger();
 
+/// The level of the development-only console loggers: everything in debug builds, nothing in
+/// release builds.
+[[nodiscard]] LogLevel developmentConsoleLevel();
+
 } // namespace tavrolo::logging

@@ -14,6 +14,7 @@
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
 #include "http/http_client.h"
+#include "features/user_themes/tavrolo_theme_notifier.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
@@ -30,6 +31,7 @@ using internal::currentErrorText;
 using settings::AthleteSettingsNotifier;
 using settings::SettingsModel;
 using settings::SettingsNotifier;
+using user_themes::TavroloThemeNotifier;
 
 runtime::ServiceRegistry &registry()
 {
@@ -80,6 +82,13 @@ StartupSteps withDefaults(StartupSteps steps)
     if (!steps.prepareDefaults)
         steps.prepareDefaults = [](runtime::ServiceRegistry &) {};
     return steps;
+}
+
+// Screens find the theme notifier in the registry; a soft restart brings a new one.
+void registerThemeNotifier(const std::shared_ptr<TavroloThemeNotifier> &notifier)
+{
+    registry().remove<TavroloThemeNotifier>();
+    registry().put<TavroloThemeNotifier>(notifier);
 }
 
 // Values derived from the athlete's thresholds (zones, loads) change with them.
@@ -136,6 +145,7 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
 
     AppInitializationData data;
     data.settingsNotifier = co_await settings::loadSettingsNotifier(registry());
+    data.themeNotifier = co_await loadThemeNotifier();
 
     data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>(
         registry().tryFind<settings::AbstractAthleteSettingsRepository>());
@@ -254,6 +264,13 @@ QCoro::Task<std::shared_ptr<AuthNotifier>> AppInitializer::initializeAuthenticat
     co_return std::shared_ptr<AuthNotifier>();
 }
 
+QCoro::Task<std::shared_ptr<TavroloThemeNotifier>> AppInitializer::loadThemeNotifier()
+{
+    auto notifier = co_await user_themes::loadTavroloThemeNotifier(m_preferences);
+    registerThemeNotifier(notifier);
+    co_return notifier;
+}
+
 QCoro::Task<void> AppInitializer::storeOnboardingCompletion(bool athleteShowsCompletion)
 {
     // Stored once, so that the first screen no longer depends on the athlete settings.
@@ -275,6 +292,9 @@ AppInitializationData AppInitializer::defaultData()
     data.usesDefaults = true;
     data.settingsNotifier =
         std::make_shared<SettingsNotifier>(SettingsModel::defaults(), repository);
+    data.themeNotifier = std::make_shared<TavroloThemeNotifier>(
+        std::vector<user_themes::TavroloTheme>(), std::nullopt, m_preferences);
+    registerThemeNotifier(data.themeNotifier);
     data.athleteSettingsNotifier = AthleteSettingsNotifier::withDefaults(
         registry().tryFind<settings::AbstractAthleteSettingsRepository>());
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
@@ -288,6 +308,8 @@ void registerInitDataDisposers(const AppInitializationData &data)
     auto &disposables = AppRuntimeDisposables::instance();
     if (data.settingsNotifier)
         disposables.addSync([notifier = data.settingsNotifier] { notifier->dispose(); });
+    if (data.themeNotifier)
+        disposables.addSync([notifier = data.themeNotifier] { notifier->dispose(); });
     if (data.athleteSettingsNotifier)
         disposables.addSync([notifier = data.athleteSettingsNotifier] { notifier->dispose(); });
     if (data.authNotifier)

@@ -35,6 +35,10 @@ class SettingsModel;
 class SettingsNotifier;
 } // namespace tavrolo::settings
 
+namespace tavrolo::user_themes {
+class TavroloThemeNotifier;
+}
+
 namespace tavrolo::shell {
 
 /// What the start-up hands to the view tree. It owns nothing: disposal of what it holds is
@@ -42,6 +46,8 @@ namespace tavrolo::shell {
 struct AppInitializationData
 {
     std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
+    /// The user colour themes; without any when they could not be loaded.
+    std::shared_ptr<user_themes::TavroloThemeNotifier> themeNotifier;
     /// Absent when authentication could not be initialised: the application then runs in
     /// local-only mode.
     std::shared_ptr<authentication::AuthNotifier> authNotifier;
@@ -90,6 +96,8 @@ private:
     QCoro::Task<void> initializeSampleStore();
     void startWorkerPool();
     QCoro::Task<std::shared_ptr<authentication::AuthNotifier>> initializeAuthentication();
+    /// The stored user colour themes, registered.
+    QCoro::Task<std::shared_ptr<user_themes::TavroloThemeNotifier>> loadThemeNotifier();
     [[nodiscard]] AppInitializationData defaultData();
 
     StartupSteps m_steps;

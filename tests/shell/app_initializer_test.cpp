@@ -20,6 +20,8 @@
 #include "features/training/zone_revisions/zone_resolver.h"
 #include "features/training/zone_revisions/zone_revision_repository.h"
 #include "features/training/zone_revisions/zone_revision_service.h"
+#include "features/user_themes/tavrolo_theme_notifier.h"
+#include "features/user_themes/tavrolo_theme_provider.h"
 #include "http/http_logs_controller.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
@@ -93,6 +95,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                      keyOf<training::SaveTrainingSessionUseCase>(),
                      keyOf<http::HttpLogsController>(),
                      keyOf<settings::SettingsNotifier>(),
+                     keyOf<user_themes::TavroloThemeNotifier>(),
                      keyOf<authentication::AuthNotifier>()});
     EXPECT_EQ(ServiceRegistry::instance().keys(), expected);
     EXPECT_FALSE(data.usesDefaults);
@@ -110,12 +113,32 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                            QStringLiteral("Dependencies initialized"),
                            QStringLiteral("Authentication initialized successfully"),
                            QStringLiteral("App initialization completed successfully")}));
-    // The disposal of the settings, athlete-settings and authentication notifiers waits for
-    // the soft restart.
-    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 3);
+    // The disposal of the settings, theme, athlete-settings and authentication notifiers waits
+    // for the soft restart.
+    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 4);
     EXPECT_EQ(data.settingsNotifier->authNotifier(), data.authNotifier);
     ASSERT_NE(data.athleteSettingsNotifier, nullptr);
     EXPECT_TRUE(data.athleteSettingsNotifier->isLoaded());
+}
+
+TEST_F(AppInitializerTest, LoadsTheStoredColourThemesForTheScreens)
+{
+    preferences->setValue(
+        QStringLiteral("tavrolo_themes"),
+        QStringLiteral(R"([{"id": "a", "name": "A", "isActive": false},)"
+                       R"( {"id": "b", "name": "B", "dateFormat": "d.M.yyyy"}])"));
+    preferences->setValue(QStringLiteral("active_tavrolo_theme"), QStringLiteral("b"));
+
+    const AppInitializationData data = run();
+
+    ASSERT_NE(data.themeNotifier, nullptr);
+    EXPECT_EQ(data.themeNotifier->themes().size(), 2u);
+    EXPECT_EQ(ServiceRegistry::instance().find<user_themes::TavroloThemeNotifier>(),
+              data.themeNotifier);
+    const auto active = user_themes::TavroloThemeProvider::of();
+    ASSERT_TRUE(active.has_value());
+    EXPECT_EQ(active->id, QStringLiteral("b"));
+    EXPECT_EQ(active->dateFormat, QStringLiteral("d.M.yyyy"));
 }
 
 TEST_F(AppInitializerTest, DependenciesKeepARegisteredHttpClientAndAddAPlainOneOtherwise)
@@ -248,7 +271,11 @@ TEST_F(AppInitializerTest, AFailureOutsideTheGuardedStepsSwitchesToDefaults)
     EXPECT_EQ(data.settingsNotifier->repository(),
               ServiceRegistry::instance().find<settings::AbstractSettingsRepository>());
     ASSERT_NE(data.athleteSettingsNotifier, nullptr);
-    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 2);
+    ASSERT_NE(data.themeNotifier, nullptr);
+    EXPECT_TRUE(data.themeNotifier->themes().empty());
+    EXPECT_EQ(ServiceRegistry::instance().find<user_themes::TavroloThemeNotifier>(),
+              data.themeNotifier);
+    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 3);
     EXPECT_TRUE(log.messages(LogLevel::Error)
                     .contains(QStringLiteral("Critical error during app initialization")));
     EXPECT_TRUE(log.messages(LogLevel::Warning)

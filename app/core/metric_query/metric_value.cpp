@@ -1,9 +1,8 @@
 #include "core/metric_query/metric_value.h"
 
-#include <QStringList>
+#include "common/number_format.h"
 
-#include <charconv>
-#include <cmath>
+#include <QStringList>
 
 namespace tavrolo::metric_query {
 
@@ -139,16 +138,7 @@ bool Value::operator==(const Value &other) const
 
 QString realTextForm(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    QString text = QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
+    return common::formatDoubleShortest(value);
 }
 
 QString textForm(const Value &value)

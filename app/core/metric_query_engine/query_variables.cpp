@@ -37,12 +37,6 @@ QString domainOfVariable(const QString &variable)
     return variable.section(QLatin1Char('.'), 0, 0);
 }
 
-QString domainOfDependency(const QString &variable)
-{
-    const QStringList parts = variable.split(QLatin1Char('.'));
-    return parts.size() <= 2 ? parts.front() : parts.at(1);
-}
-
 bool isCustomMetric(const QString &variable)
 {
     return variable.trimmed().toLower().startsWith(QLatin1String("custom."));

@@ -18,10 +18,6 @@ using Filters = std::optional<std::vector<widget_spec::TavroloFilter>>;
 /// first dot (the whole text without one).
 [[nodiscard]] QString domainOfVariable(const QString &variable);
 
-/// The domain of a variable another one depends on: the first part of a name of one or two
-/// parts, else the second part ("garmin.training.distance" is "training").
-[[nodiscard]] QString domainOfDependency(const QString &variable);
-
 /// Whether the variable names a custom metric (trimmed, lower-cased, starts with "custom.").
 [[nodiscard]] bool isCustomMetric(const QString &variable);
 

@@ -13,6 +13,7 @@
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
+#include "tavrolo_ui_library/widget_spec/metric_domain.h"
 
 #include <algorithm>
 #include <exception>
@@ -150,7 +151,7 @@ void addCalculationDependencies(CustomMetricProvider *provider,
     for (const CustomMetricDefinition *definition : calculated) {
         for (const QString &dependency : provider->extractVariables(definition->expression)) {
             variables->append(dependency);
-            appendUnique(*domains, domainOfDependency(dependency));
+            appendUnique(*domains, widget_spec::getDomainTypeStringFromMetric(dependency));
         }
     }
 }

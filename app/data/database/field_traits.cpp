@@ -1,6 +1,7 @@
 #include "data/database/field_traits.h"
 
-#include <charconv>
+#include "common/number_format.h"
+
 #include <cmath>
 #include <limits>
 
@@ -37,16 +38,7 @@ const char *sqlTypeName(ValueKind kind)
 
 QString realText(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
-    if (!text.contains(u'.') && !text.contains(u'e'))
-        text += QStringLiteral(".0");
-    return text;
+    return common::formatDoubleShortest(value);
 }
 
 std::int64_t toUnixSeconds(const common::DateTime &value)

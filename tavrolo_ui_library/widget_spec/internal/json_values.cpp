@@ -1,44 +1,13 @@
 #include "tavrolo_ui_library/widget_spec/internal/json_values.h"
 
+#include "common/number_format.h"
+
 #include <QHashFunctions>
 #include <QStringList>
-
-#include <charconv>
-#include <cmath>
 
 namespace tavrolo::widget_spec::internal {
 
 namespace {
-
-// Reals read the way the rest of the product prints them: fixed notation between 1e-6 and 1e21
-// with at least one decimal, exponent notation outside, shortest digits that read back equal.
-QString realText(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buffer[400];
-    const double magnitude = std::fabs(value);
-    const bool fixed = magnitude == 0.0 || (magnitude >= 1e-6 && magnitude < 1e21);
-    const auto result =
-        std::to_chars(std::begin(buffer),
-                      std::end(buffer),
-                      value,
-                      fixed ? std::chars_format::fixed : std::chars_format::scientific);
-    std::string text(buffer, result.ptr);
-    if (fixed) {
-        if (text.find('.') == std::string::npos)
-            text += ".0";
-        return QString::fromStdString(text);
-    }
-    // "1.5e-07" → "1.5e-7": no zero padding in the exponent.
-    const std::size_t e = text.find('e');
-    std::size_t digits = e + 2;
-    while (digits + 1 < text.size() && text[digits] == '0')
-        text.erase(digits, 1);
-    return QString::fromStdString(text);
-}
 
 bool sameNumber(const Json &a, const Json &b)
 {
@@ -67,7 +36,9 @@ QString jsonValueText(const Json &value)
     case Json::value_t::number_unsigned:
         return QString::number(value.get<std::uint64_t>());
     case Json::value_t::number_float:
-        return realText(value.get<double>());
+        // Reals read the way the rest of the product prints them: plain between 1e-6 and 1e21.
+        return common::formatDoubleShortest(value.get<double>(),
+                                            common::ExponentForm::OutsidePlainRange);
     case Json::value_t::boolean:
         return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     case Json::value_t::array: {

@@ -33,13 +33,6 @@ TEST(QueryVariables, DomainOfVariable)
     }
 }
 
-TEST(QueryVariables, DomainOfDependency)
-{
-    EXPECT_EQ(domainOfDependency(QStringLiteral("training.distance")), QStringLiteral("training"));
-    EXPECT_EQ(domainOfDependency(QStringLiteral("garmin.sleep.score")), QStringLiteral("sleep"));
-    EXPECT_EQ(domainOfDependency(QStringLiteral("steps")), QStringLiteral("steps"));
-}
-
 TEST(QueryVariables, IntegrationsOnlyFromEqualTextValues)
 {
     using C = QuerableItemFilterComparison;

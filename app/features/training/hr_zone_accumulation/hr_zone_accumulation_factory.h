@@ -1,11 +1,12 @@
 #pragma once
 
+#include "tavrolo_ui_library/widget_spec/brightness.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable.h"
 
 namespace tavrolo::hr_zone_accumulation {
 
 /// The theme's brightness: zones above the fifth are drawn in its contrast colour.
-enum class Brightness { Light, Dark };
+using widget_spec::Brightness;
 
 /// The colour of heart-rate zone `zone` (1-based), shared with the session charts.
 [[nodiscard]] widget_spec::ArgbColor hrZoneColor(int zone, Brightness brightness);

@@ -1,5 +1,7 @@
 #include "features/training/split_analysis/split_analysis.h"
 
+#include "common/number_format.h"
+
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -12,19 +14,6 @@ namespace tavrolo::split_analysis {
 namespace {
 
 constexpr double evenBand = 0.01;
-
-/// The shortest text that reads back as the same number; a whole number keeps ".0".
-QString numberText(double value)
-{
-    std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    QString text =
-        QString::fromLatin1(buffer.data(), error == std::errc() ? end - buffer.data() : 0);
-    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e')) {
-        text += QStringLiteral(".0");
-    }
-    return text;
-}
 
 /// "H:MM:SS.ffffff".
 QString durationText(common::Microseconds duration)
@@ -66,9 +55,9 @@ QString SplitAnalysis::toString() const
 {
     return QStringLiteral("SplitAnalysis(sessionId: ") + sessionId + QStringLiteral(", splitType: ")
            + split_analysis::toString(splitType) + QStringLiteral(", differencePercent: ")
-           + numberText(differencePercent) + QStringLiteral(", firstHalfDuration: ")
-           + durationText(firstHalfDuration) + QStringLiteral(", secondHalfDuration: ")
-           + durationText(secondHalfDuration) + u')';
+           + common::formatDoubleShortest(differencePercent)
+           + QStringLiteral(", firstHalfDuration: ") + durationText(firstHalfDuration)
+           + QStringLiteral(", secondHalfDuration: ") + durationText(secondHalfDuration) + u')';
 }
 
 std::optional<SplitAnalysis> splitAnalysisFromHalves(const QString &sessionId,

@@ -1,8 +1,8 @@
 #include "features/training/model/internal/value_text.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include "common/number_format.h"
+
+#include <cstdint>
 
 namespace tavrolo::training::internal {
 
@@ -13,19 +13,7 @@ QString valueText(const QString &text)
 
 QString valueText(double value)
 {
-    if (std::isnan(value)) {
-        return QStringLiteral("NaN");
-    }
-    if (std::isinf(value)) {
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    }
-    char buffer[64];
-    const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value);
-    QString text = QString::fromLatin1(buffer, result.ptr - buffer);
-    if (!text.contains(u'.') && !text.contains(u'e')) {
-        text += QStringLiteral(".0");
-    }
-    return text;
+    return common::formatDoubleShortest(value);
 }
 
 QString valueText(std::int64_t value)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/date_time.h"
+
+#include <QString>
+
+namespace tavrolo::kit_core {
+
+/// A compact duration: "45s" under a minute, "5m" under an hour (seconds dropped), else
+/// "1h 5m". A negative duration is "-" and the text of its magnitude.
+[[nodiscard]] QString formatDuration(common::Microseconds duration);
+
+/// From 1000 m kilometres with one decimal ("12.3 km"), below whole metres with halves rounded
+/// away from zero ("850 m").
+[[nodiscard]] QString formatDistance(double metres);
+
+} // namespace tavrolo::kit_core

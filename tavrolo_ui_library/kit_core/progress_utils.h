@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tavrolo_ui_library/widget_spec/argb_color.h"
+#include "tavrolo_ui_library/widget_spec/brightness.h"
+#include "tavrolo_ui_library/widget_spec/graph_enums.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrolo::kit_core {
+
+/// The traffic-light colour of achieved / target. Under lessThan the target is a maximum:
+/// red from 1, orange from 0.75, amber from 0.5, else green. Under moreThan (and without a
+/// limit type): green from 1, light green from 0.75, amber from 0.5, orange from 0.25, else
+/// red. A ratio that is no number takes the lowest band.
+[[nodiscard]] widget_spec::ArgbColor
+getProgressColor(std::optional<widget_spec::LimitType> limitType,
+                 double ratio,
+                 widget_spec::Brightness brightness = widget_spec::Brightness::Light);
+
+/// From 1000 thousands with one decimal and "k" ("1.5k"); below, one decimal when there is a
+/// fractional part ("12.5"), else the whole number ("12").
+[[nodiscard]] QString formatProgressValue(double value);
+
+/// Both values through formatProgressValue, joined by " / " ("750 / 1.0k").
+[[nodiscard]] QString formatProgressPair(double current, double target);
+
+/// The fraction as a whole percentage, halves rounded away from zero ("46%").
+[[nodiscard]] QString formatPercentage(double fraction);
+
+} // namespace tavrolo::kit_core
