@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "data/database/companion.h"
+#include "data/database/session_summary_columns.h"
 #include "data/database/table.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ struct TrainingSessions;
 
 /// One recorded training session with its summary metrics. Its sub-sessions and laps are
 /// rows of their own tables, tied to it by `id` value only.
-struct TrainingSessionEntity
+struct TrainingSessionEntity : StoredSessionSummary
 {
     using Definition = TrainingSessions;
 
@@ -27,28 +28,6 @@ struct TrainingSessionEntity
     std::optional<std::int64_t> startTimeUtcOffset;
     std::optional<common::DateTime> endTime;
     std::optional<QString> name;
-    std::optional<QString> notes;
-    std::optional<QString> triggerMethod;
-    std::optional<std::int64_t> durationSeconds;
-    std::optional<std::int64_t> caloriesTotal;
-    std::optional<double> totalDistance;
-    std::optional<double> paceAverage;
-    std::optional<double> altitudeAverage;
-    std::optional<double> altitudeMax;
-    std::optional<double> altitudeMin;
-    std::optional<double> ascentTotal;
-    std::optional<double> descentTotal;
-    std::optional<double> cadenceAverage;
-    std::optional<double> cadenceMax;
-    std::optional<double> speedMax;
-    std::optional<double> speedAvg;
-    std::optional<double> powerAverage;
-    std::optional<double> powerMax;
-    std::optional<std::int64_t> stepsTotal;
-    std::optional<std::int64_t> stridesTotal;
-    std::optional<double> strideLengthAverage;
-    std::optional<std::int64_t> hrAverage;
-    std::optional<std::int64_t> hrMax;
     std::int64_t deviceId = 0;
     std::optional<double> polarCardioLoad;
     std::optional<double> polarMuscleLoad;
@@ -90,92 +69,73 @@ struct TrainingSessions
     static constexpr const char *rowClassName = "TrainingSessionEntity";
     static constexpr const char *companionClassName = "TrainingSessionsCompanion";
 
-    static constexpr auto columns = std::tuple{
-        column(&TrainingSessionEntity::id, "id", "id"),
-        column(&TrainingSessionEntity::type, "type", "type"),
-        column(&TrainingSessionEntity::integration, "integration", "integration"),
-        column(&TrainingSessionEntity::day, "day", "day"),
-        column(&TrainingSessionEntity::startTime, "start_time", "startTime"),
-        column(&TrainingSessionEntity::startTimeUtcOffset,
-               "start_time_utc_offset",
-               "startTimeUtcOffset"),
-        column(&TrainingSessionEntity::endTime, "end_time", "endTime"),
-        column(&TrainingSessionEntity::name, "name", "name"),
-        column(&TrainingSessionEntity::notes, "notes", "notes"),
-        column(&TrainingSessionEntity::triggerMethod, "trigger_method", "triggerMethod"),
-        column(&TrainingSessionEntity::durationSeconds, "duration_seconds", "durationSeconds"),
-        column(&TrainingSessionEntity::caloriesTotal, "calories_total", "caloriesTotal"),
-        column(&TrainingSessionEntity::totalDistance, "total_distance", "totalDistance"),
-        column(&TrainingSessionEntity::paceAverage, "pace_average", "paceAverage"),
-        column(&TrainingSessionEntity::altitudeAverage, "altitude_average", "altitudeAverage"),
-        column(&TrainingSessionEntity::altitudeMax, "altitude_max", "altitudeMax"),
-        column(&TrainingSessionEntity::altitudeMin, "altitude_min", "altitudeMin"),
-        column(&TrainingSessionEntity::ascentTotal, "ascent_total", "ascentTotal"),
-        column(&TrainingSessionEntity::descentTotal, "descent_total", "descentTotal"),
-        column(&TrainingSessionEntity::cadenceAverage, "cadence_average", "cadenceAverage"),
-        column(&TrainingSessionEntity::cadenceMax, "cadence_max", "cadenceMax"),
-        column(&TrainingSessionEntity::speedMax, "speed_max", "speedMax"),
-        column(&TrainingSessionEntity::speedAvg, "speed_avg", "speedAvg"),
-        column(&TrainingSessionEntity::powerAverage, "power_average", "powerAverage"),
-        column(&TrainingSessionEntity::powerMax, "power_max", "powerMax"),
-        column(&TrainingSessionEntity::stepsTotal, "steps_total", "stepsTotal"),
-        column(&TrainingSessionEntity::stridesTotal, "strides_total", "stridesTotal"),
-        column(&TrainingSessionEntity::strideLengthAverage,
-               "stride_length_average",
-               "strideLengthAverage"),
-        column(&TrainingSessionEntity::hrAverage, "hr_average", "hrAverage"),
-        column(&TrainingSessionEntity::hrMax, "hr_max", "hrMax"),
-        column(&TrainingSessionEntity::deviceId,
-               "device_id",
-               "deviceId",
-               {.constraints = "REFERENCES devices (id)"}),
-        column(&TrainingSessionEntity::polarCardioLoad, "polar_cardio_load", "polarCardioLoad"),
-        column(&TrainingSessionEntity::polarMuscleLoad, "polar_muscle_load", "polarMuscleLoad"),
-        column(&TrainingSessionEntity::polarPerceivedLoad,
-               "polar_perceived_load",
-               "polarPerceivedLoad"),
-        column(&TrainingSessionEntity::polarRpe, "polar_rpe", "polarRpe"),
-        column(&TrainingSessionEntity::polarCardioLoadInterpretation,
-               "polar_cardio_load_interpretation",
-               "polarCardioLoadInterpretation"),
-        column(&TrainingSessionEntity::polarMuscleLoadInterpretation,
-               "polar_muscle_load_interpretation",
-               "polarMuscleLoadInterpretation"),
-        column(&TrainingSessionEntity::polarPerceivedLoadInterpretation,
-               "polar_perceived_load_interpretation",
-               "polarPerceivedLoadInterpretation"),
-        column(&TrainingSessionEntity::userRpe, "user_rpe", "userRpe"),
-        column(&TrainingSessionEntity::exerciseLoad, "exercise_load", "exerciseLoad"),
-        column(&TrainingSessionEntity::primaryBenefit, "primary_benefit", "primaryBenefit"),
-        column(&TrainingSessionEntity::anaerobicTrainingEffect,
-               "anaerobic_training_effect",
-               "anaerobicTrainingEffect"),
-        column(&TrainingSessionEntity::aerobicTrainingEffect,
-               "aerobic_training_effect",
-               "aerobicTrainingEffect"),
-        column(&TrainingSessionEntity::vo2Max, "vo2_max", "vo2Max"),
-        column(
-            &TrainingSessionEntity::proteinPercentage, "protein_percentage", "proteinPercentage"),
-        column(&TrainingSessionEntity::fatPercentage, "fat_percentage", "fatPercentage"),
-        column(&TrainingSessionEntity::carbsPercentage, "carbs_percentage", "carbsPercentage"),
-        column(&TrainingSessionEntity::runningIndex, "running_index", "runningIndex"),
-        column(&TrainingSessionEntity::hrPaceFactor, "hr_pace_factor", "hrPaceFactor"),
-        column(&TrainingSessionEntity::hrPowerFactor, "hr_power_factor", "hrPowerFactor"),
-        column(&TrainingSessionEntity::decoupling, "decoupling", "decoupling"),
-        column(&TrainingSessionEntity::runningEconomy, "running_economy", "runningEconomy"),
-        column(&TrainingSessionEntity::hrZone1, "hr_zone1", "hrZone1"),
-        column(&TrainingSessionEntity::hrZone2, "hr_zone2", "hrZone2"),
-        column(&TrainingSessionEntity::hrZone3, "hr_zone3", "hrZone3"),
-        column(&TrainingSessionEntity::hrZone4, "hr_zone4", "hrZone4"),
-        column(&TrainingSessionEntity::hrZone5, "hr_zone5", "hrZone5"),
-        column(&TrainingSessionEntity::hrZone6, "hr_zone6", "hrZone6"),
-        column(&TrainingSessionEntity::hrZone7, "hr_zone7", "hrZone7"),
-        column(&TrainingSessionEntity::hrZone8, "hr_zone8", "hrZone8"),
-        column(&TrainingSessionEntity::zoneRevisionId,
-               "zone_revision_id",
-               "zoneRevisionId",
-               {.constraints = "REFERENCES zone_revisions (id)"}),
-    };
+    static constexpr auto columns = std::tuple_cat(
+        std::tuple{
+            column(&TrainingSessionEntity::id, "id", "id"),
+            column(&TrainingSessionEntity::type, "type", "type"),
+            column(&TrainingSessionEntity::integration, "integration", "integration"),
+            column(&TrainingSessionEntity::day, "day", "day"),
+            column(&TrainingSessionEntity::startTime, "start_time", "startTime"),
+            column(&TrainingSessionEntity::startTimeUtcOffset,
+                   "start_time_utc_offset",
+                   "startTimeUtcOffset"),
+            column(&TrainingSessionEntity::endTime, "end_time", "endTime"),
+            column(&TrainingSessionEntity::name, "name", "name"),
+        },
+        sessionSummaryColumnsOf<TrainingSessionEntity>(),
+        std::tuple{
+            column(&TrainingSessionEntity::deviceId,
+                   "device_id",
+                   "deviceId",
+                   {.constraints = "REFERENCES devices (id)"}),
+            column(&TrainingSessionEntity::polarCardioLoad, "polar_cardio_load", "polarCardioLoad"),
+            column(&TrainingSessionEntity::polarMuscleLoad, "polar_muscle_load", "polarMuscleLoad"),
+            column(&TrainingSessionEntity::polarPerceivedLoad,
+                   "polar_perceived_load",
+                   "polarPerceivedLoad"),
+            column(&TrainingSessionEntity::polarRpe, "polar_rpe", "polarRpe"),
+            column(&TrainingSessionEntity::polarCardioLoadInterpretation,
+                   "polar_cardio_load_interpretation",
+                   "polarCardioLoadInterpretation"),
+            column(&TrainingSessionEntity::polarMuscleLoadInterpretation,
+                   "polar_muscle_load_interpretation",
+                   "polarMuscleLoadInterpretation"),
+            column(&TrainingSessionEntity::polarPerceivedLoadInterpretation,
+                   "polar_perceived_load_interpretation",
+                   "polarPerceivedLoadInterpretation"),
+            column(&TrainingSessionEntity::userRpe, "user_rpe", "userRpe"),
+            column(&TrainingSessionEntity::exerciseLoad, "exercise_load", "exerciseLoad"),
+            column(&TrainingSessionEntity::primaryBenefit, "primary_benefit", "primaryBenefit"),
+            column(&TrainingSessionEntity::anaerobicTrainingEffect,
+                   "anaerobic_training_effect",
+                   "anaerobicTrainingEffect"),
+            column(&TrainingSessionEntity::aerobicTrainingEffect,
+                   "aerobic_training_effect",
+                   "aerobicTrainingEffect"),
+            column(&TrainingSessionEntity::vo2Max, "vo2_max", "vo2Max"),
+            column(&TrainingSessionEntity::proteinPercentage,
+                   "protein_percentage",
+                   "proteinPercentage"),
+            column(&TrainingSessionEntity::fatPercentage, "fat_percentage", "fatPercentage"),
+            column(&TrainingSessionEntity::carbsPercentage, "carbs_percentage", "carbsPercentage"),
+            column(&TrainingSessionEntity::runningIndex, "running_index", "runningIndex"),
+            column(&TrainingSessionEntity::hrPaceFactor, "hr_pace_factor", "hrPaceFactor"),
+            column(&TrainingSessionEntity::hrPowerFactor, "hr_power_factor", "hrPowerFactor"),
+            column(&TrainingSessionEntity::decoupling, "decoupling", "decoupling"),
+            column(&TrainingSessionEntity::runningEconomy, "running_economy", "runningEconomy"),
+            column(&TrainingSessionEntity::hrZone1, "hr_zone1", "hrZone1"),
+            column(&TrainingSessionEntity::hrZone2, "hr_zone2", "hrZone2"),
+            column(&TrainingSessionEntity::hrZone3, "hr_zone3", "hrZone3"),
+            column(&TrainingSessionEntity::hrZone4, "hr_zone4", "hrZone4"),
+            column(&TrainingSessionEntity::hrZone5, "hr_zone5", "hrZone5"),
+            column(&TrainingSessionEntity::hrZone6, "hr_zone6", "hrZone6"),
+            column(&TrainingSessionEntity::hrZone7, "hr_zone7", "hrZone7"),
+            column(&TrainingSessionEntity::hrZone8, "hr_zone8", "hrZone8"),
+            column(&TrainingSessionEntity::zoneRevisionId,
+                   "zone_revision_id",
+                   "zoneRevisionId",
+                   {.constraints = "REFERENCES zone_revisions (id)"}),
+        });
     static constexpr Key primaryKey{{"id"}};
 };
 

@@ -1,5 +1,7 @@
 #include "data/database/upgrade_steps.h"
 
+#include "data/database/session_summary_columns.h"
+
 namespace tavrolo::database {
 
 namespace {
@@ -41,7 +43,9 @@ std::vector<UpgradeStep> buildSteps()
         "exercise_load", "primary_benefit", "anaerobic_training_effect", "aerobic_training_effect"};
     const std::vector<const char *> heartRateRange{
         "average_heart_rate", "max_heart_rate", "min_heart_rate"};
-    const std::vector<const char *> strides{"strides_total", "stride_length_average"};
+    const std::vector<const char *> strides{
+        common::sessionSummarySqlName(&StoredSessionSummary::stridesTotal),
+        common::sessionSummarySqlName(&StoredSessionSummary::strideLengthAverage)};
     std::vector<UpgradeStep> steps{
         {4,
          {add("training_sessions",

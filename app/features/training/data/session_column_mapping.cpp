@@ -1,8 +1,11 @@
 #include "features/training/data/session_column_mapping.h"
 
+#include "data/database/training_sessions_table.h"
+
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace tavrolo::training {
 
@@ -75,85 +78,35 @@ constexpr std::array<VariableColumn, 62> variables{{
     {"tavrolo_split_difference_percent", "split_difference_percent", T::Real, true},
 }};
 
-struct ColumnType
+ColumnValueType valueTypeOf(database::ValueKind kind)
 {
-    const char *column;
-    ColumnValueType type;
-};
+    switch (kind) {
+    case database::ValueKind::Integer:
+    case database::ValueKind::StoredEnum:
+        return T::Integer;
+    case database::ValueKind::Real:
+        return T::Real;
+    case database::ValueKind::Boolean:
+        return T::Boolean;
+    case database::ValueKind::DateTime:
+        return T::DateTime;
+    case database::ValueKind::Text:
+        break;
+    }
+    return T::Text;
+}
 
-// The columns of "training_sessions" with their stored types.
-constexpr std::array<ColumnType, 61> sessionColumns{{
-    {"id", T::Text},
-    {"type", T::Text},
-    {"integration", T::Text},
-    {"day", T::Text},
-    {"start_time", T::DateTime},
-    {"start_time_utc_offset", T::Integer},
-    {"end_time", T::DateTime},
-    {"name", T::Text},
-    {"notes", T::Text},
-    {"trigger_method", T::Text},
-    {"duration_seconds", T::Integer},
-    {"calories_total", T::Integer},
-    {"total_distance", T::Real},
-    {"pace_average", T::Real},
-    {"altitude_average", T::Real},
-    {"altitude_max", T::Real},
-    {"altitude_min", T::Real},
-    {"ascent_total", T::Real},
-    {"descent_total", T::Real},
-    {"cadence_average", T::Real},
-    {"cadence_max", T::Real},
-    {"speed_max", T::Real},
-    {"speed_avg", T::Real},
-    {"power_average", T::Real},
-    {"power_max", T::Real},
-    {"steps_total", T::Integer},
-    {"strides_total", T::Integer},
-    {"stride_length_average", T::Real},
-    {"hr_average", T::Integer},
-    {"hr_max", T::Integer},
-    {"device_id", T::Integer},
-    {"polar_cardio_load", T::Real},
-    {"polar_muscle_load", T::Real},
-    {"polar_perceived_load", T::Real},
-    {"polar_rpe", T::Integer},
-    {"polar_cardio_load_interpretation", T::Text},
-    {"polar_muscle_load_interpretation", T::Text},
-    {"polar_perceived_load_interpretation", T::Text},
-    {"user_rpe", T::Text},
-    {"exercise_load", T::Real},
-    {"primary_benefit", T::Text},
-    {"anaerobic_training_effect", T::Real},
-    {"aerobic_training_effect", T::Real},
-    {"vo2_max", T::Real},
-    {"protein_percentage", T::Real},
-    {"fat_percentage", T::Real},
-    {"carbs_percentage", T::Real},
-    {"running_index", T::Integer},
-    {"hr_pace_factor", T::Real},
-    {"hr_power_factor", T::Real},
-    {"decoupling", T::Real},
-    {"running_economy", T::Real},
-    {"hr_zone1", T::Integer},
-    {"hr_zone2", T::Integer},
-    {"hr_zone3", T::Integer},
-    {"hr_zone4", T::Integer},
-    {"hr_zone5", T::Integer},
-    {"hr_zone6", T::Integer},
-    {"hr_zone7", T::Integer},
-    {"hr_zone8", T::Integer},
-    {"zone_revision_id", T::Text},
-}};
-
-const ColumnType *sessionColumn(QAnyStringView column)
+// The columns of "training_sessions" with their stored types, from the table's declaration.
+std::optional<ColumnValueType> sessionColumnType(QAnyStringView column)
 {
-    for (const ColumnType &entry : sessionColumns) {
-        if (QAnyStringView::equal(column, QLatin1String(entry.column))) {
-            return &entry;
+    static const std::vector<database::ColumnInfo> columns =
+        database::TrainingSessionsTable::columns();
+    for (const database::ColumnInfo &info : columns) {
+        if (QAnyStringView::equal(column, info.sqlName)) {
+            return valueTypeOf(info.kind);
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace
@@ -186,13 +139,12 @@ QString columnToVariable(QAnyStringView column)
 
 bool isTrainingSessionColumn(QAnyStringView column)
 {
-    return sessionColumn(column) != nullptr;
+    return sessionColumnType(column).has_value();
 }
 
 ColumnValueType getColumnType(QAnyStringView column)
 {
-    const ColumnType *entry = sessionColumn(column);
-    return entry ? entry->type : ColumnValueType::Text;
+    return sessionColumnType(column).value_or(ColumnValueType::Text);
 }
 
 QString metricNameOf(const QString &variable)

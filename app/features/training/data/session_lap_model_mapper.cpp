@@ -1,5 +1,6 @@
 #include "features/training/data/session_lap_model_mapper.h"
 
+#include "features/training/data/entity/summary_columns.h"
 #include "features/training/data/read_values.h"
 #include "features/training/data/zone_durations.h"
 #include "features/training/model/number_list.h"
@@ -154,27 +155,7 @@ LapFields lapFieldsOf(const database::SessionLap &row, std::int64_t offsetSecond
     lap.endTime = toLocalSessionTime(*row.endTime, offsetSeconds);
     lap.duration = std::chrono::seconds(row.durationSeconds.value_or(0));
     lap.type = row.type.value_or(QString()).toLower();
-    lap.notes = row.notes.value_or(QString());
-    lap.triggerMethod = row.triggerMethod.value_or(QString());
-    lap.caloriesTotal = row.caloriesTotal.value_or(0);
-    lap.stepsTotal = row.stepsTotal.value_or(0);
-    lap.stridesTotal = row.stridesTotal.value_or(0);
-    lap.totalDistance = row.totalDistance.value_or(0.0);
-    lap.strideLengthAverage = row.strideLengthAverage.value_or(0.0);
-    lap.hrAverage = row.hrAverage.value_or(0);
-    lap.hrMax = row.hrMax.value_or(0);
-    lap.altitudeAverage = row.altitudeAverage.value_or(0.0);
-    lap.altitudeMax = row.altitudeMax.value_or(0.0);
-    lap.altitudeMin = row.altitudeMin.value_or(0.0);
-    lap.ascentTotal = row.ascentTotal.value_or(0.0);
-    lap.descentTotal = row.descentTotal.value_or(0.0);
-    lap.speedAvg = row.speedAvg.value_or(0.0);
-    lap.speedMax = row.speedMax.value_or(0.0);
-    lap.cadenceAverage = row.cadenceAverage.value_or(0.0);
-    lap.cadenceMax = row.cadenceMax.value_or(0.0);
-    lap.powerAverage = row.powerAverage.value_or(0.0);
-    lap.powerMax = row.powerMax.value_or(0.0);
-    lap.paceAverage = row.paceAverage.value_or(0.0);
+    readSummaryColumns(row, lap);
     return lap;
 }
 

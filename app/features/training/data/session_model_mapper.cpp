@@ -1,6 +1,7 @@
 #include "features/training/data/session_model_mapper.h"
 
 #include "common/date_utils.h"
+#include "features/training/data/entity/summary_columns.h"
 #include "features/training/data/internal/summary_derivation.h"
 #include "features/training/data/read_values.h"
 #include "features/training/model/number_list.h"
@@ -336,27 +337,7 @@ TrainingSession fromEntitySession(const TrainingSessionEntity &row)
     f.endTime = toLocalSessionTime(*row.endTime, offset);
     f.date = common::dateOnly(f.startTime);
     f.duration = std::chrono::seconds(*row.durationSeconds);
-    f.caloriesTotal = row.caloriesTotal.value_or(0);
-    f.totalDistance = row.totalDistance.value_or(0.0);
-    f.paceAverage = row.paceAverage.value_or(0.0);
-    f.altitudeAverage = row.altitudeAverage.value_or(0.0);
-    f.altitudeMax = row.altitudeMax.value_or(0.0);
-    f.altitudeMin = row.altitudeMin.value_or(0.0);
-    f.ascentTotal = row.ascentTotal.value_or(0.0);
-    f.descentTotal = row.descentTotal.value_or(0.0);
-    f.cadenceAverage = row.cadenceAverage.value_or(0.0);
-    f.cadenceMax = row.cadenceMax.value_or(0.0);
-    f.speedAvg = row.speedAvg.value_or(0.0);
-    f.speedMax = row.speedMax.value_or(0.0);
-    f.powerAverage = row.powerAverage.value_or(0.0);
-    f.powerMax = row.powerMax.value_or(0.0);
-    f.stepsTotal = row.stepsTotal.value_or(0);
-    f.stridesTotal = row.stridesTotal.value_or(0);
-    f.strideLengthAverage = row.strideLengthAverage.value_or(0.0);
-    f.hrAverage = row.hrAverage.value_or(0);
-    f.hrMax = row.hrMax.value_or(0);
-    f.notes = row.notes.value_or(QString());
-    f.triggerMethod = row.triggerMethod.value_or(QString());
+    readSummaryColumns(row, f);
     f.hrPaceFactor = row.hrPaceFactor;
     f.hrPowerFactor = row.hrPowerFactor;
     f.decoupling = row.decoupling;

@@ -13,6 +13,14 @@ namespace tavrolo::training {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using Summary = common::PlainSessionSummary;
+
+/// The prefix and the map key of a summary value.
+template<typename T>
+std::string summaryKey(const std::string &prefix, T Summary::*member)
+{
+    return prefix + common::sessionSummaryMapKey(member);
+}
 
 std::string text(const QString &value)
 {
@@ -105,31 +113,31 @@ nlohmann::ordered_json TrainingSubSession::toMapDomainPrefixed(const QString &in
         {"training.type", text(f.type)},
         {"training.start_time", f.startTime.millisecondsSinceEpoch()},
         {"training.end_time", f.endTime.millisecondsSinceEpoch()},
-        {"training.cadence_average", f.cadenceAverage},
-        {"training.distance", f.totalDistance},
+        {summaryKey("training.", &Summary::cadenceAverage), f.cadenceAverage},
+        {summaryKey("training.", &Summary::totalDistance), f.totalDistance},
         {"training.distance_units", text(f.distanceUnits)},
         {"training.duration", wholeSeconds(f.duration)},
         {"training.duration_units", text(f.durationUnits)},
-        {"training.calories", f.caloriesTotal},
-        {"training.pace_average", f.paceAverage},
-        {"training.altitude_average", f.altitudeAverage},
-        {"training.altitude_max", f.altitudeMax},
-        {"training.altitude_min", f.altitudeMin},
-        {"training.ascent_total", f.ascentTotal},
-        {"training.descent_total", f.descentTotal},
-        {"training.cadence_max", f.cadenceMax},
+        {summaryKey("training.", &Summary::caloriesTotal), f.caloriesTotal},
+        {summaryKey("training.", &Summary::paceAverage), f.paceAverage},
+        {summaryKey("training.", &Summary::altitudeAverage), f.altitudeAverage},
+        {summaryKey("training.", &Summary::altitudeMax), f.altitudeMax},
+        {summaryKey("training.", &Summary::altitudeMin), f.altitudeMin},
+        {summaryKey("training.", &Summary::ascentTotal), f.ascentTotal},
+        {summaryKey("training.", &Summary::descentTotal), f.descentTotal},
+        {summaryKey("training.", &Summary::cadenceMax), f.cadenceMax},
         {"training.pace_max", f.paceMax},
-        {"training.speed_max", f.speedMax},
-        {"training.speed_avg", f.speedAvg},
-        {"training.notes", text(f.notes)},
-        {"training.power_average", f.powerAverage},
-        {"training.trigger_method", text(f.triggerMethod)},
-        {"training.power_max", f.powerMax},
-        {"training.steps_total", f.stepsTotal},
-        {"training.strides_total", f.stridesTotal},
-        {"training.stride_length_average", f.strideLengthAverage},
-        {"training.hr_average", f.hrAverage},
-        {"training.hr_max", f.hrMax},
+        {summaryKey("training.", &Summary::speedMax), f.speedMax},
+        {summaryKey("training.", &Summary::speedAvg), f.speedAvg},
+        {summaryKey("training.", &Summary::notes), text(f.notes)},
+        {summaryKey("training.", &Summary::powerAverage), f.powerAverage},
+        {summaryKey("training.", &Summary::triggerMethod), text(f.triggerMethod)},
+        {summaryKey("training.", &Summary::powerMax), f.powerMax},
+        {summaryKey("training.", &Summary::stepsTotal), f.stepsTotal},
+        {summaryKey("training.", &Summary::stridesTotal), f.stridesTotal},
+        {summaryKey("training.", &Summary::strideLengthAverage), f.strideLengthAverage},
+        {summaryKey("training.", &Summary::hrAverage), f.hrAverage},
+        {summaryKey("training.", &Summary::hrMax), f.hrMax},
         {"training.laps", std::move(laps)},
         {"training.training_effect", f.exerciseLoad},
         {"training.aerobic_training_effect", f.aerobicTrainingEffect},
@@ -166,30 +174,30 @@ nlohmann::ordered_json TrainingSession::toMapDomainPrefixed() const
     put(p + "date", f.date.millisecondsSinceEpoch());
     put(p + "start_time", f.startTime.millisecondsSinceEpoch());
     put(p + "end_time", f.endTime.millisecondsSinceEpoch());
-    put(p + "cadence_average", f.cadenceAverage);
-    put(p + "distance", f.totalDistance);
+    put(summaryKey(p, &Summary::cadenceAverage), f.cadenceAverage);
+    put(summaryKey(p, &Summary::totalDistance), f.totalDistance);
     put(p + "distance_units", text(f.distanceUnits));
     put(p + "duration", wholeSeconds(f.duration));
     put(p + "duration_units", text(f.durationUnits));
-    put(p + "calories", f.caloriesTotal);
-    put(p + "pace_average", f.paceAverage);
-    put(p + "altitude_average", f.altitudeAverage);
-    put(p + "altitude_max", f.altitudeMax);
-    put(p + "altitude_min", f.altitudeMin);
-    put(p + "ascent_total", f.ascentTotal);
-    put(p + "descent_total", f.descentTotal);
-    put(p + "cadence_max", f.cadenceMax);
-    put(p + "speed_max", f.speedMax);
-    put(p + "speed_avg", f.speedAvg);
-    put(p + "notes", text(f.notes));
-    put(p + "power_average", f.powerAverage);
-    put(p + "trigger_method", text(f.triggerMethod));
-    put(p + "power_max", f.powerMax);
-    put(p + "steps_total", f.stepsTotal);
-    put(p + "strides_total", f.stridesTotal);
-    put(p + "stride_length_average", f.strideLengthAverage);
-    put(p + "hr_average", f.hrAverage);
-    put(p + "hr_max", f.hrMax);
+    put(summaryKey(p, &Summary::caloriesTotal), f.caloriesTotal);
+    put(summaryKey(p, &Summary::paceAverage), f.paceAverage);
+    put(summaryKey(p, &Summary::altitudeAverage), f.altitudeAverage);
+    put(summaryKey(p, &Summary::altitudeMax), f.altitudeMax);
+    put(summaryKey(p, &Summary::altitudeMin), f.altitudeMin);
+    put(summaryKey(p, &Summary::ascentTotal), f.ascentTotal);
+    put(summaryKey(p, &Summary::descentTotal), f.descentTotal);
+    put(summaryKey(p, &Summary::cadenceMax), f.cadenceMax);
+    put(summaryKey(p, &Summary::speedMax), f.speedMax);
+    put(summaryKey(p, &Summary::speedAvg), f.speedAvg);
+    put(summaryKey(p, &Summary::notes), text(f.notes));
+    put(summaryKey(p, &Summary::powerAverage), f.powerAverage);
+    put(summaryKey(p, &Summary::triggerMethod), text(f.triggerMethod));
+    put(summaryKey(p, &Summary::powerMax), f.powerMax);
+    put(summaryKey(p, &Summary::stepsTotal), f.stepsTotal);
+    put(summaryKey(p, &Summary::stridesTotal), f.stridesTotal);
+    put(summaryKey(p, &Summary::strideLengthAverage), f.strideLengthAverage);
+    put(summaryKey(p, &Summary::hrAverage), f.hrAverage);
+    put(summaryKey(p, &Summary::hrMax), f.hrMax);
     put(p + "device", f.device ? f.device->toMap() : Json(nullptr));
     put(p + "device_id", optional(f.deviceId));
     put("training.device_name", deviceValue(&DeviceFields::product));

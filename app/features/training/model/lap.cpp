@@ -10,7 +10,7 @@ using namespace internal;
 
 // Text and number keys read leniently: missing or null gives the empty value and any number
 // converts; times and the duration must be integers.
-const auto kLapMapKeys = std::make_tuple(
+constexpr auto kLapMapKeys = std::make_tuple(
     lenient("id", &LapFields::id),
     lenient("sub_session_id", &LapFields::subSessionId),
     lenient("session_id", &LapFields::sessionId),
@@ -29,30 +29,30 @@ const auto kLapMapKeys = std::make_tuple(
     required("start_time", &LapFields::startTime),
     required("end_time", &LapFields::endTime),
     lenient("type", &LapFields::type),
-    lenient("cadence_average", &LapFields::cadenceAverage),
-    lenient("distance", &LapFields::totalDistance),
+    lenient(&LapFields::cadenceAverage),
+    lenient(&LapFields::totalDistance),
     lenient("distance_units", &LapFields::distanceUnits),
     required("duration", &LapFields::duration),
     lenient("duration_units", &LapFields::durationUnits),
-    lenient("calories", &LapFields::caloriesTotal),
-    lenient("pace_average", &LapFields::paceAverage),
-    lenient("altitude_average", &LapFields::altitudeAverage),
-    lenient("altitude_max", &LapFields::altitudeMax),
-    lenient("altitude_min", &LapFields::altitudeMin),
-    lenient("ascent_total", &LapFields::ascentTotal),
-    lenient("descent_total", &LapFields::descentTotal),
-    lenient("cadence_max", &LapFields::cadenceMax),
-    lenient("speed_max", &LapFields::speedMax),
-    lenient("speed_avg", &LapFields::speedAvg),
-    lenient("notes", &LapFields::notes),
-    lenient("power_average", &LapFields::powerAverage),
-    lenient("trigger_method", &LapFields::triggerMethod),
-    lenient("power_max", &LapFields::powerMax),
-    lenient("steps_total", &LapFields::stepsTotal),
-    lenient("strides_total", &LapFields::stridesTotal),
-    lenient("stride_length_average", &LapFields::strideLengthAverage),
-    lenient("hr_average", &LapFields::hrAverage),
-    lenient("hr_max", &LapFields::hrMax),
+    lenient(&LapFields::caloriesTotal),
+    lenient(&LapFields::paceAverage),
+    lenient(&LapFields::altitudeAverage),
+    lenient(&LapFields::altitudeMax),
+    lenient(&LapFields::altitudeMin),
+    lenient(&LapFields::ascentTotal),
+    lenient(&LapFields::descentTotal),
+    lenient(&LapFields::cadenceMax),
+    lenient(&LapFields::speedMax),
+    lenient(&LapFields::speedAvg),
+    lenient(&LapFields::notes),
+    lenient(&LapFields::powerAverage),
+    lenient(&LapFields::triggerMethod),
+    lenient(&LapFields::powerMax),
+    lenient(&LapFields::stepsTotal),
+    lenient(&LapFields::stridesTotal),
+    lenient(&LapFields::strideLengthAverage),
+    lenient(&LapFields::hrAverage),
+    lenient(&LapFields::hrMax),
     lenient("hr_percentage_in_zones", &LapFields::hrPercentageInZones),
     lenient("hr_duration_in_zones", &LapFields::hrDurationInZones),
     lenient("pace_max", &LapFields::paceMax),
@@ -70,6 +70,7 @@ const auto kLapMapKeys = std::make_tuple(
     lenient("right_torque_effectiveness_samples", &LapFields::rightTorqueEffectivenessSamples),
     lenient("left_pedal_smoothness_samples", &LapFields::leftPedalSmoothnessSamples),
     lenient("right_pedal_smoothness_samples", &LapFields::rightPedalSmoothnessSamples));
+static_assert(hasEverySummaryKey(kLapMapKeys));
 
 // Compared by equality, in this order; toString shows the entries with a label.
 const auto kLapCompared =

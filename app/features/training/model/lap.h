@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/session_summary.h"
 #include "features/training/model/map_read_failure.h"
 #include "features/training/model/time_series.h"
 #include "features/training/model/zone_map.h"
@@ -17,7 +18,7 @@
 namespace tavrolo::training {
 
 /// Every field of a lap but the four that construction requires, with their defaults.
-struct LapOptions
+struct LapOptions : common::PlainSessionSummary
 {
     QString subSessionId{};
     QString sessionId{};
@@ -42,37 +43,11 @@ struct LapOptions
     /// Pace, seconds per kilometre (1000 / speed in m/s).
     RealSeries paceSamples{};
     QString type{};
-    double cadenceAverage = 0.0;
-    /// Metres.
-    double totalDistance = 0.0;
     QString distanceUnits{};
     QString durationUnits{};
-    /// Kilocalories.
-    std::int64_t caloriesTotal = 0;
-    /// Seconds per kilometre.
-    double paceAverage = 0.0;
     double paceMax = 0.0;
     double paceMin = 0.0;
-    double altitudeAverage = 0.0;
-    double altitudeMax = 0.0;
-    double altitudeMin = 0.0;
-    double ascentTotal = 0.0;
-    double descentTotal = 0.0;
-    double cadenceMax = 0.0;
-    double speedMax = 0.0;
-    double speedAvg = 0.0;
-    QString notes{};
-    double powerAverage = 0.0;
-    /// How the lap ended, as the source gives it (a FIT lap trigger number as text,
-    /// "intervals_icu").
-    QString triggerMethod{};
-    double powerMax = 0.0;
     std::optional<double> normalizedPower{};
-    std::int64_t stepsTotal = 0;
-    std::int64_t stridesTotal = 0;
-    double strideLengthAverage = 0.0;
-    std::int64_t hrAverage = 0;
-    std::int64_t hrMax = 0;
     ZoneMap<double> hrPercentageInZones{};
     ZoneMap<common::Microseconds> hrDurationInZones{};
     ZoneMap<common::Microseconds> paceDurationInZones{};

@@ -16,6 +16,12 @@ constexpr auto orEmpty(const char *key, T Owner::*member, Numbers numbers = Numb
     return mapKey(key, member, Presence::DefaultWhenMissing, numbers);
 }
 
+template<typename T>
+constexpr auto orEmpty(T common::PlainSessionSummary::*member)
+{
+    return orEmpty(common::sessionSummaryMapKey(member), member);
+}
+
 template<typename Owner, typename T>
 constexpr auto nullable(const char *key, T Owner::*member, Numbers numbers = Numbers::Exact)
 {
@@ -28,7 +34,7 @@ constexpr auto kTrainingEffect = [] {
     return key;
 }();
 
-const auto kSessionMapKeys = std::make_tuple(
+constexpr auto kSessionMapKeys = std::make_tuple(
     required("id", &TrainingSessionFields::id),
     required("type", &TrainingSessionFields::type),
     required("integration", &TrainingSessionFields::integration),
@@ -36,30 +42,30 @@ const auto kSessionMapKeys = std::make_tuple(
     required("date", &TrainingSessionFields::date),
     required("startTime", &TrainingSessionFields::startTime),
     required("endTime", &TrainingSessionFields::endTime),
-    required("cadence_average", &TrainingSessionFields::cadenceAverage),
-    required("distance", &TrainingSessionFields::totalDistance),
+    required(&TrainingSessionFields::cadenceAverage),
+    required(&TrainingSessionFields::totalDistance),
     required("distanceUnits", &TrainingSessionFields::distanceUnits),
     required("duration", &TrainingSessionFields::duration),
     required("durationUnits", &TrainingSessionFields::durationUnits),
-    required("calories", &TrainingSessionFields::caloriesTotal),
-    required("pace_average", &TrainingSessionFields::paceAverage),
-    required("altitude_average", &TrainingSessionFields::altitudeAverage),
-    required("altitude_max", &TrainingSessionFields::altitudeMax),
-    required("altitude_min", &TrainingSessionFields::altitudeMin),
-    required("ascent_total", &TrainingSessionFields::ascentTotal),
-    required("descent_total", &TrainingSessionFields::descentTotal),
-    required("cadence_max", &TrainingSessionFields::cadenceMax),
-    required("speed_max", &TrainingSessionFields::speedMax),
-    required("speed_avg", &TrainingSessionFields::speedAvg),
-    required("notes", &TrainingSessionFields::notes),
-    required("power_average", &TrainingSessionFields::powerAverage),
-    required("trigger_method", &TrainingSessionFields::triggerMethod),
-    required("power_max", &TrainingSessionFields::powerMax),
-    required("steps_total", &TrainingSessionFields::stepsTotal),
-    orEmpty("strides_total", &TrainingSessionFields::stridesTotal),
-    orEmpty("stride_length_average", &TrainingSessionFields::strideLengthAverage),
-    required("hr_average", &TrainingSessionFields::hrAverage),
-    required("hr_max", &TrainingSessionFields::hrMax),
+    required(&TrainingSessionFields::caloriesTotal),
+    required(&TrainingSessionFields::paceAverage),
+    required(&TrainingSessionFields::altitudeAverage),
+    required(&TrainingSessionFields::altitudeMax),
+    required(&TrainingSessionFields::altitudeMin),
+    required(&TrainingSessionFields::ascentTotal),
+    required(&TrainingSessionFields::descentTotal),
+    required(&TrainingSessionFields::cadenceMax),
+    required(&TrainingSessionFields::speedMax),
+    required(&TrainingSessionFields::speedAvg),
+    required(&TrainingSessionFields::notes),
+    required(&TrainingSessionFields::powerAverage),
+    required(&TrainingSessionFields::triggerMethod),
+    required(&TrainingSessionFields::powerMax),
+    required(&TrainingSessionFields::stepsTotal),
+    orEmpty(&TrainingSessionFields::stridesTotal),
+    orEmpty(&TrainingSessionFields::strideLengthAverage),
+    required(&TrainingSessionFields::hrAverage),
+    required(&TrainingSessionFields::hrMax),
     nullable("device", &TrainingSessionFields::device),
     // Null for a session whose device has no stored row yet (every fresh import).
     nullable("device_id", &TrainingSessionFields::deviceId),
@@ -107,6 +113,7 @@ const auto kSessionMapKeys = std::make_tuple(
     nullable("pace_zone_3", &TrainingSessionFields::paceZone3),
     nullable("pace_zone_4", &TrainingSessionFields::paceZone4),
     nullable("pace_zone_5", &TrainingSessionFields::paceZone5));
+static_assert(hasEverySummaryKey(kSessionMapKeys));
 
 const auto kSessionCompared =
     std::make_tuple(shown("id", &TrainingSessionFields::id),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/session_summary.h"
 #include "features/training/model/device.h"
 #include "features/training/model/map_read_failure.h"
 #include "features/training/model/session_device.h"
@@ -20,37 +21,16 @@
 namespace tavrolo::training {
 
 /// Every field of a session but the seven that construction requires.
-struct TrainingSessionOptions
+struct TrainingSessionOptions : common::PlainSessionSummary
 {
     /// Offset of the local start time from UTC, seconds.
     std::int64_t startTimeUtcOffset = 0;
     /// The per-sport parts, in order.
     std::vector<TrainingSubSession> sessions{};
-    double totalDistance = 0.0;
     QString distanceUnits{};
     QString durationUnits{};
-    std::int64_t caloriesTotal = 0;
-    double paceAverage = 0.0;
     double paceMax = 0.0;
-    double altitudeAverage = 0.0;
-    double altitudeMax = 0.0;
-    double altitudeMin = 0.0;
-    double ascentTotal = 0.0;
-    double descentTotal = 0.0;
-    double cadenceAverage = 0.0;
-    double cadenceMax = 0.0;
-    double speedMax = 0.0;
-    double speedAvg = 0.0;
-    QString notes{};
-    double powerAverage = 0.0;
-    double powerMax = 0.0;
     std::optional<double> normalizedPower{};
-    QString triggerMethod{};
-    std::int64_t stepsTotal = 0;
-    std::int64_t stridesTotal = 0;
-    double strideLengthAverage = 0.0;
-    std::int64_t hrAverage = 0;
-    std::int64_t hrMax = 0;
     /// Id of the recording device's stored row, as text.
     std::optional<QString> deviceId{};
     /// The recording device.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/session_summary.h"
 #include "features/training/model/lap.h"
 #include "features/training/model/map_read_failure.h"
 #include "features/training/model/time_series.h"
@@ -18,35 +19,14 @@
 namespace tavrolo::training {
 
 /// Every field of a sub-session but the four that construction requires.
-struct TrainingSubSessionOptions
+struct TrainingSubSessionOptions : common::PlainSessionSummary
 {
     QString sessionId{};
     QString type = QStringLiteral("Unknown");
-    double cadenceAverage = 0.0;
-    double totalDistance = 0.0;
     QString distanceUnits{};
     QString durationUnits{};
-    std::int64_t caloriesTotal = 0;
-    double paceAverage = 0.0;
     double paceMax = 0.0;
-    double altitudeAverage = 0.0;
-    double altitudeMax = 0.0;
-    double altitudeMin = 0.0;
-    double ascentTotal = 0.0;
-    double descentTotal = 0.0;
-    double cadenceMax = 0.0;
-    double speedMax = 0.0;
-    double speedAvg = 0.0;
-    QString notes{};
-    double powerAverage = 0.0;
-    QString triggerMethod{};
-    double powerMax = 0.0;
     std::optional<double> normalizedPower{};
-    std::int64_t stepsTotal = 0;
-    std::int64_t stridesTotal = 0;
-    double strideLengthAverage = 0.0;
-    std::int64_t hrAverage = 0;
-    std::int64_t hrMax = 0;
     double exerciseLoad = 0.0;
     double aerobicTrainingEffect = 0.0;
     double anaerobicTrainingEffect = 0.0;

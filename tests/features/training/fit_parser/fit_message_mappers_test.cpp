@@ -98,8 +98,10 @@ TEST(FitMessageMappersTest, DeviceComesFromTheFileId)
 TEST(FitMessageMappersTest, SessionIdDependsOnTheMaker)
 {
     const common::DateTime start = common::DateTime::utc(2024, 5, 1, 6, 30);
-    const std::vector<training::TrainingSubSession> subSessions{training::TrainingSubSession(
-        QStringLiteral("run_1"), start, start, {}, {.type = QStringLiteral("run")})};
+    training::TrainingSubSessionOptions run;
+    run.type = QStringLiteral("run");
+    const std::vector<training::TrainingSubSession> subSessions{
+        training::TrainingSubSession(QStringLiteral("run_1"), start, start, {}, run)};
 
     struct Case
     {

@@ -16,11 +16,15 @@ using common::DateTime;
 Lap lapWith(std::int64_t calories, std::int64_t hrMax, double distance)
 {
     const DateTime start = DateTime::utc(2024, 5, 1, 6, 30);
+    LapOptions options;
+    options.totalDistance = distance;
+    options.caloriesTotal = calories;
+    options.hrMax = hrMax;
     return Lap(QStringLiteral("1"),
                start,
                start.add(std::chrono::minutes(5)),
                std::chrono::minutes(5),
-               LapOptions{.totalDistance = distance, .caloriesTotal = calories, .hrMax = hrMax});
+               std::move(options));
 }
 
 TEST(ParsingHelpersTest, EmptyListsGiveZeroWithoutCallingTheSelector)

@@ -1,38 +1,36 @@
 #pragma once
 
+#include "common/session_summary.h"
 #include "features/training/data/entity/session_entity.h"
+
+#include <optional>
+#include <type_traits>
 
 namespace tavrolo::training {
 
-/// Copies the time span, notes and summary values that a session, a sub-session and a lap
-/// store under the same column names.
+/// Copies the time span and the summary values that a session, a sub-session and a lap store
+/// under the same column names.
 template<typename Fields, typename Row>
 void copySummaryColumns(const Fields &f, Row &row)
 {
     row.startTime = f.startTime;
     row.endTime = f.endTime;
-    row.notes = f.notes;
-    row.triggerMethod = f.triggerMethod;
     row.durationSeconds = wholeSeconds(f.duration);
-    row.caloriesTotal = f.caloriesTotal;
-    row.totalDistance = f.totalDistance;
-    row.paceAverage = f.paceAverage;
-    row.altitudeAverage = f.altitudeAverage;
-    row.altitudeMax = f.altitudeMax;
-    row.altitudeMin = f.altitudeMin;
-    row.ascentTotal = f.ascentTotal;
-    row.descentTotal = f.descentTotal;
-    row.cadenceAverage = f.cadenceAverage;
-    row.cadenceMax = f.cadenceMax;
-    row.speedMax = f.speedMax;
-    row.speedAvg = f.speedAvg;
-    row.powerAverage = f.powerAverage;
-    row.powerMax = f.powerMax;
-    row.stepsTotal = f.stepsTotal;
-    row.stridesTotal = f.stridesTotal;
-    row.strideLengthAverage = f.strideLengthAverage;
-    row.hrAverage = f.hrAverage;
-    row.hrMax = f.hrMax;
+    common::forEachSessionSummaryPair<common::SessionSummaryValues<std::optional>,
+                                      common::PlainSessionSummary>(
+        [&](auto rowMember, auto fieldsMember) { row.*rowMember = f.*fieldsMember; });
+}
+
+/// Reads the summary values of a stored row; an empty column gives the empty text or zero.
+template<typename Row, typename Fields>
+void readSummaryColumns(const Row &row, Fields &f)
+{
+    common::forEachSessionSummaryPair<common::PlainSessionSummary,
+                                      common::SessionSummaryValues<std::optional>>(
+        [&](auto fieldsMember, auto rowMember) {
+            using Value = std::remove_cvref_t<decltype(f.*fieldsMember)>;
+            f.*fieldsMember = (row.*rowMember).value_or(Value{});
+        });
 }
 
 /// Copies the training-effect values a session and a sub-session both store.

@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "common/result.h"
+#include "common/session_summary.h"
 #include "features/training/model/internal/value_hash.h"
 #include "features/training/model/internal/value_text.h"
 #include "features/training/model/map_read_failure.h"
@@ -308,6 +309,14 @@ mapKey(const char *key, T Owner::*member, Presence presence, Numbers numbers = N
     return MapKey<Owner, T>{key, member, presence, numbers};
 }
 
+template<typename Owner, typename T, typename Member>
+constexpr bool isKeyOf(const MapKey<Owner, T> &key, Member member)
+{
+    if constexpr (std::is_same_v<T Owner::*, Member>)
+        return key.member == member;
+    return false;
+}
+
 /// A key read leniently: missing or null gives the empty value and any number converts.
 template<typename Owner, typename T>
 constexpr auto lenient(const char *key, T Owner::*member)
@@ -320,6 +329,36 @@ template<typename Owner, typename T>
 constexpr auto required(const char *key, T Owner::*member)
 {
     return mapKey(key, member, Presence::Required);
+}
+
+/// A summary value read leniently, under its key from the shared summary table.
+template<typename T>
+constexpr auto lenient(T common::PlainSessionSummary::*member)
+{
+    return lenient(common::sessionSummaryMapKey(member), member);
+}
+
+/// A summary value that must be present, under its key from the shared summary table.
+template<typename T>
+constexpr auto required(T common::PlainSessionSummary::*member)
+{
+    return required(common::sessionSummaryMapKey(member), member);
+}
+
+/// True when the table has a key for each value of the shared summary, so a value added to
+/// the summary cannot be left out of a record's map form.
+template<typename... Keys>
+constexpr bool hasEverySummaryKey(const std::tuple<Keys...> &table)
+{
+    bool every = true;
+    common::forEachSessionSummaryField<common::PlainSessionSummary>([&](const auto &field) {
+        bool found = false;
+        std::apply(
+            [&](const auto &...keys) { ((found = found || isKeyOf(keys, field.member)), ...); },
+            table);
+        every = every && found;
+    });
+    return every;
 }
 
 template<typename Owner, typename T>
