@@ -453,7 +453,9 @@ void DataMessage::setDefinitionMessage(DefinitionPtr definition)
     }
     for (auto &field : m_own->developerFields) {
         const DeveloperFieldDefinition *entry =
-            attached != nullptr ? attached->getDeveloperFieldDefinition(field.id()) : nullptr;
+            attached != nullptr
+                ? attached->getDeveloperFieldDefinition(field.developerDataIndex(), field.id())
+                : nullptr;
         field.overrideSize(entry != nullptr ? entry->size : 0);
     }
 }

@@ -108,10 +108,10 @@ const FieldDefinition *DefinitionMessage::getFieldDefinition(int fieldNumber) co
 }
 
 const DeveloperFieldDefinition *
-DefinitionMessage::getDeveloperFieldDefinition(int fieldNumber) const
+DefinitionMessage::getDeveloperFieldDefinition(int developerDataIndex, int fieldNumber) const
 {
     for (const auto &field : m_developerFieldDefinitions) {
-        if (field.fieldNumber == fieldNumber) {
+        if (field.developerDataIndex == developerDataIndex && field.fieldNumber == fieldNumber) {
             return &field;
         }
     }
@@ -209,7 +209,8 @@ bool DefinitionMessage::supports(const DefinitionMessage &other) const
     };
     const auto carriesDeveloperField = [](const DeveloperFieldDefinition &mine,
                                           const DeveloperFieldDefinition &theirs) {
-        return mine.fieldNumber == theirs.fieldNumber && mine.size >= theirs.size;
+        return mine.developerDataIndex == theirs.developerDataIndex
+               && mine.fieldNumber == theirs.fieldNumber && mine.size >= theirs.size;
     };
     return globalId() == other.globalId() && endian() == other.endian()
            && std::ranges::equal(m_fieldDefinitions, other.m_fieldDefinitions, carriesField)

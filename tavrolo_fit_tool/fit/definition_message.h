@@ -45,8 +45,8 @@ public:
 
     /// Whether data messages that `other` describes can be written under this definition: the
     /// same global number and byte order, the same fields in the same order with the same base
-    /// types, and the same developer fields in the same order (any developer data index), each
-    /// at least as large here.
+    /// types, and the same developer fields (developer data index and number) in the same
+    /// order, each at least as large here.
     [[nodiscard]] bool supports(const DefinitionMessage &other) const;
 
     [[nodiscard]] const std::vector<FieldDefinition> &fieldDefinitions() const
@@ -71,9 +71,10 @@ public:
     /// The first field definition with that number.
     [[nodiscard]] const FieldDefinition *getFieldDefinition(int fieldNumber) const;
 
-    /// The first developer field definition with that number, whatever its index.
+    /// The developer field definition of that developer data index and field number: two
+    /// developers may use the same number.
     [[nodiscard]] const DeveloperFieldDefinition *
-    getDeveloperFieldDefinition(int fieldNumber) const;
+    getDeveloperFieldDefinition(int developerDataIndex, int fieldNumber) const;
 
     [[nodiscard]] Bytes toBytes() const;
 

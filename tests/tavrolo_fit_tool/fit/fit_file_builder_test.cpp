@@ -2,6 +2,7 @@
 
 #include "fit_record_walker.h"
 #include "support/file_io.h"
+#include "profile_message.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/messages/file_id_message.h"
 #include "tavrolo_fit_tool/fit/messages/schedule_message.h"
@@ -10,6 +11,8 @@
 #include "tavrolo_fit_tool/fit/utils/crc.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace tavrolo::fit {
 namespace {
@@ -175,10 +178,10 @@ TEST(FitFileBuilder, SupportsNeedsTheSameFieldsAtLeastAsLarge)
          make(27, little, {{4, 1, BaseType::Enum}, {3, 8, BaseType::String}}),
          make(27, little, {{3, 8, BaseType::String}, {4, 1, BaseType::Enum}}),
          false},
-        {"developer index not compared",
+        {"other developer data index",
          make(27, little, {}, {{1, 4, 0}}),
          make(27, little, {}, {{1, 2, 3}}),
-         true},
+         false},
         {"smaller developer field",
          make(27, little, {}, {{1, 2, 0}}),
          make(27, little, {}, {{1, 4, 0}}),
@@ -189,6 +192,82 @@ TEST(FitFileBuilder, SupportsNeedsTheSameFieldsAtLeastAsLarge)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.in.supports(c.other), c.supported);
     }
+}
+
+// A field description of developer data index `index`, field `number`.
+DataMessage description(int index, int number, std::uint8_t fitBaseType, const std::string &name)
+{
+    return testing::profileMessage(206,
+                                   {{0, std::int64_t{index}},
+                                    {1, std::int64_t{number}},
+                                    {2, std::int64_t{fitBaseType}},
+                                    {3, name}});
+}
+
+// A record with a timestamp and the given developer values (index, number, bytes).
+DataMessage
+recordWithDeveloperValues(const std::vector<std::tuple<int, int, BaseType, Bytes>> &values)
+{
+    std::vector<DeveloperFieldDefinition> definitions;
+    std::vector<DeveloperField> fields;
+    Bytes bytes{0x10, 0x27, 0x00, 0x40};
+    for (const auto &[index, number, type, raw] : values) {
+        definitions.push_back({static_cast<std::uint8_t>(number),
+                               static_cast<std::uint8_t>(raw.size()),
+                               static_cast<std::uint8_t>(index)});
+        auto field = DeveloperField::create(
+            {.developerDataIndex = index, .id = number, .size = raw.size(), .type = type});
+        EXPECT_TRUE(field.has_value());
+        fields.push_back(std::move(*field));
+        bytes.insert(bytes.end(), raw.begin(), raw.end());
+    }
+    auto definition = DefinitionMessage::create(
+        Endian::Little, 20, {{253, 4, BaseType::Uint32}}, std::move(definitions));
+    auto message =
+        DataMessage::fromBytes(std::make_shared<const DefinitionMessage>(std::move(*definition)),
+                               std::move(fields),
+                               bytes);
+    EXPECT_TRUE(message.has_value()) << message.error().toString();
+    return std::move(*message);
+}
+
+// Two developers that both number their first field 0 keep their own values and names.
+TEST(FitFileBuilder, DevelopersSharingAFieldNumberKeepTheirOwnValues)
+{
+    FitFileBuilder builder;
+    auto fileId = FileIdMessage::create();
+    ASSERT_TRUE(fileId.setType(4).has_value());
+    ASSERT_TRUE(builder.add(fileId).has_value());
+    ASSERT_TRUE(builder.add(description(0, 0, 0x84, "core_temperature")).has_value());
+    ASSERT_TRUE(builder.add(description(1, 0, 0x02, "breath_rate")).has_value());
+    ASSERT_TRUE(builder.add(recordWithDeveloperValues({{0, 0, BaseType::Uint16, {0x70, 0x01}}}))
+                    .has_value());
+    ASSERT_TRUE(
+        builder.add(recordWithDeveloperValues({{1, 0, BaseType::Uint8, {18}}})).has_value());
+    ASSERT_TRUE(builder
+                    .add(recordWithDeveloperValues(
+                        {{0, 0, BaseType::Uint16, {0x71, 0x01}}, {1, 0, BaseType::Uint8, {19}}}))
+                    .has_value());
+
+    const auto decoded = FitFile::fromBytes(written(builder));
+    ASSERT_TRUE(decoded.has_value()) << decoded.error().toString();
+    using Values = std::vector<std::pair<std::string, FieldValue>>;
+    std::vector<Values> records;
+    for (const auto &record : decoded->records()) {
+        const DataMessage *message = record.dataMessage();
+        if (message != nullptr && message->globalId() == 20) {
+            auto &values = records.emplace_back();
+            for (const auto &field : message->developerFields()) {
+                values.emplace_back(field.name(), field.getValue());
+            }
+        }
+    }
+    const std::vector<Values> expected{
+        {{"core_temperature", std::int64_t{368}}},
+        {{"breath_rate", std::int64_t{18}}},
+        {{"core_temperature", std::int64_t{369}}, {"breath_rate", std::int64_t{19}}},
+    };
+    EXPECT_EQ(records, expected);
 }
 
 TEST(FitFileBuilder, BuiltWorkoutDecodesBackWithItsCrc)

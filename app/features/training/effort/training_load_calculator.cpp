@@ -58,6 +58,43 @@ stressTotal(const SortedSamples<double> &samples, std::int64_t durationSeconds, 
            * 100.0;
 }
 
+// The 30-second rolling means of a sample-and-hold series and the sum of their fourth powers.
+// A value held longer than the window fills it, after which every mean is the same: a long
+// gap between samples costs no more than the window.
+struct RollingFourthPowers
+{
+    std::array<double, rollingWindow> recent{};
+    std::size_t seconds = 0;
+    double rollingSum = 0.0;
+    double fourthPowerSum = 0.0;
+    std::size_t count = 0;
+
+    void hold(double value, std::size_t steps)
+    {
+        const std::size_t single = std::min(steps, rollingWindow);
+        for (std::size_t i = 0; i < single; ++i) {
+            double &slot = recent[seconds % rollingWindow];
+            rollingSum += value - slot;
+            slot = value;
+            ++seconds;
+            if (seconds >= rollingWindow) {
+                addMean(1);
+            }
+        }
+        if (steps > single) {
+            addMean(steps - single);
+            seconds += steps - single;
+        }
+    }
+
+    void addMean(std::size_t times)
+    {
+        const double mean = rollingSum / static_cast<double>(rollingWindow);
+        fourthPowerSum += mean * mean * mean * mean * static_cast<double>(times);
+        count += times;
+    }
+};
+
 } // namespace
 
 TrimpCoefficients TrimpCoefficients::forGender(AthleteGender gender)
@@ -214,31 +251,30 @@ TrainingLoadCalculator::calculateNormalizedPowerPublic(std::span<const std::int6
     }
     // Sample and hold at every whole second; the pointer only moves forward.
     const auto count = static_cast<std::size_t>(span);
-    double rollingSum = 0.0;
-    double fourthPowerSum = 0.0;
-    std::size_t rollingCount = 0;
-    // The last 30 resampled values are all the rolling mean needs.
-    std::array<double, rollingWindow> recent{};
+    RollingFourthPowers rolling;
     std::size_t pointer = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t at = first + static_cast<std::int64_t>(i) * microsPerSecond;
+    std::size_t second = 0;
+    while (second < count) {
+        const std::int64_t at = first + static_cast<std::int64_t>(second) * microsPerSecond;
         while (pointer + 1 < sortedTimes.size() && sortedTimes[pointer + 1] <= at) {
             ++pointer;
         }
-        const double value = std::isfinite(values[pointer]) ? values[pointer] : 0.0;
-        double &slot = recent[i % rollingWindow];
-        rollingSum += value - slot;
-        slot = value;
-        if (i + 1 >= rollingWindow) {
-            const double mean = rollingSum / static_cast<double>(rollingWindow);
-            fourthPowerSum += mean * mean * mean * mean;
-            ++rollingCount;
+        // The held value lasts until the second at or after the next sample.
+        std::size_t holdEnd = count;
+        if (pointer + 1 < sortedTimes.size()) {
+            const std::int64_t untilNext = sortedTimes[pointer + 1] - first;
+            holdEnd = std::min(
+                count,
+                static_cast<std::size_t>((untilNext + microsPerSecond - 1) / microsPerSecond));
         }
+        const double value = std::isfinite(values[pointer]) ? values[pointer] : 0.0;
+        rolling.hold(value, holdEnd - second);
+        second = holdEnd;
     }
-    if (rollingCount == 0) {
+    if (rolling.count == 0) {
         return std::nullopt;
     }
-    return std::pow(fourthPowerSum / static_cast<double>(rollingCount), 0.25);
+    return std::pow(rolling.fourthPowerSum / static_cast<double>(rolling.count), 0.25);
 }
 
 std::optional<double>

@@ -144,9 +144,13 @@ struct Span
 };
 
 template<typename Message>
-common::Result<Span, FitParseError> spanOf(const Message &message, const char *name)
+common::Result<Span, FitParseError>
+spanOf(const Message &message, const char *name, std::optional<std::int64_t> fallbackStartMillis)
 {
-    const auto start = message.startTime();
+    auto start = message.startTime();
+    if (!start || !microsFromMillis(*start)) {
+        start = fallbackStartMillis;
+    }
     const auto startMicros = start ? microsFromMillis(*start) : std::nullopt;
     if (!startMicros) {
         return common::Failure{missingValue(name, "start_time")};
@@ -311,9 +315,10 @@ createIdFromFileIdMessage(const fit::FitFile &file,
 }
 
 common::Result<TrainingSubSession, FitParseError>
-fromSessionMessage(const fit::SessionMessage &message)
+fromSessionMessage(const fit::SessionMessage &message,
+                   std::optional<std::int64_t> fallbackStartMillis)
 {
-    const auto span = spanOf(message, "Session");
+    const auto span = spanOf(message, "Session", fallbackStartMillis);
     if (!span) {
         return common::Failure{span.error()};
     }
@@ -330,9 +335,10 @@ fromSessionMessage(const fit::SessionMessage &message)
     return TrainingSubSession(std::move(fields));
 }
 
-common::Result<Lap, FitParseError> fromLapMessage(const fit::LapMessage &message)
+common::Result<Lap, FitParseError> fromLapMessage(const fit::LapMessage &message,
+                                                std::optional<std::int64_t> fallbackStartMillis)
 {
-    const auto span = spanOf(message, "Lap");
+    const auto span = spanOf(message, "Lap", fallbackStartMillis);
     if (!span) {
         return common::Failure{span.error()};
     }

@@ -46,13 +46,16 @@ namespace tavrolo::fit_parser {
 createIdFromFileIdMessage(const fit::FitFile &file,
                           std::span<const training::TrainingSubSession> subSessions);
 
-/// A sub-session without laps; fails without start_time or total_elapsed_time.
+/// A sub-session without laps. Its start is start_time, or `fallbackStartMillis` when the
+/// message has no usable start_time; fails without either, or without total_elapsed_time.
 [[nodiscard]] common::Result<training::TrainingSubSession, FitParseError>
-fromSessionMessage(const fit::SessionMessage &message);
+fromSessionMessage(const fit::SessionMessage &message,
+                   std::optional<std::int64_t> fallbackStartMillis = std::nullopt);
 
-/// A lap without samples whose type is the lap's sport number as text; fails without
-/// start_time or total_elapsed_time.
+/// A lap without samples whose type is the lap's sport number as text; its start as for a
+/// sub-session.
 [[nodiscard]] common::Result<training::Lap, FitParseError>
-fromLapMessage(const fit::LapMessage &message);
+fromLapMessage(const fit::LapMessage &message,
+               std::optional<std::int64_t> fallbackStartMillis = std::nullopt);
 
 } // namespace tavrolo::fit_parser

@@ -2,7 +2,9 @@
 
 #include "common/date_utils.h"
 #include "features/training/fit_parser/fit_message_mappers.h"
+#include "features/training/fit_parser/internal/console_warning.h"
 #include "features/training/fit_parser/internal/lap_samples.h"
+#include "features/training/fit_parser/internal/record_window.h"
 #include "features/training/fit_parser/internal/session_assembly.h"
 #include "features/training/fit_parser/lap_record_assignment.h"
 #include "tavrolo_fit_tool/fit/messages/file_id_message.h"
@@ -11,6 +13,7 @@
 #include "tavrolo_fit_tool/fit/messages/session_message.h"
 #include "tavrolo_fit_tool/fit/profile/profile_type.h"
 
+#include <algorithm>
 #include <chrono>
 #include <unordered_map>
 
@@ -57,8 +60,9 @@ ActivityMessages collectMessages(const fit::FitFile &file)
         case fit::RecordMessage::kGlobalId:
             if (!message->isGeneric()) {
                 // A record without a timestamp counts as taken at the epoch.
-                const auto millis = message->integerValue(253).value_or(0);
-                messages.records.push_back({message, microsFromMillis(millis).value_or(0)});
+                const auto millis = message->integerValue(253);
+                const auto micros = millis ? microsFromMillis(*millis) : std::nullopt;
+                messages.records.push_back({message, micros.value_or(0), micros.has_value()});
             }
             break;
         default:
@@ -68,21 +72,56 @@ ActivityMessages collectMessages(const fit::FitFile &file)
     return messages;
 }
 
-template<typename Message, typename Mapper>
-auto mapAll(const std::vector<Message> &messages, Mapper mapper)
-    -> common::Result<std::vector<typename decltype(mapper(messages.front()))::ValueType>,
-                      FitParseError>
+// Where a device with a broken clock lets the first session start: its first record, else
+// the file's creation time.
+std::optional<std::int64_t> firstClockTime(const ActivityMessages &messages)
 {
-    std::vector<typename decltype(mapper(messages.front()))::ValueType> mapped;
+    for (const RecordView &record : messages.records) {
+        if (record.hasTime) {
+            return record.micros / 1000;
+        }
+    }
+    return messages.fileId->timeCreated();
+}
+
+// Maps the messages in file order; one without a start of its own starts where the one before
+// it ended (the first at `firstStart`).
+template<typename Message, typename Mapper>
+auto mapInTurn(const std::vector<Message> &messages,
+               Mapper mapper,
+               std::optional<std::int64_t> firstStart)
+    -> common::Result<
+        std::vector<typename decltype(mapper(messages.front(), firstStart))::ValueType>,
+        FitParseError>
+{
+    std::vector<typename decltype(mapper(messages.front(), firstStart))::ValueType> mapped;
     mapped.reserve(messages.size());
+    std::optional<std::int64_t> start = firstStart;
     for (const Message &message : messages) {
-        auto value = mapper(message);
+        auto value = mapper(message, start);
         if (!value) {
             return common::Failure{value.error()};
         }
+        start = value->endTime().millisecondsSinceEpoch();
         mapped.push_back(std::move(*value));
     }
     return mapped;
+}
+
+// Leaves out records stamped far from every sub-session, and says how many.
+void dropStrayRecords(std::vector<RecordView> &records,
+                      const std::vector<TrainingSubSession> &subSessions)
+{
+    std::int64_t start = subSessions.front().startTime().microsecondsSinceEpoch();
+    std::int64_t end = subSessions.front().endTime().microsecondsSinceEpoch();
+    for (const TrainingSubSession &subSession : subSessions) {
+        start = std::min(start, subSession.startTime().microsecondsSinceEpoch());
+        end = std::max(end, subSession.endTime().microsecondsSinceEpoch());
+    }
+    if (const std::size_t dropped = dropRecordsFarOutside(records, start, end); dropped > 0) {
+        printWarning(
+            QStringLiteral("Left out %1 records stamped far outside the session").arg(dropped));
+    }
 }
 
 // Polar watches leave the time after the last lap press out of the laps; a closing lap keeps
@@ -193,7 +232,7 @@ ParseFitResult parseFit(fit::ByteView bytes, const ParseFitOptions &options)
 
 ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &options)
 {
-    const ActivityMessages messages = collectMessages(file);
+    ActivityMessages messages = collectMessages(file);
     if (!messages.fileId || !isValidFile(messages.fileId->type())) {
         return std::nullopt;
     }
@@ -201,7 +240,7 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
     context.device = parseDevice(file);
     context.integration = options.integration.value_or(context.device.manufacturer());
 
-    auto subSessions = mapAll(messages.sessions, fromSessionMessage);
+    auto subSessions = mapInTurn(messages.sessions, fromSessionMessage, firstClockTime(messages));
     if (!subSessions) {
         return common::Failure{subSessions.error()};
     }
@@ -223,7 +262,9 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
     }
     context.id = *id;
 
-    auto laps = mapAll(messages.laps, fromLapMessage);
+    dropStrayRecords(messages.records, *subSessions);
+    auto laps = mapInTurn(
+        messages.laps, fromLapMessage, subSessions->front().startTime().millisecondsSinceEpoch());
     if (!laps) {
         return common::Failure{laps.error()};
     }

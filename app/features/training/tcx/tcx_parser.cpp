@@ -134,7 +134,9 @@ training::Device parseDevice(const XmlDocument &document)
     const QString creatorName = creatorText(u"Name");
     const QString authorName = root.textAt({u"Author", u"Name"}).value_or(QStringView()).toString();
     training::DeviceFields fields;
-    fields.serialNumber = creatorText(u"ProductId");
+    // Recorded files write "ProductID" as the schema spells it; older writers "ProductId".
+    QString serialNumber = creatorText(u"ProductID");
+    fields.serialNumber = serialNumber.isEmpty() ? creatorText(u"ProductId") : serialNumber;
     fields.manufacturer = parseManufacturer(authorName, creatorName);
     fields.product = creatorName;
     fields.deviceType = QStringLiteral("unknown");

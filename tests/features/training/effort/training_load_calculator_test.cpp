@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace tavrolo::training {
 namespace {
@@ -171,6 +173,70 @@ TEST(TrainingLoadCalculatorTest, NormalizedPower)
     // The value at the last sample time is not part of the resampled values.
     const auto denseRise = seriesAt<double>({0, 1200}, {100.0, 5000.0});
     EXPECT_NEAR(*TrainingLoadCalculator::calculateNormalizedPowerPublic(denseRise), 100.0, 1e-9);
+}
+
+// Normalized power by its definition: the series held at every whole second, the 30-second
+// rolling means from the 30th second on, the fourth root of the mean of their fourth powers.
+std::optional<double> normalizedPowerSecondBySecond(const std::vector<std::int64_t> &micros,
+                                                    const std::vector<double> &values)
+{
+    const std::int64_t seconds = (micros.back() - micros.front()) / 1'000'000;
+    std::vector<double> held;
+    std::size_t pointer = 0;
+    for (std::int64_t i = 0; i < seconds; ++i) {
+        while (pointer + 1 < micros.size()
+               && micros[pointer + 1] <= micros.front() + i * 1'000'000) {
+            ++pointer;
+        }
+        held.push_back(values[pointer]);
+    }
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t end = 30; end <= held.size(); ++end) {
+        double window = 0.0;
+        for (std::size_t k = end - 30; k < end; ++k) {
+            window += held[k];
+        }
+        sum += std::pow(window / 30.0, 4.0);
+        ++count;
+    }
+    return std::pow(sum / static_cast<double>(count), 0.25);
+}
+
+TEST(TrainingLoadCalculatorTest, NormalizedPowerOfIrregularSamplesFollowsItsDefinition)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::int64_t> gap(100'000, 120'000'000);
+    std::uniform_real_distribution<double> power(0.0, 600.0);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::int64_t> micros{1'714'557'600'000'000};
+        std::vector<double> values{power(random)};
+        while (micros.back() - micros.front() < 2'400'000'000) {
+            micros.push_back(micros.back() + gap(random));
+            values.push_back(power(random));
+        }
+        const auto np = TrainingLoadCalculator::calculateNormalizedPowerPublic(micros, values);
+        ASSERT_TRUE(np.has_value());
+        EXPECT_NEAR(*np, *normalizedPowerSecondBySecond(micros, values), 1e-9 * *np);
+    }
+}
+
+// A sample stamped millennia after the ride (a broken clock) must not make the score walk
+// every second in between: this finishes at once, or not within the test's time limit.
+TEST(TrainingLoadCalculatorTest, NormalizedPowerOverAGapOfMillenniaCostsOnlyItsSamples)
+{
+    std::vector<std::int64_t> micros;
+    std::vector<double> values;
+    for (std::int64_t second = 0; second <= 1800; ++second) {
+        micros.push_back(second * 1'000'000);
+        values.push_back(200.0);
+    }
+    micros.push_back(std::int64_t{10'000} * 365 * 86'400 * 1'000'000);
+    values.push_back(0.0);
+    const auto np = TrainingLoadCalculator::calculateNormalizedPowerPublic(micros, values);
+    ASSERT_TRUE(np.has_value());
+    EXPECT_NEAR(*np, 200.0, 1e-9);
 }
 
 TEST(TrainingLoadCalculatorTest, LapScoreFollowsSportAndSamples)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -159,6 +160,22 @@ TEST(FitParserFixturesTest, SummaryMessagesBeforeOrAfterTheRecordsGiveTheSameSes
     ASSERT_TRUE(last && last->has_value());
     EXPECT_EQ(**first, **last);
     EXPECT_EQ((*first)->type(), QStringLiteral("multisport"));
+}
+
+// A triathlon of seven sessions whose first session's elapsed time runs past the start of the
+// next ones: the session lasts from the first start to the last end, not the sum of the
+// sessions' times (24,617 s).
+TEST(FitParserFixturesTest, MultisportDurationRunsFromTheFirstStartToTheLastEnd)
+{
+    const QString name = QStringLiteral("python-fitparse/activity-large-fenxi2-multisport.fit");
+    TAVROLO_REQUIRE_FIXTURE(name);
+    const auto result = parseFit(readBytes(tavrolo::testing::fixturePath(name)));
+    ASSERT_TRUE(result && result->has_value());
+    const training::TrainingSession &session = **result;
+    ASSERT_EQ(session.sessions().size(), 7U);
+    EXPECT_EQ(session.startTime(), session.sessions().front().startTime());
+    EXPECT_EQ(session.endTime(), session.sessions().back().endTime());
+    EXPECT_EQ(session.duration(), std::chrono::seconds(21907));
 }
 
 TEST(FitParserFixturesTest, GarminRunKeepsDeviceAndPaceValues)

@@ -370,7 +370,10 @@ TEST(FitParserTest, BrokenFilesGiveTypedErrors)
 
     FitTestFile noSession = garminFile();
     addRecord(noSession, {.millis = kTen, .heartRate = 100});
-    FitTestFile noStart = garminFile();
+    // Neither a start_time, a record time nor a creation time to start from.
+    FitTestFile noStart;
+    noStart.fileId(kActivityFile, kGarmin, 3906);
+    addRecord(noStart, {.heartRate = 100});
     addSession(noStart, {.elapsedSeconds = 60, .sport = 1, .withStartTime = false});
     FitTestFile noElapsed = garminFile();
     addSession(noElapsed, {.startMillis = kTen, .elapsedSeconds = std::nullopt, .sport = 1});
@@ -378,7 +381,8 @@ TEST(FitParserTest, BrokenFilesGiveTypedErrors)
     addLap(lapNoElapsed, {.startMillis = kTen, .elapsedSeconds = std::nullopt});
     addSession(lapNoElapsed, {.startMillis = kTen, .elapsedSeconds = 60, .sport = 1});
     // Fields written wider than the profile's, with values no recording can have.
-    FitTestFile hugeStart = garminFile();
+    FitTestFile hugeStart;
+    hugeStart.fileId(kActivityFile, kGarmin, 3906);
     hugeStart.message(18, {{2, Uint64, 0x7FFFFFFFFFFFFFFFULL}, {7, Uint32, 60000}, {5, Enum, 1}});
     FitTestFile hugeElapsed = garminFile();
     hugeElapsed.message(18, {{2, Uint32, fitSeconds(kTen)}, {7, Uint64, 0x7FFFFFFFFFFFFFFFULL}});

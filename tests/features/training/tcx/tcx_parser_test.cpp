@@ -455,8 +455,9 @@ TEST(TcxParserTest, RecordedFilesGiveTheirSessions)
     const auto sup = parsed(fixture("sup_activity_1.tcx"));
     EXPECT_TRUE(sup.hasSpeedSamples());
     EXPECT_EQ(sup.device()->product(), QStringLiteral("v\u00edvoactive HR"));
-    // The files write "ProductID", which is not the "ProductId" the serial is read from.
-    EXPECT_EQ(sup.device()->serialNumber(), QString());
+    // The files write the product number as "ProductID".
+    EXPECT_EQ(sup.device()->serialNumber(), QStringLiteral("2337"));
+    EXPECT_EQ(parsed(fixture("test.tcx")).device()->serialNumber(), QStringLiteral("1250"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_session_laps_table.h"
+#include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/save_training_session_use_case.h"
@@ -13,6 +14,7 @@
 #include "support/file_io.h"
 #include "support/fixtures.h"
 #include "support/temp_app_folder.h"
+#include "tests/features/training/fit_parser/built_activity.h"
 
 #include <QDirIterator>
 
@@ -119,6 +121,67 @@ TEST_F(SaveRecordedFilesTest, EveryRecordedActivitySavesAndBothStoresAgree)
         ++saved;
     }
     EXPECT_GT(saved, 30);
+}
+
+TEST_F(SaveRecordedFilesTest, MultisportFileStoresTheSpanFromFirstStartToLastEnd)
+{
+    const QString name = QStringLiteral("python-fitparse/activity-large-fenxi2-multisport.fit");
+    TAVROLO_REQUIRE_FIXTURE(name);
+    const auto session = parseRecorded(tavrolo::testing::fixturePath(name));
+    ASSERT_TRUE(session.has_value());
+    SaveTrainingSessionUseCase useCase(m_database, m_registry);
+    ASSERT_TRUE(succeeded(awaitTask(useCase.call({*session, false, true}))));
+    const auto rows = awaitTask(m_database.select(
+        database::TrainingSessionsTable{},
+        database::Query{
+            .where = database::equals(&database::TrainingSessionEntity::id, session->id())}));
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows.front().durationSeconds, 21907);
+}
+
+// A 30-minute ride, with one more record stamped `strayTime` (none: no time at all).
+std::optional<TrainingSession> rideWithStrayRecord(std::optional<fit::FieldValue> strayTime)
+{
+    using fit_parser::testing::kRecordMessage;
+    constexpr std::int64_t start = 1714557600000;
+    fit_parser::testing::BuiltActivity file;
+    file.add(fit_parser::testing::kFileIdMessage,
+             {{0, std::int64_t{4}}, {1, std::int64_t{1}}, {2, std::int64_t{3906}}, {4, start}});
+    for (std::int64_t at = start; at <= start + 1800000; at += 1000) {
+        file.add(kRecordMessage, {{253, at}, {3, std::int64_t{140}}, {7, std::int64_t{200}}});
+    }
+    if (strayTime) {
+        file.add(kRecordMessage,
+                 {{253, *strayTime}, {3, std::int64_t{150}}, {7, std::int64_t{210}}});
+    }
+    file.add(fit_parser::testing::kLapMessage, {{2, start}, {7, 1800.0}});
+    file.add(fit_parser::testing::kSessionMessage, {{2, start}, {5, std::int64_t{2}}, {7, 1800.0}});
+    const auto parsed = fit_parser::parseFit(file.bytes());
+    return parsed && parsed->has_value() ? std::optional(**parsed) : std::nullopt;
+}
+
+// A record whose clock jumped a century ahead, or one without any time (kept at the epoch):
+// the save costs what the samples cost, not what the span between their times would.
+TEST_F(SaveRecordedFilesTest, RideWithFarOffRecordTimesSavesWithinASecond)
+{
+    SaveTrainingSessionUseCase useCase(m_database, m_registry);
+    const auto plain = rideWithStrayRecord(std::nullopt);
+    ASSERT_TRUE(plain.has_value());
+    ASSERT_TRUE(succeeded(awaitTask(useCase.call({*plain, false, true}))));
+    const std::int64_t plainRows = sampleRows(plain->id());
+    EXPECT_GT(plainRows, 0);
+
+    ::testing::internal::CaptureStdout();
+    const auto century = rideWithStrayRecord(fit::FieldValue{1714557600000 + 36525LL * 86400000});
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(century.has_value());
+    ASSERT_TRUE(succeeded(awaitTask(useCase.call({*century, true, true}))));
+    EXPECT_EQ(sampleRows(century->id()), plainRows);
+
+    const auto epoch = rideWithStrayRecord(fit::FieldValue{});
+    ASSERT_TRUE(epoch.has_value());
+    ASSERT_TRUE(succeeded(awaitTask(useCase.call({*epoch, true, true}))));
+    EXPECT_EQ(sampleRows(epoch->id()), plainRows + 1);
 }
 
 } // namespace

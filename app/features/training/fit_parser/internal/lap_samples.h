@@ -14,6 +14,7 @@ struct RecordView
 {
     const fit::DataMessage *message = nullptr;
     std::int64_t micros = 0;
+    bool hasTime = false;
 };
 
 /// The lap with the sample series of the given records (indices into `records`, in file

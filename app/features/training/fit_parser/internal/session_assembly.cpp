@@ -2,13 +2,13 @@
 
 #include "common/date_utils.h"
 #include "features/training/fit_parser/fit_message_mappers.h"
+#include "features/training/fit_parser/internal/console_warning.h"
 #include "features/training/model/number_list.h"
 #include "features/training/util/parsing_helpers.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 namespace tavrolo::fit_parser {
 
@@ -17,12 +17,6 @@ using training::TrainingSession;
 using training::TrainingSubSession;
 
 namespace {
-
-// The laps' diagnostics go to the console only, as they concern the file, not the app.
-void warn(const QString &text)
-{
-    std::fprintf(stdout, "warning: %s\n", text.toUtf8().constData());
-}
 
 bool isNumberText(const QString &text)
 {
@@ -55,13 +49,14 @@ lapsOf(const TrainingSubSession &subSession, const std::vector<Lap> &laps, const
         }
     }
     if (own.empty()) {
-        warn(QStringLiteral("No laps for session: ") + subSession.id());
+        printWarning(QStringLiteral("No laps for session: ") + subSession.id());
     }
     if (own.size() != laps.size()) {
-        warn(QStringLiteral("laps and sub sessions do not match: %1 %2, session: %3, lap: %4")
-                 .arg(own.size())
-                 .arg(laps.size())
-                 .arg(subSession.id(), laps.empty() ? QString() : laps.front().id()));
+        printWarning(
+            QStringLiteral("laps and sub sessions do not match: %1 %2, session: %3, lap: %4")
+                .arg(own.size())
+                .arg(laps.size())
+                .arg(subSession.id(), laps.empty() ? QString() : laps.front().id()));
     }
     return own;
 }
