@@ -5,6 +5,8 @@
 #include "tavrolo_fit_tool/fit/utils/crc.h"
 #include "tests/tavrolo_fit_tool/fit/fit_record_walker.h"
 
+#include <QFile>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -13,8 +15,11 @@ using namespace tavrolo::fit;
 
 Bytes largestFixture()
 {
-    static const Bytes bytes =
-        testing::readFile(QStringLiteral(TAVROLO_FIXTURES_DIR "/fit-benchmarks/large.fit"));
+    static const Bytes bytes = [] {
+        QFile file(QStringLiteral(TAVROLO_FIXTURES_DIR "/fit-benchmarks/large.fit"));
+        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return Bytes(data.begin(), data.end());
+    }();
     return bytes;
 }
 
