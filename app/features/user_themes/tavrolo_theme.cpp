@@ -29,7 +29,7 @@ ReadResult<std::optional<QString>> optionalText(const Json &map, const char *key
     if (found == map.end() || found->is_null())
         return std::optional<QString>();
     if (!found->is_string())
-        return tl::unexpected(wrongKind(QLatin1String(key), "a text", *found));
+        return common::Failure{wrongKind(QLatin1String(key), "a text", *found)};
     return std::optional(qText(found->get<std::string>()));
 }
 
@@ -39,7 +39,7 @@ ReadResult<bool> flag(const Json &map, const char *key)
     if (found == map.end() || found->is_null())
         return false;
     if (!found->is_boolean())
-        return tl::unexpected(wrongKind(QLatin1String(key), "a boolean", *found));
+        return common::Failure{wrongKind(QLatin1String(key), "a boolean", *found)};
     return found->get<bool>();
 }
 
@@ -49,13 +49,13 @@ ReadResult<std::vector<MetricColor>> metricColorsOf(const Json &map)
     if (found == map.end() || found->is_null())
         return std::vector<MetricColor>();
     if (!found->is_object())
-        return tl::unexpected(wrongKind(QStringLiteral("metricColors"), "a map", *found));
+        return common::Failure{wrongKind(QStringLiteral("metricColors"), "a map", *found)};
     std::vector<MetricColor> colors;
     colors.reserve(found->size());
     for (const auto &[key, value] : found->items()) {
         if (!value.is_number_integer())
-            return tl::unexpected(
-                wrongKind(QStringLiteral("metricColors.") + qText(key), "an integer", value));
+            return common::Failure{
+                wrongKind(QStringLiteral("metricColors.") + qText(key), "an integer", value)};
         // Bits above the low 32 are dropped, as a colour of a larger integer would.
         const auto bits = value.is_number_unsigned()
                               ? value.get<std::uint64_t>()
@@ -85,7 +85,7 @@ const MetricColor *findKey(const std::vector<MetricColor> &colors, QStringView k
 ReadResult<TavroloTheme> TavroloTheme::fromMap(const Json &map)
 {
     if (!map.is_object())
-        return tl::unexpected(wrongKind(QString(), "a map", map));
+        return common::Failure{wrongKind(QString(), "a map", map)};
     const auto id = optionalText(map, "id");
     const auto name = optionalText(map, "name");
     const auto colors = metricColorsOf(map);
@@ -99,7 +99,7 @@ ReadResult<TavroloTheme> TavroloTheme::fromMap(const Json &map)
                                         premadeType ? nullptr : &premadeType.error(),
                                         pattern ? nullptr : &pattern.error()}) {
         if (error)
-            return tl::unexpected(*error);
+            return common::Failure{*error};
     }
     return TavroloTheme{
         .id = id->value_or(QString()),

@@ -61,7 +61,7 @@ TEST(TavroloThemeTest, AValueOfTheWrongKindFailsTheRead)
     };
     for (const char *map : maps) {
         SCOPED_TRACE(map);
-        EXPECT_FALSE(TavroloTheme::fromMap(Json::parse(map)).has_value());
+        EXPECT_FALSE(TavroloTheme::fromMap(Json::parse(map)).isSuccess());
     }
 }
 

@@ -1,8 +1,8 @@
 #include "tavrolo_fit_tool/fit/fit_file_builder.h"
 
 #include "fit_record_walker.h"
-#include "support/file_io.h"
 #include "profile_message.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/messages/file_id_message.h"
 #include "tavrolo_fit_tool/fit/messages/schedule_message.h"
@@ -217,7 +217,7 @@ recordWithDeveloperValues(const std::vector<std::tuple<int, int, BaseType, Bytes
                                static_cast<std::uint8_t>(index)});
         auto field = DeveloperField::create(
             {.developerDataIndex = index, .id = number, .size = raw.size(), .type = type});
-        EXPECT_TRUE(field.has_value());
+        EXPECT_TRUE(field.isSuccess());
         fields.push_back(std::move(*field));
         bytes.insert(bytes.end(), raw.begin(), raw.end());
     }
@@ -227,7 +227,7 @@ recordWithDeveloperValues(const std::vector<std::tuple<int, int, BaseType, Bytes
         DataMessage::fromBytes(std::make_shared<const DefinitionMessage>(std::move(*definition)),
                                std::move(fields),
                                bytes);
-    EXPECT_TRUE(message.has_value()) << message.error().toString();
+    EXPECT_TRUE(message.isSuccess()) << message.error().toString();
     return std::move(*message);
 }
 
@@ -236,21 +236,21 @@ TEST(FitFileBuilder, DevelopersSharingAFieldNumberKeepTheirOwnValues)
 {
     FitFileBuilder builder;
     auto fileId = FileIdMessage::create();
-    ASSERT_TRUE(fileId.setType(4).has_value());
-    ASSERT_TRUE(builder.add(fileId).has_value());
-    ASSERT_TRUE(builder.add(description(0, 0, 0x84, "core_temperature")).has_value());
-    ASSERT_TRUE(builder.add(description(1, 0, 0x02, "breath_rate")).has_value());
+    ASSERT_TRUE(fileId.setType(4).isSuccess());
+    ASSERT_TRUE(builder.add(fileId).isSuccess());
+    ASSERT_TRUE(builder.add(description(0, 0, 0x84, "core_temperature")).isSuccess());
+    ASSERT_TRUE(builder.add(description(1, 0, 0x02, "breath_rate")).isSuccess());
     ASSERT_TRUE(builder.add(recordWithDeveloperValues({{0, 0, BaseType::Uint16, {0x70, 0x01}}}))
-                    .has_value());
+                    .isSuccess());
     ASSERT_TRUE(
-        builder.add(recordWithDeveloperValues({{1, 0, BaseType::Uint8, {18}}})).has_value());
+        builder.add(recordWithDeveloperValues({{1, 0, BaseType::Uint8, {18}}})).isSuccess());
     ASSERT_TRUE(builder
                     .add(recordWithDeveloperValues(
                         {{0, 0, BaseType::Uint16, {0x71, 0x01}}, {1, 0, BaseType::Uint8, {19}}}))
-                    .has_value());
+                    .isSuccess());
 
     const auto decoded = FitFile::fromBytes(written(builder));
-    ASSERT_TRUE(decoded.has_value()) << decoded.error().toString();
+    ASSERT_TRUE(decoded.isSuccess()) << decoded.error().toString();
     using Values = std::vector<std::pair<std::string, FieldValue>>;
     std::vector<Values> records;
     for (const auto &record : decoded->records()) {

@@ -269,7 +269,7 @@ TEST(FitFile, DataUnderAnUndefinedLocalIdReadsWithTheEarliestDefinitionLoggedOnc
     appendLe(bytes, crc16(bytes), 2);
 
     const auto file = FitFile::fromBytes(bytes);
-    ASSERT_TRUE(file.has_value()) << file.error().toString();
+    ASSERT_TRUE(file.isSuccess()) << file.error().toString();
     ASSERT_EQ(file->records().size(), 5u);
     for (const std::size_t index : {2u, 3u}) {
         const auto record = recordAt(*file, index);

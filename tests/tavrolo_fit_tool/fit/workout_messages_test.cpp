@@ -77,32 +77,32 @@ TEST(WorkoutStepMessage, SettersScaleByTheTypesSetBefore)
          3},
         {"speed target high (type 12)",
          [](auto &step) {
-             ASSERT_TRUE(step.setTargetType(12).has_value());
-             ASSERT_TRUE(step.setCustomTargetValueHigh(4).has_value());
+             ASSERT_TRUE(step.setTargetType(12).isSuccess());
+             ASSERT_TRUE(step.setCustomTargetValueHigh(4).isSuccess());
          },
          6,
          4000},
         {"repeat time",
          [](auto &step) {
-             ASSERT_TRUE(step.setTargetType(2).has_value());
-             ASSERT_TRUE(step.setDurationType(7).has_value());
-             ASSERT_TRUE(step.setTargetValue(30).has_value());
+             ASSERT_TRUE(step.setTargetType(2).isSuccess());
+             ASSERT_TRUE(step.setDurationType(7).isSuccess());
+             ASSERT_TRUE(step.setTargetValue(30).isSuccess());
          },
          4,
          30000},
         {"zone before repeat time",
          [](auto &step) {
-             ASSERT_TRUE(step.setTargetType(1).has_value());
-             ASSERT_TRUE(step.setDurationType(7).has_value());
-             ASSERT_TRUE(step.setTargetValue(30).has_value());
+             ASSERT_TRUE(step.setTargetType(1).isSuccess());
+             ASSERT_TRUE(step.setDurationType(7).isSuccess());
+             ASSERT_TRUE(step.setTargetValue(30).isSuccess());
          },
          4,
          30},
         {"repeat distance",
          [](auto &step) {
-             ASSERT_TRUE(step.setTargetType(2).has_value());
-             ASSERT_TRUE(step.setDurationType(8).has_value());
-             ASSERT_TRUE(step.setTargetValue(30).has_value());
+             ASSERT_TRUE(step.setTargetType(2).isSuccess());
+             ASSERT_TRUE(step.setDurationType(8).isSuccess());
+             ASSERT_TRUE(step.setTargetValue(30).isSuccess());
          },
          4,
          3000},
@@ -119,10 +119,10 @@ TEST(WorkoutStepMessage, GettersReadInTheSetterUnits)
 {
     auto step = WorkoutStepMessage::create();
     EXPECT_FALSE(step.targetValue().has_value());
-    ASSERT_TRUE(step.setTargetType(0).has_value());
-    ASSERT_TRUE(step.setCustomTargetValueLow(3).has_value());
-    ASSERT_TRUE(step.setIntensity(2).has_value());
-    ASSERT_TRUE(step.setMessageIndex(4).has_value());
+    ASSERT_TRUE(step.setTargetType(0).isSuccess());
+    ASSERT_TRUE(step.setCustomTargetValueLow(3).isSuccess());
+    ASSERT_TRUE(step.setIntensity(2).isSuccess());
+    ASSERT_TRUE(step.setMessageIndex(4).isSuccess());
     EXPECT_EQ(step.customTargetValueLow(), 3);
     EXPECT_EQ(step.targetType(), 0);
     EXPECT_EQ(step.intensity(), 2);
@@ -133,34 +133,34 @@ TEST(WorkoutStepMessage, GettersReadInTheSetterUnits)
 TEST(ScheduleMessage, TimeCreatedIsStoredInFitSeconds)
 {
     auto schedule = ScheduleMessage::create();
-    ASSERT_TRUE(schedule.setTimeCreated(631065600000).has_value());
+    ASSERT_TRUE(schedule.setTimeCreated(631065600000).isSuccess());
     EXPECT_EQ(raw(schedule, 3), FieldValue{std::int64_t{0}});
-    ASSERT_TRUE(schedule.setTimeCreated(631065601000).has_value());
+    ASSERT_TRUE(schedule.setTimeCreated(631065601000).isSuccess());
     EXPECT_EQ(raw(schedule, 3), FieldValue{std::int64_t{1}});
-    ASSERT_TRUE(schedule.setScheduledTime(1000).has_value());
+    ASSERT_TRUE(schedule.setScheduledTime(1000).isSuccess());
     EXPECT_EQ(raw(schedule, 6), FieldValue{std::int64_t{1000}});
-    ASSERT_TRUE(schedule.setManufacturer(1).has_value());
-    ASSERT_TRUE(schedule.setProduct(3113).has_value());
+    ASSERT_TRUE(schedule.setManufacturer(1).isSuccess());
+    ASSERT_TRUE(schedule.setProduct(3113).isSuccess());
     EXPECT_EQ(raw(schedule, 1), FieldValue{std::int64_t{3113}});
 }
 
 TEST(WorkoutMessage, ClearedDescriptionIsNotWritten)
 {
     auto workout = WorkoutMessage::create();
-    ASSERT_TRUE(workout.setWorkoutName("Intervals").has_value());
-    ASSERT_TRUE(workout.setWorkoutDescription("Five hard minutes").has_value());
+    ASSERT_TRUE(workout.setWorkoutName("Intervals").isSuccess());
+    ASSERT_TRUE(workout.setWorkoutDescription("Five hard minutes").isSuccess());
     EXPECT_EQ(workout.getField(17).value().size(), 18u);
-    ASSERT_TRUE(workout.setWorkoutDescription(std::nullopt).has_value());
+    ASSERT_TRUE(workout.setWorkoutDescription(std::nullopt).isSuccess());
     EXPECT_EQ(workout.getField(17).value().size(), 0u);
     // A shorter text replaces the value and keeps the larger size.
-    ASSERT_TRUE(workout.setWorkoutName("Run").has_value());
+    ASSERT_TRUE(workout.setWorkoutName("Run").isSuccess());
     EXPECT_EQ(workout.getField(8).value().size(), 10u);
-    ASSERT_TRUE(workout.setWorkoutName("Intervals").has_value());
+    ASSERT_TRUE(workout.setWorkoutName("Intervals").isSuccess());
 
     FitFileBuilder builder;
-    ASSERT_TRUE(builder.add(workout).has_value());
+    ASSERT_TRUE(builder.add(workout).isSuccess());
     const auto file = builder.build();
-    ASSERT_TRUE(file.has_value()) << file.error().toString();
+    ASSERT_TRUE(file.isSuccess()) << file.error().toString();
     const auto *definition = file->records().front().definitionMessage();
     ASSERT_NE(definition, nullptr);
     EXPECT_EQ(definition->getFieldDefinition(17), nullptr);
@@ -192,7 +192,7 @@ TEST(WorkoutStepMessage, DecodedStepsReadMissingAndInvalidAsNothing)
     // target_type 1 (heart rate) and intensity with all bits set; no target_value field.
     const auto file =
         FitFile::fromBytes(stepFile({{3, 1, 0}, {7, 1, 0}, {5, 4, 0x86}}, {1, 0xFF, 150, 0, 0, 0}));
-    ASSERT_TRUE(file.has_value()) << file.error().toString();
+    ASSERT_TRUE(file.isSuccess()) << file.error().toString();
     const auto step = WorkoutStepMessage::from(*file->records().at(1).dataMessage());
     ASSERT_TRUE(step.has_value());
     EXPECT_FALSE(step->targetValue().has_value());

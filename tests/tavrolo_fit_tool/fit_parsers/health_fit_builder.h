@@ -46,19 +46,19 @@ inline DataMessage message(std::uint16_t globalId, const std::vector<FieldSpec> 
              description->type});
     }
     auto definition = fit::DefinitionMessage::create(fit::Endian::Little, globalId, definitions);
-    EXPECT_TRUE(definition.has_value());
+    EXPECT_TRUE(definition.isSuccess());
     auto made = DataMessage::fromLayout(fit::MessageLayout::compile(
         std::make_shared<const fit::DefinitionMessage>(std::move(*definition)), {}, profile));
-    EXPECT_TRUE(made.has_value());
+    EXPECT_TRUE(made.isSuccess());
     for (const auto &field : fields) {
         if (field.encodedArray.empty()) {
-            EXPECT_TRUE(made->setFieldValue(field.id, field.value).has_value()) << field.id;
+            EXPECT_TRUE(made->setFieldValue(field.id, field.value).isSuccess()) << field.id;
             continue;
         }
         auto *target = made->mutableField(field.id);
         for (std::size_t i = 0; i < field.encodedArray.size(); ++i) {
             EXPECT_TRUE(target->setEncodedValue(static_cast<long long>(i), field.encodedArray[i])
-                            .has_value());
+                            .isSuccess());
         }
     }
     return std::move(*made);
@@ -78,11 +78,11 @@ inline Bytes buildFile(const std::vector<DataMessage> &messages)
 {
     fit::FitFileBuilder builder;
     for (const auto &each : messages)
-        EXPECT_TRUE(builder.add(each).has_value());
+        EXPECT_TRUE(builder.add(each).isSuccess());
     auto file = builder.build();
-    EXPECT_TRUE(file.has_value());
+    EXPECT_TRUE(file.isSuccess());
     auto bytes = file->toBytes();
-    EXPECT_TRUE(bytes.has_value());
+    EXPECT_TRUE(bytes.isSuccess());
     return bytes ? *bytes : Bytes{};
 }
 
