@@ -40,16 +40,21 @@ struct Fields
 
 Fields fieldsOf(const DateTime &value)
 {
-    const QDate date = value.date();
+    // One time-zone lookup: the same wall clock as a UTC value, whose fields need none.
+    const std::int64_t offsetMicros =
+        std::chrono::duration_cast<Microseconds>(value.timeZoneOffset()).count();
+    const DateTime wall =
+        DateTime::fromMicrosecondsSinceEpoch(value.microsecondsSinceEpoch() + offsetMicros, true);
+    const QDate date = wall.date();
     return {date.year(),
             date.month(),
             date.day(),
             date.dayOfYear(),
-            value.weekday() % 7,
-            value.hour(),
-            value.minute(),
-            value.second(),
-            value.millisecond()};
+            date.dayOfWeek() % 7,
+            wall.hour(),
+            wall.minute(),
+            wall.second(),
+            wall.millisecond()};
 }
 
 QString nameAt(const char16_t *const *names, int index)
