@@ -1,8 +1,8 @@
 #include "tavrolo_fit_tool/fit/fit_file_builder.h"
 
 #include "fit_record_walker.h"
-#include "support/file_io.h"
 #include "profile_message.h"
+#include "support/file_io.h"
 #include "support/fixtures.h"
 #include "tavrolo_fit_tool/fit/messages/file_id_message.h"
 #include "tavrolo_fit_tool/fit/messages/schedule_message.h"

@@ -336,7 +336,7 @@ fromSessionMessage(const fit::SessionMessage &message,
 }
 
 common::Result<Lap, FitParseError> fromLapMessage(const fit::LapMessage &message,
-                                                std::optional<std::int64_t> fallbackStartMillis)
+                                                  std::optional<std::int64_t> fallbackStartMillis)
 {
     const auto span = spanOf(message, "Lap", fallbackStartMillis);
     if (!span) {
