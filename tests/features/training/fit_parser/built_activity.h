@@ -36,7 +36,7 @@ public:
     [[nodiscard]] fit::Bytes bytes() const
     {
         auto bytes =
-            m_builder.build().and_then([](const fit::FitFile &file) { return file.toBytes(); });
+            m_builder.build().andThen([](const fit::FitFile &file) { return file.toBytes(); });
         if (!bytes) {
             throw std::runtime_error(bytes.error().toString());
         }
