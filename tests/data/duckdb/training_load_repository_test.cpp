@@ -10,6 +10,7 @@ namespace tavrolo::samplestore {
 namespace {
 
 using common::DateTime;
+using common::SampleChannel;
 using tavrolo::testing::awaitTask;
 using namespace std::chrono_literals;
 
@@ -19,10 +20,10 @@ LapSamples effortLap(const DateTime &start, int minutes, double finalScore)
 {
     LapSamples lap;
     for (int minute = 1; minute <= minutes; ++minute) {
-        lap.add(TrainingColumn::EffortScore,
+        lap.add(SampleChannel::EffortScore,
                 start.add(std::chrono::minutes(minute)),
                 finalScore * minute / minutes);
-        lap.add(TrainingColumn::Hr, start.add(std::chrono::minutes(minute)), 140);
+        lap.add(SampleChannel::Hr, start.add(std::chrono::minutes(minute)), 140);
     }
     return lap;
 }
@@ -98,7 +99,7 @@ TEST_F(TrainingLoadRepositoryTest, SamplesCountForTheirOwnLocalDay)
     for (const LocalDayCase &c : cases) {
         SCOPED_TRACE(c.name);
         LapSamples lap;
-        lap.add(TrainingColumn::EffortScore, c.sample, 12);
+        lap.add(SampleChannel::EffortScore, c.sample, 12);
         save(QStringLiteral("s"), {lap});
 
         const DailyEfforts result =
@@ -113,7 +114,7 @@ TEST_F(TrainingLoadRepositoryTest, LapAcrossMidnightSplitsItsEffortBetweenTheDay
     LapSamples lap;
     const DateTime start = DateTime::local(2025, 3, 10, 23, 0);
     for (int minute = 0; minute < 120; minute += 10)
-        lap.add(TrainingColumn::EffortScore, start.add(std::chrono::minutes(minute)), minute);
+        lap.add(SampleChannel::EffortScore, start.add(std::chrono::minutes(minute)), minute);
     save(QStringLiteral("late"), {lap});
 
     const DailyEfforts result = efforts(DateTime::local(2025, 3, 10), DateTime::local(2025, 3, 12));
@@ -158,9 +159,9 @@ TEST_F(TrainingLoadRepositoryTest, BoundsAreInclusiveAndNullScoresMakeNoDay)
 {
     const DateTime end = DateTime::local(2025, 3, 10, 12);
     LapSamples lap;
-    lap.add(TrainingColumn::EffortScore, end, 7);
-    lap.add(TrainingColumn::EffortScore, end.add(1us), 9);
-    lap.add(TrainingColumn::Hr, DateTime::local(2025, 3, 9, 12), 120); // no effort score
+    lap.add(SampleChannel::EffortScore, end, 7);
+    lap.add(SampleChannel::EffortScore, end.add(1us), 9);
+    lap.add(SampleChannel::Hr, DateTime::local(2025, 3, 9, 12), 120); // no effort score
     save(QStringLiteral("s"), {lap});
 
     EXPECT_EQ(efforts(DateTime::local(2025, 3, 9), end),
@@ -173,9 +174,9 @@ TEST_F(TrainingLoadRepositoryTest, TrainingLoadReadsSixtyDaysBeforeTheStart)
 {
     const DateTime start = DateTime::local(2025, 6, 1);
     LapSamples inside;
-    inside.add(TrainingColumn::EffortScore, start.subtract(59 * 24h), 30);
+    inside.add(SampleChannel::EffortScore, start.subtract(59 * 24h), 30);
     LapSamples outside;
-    outside.add(TrainingColumn::EffortScore, start.subtract(61 * 24h), 40);
+    outside.add(SampleChannel::EffortScore, start.subtract(61 * 24h), 40);
     save(QStringLiteral("inside"), {inside});
     save(QStringLiteral("outside"), {outside});
 

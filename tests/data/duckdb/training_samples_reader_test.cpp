@@ -13,6 +13,7 @@ namespace tavrolo::samplestore {
 namespace {
 
 using common::DateTime;
+using common::SampleChannel;
 using logging::LogLevel;
 using tavrolo::testing::awaitTask;
 using ::testing::Contains;
@@ -31,16 +32,16 @@ TrainingSessionSamples ride(const QString &id)
 {
     LapSamples lap;
     for (int second = 0; second < 2; ++second) {
-        lap.add(TrainingColumn::Hr, at(second), 120 + second);
-        lap.add(TrainingColumn::Altitude, at(second), 10.5 + second);
+        lap.add(SampleChannel::Hr, at(second), 120 + second);
+        lap.add(SampleChannel::Altitude, at(second), 10.5 + second);
         lap.addPosition(at(second), 60.25, 24.5 + second);
-        lap.add(TrainingColumn::Distance, at(second), 100.0 * second);
-        lap.add(TrainingColumn::Speed, at(second), 4.5);
-        lap.add(TrainingColumn::Steps, at(second), 80);
-        lap.add(TrainingColumn::ActiveEnergy, at(second), 2.5);
-        lap.add(TrainingColumn::Cadence, at(second), 90);
-        lap.add(TrainingColumn::Power, at(second), 250 + second);
-        lap.add(TrainingColumn::EffortScore, at(second), 1.5);
+        lap.add(SampleChannel::Distance, at(second), 100.0 * second);
+        lap.add(SampleChannel::Speed, at(second), 4.5);
+        lap.add(SampleChannel::Steps, at(second), 80);
+        lap.add(SampleChannel::ActiveEnergy, at(second), 2.5);
+        lap.add(SampleChannel::Cadence, at(second), 90);
+        lap.add(SampleChannel::Power, at(second), 250 + second);
+        lap.add(SampleChannel::EffortScore, at(second), 1.5);
     }
     return {id, {lap}};
 }

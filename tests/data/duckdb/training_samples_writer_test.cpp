@@ -1,5 +1,6 @@
 #include "data/duckdb/training/training_samples_writer.h"
 
+#include "common/sample_channels.h"
 #include "data/duckdb/sample_store_error.h"
 #include "sample_store_fixture.h"
 
@@ -12,6 +13,7 @@ namespace tavrolo::samplestore {
 namespace {
 
 using common::DateTime;
+using common::SampleChannel;
 using logging::LogLevel;
 using tavrolo::testing::awaitTask;
 using ::testing::Contains;
@@ -25,7 +27,7 @@ LapSamples hrLap(std::initializer_list<std::pair<int, double>> samples)
 {
     LapSamples lap;
     for (const auto &[second, hr] : samples)
-        lap.add(TrainingColumn::Hr, writtenAt(second), hr);
+        lap.add(SampleChannel::Hr, writtenAt(second), hr);
     return lap;
 }
 
@@ -67,8 +69,8 @@ TEST_F(TrainingSamplesWriterTest, TimesAreStoredInUtc)
     const auto local = DateTime::tryParse(u"2025-03-01T12:00:00+02:00");
     ASSERT_TRUE(local.has_value());
     LapSamples lap;
-    lap.add(TrainingColumn::Power, *local, 250);
-    lap.add(TrainingColumn::Power, DateTime::local(2025, 7, 1, 12), 260); // summer: UTC+3
+    lap.add(SampleChannel::Power, *local, 250);
+    lap.add(SampleChannel::Power, DateTime::local(2025, 7, 1, 12), 260); // summer: UTC+3
 
     save({QStringLiteral("s1"), {lap}});
 
@@ -107,7 +109,7 @@ std::vector<MergeCase> mergeCases()
     LapSamples hrAndPosition = hrLap({{0, 130}});
     hrAndPosition.addPosition(writtenAt(0), 61.0, 25.0);
     LapSamples powerOnly;
-    powerOnly.add(TrainingColumn::Power, writtenAt(5), 300);
+    powerOnly.add(SampleChannel::Power, writtenAt(5), 300);
     return {
         {"the earlier lap wins",
          {hrLap({{0, 100}}), hrLap({{0, 150}})},
@@ -156,6 +158,32 @@ TEST_F(TrainingSamplesWriterTest, EveryColumnLandsInItsOwnStoredColumn)
     EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples WHERE rr_interval IS NULL"), 1);
 }
 
+TEST_F(TrainingSamplesWriterTest, EveryChannelHasItsStoredColumnWithItsType)
+{
+    const auto typeName = [](common::SampleSqlType type) -> std::string {
+        switch (type) {
+        case common::SampleSqlType::UTinyInt:
+            return "UTINYINT";
+        case common::SampleSqlType::USmallInt:
+            return "USMALLINT";
+        case common::SampleSqlType::Integer:
+            return "INTEGER";
+        case common::SampleSqlType::Real:
+            return "FLOAT";
+        case common::SampleSqlType::Double:
+            return "DOUBLE";
+        }
+        return {};
+    };
+    for (const common::SampleChannelColumn &column : common::storedSampleColumns) {
+        SCOPED_TRACE(column.name);
+        const std::string sql = std::string("SELECT count(*) FROM duckdb_columns() WHERE "
+                                            "table_name = 'training_samples' AND column_name = '")
+                                + column.name + "' AND data_type = '" + typeName(column.type) + "'";
+        EXPECT_EQ(queryInt(sql.c_str()), 1);
+    }
+}
+
 TEST_F(TrainingSamplesWriterTest, SessionWithoutSamplesRemovesStoredRows)
 {
     save({QStringLiteral("s1"), {hrLap({{0, 100}})}});
@@ -171,9 +199,9 @@ TEST_F(TrainingSamplesWriterTest, SessionWithoutSamplesRemovesStoredRows)
 TEST_F(TrainingSamplesWriterTest, ValuesThatDoNotFitAreStoredAsNullAndCounted)
 {
     LapSamples lap = hrLap({{0, 300}, {1, 140}});
-    lap.add(TrainingColumn::Power, writtenAt(0), -5);
-    lap.add(TrainingColumn::Speed, writtenAt(0), std::numeric_limits<double>::quiet_NaN());
-    lap.add(TrainingColumn::Altitude, writtenAt(0), 12.5);
+    lap.add(SampleChannel::Power, writtenAt(0), -5);
+    lap.add(SampleChannel::Speed, writtenAt(0), std::numeric_limits<double>::quiet_NaN());
+    lap.add(SampleChannel::Altitude, writtenAt(0), 12.5);
 
     save({QStringLiteral("s1"), {lap}});
 
@@ -194,8 +222,8 @@ TEST_F(TrainingSamplesWriterTest, LongSessionsSpanManyChunks)
     LapSamples lap;
     constexpr int seconds = 3 * 3600;
     for (int second = 0; second < seconds; ++second) {
-        lap.add(TrainingColumn::Hr, writtenAt(second), 100 + second % 50);
-        lap.add(TrainingColumn::Distance, writtenAt(second), second * 3.0);
+        lap.add(SampleChannel::Hr, writtenAt(second), 100 + second % 50);
+        lap.add(SampleChannel::Distance, writtenAt(second), second * 3.0);
     }
     save({QStringLiteral("ride"), {lap}});
 

@@ -1,35 +1,15 @@
 #pragma once
 
+#include "common/sample_channels.h"
+
 #include <QString>
 
 namespace tavrolo::samplestore {
 
-/// The requestable columns of the training samples reader, in selection order.
-enum class SampleColumn {
-    Hr,
-    Altitude,
-    Position,
-    Distance,
-    Speed,
-    Steps,
-    ActiveEnergy,
-    Cadence,
-    Power,
-    EffortScore,
-    EstimatedEffortScore,
-    PhysicalEffort,
-    RunningStrideLength,
-    RunningGroundContactTime,
-    RunningVerticalOscillation,
-    StanceTimeBalance,
-    LeftRightBalance,
-    LeftTorqueEffectiveness,
-    RightTorqueEffectiveness,
-    LeftPedalSmoothness,
-    RightPedalSmoothness,
-};
+/// The requestable columns of the training samples reader: the sample channels.
+using SampleColumn = common::SampleChannel;
 
-inline constexpr int sampleColumnCount = 21;
+inline constexpr int sampleColumnCount = static_cast<int>(common::sampleChannelCount);
 
 /// "SampleColumn.hr", "SampleColumn.activeEnergy", ...
 [[nodiscard]] QString toString(SampleColumn column);

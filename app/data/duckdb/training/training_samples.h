@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "common/sample_channels.h"
 #include "data/duckdb/column_spec.h"
 
 #include <QString>
@@ -11,59 +12,49 @@
 
 namespace tavrolo::samplestore {
 
-/// The value columns of "training_samples", in stored order.
-enum class TrainingColumn {
-    Hr,
-    Altitude,
-    Latitude,
-    Longitude,
-    Distance,
-    Speed,
-    Steps,
-    ActiveEnergy,
-    Cadence,
-    Power,
-    EffortScore,
-    EstimatedEffortScore,
-    PhysicalEffort,
-    RunningStrideLength,
-    RunningGroundContactTime,
-    RunningVerticalOscillation,
-    StanceTimeBalance,
-    LeftRightBalance,
-    LeftTorqueEffectiveness,
-    RightTorqueEffectiveness,
-    LeftPedalSmoothness,
-    RightPedalSmoothness,
-};
+/// A value column of "training_samples": its index in the stored order, which follows the
+/// sample channel table (a position fills latitude and longitude).
+enum class TrainingColumn : std::size_t {};
 
-inline constexpr std::size_t trainingColumnCount = 22;
+inline constexpr std::size_t trainingColumnCount = common::storedSampleColumnCount;
 
-/// Name and type of each TrainingColumn, indexed by the enum. ("rr_interval" is never written.)
-inline constexpr std::array<ColumnSpec, trainingColumnCount> trainingColumnSpecs = {{
-    {"hr", ColumnKind::UTinyInt},
-    {"altitude", ColumnKind::Real},
-    {"latitude", ColumnKind::Double},
-    {"longitude", ColumnKind::Double},
-    {"distance", ColumnKind::Real},
-    {"speed", ColumnKind::Real},
-    {"steps", ColumnKind::Integer},
-    {"active_energy", ColumnKind::Real},
-    {"cadence", ColumnKind::USmallInt},
-    {"power", ColumnKind::USmallInt},
-    {"effort_score", ColumnKind::Real},
-    {"estimated_effort_score", ColumnKind::Real},
-    {"physical_effort", ColumnKind::Real},
-    {"running_stride_length", ColumnKind::Real},
-    {"running_ground_contact_time", ColumnKind::Real},
-    {"running_vertical_oscillation", ColumnKind::Real},
-    {"stance_time_balance", ColumnKind::Real},
-    {"left_right_balance", ColumnKind::Real},
-    {"left_torque_effectiveness", ColumnKind::Real},
-    {"right_torque_effectiveness", ColumnKind::Real},
-    {"left_pedal_smoothness", ColumnKind::Real},
-    {"right_pedal_smoothness", ColumnKind::Real},
-}};
+[[nodiscard]] constexpr TrainingColumn trainingColumn(common::SampleChannel channel)
+{
+    return static_cast<TrainingColumn>(common::firstStoredColumn(channel));
+}
+
+/// The second column of a channel stored in two (a position's longitude).
+[[nodiscard]] constexpr TrainingColumn secondTrainingColumn(common::SampleChannel channel)
+{
+    return static_cast<TrainingColumn>(common::firstStoredColumn(channel) + 1);
+}
+
+[[nodiscard]] constexpr ColumnKind columnKind(common::SampleSqlType type)
+{
+    switch (type) {
+    case common::SampleSqlType::UTinyInt:
+        return ColumnKind::UTinyInt;
+    case common::SampleSqlType::USmallInt:
+        return ColumnKind::USmallInt;
+    case common::SampleSqlType::Integer:
+        return ColumnKind::Integer;
+    case common::SampleSqlType::Double:
+        return ColumnKind::Double;
+    case common::SampleSqlType::Real:
+        break;
+    }
+    return ColumnKind::Real;
+}
+
+/// Name and type of each TrainingColumn, indexed by it. ("rr_interval" is never written.)
+inline constexpr std::array<ColumnSpec, trainingColumnCount> trainingColumnSpecs = [] {
+    std::array<ColumnSpec, trainingColumnCount> specs{};
+    for (std::size_t i = 0; i < trainingColumnCount; ++i) {
+        specs[i] = {common::storedSampleColumns[i].name,
+                    columnKind(common::storedSampleColumns[i].type)};
+    }
+    return specs;
+}();
 
 struct TimedValue
 {
@@ -81,10 +72,16 @@ public:
         m_series[static_cast<std::size_t>(column)].push_back({time, value});
     }
 
+    /// Adds to a channel of one column.
+    void add(common::SampleChannel channel, const common::DateTime &time, double value)
+    {
+        add(trainingColumn(channel), time, value);
+    }
+
     void addPosition(const common::DateTime &time, double latitude, double longitude)
     {
-        add(TrainingColumn::Latitude, time, latitude);
-        add(TrainingColumn::Longitude, time, longitude);
+        add(trainingColumn(common::SampleChannel::Position), time, latitude);
+        add(secondTrainingColumn(common::SampleChannel::Position), time, longitude);
     }
 
     [[nodiscard]] const std::vector<TimedValue> &series(TrainingColumn column) const

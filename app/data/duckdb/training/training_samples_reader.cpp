@@ -20,37 +20,6 @@ namespace tavrolo::samplestore {
 
 namespace {
 
-/// The stored columns each requestable column selects (position selects two).
-struct Selection
-{
-    TrainingColumn first = TrainingColumn::Hr;
-    std::optional<TrainingColumn> second;
-};
-
-constexpr std::array<Selection, sampleColumnCount> selections = {{
-    {TrainingColumn::Hr, {}},
-    {TrainingColumn::Altitude, {}},
-    {TrainingColumn::Latitude, TrainingColumn::Longitude},
-    {TrainingColumn::Distance, {}},
-    {TrainingColumn::Speed, {}},
-    {TrainingColumn::Steps, {}},
-    {TrainingColumn::ActiveEnergy, {}},
-    {TrainingColumn::Cadence, {}},
-    {TrainingColumn::Power, {}},
-    {TrainingColumn::EffortScore, {}},
-    {TrainingColumn::EstimatedEffortScore, {}},
-    {TrainingColumn::PhysicalEffort, {}},
-    {TrainingColumn::RunningStrideLength, {}},
-    {TrainingColumn::RunningGroundContactTime, {}},
-    {TrainingColumn::RunningVerticalOscillation, {}},
-    {TrainingColumn::StanceTimeBalance, {}},
-    {TrainingColumn::LeftRightBalance, {}},
-    {TrainingColumn::LeftTorqueEffectiveness, {}},
-    {TrainingColumn::RightTorqueEffectiveness, {}},
-    {TrainingColumn::LeftPedalSmoothness, {}},
-    {TrainingColumn::RightPedalSmoothness, {}},
-}};
-
 constexpr std::size_t noColumn = static_cast<std::size_t>(-1);
 
 /// The query text (column names only from the table above) and where each stored column
@@ -74,10 +43,9 @@ SelectQuery buildQuery(const std::set<SampleColumn> &columns)
         query.resultIndex[static_cast<std::size_t>(column)] = next++;
     };
     for (const SampleColumn column : columns) { // std::set: enumeration order
-        const Selection &selection = selections[static_cast<std::size_t>(column)];
-        select(selection.first);
-        if (selection.second) {
-            select(*selection.second);
+        select(trainingColumn(column));
+        if (common::hasSecondColumn(common::sampleChannelSpec(column))) {
+            select(secondTrainingColumn(column));
         }
     }
     query.valueColumnCount = next - 2;
@@ -114,16 +82,17 @@ public:
     void copyRow(std::size_t row, LapSamplesData &target) const
     {
         const std::int64_t time = m_times.timestampAt(row);
-        if (const ColumnView *hr = cell(TrainingColumn::Hr, row)) {
+        using common::SampleChannel;
+        if (const ColumnView *hr = cell(SampleChannel::Hr, row)) {
             target.hrSamples.append(time, static_cast<int>(hr->int64At(row)));
         }
-        copyNumber(TrainingColumn::Altitude, row, time, target.altitudeSamples);
-        copyNumber(TrainingColumn::Distance, row, time, target.distanceSamples);
-        copyNumber(TrainingColumn::Speed, row, time, target.speedSamples);
-        copyNumber(TrainingColumn::Cadence, row, time, target.cadenceSamples);
-        copyNumber(TrainingColumn::Power, row, time, target.powerSamples);
-        const ColumnView *latitude = cell(TrainingColumn::Latitude, row);
-        const ColumnView *longitude = cell(TrainingColumn::Longitude, row);
+        copyNumber(SampleChannel::Altitude, row, time, target.altitudeSamples);
+        copyNumber(SampleChannel::Distance, row, time, target.distanceSamples);
+        copyNumber(SampleChannel::Speed, row, time, target.speedSamples);
+        copyNumber(SampleChannel::Cadence, row, time, target.cadenceSamples);
+        copyNumber(SampleChannel::Power, row, time, target.powerSamples);
+        const ColumnView *latitude = cell(trainingColumn(SampleChannel::Position), row);
+        const ColumnView *longitude = cell(secondTrainingColumn(SampleChannel::Position), row);
         if (latitude && longitude) {
             target.positionSamples.append(
                 time, GeoPoint{latitude->numberAt(row), longitude->numberAt(row)});
@@ -133,6 +102,11 @@ public:
     [[nodiscard]] std::string_view idAt(std::size_t row) const { return m_ids.textAt(row); }
 
 private:
+    [[nodiscard]] const ColumnView *cell(common::SampleChannel channel, std::size_t row) const
+    {
+        return cell(trainingColumn(channel), row);
+    }
+
     [[nodiscard]] const ColumnView *cell(TrainingColumn column, std::size_t row) const
     {
         const std::optional<ColumnView> &view = m_views[static_cast<std::size_t>(column)];
@@ -142,12 +116,12 @@ private:
         return &*view;
     }
 
-    void copyNumber(TrainingColumn column,
+    void copyNumber(common::SampleChannel channel,
                     std::size_t row,
                     std::int64_t time,
                     SampleSeries<double> &series) const
     {
-        if (const ColumnView *value = cell(column, row)) {
+        if (const ColumnView *value = cell(channel, row)) {
             series.append(time, value->numberAt(row));
         }
     }

@@ -1,8 +1,8 @@
 #include "features/training/data/session_samples_store.h"
 
+#include "common/sample_channels.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
-#include "features/training/data/lap_series.h"
 #include "features/training/model/training_session.h"
 
 namespace tavrolo::training {
@@ -11,11 +11,21 @@ namespace {
 
 template<typename V>
 void addSeries(samplestore::LapSamples &out,
-               samplestore::TrainingColumn column,
+               common::SampleChannel channel,
                const TimeSeries<V> &series)
 {
     for (std::size_t i = 0; i < series.size(); ++i) {
-        out.add(column, series.timeAt(i), static_cast<double>(series.valueAt(i)));
+        out.add(channel, series.timeAt(i), static_cast<double>(series.valueAt(i)));
+    }
+}
+
+void addSeries(samplestore::LapSamples &out,
+               common::SampleChannel /*position*/,
+               const PositionSeries &series)
+{
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const Coordinate &point = series.valueAt(i);
+        out.addPosition(series.timeAt(i), point.latitude, point.longitude);
     }
 }
 
@@ -23,16 +33,10 @@ samplestore::LapSamples lapSamplesOf(const Lap &lap)
 {
     samplestore::LapSamples out;
     const LapFields &f = lap.fields();
-    for (const auto &[column, member] : storedIntLapSeries) {
-        addSeries(out, column, f.*member);
-    }
-    for (const auto &[column, member] : storedRealLapSeries) {
-        addSeries(out, column, f.*member);
-    }
-    for (std::size_t i = 0; i < f.positionSamples.size(); ++i) {
-        const Coordinate &point = f.positionSamples.valueAt(i);
-        out.addPosition(f.positionSamples.timeAt(i), point.latitude, point.longitude);
-    }
+    common::forEachSampleChannelSeries(
+        f, [&out](const common::SampleChannelSpec &spec, const auto &series) {
+            addSeries(out, spec.channel, series);
+        });
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "features/training/data/stored_time_base.h"
 
+#include "common/sample_channels.h"
 #include "features/training/data/lap_series.h"
 #include "features/training/data/session_lap_model_mapper.h"
 #include "features/training/model/training_session.h"
@@ -16,27 +17,16 @@ void shiftAll(LapFields &lap, const std::array<Series LapOptions::*, N> &members
     }
 }
 
-template<typename Series, std::size_t N>
-void shiftAll(
-    LapFields &lap,
-    const std::array<std::pair<samplestore::TrainingColumn, Series LapOptions::*>, N> &members,
-    std::int64_t by)
-{
-    for (const auto &[column, member] : members) {
-        lap.*member = convertSamplesToLocalTime(lap.*member, by);
-    }
-}
-
 Lap shiftedLap(const Lap &lap, std::int64_t by)
 {
     LapFields f = lap.fields();
     f.startTime = toLocalSessionTime(f.startTime, by);
     f.endTime = toLocalSessionTime(f.endTime, by);
-    shiftAll(f, storedRealLapSeries, by);
-    shiftAll(f, storedIntLapSeries, by);
+    common::forEachSampleChannelSeries(f, [by](const common::SampleChannelSpec &, auto &series) {
+        series = convertSamplesToLocalTime(series, by);
+    });
     shiftAll(f, unstoredRealLapSeries, by);
     shiftAll(f, unstoredIntLapSeries, by);
-    f.positionSamples = convertSamplesToLocalTime(f.positionSamples, by);
     return Lap(std::move(f));
 }
 

@@ -40,7 +40,7 @@ protected:
     {
         samplestore::LapSamples lap;
         for (int s = 0; s <= seconds; ++s) {
-            lap.add(samplestore::TrainingColumn::Power, testing::atSecond(s), watts);
+            lap.add(common::SampleChannel::Power, testing::atSecond(s), watts);
         }
         awaitTask(samplestore::saveTrainingSessionSamplesToDuckDB(store(), {id, {lap}}));
     }

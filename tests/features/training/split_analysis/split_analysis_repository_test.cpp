@@ -12,8 +12,8 @@ namespace tavrolo::split_analysis {
 namespace {
 
 using common::DateTime;
+using common::SampleChannel;
 using samplestore::LapSamples;
-using samplestore::TrainingColumn;
 using tavrolo::testing::awaitTask;
 using namespace std::chrono_literals;
 
@@ -28,10 +28,10 @@ protected:
     {
         LapSamples lap;
         for (std::size_t i = seconds.size(); i-- > 0;) {
-            lap.add(TrainingColumn::Speed,
+            lap.add(SampleChannel::Speed,
                     start.add(std::chrono::seconds(seconds[i])),
                     i < fastCount ? 3.0 : 2.0);
-            lap.add(TrainingColumn::Hr, start.add(std::chrono::seconds(seconds[i])), 140);
+            lap.add(SampleChannel::Hr, start.add(std::chrono::seconds(seconds[i])), 140);
         }
         awaitTask(samplestore::saveTrainingSessionSamplesToDuckDB(store(), {id, {lap}}));
     }
