@@ -12,6 +12,9 @@ target_link_libraries(tavrolo_project_flags INTERFACE
 target_compile_definitions(tavrolo_project_flags INTERFACE
     QT_NO_CAST_TO_ASCII QT_RESTRICTED_CAST_FROM_ASCII QT_NO_JAVA_STYLE_ITERATORS
     QT_USE_QSTRINGBUILDER QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+# __FILE__ (Qt and test messages) and debug info name sources relative to the project root, so
+# a second clone on the same machine hits the compiler cache for unity batches too.
+target_compile_options(tavrolo_project_flags INTERFACE "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 
 # Two shared precompiled headers: tavrolo_pch for every target, tavrolo_ui_pch (the same plus
 # the widget and painting headers) for the targets declared with the UI option.
