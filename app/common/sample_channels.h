@@ -42,7 +42,7 @@ struct SampleChannelColumn
 
 /// One channel: its name and its stored column(s) in the sample store (a position is stored as
 /// latitude and longitude).
-struct SampleChannelSpec
+struct SampleChannelDefinition
 {
     SampleChannel channel;
     const char16_t *name;
@@ -52,19 +52,19 @@ struct SampleChannelSpec
 
 namespace detail {
 
-/// A row of the channel table: the spec and `series(lap)`, the channel's series in the lap
-/// model (or any struct with the same series members).
+/// A row of the channel table: the channel's definition and `series(lap)`, the channel's series in
+/// the lap model (or any struct with the same series members).
 template<typename Series>
 struct SampleChannelEntry
 {
-    SampleChannelSpec spec;
+    SampleChannelDefinition definition;
     Series series;
 };
 
 template<typename Series>
-constexpr SampleChannelEntry<Series> entry(SampleChannelSpec spec, Series series)
+constexpr SampleChannelEntry<Series> entry(SampleChannelDefinition definition, Series series)
 {
-    return {spec, series};
+    return {definition, series};
 }
 
 /// The one table of sample channels, in enumeration order. The store's columns follow in this
@@ -152,36 +152,36 @@ constexpr auto sampleChannelTable()
 /// The specs of all channels, indexed by SampleChannel.
 inline constexpr auto sampleChannels = std::apply(
     [](const auto &...entries) {
-        return std::array<SampleChannelSpec, sizeof...(entries)>{entries.spec...};
+        return std::array<SampleChannelDefinition, sizeof...(entries)>{entries.definition...};
     },
     detail::sampleChannelTable());
 
-/// Calls fn(spec, series) for each channel in table order, `series` being `lap`'s series of the
-/// channel (`lap` is the lap model or any struct with its series members).
+/// Calls fn(definition, series) for each channel in table order, `series` being `lap`'s series of
+/// the channel (`lap` is the lap model or any struct with its series members).
 template<typename Lap, typename Fn>
 constexpr void forEachSampleChannelSeries(Lap &lap, Fn &&fn)
 {
-    std::apply([&](const auto &...entries) { (fn(entries.spec, entries.series(lap)), ...); },
+    std::apply([&](const auto &...entries) { (fn(entries.definition, entries.series(lap)), ...); },
                detail::sampleChannelTable());
 }
 
 inline constexpr std::size_t sampleChannelCount = sampleChannels.size();
 
-[[nodiscard]] constexpr const SampleChannelSpec &sampleChannelSpec(SampleChannel channel)
+[[nodiscard]] constexpr const SampleChannelDefinition &sampleChannelSpec(SampleChannel channel)
 {
     return sampleChannels[static_cast<std::size_t>(channel)];
 }
 
-[[nodiscard]] constexpr bool hasSecondColumn(const SampleChannelSpec &spec)
+[[nodiscard]] constexpr bool hasSecondColumn(const SampleChannelDefinition &definition)
 {
-    return spec.secondColumn.name != nullptr;
+    return definition.secondColumn.name != nullptr;
 }
 
 /// The number of stored columns all channels fill together.
 inline constexpr std::size_t storedSampleColumnCount = [] {
     std::size_t count = 0;
-    for (const SampleChannelSpec &spec : sampleChannels) {
-        count += hasSecondColumn(spec) ? 2 : 1;
+    for (const SampleChannelDefinition &definition : sampleChannels) {
+        count += hasSecondColumn(definition) ? 2 : 1;
     }
     return count;
 }();
@@ -190,10 +190,10 @@ inline constexpr std::size_t storedSampleColumnCount = [] {
 inline constexpr std::array<SampleChannelColumn, storedSampleColumnCount> storedSampleColumns = [] {
     std::array<SampleChannelColumn, storedSampleColumnCount> columns{};
     std::size_t next = 0;
-    for (const SampleChannelSpec &spec : sampleChannels) {
-        columns[next++] = spec.column;
-        if (hasSecondColumn(spec)) {
-            columns[next++] = spec.secondColumn;
+    for (const SampleChannelDefinition &definition : sampleChannels) {
+        columns[next++] = definition.column;
+        if (hasSecondColumn(definition)) {
+            columns[next++] = definition.secondColumn;
         }
     }
     return columns;
@@ -203,11 +203,11 @@ inline constexpr std::array<SampleChannelColumn, storedSampleColumnCount> stored
 [[nodiscard]] constexpr std::size_t firstStoredColumn(SampleChannel channel)
 {
     std::size_t index = 0;
-    for (const SampleChannelSpec &spec : sampleChannels) {
-        if (spec.channel == channel) {
+    for (const SampleChannelDefinition &definition : sampleChannels) {
+        if (definition.channel == channel) {
             return index;
         }
-        index += hasSecondColumn(spec) ? 2 : 1;
+        index += hasSecondColumn(definition) ? 2 : 1;
     }
     return index;
 }

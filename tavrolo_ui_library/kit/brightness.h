@@ -1,8 +1,10 @@
 #pragma once
 
+#include "tavrolo_ui_library/widget_spec/brightness.h"
+
 namespace tavrolo::kit {
 
-/// Whether a theme is light or dark.
-enum class Brightness { Light, Dark };
+/// Whether a theme is light or dark: the one brightness of the widget configuration model.
+using Brightness = widget_spec::Brightness;
 
 } // namespace tavrolo::kit

@@ -34,8 +34,8 @@ samplestore::LapSamples lapSamplesOf(const Lap &lap)
     samplestore::LapSamples out;
     const LapFields &f = lap.fields();
     common::forEachSampleChannelSeries(
-        f, [&out](const common::SampleChannelSpec &spec, const auto &series) {
-            addSeries(out, spec.channel, series);
+        f, [&out](const common::SampleChannelDefinition &definition, const auto &series) {
+            addSeries(out, definition.channel, series);
         });
     return out;
 }

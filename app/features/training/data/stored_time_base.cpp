@@ -22,9 +22,10 @@ Lap shiftedLap(const Lap &lap, std::int64_t by)
     LapFields f = lap.fields();
     f.startTime = toLocalSessionTime(f.startTime, by);
     f.endTime = toLocalSessionTime(f.endTime, by);
-    common::forEachSampleChannelSeries(f, [by](const common::SampleChannelSpec &, auto &series) {
-        series = convertSamplesToLocalTime(series, by);
-    });
+    common::forEachSampleChannelSeries(f,
+                                       [by](const common::SampleChannelDefinition &, auto &series) {
+                                           series = convertSamplesToLocalTime(series, by);
+                                       });
     shiftAll(f, unstoredRealLapSeries, by);
     shiftAll(f, unstoredIntLapSeries, by);
     return Lap(std::move(f));
