@@ -79,7 +79,7 @@ constexpr std::array galleryIcons{
 
 void paintIcons(QPainter &painter, const QRectF &area, const kit::ThemeTokens &tokens)
 {
-    constexpr double cell = 68.0;
+    constexpr double cell = 72.0;
     double left = area.left();
     for (const NamedIcon &entry : galleryIcons) {
         kit::paintIcon(painter,
@@ -89,7 +89,8 @@ void paintIcons(QPainter &painter, const QRectF &area, const kit::ThemeTokens &t
                        tokens.kit.colors.foreground);
         kit::TextBlock name(QString::fromLatin1(entry.name),
                             tokens.app.text.bodySmall.withColor(tokens.kit.colors.mutedForeground),
-                            kit::TextBlock::Options{1, Qt::AlignHCenter});
+                            kit::TextBlock::Options{2, Qt::AlignHCenter});
+        // Two lines, so a long icon name breaks at its hyphen instead of being cut.
         name.layout(cell);
         name.paint(painter, QPointF(left, area.top() + 32));
         left += cell;
@@ -150,7 +151,7 @@ GallerySection *makeIconsSection()
 {
     auto *section = new GallerySection(QStringLiteral("Icons"),
                                        QStringLiteral("Glyphs of the embedded Lucide icon font."));
-    section->addWide(new GalleryCanvas(56, paintIcons));
+    section->addWide(new GalleryCanvas(70, paintIcons));
     return section;
 }
 
