@@ -1,6 +1,6 @@
 #include "core/metric_query/apply_filter.h"
 
-#include "core/metric_query/internal/local_calendar.h"
+#include "common/local_calendar.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -154,7 +154,7 @@ bool matchesValue(const Row &row,
                   const PreparedFilter &filter,
                   const Value &rowValue,
                   const PreparedValue &value,
-                  internal::LocalCalendar &calendar)
+                  common::LocalCalendar &calendar)
 {
     if (filter.isTagFilter && rowValue.isList())
         return matchesTag(row, rowValue, value);
@@ -183,7 +183,7 @@ bool hasDomainFieldKey(QStringView key, QStringView metric)
            && !key.first(prefixLength).contains(u'.');
 }
 
-bool matches(const Row &row, const PreparedFilter &filter, internal::LocalCalendar &calendar)
+bool matches(const Row &row, const PreparedFilter &filter, common::LocalCalendar &calendar)
 {
     const Value *rowValue = filterValueOf(row, filter.metric);
     if (!rowValue)
@@ -307,7 +307,7 @@ Rows applyFiltersToMaps(Rows rows, const std::vector<widget_spec::TavroloFilter>
             prepared.push_back(prepare(filter));
         }
     }
-    internal::LocalCalendar calendar;
+    common::LocalCalendar calendar;
     const auto fails = [&](const Row &row) {
         if (!passesIntegrations(row, integrations))
             return true;

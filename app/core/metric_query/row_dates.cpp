@@ -75,10 +75,9 @@ bool namesDay(QStringView key)
            && asciiLower(tail[2].unicode()) == u't' && asciiLower(tail[3].unicode()) == u'e';
 }
 
-common::DateTime localMidnightOf(const common::DateTime &dateTime,
-                                 internal::LocalCalendar &calendar)
+common::DateTime localMidnightOf(const common::DateTime &dateTime, common::LocalCalendar &calendar)
 {
-    const internal::CalendarFields f = calendar.fields(dateTime);
+    const common::CalendarFields f = calendar.fields(dateTime);
     return calendar.localDateTime(f.year, f.month, f.day);
 }
 } // namespace
@@ -117,11 +116,29 @@ QString getIdKey(const Row &row)
                 return entry.key;
         }
     }
+    // A key naming an id column outright wins over one that only holds the letters ("width").
+    for (const RowEntry &entry : row) {
+        if (entry.key.compare(u"id", Qt::CaseInsensitive) == 0
+            || entry.key.endsWith(u".id", Qt::CaseInsensitive))
+            return entry.key;
+    }
     for (const RowEntry &entry : row) {
         if (entry.key.contains(u"id", Qt::CaseInsensitive))
             return entry.key;
     }
     return QStringLiteral("id");
+}
+
+IsoWeek getIsoWeekAndYear(QDate day)
+{
+    IsoWeek result;
+    result.week = day.weekNumber(&result.year);
+    return result;
+}
+
+IsoWeek getIsoWeekAndYear(const common::DateTime &date)
+{
+    return getIsoWeekAndYear(date.date());
 }
 
 std::optional<QString> extractSessionId(const Row &row)
@@ -138,11 +155,12 @@ std::optional<QString> extractSessionId(const Row &row)
 
 std::optional<common::DateTime> extractDate(const Row &row)
 {
-    internal::LocalCalendar calendar;
+    common::LocalCalendar calendar;
     return internal::extractDate(row, calendar);
 }
 
-std::optional<common::DateTime> internal::extractDate(const Row &row, LocalCalendar &calendar)
+std::optional<common::DateTime> internal::extractDate(const Row &row,
+                                                      common::LocalCalendar &calendar)
 {
     for (const RowEntry &entry : row) {
         const QStringView key(entry.key);

@@ -4,6 +4,8 @@
 #include "common/result.h"
 #include "core/metric_query/metric_value.h"
 
+#include <QDate>
+
 #include <optional>
 
 namespace tavrolo::metric_query {
@@ -21,8 +23,22 @@ struct DateFormatError
 [[nodiscard]] common::Result<std::optional<common::DateTime>, DateFormatError>
 getSuitableDateTimeFromDataPoint(const Row &row);
 
-/// The key of the id column of a row ("id" when no key names an id).
+/// The key of the id column of a row: for a training row the first key containing
+/// "training.id", else the first key that is "id" or ends in ".id", else the first containing
+/// "id" (case-insensitively), else "id".
 [[nodiscard]] QString getIdKey(const Row &row);
+
+/// ISO 8601 week number and week-based year.
+struct IsoWeek
+{
+    int week = 1;
+    int year = 1970;
+    bool operator==(const IsoWeek &) const = default;
+};
+
+/// The ISO week of the date's calendar day as the value holds it; the time of day plays no part.
+[[nodiscard]] IsoWeek getIsoWeekAndYear(const common::DateTime &date);
+[[nodiscard]] IsoWeek getIsoWeekAndYear(QDate day);
 
 /// The training session id of a row: "id", else the first key ending in ".training.id".
 [[nodiscard]] std::optional<QString> extractSessionId(const Row &row);

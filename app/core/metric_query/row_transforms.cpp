@@ -1,6 +1,6 @@
 #include "core/metric_query/row_transforms.h"
 
-#include "core/metric_query/internal/local_calendar.h"
+#include "common/local_calendar.h"
 #include "logging/log_manager.h"
 
 #include <QHash>
@@ -8,8 +8,8 @@
 namespace tavrolo::metric_query {
 
 namespace {
-using internal::CalendarFields;
-using internal::LocalCalendar;
+using common::CalendarFields;
+using common::LocalCalendar;
 
 bool isSampleKey(const QString &key)
 {

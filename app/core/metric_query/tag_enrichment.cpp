@@ -117,7 +117,7 @@ Rows assignTags(Rows rows,
 
     const QString tagsKey = QStringLiteral("tags");
     const QString objectsKey = QStringLiteral("_tagObjects");
-    internal::LocalCalendar calendar;
+    common::LocalCalendar calendar;
     std::vector<const PreparedTag *> rowTags;
     for (Row &row : rows) {
         rowTags.clear();
@@ -163,7 +163,7 @@ QCoro::Task<LoadedTags> loadTags(const Rows &rows, RowTagSource &source)
 {
     QStringList sessionIds;
     QSet<QString> seenIds;
-    internal::LocalCalendar calendar;
+    common::LocalCalendar calendar;
     std::vector<common::DateTime> dates;
     for (const Row &row : rows) {
         if (const auto id = extractSessionId(row); id && !seenIds.contains(*id)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/metric_query/internal/local_calendar.h"
+#include "common/local_calendar.h"
 #include "core/metric_query/metric_value.h"
 
 #include <optional>
@@ -8,6 +8,7 @@
 namespace tavrolo::metric_query::internal {
 
 /// extractDate with a calendar shared across the rows of one pass.
-[[nodiscard]] std::optional<common::DateTime> extractDate(const Row &row, LocalCalendar &calendar);
+[[nodiscard]] std::optional<common::DateTime> extractDate(const Row &row,
+                                                          common::LocalCalendar &calendar);
 
 } // namespace tavrolo::metric_query::internal

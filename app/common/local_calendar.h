@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace tavrolo::metric_query::internal {
+namespace tavrolo::common {
 
 /// Calendar fields of a date-time as the value holds them (local or UTC).
 struct CalendarFields
@@ -28,18 +28,20 @@ struct CalendarFields
 class LocalCalendar final
 {
 public:
-    [[nodiscard]] CalendarFields fields(const common::DateTime &dateTime);
+    [[nodiscard]] CalendarFields fields(const DateTime &dateTime);
     /// The calendar day of a date-time as the value holds it, as days since 1970-01-01.
-    [[nodiscard]] std::int64_t dayNumber(const common::DateTime &dateTime);
+    [[nodiscard]] std::int64_t dayNumber(const DateTime &dateTime);
     /// The local date-time showing the given wall-clock fields (overflowing fields roll over).
-    [[nodiscard]] common::DateTime
+    [[nodiscard]] DateTime
     localDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    /// Local midnight of a day counted as in dayNumber.
+    [[nodiscard]] DateTime localMidnight(std::int64_t dayNumber);
 
 private:
     [[nodiscard]] std::int64_t offsetMicros(std::int64_t instantMicros);
 
     QHash<std::int64_t, std::int64_t> m_offsetByHour;
-    QHash<std::int64_t, common::DateTime> m_localByWall;
+    QHash<std::int64_t, DateTime> m_localByWall;
 };
 
-} // namespace tavrolo::metric_query::internal
+} // namespace tavrolo::common

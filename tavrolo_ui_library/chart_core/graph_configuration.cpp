@@ -1,0 +1,162 @@
+#include "tavrolo_ui_library/chart_core/graph_configuration.h"
+
+#include "tavrolo_ui_library/chart_core/internal/map_field_reader.h"
+
+namespace tavrolo::chart_core {
+
+using widget_spec::Json;
+
+namespace {
+
+template<typename E>
+Json enumJson(E value)
+{
+    return std::string(widget_spec::enumName(value));
+}
+
+Json optionalTextJson(const std::optional<QString> &text)
+{
+    return text ? Json(text->toStdString()) : Json(nullptr);
+}
+
+Json textListJson(const QStringList &texts)
+{
+    Json list = Json::array();
+    for (const QString &text : texts)
+        list.push_back(text.toStdString());
+    return list;
+}
+
+template<typename T>
+Json mapListJson(const std::vector<T> &items)
+{
+    Json list = Json::array();
+    for (const T &item : items)
+        list.push_back(item.toMap());
+    return list;
+}
+
+// The current key when present, else the older one.
+std::string_view
+presentKey(const internal::MapFieldReader &reader, std::string_view key, std::string_view olderKey)
+{
+    return reader.find(key) != nullptr ? key : olderKey;
+}
+
+template<typename T>
+void replaceWhenSet(T &field, const std::optional<T> &change)
+{
+    if (change)
+        field = *change;
+}
+
+} // namespace
+
+widget_spec::ReadResult<GraphConfiguration> GraphConfiguration::fromMap(const Json &map)
+{
+    if (!map.is_object())
+        return common::Failure{widget_spec::ModelReadError{{}, QStringLiteral("Expected a map")}};
+    internal::MapFieldReader reader(map);
+    GraphConfiguration config;
+    config.id = reader.text("id").value_or(QString());
+    config.baseGraphType = reader.enumeration("baseGraphType", config.baseGraphType);
+    config.coordinatesType = reader.enumeration("coordinatesType", config.coordinatesType);
+    config.metrics =
+        reader.mapList<widget_spec::TavroloVariable>(presentKey(reader, "metrics", "variables"),
+                                                     &widget_spec::TavroloVariable::fromMap,
+                                                     maxSeriesCount);
+    config.xAxisType = reader.enumeration("xAxisType", config.xAxisType);
+    config.xAxis = reader.text("xAxis");
+    config.stackedColumn = reader.text("stackedColumn");
+    config.startYAxisFromZero = reader.boolean("startYAxisFromZero").value_or(true);
+    config.position = reader.integer("position").value_or(0);
+    config.showLegend = reader.boolean("showLegend").value_or(true);
+    config.legendStyle = reader.enumeration("legendStyle", config.legendStyle);
+    config.showYLabels = reader.boolean("showYLabels").value_or(true);
+    config.showXLabels = reader.boolean("showXLabels").value_or(true);
+    config.filters = reader.mapList<widget_spec::TavroloFilter>(
+        "filters", &widget_spec::TavroloFilter::fromMap, widget_spec::maxFilterCount);
+    config.timeRange = reader.map<widget_spec::TavroloTimeRange>(
+        presentKey(reader, "timeRange", "datetimerange"), &widget_spec::TavroloTimeRange::fromMap);
+    config.periodOverPeriodComparison =
+        reader.boolean("periodOverPeriodComparison").value_or(false);
+    config.fillBetweenPeriodOverPeriod =
+        reader.boolean("fillBetweenPeriodOverPeriod").value_or(false);
+    config.differenceSeriesKeys = reader.textList("differenceSeriesKeys");
+    config.showCorrelations = reader.boolean("showCorrelations").value_or(false);
+    config.correlationMode = reader.enumeration("correlationMode", config.correlationMode);
+    config.selectedCorrelationMetrics = reader.textList("selectedCorrelationMetrics");
+    config.showTags = reader.boolean("showTags").value_or(false);
+    config.showMissingPoints = reader.boolean("showMissingPoints").value_or(false);
+    if (reader.failure())
+        return common::Failure{*reader.failure()};
+    return config;
+}
+
+Json GraphConfiguration::toMap() const
+{
+    return Json{
+        {"id", id.toStdString()},
+        {"coordinatesType", enumJson(coordinatesType)},
+        {"metrics", mapListJson(metrics)},
+        {"xAxisType", enumJson(xAxisType)},
+        {"xAxis", optionalTextJson(xAxis)},
+        {"stackedColumn", optionalTextJson(stackedColumn)},
+        {"startYAxisFromZero", startYAxisFromZero},
+        {"position", position},
+        {"showLegend", showLegend},
+        {"legendStyle", enumJson(legendStyle)},
+        {"showYLabels", showYLabels},
+        {"showXLabels", showXLabels},
+        {"filters", mapListJson(filters)},
+        {"timeRange", timeRange ? timeRange->toMap() : Json(nullptr)},
+        {"periodOverPeriodComparison", periodOverPeriodComparison},
+        {"fillBetweenPeriodOverPeriod", fillBetweenPeriodOverPeriod},
+        {"differenceSeriesKeys", textListJson(differenceSeriesKeys)},
+        {"showCorrelations", showCorrelations},
+        {"correlationMode", enumJson(correlationMode)},
+        {"selectedCorrelationMetrics", textListJson(selectedCorrelationMetrics)},
+        {"showTags", showTags},
+        {"showMissingPoints", showMissingPoints},
+    };
+}
+
+QString GraphConfiguration::toJson() const
+{
+    return QString::fromStdString(toMap().dump());
+}
+
+GraphConfiguration GraphConfiguration::copyWith(const GraphConfigurationChange &change) const
+{
+    GraphConfiguration copy = *this;
+    replaceWhenSet(copy.id, change.id);
+    replaceWhenSet(copy.metrics, change.metrics);
+    replaceWhenSet(copy.xAxisType, change.xAxisType);
+    if (change.xAxis)
+        copy.xAxis = change.xAxis;
+    replaceWhenSet(copy.startYAxisFromZero, change.startYAxisFromZero);
+    replaceWhenSet(copy.position, change.position);
+    replaceWhenSet(copy.showLegend, change.showLegend);
+    replaceWhenSet(copy.filters, change.filters);
+    if (change.timeRange)
+        copy.timeRange = change.timeRange;
+    replaceWhenSet(copy.periodOverPeriodComparison, change.periodOverPeriodComparison);
+    replaceWhenSet(copy.fillBetweenPeriodOverPeriod, change.fillBetweenPeriodOverPeriod);
+    replaceWhenSet(copy.differenceSeriesKeys, change.differenceSeriesKeys);
+    replaceWhenSet(copy.showCorrelations, change.showCorrelations);
+    replaceWhenSet(copy.correlationMode, change.correlationMode);
+    replaceWhenSet(copy.selectedCorrelationMetrics, change.selectedCorrelationMetrics);
+    replaceWhenSet(copy.showTags, change.showTags);
+    replaceWhenSet(copy.showMissingPoints, change.showMissingPoints);
+    return copy;
+}
+
+QString GraphConfiguration::toString() const
+{
+    return QStringLiteral("GraphConfiguration(id: %1, metrics: %2, position: %3)")
+        .arg(id)
+        .arg(metrics.size())
+        .arg(position);
+}
+
+} // namespace tavrolo::chart_core
