@@ -8,6 +8,7 @@ namespace {
 constexpr std::int64_t calendarMicrosPerSecond = 1'000'000;
 constexpr std::int64_t calendarMicrosPerHour = 3600 * calendarMicrosPerSecond;
 constexpr std::int64_t calendarMicrosPerDay = 24 * calendarMicrosPerHour;
+constexpr std::int64_t calendarMicrosPerWeek = 7 * calendarMicrosPerDay;
 constexpr std::int64_t julianDayOfUnixEpoch = 2'440'588;
 
 std::int64_t floorDivide(std::int64_t a, std::int64_t b)
@@ -27,6 +28,20 @@ std::int64_t exactZoneOffset(std::int64_t instantMicros)
 
 std::int64_t LocalCalendar::offsetMicros(std::int64_t instantMicros)
 {
+    // No zone changes its offset twice within a week, so equal offsets at both ends of a week
+    // hold for all of it; a week with a change falls back to hours.
+    const std::int64_t week = floorDivide(instantMicros, calendarMicrosPerWeek);
+    const auto weekly = m_offsetByWeek.constFind(week);
+    if (weekly != m_offsetByWeek.cend())
+        return *weekly;
+    if (!m_weeksWithAChange.contains(week)) {
+        const std::int64_t atStart = exactZoneOffset(week * calendarMicrosPerWeek);
+        if (atStart == exactZoneOffset((week + 1) * calendarMicrosPerWeek - 1)) {
+            m_offsetByWeek.insert(week, atStart);
+            return atStart;
+        }
+        m_weeksWithAChange.insert(week);
+    }
     const std::int64_t hour = floorDivide(instantMicros, calendarMicrosPerHour);
     const auto cached = m_offsetByHour.constFind(hour);
     if (cached != m_offsetByHour.cend())
@@ -62,6 +77,21 @@ CalendarFields LocalCalendar::fields(const DateTime &dateTime)
             date.dayOfWeek()};
 }
 
+std::optional<std::int64_t> LocalCalendar::steadyOffsetAround(std::int64_t wallMicros)
+{
+    // With one offset for hours around the first guess, exactly one instant shows the wall
+    // clock: no gap or repeated hour is near. Otherwise the system zone decides.
+    const std::int64_t guess = wallMicros - offsetMicros(wallMicros);
+    const std::int64_t before = guess - 3 * calendarMicrosPerHour;
+    const std::int64_t after = guess + 3 * calendarMicrosPerHour;
+    const std::int64_t offset = offsetMicros(before);
+    if (offsetMicros(after) != offset
+        || !m_offsetByWeek.contains(floorDivide(before, calendarMicrosPerWeek))
+        || !m_offsetByWeek.contains(floorDivide(after, calendarMicrosPerWeek)))
+        return std::nullopt;
+    return offset;
+}
+
 DateTime
 LocalCalendar::localDateTime(int year, int month, int day, int hour, int minute, int second)
 {
@@ -71,7 +101,9 @@ LocalCalendar::localDateTime(int year, int month, int day, int hour, int minute,
     const auto cached = m_localByWall.constFind(wall);
     if (cached != m_localByWall.cend())
         return *cached;
-    const DateTime local = DateTime::local(year, month, day, hour, minute, second);
+    const auto steady = steadyOffsetAround(wall);
+    const DateTime local = steady ? DateTime::fromMicrosecondsSinceEpoch(wall - *steady)
+                                  : DateTime::local(year, month, day, hour, minute, second);
     m_localByWall.insert(wall, local);
     return local;
 }

@@ -3,8 +3,10 @@
 #include "common/date_time.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cstdint>
+#include <optional>
 
 namespace tavrolo::common {
 
@@ -22,9 +24,10 @@ struct CalendarFields
 };
 
 /// Local calendar arithmetic for many rows at once. Asking the system zone is slow, and rows
-/// come in runs of the same hour and day, so zone offsets are kept per hour (only where the
-/// offset is the same at both ends of the hour, so DST changes stay exact) and local
-/// date-times are kept per wall-clock value. One instance per pass; not shared across threads.
+/// come in runs of the same week, day and hour, so zone offsets are kept per week, or per hour
+/// in a week with a DST change (only where the offset is the same at both ends, so changes stay
+/// exact), and local date-times are kept per wall-clock value. One instance per pass; not
+/// shared across threads.
 class LocalCalendar final
 {
 public:
@@ -39,7 +42,10 @@ public:
 
 private:
     [[nodiscard]] std::int64_t offsetMicros(std::int64_t instantMicros);
+    [[nodiscard]] std::optional<std::int64_t> steadyOffsetAround(std::int64_t wallMicros);
 
+    QHash<std::int64_t, std::int64_t> m_offsetByWeek;
+    QSet<std::int64_t> m_weeksWithAChange;
     QHash<std::int64_t, std::int64_t> m_offsetByHour;
     QHash<std::int64_t, DateTime> m_localByWall;
 };

@@ -11,37 +11,6 @@ using widget_spec::Json;
 
 namespace {
 
-Json valueToJson(const Value &value)
-{
-    switch (value.kind()) {
-    case Value::Kind::Null:
-        return nullptr;
-    case Value::Kind::Bool:
-        return value.toBool();
-    case Value::Kind::Int:
-        return value.toInt();
-    case Value::Kind::Double:
-        return value.toDouble();
-    case Value::Kind::Text:
-        return value.toText().toStdString();
-    case Value::Kind::DateTime: {
-        const common::DateTime &dateTime = value.toDateTime();
-        if (dateTime.isUtc())
-            return dateTime.toIso8601String().toStdString();
-        return dateTime.millisecondsSinceEpoch();
-    }
-    case Value::Kind::List: {
-        Json list = Json::array();
-        for (const Value &element : value.toList())
-            list.push_back(valueToJson(element));
-        return list;
-    }
-    case Value::Kind::Map:
-        return rowToJson(value.toMap());
-    }
-    return nullptr;
-}
-
 Value valueFromJson(const Json &json)
 {
     switch (json.type()) {
@@ -75,11 +44,45 @@ Value valueFromJson(const Json &json)
 
 } // namespace
 
+Json valueToJson(const Value &value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        return nullptr;
+    case Value::Kind::Bool:
+        return value.toBool();
+    case Value::Kind::Int:
+        return value.toInt();
+    case Value::Kind::Double:
+        return value.toDouble();
+    case Value::Kind::Text:
+        return value.toText().toStdString();
+    case Value::Kind::DateTime: {
+        const common::DateTime &dateTime = value.toDateTime();
+        if (dateTime.isUtc())
+            return dateTime.toIso8601String().toStdString();
+        return dateTime.millisecondsSinceEpoch();
+    }
+    case Value::Kind::List: {
+        Json list = Json::array();
+        for (const Value &element : value.toList())
+            list.push_back(valueToJson(element));
+        return list;
+    }
+    case Value::Kind::Map:
+        return rowToJson(value.toMap());
+    }
+    return nullptr;
+}
+
 Json rowToJson(const Row &row)
 {
     Json json = Json::object();
+    // A row's keys are unique, so entries are appended without the map's search.
+    auto &object = json.get_ref<Json::object_t &>();
+    object.reserve(static_cast<std::size_t>(row.size()));
     for (const RowEntry &entry : row)
-        json.emplace(entry.key.toStdString(), valueToJson(entry.value));
+        object.emplace_back(entry.key.toStdString(), valueToJson(entry.value));
     return json;
 }
 

@@ -11,6 +11,7 @@ namespace tavrolo::chart_core {
 /// its epoch milliseconds, a UTC one its ISO 8601 text with "Z"; integers and reals stay apart;
 /// key order is kept.
 [[nodiscard]] widget_spec::Json rowToJson(const metric_query::Row &row);
+[[nodiscard]] widget_spec::Json valueToJson(const metric_query::Value &value);
 [[nodiscard]] std::vector<widget_spec::Json> rowsToJson(const metric_query::Rows &rows);
 
 /// A query row from its JSON form (an object; anything else gives an empty row). Dates stay

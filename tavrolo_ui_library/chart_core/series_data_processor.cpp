@@ -25,8 +25,6 @@ using widget_spec::TavroloVariableWithData;
 
 namespace {
 
-constexpr std::int64_t microsPerWholeDay = 86'400'000'000;
-
 struct SeriesRange
 {
     std::optional<DateTime> start;
@@ -65,20 +63,6 @@ SeriesRange seriesRangeOf(const SeriesDataInput &input)
             range.end = childRange->end;
     }
     return range;
-}
-
-std::optional<int> anchoredYearShift(const internal::SeriesContext &context,
-                                     common::LocalCalendar &calendar)
-{
-    const auto &start = context.bucketing.rangeStart;
-    const auto &end = context.bucketing.rangeEnd;
-    if (!start)
-        return std::nullopt;
-    if (end
-        && (end->microsecondsSinceEpoch() - start->microsecondsSinceEpoch()) / microsPerWholeDay
-               > 366)
-        return std::nullopt;
-    return context.anchorYear - calendar.fields(*start).year;
 }
 
 // Adds the numbers under key in the given order, writing each running total beside the value;
@@ -147,15 +131,6 @@ addRunningTotals(Rows &rows, const TavroloVariable &variable, bool byYear)
     return sorted;
 }
 
-Rows rowsOf(internal::SeriesPoints points)
-{
-    Rows rows;
-    rows.reserve(points.size());
-    for (internal::SeriesPoint &point : points)
-        rows.push_back(std::move(point.row));
-    return rows;
-}
-
 QString axisName(widget_spec::XAxisType axis)
 {
     const std::string_view name = widget_spec::enumName(axis);
@@ -180,19 +155,39 @@ void reportEmptyWeeks(const Rows &rawData, const SeriesBucketing &bucketing)
                .arg(bucketing.normalizeYears ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-// The processed rows, or none after a failure, which is printed on the debug output.
-Rows processedRowsOrNone(const Rows &rows, const SeriesBucketing &bucketing)
+// Steps 5 to 9: the points of the rows on the axis, limited, carried on or filled.
+common::Result<internal::SeriesPoints, SeriesDataError>
+processedPoints(const Rows &rows, internal::SeriesContext &context)
 {
-    auto processed = processRawDataToSeriesData(rows, bucketing);
-    if (!processed) {
-        qDebug().noquote() << QStringLiteral("SeriesDataProcessor: failed to process %1 for %2 "
-                                             "axis: %3")
-                                  .arg(bucketing.variable.metric,
-                                       axisName(bucketing.xAxisType),
-                                       processed.error().message);
-        return {};
+    const SeriesBucketing &bucketing = context.bucketing;
+    const bool cumulative = bucketing.variable.calculationType == CalculationType::Cumulative;
+    try {
+        internal::SeriesPoints points = internal::bucketRows(rows, context);
+        internal::limitToRange(points, context);
+        if (!bucketing.normalizeYears && cumulative)
+            internal::extendCumulative(points, context);
+        else if (bucketing.fillMissingPoints && !bucketing.normalizeYears
+                 && !bucketing.variable.isComposite() && !points.empty())
+            internal::fillMissingBuckets(points, context);
+        return points;
+    } catch (const internal::SeriesFailure &failure) {
+        return common::Failure{SeriesDataError{failure.message}};
+    } catch (const std::exception &error) {
+        return common::Failure{SeriesDataError{QString::fromUtf8(error.what())}};
     }
-    return std::move(*processed);
+}
+
+// The points of the rows, or none after a failure, which is printed on the debug output.
+internal::SeriesPoints pointsOrNone(const Rows &rows, internal::SeriesContext &context)
+{
+    auto points = processedPoints(rows, context);
+    if (points)
+        return std::move(*points);
+    qDebug().noquote() << QStringLiteral(
+                              "SeriesDataProcessor: failed to process %1 for %2 axis: %3")
+                              .arg(
+                                  context.metric, axisName(context.axis()), points.error().message);
+    return {};
 }
 
 void addStatistics(TavroloVariableWithData &result, const QString &valueKey)
@@ -221,22 +216,14 @@ common::Result<Rows, SeriesDataError> processRawDataToSeriesData(const Rows &raw
 {
     internal::SeriesContext context(bucketing,
                                     bucketing.anchorYear.value_or(DateTime::now().year()));
-    context.yearShift = anchoredYearShift(context, context.calendar);
-    const bool cumulative = bucketing.variable.calculationType == CalculationType::Cumulative;
-    try {
-        internal::SeriesPoints points = internal::bucketRows(rawData, context);
-        internal::limitToRange(points, context);
-        if (!bucketing.normalizeYears && cumulative)
-            internal::extendCumulative(points, context);
-        else if (bucketing.fillMissingPoints && !bucketing.normalizeYears
-                 && !bucketing.variable.isComposite() && !points.empty())
-            internal::fillMissingBuckets(points, context);
-        return rowsOf(std::move(points));
-    } catch (const internal::SeriesFailure &failure) {
-        return common::Failure{SeriesDataError{failure.message}};
-    } catch (const std::exception &error) {
-        return common::Failure{SeriesDataError{QString::fromUtf8(error.what())}};
-    }
+    auto points = processedPoints(rawData, context);
+    if (!points)
+        return common::Failure{points.error()};
+    Rows rows;
+    rows.reserve(points->size());
+    for (const internal::SeriesPoint &point : *points)
+        rows.push_back(context.rowOf(point));
+    return rows;
 }
 
 common::Result<TavroloVariableWithData, SeriesDataError> processVariableData(SeriesDataInput input)
@@ -253,14 +240,11 @@ common::Result<TavroloVariableWithData, SeriesDataError> processVariableData(Ser
         .xAxis = input.graphConfig.xAxis,
         .xAxisType = input.graphConfig.xAxisType,
     };
-    Rows processed;
+    internal::SeriesContext context(bucketing, *bucketing.anchorYear);
+    internal::SeriesPoints points;
     if (input.rawData.empty()) {
-        if (input.fillMissingPoints && range.start && range.end) {
-            internal::SeriesContext context(bucketing, *bucketing.anchorYear);
-            internal::SeriesPoints points;
+        if (input.fillMissingPoints && range.start && range.end)
             internal::fillMissingBuckets(points, context);
-            processed = rowsOf(std::move(points));
-        }
     } else {
         Rows rows = input.rawData;
         if (input.variable.calculationType == CalculationType::Cumulative) {
@@ -269,14 +253,16 @@ common::Result<TavroloVariableWithData, SeriesDataError> processVariableData(Ser
                 return common::Failure{sorted.error()};
             rows = std::move(*sorted);
         }
-        processed = processedRowsOrNone(rows, bucketing);
-        if (processed.empty() && bucketing.xAxisType == widget_spec::XAxisType::Week)
+        points = pointsOrNone(rows, context);
+        if (points.empty() && bucketing.xAxisType == widget_spec::XAxisType::Week)
             reportEmptyWeeks(input.rawData, bucketing);
     }
     TavroloVariableWithData result;
     result.variable = std::move(input.variable);
     result.data = rowsToJson(input.rawData);
-    result.seriesData = rowsToJson(processed);
+    result.seriesData.reserve(points.size());
+    for (const internal::SeriesPoint &point : points)
+        result.seriesData.push_back(context.jsonOf(point));
     result.dataPointCount = 0;
     addStatistics(result, widget_spec::tavroloVariableSeriesValueKey(result.variable));
     return result;

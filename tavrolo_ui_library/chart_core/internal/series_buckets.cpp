@@ -2,7 +2,6 @@
 #include "core/metric_query/row_dates.h"
 #include "core/metric_query/row_values.h"
 #include "tavrolo_ui_library/chart_core/internal/series_context.h"
-#include "tavrolo_ui_library/kit_core/date_utils.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <QDate>
@@ -85,17 +84,6 @@ double calculatedValue(const TavroloVariable &variable, const Rows &rows, bool p
                             rows);
 }
 
-Row valuePoint(const QString &bucketKey, Value bucket, const Value &value, SeriesContext &context)
-{
-    Row row;
-    row.reserve(4);
-    row.append(bucketKey, std::move(bucket));
-    row.append(context.valueKey, value);
-    row.append(context.metric, value);
-    row.append(variableKey, context.metric);
-    return row;
-}
-
 void sortPoints(SeriesPoints &points)
 {
     std::stable_sort(points.begin(), points.end(), [](const SeriesPoint &a, const SeriesPoint &b) {
@@ -149,8 +137,7 @@ SeriesPoints hourPoints(const Rows &rows, SeriesContext &context, bool intraDay)
             context.calendar.localDateTime(day.year, day.month, day.day, bucket.fields.hour);
         const Value bucketValue =
             hourValue(context.bucketing.variable.calculationType, bucket.numbers);
-        points.push_back(
-            {time.microsecondsSinceEpoch(), valuePoint(timeKey, time, bucketValue, context)});
+        points.push_back({time.microsecondsSinceEpoch(), time, bucketValue});
     }
     sortPoints(points);
     return points;
@@ -164,8 +151,7 @@ SeriesPoints minutePoints(const Rows &rows, SeriesContext &context)
         const auto date = rowDate(row);
         if (!date)
             throw SeriesFailure{QStringLiteral("A row without a date on the minute axis")};
-        points.push_back({date->microsecondsSinceEpoch(),
-                          valuePoint(timeKey, *date, row.value(context.metric), context)});
+        points.push_back({date->microsecondsSinceEpoch(), *date, row.value(context.metric)});
     }
     sortPoints(points);
     return points;
@@ -178,15 +164,10 @@ SeriesPoints recordPoints(const Rows &rows, SeriesContext &context)
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row &row = rows[index];
         const auto date = rowDate(row);
-        const Value &value = row.value(context.metric);
-        Row point;
-        point.reserve(5);
-        point.append(indexKey, static_cast<std::int64_t>(index));
-        point.append(timeKey, date ? Value(*date) : Value());
-        point.append(context.valueKey, value);
-        point.append(context.metric, value);
-        point.append(variableKey, context.metric);
-        points.push_back({static_cast<std::int64_t>(index), std::move(point)});
+        points.push_back({static_cast<std::int64_t>(index),
+                          static_cast<std::int64_t>(index),
+                          row.value(context.metric),
+                          date ? Value(*date) : Value()});
     }
     return points;
 }
@@ -203,7 +184,7 @@ std::int64_t normalizedDay(const common::DateTime &date, SeriesContext &context)
         const auto week =
             metric_query::getIsoWeekAndYear(QDate(fields.year, fields.month, fields.day));
         const int year = context.yearShift ? week.year + *context.yearShift : context.anchorYear;
-        return context.calendar.dayNumber(kit_core::getMondayOfIsoWeek(week.week, year));
+        return context.isoWeekMonday(week.week, year);
     }
     case XAxisType::Month:
         return dayNumberOf(targetYear, fields.month, 1);
@@ -265,13 +246,13 @@ DayBuckets calendarBuckets(const Rows &rows, SeriesContext &context)
     return buckets;
 }
 
-void appendChildValues(Row &point, const Rows &bucketRows, const TavroloVariable &variable)
+void appendChildValues(SeriesPoint &point, const Rows &bucketRows, const TavroloVariable &variable)
 {
     if (!variable.isComposite())
         return;
     for (const TavroloVariable &child : variable.children) {
-        point.append(widget_spec::tavroloVariableSeriesValueKey(child, true),
-                     calculatedValue(child, bucketRows, true));
+        point.children.push_back({widget_spec::tavroloVariableSeriesValueKey(child, true),
+                                  calculatedValue(child, bucketRows, true)});
     }
 }
 
@@ -282,7 +263,7 @@ SeriesPoints calendarPoints(const Rows &rows, SeriesContext &context)
     for (const auto &[day, bucketRows] : calendarBuckets(rows, context)) {
         SeriesPoint point =
             context.calendarPoint(day, calculatedValue(variable, bucketRows, false));
-        appendChildValues(point.row, bucketRows, variable);
+        appendChildValues(point, bucketRows, variable);
         points.push_back(std::move(point));
     }
     sortPoints(points);
@@ -298,10 +279,10 @@ SeriesPoints categoryPoints(const Rows &rows, SeriesContext &context)
     });
     std::vector<std::pair<QString, SeriesPoint>> sorted;
     for (const auto &[category, bucketRows] : groups) {
-        const Value value = calculatedValue(context.bucketing.variable, bucketRows, false);
-        Row point = valuePoint(categoryKey, category, value, context);
+        SeriesPoint point{
+            0, category, calculatedValue(context.bucketing.variable, bucketRows, false)};
         appendChildValues(point, bucketRows, context.bucketing.variable);
-        sorted.emplace_back(category, SeriesPoint{0, std::move(point)});
+        sorted.emplace_back(category, std::move(point));
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
         return a.first < b.first;

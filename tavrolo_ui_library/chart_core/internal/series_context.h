@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tavrolo::chart_core::internal {
@@ -18,12 +20,17 @@ struct SeriesFailure
     QString message;
 };
 
-/// One processed row with its place on the x axis: the local day number of a calendar bucket,
-/// the microseconds of a time bucket, the position of a record.
+/// One processed row, kept compact until it is written out: its place on the x axis (the
+/// local day number of a calendar bucket, the microseconds of a time bucket, the position of a
+/// record or category), the bucket entry's value, the series value and the children's entries.
 struct SeriesPoint
 {
     std::int64_t order = 0;
-    metric_query::Row row;
+    metric_query::Value bucket;
+    metric_query::Value value;
+    /// The row's date on the record axis.
+    metric_query::Value recordTime{};
+    std::vector<metric_query::RowEntry> children{};
 };
 
 using SeriesPoints = std::vector<SeriesPoint>;
@@ -56,8 +63,25 @@ struct SeriesContext
 
     /// The bucket entry name of a calendar axis ("date", "week" or "month").
     [[nodiscard]] const QString &calendarBucketKey() const;
+    /// The day of the Monday of an ISO week (getMondayOfIsoWeek), remembered per week.
+    [[nodiscard]] std::int64_t isoWeekMonday(int week, int year);
+    /// The bucket entry's name on this axis ("index" on the record axis).
+    [[nodiscard]] const QString &bucketKey() const;
     /// A point of a calendar bucket with the given value under M.C and M.
     [[nodiscard]] SeriesPoint calendarPoint(std::int64_t day, const metric_query::Value &value);
+    /// The processed row of a point: bucket entry ("time" after "index" on the record axis),
+    /// M.C, M, "variable", then the children.
+    [[nodiscard]] metric_query::Row rowOf(const SeriesPoint &point) const;
+    /// The same as a JSON object (see rowToJson).
+    [[nodiscard]] widget_spec::Json jsonOf(const SeriesPoint &point) const;
+
+private:
+    [[nodiscard]] std::optional<int> anchoredYearShift();
+
+    std::unordered_map<std::int64_t, std::int64_t> m_isoWeekMondays;
+    std::string m_bucketKeyText;
+    std::string m_valueKeyText;
+    std::string m_metricText;
 };
 
 /// Days since 1970-01-01 of a calendar date.

@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/chart_core/internal/series_context.h"
-#include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
+#include "tavrolo_ui_library/kit_core/date_utils.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <QDebug>
@@ -91,6 +92,33 @@ SeriesContext::SeriesContext(const SeriesBucketing &bucketingIn, int anchorYearI
 {
     startDay = dayOf(bucketing.rangeStart, calendar);
     endDay = dayOf(bucketing.rangeEnd, calendar);
+    yearShift = anchoredYearShift();
+    m_bucketKeyText = bucketKey().toStdString();
+    m_valueKeyText = valueKey.toStdString();
+    m_metricText = metric.toStdString();
+}
+
+std::optional<int> SeriesContext::anchoredYearShift()
+{
+    const auto &start = bucketing.rangeStart;
+    const auto &end = bucketing.rangeEnd;
+    constexpr std::int64_t microsPerWholeDay = 86'400'000'000;
+    // Whole days, truncated: 366 days and 23 hours still shift.
+    if (!start
+        || (end
+            && (end->microsecondsSinceEpoch() - start->microsecondsSinceEpoch()) / microsPerWholeDay
+                   > 366))
+        return std::nullopt;
+    return anchorYear - calendar.fields(*start).year;
+}
+
+std::int64_t SeriesContext::isoWeekMonday(int week, int year)
+{
+    const std::int64_t key = static_cast<std::int64_t>(year) * 64 + week;
+    const auto [found, isNew] = m_isoWeekMondays.try_emplace(key, 0);
+    if (isNew)
+        found->second = calendar.dayNumber(kit_core::getMondayOfIsoWeek(week, year));
+    return found->second;
 }
 
 const QString &SeriesContext::calendarBucketKey() const
@@ -105,15 +133,60 @@ const QString &SeriesContext::calendarBucketKey() const
     }
 }
 
+const QString &SeriesContext::bucketKey() const
+{
+    switch (axis()) {
+    case XAxisType::IntraDay:
+    case XAxisType::Minute:
+    case XAxisType::Hour:
+        return timeKey;
+    case XAxisType::Category:
+        return categoryKey;
+    case XAxisType::Record:
+        return indexKey;
+    default:
+        return calendarBucketKey();
+    }
+}
+
 SeriesPoint SeriesContext::calendarPoint(std::int64_t day, const Value &value)
 {
+    return {day, calendar.localMidnight(day), value};
+}
+
+Row SeriesContext::rowOf(const SeriesPoint &point) const
+{
+    const bool isRecord = axis() == XAxisType::Record;
     Row row;
-    row.reserve(4);
-    row.append(calendarBucketKey(), calendar.localMidnight(day));
-    row.append(valueKey, value);
-    row.append(metric, value);
+    row.reserve(static_cast<int>(point.children.size()) + (isRecord ? 5 : 4));
+    row.append(bucketKey(), point.bucket);
+    if (isRecord)
+        row.append(timeKey, point.recordTime);
+    row.append(valueKey, point.value);
+    row.append(metric, point.value);
     row.append(variableKey, metric);
-    return {day, std::move(row)};
+    for (const metric_query::RowEntry &child : point.children)
+        row.append(child.key, child.value);
+    return row;
+}
+
+widget_spec::Json SeriesContext::jsonOf(const SeriesPoint &point) const
+{
+    // Written directly rather than through rowOf: a series may have a hundred thousand points.
+    const bool isRecord = axis() == XAxisType::Record;
+    widget_spec::Json json = widget_spec::Json::object();
+    auto &object = json.get_ref<widget_spec::Json::object_t &>();
+    object.reserve(point.children.size() + (isRecord ? 5 : 4));
+    object.emplace_back(m_bucketKeyText, valueToJson(point.bucket));
+    if (isRecord)
+        object.emplace_back(timeKey.toStdString(), valueToJson(point.recordTime));
+    widget_spec::Json value = valueToJson(point.value);
+    object.emplace_back(m_valueKeyText, value);
+    object.emplace_back(m_metricText, std::move(value));
+    object.emplace_back("variable", m_metricText);
+    for (const metric_query::RowEntry &child : point.children)
+        object.emplace_back(child.key.toStdString(), valueToJson(child.value));
+    return json;
 }
 
 void limitToRange(SeriesPoints &points, SeriesContext &context)
@@ -141,7 +214,6 @@ void extendCumulative(SeriesPoints &points, SeriesContext &context)
     if (points.empty() || !context.endDay || !isCalendarAxis(context.axis()))
         return;
     const SeriesPoint last = points.back();
-    const Value total = last.row.value(context.valueKey);
     const std::int64_t lastBucket = bucketOf(*context.endDay, context.axis());
     for (std::int64_t day = nextBucket(last.order, context.axis()); day <= lastBucket;
          day = nextBucket(day, context.axis())) {
@@ -149,12 +221,10 @@ void extendCumulative(SeriesPoints &points, SeriesContext &context)
             reportCap(context, "the cumulative extension");
             break;
         }
-        SeriesPoint point = context.calendarPoint(day, total);
-        // The children's entries follow the four entries of the series itself.
-        for (std::size_t i = 4; i < last.row.entries().size(); ++i) {
-            const metric_query::RowEntry &child = last.row.entries()[i];
+        SeriesPoint point = context.calendarPoint(day, last.value);
+        for (const metric_query::RowEntry &child : last.children) {
             if (!child.value.isNull())
-                point.row.append(child.key, child.value);
+                point.children.push_back(child);
         }
         points.push_back(std::move(point));
     }
