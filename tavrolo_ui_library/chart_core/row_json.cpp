@@ -75,23 +75,56 @@ Json valueToJson(const Value &value)
     return nullptr;
 }
 
-Json rowToJson(const Row &row)
+namespace {
+
+// The UTF-8 keys of the rows converted last, by position: the rows of one query share their
+// keys, so most keys are converted once per list instead of once per row.
+class KeyTexts final
+{
+public:
+    const std::string &of(std::size_t position, const QString &key)
+    {
+        if (position >= m_keys.size())
+            m_keys.resize(position + 1);
+        auto &[cachedKey, text] = m_keys[position];
+        if (cachedKey != key) {
+            cachedKey = key;
+            text = key.toStdString();
+        }
+        return text;
+    }
+
+private:
+    std::vector<std::pair<QString, std::string>> m_keys;
+};
+
+Json rowToJson(const Row &row, KeyTexts &keys)
 {
     Json json = Json::object();
     // A row's keys are unique, so entries are appended without the map's search.
     auto &object = json.get_ref<Json::object_t &>();
     object.reserve(static_cast<std::size_t>(row.size()));
+    std::size_t position = 0;
     for (const RowEntry &entry : row)
-        object.emplace_back(entry.key.toStdString(), valueToJson(entry.value));
+        object.emplace_back(keys.of(position++, entry.key), valueToJson(entry.value));
     return json;
+}
+
+} // namespace
+
+Json rowToJson(const Row &row)
+{
+    KeyTexts keys;
+    return rowToJson(row, keys);
 }
 
 std::vector<Json> rowsToJson(const metric_query::Rows &rows)
 {
+    KeyTexts keys;
     std::vector<Json> result;
     result.reserve(rows.size());
     for (const Row &row : rows)
-        result.push_back(rowToJson(row));
+        result.push_back(rowToJson(row, keys));
     return result;
 }
 

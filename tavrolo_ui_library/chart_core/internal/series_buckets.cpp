@@ -84,13 +84,6 @@ double calculatedValue(const TavroloVariable &variable, const Rows &rows, bool p
                             rows);
 }
 
-void sortPoints(SeriesPoints &points)
-{
-    std::stable_sort(points.begin(), points.end(), [](const SeriesPoint &a, const SeriesPoint &b) {
-        return a.order < b.order;
-    });
-}
-
 struct HourBucket
 {
     common::CalendarFields fields;
@@ -139,7 +132,7 @@ SeriesPoints hourPoints(const Rows &rows, SeriesContext &context, bool intraDay)
             hourValue(context.bucketing.variable.calculationType, bucket.numbers);
         points.push_back({time.microsecondsSinceEpoch(), time, bucketValue});
     }
-    sortPoints(points);
+    sortByOrder(points);
     return points;
 }
 
@@ -153,7 +146,7 @@ SeriesPoints minutePoints(const Rows &rows, SeriesContext &context)
             throw SeriesFailure{QStringLiteral("A row without a date on the minute axis")};
         points.push_back({date->microsecondsSinceEpoch(), *date, row.value(context.metric)});
     }
-    sortPoints(points);
+    sortByOrder(points);
     return points;
 }
 
@@ -266,7 +259,7 @@ SeriesPoints calendarPoints(const Rows &rows, SeriesContext &context)
         appendChildValues(point, bucketRows, variable);
         points.push_back(std::move(point));
     }
-    sortPoints(points);
+    sortByOrder(points);
     return points;
 }
 

@@ -92,6 +92,9 @@ private:
 [[nodiscard]] std::int64_t firstOfMonth(std::int64_t day);
 [[nodiscard]] std::int64_t firstOfNextMonth(std::int64_t day);
 
+/// Sorts points by their place on the x axis, keeping the order of equal places.
+void sortByOrder(SeriesPoints &points);
+
 /// Steps 5 and 6: the processed points of the rows, sorted.
 [[nodiscard]] SeriesPoints bucketRows(const metric_query::Rows &rows, SeriesContext &context);
 

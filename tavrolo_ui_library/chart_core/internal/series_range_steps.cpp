@@ -68,13 +68,6 @@ bool isWithinInstants(std::int64_t micros, const SeriesContext &context)
            && (!end || micros <= end->microsecondsSinceEpoch());
 }
 
-void sortByOrder(SeriesPoints &points)
-{
-    std::stable_sort(points.begin(), points.end(), [](const SeriesPoint &a, const SeriesPoint &b) {
-        return a.order < b.order;
-    });
-}
-
 void reportCap(const SeriesContext &context, const char *what)
 {
     qDebug().noquote() << QStringLiteral("SeriesDataProcessor: %1 of %2 stopped at %3 points")
@@ -187,6 +180,16 @@ widget_spec::Json SeriesContext::jsonOf(const SeriesPoint &point) const
     for (const metric_query::RowEntry &child : point.children)
         object.emplace_back(child.key.toStdString(), valueToJson(child.value));
     return json;
+}
+
+void sortByOrder(SeriesPoints &points)
+{
+    const auto isEarlier = [](const SeriesPoint &a, const SeriesPoint &b) {
+        return a.order < b.order;
+    };
+    // Rows mostly come in order already.
+    if (!std::is_sorted(points.begin(), points.end(), isEarlier))
+        std::stable_sort(points.begin(), points.end(), isEarlier);
 }
 
 void limitToRange(SeriesPoints &points, SeriesContext &context)
