@@ -1,0 +1,49 @@
+#include "common/local_calendar.h"
+
+#include "support/scoped_time.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::common {
+namespace {
+
+// Every hour and every half hour of three weeks around a daylight-saving change: the cached
+// offsets and local date-times must match asking the zone each time.
+TEST(LocalCalendarTest, CachedOffsetsMatchTheZoneAcrossDaylightSavingChanges)
+{
+    struct Case
+    {
+        const char *zone;
+        int year;
+        int month;
+        int day;
+    };
+
+    const Case cases[] = {
+        {"Europe/Berlin", 2024, 3, 20},
+        {"Europe/Berlin", 2024, 10, 20},
+        {"Australia/Sydney", 2024, 4, 1},
+        {"America/New_York", 2024, 11, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zone);
+        const tavrolo::testing::ScopedTimeZone zone(c.zone);
+        LocalCalendar calendar;
+        const DateTime start = DateTime::utc(c.year, c.month, c.day);
+        for (int halfHour = 0; halfHour < 21 * 48; ++halfHour) {
+            const DateTime instant = start.add(std::chrono::minutes(30) * halfHour).toLocal();
+            const CalendarFields fields = calendar.fields(instant);
+            ASSERT_EQ(fields.day, instant.day()) << instant.toIso8601String().toStdString();
+            ASSERT_EQ(fields.hour, instant.hour()) << instant.toIso8601String().toStdString();
+            ASSERT_EQ(calendar.localDateTime(fields.year, fields.month, fields.day, fields.hour),
+                      DateTime::local(fields.year, fields.month, fields.day, fields.hour));
+        }
+        for (int day = 0; day < 21; ++day) {
+            const DateTime midnight = DateTime::local(c.year, c.month, c.day + day);
+            EXPECT_EQ(calendar.localMidnight(calendar.dayNumber(midnight)), midnight);
+        }
+    }
+}
+
+} // namespace
+} // namespace tavrolo::common
