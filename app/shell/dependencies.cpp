@@ -1,6 +1,7 @@
 #include "shell/dependencies.h"
 
 #include "core/metric_query/metric_query_cache.h"
+#include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/settings/athlete_settings_repository.h"
@@ -17,7 +18,6 @@
 #include "http/http_logs_controller.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
-#include "shell/athlete_settings_bridge.h"
 
 namespace tavrolo::shell {
 
@@ -42,16 +42,13 @@ std::shared_ptr<platform::PreferencesStore> preferences(runtime::ServiceRegistry
         platform::defaultPreferencesFilePath());
 }
 
-// Built now, handed out on the first lookup.
+// Built now, handed out on the first lookup; the training code reads the same store.
 void registerAthleteSettingsRepository(runtime::ServiceRegistry &registry,
                                        const std::shared_ptr<TavroloDatabase> &database)
 {
     auto repository = std::make_shared<settings::SqliteAthleteSettingsRepository>(database);
     registry.lazyPut<settings::AbstractAthleteSettingsRepository>(
         [repository] { return repository; });
-    // The training code reads the same stored row through its own narrower interface.
-    registry.lazyPut<training::AbstractAthleteSettingsRepository>(
-        [repository] { return std::make_shared<AthleteSettingsBridge>(repository); });
 }
 
 // The source keeps the database object alive, like the save use case below.
@@ -63,13 +60,11 @@ optimalHrZoneSource(const std::shared_ptr<TavroloDatabase> &database)
         source, [database](metric_query_engine::OptimalHrZoneSource *p) { delete p; });
 }
 
-// The training analyses: zone revisions, race results, the optimal-zone metric and what
-// capacity estimates need to write their rows and report threshold changes.
-void registerTrainingServices(runtime::ServiceRegistry &registry,
+// The training analyses around a saved session: the optimal-zone metric, the training domain
+// of the metric query engine and the notifier of threshold changes.
+void registerTrainingAnalyses(runtime::ServiceRegistry &registry,
                               const std::shared_ptr<TavroloDatabase> &database)
 {
-    zone_revisions::registerZoneRevisionServices(registry);
-    race::registerRaceServices(registry);
     registry.lazyPut<metric_query_engine::OptimalHrZoneSource>(
         [database] { return optimalHrZoneSource(database); });
     // The metric query engine reads training sessions through the training feature's source.
@@ -80,8 +75,6 @@ void registerTrainingServices(runtime::ServiceRegistry &registry,
                 source, [database](training::TrainingDomainSource *p) { delete p; });
         },
         QStringLiteral("training"));
-    registry.lazyPut<training::UuidGenerator>(
-        [] { return std::make_shared<training::UuidGenerator>(); });
     registry.lazyPut<training::ThresholdChangeNotifier>(
         [] { return std::make_shared<training::ThresholdChangeNotifier>(); });
 }
@@ -124,6 +117,10 @@ void attachToSampleStore(const std::shared_ptr<metric_query::MetricQueryCache> &
 
 QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
 {
+    // The order is the start-up's registration table; rows of services this application does
+    // not have are left out.
+    registry.put<training::UuidGenerator>(std::make_shared<training::UuidGenerator>());
+
     // A plain HTTP client: the entry has normally registered the backend client already.
     if (!registry.isRegistered<http::HttpClient>())
         registry.put<http::HttpClient>(plainHttpClient());
@@ -136,7 +133,6 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
 
     const auto database = registry.find<TavroloDatabase>();
 
-    // Athlete settings.
     registerAthleteSettingsRepository(registry, database);
 
     // The metric query cache, told of every committed write.
@@ -146,11 +142,18 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
         attachToSampleStore(cache, *sampleStore);
     registry.put<metric_query::MetricQueryCache>(cache);
 
+    race::registerRaceServices(registry);
+    zone_revisions::registerZoneRevisionServices(registry);
+
     // Saving training sessions and the analyses around them.
-    registerTrainingServices(registry, database);
-    training::registerTrainingSessionMetricSteps(registry);
     registry.lazyPut<training::SaveTrainingSessionUseCase>(
         [database, &registry] { return saveTrainingSessionUseCase(database, registry); });
+    registerTrainingAnalyses(registry, database);
+    training::registerTrainingSessionMetricSteps(registry);
+
+    registry.lazyPut<metric_query_engine::MetricValueSuggestionsProvider>([&registry] {
+        return std::make_shared<metric_query_engine::MetricValueSuggestionsProvider>(registry);
+    });
 
     // The request log screen.
     registry.lazyPut<http::HttpLogsController>(

@@ -53,9 +53,14 @@ T wait(QCoro::Task<T> task)
 class Settings final : public training::AbstractAthleteSettingsRepository
 {
 public:
-    QCoro::Task<training::AthleteSettings> loadAthleteSettings() override
+    QCoro::Task<std::optional<training::AthleteSettings>> getSettings() override
     {
-        co_return training::AthleteSettings::defaultSettings();
+        co_return std::nullopt;
+    }
+
+    QCoro::Task<training::AthleteSettings> saveSettings(training::AthleteSettings settings) override
+    {
+        co_return settings;
     }
 };
 

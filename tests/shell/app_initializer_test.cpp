@@ -4,6 +4,7 @@
 #include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query_engine/metric_domain_source.h"
+#include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "data/database/tavrolo_database.h"
 #include "data/icloud_backup/restore_journal.h"
 #include "features/onboarding/onboarding_completion_store.h"
@@ -16,6 +17,7 @@
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/session_save_steps.h"
+#include "features/training/data/zone_sources.h"
 #include "features/training/race/race_results_repository.h"
 #include "features/training/zone_revisions/zone_resolver.h"
 #include "features/training/zone_revisions/zone_revision_repository.h"
@@ -34,6 +36,8 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <algorithm>
+#include <iterator>
 #include <typeindex>
 
 namespace tavrolo::shell {
@@ -60,6 +64,43 @@ std::vector<Key> earlyKeys()
             keyOf<platform::PreferencesStore>()};
 }
 
+struct RegistrationRow
+{
+    /// The row of the start-up registration table.
+    int row;
+    Key key;
+};
+
+// The start-up registration table, in its order; rows of services this application does not
+// have are left out, as is row 3 (a plain HTTP client only where the entry registered none).
+std::vector<RegistrationRow> registrationTable()
+{
+    return {
+        {1, keyOf<training::UuidGenerator>()},
+        {5, keyOf<settings::AbstractSettingsRepository>()},
+        {45, keyOf<settings::AbstractAthleteSettingsRepository>()},
+        {49, keyOf<metric_query::MetricQueryCache>()},
+        {60, keyOf<race::RaceResultsRepository>()},
+        {62, keyOf<zone_revisions::ZoneRevisionRepository>()},
+        {63, keyOf<zone_revisions::ZoneRevisionService>()},
+        {64, keyOf<zone_revisions::ZoneResolver>()},
+        {65, keyOf<training::SaveTrainingSessionUseCase>()},
+        {77, keyOf<metric_query_engine::MetricValueSuggestionsProvider>()},
+        {91, keyOf<http::HttpLogsController>()},
+    };
+}
+
+// Registered at start-up besides the table: what the training feature adds for its readers
+// and analyses.
+std::vector<Key> trainingServiceKeys()
+{
+    return {keyOf<training::ZoneRevisionLookup>(),
+            keyOf<metric_query_engine::OptimalHrZoneSource>(),
+            keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("training")),
+            keyOf<training::ThresholdChangeNotifier>(),
+            keyOf<training::AbstractSessionMetricSteps>()};
+}
+
 class AppInitializerTest : public testing::StartupTest
 {
 protected:
@@ -74,30 +115,41 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
 {
     const AppInitializationData data = run();
 
-    std::vector<Key> expected = earlyKeys();
-    expected.insert(expected.end(),
-                    {keyOf<database::TavroloDatabase>(),
-                     keyOf<samplestore::AbstractDuckDbService>(),
-                     keyOf<runtime::WorkerPool>(),
-                     keyOf<settings::AbstractSettingsRepository>(),
-                     keyOf<settings::AbstractAthleteSettingsRepository>(),
-                     keyOf<training::AbstractAthleteSettingsRepository>(),
-                     keyOf<metric_query::MetricQueryCache>(),
-                     keyOf<zone_revisions::ZoneRevisionRepository>(),
-                     keyOf<zone_revisions::ZoneRevisionService>(),
-                     keyOf<zone_revisions::ZoneResolver>(),
-                     keyOf<race::RaceResultsRepository>(),
-                     keyOf<metric_query_engine::OptimalHrZoneSource>(),
-                     keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("training")),
-                     keyOf<training::UuidGenerator>(),
-                     keyOf<training::ThresholdChangeNotifier>(),
-                     keyOf<training::AbstractSessionMetricSteps>(),
-                     keyOf<training::SaveTrainingSessionUseCase>(),
-                     keyOf<http::HttpLogsController>(),
-                     keyOf<settings::SettingsNotifier>(),
-                     keyOf<user_themes::TavroloThemeNotifier>(),
-                     keyOf<authentication::AuthNotifier>()});
-    EXPECT_EQ(ServiceRegistry::instance().keys(), expected);
+    const std::vector<Key> keys = ServiceRegistry::instance().keys();
+    std::vector<Key> start = earlyKeys();
+    start.insert(start.end(),
+                 {keyOf<database::TavroloDatabase>(),
+                  keyOf<samplestore::AbstractDuckDbService>(),
+                  keyOf<runtime::WorkerPool>()});
+    ASSERT_GE(keys.size(), start.size());
+    EXPECT_EQ(std::vector<Key>(keys.begin(), keys.begin() + std::ssize(start)), start);
+    // The first registration of the dependencies is the table's first row.
+    ASSERT_GT(keys.size(), start.size());
+    EXPECT_EQ(keys[start.size()], registrationTable().front().key);
+
+    std::vector<Key> tableKeys;
+    for (const RegistrationRow &row : registrationTable()) {
+        SCOPED_TRACE(row.row);
+        EXPECT_NE(std::ranges::find(keys, row.key), keys.end());
+        tableKeys.push_back(row.key);
+    }
+    std::vector<Key> registeredTableKeys;
+    std::ranges::copy_if(keys, std::back_inserter(registeredTableKeys), [&](const Key &key) {
+        return std::ranges::find(tableKeys, key) != tableKeys.end();
+    });
+    EXPECT_EQ(registeredTableKeys, tableKeys);
+    for (const Key &key : trainingServiceKeys()) {
+        EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
+    }
+    // The notifiers the start-up loads after the dependencies come last.
+    EXPECT_EQ(std::vector<Key>(keys.end() - 3, keys.end()),
+              (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
+                                keyOf<user_themes::TavroloThemeNotifier>(),
+                                keyOf<authentication::AuthNotifier>()}));
+    EXPECT_NE(
+        ServiceRegistry::instance().find<metric_query_engine::MetricValueSuggestionsProvider>(),
+        nullptr);
+    EXPECT_NE(ServiceRegistry::instance().find<training::ZoneRevisionLookup>(), nullptr);
     EXPECT_FALSE(data.usesDefaults);
     ASSERT_NE(data.authNotifier, nullptr);
     EXPECT_EQ(ServiceRegistry::instance().find<authentication::AuthNotifier>(), data.authNotifier);
@@ -152,9 +204,10 @@ TEST_F(AppInitializerTest, DependenciesKeepARegisteredHttpClientAndAddAPlainOneO
     registry.put<platform::PreferencesStore>(preferences);
     registry.put<database::TavroloDatabase>(std::make_shared<database::TavroloDatabase>());
     tavrolo::testing::awaitTask(initializeDependencies(registry));
+    // After the UUID generator of the first row.
     const auto keys = registry.keys();
-    ASSERT_GE(keys.size(), 3u);
-    EXPECT_EQ(keys[2], keyOf<http::HttpClient>());
+    ASSERT_GE(keys.size(), 4u);
+    EXPECT_EQ(keys[3], keyOf<http::HttpClient>());
     EXPECT_FALSE(registry.find<http::HttpClient>()->options().baseUrl.isValid());
 }
 
@@ -167,6 +220,7 @@ TEST_F(AppInitializerTest, DependenciesFailWithoutADatabaseAndKeepEarlierRegistr
                  runtime::ServiceNotFound);
     EXPECT_EQ(registry.keys(),
               std::vector<Key>({keyOf<platform::PreferencesStore>(),
+                                keyOf<training::UuidGenerator>(),
                                 keyOf<http::HttpClient>(),
                                 keyOf<settings::AbstractSettingsRepository>()}));
 }

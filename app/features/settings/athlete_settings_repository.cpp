@@ -6,6 +6,7 @@
 #include "data/database/session.h"
 #include "data/database/settings_row.h"
 #include "data/database/tavrolo_database.h"
+#include "features/settings/internal/zone_json.h"
 
 #include <array>
 #include <utility>
@@ -21,42 +22,72 @@ constexpr std::array<std::pair<SpeedUnit, const char *>, 2> speedUnitNames{{
     {SpeedUnit::miles, "miles"},
 }};
 
-QString nameOf(SpeedUnit unit)
+constexpr std::array<std::pair<AthleteGender, const char *>, 3> genderNames{{
+    {AthleteGender::male, "male"},
+    {AthleteGender::female, "female"},
+    {AthleteGender::other, "other"},
+}};
+
+template<typename Enum, std::size_t N>
+QString nameIn(const std::array<std::pair<Enum, const char *>, N> &names, Enum value)
 {
-    for (const auto &[candidate, name] : speedUnitNames) {
-        if (candidate == unit)
+    for (const auto &[candidate, name] : names) {
+        if (candidate == value)
             return QString::fromLatin1(name);
     }
-    return QString::fromLatin1(speedUnitNames.front().second);
+    return QString::fromLatin1(names.front().second);
 }
 
-// An unknown unit reads as the default one.
-SpeedUnit speedUnitNamed(const QString &name)
+// An unknown name reads as the first (default) value.
+template<typename Enum, std::size_t N>
+Enum valueNamed(const std::array<std::pair<Enum, const char *>, N> &names, const QString &name)
 {
-    for (const auto &[unit, candidate] : speedUnitNames) {
+    for (const auto &[value, candidate] : names) {
         if (name == QLatin1String(candidate))
-            return unit;
+            return value;
     }
-    return SpeedUnit::meters;
+    return names.front().first;
 }
 
 AthleteSettings fromRow(const AthleteSettingsEntity &row)
 {
-    return {.maxHeartRate = row.maxHeartRate,
+    return {.heartRateZones = heartRateZonesFromJson(row.heartRateZonesJson),
+            .paceZones = paceZonesFromJson(row.paceZonesJson),
+            .powerZones = powerZonesFromJson(row.powerZonesJson),
+            .maxHeartRate = row.maxHeartRate,
             .ftp = row.ftp,
             .weightKg = row.weightKg,
-            .speedUnit = speedUnitNamed(row.speedUnit),
-            .onboardingCompleted = row.onboardingCompleted};
+            .speedUnit = valueNamed(speedUnitNames, row.speedUnit),
+            .onboardingCompleted = row.onboardingCompleted,
+            .ftpa = row.ftpa,
+            .lthr = row.lthr,
+            .vo2max = row.vo2max,
+            .gender = valueNamed(genderNames, row.gender),
+            .restingHeartRate = row.restingHeartRate};
 }
 
-// A first save has no zones to keep: they are stored as empty lists and maps, which the
-// athlete settings read as "no zones".
+// Every value the settings model; the other columns of the row stay as they are.
+void writeInto(AthleteSettingsEntity &row, const AthleteSettings &settings)
+{
+    row.heartRateZonesJson = toJson(settings.heartRateZones);
+    row.paceZonesJson = toJson(settings.paceZones);
+    row.powerZonesJson = toJson(settings.powerZones);
+    row.maxHeartRate = settings.maxHeartRate;
+    row.ftp = settings.ftp;
+    row.weightKg = settings.weightKg;
+    row.speedUnit = nameIn(speedUnitNames, settings.speedUnit);
+    row.onboardingCompleted = settings.onboardingCompleted;
+    row.ftpa = settings.ftpa;
+    row.lthr = settings.lthr;
+    row.vo2max = settings.vo2max;
+    row.gender = nameIn(genderNames, settings.gender);
+    row.restingHeartRate = settings.restingHeartRate;
+}
+
+// A first save has no sport-specific zones to keep: they are stored as empty maps.
 AthleteSettingsEntity newRow()
 {
     AthleteSettingsEntity row;
-    row.heartRateZonesJson = QStringLiteral("[]");
-    row.paceZonesJson = QStringLiteral("[]");
-    row.powerZonesJson = QStringLiteral("[]");
     row.sessionSpecificHeartRateZonesJson = QStringLiteral("{}");
     row.sessionSpecificPaceZonesJson = QStringLiteral("{}");
     row.sessionSpecificPowerZonesJson = QStringLiteral("{}");
@@ -91,15 +122,19 @@ struct WriteSettings
     {
         AthleteSettingsEntity row =
             session.selectFirst<AthleteSettingsEntities>(defaultRow()).value_or(newRow());
-        row.maxHeartRate = settings.maxHeartRate;
-        row.ftp = settings.ftp;
-        row.weightKg = settings.weightKg;
-        row.speedUnit = nameOf(settings.speedUnit);
-        row.onboardingCompleted = settings.onboardingCompleted;
+        writeInto(row, settings);
         return fromRow(database::SaveSettingsRow<AthleteSettingsEntities>{row, now}(session));
     }
 };
 } // namespace
+
+QCoro::Task<AthleteSettings> AbstractAthleteSettingsRepository::loadAthleteSettings()
+{
+    std::optional<AthleteSettings> stored = co_await getSettings();
+    if (!stored)
+        co_return AthleteSettings::defaultSettings();
+    co_return std::move(*stored);
+}
 
 SqliteAthleteSettingsRepository::SqliteAthleteSettingsRepository(
     std::shared_ptr<database::TavroloDatabase> database)

@@ -19,14 +19,18 @@ class AbstractAthleteSettingsRepository
 public:
     virtual ~AbstractAthleteSettingsRepository() = default;
 
-    /// The stored settings; nothing when none were ever saved.
+    /// The stored settings; nothing when none were ever saved. Throws when the stored row
+    /// cannot be read.
     virtual QCoro::Task<std::optional<AthleteSettings>> getSettings() = 0;
+    /// The stored settings, or the defaults when none were ever saved.
+    QCoro::Task<AthleteSettings> loadAthleteSettings();
     /// Saves the settings and returns them as stored.
     virtual QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) = 0;
 };
 
-/// The one "default" row of the `athlete_settings` table. A save rewrites the values this type
-/// knows and keeps every other column of the stored row (zones, profile, load metrics).
+/// The one "default" row of the `athlete_settings` table. A save rewrites the values the
+/// settings model and keeps every other column of the stored row (sport-specific zones,
+/// height, birth year, load metrics).
 class SqliteAthleteSettingsRepository final : public AbstractAthleteSettingsRepository
 {
 public:

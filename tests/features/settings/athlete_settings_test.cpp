@@ -64,37 +64,147 @@ TEST_F(AthleteSettingsRepositoryTest, NothingIsStoredUntilTheFirstSave)
     EXPECT_EQ(saved.speedUnit, SpeedUnit::miles);
 }
 
-TEST_F(AthleteSettingsRepositoryTest, ASaveKeepsTheColumnsItDoesNotKnow)
+database::AthleteSettingsEntity storedRow()
 {
     database::AthleteSettingsEntity row;
-    row.heartRateZonesJson = QStringLiteral(R"([{"name":"Zone 1"}])");
-    row.paceZonesJson = QStringLiteral("[]");
-    row.powerZonesJson = QStringLiteral("[]");
-    row.maxHeartRate = 180;
-    row.ftp = 250;
-    row.weightKg = 70;
+    row.heartRateZonesJson =
+        QStringLiteral(R"([{"name":"Easy","lowerBound":0,"upperBound":140,"color":1},)"
+                       R"({"name":"Hard","lowerBound":141,"upperBound":200}])");
+    row.paceZonesJson = QStringLiteral(R"([{"name":"Slow","lowerBound":6.5,"upperBound":5}])");
+    row.powerZonesJson = QStringLiteral(R"([{"name":"Z1","upperBound":60,"color":2}])");
+    row.maxHeartRate = 200;
+    row.ftp = 280;
+    row.weightKg = 61;
     row.speedUnit = QStringLiteral("furlongs");
     row.sessionSpecificHeartRateZonesJson = QStringLiteral("{}");
     row.sessionSpecificPaceZonesJson = QStringLiteral("{}");
-    row.sessionSpecificPowerZonesJson = QStringLiteral("{}");
+    row.sessionSpecificPowerZonesJson = QStringLiteral(R"({"cycling":[]})");
     row.gender = QStringLiteral("female");
+    row.ftpa = 270;
     row.lthr = 165;
+    row.vo2max = 52.5;
+    row.restingHeartRate = 48;
+    row.heightCm = 170;
+    row.birthYear = 1990;
+    row.acuteLoadMetric = QStringLiteral("trimp");
+    return row;
+}
+
+TEST_F(AthleteSettingsRepositoryTest, ReadsEveryValueOfTheStoredRow)
+{
     const common::DateTime created = common::DateTime::fromSecondsSinceEpoch(1'700'000'000);
     awaitTask(database->transaction(
-        database::SaveSettingsRow<database::AthleteSettingsEntities>{row, created}));
+        database::SaveSettingsRow<database::AthleteSettingsEntities>{storedRow(), created}));
 
-    // An unknown unit reads as the default one.
-    EXPECT_EQ(awaitTask(repository->getSettings())->speedUnit, SpeedUnit::meters);
-    awaitTask(repository->saveSettings({.ftp = 270}));
+    const AthleteSettings expected{
+        .heartRateZones = {{QStringLiteral("Easy"), 0, 140, 1},
+                           {QStringLiteral("Hard"), 141, 200, heartRateZoneColor}},
+        .paceZones = {{QStringLiteral("Slow"), 6.5, 5.0, paceZoneColor}},
+        .powerZones = {{QStringLiteral("Z1"), 0.0, 60.0, 2}},
+        .maxHeartRate = 200,
+        .ftp = 280,
+        .weightKg = 61,
+        // An unknown unit reads as the default one.
+        .speedUnit = SpeedUnit::meters,
+        .ftpa = 270,
+        .lthr = 165,
+        .vo2max = 52.5,
+        .gender = AthleteGender::female,
+        .restingHeartRate = 48};
+    EXPECT_EQ(awaitTask(repository->getSettings()), expected);
+    EXPECT_EQ(awaitTask(repository->loadAthleteSettings()), expected);
+}
+
+TEST_F(AthleteSettingsRepositoryTest, ASaveWritesEveryValueAndKeepsTheOtherColumns)
+{
+    const common::DateTime created = common::DateTime::fromSecondsSinceEpoch(1'700'000'000);
+    awaitTask(database->transaction(
+        database::SaveSettingsRow<database::AthleteSettingsEntities>{storedRow(), created}));
+
+    AthleteSettings changed = *awaitTask(repository->getSettings());
+    changed.ftp = 290;
+    changed.lthr.reset();
+    changed.gender = AthleteGender::other;
+    changed.paceZones = defaultPaceZones(SpeedUnit::miles);
+    EXPECT_EQ(awaitTask(repository->saveSettings(changed)), changed);
+    EXPECT_EQ(awaitTask(repository->getSettings()), changed);
 
     const auto stored = awaitTask(database->selectFirst(database::AthleteSettingsEntitiesTable{}));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->ftp, 270);
-    EXPECT_EQ(stored->speedUnit, QStringLiteral("meters"));
-    EXPECT_EQ(stored->heartRateZonesJson, row.heartRateZonesJson);
-    EXPECT_EQ(stored->gender, QStringLiteral("female"));
-    EXPECT_EQ(stored->lthr, 165);
+    EXPECT_EQ(stored->gender, QStringLiteral("other"));
+    EXPECT_EQ(stored->lthr, std::nullopt);
+    EXPECT_EQ(stored->heightCm, 170);
+    EXPECT_EQ(stored->birthYear, 1990);
+    EXPECT_EQ(stored->acuteLoadMetric, QStringLiteral("trimp"));
+    EXPECT_EQ(stored->sessionSpecificPowerZonesJson, QStringLiteral(R"({"cycling":[]})"));
     EXPECT_EQ(stored->createdAt, created);
+}
+
+TEST_F(AthleteSettingsRepositoryTest, NothingStoredGivesTheDefaultZonesAndThresholds)
+{
+    const AthleteSettings loaded = awaitTask(repository->loadAthleteSettings());
+    EXPECT_EQ(loaded, AthleteSettings::defaultSettings());
+    ASSERT_EQ(loaded.heartRateZones.size(), 5u);
+    EXPECT_EQ(loaded.heartRateZones.back(),
+              (HeartRateZone{QStringLiteral("Zone 5"), 172, 180, heartRateZoneColor}));
+    ASSERT_EQ(loaded.paceZones.size(), 5u);
+    EXPECT_EQ(loaded.paceZones.back().lowerBound, 3.45);
+    EXPECT_EQ(loaded.paceZones.back().upperBound, 0.1);
+    EXPECT_EQ(defaultPaceZones(SpeedUnit::miles).front().upperBound, 12.83);
+    ASSERT_EQ(loaded.powerZones.size(), 8u);
+    EXPECT_EQ(loaded.powerZones.back().name, QStringLiteral("SS Sweet Spot"));
+    EXPECT_EQ(loaded.ftp, 250);
+    EXPECT_EQ(loaded.maxHeartRate, 180);
+    EXPECT_EQ(loaded.gender, AthleteGender::male);
+    EXPECT_EQ(loaded.ftpa, std::nullopt);
+
+    // A first save stores the zones it was given.
+    awaitTask(repository->saveSettings(loaded));
+    EXPECT_EQ(awaitTask(repository->getSettings()), loaded);
+}
+
+TEST_F(AthleteSettingsRepositoryTest, UnreadableStoredZonesFailTheReadWithTheirKind)
+{
+    const struct
+    {
+        const char *column;
+        QString database::AthleteSettingsEntity::*member;
+        QString text;
+        const char *message;
+    } cases[] = {
+        {"not JSON",
+         &database::AthleteSettingsEntity::heartRateZonesJson,
+         QStringLiteral("[{"),
+         "heart-rate"},
+        {"whole bounds",
+         &database::AthleteSettingsEntity::heartRateZonesJson,
+         QStringLiteral(R"([{"name":"Z","lowerBound":1.5,"upperBound":2}])"),
+         "heart-rate"},
+        {"no name",
+         &database::AthleteSettingsEntity::paceZonesJson,
+         QStringLiteral(R"([{"lowerBound":1}])"),
+         "pace"},
+        {"not a list",
+         &database::AthleteSettingsEntity::powerZonesJson,
+         QStringLiteral(R"({})"),
+         "power"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        database::AthleteSettingsEntity row = storedRow();
+        row.*c.member = c.text;
+        awaitTask(
+            database->transaction(database::SaveSettingsRow<database::AthleteSettingsEntities>{
+                row, common::DateTime::now()}));
+        try {
+            (void)awaitTask(repository->getSettings());
+            ADD_FAILURE() << "read an unreadable row";
+        } catch (const std::runtime_error &error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QLatin1String(c.message)))
+                << error.what();
+        }
+    }
 }
 
 TEST_F(AthleteSettingsRepositoryTest, TheNotifierLoadsTheStoredSettingsOnce)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/result.h"
+#include "features/training/data/athlete_settings.h"
 #include "features/training/model/training_session.h"
 
 #include <QString>
@@ -27,7 +28,6 @@ class AbstractDuckDbService;
 namespace tavrolo::training {
 
 class AbstractSessionMetricSteps;
-struct AthleteSettings;
 
 struct SaveTrainingSessionParams
 {

@@ -2,9 +2,9 @@
 
 #include "features/training/data/entity/summary_columns.h"
 #include "features/training/data/read_values.h"
-#include "features/training/data/zone_durations.h"
 #include "features/training/model/number_list.h"
 #include "features/training/model/training_units.h"
+#include "features/training/zones/zone_series.h"
 #include "logging/log_manager.h"
 
 #include <algorithm>
@@ -214,18 +214,8 @@ void setZoneTimes(const ReadSettings &settings,
 {
     const auto hrZones = settings.heartRateZones;
     const auto paceZones = settings.paceZones;
-    std::vector<common::Microseconds> hrTimes;
-    if (!hr.isEmpty() && !hrZones.empty()) {
-        hrTimes = accumulateZoneTimes(hr, hrZones.size(), [hrZones](double value) {
-            return heartRateZoneIndex(hrZones, value);
-        });
-    }
-    std::vector<common::Microseconds> paceTimes;
-    if (!pace.isEmpty() && !paceZones.empty()) {
-        paceTimes = accumulateZoneTimes(pace, paceZones.size(), [paceZones](double value) {
-            return paceZoneIndex(paceZones, value);
-        });
-    }
+    const std::vector<common::Microseconds> hrTimes = zones::heartRateZoneTimes(hr, hrZones);
+    const std::vector<common::Microseconds> paceTimes = zones::paceZoneTimes(pace, paceZones);
     lap.hrDurationInZones = zoneTimes(hrZones, hrTimes);
     lap.paceDurationInZones = zoneTimes(paceZones, paceTimes);
 }

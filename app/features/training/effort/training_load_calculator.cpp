@@ -100,11 +100,11 @@ struct RollingFourthPowers
 TrimpCoefficients TrimpCoefficients::forGender(AthleteGender gender)
 {
     switch (gender) {
-    case AthleteGender::Male:
+    case AthleteGender::male:
         return {0.64, 1.92};
-    case AthleteGender::Female:
+    case AthleteGender::female:
         return {1.09, 1.67};
-    case AthleteGender::Other:
+    case AthleteGender::other:
         break;
     }
     return {0.865, 1.795};

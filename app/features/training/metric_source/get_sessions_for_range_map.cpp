@@ -6,11 +6,11 @@
 #include "features/training/data/queries/get_training_samples.h"
 #include "features/training/data/queries/session_rows.h"
 #include "features/training/data/session_column_mapping.h"
-#include "features/training/data/zone_durations.h"
 #include "features/training/data/zone_sources.h"
 #include "features/training/model/number_list.h"
 #include "features/training/model/training_units.h"
 #include "features/training/split_analysis/split_analysis_repository.h"
+#include "features/training/zones/zone_series.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 
@@ -264,7 +264,7 @@ void addSampleValues(Row &map, const QString &id, const QString &revisionId, con
     if (needs.heartRate && !s.hrSamples().isEmpty()) {
         if (!hrZones.empty()) {
             putZoneSeconds(
-                map, "training.hr_zone_", calculateHrZoneDurations(s.hrSamples(), hrZones));
+                map, "training.hr_zone_", zones::heartRateZoneSeconds(s.hrSamples(), hrZones));
         }
         const auto values = s.hrSamples().values();
         map.set(QStringLiteral("training.hr_min"), *std::min_element(values.begin(), values.end()));
@@ -280,10 +280,10 @@ void addSampleValues(Row &map, const QString &id, const QString &revisionId, con
             map.set(QStringLiteral("training.pace_max"), slowest);
         }
         if (!paceZones.empty()) {
-            putZoneSeconds(
-                map,
-                "training.pace_zone_",
-                calculatePaceZoneDurations(s.speedSamples(), paceZones, c.settings.usesMiles()));
+            putZoneSeconds(map,
+                           "training.pace_zone_",
+                           zones::paceZoneSecondsFromSpeeds(
+                               s.speedSamples(), paceZones, c.settings.usesMiles()));
         }
     }
     if (needs.position && !s.positionSamples().isEmpty()) {
@@ -299,7 +299,7 @@ void addSampleValues(Row &map, const QString &id, const QString &revisionId, con
     if (needs.power && !s.powerSamples().isEmpty() && !powerZones.empty()) {
         putZoneSeconds(map,
                        "training.power_zone_",
-                       calculatePowerZoneDurations(s.powerSamples(), powerZones, ftp));
+                       zones::powerZoneSeconds(s.powerSamples(), powerZones, ftp));
     }
     for (const QString &metric : c.plan.requested) {
         if (auto list = sampleVariable(metric, s)) {

@@ -18,7 +18,8 @@ std::optional<XmlElement> firstActivity(const XmlElement &root)
     return root.path({u"Activities", u"Activity"});
 }
 
-TcxResult<std::vector<Lap>> readLaps(const XmlElement &activity)
+// TCX laps carry no sport of their own: each takes the activity's, by which it is scored.
+TcxResult<std::vector<Lap>> readLaps(const XmlElement &activity, const QString &sport)
 {
     std::vector<Lap> laps;
     for (const XmlElement &element : activity.children()) {
@@ -41,6 +42,7 @@ TcxResult<std::vector<Lap>> readLaps(const XmlElement &activity)
     for (Lap &lap : laps) {
         training::LapFields fields = lap.fields();
         fields.subSessionId = subSessionId;
+        fields.type = sport;
         lap = Lap(std::move(fields));
     }
     return laps;
@@ -117,7 +119,7 @@ ParseTcxResult parseTcx(const QByteArray &bytes)
         return common::Failure{missingElement(QStringLiteral("Activities without an Activity"))};
     }
     const QString sport = activity->attribute(u"Sport").value_or(QString());
-    auto laps = readLaps(*activity);
+    auto laps = readLaps(*activity, sport);
     if (!laps) {
         return common::Failure{laps.error()};
     }

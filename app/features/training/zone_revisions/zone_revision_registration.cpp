@@ -3,6 +3,7 @@
 #include "data/database/tavrolo_database.h"
 #include "features/training/zone_revisions/sqlite_zone_revision_repository.h"
 #include "features/training/zone_revisions/zone_resolver.h"
+#include "features/training/zone_revisions/zone_revision_lookup.h"
 #include "features/training/zone_revisions/zone_revision_service.h"
 #include "runtime/service_registry.h"
 
@@ -18,6 +19,11 @@ void registerZoneRevisionServices(runtime::ServiceRegistry &registry)
         return std::make_shared<ZoneRevisionService>(registry.find<ZoneRevisionRepository>());
     });
     registry.lazyPut<ZoneResolver>([] { return std::make_shared<ZoneResolver>(); });
+    // The session readers reach the stored revisions through the lookup they define.
+    registry.lazyPut<training::ZoneRevisionLookup>([&registry] {
+        return std::make_shared<RepositoryZoneRevisionLookup>(
+            registry.find<ZoneRevisionRepository>());
+    });
 }
 
 } // namespace tavrolo::zone_revisions

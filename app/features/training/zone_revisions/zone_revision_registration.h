@@ -6,8 +6,9 @@ class ServiceRegistry;
 
 namespace tavrolo::zone_revisions {
 
-/// Registers ZoneRevisionRepository (over the registered database), ZoneRevisionService and
-/// ZoneResolver, each created at its first lookup.
+/// Registers ZoneRevisionRepository (over the registered database), ZoneRevisionService,
+/// ZoneResolver and the session readers' ZoneRevisionLookup over the repository, each created
+/// at its first lookup.
 void registerZoneRevisionServices(runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::zone_revisions

@@ -21,7 +21,7 @@ std::int64_t wholeSeconds(common::Microseconds duration)
 
 CumulativeZoneTimeData
 HRZoneTimeCalculator::accumulate(const training::IntSeries &heartRates,
-                                 std::span<const training::HeartRateZone> zones,
+                                 std::span<const settings::HeartRateZone> zones,
                                  const common::DateTime &fallbackStart)
 {
     CumulativeZoneTimeData data;

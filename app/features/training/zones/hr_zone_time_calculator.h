@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "features/training/data/athlete_settings.h"
+#include "features/settings/athlete_settings.h"
 #include "features/training/model/time_series.h"
 
 #include <map>
@@ -25,7 +25,7 @@ struct CumulativeZoneTimeData
     /// Zone index (from 0) → its points; every zone has the same number of points.
     std::map<int, std::vector<CumulativeZoneTimePoint>> points;
     common::DateTime startTime;
-    std::vector<training::HeartRateZone> zones;
+    std::vector<settings::HeartRateZone> zones;
 };
 
 /// Cumulative time in each heart-rate zone of one session, as chart points.
@@ -36,7 +36,7 @@ public:
     /// and at the last sample. Without samples or zones: no points and `fallbackStart`.
     [[nodiscard]] static CumulativeZoneTimeData
     accumulate(const training::IntSeries &heartRates,
-               std::span<const training::HeartRateZone> zones,
+               std::span<const settings::HeartRateZone> zones,
                const common::DateTime &fallbackStart);
 };
 

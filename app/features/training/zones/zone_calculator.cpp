@@ -1,16 +1,15 @@
 #include "features/training/zones/zone_calculator.h"
 
 #include "features/training/zones/zone_distribution.h"
+#include "features/training/zones/zone_series.h"
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace tavrolo::zones {
 
 namespace {
 
-constexpr double kilometresPerMile = 1.60934;
 // Epoch milliseconds beyond this are out of the date-time range (±100,000,000 days).
 constexpr qint64 maxEpochMillis = 8'640'000'000'000'000;
 
@@ -37,19 +36,6 @@ std::optional<ZoneSample> readSample(const ZoneInputSample &sample, ValueKind ki
         return std::nullopt;
     }
     return ZoneSample{*timestamp, value->get<double>()};
-}
-
-template<typename Zone>
-std::vector<ZoneBoundary> boundariesOf(std::span<const Zone> zones)
-{
-    std::vector<ZoneBoundary> boundaries;
-    boundaries.reserve(zones.size());
-    for (std::size_t i = 0; i < zones.size(); ++i) {
-        boundaries.push_back({static_cast<int>(i),
-                              static_cast<double>(zones[i].lowerBound),
-                              static_cast<double>(zones[i].upperBound)});
-    }
-    return boundaries;
 }
 
 template<typename Zone, typename Convert>
@@ -86,34 +72,29 @@ common::Result<common::DateTime, QString> parseZoneTimestamp(const QString &text
 }
 
 std::vector<std::int64_t> calculateHrZoneDurations(std::span<const ZoneInputSample> samples,
-                                                   std::span<const training::HeartRateZone> zones)
+                                                   std::span<const settings::HeartRateZone> zones)
 {
     return zoneSeconds(samples, zones, ValueKind::Integer, [](double hr) { return hr; });
 }
 
 std::vector<std::int64_t> calculatePaceZoneDurations(std::span<const ZoneInputSample> samples,
-                                                     std::span<const training::PaceZone> zones,
+                                                     std::span<const settings::PaceZone> zones,
                                                      bool useMiles)
 {
     return zoneSeconds(samples, zones, ValueKind::Number, [useMiles](double speed) {
-        // Standing still has no pace: as pace 0 it would count for the fastest zone.
-        if (!(speed > 0.0)) {
-            return std::numeric_limits<double>::quiet_NaN();
-        }
-        const double minutesPerKilometre = 1000.0 / speed / 60.0;
-        return useMiles ? minutesPerKilometre * kilometresPerMile : minutesPerKilometre;
+        return paceMinutesOfSpeed(speed, useMiles);
     });
 }
 
 std::vector<std::int64_t> calculatePowerZoneDurations(std::span<const ZoneInputSample> samples,
-                                                      std::span<const training::PowerZone> zones,
+                                                      std::span<const settings::PowerZone> zones,
                                                       std::int64_t ftp)
 {
     if (ftp <= 0) {
         return std::vector<std::int64_t>(zones.size(), 0);
     }
     return zoneSeconds(samples, zones, ValueKind::Number, [ftp](double watts) {
-        return watts / static_cast<double>(ftp) * 100.0;
+        return percentOfFtp(watts, ftp);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/date_time.h"
 #include "common/result.h"
-#include "features/training/data/athlete_settings.h"
+#include "features/settings/athlete_settings.h"
 
 #include <QString>
 
@@ -28,17 +28,17 @@ using ZoneInputSample = nlohmann::ordered_json;
 /// Values are integer beats per minute.
 [[nodiscard]] std::vector<std::int64_t>
 calculateHrZoneDurations(std::span<const ZoneInputSample> samples,
-                         std::span<const training::HeartRateZone> zones);
+                         std::span<const settings::HeartRateZone> zones);
 /// Values are speeds in metres per second; zones are minutes per kilometre, or per mile when
 /// `useMiles` is set. A sample without movement counts for no zone.
 [[nodiscard]] std::vector<std::int64_t>
 calculatePaceZoneDurations(std::span<const ZoneInputSample> samples,
-                           std::span<const training::PaceZone> zones,
+                           std::span<const settings::PaceZone> zones,
                            bool useMiles);
 /// Values are watts; zones are percent of `ftp`. An FTP of 0 or less gives zeros.
 [[nodiscard]] std::vector<std::int64_t>
 calculatePowerZoneDurations(std::span<const ZoneInputSample> samples,
-                            std::span<const training::PowerZone> zones,
+                            std::span<const settings::PowerZone> zones,
                             std::int64_t ftp);
 
 } // namespace tavrolo::zones

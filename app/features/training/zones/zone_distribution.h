@@ -24,6 +24,20 @@ struct ZoneBoundary
     double upperBound = 0.0;
 };
 
+/// One boundary per zone, in list order, with the zone's position as index.
+template<typename Zone>
+[[nodiscard]] std::vector<ZoneBoundary> boundariesOf(std::span<const Zone> zones)
+{
+    std::vector<ZoneBoundary> boundaries;
+    boundaries.reserve(zones.size());
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        boundaries.push_back({static_cast<int>(i),
+                              static_cast<double>(zones[i].lowerBound),
+                              static_cast<double>(zones[i].upperBound)});
+    }
+    return boundaries;
+}
+
 /// Zone index → time spent in it.
 using ZoneDurations = std::map<int, common::Microseconds>;
 

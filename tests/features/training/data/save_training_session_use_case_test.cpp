@@ -106,11 +106,16 @@ public:
         : m_calls(calls)
     {}
 
-    QCoro::Task<AthleteSettings> loadAthleteSettings() override
+    QCoro::Task<std::optional<AthleteSettings>> getSettings() override
     {
         m_calls.record("settings", Failing::Settings);
         AthleteSettings settings;
         settings.ftp = 321;
+        co_return settings;
+    }
+
+    QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
+    {
         co_return settings;
     }
 

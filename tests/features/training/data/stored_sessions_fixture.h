@@ -23,7 +23,17 @@ public:
         : m_settings(std::move(settings))
     {}
 
-    QCoro::Task<AthleteSettings> loadAthleteSettings() override { co_return m_settings; }
+    // A copy: the member stays for the next read.
+    QCoro::Task<std::optional<AthleteSettings>> getSettings() override
+    {
+        co_return std::optional<AthleteSettings>(m_settings);
+    }
+
+    QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
+    {
+        m_settings = settings;
+        co_return settings;
+    }
 
 private:
     AthleteSettings m_settings;

@@ -30,7 +30,7 @@ TEST(TrainingLoadCalculatorTest, TrimpOfOneMinuteAtMaximumIsOneEntryAtTheFirstSa
 {
     const auto heartRate = seriesAt<std::int64_t>({0, 60}, {180, 180});
     const auto series = TrainingLoadCalculator::calculateTRIMP(
-        heartRate, 180, 60, TrimpCoefficients::forGender(AthleteGender::Male));
+        heartRate, 180, 60, TrimpCoefficients::forGender(AthleteGender::male));
     ASSERT_EQ(series.size(), 1U);
     EXPECT_EQ(series.timeAt(0), atSecond(0));
     EXPECT_NEAR(series.valueAt(0), 0.64 * std::exp(1.92), 1e-12);
@@ -45,9 +45,9 @@ TEST(TrainingLoadCalculatorTest, TrimpCoefficientsFollowGender)
         double k;
         double y;
     } cases[] = {
-        {AthleteGender::Male, 0.64, 1.92},
-        {AthleteGender::Female, 1.09, 1.67},
-        {AthleteGender::Other, 0.865, 1.795},
+        {AthleteGender::male, 0.64, 1.92},
+        {AthleteGender::female, 1.09, 1.67},
+        {AthleteGender::other, 0.865, 1.795},
     };
 
     const auto heartRate = seriesAt<std::int64_t>({0, 60}, {190, 190});
@@ -63,7 +63,7 @@ TEST(TrainingLoadCalculatorTest, TrimpOfAnHourAtHalfTheReserve)
 {
     const auto heartRate = constantSeries<std::int64_t>(3601, 1.0, 125);
     const auto series = TrainingLoadCalculator::calculateTRIMP(
-        heartRate, 190, 60, TrimpCoefficients::forGender(AthleteGender::Male));
+        heartRate, 190, 60, TrimpCoefficients::forGender(AthleteGender::male));
     ASSERT_EQ(series.size(), 3600U);
     EXPECT_NEAR(lastValue(series), 50.14, 0.005);
     EXPECT_EQ(series.value(atSecond(3600)), std::nullopt);
@@ -71,7 +71,7 @@ TEST(TrainingLoadCalculatorTest, TrimpOfAnHourAtHalfTheReserve)
 
 TEST(TrainingLoadCalculatorTest, TrimpClampsHeartRateToTheReserveAndAppliesFallbacks)
 {
-    const auto male = TrimpCoefficients::forGender(AthleteGender::Male);
+    const auto male = TrimpCoefficients::forGender(AthleteGender::male);
 
     const struct
     {

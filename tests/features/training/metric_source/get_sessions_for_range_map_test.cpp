@@ -3,6 +3,7 @@
 #include "data/database/devices_table.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "features/training/data/session_column_mapping.h"
+#include "features/training/zones/zone_calculator.h"
 #include "tests/features/training/data/stored_sessions_fixture.h"
 
 namespace tavrolo::training {
@@ -81,7 +82,7 @@ TEST_F(RangeMapTest, MilesConvertDistanceAndSpeed)
         f.speedAvg = 10.0;
     });
     AthleteSettings miles;
-    miles.speedUnit = SpeedUnit::Miles;
+    miles.speedUnit = SpeedUnit::miles;
     useSettings(miles);
     const auto rows = rangeMap({.variables = {QStringLiteral("training.distance"),
                                               QStringLiteral("training.speed_average")}});
@@ -173,6 +174,106 @@ TEST_F(RangeMapTest, SplitsNeedTheSampleStore)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0].value(u"training.tavrolo_split_type").isText());
     EXPECT_TRUE(rows[0].value(u"training.tavrolo_split_difference_percent").isDouble());
+}
+
+// The samples of one recorded minute: the value at 0 s holds for the whole interval.
+struct ZoneCase
+{
+    const char *name;
+    AthleteSettings settings;
+    /// "hr_zone_", "pace_zone_" or "power_zone_".
+    const char *metric;
+    double firstValue;
+    /// Seconds per zone, in zone order.
+    std::vector<std::int64_t> seconds;
+};
+
+std::vector<ZoneCase> zoneCases()
+{
+    AthleteSettings overlapping;
+    // Equal lower bounds: the later zone is the lowest, and a value on that bound is its.
+    overlapping.heartRateZones = {{QStringLiteral("A"), 90, 140}, {QStringLiteral("B"), 90, 100}};
+    return {
+        {"speed 0 counts for no pace zone", {}, "pace_zone_", 0.0, {0, 0, 0, 0, 0}},
+        {"4 m/s is 4:10 min/km, zone 4", {}, "pace_zone_", 4.0, {0, 0, 0, 60, 0}},
+        {"power above the top zone counts for the highest",
+         {},
+         "power_zone_",
+         600.0,
+         {0, 0, 0, 0, 0, 0, 60, 0}},
+        {"power on the sweet-spot overlap counts for the first zone holding it",
+         {},
+         "power_zone_",
+         230.0,
+         {0, 0, 0, 60, 0, 0, 0, 0}},
+        {"heart rate on the upper bound of zone 1", {}, "hr_zone_", 117.0, {60, 0, 0, 0, 0}},
+        {"heart rate on the lower bound of zone 2", {}, "hr_zone_", 118.0, {0, 60, 0, 0, 0}},
+        {"heart rate above the top zone", {}, "hr_zone_", 199.0, {0, 0, 0, 0, 60}},
+        {"heart rate on the shared lower bound", overlapping, "hr_zone_", 90.0, {0, 60}},
+    };
+}
+
+TrainingSession oneMinuteSession(const ZoneCase &c)
+{
+    const std::int64_t start = 0;
+    const std::int64_t end = 60;
+    LapFields lap = testsessions::lap("zone-lap", "zone-sub", start, end).fields();
+    const QLatin1String metric(c.metric);
+    if (metric == QLatin1String("hr_zone_")) {
+        lap.hrSamples = testrows::series<std::int64_t>(
+            {{start, static_cast<std::int64_t>(c.firstValue)}, {end, 100}});
+    } else if (metric == QLatin1String("pace_zone_")) {
+        lap.speedSamples = testrows::series<double>({{start, c.firstValue}, {end, 3.0}});
+    } else {
+        lap.powerSamples = testrows::series<double>({{start, c.firstValue}, {end, 100.0}});
+    }
+    TrainingSessionFields session = testsessions::session("zones").fields();
+    TrainingSubSessionFields sub = testsessions::subSession("zone-sub", start, end, {}).fields();
+    sub.laps = {Lap(std::move(lap))};
+    session.sessions = {TrainingSubSession(std::move(sub))};
+    return TrainingSession(std::move(session));
+}
+
+// What the zones module gives for the same samples.
+std::vector<std::int64_t> zonesModuleSeconds(const ZoneCase &c)
+{
+    const auto sample = [](std::int64_t seconds, auto value) {
+        return zones::ZoneInputSample{
+            {"timestamp", std::to_string((testrows::at(seconds).microsecondsSinceEpoch()) / 1000)},
+            {"value", value}};
+    };
+    const std::string metric(c.metric);
+    if (metric == "hr_zone_") {
+        const std::vector samples{sample(0, static_cast<std::int64_t>(c.firstValue)),
+                                  sample(60, std::int64_t{100})};
+        return zones::calculateHrZoneDurations(samples, c.settings.heartRateZones);
+    }
+    const std::vector samples{sample(0, c.firstValue), sample(60, 3.0)};
+    if (metric == "pace_zone_")
+        return zones::calculatePaceZoneDurations(samples, c.settings.paceZones, false);
+    return zones::calculatePowerZoneDurations(samples, c.settings.powerZones, c.settings.ftp);
+}
+
+TEST_F(RangeMapTest, ZoneTimesAreTheZonesModuleTimes)
+{
+    openSampleStore();
+    for (const ZoneCase &c : zoneCases()) {
+        SCOPED_TRACE(c.name);
+        useSettings(c.settings);
+        save(oneMinuteSession(c));
+        QStringList variables;
+        for (std::size_t zone = 1; zone <= c.seconds.size(); ++zone)
+            variables << QStringLiteral("training.%1%2").arg(QLatin1String(c.metric)).arg(zone);
+        const auto rows = rangeMap({.variables = variables});
+        ASSERT_EQ(rows.size(), 1u);
+        std::vector<std::int64_t> rangeMapSeconds;
+        for (const QString &variable : variables) {
+            const Value seconds = rows[0].value(variable);
+            rangeMapSeconds.push_back(seconds.isInt() ? seconds.toInt() : -1);
+        }
+        EXPECT_EQ(rangeMapSeconds, c.seconds);
+        EXPECT_EQ(zonesModuleSeconds(c), c.seconds);
+    }
 }
 
 TEST(RangeMapColumnsTest, SampleColumnsOfVariables)

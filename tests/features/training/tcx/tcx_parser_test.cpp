@@ -110,7 +110,8 @@ TEST(TcxParserTest, LapsBecomeOneSubSessionWithSharedIds)
     EXPECT_EQ(firstLap.duration(), std::chrono::seconds(3599));
     EXPECT_EQ(firstLap.endTime(), utc(6, 40));
     EXPECT_EQ(firstLap.triggerMethod(), QStringLiteral("Manual"));
-    EXPECT_EQ(firstLap.type(), QString());
+    // Scored by the activity's sport.
+    EXPECT_EQ(firstLap.type(), QStringLiteral("Running"));
     const auto &secondLap = subSession.laps()[1];
     EXPECT_EQ(secondLap.id(), QStringLiteral("1714545900000"));
     EXPECT_EQ(secondLap.subSessionId(), session.id());

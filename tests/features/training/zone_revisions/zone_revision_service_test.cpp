@@ -1,5 +1,6 @@
 #include "features/training/zone_revisions/zone_revision_service.h"
 
+#include "features/training/data/zone_sources.h"
 #include "features/training/zone_revisions/zone_resolver.h"
 #include "features/training/zone_revisions/zone_revision_registration.h"
 #include "runtime/service_registry.h"
@@ -232,6 +233,37 @@ TEST_F(ZoneRevisionServiceTest, RegistrationBuildsEachServiceAtItsFirstLookup)
     EXPECT_TRUE(
         awaitTask(registry.find<ZoneRevisionRepository>()->getRevision(QStringLiteral("r1")))
             .has_value());
+    registry.deleteAll();
+}
+
+TEST_F(ZoneRevisionServiceTest, TheSessionReadersFindStoredRevisionsThroughTheRegisteredLookup)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<database::TavroloDatabase>(m_database);
+    registerZoneRevisionServices(registry);
+    ZoneRevision power = revision("power", day(1), SportType::Cycling, ZoneType::Power);
+    power.zones = {ZoneDefinition{.zoneIndex = 1, .name = QStringLiteral("Z1"), .upperBound = 55}};
+    power.capacities = {CapacityValue{.capacityType = CapacityType::Ftp, .value = 281.5}};
+    ZoneRevision heartRate = revision("hr", day(1));
+    heartRate.zones = {ZoneDefinition{
+        .zoneIndex = 1, .name = QStringLiteral("Easy"), .lowerBound = 99.5, .upperBound = 140}};
+    awaitTask(m_repository.saveRevision(power));
+    awaitTask(m_repository.saveRevision(heartRate));
+
+    const auto lookup = registry.find<training::ZoneRevisionLookup>();
+    const auto resolvedPower = awaitTask(lookup->getRevision(QStringLiteral("power")));
+    ASSERT_TRUE(resolvedPower.has_value());
+    EXPECT_EQ(resolvedPower->zoneType, training::ResolvedZoneType::Power);
+    ASSERT_EQ(resolvedPower->powerZones.size(), 1u);
+    EXPECT_EQ(resolvedPower->powerZones[0].upperBound, 55.0);
+    EXPECT_EQ(resolvedPower->ftp, 282);
+    const auto resolvedHeartRate = awaitTask(lookup->getRevision(QStringLiteral("hr")));
+    ASSERT_TRUE(resolvedHeartRate.has_value());
+    EXPECT_EQ(resolvedHeartRate->zoneType, training::ResolvedZoneType::HeartRate);
+    EXPECT_EQ(resolvedHeartRate->heartRateZones,
+              (std::vector<training::HeartRateZone>{{QStringLiteral("Easy"), 100, 140}}));
+    EXPECT_EQ(resolvedHeartRate->ftp, std::nullopt);
+    EXPECT_EQ(awaitTask(lookup->getRevision(QStringLiteral("nope"))), std::nullopt);
     registry.deleteAll();
 }
 

@@ -6,7 +6,7 @@ namespace tavrolo::zones {
 namespace {
 
 using common::DateTime;
-using training::HeartRateZone;
+using settings::HeartRateZone;
 using training::IntSeries;
 
 const DateTime start = DateTime::utc(2025, 3, 1, 10);

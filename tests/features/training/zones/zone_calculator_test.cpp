@@ -7,9 +7,9 @@ namespace {
 
 using common::DateTime;
 using nlohmann::ordered_json;
-using training::HeartRateZone;
-using training::PaceZone;
-using training::PowerZone;
+using settings::HeartRateZone;
+using settings::PaceZone;
+using settings::PowerZone;
 
 constexpr std::int64_t startMillis = 1'740'823'200'000; // 2025-03-01T10:00:00Z
 
