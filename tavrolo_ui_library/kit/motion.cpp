@@ -18,8 +18,6 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(400), QEasingCurve(QEasingCurve::Linear)};
     case MotionKind::MenuSection:
         return {milliseconds(250), QEasingCurve(QEasingCurve::InOutCubic)};
-    case MotionKind::SheetEntrance:
-        return {milliseconds(300), QEasingCurve(QEasingCurve::OutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

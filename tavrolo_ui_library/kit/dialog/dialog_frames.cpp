@@ -92,14 +92,32 @@ std::function<QRect(const PlacementInput &)> centredPlacement(int minWidth,
     };
 }
 
-std::function<QRect(const PlacementInput &)> bottomPlacement(double maxHeightFraction)
+SizeLimit fixedLimit(int length)
 {
-    return [maxHeightFraction](const PlacementInput &input) {
+    return [length](QSize) { return length; };
+}
+
+SizeLimit fractionOfHeight(double fraction)
+{
+    return [fraction](QSize area) { return static_cast<int>(area.height() * fraction); };
+}
+
+std::function<QRect(const PlacementInput &)> bottomPlacement(SizeLimit maxHeight)
+{
+    return [maxHeight = std::move(maxHeight)](const PlacementInput &input) {
         const int width = input.area.width();
-        const int height = std::min(heightFor(input.surface, width, input.surfaceHint),
-                                    static_cast<int>(input.area.height() * maxHeightFraction));
+        const int height =
+            std::min(heightFor(input.surface, width, input.surfaceHint), maxHeight(input.area));
         return placeAtBottom(width, height, input.area);
     };
+}
+
+SurfaceOptions ownFrameSurface(std::optional<QColor> barrierColor, bool dismissible)
+{
+    return {barrierColor.value_or(kitBarrierColor()),
+            dismissible,
+            {},
+            centredPlacement(0, fixedLimit(QWIDGETSIZE_MAX))};
 }
 
 QWidget *makePhoneTextButton(const QString &label,

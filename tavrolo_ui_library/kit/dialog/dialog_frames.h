@@ -19,9 +19,18 @@ centredPlacement(int minWidth,
                  std::function<int(QSize area)> maxWidth,
                  std::function<int(QSize area)> maxHeight = {});
 
-/// A sheet across the bottom, as high as its content and at most `maxHeightFraction` of the host.
-[[nodiscard]] std::function<QRect(const PlacementInput &)>
-bottomPlacement(double maxHeightFraction);
+/// A limit on a surface's size, given the host's size.
+using SizeLimit = std::function<int(QSize area)>;
+
+[[nodiscard]] SizeLimit fixedLimit(int length);
+[[nodiscard]] SizeLimit fractionOfHeight(double fraction);
+
+/// A sheet across the bottom, as high as its content and at most `maxHeight`.
+[[nodiscard]] std::function<QRect(const PlacementInput &)> bottomPlacement(SizeLimit maxHeight);
+
+/// A view that draws its own frame, centred on the kit's barrier (or the given colour).
+[[nodiscard]] SurfaceOptions ownFrameSurface(std::optional<QColor> barrierColor,
+                                             bool dismissible = true);
 
 /// The buttons of the actions, aligned to the end; each closes the surface with its value.
 [[nodiscard]] QWidget *

@@ -9,11 +9,34 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrolo::kit {
+
+namespace {
+/// A one-line title that ends in an ellipsis when its slot is too narrow.
+class ElidedTitle final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {1, QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(
+            rect(), alignment(), fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
+} // namespace
 
 PageSheetColors pageSheetColors(Brightness brightness)
 {
@@ -65,15 +88,16 @@ QWidget *PageSheetFrame::makeHeader(const PageSheetOptions &options)
     layout->setSpacing(0);
     if (QWidget *left = makeSlot(header.left, options))
         layout->addWidget(left);
-    auto *title = new QLabel(row);
+    auto *title = new ElidedTitle(row);
     title->setObjectName(QStringLiteral("sheet-page-title"));
     title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
     const TextStyle style =
         ThemeService::current().app.text.titleLarge.withWeight(600).withColor(m_colors.label);
     title->setFont(style.font());
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(m_colors.label.name(QColor::HexArgb)));
-    title->setMinimumWidth(1);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, m_colors.label);
+    title->setPalette(palette);
     title->setText(options.title);
     layout->addWidget(title, 1);
     if (QWidget *right = makeSlot(header.right, options))
@@ -126,11 +150,7 @@ void PageSheetFrame::endDrag()
 void PageSheetFrame::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 24, 24);
-    path.addRect(QRectF(0, height() / 2.0, width(), height() / 2.0));
-    painter.fillPath(path.simplified(), m_colors.background);
+    paintSurface(painter, QRectF(rect()), {m_colors.background, Qt::transparent, 24.0, true});
 }
 
 void PageSheetFrame::mousePressEvent(QMouseEvent *event)
@@ -160,11 +180,7 @@ openPageSheet(QWidget *context, const SurfaceBuilder &builder, PageSheetOptions 
 {
     auto *host = OverlayHost::of(context);
     if (!isPhone(host->width()))
-        return host->open(builder(),
-                          {options.barrierColor.value_or(kitBarrierColor()),
-                           true,
-                           {},
-                           centredPlacement(0, [](QSize) { return QWIDGETSIZE_MAX; })});
+        return host->open(builder(), ownFrameSurface(options.barrierColor));
     auto *sheet = new PageSheetFrame(builder(), options);
     const QPointer<PageSheetFrame> guard(sheet);
     auto place = [guard](const PlacementInput &input) {

@@ -131,7 +131,7 @@ std::shared_ptr<SurfaceOutcome> openListPicker(QWidget *context,
     actions->setContentsMargins(8, 0, 16, 0);
     column->addWidget(actions);
     return OverlayHost::of(context)->open(
-        dialog, {phoneBarrierColor(), true, {}, centredPlacement(320, [](QSize) { return 560; })});
+        dialog, {phoneBarrierColor(), true, {}, centredPlacement(320, fixedLimit(560))});
 }
 
 std::shared_ptr<SurfaceOutcome> openLabelPicker(QWidget *context,
@@ -150,8 +150,8 @@ std::shared_ptr<SurfaceOutcome> openLabelPicker(QWidget *context,
     list->setMinimumHeight(44);
     auto *sheet = makeBottomSheet(list, title);
     sheet->setObjectName(QStringLiteral("picker-sheet"));
-    return OverlayHost::of(context)->open(sheet,
-                                          {phoneBarrierColor(), true, {}, bottomPlacement(0.6)});
+    return OverlayHost::of(context)->open(
+        sheet, {phoneBarrierColor(), true, {}, bottomPlacement(fractionOfHeight(0.6))});
 }
 
 std::shared_ptr<SurfaceOutcome> openNumberPicker(QWidget *context,
@@ -204,7 +204,7 @@ std::shared_ptr<SurfaceOutcome> openNumberPicker(QWidget *context,
     row->addWidget(done);
     column->addWidget(actions);
     return OverlayHost::of(context)->open(
-        dialog, {phoneBarrierColor(), true, {}, centredPlacement(320, [](QSize) { return 400; })});
+        dialog, {phoneBarrierColor(), true, {}, centredPlacement(320, fixedLimit(400))});
 }
 
 } // namespace dialog_detail

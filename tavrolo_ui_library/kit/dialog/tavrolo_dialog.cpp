@@ -2,7 +2,9 @@
 
 #include "tavrolo_ui_library/kit/dialog/dialog_frames.h"
 #include "tavrolo_ui_library/kit/dialog/dialog_rules.h"
+#include "tavrolo_ui_library/kit/dialog/page_sheet.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -16,16 +18,6 @@ constexpr int defaultKitMaxWidth = 800;
 constexpr int kitAlertWidth = 440;
 constexpr int phoneAlertMaxWidth = 560;
 
-std::function<int(QSize)> fixedWidth(int width)
-{
-    return [width](QSize) { return width; };
-}
-
-std::function<int(QSize)> fractionOfHeight(double fraction)
-{
-    return [fraction](QSize area) { return static_cast<int>(area.height() * fraction); };
-}
-
 std::pair<QWidget *, SurfaceOptions> buildDialogSurface(DialogPresentation presentation,
                                                         DialogRequest &request)
 {
@@ -36,34 +28,30 @@ std::pair<QWidget *, SurfaceOptions> buildDialogSurface(DialogPresentation prese
                 {request.barrierColor.value_or(kitBarrierColor()),
                  dismissible,
                  {},
-                 centredPlacement(kitAlertWidth, fixedWidth(kitAlertWidth))}};
+                 centredPlacement(kitAlertWidth, fixedLimit(kitAlertWidth))}};
     case DialogPresentation::KitContent: {
         const int maxWidth = static_cast<int>(request.maxWidth.value_or(defaultKitMaxWidth));
         return {makeKitDialog(request, false),
                 {request.barrierColor.value_or(kitBarrierColor()),
                  dismissible,
                  {},
-                 centredPlacement(kitAlertWidth, fixedWidth(maxWidth))}};
+                 centredPlacement(kitAlertWidth, fixedLimit(maxWidth))}};
     }
     case DialogPresentation::PlainDesktop:
         request.child->setObjectName(request.child->objectName().isEmpty()
                                          ? QStringLiteral("dialog-plain")
                                          : request.child->objectName());
-        return {request.child,
-                {request.barrierColor.value_or(kitBarrierColor()),
-                 dismissible,
-                 {},
-                 centredPlacement(0, fixedWidth(QWIDGETSIZE_MAX))}};
+        return {request.child, ownFrameSurface(request.barrierColor, dismissible)};
     case DialogPresentation::PhoneAlert:
         return {makePhoneAlert(request),
                 {request.barrierColor.value_or(phoneBarrierColor()),
                  dismissible,
                  {},
-                 centredPlacement(phoneAlertMaxWidth, fixedWidth(phoneAlertMaxWidth))}};
+                 centredPlacement(phoneAlertMaxWidth, fixedLimit(phoneAlertMaxWidth))}};
     case DialogPresentation::PhoneContent: {
         const double maxHeight = request.maxHeight.value_or(-1.0);
         auto heightLimit =
-            maxHeight > 0 ? fixedWidth(static_cast<int>(maxHeight)) : fractionOfHeight(0.8);
+            maxHeight > 0 ? fixedLimit(static_cast<int>(maxHeight)) : fractionOfHeight(0.8);
         return {makePhoneContent(request),
                 {request.barrierColor.value_or(phoneBarrierColor()),
                  dismissible,
@@ -77,18 +65,10 @@ std::pair<QWidget *, SurfaceOptions> buildDialogSurface(DialogPresentation prese
         break;
     }
     // The bottom sheet always closes on an outside tap and keeps the toolkit's barrier.
-    const double fraction = request.maxHeight ? -1.0 : 0.8;
-    auto place = bottomPlacement(fraction);
-    if (request.maxHeight) {
-        const int limit = static_cast<int>(*request.maxHeight);
-        place = [limit, whole = bottomPlacement(1.0)](const PlacementInput &input) {
-            QRect rect = whole(input);
-            const int height = std::min(rect.height(), limit);
-            return rect.adjusted(0, rect.height() - height, 0, 0);
-        };
-    }
+    auto maxHeight = request.maxHeight ? fixedLimit(static_cast<int>(*request.maxHeight))
+                                       : fractionOfHeight(0.8);
     return {makeBottomSheet(request.child, request.title),
-            {phoneBarrierColor(), true, {}, std::move(place)}};
+            {phoneBarrierColor(), true, {}, bottomPlacement(std::move(maxHeight))}};
 }
 } // namespace
 
@@ -113,9 +93,7 @@ std::shared_ptr<SurfaceOutcome> openBuilder(QWidget *context,
 {
     auto *host = OverlayHost::of(context);
     if (!isPhone(host->width())) {
-        QWidget *view = builder();
-        return host->open(
-            view, {kitBarrierColor(), true, {}, centredPlacement(0, fixedWidth(QWIDGETSIZE_MAX))});
+        return host->open(builder(), ownFrameSurface(std::nullopt));
     }
     if (usePageSheet) {
         const auto padded = [builder] {

@@ -219,7 +219,8 @@ public:
             dialog_detail::openPageSheet(context, builder, std::move(options)));
     }
 
-    /// The white check button that confirms a page sheet opened without its close button.
+    /// The check button that confirms a page sheet opened without its close button, in the
+    /// sheet's label colour (white on dark; black on light, where white would not show).
     [[nodiscard]] static QWidget *pageSheetTrailingConfirm(std::function<void()> onPressed);
 
     /// A list dialog whose rows `itemBuilder` draws; the selected item carries a check mark.

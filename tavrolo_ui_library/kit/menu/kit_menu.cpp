@@ -73,7 +73,7 @@ protected:
         if (m_item.hasSubItems())
             openSubmenu();
         else
-            emitHoverPlain();
+            closeSiblingSubmenus();
         update();
     }
 
@@ -89,7 +89,7 @@ protected:
     }
 
 private:
-    void emitHoverPlain()
+    void closeSiblingSubmenus()
     {
         // Hovering a plain entry closes a sibling's open submenu.
         for (auto *sibling :
@@ -109,7 +109,7 @@ private:
     {
         if (m_submenu || !isEnabled())
             return;
-        emitHoverPlain();
+        closeSiblingSubmenus();
         auto *host = OverlayHost::of(this);
         auto *submenu =
             makeKitMenu(m_item.subItems, {m_group, 128, std::nullopt, m_item.submenuMaxHeight});

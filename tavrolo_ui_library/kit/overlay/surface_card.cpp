@@ -43,22 +43,26 @@ SurfaceCard::SurfaceCard(SurfaceLook look, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground, false);
 }
 
-void SurfaceCard::paintEvent(QPaintEvent * /*event*/)
+void paintSurface(QPainter &painter, const QRectF &box, const SurfaceLook &look)
 {
-    QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
-    path.addRoundedRect(box, m_look.radius, m_look.radius);
-    if (m_look.topCornersOnly) {
+    path.addRoundedRect(box, look.radius, look.radius);
+    if (look.topCornersOnly) {
         // Square off the bottom corners.
         QPainterPath bottom;
         bottom.addRect(box.adjusted(0, box.height() / 2, 0, 0));
         path = path.united(bottom);
     }
-    painter.setPen(m_look.border.alpha() > 0 ? QPen(m_look.border, 1.0) : QPen(Qt::NoPen));
-    painter.setBrush(m_look.fill);
+    painter.setPen(look.border.alpha() > 0 ? QPen(look.border, 1.0) : QPen(Qt::NoPen));
+    painter.setBrush(look.fill);
     painter.drawPath(path);
+}
+
+void SurfaceCard::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    paintSurface(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_look);
 }
 
 QColor raisedSurfaceColor()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 
 namespace tavrolo::kit {
 
@@ -18,6 +19,9 @@ struct SurfaceLook
     double radius = 8.0;
     bool topCornersOnly = false;
 };
+
+/// Fills (and outlines) the box in the look.
+void paintSurface(QPainter &painter, const QRectF &box, const SurfaceLook &look);
 
 class SurfaceCard final : public QWidget
 {

@@ -1,10 +1,13 @@
 #include "overlay_test_window.h"
 #include "support/log_capture.h"
+#include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/dialog/page_sheet.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -236,6 +239,40 @@ TEST(TavroloDialog, ListPickerMarksOnlyTheSelectedItem)
     EXPECT_EQ(finishWith(std::move(picked),
                          [&] { clickCentre(window.find(QStringLiteral("picker-row-1"))); }),
               std::optional<QString>(QStringLiteral("Ride")));
+}
+
+TEST(TavroloDialog, PhoneFormsScreenshot)
+{
+    OverlayTestWindow window({400, 700});
+    std::vector<QImage> shots;
+    const auto shoot = [&](auto task) {
+        tavrolo::testing::settleEvents();
+        shots.push_back(window.window()->grab().toImage());
+        window.host()->dismissAll();
+        tavrolo::testing::awaitTask(std::move(task), std::chrono::seconds(5));
+    };
+    shoot(TavroloDialog::showPageSheet<int>(
+        window.window(),
+        [] {
+            auto *body = new QLabel(QStringLiteral("Zone editor body"));
+            body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return body;
+        },
+        {.title = QStringLiteral("A long page sheet title that does not fit"),
+         .trailing = [] { return TavroloDialog::pageSheetTrailingConfirm([] {}); },
+         .showCloseButton = false}));
+    shoot(confirmDelete(window.window()));
+    shoot(TavroloDialog::showNumberPicker(
+        window.window(), 150, 30, 220, QStringLiteral("Max heart rate"), QStringLiteral("bpm")));
+    QImage sheet(3 * 400 + 2 * 16, 700, QImage::Format_ARGB32);
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        painter.drawImage(static_cast<int>(i) * 416, 0, shots[i]);
+    painter.end();
+    EXPECT_FALSE(
+        tavrolo::testing::saveScreenshot(sheet, QStringLiteral("kit-overlay-phone-forms.png"))
+            .isEmpty());
 }
 
 } // namespace
