@@ -151,7 +151,9 @@ QWidget *TavroloDialog::pageSheetTrailingConfirm(std::function<void()> onPressed
     auto *button = new TavroloIconButton(
         icons::check,
         IconButtonFrame::Borderless,
-        {.onPressed = std::move(onPressed), .iconSize = 16.0, .color = QColor(Qt::white)});
+        {.onPressed = std::move(onPressed),
+         .iconSize = 16.0,
+         .color = pageSheetColors(ThemeService::current().brightness()).label});
     button->setObjectName(QStringLiteral("sheet-confirm"));
     return button;
 }

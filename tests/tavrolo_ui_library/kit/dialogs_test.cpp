@@ -3,6 +3,7 @@
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/dialog/page_sheet.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
 #include <QImage>
 #include <QLabel>
@@ -141,6 +142,11 @@ TEST(TavroloDialog, PageSheetHeaderAndDragToClose)
     EXPECT_EQ(spacers.front()->width(), 40);
     EXPECT_GT(spacers.front()->x(), title->x());
     EXPECT_EQ(sheet->findChild<QWidget *>(QStringLiteral("sheet-close")), nullptr);
+    // The confirm check of a page sheet shows on the light sheet.
+    auto *confirm =
+        static_cast<TavroloIconButton *>(TavroloDialog::pageSheetTrailingConfirm([] {}));
+    EXPECT_EQ(confirm->iconColor(), QColor(Qt::black));
+    delete confirm;
 
     sheet->dragBy(200);
     sheet->endDrag();
