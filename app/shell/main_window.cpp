@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -12,6 +14,8 @@ MainWindow::MainWindow(QWidget *content, QWidget *parent)
     setObjectName(QStringLiteral("mainWindow"));
     setCentralWidget(content);
     setWindowTitle(QStringLiteral("Tavrolo"));
+    // Over the content: the window's dialogs, sheets and menus.
+    new kit::OverlayHost(this);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

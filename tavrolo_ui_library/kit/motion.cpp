@@ -13,6 +13,11 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(120), QEasingCurve(QEasingCurve::OutCubic)};
     case MotionKind::Press:
         break;
+    case MotionKind::MenuStagger:
+        // Linear: each entry applies its own curve over its slice of the run.
+        return {milliseconds(400), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::MenuSection:
+        return {milliseconds(250), QEasingCurve(QEasingCurve::InOutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

@@ -8,8 +8,10 @@ namespace tavrolo::kit {
 
 /// The kit's animations.
 enum class MotionKind {
-    Hover, ///< a control's hover and pressed fills fading in and out
-    Press, ///< the press reaction of the native-style icon button
+    Hover,       ///< a control's hover and pressed fills fading in and out
+    Press,       ///< the press reaction of the native-style icon button
+    MenuStagger, ///< the entries of a bottom-sheet menu coming in one after another
+    MenuSection, ///< an expandable section of a bottom-sheet menu opening and closing
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

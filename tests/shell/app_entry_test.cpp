@@ -14,6 +14,7 @@
 #include "shell/window_arguments.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,11 @@ TEST_F(AppEntryTest, MainWindowShowsLoadingAndSetsUpItsGeometryOnTheFirstFrame)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tavrolo"));
     EXPECT_GE(window->minimumWidth(), 1000);
     EXPECT_GE(window->minimumHeight(), 800);
+    // The window's surfaces open in the host it made over its content.
+    auto *host = window->findChild<kit::OverlayHost *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(kit::OverlayHost::of(loading), host);
+    EXPECT_EQ(host->geometry(), window->rect());
     finishStartUp(*window);
 }
 

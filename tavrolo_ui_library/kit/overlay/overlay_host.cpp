@@ -1,0 +1,289 @@
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+
+#include "logging/log_manager.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tavrolo::kit {
+
+/// One surface with its barrier, covering the host.
+class OverlayLayer final : public QWidget
+{
+public:
+    OverlayLayer(OverlayHost *host, QWidget *surface, SurfaceOptions options)
+        : QWidget(host)
+        , m_host(host)
+        , m_surface(surface)
+        , m_options(std::move(options))
+        , m_outcome(std::make_shared<SurfaceOutcome>())
+        , m_focusBefore(host->window()->focusWidget())
+        , m_anchor(m_options.anchor.data())
+    {
+        setObjectName(QStringLiteral("overlay-barrier"));
+        surface->setParent(this);
+    }
+
+    [[nodiscard]] QWidget *surface() const { return m_surface; }
+
+    [[nodiscard]] const SurfaceOptions &options() const { return m_options; }
+
+    [[nodiscard]] const std::shared_ptr<SurfaceOutcome> &outcome() const { return m_outcome; }
+
+    [[nodiscard]] QWidget *focusBefore() const { return m_focusBefore; }
+
+    [[nodiscard]] bool isAnchoredTo(const QObject *anchor) const { return m_anchor == anchor; }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        if (m_options.barrierColor.alpha() > 0)
+            QPainter(this).fillRect(rect(), m_options.barrierColor);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // Presses the surface's own children leave unhandled arrive here too.
+        if (m_surface && m_surface->geometry().contains(event->position().toPoint()))
+            return;
+        m_host->barrierPressed(this, mapToParent(event->position().toPoint()));
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Escape that no control inside the surface took.
+        if (event->key() != Qt::Key_Escape)
+            return QWidget::keyPressEvent(event);
+        if (m_options.dismissible)
+            m_host->dismiss(m_surface);
+        event->accept();
+    }
+
+private:
+    OverlayHost *m_host;
+    QPointer<QWidget> m_surface;
+    SurfaceOptions m_options;
+    std::shared_ptr<SurfaceOutcome> m_outcome;
+    QPointer<QWidget> m_focusBefore;
+    const QObject *m_anchor; ///< only compared: a widget's QPointer clears after `destroyed`
+};
+
+OverlayHost::OverlayHost(QWidget *window)
+    : QWidget(window)
+{
+    setObjectName(QStringLiteral("overlayHost"));
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    hide();
+}
+
+OverlayHost::~OverlayHost()
+{
+    for (auto *layer : m_layers)
+        layer->outcome()->resolve();
+}
+
+OverlayHost *OverlayHost::of(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    if (auto *host = window->findChild<OverlayHost *>(QString(), Qt::FindDirectChildrenOnly))
+        return host;
+    return new OverlayHost(window);
+}
+
+std::shared_ptr<SurfaceOutcome> OverlayHost::open(QWidget *surface, SurfaceOptions options)
+{
+    if (options.anchor)
+        watchAnchor(options.anchor);
+    auto *layer = new OverlayLayer(this, surface, std::move(options));
+    m_layers.push_back(layer);
+    setGeometry(parentWidget()->rect());
+    layer->setGeometry(rect());
+    show();
+    raise();
+    layer->show();
+    layer->raise();
+    surface->show();
+    place(layer);
+    QWidget *target = surface;
+    for (auto *child : surface->findChildren<QWidget *>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(surface)) {
+            target = child;
+            break;
+        }
+    }
+    if (target == surface)
+        surface->setFocusPolicy(Qt::ClickFocus);
+    target->setFocus(Qt::PopupFocusReason);
+    emit surfacesChanged();
+    return layer->outcome();
+}
+
+void OverlayHost::finish(QWidget *widget, std::any value)
+{
+    for (QWidget *at = widget; at; at = at->parentWidget()) {
+        if (auto *host = qobject_cast<OverlayHost *>(at->parentWidget()); host) {
+            if (auto *layer = host->layerOf(widget))
+                host->closeLayer(layer, std::move(value));
+            return;
+        }
+    }
+    logging::getLogger().warning(QStringLiteral("[kit] A surface outside any overlay was closed"));
+}
+
+QWidget *OverlayHost::topSurface() const
+{
+    return m_layers.empty() ? nullptr : m_layers.back()->surface();
+}
+
+QColor OverlayHost::barrierColorOf(const QWidget *surface) const
+{
+    const auto *layer = layerOf(surface);
+    return layer ? layer->options().barrierColor : QColor(Qt::transparent);
+}
+
+void OverlayHost::dismiss(QWidget *surface)
+{
+    if (auto *layer = layerOf(surface))
+        closeLayer(layer, {});
+}
+
+void OverlayHost::dismissGroup(const QString &group)
+{
+    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+        if ((*it)->options().group == group) {
+            closeLayer(*it, {});
+            return dismissGroup(group);
+        }
+    }
+}
+
+void OverlayHost::dismissWithGroup(QWidget *widget)
+{
+    auto *layer = layerOf(widget);
+    if (!layer)
+        return;
+    if (const QString group = layer->options().group; !group.isEmpty())
+        dismissGroup(group);
+    else
+        closeLayer(layer, {});
+}
+
+void OverlayHost::dismissAll()
+{
+    while (!m_layers.empty())
+        closeLayer(m_layers.front(), {});
+}
+
+void OverlayHost::closeLayer(OverlayLayer *layer, std::any value)
+{
+    const auto at = std::find(m_layers.begin(), m_layers.end(), layer);
+    if (at == m_layers.end())
+        return;
+    // The surfaces above it were opened from it and go with it, as dismissed.
+    while (m_layers.back() != layer)
+        closeLayer(m_layers.back(), {});
+    m_layers.pop_back();
+    layer->hide();
+    // Out of the host at once, so that nothing finds it while it waits for deletion.
+    layer->setParent(nullptr);
+    const QPointer<QWidget> focusBefore = layer->focusBefore();
+    const auto outcome = layer->outcome();
+    layer->deleteLater();
+    if (m_layers.empty())
+        hide();
+    if (focusBefore && focusBefore->isVisible())
+        focusBefore->setFocus(Qt::PopupFocusReason);
+    outcome->resolve(std::move(value));
+    emit surfacesChanged();
+}
+
+void OverlayHost::barrierPressed(OverlayLayer *layer, QPoint at)
+{
+    const QString group = layer->options().group;
+    if (!group.isEmpty()) {
+        // A press on another surface of the group closes only what lies above that surface.
+        for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+            auto *member = *it;
+            if (member != layer && member->options().group == group && member->surface()
+                && member->surface()->geometry().contains(at)) {
+                closeLayer(m_layers[std::distance(it, m_layers.rend())], {});
+                return;
+            }
+        }
+        if (layer->options().dismissible)
+            dismissGroup(group);
+        return;
+    }
+    if (layer->options().dismissible)
+        closeLayer(layer, {});
+}
+
+void OverlayHost::relayout()
+{
+    for (auto *layer : m_layers)
+        place(layer);
+}
+
+void OverlayHost::place(OverlayLayer *layer)
+{
+    QWidget *surface = layer->surface();
+    if (!surface)
+        return;
+    layer->setGeometry(rect());
+    const auto &options = layer->options();
+    const QSize hint =
+        surface->sizeHint().expandedTo(surface->minimumSize()).boundedTo(surface->maximumSize());
+    PlacementInput input{size(), hint, std::nullopt, surface};
+    if (options.anchor)
+        input.anchor =
+            QRect(options.anchor->mapTo(window(), QPoint(0, 0)) - pos(), options.anchor->size());
+    surface->setGeometry(options.place ? options.place(input)
+                                       : QRect(QPoint(0, 0), input.surfaceHint));
+}
+
+OverlayLayer *OverlayHost::layerOf(const QWidget *widget) const
+{
+    for (const QWidget *at = widget; at; at = at->parentWidget()) {
+        for (auto *layer : m_layers) {
+            if (layer == at || layer->surface() == at)
+                return layer;
+        }
+    }
+    return nullptr;
+}
+
+void OverlayHost::watchAnchor(QWidget *anchor)
+{
+    anchor->installEventFilter(this);
+    connect(anchor, &QObject::destroyed, this, [this](QObject *gone) {
+        // A surface whose anchor went away is dismissed.
+        const auto lost = std::find_if(m_layers.begin(), m_layers.end(), [gone](auto *layer) {
+            return layer->isAnchoredTo(gone);
+        });
+        if (lost != m_layers.end())
+            closeLayer(*lost, {});
+    });
+}
+
+bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            relayout();
+        } else if (event->type() == QEvent::Close) {
+            dismissAll();
+        }
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        relayout();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tavrolo::kit

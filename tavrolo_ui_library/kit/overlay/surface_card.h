@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tavrolo_ui_library/kit/text_style.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QLabel;
+class QPainter;
+
+namespace tavrolo::kit {
+
+/// The painted body of a surface: a fill, an optional hairline border and rounded corners (only
+/// the top two for sheets).
+struct SurfaceLook
+{
+    QColor fill;
+    QColor border = Qt::transparent;
+    double radius = 8.0;
+    bool topCornersOnly = false;
+};
+
+/// Fills (and outlines) the box in the look.
+void paintSurface(QPainter &painter, const QRectF &box, const SurfaceLook &look);
+
+class SurfaceCard final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SurfaceCard(SurfaceLook look, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    SurfaceLook m_look;
+};
+
+/// The fill of phone dialogs and sheets: the surface in light; in dark a lifted container, so
+/// the surface stands apart from the page under its barrier.
+[[nodiscard]] QColor raisedSurfaceColor();
+
+/// A plain-text label in the style, wrapping unless `singleLine`.
+[[nodiscard]] QLabel *makeStyledLabel(const QString &text,
+                                      const TextStyle &style,
+                                      QWidget *parent,
+                                      bool singleLine = false);
+
+/// The drag handle of a sheet: 40 × 4, corners rounded at 2, centred in its row.
+[[nodiscard]] QWidget *makeDragHandle(const QColor &color, QWidget *parent);
+
+} // namespace tavrolo::kit
