@@ -2,9 +2,12 @@
 // files and a generated history of one-hour sessions with 1 Hz samples, into a file-backed
 // database and sample store.
 //   save_session_bench [--app-folder=DIR] [FILE.fit|FILE.tcx ...] [benchmark options]
-// Without --app-folder a temporary folder is used. Reports sessions per second.
+// Without --app-folder a temporary folder is used. Reports sessions per second, and after a
+// generated history the sample store's bytes per stored sample beside those of the same rows
+// loaded in one statement (same table, primary key included) and of a plain copy without key.
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/fit_parser/fit_parser.h"
@@ -16,10 +19,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -54,10 +60,10 @@ T wait(QCoro::Task<T> task)
     return std::move(*result);
 }
 
-std::vector<training::TrainingSession> &fileSessions()
+std::vector<QString> &filePaths()
 {
-    static std::vector<training::TrainingSession> sessions;
-    return sessions;
+    static std::vector<QString> paths;
+    return paths;
 }
 
 std::optional<training::TrainingSession> parseFile(const QString &path)
@@ -157,48 +163,166 @@ struct Storage
     std::shared_ptr<samplestore::DuckDBService> store;
 };
 
-void saveAll(benchmark::State &state, const std::vector<training::TrainingSession> &sessions)
+bool succeeded(const training::SaveTrainingSessionUseCase::Outcome &outcome)
 {
-    std::int64_t saved = 0;
-    for (auto _ : state) {
-        Storage storage;
-        training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
-        for (const training::TrainingSession &session : sessions) {
-            const auto result = wait(useCase.call({session}));
-            if (!result.when([] { return true; },
-                             [](const training::SaveTrainingSessionFailure &) { return false; })) {
-                state.SkipWithError("a save failed");
-                return;
-            }
-        }
-        saved += static_cast<std::int64_t>(sessions.size());
-    }
-    state.counters["sessions/s"] =
-        benchmark::Counter(static_cast<double>(saved), benchmark::Counter::kIsRate);
+    return outcome.when([] { return true; },
+                        [](const training::SaveTrainingSessionFailure &) { return false; });
 }
 
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Parses and saves every file given, the stores opened once beforehand; parse and save are
+/// timed apart.
 void BM_SaveFiles(benchmark::State &state)
 {
-    if (fileSessions().empty()) {
+    if (filePaths().empty()) {
         state.SkipWithError("no activity files given");
         return;
     }
-    saveAll(state, fileSessions());
+    Storage storage;
+    training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
+    double parseSeconds = 0;
+    double saveSeconds = 0;
+    std::int64_t files = 0;
+    for (auto _ : state) {
+        for (const QString &path : filePaths()) {
+            const auto parseStart = std::chrono::steady_clock::now();
+            const auto session = parseFile(path);
+            parseSeconds += secondsSince(parseStart);
+            if (!session) {
+                continue;
+            }
+            const auto saveStart = std::chrono::steady_clock::now();
+            if (!succeeded(wait(useCase.call({*session})))) {
+                state.SkipWithError("a save failed");
+                return;
+            }
+            saveSeconds += secondsSince(saveStart);
+            ++files;
+        }
+    }
+    const double perFile = files > 0 ? 1000.0 / static_cast<double>(files) : 0.0;
+    state.counters["files"] = static_cast<double>(files);
+    state.counters["parse_ms_per_file"] = parseSeconds * perFile;
+    state.counters["save_ms_per_file"] = saveSeconds * perFile;
 }
 
 BENCHMARK(BM_SaveFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_SaveGeneratedHistory(benchmark::State &state)
+std::vector<training::TrainingSession> generatedHistory()
 {
     std::vector<training::TrainingSession> sessions;
     sessions.reserve(generatedSessions);
     for (int i = 0; i < generatedSessions; ++i) {
         sessions.push_back(generatedSession(i));
     }
-    saveAll(state, sessions);
+    return sessions;
 }
 
-BENCHMARK(BM_SaveGeneratedHistory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+/// Saves the sessions in imports of `importSize` (1: each session by itself, as a sync of one
+/// new recording does).
+bool saveInImports(training::SaveTrainingSessionUseCase &useCase,
+                   const std::vector<training::TrainingSession> &sessions,
+                   std::size_t importSize)
+{
+    for (std::size_t first = 0; first < sessions.size(); first += importSize) {
+        const std::size_t end = std::min(sessions.size(), first + importSize);
+        if (importSize == 1) {
+            if (!succeeded(wait(useCase.call({sessions[first]})))) {
+                return false;
+            }
+            continue;
+        }
+        std::vector<training::SaveTrainingSessionParams> batch;
+        for (std::size_t i = first; i < end; ++i) {
+            batch.push_back({sessions[i]});
+        }
+        for (const auto &outcome : wait(useCase.callBatch(std::move(batch)))) {
+            if (!succeeded(outcome)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+/// The size of a new store file holding the saved rows, copied in one statement: into the same
+/// table (its primary key included) or, with `plainCopy`, into a table made by the copy.
+double copiedFileBytes(const QString &savedPath, const QString &copyPath, bool plainCopy)
+{
+    {
+        samplestore::Database database(copyPath);
+        samplestore::Connection connection(database);
+        QString saved = savedPath;
+        saved.replace(u'\'', QStringLiteral("''"));
+        connection.execute(("ATTACH '" + saved.toStdString() + "' AS saved (READ_ONLY)").c_str());
+        if (plainCopy) {
+            connection.execute(
+                "CREATE TABLE training_samples AS SELECT * FROM saved.training_samples");
+        } else {
+            auto schema = connection.query("SELECT sql FROM duckdb_tables() WHERE database_name "
+                                           "= 'saved' AND table_name = 'training_samples'");
+            const auto chunk = schema.nextChunk();
+            connection.execute(std::string(chunk.column(0).textAt(0)).c_str());
+            connection.execute("INSERT INTO training_samples SELECT * FROM saved.training_samples");
+        }
+        connection.execute("DETACH saved");
+    }
+    return static_cast<double>(QFileInfo(copyPath).size());
+}
+
+void reportStoreSize(benchmark::State &state, std::int64_t storedSamples)
+{
+    const QString saved = config::sampleStoreFilePath();
+    const double samples = static_cast<double>(std::max<std::int64_t>(storedSamples, 1));
+    const double bytes = static_cast<double>(QFileInfo(saved).size());
+    QTemporaryDir copies;
+    const double bulk =
+        copiedFileBytes(saved, copies.filePath(QStringLiteral("bulk.duckdb")), false);
+    const double plain =
+        copiedFileBytes(saved, copies.filePath(QStringLiteral("plain.duckdb")), true);
+    state.counters["store_MB"] = bytes / 1e6;
+    state.counters["bytes_per_sample"] = bytes / samples;
+    state.counters["bulk_bytes_per_sample"] = bulk / samples;
+    state.counters["keyless_bytes_per_sample"] = plain / samples;
+}
+
+void BM_SaveGeneratedHistory(benchmark::State &state)
+{
+    const std::vector<training::TrainingSession> sessions = generatedHistory();
+    const auto importSize = static_cast<std::size_t>(state.range(0));
+    // Each run starts from empty stores in a folder of its own, beside the given one.
+    const QString appFolder = config::tavroloAppDirectory();
+    QTemporaryDir runFolder(appFolder + QStringLiteral("/history-XXXXXX"));
+    config::setTavroloAppDirectoryOverride(runFolder.path());
+    std::int64_t saved = 0;
+    for (auto _ : state) {
+        Storage storage;
+        training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
+        if (!saveInImports(useCase, sessions, importSize)) {
+            state.SkipWithError("a save failed");
+            config::setTavroloAppDirectoryOverride(appFolder);
+            return;
+        }
+        saved += static_cast<std::int64_t>(sessions.size());
+    }
+    state.counters["sessions/s"] =
+        benchmark::Counter(static_cast<double>(saved), benchmark::Counter::kIsRate);
+    reportStoreSize(state, std::int64_t{generatedSessions} * samplesPerSession);
+    config::setTavroloAppDirectoryOverride(appFolder);
+}
+
+// Arg: sessions per import.
+BENCHMARK(BM_SaveGeneratedHistory)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(generatedSessions)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 
@@ -213,8 +337,8 @@ int main(int argc, char **argv)
             appFolder = QString::fromUtf8(arg.substr(std::string_view("--app-folder=").size()));
         } else if (arg.starts_with("--")) {
             benchmarkArgs.push_back(argv[i]);
-        } else if (auto session = parseFile(QString::fromLocal8Bit(argv[i]))) {
-            fileSessions().push_back(std::move(*session));
+        } else if (parseFile(QString::fromLocal8Bit(argv[i]))) {
+            filePaths().push_back(QString::fromLocal8Bit(argv[i]));
         } else {
             std::fprintf(stderr, "skipped (no activity): %s\n", argv[i]);
         }

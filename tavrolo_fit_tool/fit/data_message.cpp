@@ -114,11 +114,6 @@ FitResult<DataMessage> DataMessage::forWriting(std::uint16_t globalId)
     return message;
 }
 
-std::shared_ptr<const std::uint8_t> DataMessage::bytesAt(std::uint32_t offset) const
-{
-    return {m_buffer, m_buffer->data() + m_offset + offset};
-}
-
 std::size_t DataMessage::size() const
 {
     if (!m_own) {
@@ -139,7 +134,7 @@ std::size_t DataMessage::fieldCount() const
     return m_own ? m_own->fields.size() : m_layout->fields().size();
 }
 
-Field DataMessage::fieldAt(std::size_t index) const
+Field DataMessage::ownOrGenericFieldAt(std::size_t index) const
 {
     if (m_own) {
         return m_own->fields.at(index);
@@ -149,8 +144,11 @@ Field DataMessage::fieldAt(std::size_t index) const
     if (m_buffer && slot.isRead) {
         bytes = bytesAt(slot.offset);
     }
-    return Field::view(
-        sharedDescription(m_layout, slot.description), slot.size, std::move(bytes), endian());
+    return Field::compiledView(sharedDescription(m_layout, slot.description),
+                               slot.codec,
+                               slot.size,
+                               std::move(bytes),
+                               endian());
 }
 
 std::vector<Field> DataMessage::fields() const

@@ -58,7 +58,21 @@ public:
     [[nodiscard]] std::size_t size() const;
 
     [[nodiscard]] std::size_t fieldCount() const;
-    [[nodiscard]] Field fieldAt(std::size_t index) const;
+
+    [[nodiscard]] Field fieldAt(std::size_t index) const
+    {
+        if (m_own || m_layout->profile() == nullptr) {
+            return ownOrGenericFieldAt(index);
+        }
+        // Inline, so that a caller reading values builds no field object it does not keep.
+        const auto &slot = m_layout->fields().at(index);
+        return Field::compiledView(staticDescription(*slot.description),
+                                   slot.codec,
+                                   slot.size,
+                                   slot.isRead && m_buffer ? bytesAt(slot.offset) : nullptr,
+                                   endian());
+    }
+
     [[nodiscard]] std::vector<Field> fields() const;
     /// The first field with that number.
     [[nodiscard]] std::optional<Field> getField(int id) const;
@@ -116,7 +130,13 @@ protected:
 
 private:
     void materialize();
-    [[nodiscard]] std::shared_ptr<const std::uint8_t> bytesAt(std::uint32_t offset) const;
+    [[nodiscard]] Field ownOrGenericFieldAt(std::size_t index) const;
+
+    [[nodiscard]] std::shared_ptr<const std::uint8_t> bytesAt(std::uint32_t offset) const
+    {
+        return {m_buffer, m_buffer->data() + m_offset + offset};
+    }
+
     FitStatus readOwnFields(ByteView bytes);
     /// Copies the record's bytes at `position` while the message still has them under the
     /// definition it was read with.

@@ -47,12 +47,6 @@ std::vector<std::string> splitStrings(ByteView bytes)
 
 } // namespace
 
-std::shared_ptr<const FieldDescription> staticDescription(const FieldDescription &description)
-{
-    // Aliasing an empty owner: a pointer without a control block, for rows that never die.
-    return std::shared_ptr<const FieldDescription>(std::shared_ptr<const void>(), &description);
-}
-
 FieldValue decodeRawValue(BaseType type, ByteView bytes, Endian endian)
 {
     if (type == BaseType::String) {
@@ -61,26 +55,8 @@ FieldValue decodeRawValue(BaseType type, ByteView bytes, Endian endian)
         }
         return decodeUtf8Lenient(bytes.first(bytes.size() - 1));
     }
-    const std::uint64_t raw = loadUnsigned(bytes.first(valueSize(type)), endian);
-    switch (type) {
-    case BaseType::Sint8:
-        return std::int64_t{static_cast<std::int8_t>(raw)};
-    case BaseType::Sint16:
-        return std::int64_t{static_cast<std::int16_t>(raw)};
-    case BaseType::Sint32:
-        return std::int64_t{static_cast<std::int32_t>(raw)};
-    case BaseType::Float32:
-        return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(raw)));
-    case BaseType::Float64:
-        return std::bit_cast<double>(raw);
-    case BaseType::Sint64:
-        return LongInteger::fromSigned(static_cast<std::int64_t>(raw));
-    case BaseType::Uint64:
-    case BaseType::Uint64Z:
-        return LongInteger::fromUnsigned(raw);
-    default:
-        return static_cast<std::int64_t>(raw);
-    }
+    const std::size_t width = valueSize(type);
+    return rawToValue(type, loadRaw(bytes.first(width).data(), width, endian));
 }
 
 FitResult<std::size_t> Field::getLengthFromSize(BaseType type, std::size_t size)
@@ -150,6 +126,19 @@ Field Field::view(std::shared_ptr<const FieldDescription> description,
     return field;
 }
 
+ValueCodec Field::codecFor(const SubField *subField) const
+{
+    return subField == nullptr ? m_codec : m_codec.withScale(subField->scale, subField->offset);
+}
+
+FieldValue Field::viewText(const std::uint8_t *bytes, std::size_t size)
+{
+    if (bytes == nullptr || std::find(bytes, bytes + size, std::uint8_t{0}) == bytes + size) {
+        return std::monostate{};
+    }
+    return splitStrings(ByteView(bytes, size)).front();
+}
+
 std::size_t Field::length() const
 {
     if (!m_isView) {
@@ -162,7 +151,7 @@ std::size_t Field::length() const
         return static_cast<std::size_t>(
             std::count(m_viewBytes.get(), m_viewBytes.get() + m_size, std::uint8_t{0}));
     }
-    return m_size / valueSize();
+    return m_size / m_codec.width;
 }
 
 std::vector<std::string> Field::viewStrings() const
@@ -205,7 +194,7 @@ std::vector<FieldValue> Field::values() const
     return result;
 }
 
-FieldValue Field::getValue(const SubField *subField) const
+FieldValue Field::slotValue(const SubField *subField) const
 {
     if (length() == 0) {
         return std::monostate{};
@@ -228,22 +217,7 @@ std::vector<FieldValue> Field::getValues() const
 
 FieldValue Field::decodeValue(const FieldValue &encoded, const SubField *subField) const
 {
-    if (isNothing(encoded) || std::holds_alternative<std::string>(encoded)) {
-        return encoded;
-    }
-    const std::optional<double> scale = subField ? std::optional(subField->scale) : this->scale();
-    const std::optional<double> offset =
-        subField ? std::optional(subField->offset) : this->offset();
-    if (isIdentity(scale, offset)) {
-        return encoded;
-    }
-    const double decoded = *asDouble(encoded) / scale.value_or(1.0) - offset.value_or(0.0);
-    if (m_description->isDateTime()) {
-        if (const auto whole = roundToInteger(decoded)) {
-            return *whole;
-        }
-    }
-    return decoded;
+    return codecFor(subField).scaled(encoded);
 }
 
 FieldValue Field::encodeValue(const FieldValue &value, const SubField *subField) const

@@ -5,6 +5,7 @@
 #include "tavrolo_fit_tool/fit/field_value.h"
 #include "tavrolo_fit_tool/fit/fit_error.h"
 #include "tavrolo_fit_tool/fit/utils/byte_reader.h"
+#include "tavrolo_fit_tool/fit/value_codec.h"
 
 #include <memory>
 #include <optional>
@@ -107,7 +108,25 @@ public:
 
     /// Slot 0 decoded, with the sub-field's scale and offset when one is given; nothing when
     /// there are no slots or slot 0 holds the base type's invalid value.
-    [[nodiscard]] FieldValue getValue(const SubField *subField = nullptr) const;
+    [[nodiscard]] FieldValue getValue(const SubField *subField = nullptr) const
+    {
+        // A view reads straight from the record's bytes (no slot is made) and never lets
+        // `this` escape, so that the view itself can live in registers.
+        if (!m_isView) {
+            return slotValue(subField);
+        }
+        if (m_codec.type == BaseType::String) {
+            return viewText(m_viewBytes.get(), m_size);
+        }
+        if (!m_viewBytes || m_size < m_codec.width) {
+            return std::monostate{};
+        }
+        if (subField == nullptr) {
+            return m_codec.decode(m_viewBytes.get(), m_viewEndian);
+        }
+        return m_codec.withScale(subField->scale, subField->offset)
+            .decode(m_viewBytes.get(), m_viewEndian);
+    }
 
     /// Every slot decoded, no sub-field and no invalid test.
     [[nodiscard]] std::vector<FieldValue> getValues() const;
@@ -153,10 +172,39 @@ public:
 protected:
     explicit Field(std::shared_ptr<const FieldDescription> description)
         : m_description(std::move(description))
+        , m_codec(ValueCodec::of(*m_description))
+    {}
+
+    Field(std::shared_ptr<const FieldDescription> description, const ValueCodec &codec)
+        : m_description(std::move(description))
+        , m_codec(codec)
     {}
 
 private:
     friend class DataMessage;
+
+    /// A view whose codec its layout compiled already. Inline with getValue: a decoded
+    /// message's caller reads a value without a field object ever reaching memory.
+    [[nodiscard]] static Field compiledView(std::shared_ptr<const FieldDescription> description,
+                                            const ValueCodec &codec,
+                                            std::size_t size,
+                                            std::shared_ptr<const std::uint8_t> bytes,
+                                            Endian endian)
+    {
+        Field field(std::move(description), codec);
+        field.m_size = size;
+        field.m_isView = true;
+        field.m_viewBytes = std::move(bytes);
+        field.m_viewEndian = endian;
+        return field;
+    }
+
+    /// getValue of a field with its own slots.
+    [[nodiscard]] FieldValue slotValue(const SubField *subField) const;
+    /// getValue of a STRING view: the text before the first NUL, nothing without one.
+    [[nodiscard]] static FieldValue viewText(const std::uint8_t *bytes, std::size_t size);
+    /// The field's codec, read with a sub-field's scale and offset when one is given.
+    [[nodiscard]] ValueCodec codecFor(const SubField *subField) const;
 
     /// Turns a view into a field with its own slots.
     void materialize();
@@ -165,13 +213,15 @@ private:
 
     void overrideSize(std::size_t size) { m_size = size; }
 
+    // Ordered so that a view is small: it is made for every field a caller walks.
     std::shared_ptr<const FieldDescription> m_description;
-    std::size_t m_size = 0;
-    bool m_growable = false;
-    std::vector<FieldValue> m_values;
     // While the field is a view: its bytes in the record (null: every slot empty).
-    bool m_isView = false;
     std::shared_ptr<const std::uint8_t> m_viewBytes;
+    std::size_t m_size = 0;
+    ValueCodec m_codec;
+    std::vector<FieldValue> m_values;
+    bool m_growable = false;
+    bool m_isView = false;
     Endian m_viewEndian = Endian::Little;
 };
 
@@ -180,7 +230,11 @@ private:
 [[nodiscard]] FieldValue decodeRawValue(BaseType type, ByteView bytes, Endian endian);
 
 /// A description that lives as long as the process (a profile row), shared without ownership.
-[[nodiscard]] std::shared_ptr<const FieldDescription>
-staticDescription(const FieldDescription &description);
+[[nodiscard]] inline std::shared_ptr<const FieldDescription>
+staticDescription(const FieldDescription &description)
+{
+    // Aliasing an empty owner: a pointer without a control block, for rows that never die.
+    return std::shared_ptr<const FieldDescription>(std::shared_ptr<const void>(), &description);
+}
 
 } // namespace tavrolo::fit

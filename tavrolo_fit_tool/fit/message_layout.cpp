@@ -56,7 +56,7 @@ std::shared_ptr<const MessageLayout> MessageLayout::withoutDefinition(const Mess
     for (const auto &description : profile.fields) {
         layout->m_indexByNumber[static_cast<std::size_t>(description.number)] =
             static_cast<std::int16_t>(layout->m_fields.size());
-        layout->m_fields.push_back({&description, 0, 0, false});
+        layout->m_fields.push_back({&description, ValueCodec::of(description), 0, 0, false});
     }
     return layout;
 }
@@ -93,7 +93,7 @@ void MessageLayout::addProfileFields(bool skipMisaligned)
         }
         m_indexByNumber[static_cast<std::size_t>(description.number)] =
             static_cast<std::int16_t>(m_fields.size());
-        m_fields.push_back({&description, size, 0, false});
+        m_fields.push_back({&description, ValueCodec::of(description), size, 0, false});
     }
 }
 
@@ -119,7 +119,11 @@ void MessageLayout::addGenericFields(bool skipMisaligned)
         if (first < 0) {
             first = static_cast<std::int16_t>(m_fields.size());
         }
-        m_fields.push_back({&m_genericDescriptions.back(), entry.size, 0, false});
+        m_fields.push_back({&m_genericDescriptions.back(),
+                            ValueCodec::of(m_genericDescriptions.back()),
+                            entry.size,
+                            0,
+                            false});
     }
 }
 

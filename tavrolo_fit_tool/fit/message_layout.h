@@ -3,6 +3,7 @@
 #include "tavrolo_fit_tool/fit/definition_message.h"
 #include "tavrolo_fit_tool/fit/developer_field.h"
 #include "tavrolo_fit_tool/fit/fit_error.h"
+#include "tavrolo_fit_tool/fit/value_codec.h"
 
 #include <array>
 #include <memory>
@@ -28,9 +29,12 @@ struct LayoutOptions
 class MessageLayout final
 {
 public:
-    struct FieldSlot
+    // A cache line each: finding a slot by index is a shift.
+    struct alignas(64) FieldSlot
     {
         const FieldDescription *description = nullptr;
+        /// How its values are read, compiled from the description.
+        ValueCodec codec;
         std::uint32_t size = 0;
         /// Where the field's bytes start in a record; meaningful when `isRead`.
         std::uint32_t offset = 0;

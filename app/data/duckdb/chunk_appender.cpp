@@ -98,11 +98,11 @@ ChunkAppender::ChunkAppender(Connection &connection,
                              std::span<const ColumnSpec> columns)
 {
     if (duckdb_appender_create(connection.handle(), nullptr, table, &m_appender) != DuckDBSuccess) {
-        throwAppenderError();
+        failConstruction();
     }
     for (const ColumnSpec &column : columns) {
         if (duckdb_appender_add_column(m_appender, column.name) != DuckDBSuccess) {
-            throwAppenderError();
+            failConstruction();
         }
         m_kinds.push_back(column.kind);
     }
@@ -123,7 +123,7 @@ ChunkAppender::ChunkAppender(Connection &connection,
         connection.handle(), query, types.size(), types.data(), nullptr, names.data(), &m_appender);
     destroyTypes(types);
     if (state != DuckDBSuccess) {
-        throwAppenderError();
+        failConstruction();
     }
     createChunk();
 }
@@ -144,6 +144,18 @@ void ChunkAppender::throwAppenderError()
     const char *error = m_appender != nullptr ? duckdb_appender_error(m_appender) : nullptr;
     throw SampleStoreError(error != nullptr ? std::string(error)
                                             : std::string("DuckDB appender failed"));
+}
+
+void ChunkAppender::failConstruction()
+{
+    // No destructor runs for a constructor that throws: the appender goes here.
+    const char *error = m_appender != nullptr ? duckdb_appender_error(m_appender) : nullptr;
+    SampleStoreError failure(error != nullptr ? std::string(error)
+                                              : std::string("DuckDB appender failed"));
+    if (m_appender != nullptr) {
+        duckdb_appender_destroy(&m_appender);
+    }
+    throw failure;
 }
 
 void ChunkAppender::createChunk()

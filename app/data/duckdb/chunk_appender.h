@@ -54,6 +54,7 @@ private:
     void flushChunk();
     void markValid(std::size_t column);
     [[noreturn]] void throwAppenderError();
+    [[noreturn]] void failConstruction();
 
     duckdb_appender m_appender = nullptr;
     std::vector<ColumnKind> m_kinds;

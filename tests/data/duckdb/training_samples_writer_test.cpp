@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace tavrolo::samplestore {
 namespace {
@@ -246,6 +247,45 @@ TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
     EXPECT_THAT(errors, Contains(QStringLiteral("DuckDB transaction failed")));
     EXPECT_THAT(errors,
                 Contains(QStringLiteral("Failed to save training session samples to DuckDB")));
+}
+
+TEST_F(TrainingSamplesWriterTest, ABatchReplacesEachSessionAndARepeatedOneKeepsItsLastSamples)
+{
+    save({QStringLiteral("s1"), {hrLap({{0, 100}, {1, 101}, {2, 102}})}});
+    std::vector<TrainingSessionSamples> batch;
+    batch.push_back({QStringLiteral("s1"), {hrLap({{0, 110}})}});
+    batch.push_back({QStringLiteral("s2"), {hrLap({{0, 90}, {1, 91}})}});
+    batch.push_back({QStringLiteral("s3"), {LapSamples{}}});
+    batch.push_back({QStringLiteral("s1"), {hrLap({{0, 120}, {1, 121}})}});
+
+    awaitTask(saveTrainingSessionsSamplesToDuckDB(store(), std::move(batch)));
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM session_mapping"), 3);
+    const auto sumOf = [this](const char *session) {
+        return queryInt(("SELECT sum(hr) FROM training_samples t JOIN session_mapping m ON "
+                         "t.duckdb_session_id = m.duckdb_session_id WHERE sqlite_session_id = '"
+                         + std::string(session) + "'")
+                            .c_str());
+    };
+    EXPECT_EQ(sumOf("s1"), 241);
+    EXPECT_EQ(sumOf("s2"), 181);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 4);
+}
+
+TEST_F(TrainingSamplesWriterTest, AFailedBatchChangesNoSession)
+{
+    save({QStringLiteral("s1"), {hrLap({{0, 100}, {1, 101}})}});
+    execute("ALTER TABLE training_samples RENAME COLUMN right_pedal_smoothness TO renamed");
+    std::vector<TrainingSessionSamples> batch;
+    batch.push_back({QStringLiteral("s2"), {hrLap({{0, 90}})}});
+    batch.push_back({QStringLiteral("s1"), {hrLap({{5, 150}})}});
+
+    EXPECT_THROW(awaitTask(saveTrainingSessionsSamplesToDuckDB(store(), std::move(batch))),
+                 SampleStoreError);
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 2);
+    EXPECT_EQ(queryInt("SELECT sum(hr) FROM training_samples"), 201);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM session_mapping"), 1);
 }
 
 TEST_F(TrainingSamplesWriterTest, ClosedStoreIsRefused)

@@ -1,9 +1,12 @@
 #include "tavrolo_fit_tool/fit/base_type.h"
 
+#include "tavrolo_fit_tool/fit/field_description.h"
 #include "tavrolo_fit_tool/fit/utils/crc.h"
+#include "tavrolo_fit_tool/fit/value_codec.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <string_view>
 
@@ -59,6 +62,21 @@ TEST_P(BaseTypeTable, NumberSizeInvalidValueAndText)
     // The high bit marks exactly the multi-byte numeric types.
     EXPECT_EQ((c.number & 0x80) != 0, c.size > 1);
     EXPECT_EQ(isFloat(c.type), c.type == BaseType::Float32 || c.type == BaseType::Float64);
+    if (c.type == BaseType::String) {
+        return;
+    }
+    // Read straight from a record's bytes, the invalid value is nothing.
+    const auto *wide = std::get_if<LongInteger>(&c.invalid);
+    const std::uint64_t bits = wide != nullptr
+                                   ? wide->bits
+                                   : static_cast<std::uint64_t>(std::get<std::int64_t>(c.invalid));
+    std::array<std::uint8_t, 8> bytes{};
+    for (std::size_t i = 0; i < c.size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+    FieldDescription description;
+    description.type = c.type;
+    EXPECT_TRUE(isNothing(ValueCodec::of(description).decode(bytes.data(), Endian::Little)));
 }
 
 const auto kUint64Max = LongInteger::fromUnsigned(std::numeric_limits<std::uint64_t>::max());

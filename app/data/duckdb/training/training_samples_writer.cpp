@@ -10,10 +10,13 @@
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace tavrolo::samplestore {
 
@@ -102,47 +105,85 @@ std::vector<ColumnSpec> trainingAppendedColumns()
     return columns;
 }
 
-void writeSession(Connection &connection, const TrainingSessionSamples &session)
+/// The sessions to write, each once: a session listed again replaces its earlier entry.
+std::vector<const TrainingSessionSamples *>
+lastOfEachSession(const std::vector<TrainingSessionSamples> &sessions)
 {
-    const std::int64_t storeId = getOrCreateDuckDbSessionId(connection, session.sessionId);
-    connection.prepare("DELETE FROM training_samples WHERE duckdb_session_id = ?")
-        .bindInt64(1, storeId)
-        .execute();
-    const WideRows rows = mergeLaps(session);
-    if (rows.times.empty()) {
-        connection.log().debug(QStringLiteral("No samples to save for session ")
-                               + session.sessionId);
-        return;
+    std::vector<const TrainingSessionSamples *> result;
+    QHash<QString, std::size_t> positions;
+    for (const TrainingSessionSamples &session : sessions) {
+        const auto found = positions.constFind(session.sessionId);
+        if (found != positions.cend()) {
+            result[*found] = &session;
+            continue;
+        }
+        positions.insert(session.sessionId, result.size());
+        result.push_back(&session);
     }
-    const std::vector<ColumnSpec> columns = trainingAppendedColumns();
-    ChunkAppender appender(connection, "training_samples", columns);
-    const std::size_t rejected = appendWideRows(appender, storeId, rows);
-    appender.finish();
+    return result;
+}
+
+void logRejected(Connection &connection, const QString &sessionId, std::size_t rejected)
+{
     if (rejected > 0) {
         connection.log().debug(
             QStringLiteral("[SampleStore] Session %1: %2 values did not fit their columns and "
                            "were stored as NULL")
-                .arg(session.sessionId)
+                .arg(sessionId)
                 .arg(rejected));
     }
 }
 
-std::function<void(Connection &)> writeJob(std::shared_ptr<const TrainingSessionSamples> session)
+// Every stored row of the batch's sessions goes first, so that no appended row meets an old
+// one of its session; then one appender takes all rows.
+void writeSessions(Connection &connection, const std::vector<TrainingSessionSamples> &sessions)
 {
-    return [session = std::move(session)](Connection &connection) {
-        writeSession(connection, *session);
+    const std::vector<const TrainingSessionSamples *> batch = lastOfEachSession(sessions);
+    std::vector<std::int64_t> storeIds;
+    storeIds.reserve(batch.size());
+    for (const TrainingSessionSamples *session : batch) {
+        storeIds.push_back(getOrCreateDuckDbSessionId(connection, session->sessionId));
+        connection.prepare("DELETE FROM training_samples WHERE duckdb_session_id = ?")
+            .bindInt64(1, storeIds.back())
+            .execute();
+    }
+    const std::vector<ColumnSpec> columns = trainingAppendedColumns();
+    std::optional<ChunkAppender> appender;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const WideRows rows = mergeLaps(*batch[i]);
+        if (rows.times.empty()) {
+            connection.log().debug(QStringLiteral("No samples to save for session ")
+                                   + batch[i]->sessionId);
+            continue;
+        }
+        if (!appender) {
+            appender.emplace(connection, "training_samples", columns);
+        }
+        logRejected(connection, batch[i]->sessionId, appendWideRows(*appender, storeIds[i], rows));
+    }
+    if (appender) {
+        appender->finish();
+    }
+}
+
+std::function<void(Connection &)>
+writeJob(std::shared_ptr<const std::vector<TrainingSessionSamples>> sessions)
+{
+    return [sessions = std::move(sessions)](Connection &connection) {
+        writeSessions(connection, *sessions);
     };
 }
 
 } // namespace
 
-QCoro::Task<void> saveTrainingSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
-                                                     TrainingSessionSamples session)
+QCoro::Task<void>
+saveTrainingSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
+                                    std::vector<TrainingSessionSamples> sessions)
 {
     if (!service || !service->isInitialized()) {
         throw SampleStoreStateError("DuckDB is not initialized");
     }
-    auto shared = std::make_shared<const TrainingSessionSamples>(std::move(session));
+    auto shared = std::make_shared<const std::vector<TrainingSessionSamples>>(std::move(sessions));
     try {
         co_await service->executeInTransaction(writeJob(std::move(shared)));
     } catch (...) {
@@ -151,6 +192,14 @@ QCoro::Task<void> saveTrainingSessionSamplesToDuckDB(std::shared_ptr<AbstractDuc
             runtime::describeError(std::current_exception()).message);
         throw;
     }
+}
+
+QCoro::Task<void> saveTrainingSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
+                                                     TrainingSessionSamples session)
+{
+    std::vector<TrainingSessionSamples> batch;
+    batch.push_back(std::move(session));
+    co_await saveTrainingSessionsSamplesToDuckDB(std::move(service), std::move(batch));
 }
 
 } // namespace tavrolo::samplestore

@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <vector>
 
 namespace tavrolo::samplestore {
 
@@ -16,5 +17,13 @@ class AbstractDuckDbService;
 /// "DuckDB is not initialized" or the failure of the transaction.
 QCoro::Task<void> saveTrainingSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
                                                      TrainingSessionSamples session);
+
+/// The same for many sessions (an import batch) in one job and one transaction, every row
+/// through one appender: one commit for the batch instead of one per session. A session listed
+/// twice keeps its last samples. Throws as saveTrainingSessionSamplesToDuckDB; on failure no
+/// session of the batch is changed.
+QCoro::Task<void>
+saveTrainingSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
+                                    std::vector<TrainingSessionSamples> sessions);
 
 } // namespace tavrolo::samplestore

@@ -462,16 +462,15 @@ SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSession
     }
 }
 
-QCoro::Task<common::Result<void, SaveTrainingSessionFailure>>
-SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
+QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
+SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params)
 {
-    const bool required = params.requireDuckDbSamples;
     const auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
     auto scored = co_await scoredSession(m_registry, steps, params);
     if (!scored) {
         co_return common::Failure{std::move(scored).error()};
     }
-    const TrainingSession &session = scored->session;
+    TrainingSession session = scored->session;
     try {
         const SaveSessionRows body = saveBody(session, params.shouldOverride);
         co_await m_database.transaction(body);
@@ -482,20 +481,106 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         co_await runMetricSteps(
             steps, scored->settings.settings, scored->settings.repositoryRegistered, session);
     }
-    const auto store = co_await sampleStore(required, session.id());
+    co_return session;
+}
+
+QCoro::Task<SaveTrainingSessionUseCase::Outcome>
+SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
+{
+    const bool required = params.requireDuckDbSamples;
+    auto saved = co_await saveRows(params);
+    if (!saved) {
+        co_return common::Failure{std::move(saved).error()};
+    }
+    const auto store = co_await sampleStore(required, saved->id());
+    co_return co_await saveSamples(store, *saved, required);
+}
+
+QCoro::Task<std::vector<SaveTrainingSessionUseCase::Outcome>>
+SaveTrainingSessionUseCase::callBatch(std::vector<SaveTrainingSessionParams> batch)
+{
+    std::vector<Outcome> outcomes;
+    std::vector<std::optional<TrainingSession>> saved;
+    for (const SaveTrainingSessionParams &params : batch) {
+        auto rows = co_await saveRows(params);
+        if (rows) {
+            saved.emplace_back(std::move(*rows));
+            outcomes.emplace_back(common::noValueSuccess);
+        } else {
+            saved.emplace_back();
+            outcomes.emplace_back(common::Failure{std::move(rows).error()});
+        }
+    }
+    co_await saveBatchSamples(batch, saved, outcomes);
+    co_return outcomes;
+}
+
+QCoro::Task<void> SaveTrainingSessionUseCase::saveBatchSamples(
+    const std::vector<SaveTrainingSessionParams> &batch,
+    const std::vector<std::optional<TrainingSession>> &saved,
+    std::vector<Outcome> &outcomes)
+{
+    bool anyRequired = false;
+    QString firstId;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (saved[i] && batch[i].requireDuckDbSamples && !anyRequired) {
+            anyRequired = true;
+            firstId = saved[i]->id();
+        }
+    }
+    const auto store = co_await sampleStore(anyRequired, firstId);
+    if (!store || !store->isInitialized()) {
+        // Nothing to write together: each session goes the single road, which reports it.
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (saved[i]) {
+                outcomes[i] = co_await saveSamples(store, *saved[i], batch[i].requireDuckDbSamples);
+            }
+        }
+        co_return;
+    }
+    std::vector<samplestore::TrainingSessionSamples> samples;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!saved[i]) {
+            continue;
+        }
+        auto sessionSamples = sessionSamplesOf(*saved[i], saved[i]->id());
+        // A session that carries no samples must not wipe the stored ones.
+        if (hasAnySample(sessionSamples) || batch[i].requireDuckDbSamples) {
+            samples.push_back(std::move(sessionSamples));
+        }
+    }
+    std::exception_ptr failure;
+    try {
+        // The sample store's commit listener clears the query cache built on the old ones.
+        co_await samplestore::saveTrainingSessionsSamplesToDuckDB(store, std::move(samples));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!saved[i]) {
+            continue;
+        }
+        if (failure) {
+            const auto error = samplesFailure(saved[i]->id(), failure);
+            if (batch[i].requireDuckDbSamples) {
+                outcomes[i] = common::Failure{error};
+            }
+            continue;
+        }
+        co_await matchSessionToRoutes(store, *saved[i]);
+    }
+}
+
+QCoro::Task<SaveTrainingSessionUseCase::Outcome>
+SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                        const TrainingSession &session,
+                                        bool required)
+{
     if (store && !store->isInitialized() && required) {
         co_return common::Failure{databaseFailure(errorWithMessage(
             QStringLiteral("DuckDB is not initialized but samples are required for session %1")
                 .arg(session.id())))};
     }
-    co_return co_await saveSamples(store, session, required);
-}
-
-QCoro::Task<common::Result<void, SaveTrainingSessionFailure>>
-SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
-                                        const TrainingSession &session,
-                                        bool required)
-{
     if (!store) {
         if (required) {
             // Required samples that found no store are not stored: reported as the sample

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace tavrolo::database {
 class TavroloDatabase;
@@ -71,8 +72,15 @@ public:
                                runtime::ServiceRegistry &registry,
                                SampleStoreOpener openSampleStore = {});
 
-    QCoro::Task<common::Result<void, SaveTrainingSessionFailure>>
-    call(SaveTrainingSessionParams params);
+    using Outcome = common::Result<void, SaveTrainingSessionFailure>;
+
+    QCoro::Task<Outcome> call(SaveTrainingSessionParams params);
+
+    /// The sessions of one import, each saved as `call` saves it, except that their samples
+    /// go to the sample store together, in one transaction after all rows (a failed sample
+    /// write fails the sessions whose samples were required). One outcome per session, in
+    /// order.
+    QCoro::Task<std::vector<Outcome>> callBatch(std::vector<SaveTrainingSessionParams> batch);
 
     /// The session under `forcedId`: sub-sessions and laps get ids from their start times and
     /// the current time, all pointing to the new id.
@@ -80,6 +88,10 @@ public:
                                                       const QString &forcedId);
 
 private:
+    /// Scores the session, replaces its rows and runs the metric steps: everything but the
+    /// samples. The session as stored.
+    QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
+    saveRows(const SaveTrainingSessionParams &params);
     /// The registered store; without one and when samples are required, one opened now.
     QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>> sampleStore(bool required,
                                                                                  const QString &id);
@@ -90,11 +102,16 @@ private:
                                      bool estimateCapacity,
                                      const TrainingSession &session);
     /// Replaces the session's samples in the store (when it is open) and matches it to the saved
-    /// routes; a failed sample write fails the save only when the samples are required.
-    QCoro::Task<common::Result<void, SaveTrainingSessionFailure>>
-    saveSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
-                const TrainingSession &session,
-                bool required);
+    /// routes; a failed sample write, or a store not open, fails the save only when the
+    /// samples are required.
+    QCoro::Task<Outcome> saveSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                     const TrainingSession &session,
+                                     bool required);
+    /// saveSamples for the saved sessions of a batch (`outcomes` successful so far), the
+    /// samples written in one transaction; fills in the failures.
+    QCoro::Task<void> saveBatchSamples(const std::vector<SaveTrainingSessionParams> &batch,
+                                       const std::vector<std::optional<TrainingSession>> &saved,
+                                       std::vector<Outcome> &outcomes);
     /// Links the session to the saved route it follows; failures are logged, never raised.
     QCoro::Task<void>
     matchSessionToRoutes(std::shared_ptr<samplestore::AbstractDuckDbService> store,

@@ -496,6 +496,52 @@ TEST_F(SaveTrainingSessionUseCaseTest, AFailedSampleWriteKeepsTheRowsAndSkipsRou
     }
 }
 
+TEST_F(SaveTrainingSessionUseCaseTest, ABatchSavesEachSessionAsASingleSaveWould)
+{
+    openSampleStore();
+    ASSERT_TRUE(succeeded(save({testsessions::session("single")})));
+    const std::int64_t samples = sampleRows(QStringLiteral("single"));
+    ASSERT_GT(samples, 0);
+    TrainingSessionFields other = testsessions::session("s2", 7200).fields();
+    SaveTrainingSessionUseCase useCase(m_database, m_registry);
+    m_calls = Calls{};
+
+    const auto outcomes = awaitTask(
+        useCase.callBatch({{testsessions::session("s1")}, {TrainingSession(std::move(other))}}));
+
+    ASSERT_EQ(outcomes.size(), 2u);
+    for (const auto &outcome : outcomes) {
+        EXPECT_TRUE(succeeded(outcome));
+    }
+    for (const char *id : {"s1", "s2"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(laps(QString::fromLatin1(id)).size(), 6u);
+        EXPECT_EQ(sampleRows(QString::fromLatin1(id)), samples);
+    }
+    EXPECT_EQ(m_calls.names.count(QStringLiteral("matchRoutes")), 2);
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, AFailedBatchSampleWriteFailsOnlyTheRequiredSessions)
+{
+    openSampleStore();
+    awaitTask(m_store->executeWithConnection([](samplestore::Connection &connection) {
+        connection.execute("DROP TABLE training_samples");
+        return 0;
+    }));
+    SaveTrainingSessionUseCase useCase(m_database, m_registry);
+    m_calls = Calls{};
+
+    const auto outcomes = awaitTask(useCase.callBatch(
+        {{testsessions::session("s1")}, {testsessions::session("s2", 7200), false, true}}));
+
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(succeeded(outcomes[0]));
+    EXPECT_TRUE(failedWith<SaveTrainingSessionDuckDbSamplesError>(outcomes[1]));
+    EXPECT_EQ(laps(QStringLiteral("s1")).size(), 6u);
+    EXPECT_EQ(laps(QStringLiteral("s2")).size(), 6u);
+    EXPECT_FALSE(m_calls.names.contains(QStringLiteral("matchRoutes")));
+}
+
 TEST_F(SaveTrainingSessionUseCaseTest, AClosedStoreFailsOnlyWhenSamplesAreRequired)
 {
     // Registered but never opened.

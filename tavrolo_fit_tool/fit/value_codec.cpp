@@ -1,0 +1,41 @@
+#include "tavrolo_fit_tool/fit/value_codec.h"
+
+#include "tavrolo_fit_tool/fit/field_description.h"
+
+#include <cmath>
+
+namespace tavrolo::fit {
+
+ValueCodec ValueCodec::of(const FieldDescription &description)
+{
+    ValueCodec codec;
+    codec.type = description.type;
+    codec.width = static_cast<std::uint8_t>(valueSize(description.type));
+    codec.scale = description.scale.value_or(1.0);
+    codec.offset = description.offset.value_or(0.0);
+    codec.isIdentity = codec.scale == 1.0 && codec.offset == 0.0;
+    codec.isDateTime = description.isDateTime();
+    return codec;
+}
+
+FieldValue ValueCodec::scaled(const FieldValue &encoded) const
+{
+    if (isIdentity || isNothing(encoded) || std::holds_alternative<std::string>(encoded)) {
+        return encoded;
+    }
+    return scaledNumber(*asDouble(encoded), scale, offset, isDateTime);
+}
+
+FieldValue scaledNumber(double encoded, double scale, double offset, bool isDateTime)
+{
+    const double decoded = encoded / scale - offset;
+    if (isDateTime && std::isfinite(decoded)) {
+        const double rounded = std::round(decoded);
+        if (rounded >= -9.2e18 && rounded <= 9.2e18) {
+            return static_cast<std::int64_t>(rounded);
+        }
+    }
+    return decoded;
+}
+
+} // namespace tavrolo::fit
