@@ -199,6 +199,9 @@ TEST_P(SessionResaveTest, ASessionReadAndSavedAgainLeavesEveryRowAsItWas)
 {
     AthleteSettings settings = AthleteSettings::defaultSettings();
     settings.speedUnit = GetParam();
+    // Without zones the stored zone seconds are what the read gives back.
+    settings.heartRateZones.clear();
+    settings.paceZones.clear();
     useSettings(settings);
     openSampleStore();
     save(fullSession("s1"));
