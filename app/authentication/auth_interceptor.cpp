@@ -162,9 +162,21 @@ QCoro::Task<http::HttpResult> AuthInterceptor::retryAfterUnauthorized(http::Http
         co_return common::Failure{std::move(error)};
 
     http::HttpRequest retry = error.request;
-    retry.headers.set("Authorization", "Bearer " + newToken->toUtf8());
+    // The retry follows the first request's rule: the token goes only where it may.
+    if (mayCarryToken(retry.url))
+        retry.headers.set("Authorization", "Bearer " + newToken->toUtf8());
+    else
+        retry.headers.remove("Authorization");
     retry.extra.insert(QLatin1String(http::extra::authRetry), true);
-    co_return co_await m_client->send(std::move(retry));
+    try {
+        co_return co_await m_client->send(std::move(retry));
+    } catch (...) {
+        // The client's own failures come back as results; anything thrown is logged and the
+        // caller gets the first answer.
+        logging::getLogger().error(QStringLiteral("AuthInterceptor: retry failed"),
+                                   runtime::errorMessage(std::current_exception()));
+    }
+    co_return common::Failure{std::move(error)};
 }
 
 } // namespace tavrolo::authentication

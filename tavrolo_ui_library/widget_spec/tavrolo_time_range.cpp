@@ -15,11 +15,6 @@ using Selection = TavroloTimeRangeQuickSelection;
 
 constexpr std::chrono::seconds thirtyDays{2'592'000};
 
-bool readsAsCustom(std::optional<Selection> type)
-{
-    return !type || *type == Selection::Custom || *type == Selection::CustomDynamicFromCurrentDate;
-}
-
 Json dateJson(const std::optional<DateTime> &date)
 {
     return date ? Json(date->millisecondsSinceEpoch()) : Json(nullptr);
@@ -48,18 +43,20 @@ ReadResult<TavroloTimeRange> TavroloTimeRange::fromMap(const Json &map)
     if (!map.is_object())
         return common::Failure{internal::notAMapError(map)};
     const DateTime now = DateTime::now();
-    const DateTime thirtyDaysAgo = now.subtract(thirtyDays);
     internal::FieldReader fields(map);
 
+    // An absent or null value stays absent, so a range written without a start or type reads
+    // back as written; resolution supplies the last 30 days at the moment it is asked.
+    const auto given = [&fields](const char *key) -> const Json * {
+        const Json *value = fields.find(key);
+        return value == nullptr || value->is_null() ? nullptr : value;
+    };
     TavroloTimeRange range;
-    const Json *type = fields.find("type");
-    range.type = type == nullptr ? std::optional(Selection::CustomDynamicFromCurrentDate)
-                                 : attemptToParseEnum<Selection>(*type);
-    if (const Json *start = fields.find("start"))
-        range.start = internal::readTimeRangeDate(*start).value_or(thirtyDaysAgo);
-    else if (readsAsCustom(range.type))
-        range.start = thirtyDaysAgo;
-    if (const Json *end = fields.find("end"))
+    if (const Json *type = given("type"))
+        range.type = attemptToParseEnum<Selection>(*type);
+    if (const Json *start = given("start"))
+        range.start = internal::readTimeRangeDate(*start).value_or(now.subtract(thirtyDays));
+    if (const Json *end = given("end"))
         range.end = internal::readTimeRangeDate(*end).value_or(now);
     return range;
 }

@@ -168,6 +168,52 @@ TEST_F(StrictClientTest, SkipAuthRequestsPassTheir401OnWithoutRefreshing)
     EXPECT_EQ(repository->refreshes, 0);
 }
 
+TEST(AuthRetryTest, TheRetryCarriesTheTokenOnlyWhereTheFirstRequestMay)
+{
+    FakeHttpServer server;
+    server.setHandler(
+        [](const RecordedRequest &) { return ScriptedResponse::json(401, R"({"error":"no"})"); });
+    const auto repository = std::make_shared<FakeAuthRepository>();
+    repository->session = sessionWithToken(QStringLiteral("old"));
+    repository->refreshedToken = QStringLiteral("new");
+    // Without a base URL no origin is the client's own: no request may carry the token.
+    auto client = std::make_unique<http::HttpClient>(http::HttpClientOptions{});
+    client->addInterceptor(std::make_shared<AuthInterceptor>(repository, client.get()));
+
+    const auto result = tavrolo::testing::awaitTask(
+        client->get(server.baseUrl().toString() + QStringLiteral("/api/elsewhere")));
+
+    ASSERT_TRUE(result.isFailure());
+    ASSERT_EQ(server.requests().size(), 2U);
+    EXPECT_FALSE(server.requests()[0].hasHeader("Authorization"));
+    EXPECT_FALSE(server.requests()[1].hasHeader("Authorization"));
+}
+
+/// Throws from the error hook of the retried request, as a failing interceptor would.
+class ThrowingOnRetry final : public http::HttpInterceptor
+{
+public:
+    QCoro::Task<http::HttpResult> onError(http::HttpError error) override
+    {
+        if (error.request.extraFlag(http::extra::authRetry))
+            throw std::runtime_error("interceptor broke");
+        co_return common::Failure{std::move(error)};
+    }
+};
+
+TEST_F(StrictClientTest, ARetryThatThrowsIsLoggedAndTheFirstErrorPassedOn)
+{
+    repository->refreshedToken = QStringLiteral("still-wrong");
+    client->addInterceptor(std::make_shared<ThrowingOnRetry>());
+
+    const auto result = tavrolo::testing::awaitTask(client->get(QStringLiteral("/api/relay")));
+
+    ASSERT_TRUE(result.isFailure());
+    EXPECT_EQ(result.errorOrNull()->request.headers.value("Authorization"), "Bearer old");
+    EXPECT_TRUE(logs.messages(logging::LogLevel::Error)
+                    .contains(QStringLiteral("AuthInterceptor: retry failed")));
+}
+
 struct ForbiddenCase
 {
     const char *name;

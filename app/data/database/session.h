@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tavrolo::database {
@@ -65,18 +67,24 @@ public:
     }
 
     /// Sets every non-key column of the stored row with the same primary key (NULLs
-    /// included); true when a row changed.
+    /// included), except the `kept` ones; true when a row changed.
     template<TableRow Row>
-    bool replace(const Row &row)
+    bool replace(const Row &row, std::span<const char *const> kept = {})
     {
         using D = typename Row::Definition;
         throwIfInvalid(validateIntegrity(row, true), toString(row));
         ColumnMap values;
         Where key;
         const auto keyNames = keyColumnNames<D>(D::primaryKey);
+        const auto isKept = [kept](const QString &name) {
+            return std::any_of(kept.begin(), kept.end(), [&name](const char *column) {
+                return name == QLatin1String(column);
+            });
+        };
         for (auto &[name, value] : toColumns(row, false)) {
             if (std::find(keyNames.begin(), keyNames.end(), name) == keyNames.end()) {
-                values.emplace_back(name, value);
+                if (!isKept(name))
+                    values.emplace_back(name, value);
                 continue;
             }
             key.sql += (key.sql.isEmpty() ? QString() : QStringLiteral(" AND "))

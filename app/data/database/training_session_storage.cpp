@@ -3,32 +3,89 @@
 #include "data/database/query.h"
 #include "data/database/session.h"
 
+#include <QSet>
+
+#include <array>
+
 namespace tavrolo::database {
 
 namespace {
+
+// Session columns no saved session carries; an update in place leaves them as stored.
+constexpr std::array<const char *, 3> columnsTheSaveKeeps{"name", "polar_rpe", "zone_revision_id"};
+
+/// Updates a sub-session or lap row in place, or inserts it. A row whose id another session
+/// holds is taken over only when overriding.
 template<typename Row>
-void insertAll(Session &session, const std::vector<Row> &rows, InsertMode mode)
+void writeChildRow(Session &session, const Row &row, bool overrideExisting)
 {
-    for (const Row &row : rows)
-        session.insert(row, mode);
+    using D = typename Row::Definition;
+    const auto stored = session.selectFirst<D>(Query{.where = equals(&Row::id, row.id)});
+    if (!stored) {
+        session.insert(row);
+    } else if (stored->sessionId == row.sessionId || overrideExisting) {
+        session.replace(row);
+    }
 }
+
+/// Deletes the session's rows of a child table that the new rows no longer hold.
+template<typename Row>
+void deleteDroppedChildren(Session &session, const QString &sessionId, const std::vector<Row> &rows)
+{
+    using D = typename Row::Definition;
+    QSet<QString> kept;
+    for (const Row &row : rows)
+        kept.insert(row.id);
+    for (const Row &stored :
+         session.selectRows<D>(Query{.where = equals(&Row::sessionId, sessionId)})) {
+        if (!kept.contains(stored.id))
+            session.deleteWhere<D>(equals(&Row::id, stored.id));
+    }
+}
+
+// A device listed in two roles keeps the first, as the key allows one row per device.
+void writeSessionDevices(Session &session,
+                         const QString &sessionId,
+                         const std::vector<TrainingSessionDeviceEntity> &devices)
+{
+    using Entity = TrainingSessionDeviceEntity;
+    QSet<std::int64_t> listed;
+    for (const Entity &device : devices)
+        listed.insert(device.deviceId);
+    for (const Entity &stored : session.selectRows<TrainingSessionDevices>(
+             Query{.where = equals(&Entity::sessionId, sessionId)})) {
+        if (!listed.contains(stored.deviceId))
+            session.deleteWhere<TrainingSessionDevices>(
+                allOf({equals(&Entity::sessionId, sessionId),
+                       equals(&Entity::deviceId, stored.deviceId)}));
+    }
+    QSet<std::int64_t> written;
+    for (const Entity &device : devices) {
+        if (written.contains(device.deviceId))
+            continue;
+        written.insert(device.deviceId);
+        if (!session.replace(device))
+            session.insert(device);
+    }
+}
+
 } // namespace
 
 void SaveTrainingSession::operator()(Session &session) const
 {
-    DeleteTrainingSession{stored.session.id}(session);
-    const InsertMode mode =
-        overrideExisting ? InsertMode::InsertOrReplace : InsertMode::InsertOrIgnore;
-    session.insert(stored.session, mode);
-    insertAll(session, stored.subSessions, mode);
-    insertAll(session, stored.laps, mode);
-    if (stored.devices.empty())
-        return;
-    // The cascade has removed them already; the delete keeps the save right on its own. A
-    // device listed in two roles keeps the first, as the key allows one row per device.
-    session.deleteWhere<TrainingSessionDevices>(
-        equals(&TrainingSessionDeviceEntity::sessionId, stored.session.id));
-    insertAll(session, stored.devices, InsertMode::InsertOrIgnore);
+    const QString &id = stored.session.id;
+    // Rows are updated in place, never deleted and inserted again: the rows that refer to the
+    // session (its devices, best efforts, estimates) stay.
+    if (!session.replace(stored.session, columnsTheSaveKeeps))
+        session.insert(stored.session);
+    deleteDroppedChildren(session, id, stored.subSessions);
+    for (const TrainingSessionSessionEntity &row : stored.subSessions)
+        writeChildRow(session, row, overrideExisting);
+    deleteDroppedChildren(session, id, stored.laps);
+    for (const SessionLap &row : stored.laps)
+        writeChildRow(session, row, overrideExisting);
+    if (!stored.devices.empty())
+        writeSessionDevices(session, id, stored.devices);
 }
 
 void DeleteTrainingSession::operator()(Session &session) const

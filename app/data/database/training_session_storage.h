@@ -22,14 +22,17 @@ struct StoredTrainingSession
     std::vector<TrainingSessionDeviceEntity> devices;
 };
 
-/// Transaction body: deletes the stored session (its row, sub-sessions and laps; the row's
-/// delete takes its session devices and power best efforts with it), then inserts the new
-/// rows. Any failure rolls the whole save back and leaves the previous rows.
+/// Transaction body: writes the session's rows in place of the stored ones. Rows with a
+/// stored id are updated (a session row keeps the columns no saved session carries: name,
+/// polar_rpe, zone_revision_id), new ones inserted, sub-session and lap rows the session no
+/// longer has deleted; listed session devices replace the stored ones, an empty list leaves
+/// them. Nothing that refers to the session is cascaded away. Any failure rolls the whole save
+/// back and leaves the previous rows.
 struct SaveTrainingSession
 {
     StoredTrainingSession stored;
-    /// Rows whose ids are stored already, under any session, are replaced when set and kept
-    /// (the new row dropped) when not.
+    /// Sub-session and lap rows whose ids another session holds are taken over when set and
+    /// kept (the new row dropped) when not.
     bool overrideExisting = false;
 
     void operator()(Session &session) const;

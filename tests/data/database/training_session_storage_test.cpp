@@ -199,7 +199,7 @@ TEST_F(TrainingSessionStorageTest, AnIdOfAnotherSessionIsKeptOrTakenOver)
     }
 }
 
-TEST_F(TrainingSessionStorageTest, ADeviceInTwoRolesKeepsTheFirstAndASaveWithoutDevicesHasNone)
+TEST_F(TrainingSessionStorageTest, ADeviceInTwoRolesKeepsTheFirstAndASaveWithoutDevicesKeepsThem)
 {
     StoredTrainingSession session = stored("s1");
     session.devices = {deviceLink("s1", "recording"), deviceLink("s1", "power_meter")};
@@ -210,8 +210,43 @@ TEST_F(TrainingSessionStorageTest, ADeviceInTwoRolesKeepsTheFirstAndASaveWithout
     EXPECT_EQ(devices[0], deviceLink("s1", "recording"));
 
     save(stored("s1"));
-    EXPECT_TRUE(sessionDevices().empty());
+    EXPECT_EQ(sessionDevices(), devices);
     EXPECT_EQ(count("devices"), 1);
+}
+
+// The save updates the session's rows in place: nothing that refers to the session is
+// cascaded away or unlinked, and the columns a saved session does not carry stay.
+TEST_F(TrainingSessionStorageTest, SavingAgainKeepsWhatRefersToTheSession)
+{
+    StoredTrainingSession session = stored("s1");
+    session.devices = {deviceLink("s1", "recording")};
+    save(session);
+    execute("UPDATE training_sessions SET name = 'Morning ride', polar_rpe = 6");
+    const DateTime at = DateTime::fromSecondsSinceEpoch(1'700'000'000);
+    awaitTask(m_database.insert(PowerBestEffortsCompanion::insert(
+        QStringLiteral("e1"), QStringLiteral("s1"), QStringLiteral("cycling"), 60, 300.0, at, at)));
+    awaitTask(m_database.insert(
+        CapacityEstimatesCompanion::insert(QStringLiteral("c1"),
+                                           QStringLiteral("ftpa"),
+                                           250.0,
+                                           QStringLiteral("estimated_20min"),
+                                           at,
+                                           Value<std::optional<QString>>(QStringLiteral("s1")))));
+
+    StoredTrainingSession again = stored("s1");
+    again.session.notes = QStringLiteral("edited");
+    save(again, true);
+
+    const auto row = awaitTask(m_database.selectFirst(TrainingSessionsTable{}));
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->notes, QStringLiteral("edited"));
+    EXPECT_EQ(row->name, QStringLiteral("Morning ride"));
+    EXPECT_EQ(row->polarRpe, 6);
+    EXPECT_EQ(sessionDevices().size(), 1u);
+    EXPECT_EQ(count("power_best_efforts"), 1);
+    const auto estimate = awaitTask(m_database.selectFirst(CapacityEstimatesTable{}));
+    ASSERT_TRUE(estimate.has_value());
+    EXPECT_EQ(estimate->sessionId, QStringLiteral("s1"));
 }
 
 TEST_F(TrainingSessionStorageTest, DeletingASessionLeavesNoSubSessionsOrLaps)

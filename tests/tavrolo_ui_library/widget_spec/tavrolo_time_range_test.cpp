@@ -27,17 +27,19 @@ TavroloTimeRange readRange(const char *json)
     return range.dataOrNull().value_or(TavroloTimeRange{});
 }
 
-TEST(TavroloTimeRangeTest, AnEmptyMapIsTheLastThirtyDaysUpToEachResolution)
+TEST(TavroloTimeRangeTest, AnEmptyMapStaysEmptyAndResolvesToTheLastThirtyDaysOfEachQuery)
 {
     ScopedNow now(readMoment);
-    const TavroloTimeRange range = readRange("{}");
-    EXPECT_EQ(range.type, Selection::CustomDynamicFromCurrentDate);
-    EXPECT_EQ(range.start, DateTime::local(2024, 4, 15, 12));
-    EXPECT_EQ(range.end, std::nullopt);
+    for (const char *json : {"{}", R"({"start":null,"end":null,"type":null})"}) {
+        SCOPED_TRACE(json);
+        const TavroloTimeRange range = readRange(json);
+        EXPECT_EQ(range, TavroloTimeRange{});
+        EXPECT_EQ(range.toJson(), QStringLiteral(R"({"start":null,"end":null,"type":null})"));
+    }
 
     now.advance(std::chrono::hours(5));
-    const DateTimeRange resolved = range.toDateTimeRange();
-    EXPECT_EQ(resolved.start, DateTime::local(2024, 4, 15, 12));
+    const DateTimeRange resolved = readRange("{}").toDateTimeRange();
+    EXPECT_EQ(resolved.start, DateTime::local(2024, 4, 15, 17)) << "30 days before the query";
     EXPECT_EQ(resolved.end, DateTime::local(2024, 5, 15, 17)) << "follows the current moment";
 }
 
@@ -56,11 +58,10 @@ TEST(TavroloTimeRangeTest, ReadsTheTypeAndTheDatesItNeeds)
          {std::nullopt, std::nullopt, Selection::PastRolling7Days}},
         {R"({"type": "TavroloTimeRangeQuickSelection.allTime", "start": null})",
          {std::nullopt, std::nullopt, Selection::AllTime}},
-        {R"({"type": "lastFortnight"})",
-         {thirtyDaysBefore(readMoment), std::nullopt, std::nullopt}},
-        {R"({"type": 7})", {thirtyDaysBefore(readMoment), std::nullopt, std::nullopt}},
+        {R"({"type": "lastFortnight"})", {std::nullopt, std::nullopt, std::nullopt}},
+        {R"({"type": 7})", {std::nullopt, std::nullopt, std::nullopt}},
         {R"({"type": "custom", "end": 1709589600000})",
-         {thirtyDaysBefore(readMoment), DateTime::local(2024, 3, 5), Selection::Custom}},
+         {std::nullopt, DateTime::local(2024, 3, 5), Selection::Custom}},
         {R"({"type": "currentCalendarMonth", "start": "2024-03-05", "end": "bad"})",
          {DateTime::local(2024, 3, 5), readMoment, Selection::CurrentCalendarMonth}},
     };
@@ -171,9 +172,8 @@ TEST(TavroloTimeRangeTest, WritesAllThreeKeysAndReadsBackToTheMillisecond)
     }
     EXPECT_EQ(TavroloTimeRange{}.toJson(),
               QStringLiteral(R"({"start":null,"end":null,"type":null})"));
-    EXPECT_EQ(readRange(R"({"type": null})").start, thirtyDaysBefore(readMoment))
-        << "a custom range written without a start comes back with one 30 days before the "
-           "readRange";
+    EXPECT_EQ(readRange(R"({"type": null})").start, std::nullopt)
+        << "a range written without a start comes back without one";
 }
 
 TEST(TavroloTimeRangeTest, ANonMapIsAReadError)

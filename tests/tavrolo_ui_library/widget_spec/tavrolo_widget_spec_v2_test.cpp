@@ -258,6 +258,24 @@ TEST(TavroloWidgetSpecV2Test, RealisticSpecsRoundTripByteEqual)
     }
 }
 
+TEST(TavroloWidgetSpecV2Test, ADocumentWithoutATimeRangeSavesAndReloadsByteEqual)
+{
+    testing::ScopedNow now(common::DateTime::local(2024, 5, 15, 12));
+    const auto first =
+        readSpec(R"({"id":"w1","title":"No range","data":{"type":"staticContent"}})");
+    ASSERT_TRUE(first.isSuccess());
+    const std::string saved = first->toMap().dump();
+
+    // Reloaded a day later and saved again: no window is frozen into the document.
+    now.advance(std::chrono::hours(24));
+    const auto reloaded = TavroloWidgetSpecV2::fromMap(Json::parse(saved));
+    ASSERT_TRUE(reloaded.isSuccess());
+    EXPECT_EQ(reloaded->toMap().dump(), saved);
+    EXPECT_EQ(reloaded->timeRange(), TavroloTimeRange{});
+    EXPECT_EQ(reloaded->timeRange().toDateTimeRange().start,
+              common::DateTime::local(2024, 4, 16, 12));
+}
+
 Json randomSpecValue(std::mt19937 &random)
 {
     switch (random() % 10) {

@@ -187,26 +187,6 @@ void deriveLapValues(const database::SessionLap &row,
     lap.paceMin = 0.0;
 }
 
-/// The converted series of a lap; the metric ones when no conversion is asked.
-struct LapUnits
-{
-    RealSeries speed;
-    RealSeries pace;
-    RealSeries distance;
-};
-
-LapUnits convertToImperial(LapUnits metric, LapFields &lap)
-{
-    lap.speedAvg = speedMetersPerSecondToMilesPerHour(lap.speedAvg);
-    lap.speedMax = speedMetersPerSecondToMilesPerHour(lap.speedMax);
-    lap.paceAverage = paceToPerMile(lap.paceAverage);
-    lap.paceMax = paceToPerMile(lap.paceMax);
-    lap.totalDistance = metersToMiles(lap.totalDistance);
-    return {scaled(metric.speed, &speedMetersPerSecondToMilesPerHour),
-            scaled(metric.pace, &paceToPerMile),
-            scaled(metric.distance, &metersToMiles)};
-}
-
 void setZoneTimes(const ReadSettings &settings,
                   const IntSeries &hr,
                   const RealSeries &pace,
@@ -221,20 +201,20 @@ void setZoneTimes(const ReadSettings &settings,
 }
 
 void setLocalSeries(const TrainingSamplesDataFields &s,
-                    const LapUnits &units,
+                    const RealSeries &pace,
                     std::int64_t offset,
                     LapFields &lap)
 {
     lap.hrSamples = convertSamplesToLocalTime(s.hrSamples, offset);
     lap.altitudeSamples = convertSamplesToLocalTime(s.altitudeSamples, offset);
     lap.positionSamples = convertSamplesToLocalTime(s.positionSamples, offset);
-    lap.distanceSamples = convertSamplesToLocalTime(units.distance, offset);
-    lap.speedSamples = convertSamplesToLocalTime(units.speed, offset);
+    lap.distanceSamples = convertSamplesToLocalTime(s.distanceSamples, offset);
+    lap.speedSamples = convertSamplesToLocalTime(s.speedSamples, offset);
     lap.stepSamples = convertSamplesToLocalTime(s.stepSamples, offset);
     lap.activeEnergySamples = convertSamplesToLocalTime(s.activeEnergySamples, offset);
     lap.cadenceSamples = convertSamplesToLocalTime(s.cadenceSamples, offset);
     lap.powerSamples = convertSamplesToLocalTime(s.powerSamples, offset);
-    lap.paceSamples = convertSamplesToLocalTime(units.pace, offset);
+    lap.paceSamples = convertSamplesToLocalTime(pace, offset);
 }
 
 } // namespace
@@ -260,14 +240,14 @@ MappedLap mapLapFromEntity(const database::SessionLap &row,
     const TrainingSamplesDataFields &s = cut.fields();
 
     LapFields lap = lapFieldsOf(row, offsetSeconds);
-    LapUnits units{s.speedSamples, paceSeriesFromSpeed(s.speedSamples), s.distanceSamples};
-    deriveLapValues(row, s, units.pace, lap);
-    if (settings.imperial) {
-        units = convertToImperial(std::move(units), lap);
-    }
-    // Pace zones read the paces as the lap holds them (per mile when imperial).
-    setZoneTimes(settings, s.hrSamples, units.pace, lap);
-    setLocalSeries(s, units, offsetSeconds, lap);
+    const RealSeries pace = paceSeriesFromSpeed(s.speedSamples);
+    deriveLapValues(row, s, pace, lap);
+    // The lap keeps metric values; only the zone lookup reads paces in the zones' unit.
+    setZoneTimes(settings,
+                 s.hrSamples,
+                 settings.paceZonesPerMile ? scaled(pace, &paceToPerMile) : pace,
+                 lap);
+    setLocalSeries(s, pace, offsetSeconds, lap);
     return MappedLap{Lap(std::move(lap)), s.speedSamples};
 }
 

@@ -23,12 +23,14 @@ public:
     explicit NullValueError(const QString &column);
 };
 
-/// The athlete's zones and units as the read road uses them.
+/// The athlete's zones as the read road uses them. The model it builds holds metric values
+/// whatever the athlete's units; views convert for display.
 struct ReadSettings
 {
     std::span<const HeartRateZone> heartRateZones{};
     std::span<const PaceZone> paceZones{};
-    bool imperial = false;
+    /// The pace zones' bounds are minutes per mile (the athlete uses miles).
+    bool paceZonesPerMile = false;
 };
 
 /// The stored instant moved by the session's UTC offset, keeping its UTC flag.
@@ -53,7 +55,7 @@ template<typename V>
 }
 
 /// A lap mapped from its row, plus its speed samples in metres per second, which the
-/// sub-session and session derive their values from before any unit conversion.
+/// sub-session and session derive their values from.
 struct MappedLap
 {
     Lap lap;
@@ -61,7 +63,7 @@ struct MappedLap
 };
 
 /// The lap of a stored row: samples cut to its span (UTC, both ends inclusive), pace series,
-/// zone times, derived values, imperial units when asked, then every time moved to local.
+/// zone times, derived values, then every time moved to local.
 /// Throws NullValueError without a start or end time.
 [[nodiscard]] Lap fromEntityLap(const database::SessionLap &row,
                                 const ReadSettings &settings,

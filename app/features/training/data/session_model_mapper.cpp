@@ -5,7 +5,6 @@
 #include "features/training/data/internal/summary_derivation.h"
 #include "features/training/data/read_values.h"
 #include "features/training/model/number_list.h"
-#include "features/training/model/training_units.h"
 
 #include <algorithm>
 #include <array>
@@ -48,19 +47,17 @@ private:
     std::vector<Durations::Entry> m_entries;
 };
 
-/// The totals, effects and texts a session and a sub-session row both store, with their
-/// defaults where the column is empty.
+/// Every summary column, effect and text a session and a sub-session row both store, with
+/// their defaults where the column is empty (the derived values are applied over them).
 template<typename Row, typename Fields>
 void readStoredTotals(const Row &row, Fields &f)
 {
-    f.caloriesTotal = row.caloriesTotal.value_or(0);
-    f.stepsTotal = row.stepsTotal.value_or(0);
+    readSummaryColumns(row, f);
     f.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
     f.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);
     f.exerciseLoad = row.exerciseLoad.value_or(0.0);
     f.primaryBenefit = row.primaryBenefit.value_or(QString());
-    f.notes = row.notes.value_or(QString());
-    f.triggerMethod = row.triggerMethod.value_or(QString());
+    f.vo2Max = row.vo2Max;
 }
 
 std::int64_t seconds(common::Microseconds duration)
@@ -173,9 +170,7 @@ MappedSubSession mapSubSession(const TrainingSessionSessionEntity &row,
     f.duration = std::chrono::seconds(row.durationSeconds.value_or(0));
     readStoredTotals(row, f);
     internal::applySummary(
-        internal::deriveSummary(
-            StoredSummary::of(row), series, Level::SubSession, settings.imperial),
-        f);
+        internal::deriveSummary(StoredSummary::of(row), series, Level::SubSession), f);
     f.laps = std::move(mappedLaps);
     f.hrDurationInZones = hr.result();
     f.paceDurationInZones = pace.result();
@@ -195,8 +190,20 @@ void requireSessionValues(const TrainingSessionEntity &row)
     }
 }
 
-void setZoneSeconds(TrainingSessionFields &f, const ReadSettings &settings)
+// The n-th zone's seconds from the samples; the stored column when the samples give none
+// (a session read without samples or zones keeps what was stored).
+void setZoneSeconds(TrainingSessionFields &f,
+                    const TrainingSessionEntity &row,
+                    const ReadSettings &settings)
 {
+    const std::array storedHrZones{&TrainingSessionEntity::hrZone1,
+                                   &TrainingSessionEntity::hrZone2,
+                                   &TrainingSessionEntity::hrZone3,
+                                   &TrainingSessionEntity::hrZone4,
+                                   &TrainingSessionEntity::hrZone5,
+                                   &TrainingSessionEntity::hrZone6,
+                                   &TrainingSessionEntity::hrZone7,
+                                   &TrainingSessionEntity::hrZone8};
     const std::array hrZones{&TrainingSessionFields::hrZone1,
                              &TrainingSessionFields::hrZone2,
                              &TrainingSessionFields::hrZone3,
@@ -206,7 +213,8 @@ void setZoneSeconds(TrainingSessionFields &f, const ReadSettings &settings)
                              &TrainingSessionFields::hrZone7,
                              &TrainingSessionFields::hrZone8};
     for (std::size_t i = 0; i < hrZones.size(); ++i) {
-        f.*hrZones[i] = zoneSeconds(f.hrDurationInZones, settings.heartRateZones, i);
+        const auto fromSamples = zoneSeconds(f.hrDurationInZones, settings.heartRateZones, i);
+        f.*hrZones[i] = fromSamples ? fromSamples : row.*storedHrZones[i];
     }
     const std::array paceZones{&TrainingSessionFields::paceZone1,
                                &TrainingSessionFields::paceZone2,
@@ -228,7 +236,6 @@ std::optional<std::int64_t> truncated(const std::optional<double> &value)
 
 TrainingSessionFields sessionFieldsOf(const TrainingSessionEntity &session,
                                       const std::optional<Device> &device,
-                                      bool imperial,
                                       std::int64_t offset)
 {
     TrainingSessionFields f;
@@ -254,10 +261,14 @@ TrainingSessionFields sessionFieldsOf(const TrainingSessionEntity &session,
     f.polarPerceivedLoadInterpretation = session.polarPerceivedLoadInterpretation;
     f.userRpe = session.userRpe;
     f.runningIndex = session.runningIndex;
+    f.hrPaceFactor = session.hrPaceFactor;
+    f.hrPowerFactor = session.hrPowerFactor;
+    f.decoupling = session.decoupling;
+    f.runningEconomy = session.runningEconomy;
     f.proteinPercentage = truncated(session.proteinPercentage);
     f.fatPercentage = truncated(session.fatPercentage);
     f.carbsPercentage = truncated(session.carbsPercentage);
-    f.distanceUnits = imperial ? QStringLiteral("mi") : QStringLiteral("km");
+    f.distanceUnits = QStringLiteral("km");
     f.durationUnits = QStringLiteral("seconds");
     return f;
 }
@@ -309,17 +320,15 @@ mapTrainingSessionFromEntities(const TrainingSessionEntity &session,
         mapped.push_back(std::move(sub.subSession));
     }
 
-    TrainingSessionFields f = sessionFieldsOf(session, device, settings.imperial, offset);
+    TrainingSessionFields f = sessionFieldsOf(session, device, offset);
     const Series series = Series::of(std::move(sessionUnion));
     internal::applySummary(
-        internal::deriveSummary(
-            StoredSummary::of(session), series, Level::Session, settings.imperial),
-        f);
+        internal::deriveSummary(StoredSummary::of(session), series, Level::Session), f);
     f.sessions = std::move(mapped);
     f.hrDurationInZones = hr.result();
     f.paceDurationInZones = pace.result();
     f.pacePercentageInZones = percentagesOf(f.paceDurationInZones);
-    setZoneSeconds(f, settings);
+    setZoneSeconds(f, session, settings);
     return TrainingSession(std::move(f));
 }
 

@@ -147,10 +147,13 @@ TEST_F(SaveSessionTest, FailingSaveThrowsTheDatabaseErrorAndKeepsThePreviousRows
     tavrolo::testing::LogCapture log;
     save(testsessions::session("s1"));
     const auto before = rows(QStringLiteral("s1"));
-    // The database refuses every new lap row from now on.
-    awaitTask(m_database.customStatement(
-        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON training_session_laps BEGIN "
-                       "SELECT RAISE(ABORT, 'refused'); END")));
+    // The database refuses every new or changed lap row from now on.
+    for (const char *event : {"INSERT", "UPDATE"}) {
+        awaitTask(m_database.customStatement(
+            QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON training_session_laps BEGIN "
+                           "SELECT RAISE(ABORT, 'refused'); END")
+                .arg(QLatin1String(event))));
+    }
     EXPECT_THROW(save(testsessions::session("s1", 60), {.shouldOverride = true}), std::exception);
     EXPECT_EQ(rows(QStringLiteral("s1")), before);
     EXPECT_TRUE(

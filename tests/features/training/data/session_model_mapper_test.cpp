@@ -268,38 +268,50 @@ TEST(SessionModelMapperTest, MissingSummariesAreDerivedFromSamples)
     EXPECT_EQ(stored.hrMax(), 0);
 }
 
-TEST(SessionModelMapperTest, ImperialUnitsConvertEachValueOnce)
+TEST(SessionModelMapperTest, ValuesStayMetricForEveryUnitAndPaceZonesReadTheirOwnUnit)
 {
-    database::TrainingSessionEntity row = sessionRow("s1", 0, 60);
+    // 4 m/s is 250 s/km (4.17 min/km) or 402 s/mi (6.7 min/mi).
+    const PaceZone paceZones[] = {{QStringLiteral("Z1"), 0.0, 5.0, 0},
+                                  {QStringLiteral("Z2"), 5.0, 10.0, 0}};
+    const auto samples = samplesFor("s1",
+                                    {.distanceSamples = series<double>({{0, 0.0}, {10, 40.0}}),
+                                     .speedSamples = series<double>({{0, 4.0}, {10, 4.0}})});
+    database::TrainingSessionEntity row = sessionRow("s1", 0, 10);
     row.totalDistance = 10000.0;
     row.speedAvg = 1.0;
-    database::SessionLap lap = lapRow("lap", "s1", "sub", 0, 60);
-    lap.paceAverage = 250.0;
+    database::SessionLap lap = lapRow("lap", "s1", "sub", 0, 10);
     lap.totalDistance = 1000.0;
-    const TrainingSession session =
-        mapOne(row, {subRow("sub", "s1", 0, 60)}, {lap}, {.imperial = true});
-    EXPECT_NEAR(session.totalDistance(), 6.21371, 1e-9);
-    EXPECT_DOUBLE_EQ(session.speedAvg(), 2.23694);
-    EXPECT_EQ(session.distanceUnits(), QStringLiteral("mi"));
-    const Lap &mapped = session.sessions().front().laps().front();
-    EXPECT_NEAR(mapped.paceAverage(), 402.335, 1e-9);
-    EXPECT_NEAR(mapped.totalDistance(), 0.621371, 1e-9);
-}
+    lap.speedAvg = 4.0;
 
-TEST(SessionModelMapperTest, ImperialPaceDerivedFromSpeedCarriesOneFactor)
-{
-    const auto samples = samplesFor("s1", {.speedSamples = series<double>({{0, 4.0}, {10, 4.0}})});
-    const TrainingSession session = mapOne(sessionRow("s1", 0, 10),
-                                           {subRow("sub", "s1", 0, 10)},
-                                           {lapRow("lap", "s1", "sub", 0, 10)},
-                                           {.imperial = true},
-                                           &samples);
-    EXPECT_NEAR(session.paceAverage(), 250.0 * 1.60934, 1e-9);
-    EXPECT_NEAR(session.sessions().front().paceAverage(), 250.0 * 1.60934, 1e-9);
-    EXPECT_NEAR(session.speedAvg(), 4.0 * 2.23694, 1e-9);
-    EXPECT_NEAR(*session.sessions().front().laps().front().speedSamples().value(at(0)),
-                4.0 * 2.23694,
-                1e-9);
+    struct Case
+    {
+        bool paceZonesPerMile;
+        const char *zoneOfThePace;
+    };
+
+    for (const Case c : {Case{false, "Z1"}, Case{true, "Z2"}}) {
+        SCOPED_TRACE(c.zoneOfThePace);
+        const TrainingSession session =
+            mapOne(row,
+                   {subRow("sub", "s1", 0, 10)},
+                   {lap},
+                   {.paceZones = paceZones, .paceZonesPerMile = c.paceZonesPerMile},
+                   &samples);
+        EXPECT_DOUBLE_EQ(session.totalDistance(), 10000.0);
+        EXPECT_DOUBLE_EQ(session.speedAvg(), 1.0);
+        EXPECT_DOUBLE_EQ(session.paceAverage(), 250.0);
+        EXPECT_EQ(session.distanceUnits(), QStringLiteral("km"));
+        EXPECT_DOUBLE_EQ(session.sessions().front().paceAverage(), 250.0);
+        const Lap &mapped = session.sessions().front().laps().front();
+        EXPECT_DOUBLE_EQ(mapped.totalDistance(), 1000.0);
+        EXPECT_DOUBLE_EQ(mapped.speedAvg(), 4.0);
+        EXPECT_DOUBLE_EQ(mapped.paceAverage(), 250.0);
+        EXPECT_DOUBLE_EQ(*mapped.speedSamples().value(at(0)), 4.0);
+        EXPECT_DOUBLE_EQ(*mapped.paceSamples().value(at(0)), 250.0);
+        EXPECT_DOUBLE_EQ(*mapped.distanceSamples().value(at(10)), 40.0);
+        EXPECT_EQ(session.paceDurationInZones().value(QString::fromLatin1(c.zoneOfThePace)),
+                  seconds(10));
+    }
 }
 
 TEST(SessionModelMapperTest, RowsWithoutRequiredTimesFail)

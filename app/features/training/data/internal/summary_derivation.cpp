@@ -2,7 +2,6 @@
 
 #include "features/training/data/read_values.h"
 #include "features/training/model/number_list.h"
-#include "features/training/model/training_units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,20 +68,19 @@ void deriveAltitude(const StoredSummary &stored, const RealSeries &altitude, Sum
     }
 }
 
-// Returns true when the pace values were derived from samples already in the output unit.
-bool derivePace(const StoredSummary &stored, const Series &series, Level level, Summary &out)
+void derivePace(const StoredSummary &stored, const Series &series, Level level, Summary &out)
 {
     if (level == Level::Session && !series.pace.isEmpty()) {
         const std::vector<double> paces = valuesInTimeOrder(series.pace);
         const double average = getAverageForNumberList(paces);
         out.paceAverage = std::isinf(average) ? 0.0 : average;
         out.paceMax = getMinNonZeroForNumberList(std::span<const double>(paces));
-        return true;
+        return;
     }
     out.paceAverage = stored.paceAverage.value_or(0.0);
     out.paceMax = 0.0;
     if (!isMissing(stored.paceAverage) || series.metricSpeed.isEmpty()) {
-        return false;
+        return;
     }
     std::vector<double> positive;
     for (const double speed : series.metricSpeed.values()) {
@@ -92,12 +90,11 @@ bool derivePace(const StoredSummary &stored, const Series &series, Level level, 
         }
     }
     if (positive.empty()) {
-        return false;
+        return;
     }
     out.paceAverage = getAverageForNumberList(positive);
     out.paceMax = level == Level::Session ? *std::min_element(positive.begin(), positive.end())
                                           : getMaxForNumberList(positive);
-    return false;
 }
 
 } // namespace
@@ -123,7 +120,7 @@ Series Series::of(SampleUnion &&u)
             std::move(u.metricSpeed).build()};
 }
 
-Summary deriveSummary(const StoredSummary &stored, const Series &series, Level level, bool imperial)
+Summary deriveSummary(const StoredSummary &stored, const Series &series, Level level)
 {
     Summary out;
     out.speedAvg = stored.speedAvg.value_or(0.0);
@@ -159,17 +156,8 @@ Summary deriveSummary(const StoredSummary &stored, const Series &series, Level l
         out.hrMax = static_cast<std::int64_t>(std::trunc(getMaxForNumberList(values)));
     }
     deriveAltitude(stored, series.altitude, out);
-    const bool paceInOutputUnit = derivePace(stored, series, level, out);
+    derivePace(stored, series, level, out);
     out.totalDistance = stored.totalDistance.value_or(0.0);
-    if (imperial) {
-        out.speedAvg = speedMetersPerSecondToMilesPerHour(out.speedAvg);
-        out.speedMax = speedMetersPerSecondToMilesPerHour(out.speedMax);
-        if (!paceInOutputUnit) {
-            out.paceAverage = paceToPerMile(out.paceAverage);
-            out.paceMax = paceToPerMile(out.paceMax);
-        }
-        out.totalDistance = metersToMiles(out.totalDistance);
-    }
     return out;
 }
 

@@ -95,10 +95,9 @@ struct StoredSummary
 
 enum class Level { SubSession, Session };
 
-/// The summary of a sub-session or session: stored values, missing ones derived from the
-/// samples, then converted to imperial units once when asked.
-[[nodiscard]] Summary
-deriveSummary(const StoredSummary &stored, const Series &series, Level level, bool imperial);
+/// The summary of a sub-session or session in metric units: stored values, missing ones
+/// derived from the samples.
+[[nodiscard]] Summary deriveSummary(const StoredSummary &stored, const Series &series, Level level);
 
 template<typename Fields>
 void applySummary(const Summary &s, Fields &f)

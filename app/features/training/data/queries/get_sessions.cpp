@@ -101,7 +101,7 @@ QCoro::Task<std::optional<TrainingSession>> getTrainingSessionById(SessionReadCo
             + QString::number(row.deviceId) + QStringLiteral(", start=") + timeText(row.startTime)
             + QStringLiteral(", end=") + timeText(row.endTime));
     }
-    co_return mapSessions(rows, settings, &samples).front();
+    co_return mapFirstSession(rows, settings, &samples);
 }
 
 QCoro::Task<std::vector<TrainingSession>> getTrainingSessionsByIds(SessionReadContext context,
@@ -140,7 +140,7 @@ getTrainingSessionByIdWithSamples(SessionReadContext context, QString id, QStrin
     const AthleteSettings settings = co_await loadAthleteSettings(context.registry);
     QStringList ids{id};
     const SamplesBySession samples = co_await getTrainingSamples(context.registry, std::move(ids));
-    co_return mapSessions(rows, settings, &samples).front();
+    co_return mapFirstSession(rows, settings, &samples);
 }
 
 QCoro::Task<std::vector<TrainingSession>>

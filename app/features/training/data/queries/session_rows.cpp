@@ -5,6 +5,8 @@
 #include "data/database/training_session_laps_table.h"
 #include "data/database/training_session_sessions_table.h"
 #include "data/database/training_sessions_table.h"
+#include "features/training/model/session_device.h"
+#include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 
 #include <set>
@@ -18,6 +20,54 @@ using database::Query;
 Query childQuery(database::Where where)
 {
     return Query{.where = std::move(where)};
+}
+
+std::optional<Device> deviceOf(const SessionRowSet &rows, std::int64_t id)
+{
+    const auto found = rows.devices.constFind(id);
+    if (found == rows.devices.constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+std::vector<SessionDevice>
+sessionDevicesOf(const SessionRowSet &rows,
+                 const std::vector<database::TrainingSessionDeviceEntity> &stored)
+{
+    std::vector<SessionDevice> devices;
+    devices.reserve(stored.size());
+    for (const auto &row : stored) {
+        devices.emplace_back(
+            SessionDeviceFields{.sessionId = row.sessionId,
+                                .deviceId = row.deviceId,
+                                .role = sessionDeviceRoleFromString(row.deviceRole),
+                                .device = deviceOf(rows, row.deviceId).value_or(Device()),
+                                .sourceDeviceName = row.sourceDeviceName,
+                                .sourceDeviceSerial = row.sourceDeviceSerial});
+    }
+    return devices;
+}
+
+TrainingSession mapSession(const SessionRowSet &rows,
+                           const database::TrainingSessionEntity &row,
+                           const AthleteSettings &settings,
+                           const SamplesBySession *samples)
+{
+    const ReadSettings read{settings.heartRateZones, settings.paceZones, settings.usesMiles()};
+    TrainingSession session = mapTrainingSessionFromEntities(row,
+                                                             rows.subSessions.value(row.id),
+                                                             rows.laps.value(row.id),
+                                                             deviceOf(rows, row.deviceId),
+                                                             read,
+                                                             samples);
+    const auto stored = rows.sessionDevices.constFind(row.id);
+    if (stored == rows.sessionDevices.constEnd()) {
+        return session;
+    }
+    TrainingSessionFields f = session.fields();
+    f.sessionDevices = sessionDevicesOf(rows, *stored);
+    return TrainingSession(std::move(f));
 }
 
 } // namespace
@@ -70,6 +120,14 @@ QCoro::Task<SessionRowSet> loadSessionRows(database::TavroloDatabase &database,
     for (auto &row : lapRows) {
         set.laps[row.sessionId].push_back(std::move(row));
     }
+    const Query sessionDeviceQuery =
+        childQuery(database::isIn(&database::TrainingSessionDeviceEntity::sessionId, ids));
+    auto sessionDeviceRows =
+        co_await database.select(database::TrainingSessionDevicesTable{}, sessionDeviceQuery);
+    for (auto &row : sessionDeviceRows) {
+        deviceIds.insert(row.deviceId);
+        set.sessionDevices[row.sessionId].push_back(std::move(row));
+    }
     if (!deviceIds.empty()) {
         const Query deviceQuery = childQuery(
             database::isIn(&database::DeviceEntity::id,
@@ -92,19 +150,24 @@ std::vector<TrainingSession> mapSessions(const SessionRowSet &rows,
                                          const AthleteSettings &settings,
                                          const SamplesBySession *samples)
 {
-    const ReadSettings read{settings.heartRateZones, settings.paceZones, settings.usesMiles()};
     std::vector<TrainingSession> sessions;
     sessions.reserve(rows.sessions.size());
     for (const auto &row : rows.sessions) {
-        std::optional<Device> device;
-        if (const auto found = rows.devices.constFind(row.deviceId);
-            found != rows.devices.constEnd()) {
-            device = *found;
+        try {
+            sessions.push_back(mapSession(rows, row, settings, samples));
+        } catch (const NullValueError &error) {
+            logging::getLogger().warning(QStringLiteral("Skipped stored training session ") + row.id
+                                         + QStringLiteral(": ") + QString::fromUtf8(error.what()));
         }
-        sessions.push_back(mapTrainingSessionFromEntities(
-            row, rows.subSessions.value(row.id), rows.laps.value(row.id), device, read, samples));
     }
     return sessions;
+}
+
+TrainingSession mapFirstSession(const SessionRowSet &rows,
+                                const AthleteSettings &settings,
+                                const SamplesBySession *samples)
+{
+    return mapSession(rows, rows.sessions.front(), settings, samples);
 }
 
 } // namespace tavrolo::training

@@ -2,6 +2,7 @@
 
 #include "data/database/devices_table.h"
 #include "data/database/query.h"
+#include "data/database/training_session_devices_table.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/session_model_mapper.h"
 
@@ -28,7 +29,8 @@ struct SessionRowSet
     std::vector<database::TrainingSessionEntity> sessions;
     QHash<QString, std::vector<database::TrainingSessionSessionEntity>> subSessions;
     QHash<QString, std::vector<database::SessionLap>> laps;
-    /// Devices by id; ids at or below 0 mean "no device".
+    QHash<QString, std::vector<database::TrainingSessionDeviceEntity>> sessionDevices;
+    /// Devices by id (recording and session devices); ids at or below 0 mean "no device".
     QHash<std::int64_t, Device> devices;
 
     [[nodiscard]] QStringList sessionIds() const;
@@ -42,10 +44,16 @@ QCoro::Task<SessionRowSet> loadSessionRows(database::TavroloDatabase &database,
 /// when none is registered.
 QCoro::Task<AthleteSettings> loadAthleteSettings(runtime::ServiceRegistry &registry);
 
-/// Each session of the set mapped with its rows, device and samples, in set order.
+/// Each session of the set mapped with its rows, devices and samples, in set order. A session
+/// whose rows lack a required value is left out with a warning naming it.
 [[nodiscard]] std::vector<TrainingSession> mapSessions(const SessionRowSet &rows,
                                                        const AthleteSettings &settings,
                                                        const SamplesBySession *samples);
+
+/// The first session of the set; throws NullValueError when its rows lack a required value.
+[[nodiscard]] TrainingSession mapFirstSession(const SessionRowSet &rows,
+                                              const AthleteSettings &settings,
+                                              const SamplesBySession *samples);
 
 [[nodiscard]] Device toModel(const database::DeviceEntity &row);
 
