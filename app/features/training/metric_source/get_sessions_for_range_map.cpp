@@ -150,24 +150,6 @@ Value readValue(const database::SqlValue &stored, ColumnValueType type)
     return {};
 }
 
-Value inMiles(const QString &metric, const Value &value)
-{
-    if (!value.isDouble()) {
-        return value;
-    }
-    const double v = value.toDouble();
-    if (metric == QLatin1String("speed_average") || metric == QLatin1String("speed_max")) {
-        return speedMetersPerSecondToMilesPerHour(v);
-    }
-    if (metric == QLatin1String("distance")) {
-        return metersToMiles(v);
-    }
-    if (metric == QLatin1String("pace_average") || metric == QLatin1String("pace_max")) {
-        return v * secondsPerKilometerToSecondsPerMileFactor;
-    }
-    return value;
-}
-
 template<typename V>
 ValueList sampleList(const TimeSeries<V> &series)
 {
@@ -311,15 +293,14 @@ void addSampleValues(Row &map, const QString &id, const QString &revisionId, con
 Row mapRow(const database::ResultRow &row, const RangeContext &c)
 {
     Row map;
-    const bool miles = c.settings.usesMiles();
+    // Values stay metric whatever the athlete's unit: views convert when they show them.
     for (const SelectedColumn &column : c.plan.selected) {
         const Value value = readValue(row.value(column.column), column.type);
         if (value.isNull()) {
             continue;
         }
-        const Value shown = miles ? inMiles(column.metric, value) : value;
         for (const QString &key : column.keys) {
-            map.set(key, shown);
+            map.set(key, value);
         }
     }
     const QString id = std::get<QString>(row.value(QStringLiteral("id")));

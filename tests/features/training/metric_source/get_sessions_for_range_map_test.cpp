@@ -75,7 +75,7 @@ TEST_F(RangeMapTest, AliasesAndDuplicateVariables)
     EXPECT_EQ(row.keys().count(QStringLiteral("training.distance")), 1);
 }
 
-TEST_F(RangeMapTest, MilesConvertDistanceAndSpeed)
+TEST_F(RangeMapTest, ValuesStayMetricForAnAthleteInMiles)
 {
     saveWith("s1", [](TrainingSessionFields &f) {
         f.totalDistance = 10000.0;
@@ -87,8 +87,8 @@ TEST_F(RangeMapTest, MilesConvertDistanceAndSpeed)
     const auto rows = rangeMap({.variables = {QStringLiteral("training.distance"),
                                               QStringLiteral("training.speed_average")}});
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_NEAR(rows[0].value(u"training.distance").toDouble(), 6.21371, 1e-9);
-    EXPECT_NEAR(rows[0].value(u"training.speed_average").toDouble(), 22.3694, 1e-9);
+    EXPECT_DOUBLE_EQ(rows[0].value(u"training.distance").toDouble(), 10000.0);
+    EXPECT_DOUBLE_EQ(rows[0].value(u"training.speed_average").toDouble(), 10.0);
 }
 
 TEST_F(RangeMapTest, DeviceKeysForStoredDevicesOnly)
