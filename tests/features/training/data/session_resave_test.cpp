@@ -224,9 +224,9 @@ TEST_P(SessionResaveTest, ASessionReadAndSavedAgainLeavesEveryRowAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Units,
                          SessionResaveTest,
-                         ::testing::Values(SpeedUnit::Meters, SpeedUnit::Miles),
+                         ::testing::Values(SpeedUnit::meters, SpeedUnit::miles),
                          [](const auto &info) {
-                             return info.param == SpeedUnit::Miles ? "Miles" : "Metres";
+                             return info.param == SpeedUnit::miles ? "Miles" : "Metres";
                          });
 
 using SessionDeviceSaveTest = testing::StoredSessionsTest;
