@@ -1,0 +1,159 @@
+#include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
+
+#include "tavrolo_ui_library/chart_core/internal/nice_number.h"
+#include "tavrolo_ui_library/kit_core/format_utils.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tavrolo::chart_core {
+
+namespace {
+
+constexpr std::array<double, 17> clockStepsSeconds{
+    1, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
+
+constexpr int defaultChartWidth = 360;
+constexpr int maxAlignAttempts = 6;
+
+bool isWholeNumber(double value)
+{
+    return std::isfinite(value) && value == std::trunc(value);
+}
+
+// floor(room / labelWidth) within [2, 7], also for a width of zero or NaN.
+int fittingLabelCount(double room, double labelWidth)
+{
+    const double count = std::floor(room / labelWidth);
+    if (std::isnan(count))
+        return 2;
+    return static_cast<int>(std::clamp(count, 2.0, 7.0));
+}
+
+QString shortNumberText(double value)
+{
+    if (!isWholeNumber(value))
+        return QString::number(value, 'f', 1);
+    const double magnitude = std::abs(value);
+    if (magnitude >= 1'000'000)
+        return QString::number(value / 1'000'000, 'f', 1) + u'M';
+    if (magnitude >= 10'000)
+        return QString::number(value / 1'000, 'f', 1) + u'k';
+    return QString::number(value, 'f', 0);
+}
+
+} // namespace
+
+std::optional<double> ChartAxisLabelAdapter::yAxisLabelInterval(std::optional<double> maxY,
+                                                                std::optional<double> minY,
+                                                                QStringView metric)
+{
+    if (!maxY || !minY)
+        return std::nullopt;
+    const double span = *maxY - *minY;
+    if (!std::isfinite(span) || !(span > 0))
+        return std::nullopt;
+    const double raw = span / 4;
+    return isSecondsDuration(metric) ? niceTimeInterval(raw) : niceInterval(raw);
+}
+
+double ChartAxisLabelAdapter::niceInterval(double x)
+{
+    return internal::niceMultiple(x, {1.0, 2.0, 5.0});
+}
+
+double ChartAxisLabelAdapter::niceTimeInterval(double seconds)
+{
+    const auto found = std::find_if(clockStepsSeconds.begin(),
+                                    clockStepsSeconds.end(),
+                                    [seconds](double step) { return step >= seconds; });
+    if (found != clockStepsSeconds.end())
+        return *found;
+    return std::ceil(seconds / 86400) * 86400;
+}
+
+bool ChartAxisLabelAdapter::isSecondsDuration(QStringView metric)
+{
+    if (metric.isEmpty())
+        return false;
+    static const QRegularExpression oneHour(QStringLiteral(R"(^0?1(:00){1,2}$|^1h( 0m)?$|^60m$)"));
+    static const QRegularExpression hourAndHalf(QStringLiteral(R"(^0?1:30(:00)?$|^1h 30m$|^90m$)"));
+    return oneHour.match(formatY(metric, 3600)).hasMatch()
+           && hourAndHalf.match(formatY(metric, 5400)).hasMatch();
+}
+
+QString ChartAxisLabelAdapter::formatY(QStringView metric, double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    if (!metric.isEmpty()) {
+        QString text = kit_core::attemptToFormatVariableData(metric, value);
+        bool isNumber = false;
+        (void)text.toDouble(&isNumber);
+        if (!isNumber) {
+            static const QRegularExpression pointZero(QStringLiteral(R"(\.0(?=\s|$))"));
+            const QRegularExpressionMatch match = pointZero.match(text);
+            if (match.hasMatch())
+                text.remove(match.capturedStart(), match.capturedLength());
+            return text;
+        }
+    }
+    return shortNumberText(value);
+}
+
+std::optional<double> ChartAxisLabelAdapter::bottomLabelInterval(
+    double labelWidth, double chartWidth, double maxX, double minX, double yAxisGutter)
+{
+    const double span = maxX - minX;
+    if (!(span > 0) || !std::isfinite(chartWidth) || !(chartWidth > 0))
+        return std::nullopt;
+    const double usable = std::max(chartWidth - yAxisGutter, 1.0);
+    const int count = fittingLabelCount(usable, labelWidth);
+    return span / std::max(count - 1, 1);
+}
+
+int ChartAxisLabelAdapter::bottomLabelMaxCount(std::optional<double> chartWidth, double labelWidth)
+{
+    const double width = chartWidth.value_or(defaultChartWidth);
+    return fittingLabelCount(std::max(width - 48, 1.0), labelWidth);
+}
+
+int ChartAxisLabelAdapter::bottomLabelStride(int count, int maxCount)
+{
+    if (count <= 1)
+        return 1;
+    if (maxCount <= 0)
+        return count;
+    const int stride = (count + maxCount - 1) / maxCount;
+    return std::clamp(stride, 1, count);
+}
+
+std::optional<std::pair<double, double>> ChartAxisLabelAdapter::alignSecondaryRange(
+    double primaryMax, double primaryMin, double secondaryMax, double secondaryMin)
+{
+    const std::optional<double> primaryInterval = yAxisLabelInterval(primaryMax, primaryMin);
+    if (!primaryInterval)
+        return std::nullopt;
+    const double primarySpan = primaryMax - primaryMin;
+    const double secondarySpan = secondaryMax - secondaryMin;
+    if (!(primarySpan > 0) || !(secondarySpan > 0))
+        return std::nullopt;
+    // As many label intervals as the primary axis, on a nice secondary interval.
+    double interval = niceInterval(secondarySpan / (primarySpan / *primaryInterval));
+    for (int attempt = 0; attempt < maxAlignAttempts; ++attempt) {
+        const double ratio = interval / *primaryInterval;
+        const double base = primaryMin * ratio;
+        const double steps = std::floor((secondaryMin - base) / interval);
+        const double lower = base + steps * interval;
+        const double upper = lower + ratio * primarySpan;
+        if (upper >= secondaryMax - interval * 1e-9)
+            return std::pair{lower, upper};
+        interval = niceInterval(interval * 1.01);
+    }
+    return std::nullopt;
+}
+
+} // namespace tavrolo::chart_core

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "core/metric_query/metric_value.h"
+#include "tavrolo_ui_library/chart_core/chart_axis_config.h"
+#include "tavrolo_ui_library/chart_core/chart_series_bundle.h"
+#include "tavrolo_ui_library/widget_spec/graph_enums.h"
+#include "tavrolo_ui_library/widget_spec/model_read_error.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace tavrolo::chart_core {
+
+/// The raw x value of a processed row at its index (a null value when the row has none).
+using ChartXValueMapper =
+    std::function<metric_query::Value(const widget_spec::Json &row, int index)>;
+
+/// A lower and an upper bound.
+using ChartRange = std::pair<double, double>;
+
+/// What ChartAxisScale::compute reads besides the bundles.
+struct ChartScaleOptions
+{
+    /// The rows whose mapped x values label a category axis.
+    std::span<const widget_spec::Json> categories{};
+    ChartXValueMapper xValueMapper{};
+    /// The selected time range does not widen the x range of a period-over-period chart.
+    bool periodOverPeriodComparison = false;
+    std::optional<common::DateTime> rangeStart{};
+    std::optional<common::DateTime> rangeEnd{};
+    bool startYAxisFromZero = false;
+    widget_spec::XAxisType xAxisType = widget_spec::XAxisType::Date;
+};
+
+/// The x range, the y ranges of both axes and the bottom ticks of a chart's series. X values
+/// are epoch milliseconds of local date-times on the date-like axes, the row index on the
+/// record axis and the category index on the category axis.
+class ChartAxisScale final
+{
+public:
+    ChartAxisScale() = delete;
+
+    [[nodiscard]] static ChartAxisConfig compute(const std::vector<ChartSeriesBundle> &bundles,
+                                                 const ChartScaleOptions &options);
+
+    /// A padded range on nice steps; zero stays the baseline when asked and the data fill at
+    /// least 35 % of the height above it.
+    [[nodiscard]] static ChartRange finalizeYRange(double dataMin, double dataMax, bool fromZero);
+    /// 1, 2, 2.5, 5 or 10 times a power of ten, at least x (1 for x of 0 or less).
+    [[nodiscard]] static double niceStep(double x);
+    /// The whole selected range of a date, month or week axis in epoch milliseconds: whole
+    /// months on the month axis, Monday to Sunday on the week axis.
+    [[nodiscard]] static std::optional<ChartRange>
+    domainBounds(widget_spec::XAxisType type,
+                 const std::optional<common::DateTime> &start,
+                 const std::optional<common::DateTime> &end);
+    [[nodiscard]] static std::vector<double>
+    computeXTicks(double minX, double maxX, widget_spec::XAxisType type);
+    /// At most seven ticks at local calendar-day, week or month steps from minX to maxX.
+    [[nodiscard]] static std::vector<double> computeDateAlignedTicks(double minX, double maxX);
+    [[nodiscard]] static std::vector<double> computeWeekAlignedTicks(double minX, double maxX);
+    [[nodiscard]] static std::vector<double> computeMonthAlignedTicks(double minX, double maxX);
+};
+
+} // namespace tavrolo::chart_core

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "tavrolo_ui_library/widget_spec/argb_color.h"
+
+#include <QPointF>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace tavrolo::chart_core {
+
+using widget_spec::ArgbColor;
+
+/// One point of a line series in chart units. A gap is a spot whose coordinates are NaN.
+struct ChartSpot
+{
+    double x = std::numeric_limits<double>::quiet_NaN();
+    double y = std::numeric_limits<double>::quiet_NaN();
+
+    [[nodiscard]] static ChartSpot gap() { return {}; }
+
+    [[nodiscard]] bool isGap() const { return std::isnan(x) || std::isnan(y); }
+
+    // Two gaps are the same spot although NaN equals nothing.
+    bool operator==(const ChartSpot &other) const
+    {
+        const auto same = [](double a, double b) {
+            return a == b || (std::isnan(a) && std::isnan(b));
+        };
+        return same(x, other.x) && same(y, other.y);
+    }
+};
+
+/// A line through its spots. Spots with a finite x are in ascending x order.
+struct ChartLineSeries
+{
+    std::vector<ChartSpot> spots{};
+    ArgbColor color{};
+    double width = 2.0;
+    bool curved = false;
+    /// Dash and gap lengths in logical pixels; empty draws a solid line.
+    std::vector<double> dashPattern{};
+    /// The fill between the line and the x axis; none when absent.
+    std::optional<ArgbColor> areaBelow{};
+    bool showDots = false;
+    /// Indices of the spots that show the hover indicator.
+    std::vector<int> showingIndicators{};
+
+    bool operator==(const ChartLineSeries &) const = default;
+};
+
+/// The area between two line series of the same bundle, in one colour or a horizontal
+/// gradient (left to right) when gradient colours are given.
+struct ChartFillBetween
+{
+    int fromSeries = 0;
+    int toSeries = 0;
+    ArgbColor color{};
+    std::vector<ArgbColor> gradient{};
+
+    bool operator==(const ChartFillBetween &) const = default;
+};
+
+/// A coloured part of a stacked rod.
+struct ChartRodStackSegment
+{
+    double fromY = 0.0;
+    double toY = 0.0;
+    ArgbColor color{};
+
+    bool operator==(const ChartRodStackSegment &) const = default;
+};
+
+/// One bar from fromY to toY, optionally split into stacked segments.
+struct ChartBarRod
+{
+    double fromY = 0.0;
+    double toY = 0.0;
+    ArgbColor color{};
+    double width = 8.0;
+    std::vector<ChartRodStackSegment> stackSegments{};
+
+    bool operator==(const ChartBarRod &) const = default;
+};
+
+/// The rods drawn at one integer x.
+struct ChartBarGroup
+{
+    int x = 0;
+    std::vector<ChartBarRod> rods{};
+
+    bool operator==(const ChartBarGroup &) const = default;
+};
+
+/// What the pointer or finger did on the chart.
+enum class ChartTouchEventKind {
+    PointerHover,
+    PointerExit,
+    TapDown,
+    TapUp,
+    PanStart,
+    PanUpdate,
+    PanEnd,
+    LongPress,
+    SecondaryTap,
+};
+
+struct ChartTouchEvent
+{
+    ChartTouchEventKind kind = ChartTouchEventKind::PointerHover;
+    /// In the chart's own coordinates.
+    QPointF localPosition{};
+
+    bool operator==(const ChartTouchEvent &) const = default;
+};
+
+/// A spot of a line series found near the touch.
+struct ChartTouchedSpot
+{
+    int seriesIndex = 0;
+    int spotIndex = 0;
+    ChartSpot spot{};
+    /// The colour of the series the spot belongs to.
+    ArgbColor color{};
+
+    bool operator==(const ChartTouchedSpot &) const = default;
+};
+
+/// A rod (and, on a stacked rod, the segment) under the touch.
+struct ChartTouchedRod
+{
+    int groupIndex = 0;
+    int rodIndex = 0;
+    std::optional<int> stackSegmentIndex{};
+    ChartBarRod rod{};
+
+    bool operator==(const ChartTouchedRod &) const = default;
+};
+
+/// What the chart found under a touch: line spots (nearest first) or a rod.
+struct ChartTouchResponse
+{
+    std::vector<ChartTouchedSpot> touchedSpots{};
+    std::optional<ChartTouchedRod> touchedRod{};
+
+    bool operator==(const ChartTouchResponse &) const = default;
+};
+
+} // namespace tavrolo::chart_core

@@ -1,0 +1,166 @@
+#include "tavrolo_ui_library/chart_core/chart_touch_adapter.h"
+
+#include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <memory>
+
+namespace tavrolo::chart_core {
+
+namespace {
+
+constexpr ArgbColor white{0xFFFFFFFFU};
+constexpr ArgbColor black{0xFF000000U};
+constexpr ArgbColor transparent{0x00000000U};
+
+constexpr int nameWeight = 500;
+constexpr int valueWeight = 600;
+
+ArgbColor withOpacity(ArgbColor color, double opacity)
+{
+    const auto alpha = static_cast<std::uint32_t>(std::lround(opacity * 255));
+    return ArgbColor{(alpha << 24) | (color.argb & 0x00FFFFFFU)};
+}
+
+// Each channel, alpha included, the given fraction of the way from a to b.
+ArgbColor blended(ArgbColor a, ArgbColor b, double fraction)
+{
+    std::uint32_t argb = 0;
+    for (const int shift : {24, 16, 8, 0}) {
+        const auto from = static_cast<double>(a.argb >> shift & 0xFFU);
+        const auto to = static_cast<double>(b.argb >> shift & 0xFFU);
+        argb |= static_cast<std::uint32_t>(std::lround(from + (to - from) * fraction)) << shift;
+    }
+    return ArgbColor{argb};
+}
+
+bool endsTheTouch(ChartTouchEventKind kind)
+{
+    return kind == ChartTouchEventKind::PointerExit || kind == ChartTouchEventKind::TapUp
+           || kind == ChartTouchEventKind::PanEnd;
+}
+
+bool startsOrMovesTheTouch(ChartTouchEventKind kind)
+{
+    return kind == ChartTouchEventKind::TapDown || kind == ChartTouchEventKind::PanStart
+           || kind == ChartTouchEventKind::PanUpdate;
+}
+
+// The pointer-hover callback. The controller belongs to the chart and may be gone before the
+// settings are, and onTouch may remove it: it is checked after every call out.
+ChartTouchCallback hoverCallback(ChartHoverController *controller,
+                                 std::vector<ChartLineSeries> series,
+                                 ChartLineTouchOptions options)
+{
+    return [target = QPointer<ChartHoverController>(controller),
+            lines = std::make_shared<const std::vector<ChartLineSeries>>(std::move(series)),
+            options = std::move(options)](const ChartTouchEvent &event,
+                                          const ChartTouchResponse &response) {
+        if (options.onTouch)
+            options.onTouch(event, response);
+        if (endsTheTouch(event.kind)) {
+            if (target)
+                target->hide();
+            if (options.onTouchUp)
+                options.onTouchUp();
+            return;
+        }
+        if (startsOrMovesTheTouch(event.kind) && options.onTouchDown)
+            options.onTouchDown();
+        std::optional<double> x;
+        if (!response.touchedSpots.empty())
+            x = response.touchedSpots.front().spot.x;
+        else if (options.resolveFallbackX)
+            x = options.resolveFallbackX(event.localPosition);
+        if (!x || !target)
+            return;
+        target->showAtX(*x);
+        if (target)
+            target->updateIndicatorsForBars(*lines);
+    };
+}
+
+} // namespace
+
+ChartLineTouchSettings ChartTouchAdapter::lineTouchData(ChartHoverController *controller,
+                                                        std::vector<ChartLineSeries> series,
+                                                        ChartLineTouchOptions options)
+{
+    ChartLineTouchSettings settings;
+    if (options.interactionMode == ChartTouchInteractionMode::MobileInspect) {
+        settings.enabled = false;
+        return settings;
+    }
+    settings.handleBuiltInTouches = false;
+    settings.touchSpotThreshold = 10.0;
+    settings.distanceAlongXOnly = true;
+    if (options.context)
+        settings.tooltip = tooltipData(*options.context, options.seriesNames);
+    settings.spotIndicator = &ChartTouchAdapter::touchedSpotIndicator;
+    settings.touchCallback = hoverCallback(controller, std::move(series), std::move(options));
+    return settings;
+}
+
+ChartLineTooltipSettings ChartTouchAdapter::tooltipData(const ChartTooltipTheme &context,
+                                                        QStringList seriesNames)
+{
+    ChartLineTooltipSettings settings;
+    settings.borderColor = context.dividerColor;
+    settings.backgroundColor = withOpacity(context.cardColor, 0.95);
+    const ArgbColor textColor = context.isDark ? white : black;
+    settings.linesFor = [names = std::move(seriesNames),
+                         textColor](const std::vector<ChartTouchedSpot> &spots) {
+        std::vector<ChartTooltipLine> lines;
+        lines.reserve(spots.size());
+        for (const ChartTouchedSpot &touched : spots) {
+            const QString value = formatTooltipValue(touched.spot.y);
+            const QString name = names.value(touched.seriesIndex);
+            ChartTooltipLine line;
+            if (!name.isEmpty()) {
+                line.spans.push_back({QStringLiteral("● "), touched.color});
+                line.spans.push_back({name + QStringLiteral(": "), textColor, nameWeight});
+            }
+            line.spans.push_back({value, textColor, valueWeight});
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    };
+    return settings;
+}
+
+ChartSpotIndicatorStyle ChartTouchAdapter::touchedSpotIndicator(ArgbColor seriesColor)
+{
+    return ChartSpotIndicatorStyle{.lineColor = transparent,
+                                   .lineWidth = 0.0,
+                                   .dotRadius = 5.0,
+                                   .dotColor = blended(seriesColor, white, 0.22),
+                                   .dotStrokeColor = withOpacity(white, 0.8),
+                                   .dotStrokeWidth = 2.0};
+}
+
+QString ChartTouchAdapter::formatTooltipValue(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value))
+        return QString::number(value, 'f', 0);
+    static const QRegularExpression trailingZeros(QStringLiteral(R"(\.?0+$)"));
+    return QString::number(value, 'f', 2).remove(trailingZeros);
+}
+
+std::vector<ChartLineSeries>
+ChartTouchAdapter::applyIndicators(std::vector<ChartLineSeries> series,
+                                   const ChartHoverController &controller)
+{
+    const std::map<int, int> indicators = controller.resolveIndicatorsForBars(series);
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const auto found = indicators.find(static_cast<int>(i));
+        series[i].showingIndicators.clear();
+        if (found != indicators.end())
+            series[i].showingIndicators.push_back(found->second);
+    }
+    return series;
+}
+
+} // namespace tavrolo::chart_core

@@ -1,0 +1,68 @@
+#include "tavrolo_ui_library/chart_core/trackball_card_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::chart_core {
+namespace {
+
+TEST(TrackballCardLayoutTest, TheCardSitsBesideTheLineInsideThePlot)
+{
+    struct Case
+    {
+        const char *what;
+        TrackballCardLayout layout;
+        QSizeF overlay;
+        QSizeF card;
+        QPointF expected;
+    };
+
+    const Case cases[] = {
+        {"room on the right", {.anchorX = 50}, {300, 200}, {200, 80}, {58, 8}},
+        {"flips to the left of the line", {.anchorX = 250}, {300, 200}, {200, 80}, {42, 8}},
+        {"flipped past the left inset",
+         {.anchorX = 150, .leftInset = 40},
+         {300, 200},
+         {200, 80},
+         {40, 8}},
+        {"fits on neither side: at the left inset",
+         {.anchorX = 20, .rightInset = 100},
+         {300, 200},
+         {180, 80},
+         {0, 8}},
+        {"too tall moves up to the top",
+         {.anchorX = 50, .bottomInset = 20},
+         {300, 200},
+         {100, 190},
+         {58, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.layout.cardPosition(c.overlay, c.card), c.expected);
+    }
+}
+
+TEST(TrackballCardLayoutTest, TheCardIsAtMost300WideAndThePlotWide)
+{
+    EXPECT_EQ((TrackballCardLayout{}).maxCardSize({800, 200}), QSizeF(300, 200));
+    EXPECT_EQ((TrackballCardLayout{.leftInset = 40, .rightInset = 30}).maxCardSize({250, 120}),
+              QSizeF(180, 120));
+    EXPECT_EQ((TrackballCardLayout{.leftInset = 200, .rightInset = 200}).maxCardSize({250, 120}),
+              QSizeF(0, 120));
+}
+
+TEST(TrackballCardLayoutTest, TheAnchorIsTheHoveredXOnThePlot)
+{
+    EXPECT_EQ(TrackballCardLayout::anchorXFor(300, 5, 0, 10, 40, 60), 140);
+    EXPECT_EQ(TrackballCardLayout::anchorXFor(300, 20, 0, 10, 40, 60), 240);
+    EXPECT_EQ(TrackballCardLayout::anchorXFor(300, -5, 0, 10, 40, 60), 40);
+}
+
+TEST(TrackballCardLayoutTest, AChangedInputAsksForANewLayout)
+{
+    const TrackballCardLayout layout{.anchorX = 10, .leftInset = 4};
+    EXPECT_EQ(layout, (TrackballCardLayout{.anchorX = 10, .leftInset = 4}));
+    EXPECT_NE(layout, (TrackballCardLayout{.anchorX = 10, .leftInset = 4, .bottomInset = 1}));
+}
+
+} // namespace
+} // namespace tavrolo::chart_core
