@@ -160,8 +160,8 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
 
     const auto database = registry.find<TavroloDatabase>();
 
-    registerAthleteSettingsRepository(registry, database);
     registerDashboardServices(registry, database);
+    registerAthleteSettingsRepository(registry, database);
 
     // The metric query cache, told of every committed write.
     auto cache = std::make_shared<metric_query::MetricQueryCache>();
