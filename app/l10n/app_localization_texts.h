@@ -39,5 +39,8 @@
     X(premadeWidgetAverageSleepScore, "Average sleep score", "Keskimääräinen unipisteet")          \
     X(premadeMetricNameDistance, "Distance", "Matka")                                              \
     X(premadeMetricNameLoad, "Load", "Kuormitus")                                                  \
-    X(premadeMetricNameHrPowerFactor, "HR-power factor", "Syke\u2013tehosuhde")
+    X(premadeMetricNameHrPowerFactor, "HR-power factor", "Syke\u2013tehosuhde")                    \
+    X(premadeRunningDashboard, "Running dashboard", "Juoksun koontinäyttö")                        \
+    X(premadeCyclingDashboard, "Cycling dashboard", "Pyöräilyn koontinäyttö")                      \
+    X(premadeSleepDashboard, "Sleep dashboard", "Unen koontinäyttö")
 // NOLINTEND

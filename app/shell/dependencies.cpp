@@ -1,9 +1,14 @@
 #include "shell/dependencies.h"
 
+#include "config/app_directory.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
+#include "core/usecases/storage_sync_policy.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/storage/icloud_config_sync_service.h"
+#include "features/dashboard/dashboard_use_cases.h"
+#include "features/dashboard/sqlite_dashboard_repository.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_repository.h"
 #include "features/training/capacity/threshold_change_notifier.h"
@@ -49,6 +54,28 @@ void registerAthleteSettingsRepository(runtime::ServiceRegistry &registry,
     auto repository = std::make_shared<settings::SqliteAthleteSettingsRepository>(database);
     registry.lazyPut<settings::AbstractAthleteSettingsRepository>(
         [repository] { return repository; });
+}
+
+// One repository, also under the tag "cloud", is the local and the cloud store of the four
+// dashboard use cases.
+void registerDashboardServices(runtime::ServiceRegistry &registry,
+                               const std::shared_ptr<TavroloDatabase> &database)
+{
+    using namespace tavrolo::dashboard;
+    std::shared_ptr<AbstractDashboardRepository> repository =
+        std::make_shared<SqliteDashboardRepository>(config::tavroloAppDirectory(), database);
+    registry.put<AbstractDashboardRepository>(repository);
+    registry.put<AbstractDashboardRepository>(repository, QStringLiteral("cloud"));
+    const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(
+        nullptr, registry.tryFind<storage::ICloudConfigSyncService>());
+    registry.put<SyncDashboardsUseCase>(
+        std::make_shared<SyncDashboardsUseCase>(repository, repository, policy));
+    registry.put<SaveDashboardUseCase>(
+        std::make_shared<SaveDashboardUseCase>(repository, repository, policy));
+    registry.put<UpdateDashboardUseCase>(
+        std::make_shared<UpdateDashboardUseCase>(repository, repository, policy));
+    registry.put<DeleteDashboardUseCase>(
+        std::make_shared<DeleteDashboardUseCase>(repository, repository, policy));
 }
 
 // The source keeps the database object alive, like the save use case below.
@@ -133,6 +160,7 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
 
     const auto database = registry.find<TavroloDatabase>();
 
+    registerDashboardServices(registry, database);
     registerAthleteSettingsRepository(registry, database);
 
     // The metric query cache, told of every committed write.

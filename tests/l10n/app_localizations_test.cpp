@@ -75,6 +75,9 @@ const MemberCase memberCases[] = {
     {&AppLocalizations::premadeMetricNameDistance, "Distance", "Matka"},
     {&AppLocalizations::premadeMetricNameLoad, "Load", "Kuormitus"},
     {&AppLocalizations::premadeMetricNameHrPowerFactor, "HR-power factor", "Syke–tehosuhde"},
+    {&AppLocalizations::premadeRunningDashboard, "Running dashboard", "Juoksun koontinäyttö"},
+    {&AppLocalizations::premadeCyclingDashboard, "Cycling dashboard", "Pyöräilyn koontinäyttö"},
+    {&AppLocalizations::premadeSleepDashboard, "Sleep dashboard", "Unen koontinäyttö"},
 };
 
 TEST(AppLocalizationsTest, EveryMemberHasItsEnglishAndFinnishText)

@@ -7,6 +7,7 @@
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "data/database/tavrolo_database.h"
 #include "data/icloud_backup/restore_journal.h"
+#include "features/dashboard/dashboard_use_cases.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
@@ -78,6 +79,12 @@ std::vector<RegistrationRow> registrationTable()
     return {
         {1, keyOf<training::UuidGenerator>()},
         {5, keyOf<settings::AbstractSettingsRepository>()},
+        {7, keyOf<dashboard::AbstractDashboardRepository>()},
+        {8, keyOf<dashboard::AbstractDashboardRepository>(QStringLiteral("cloud"))},
+        {9, keyOf<dashboard::SyncDashboardsUseCase>()},
+        {10, keyOf<dashboard::SaveDashboardUseCase>()},
+        {11, keyOf<dashboard::UpdateDashboardUseCase>()},
+        {12, keyOf<dashboard::DeleteDashboardUseCase>()},
         {45, keyOf<settings::AbstractAthleteSettingsRepository>()},
         {49, keyOf<metric_query::MetricQueryCache>()},
         {60, keyOf<race::RaceResultsRepository>()},

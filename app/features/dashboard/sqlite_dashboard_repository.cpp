@@ -1,0 +1,263 @@
+#include "features/dashboard/sqlite_dashboard_repository.h"
+
+#include "core/usecases/versionable.h"
+#include "data/database/import_markers.h"
+#include "data/database/tavrolo_database.h"
+#include "data/storage/file_operations.h"
+#include "data/storage/legacy_storage_importer.h"
+#include "logging/log_manager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+
+namespace tavrolo::dashboard {
+
+using database::DashboardEntitiesCompanion;
+using database::DashboardEntity;
+using Importer = storage::LegacyStorageImporter<std::vector<Dashboard>>;
+
+struct SqliteDashboardRepository::State
+{
+    std::shared_ptr<database::TavroloDatabase> database;
+    std::unique_ptr<Importer> importer;
+    /// Set on the writer thread by an import, logged on the GUI thread.
+    std::shared_ptr<std::atomic<qsizetype>> importedCount;
+};
+
+namespace {
+
+using StatePtr = std::shared_ptr<SqliteDashboardRepository::State>;
+
+struct ImportDashboardRows
+{
+    std::shared_ptr<std::atomic<qsizetype>> importedCount;
+
+    void operator()(database::Session &session, const std::vector<Dashboard> &dashboards) const
+    {
+        for (const auto &dashboard : dashboards) {
+            session.insert(SqliteDashboardRepository::toCompanion(dashboard),
+                           database::InsertMode::InsertOrIgnore);
+        }
+        importedCount->store(static_cast<qsizetype>(dashboards.size()));
+    }
+};
+
+QCoro::Task<bool> legacyFolderHasFiles(QString folder)
+{
+    if (folder.isEmpty()) {
+        logging::getLogger().warning(
+            QStringLiteral("No application folder: legacy dashboards are not imported"));
+        co_return false;
+    }
+    co_return QFileInfo(folder).isDir() && !legacyDashboardFiles(folder).empty();
+}
+
+QCoro::Task<std::vector<Dashboard>> readLegacyFolder(QString folder, LegacyFileReader readFile)
+{
+    co_return readLegacyDashboards(folder, readFile);
+}
+
+std::unique_ptr<Importer> makeImporter(std::shared_ptr<database::TavroloDatabase> database,
+                                       const QString &applicationFolder,
+                                       LegacyFileReader readFile,
+                                       std::shared_ptr<std::atomic<qsizetype>> importedCount)
+{
+    const QString folder = applicationFolder.isEmpty()
+                               ? QString()
+                               : QDir(applicationFolder).filePath(QStringLiteral("dashboards"));
+    if (!readFile) {
+        readFile = [](const QString &path) { return storage::local_files::readAll(path); };
+    }
+    Importer::Steps steps{
+        [folder] { return legacyFolderHasFiles(folder); },
+        [folder, readFile] { return readLegacyFolder(folder, readFile); },
+        ImportDashboardRows{std::move(importedCount)},
+    };
+    return std::make_unique<Importer>(
+        std::move(database),
+        storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
+        QString::fromLatin1(database::import_keys::dashboards),
+        std::move(steps));
+}
+
+/// Awaited by every operation. A legacy file that cannot be read fails only this run: the
+/// dashboards stored so far stay usable and the import is tried again next time.
+QCoro::Task<void> ensureImported(StatePtr state)
+{
+    try {
+        auto task = state->importer->ensureImported();
+        co_await std::move(task);
+    } catch (const LegacyDashboardReadFailure &failure) {
+        logging::getLogger().warning(
+            QStringLiteral("Legacy dashboards not imported yet; using the stored ones"),
+            QString::fromStdString(failure.what()));
+        co_return;
+    }
+    if (const qsizetype count = state->importedCount->exchange(0); count > 0) {
+        logging::getLogger().info(
+            QStringLiteral("Imported %1 dashboards from JSON to SQLite").arg(count));
+    }
+}
+
+struct SaveAll
+{
+    std::vector<Dashboard> dashboards;
+
+    void operator()(database::Session &session) const
+    {
+        for (const auto &dashboard : dashboards) {
+            session.upsert(SqliteDashboardRepository::toCompanion(dashboard));
+        }
+    }
+};
+
+struct ReplaceOne
+{
+    QString oldId;
+    Dashboard replacement;
+
+    void operator()(database::Session &session) const
+    {
+        session.deleteWhere<database::DashboardEntities>(
+            database::equals(&DashboardEntity::id, oldId));
+        session.upsert(SqliteDashboardRepository::toCompanion(replacement));
+    }
+};
+
+} // namespace
+
+DashboardRowException::DashboardRowException(DashboardReadError error)
+    : std::runtime_error(
+        (error.key.isEmpty() ? error.message : error.key + QStringLiteral(": ") + error.message)
+            .toStdString())
+    , m_error(std::move(error))
+{}
+
+SqliteDashboardRepository::SqliteDashboardRepository(
+    QString applicationFolder,
+    std::shared_ptr<database::TavroloDatabase> database,
+    LegacyFileReader readFile)
+    : m_state(std::make_shared<State>())
+{
+    m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
+    m_state->importer =
+        makeImporter(database, applicationFolder, std::move(readFile), m_state->importedCount);
+    m_state->database = std::move(database);
+}
+
+SqliteDashboardRepository::~SqliteDashboardRepository() = default;
+
+QCoro::Task<std::vector<Dashboard>> SqliteDashboardRepository::loadDashboards()
+{
+    const StatePtr state = m_state;
+    auto importTask = ensureImported(state);
+    co_await std::move(importTask);
+    auto selectTask = state->database->select(database::DashboardEntitiesTable{});
+    const auto rows = co_await std::move(selectTask);
+    std::vector<Dashboard> dashboards;
+    dashboards.reserve(rows.size());
+    for (const auto &row : rows) {
+        dashboards.push_back(fromRow(row));
+    }
+    std::sort(dashboards.begin(), dashboards.end(), [](const Dashboard &a, const Dashboard &b) {
+        return a.name.toLower() < b.name.toLower();
+    });
+    co_return dashboards;
+}
+
+QCoro::Task<void> SqliteDashboardRepository::saveDashboards(std::vector<Dashboard> dashboards)
+{
+    const StatePtr state = m_state;
+    auto importTask = ensureImported(state);
+    co_await std::move(importTask);
+    if (dashboards.empty()) {
+        co_return;
+    }
+    auto task = state->database->transaction(SaveAll{std::move(dashboards)});
+    co_await std::move(task);
+}
+
+QCoro::Task<void> SqliteDashboardRepository::saveSingleDashboard(Dashboard dashboard)
+{
+    const StatePtr state = m_state;
+    auto importTask = ensureImported(state);
+    co_await std::move(importTask);
+    auto task = state->database->upsert(toCompanion(dashboard));
+    co_await std::move(task);
+}
+
+QCoro::Task<bool> SqliteDashboardRepository::deleteDashboard(QString id)
+{
+    const StatePtr state = m_state;
+    auto importTask = ensureImported(state);
+    co_await std::move(importTask);
+    auto task = state->database->deleteWhere(database::DashboardEntitiesTable{},
+                                             database::equals(&DashboardEntity::id, id));
+    const int deleted = co_await std::move(task);
+    co_return deleted > 0;
+}
+
+QCoro::Task<void> SqliteDashboardRepository::replaceDashboard(QString oldId, Dashboard replacement)
+{
+    const StatePtr state = m_state;
+    auto importTask = ensureImported(state);
+    co_await std::move(importTask);
+    auto task = state->database->transaction(ReplaceOne{std::move(oldId), std::move(replacement)});
+    co_await std::move(task);
+}
+
+QCoro::Task<std::optional<Dashboard>> SqliteDashboardRepository::getDashboardByName(QString name)
+{
+    const StatePtr state = m_state;
+    auto importTask = ensureImported(state);
+    co_await std::move(importTask);
+    database::Query query{.where = database::equals(&DashboardEntity::name, name), .limit = 1};
+    auto task = state->database->selectFirst(database::DashboardEntitiesTable{}, std::move(query));
+    const auto row = co_await std::move(task);
+    if (!row) {
+        co_return std::nullopt;
+    }
+    co_return fromRow(*row);
+}
+
+DashboardEntitiesCompanion SqliteDashboardRepository::toCompanion(const Dashboard &dashboard)
+{
+    DashboardEntity row;
+    row.id = dashboard.id;
+    row.name = dashboard.name;
+    row.layoutType = layoutTypeName(dashboard.layoutType);
+    row.widgetsJson = QString::fromStdString(widgetsToJson(dashboard.widgets).dump());
+    row.isPublic = dashboard.isPublic;
+    row.fileVersion = dashboard.fileVersion;
+    row.updatedAt = dashboard.updatedAt;
+    row.createdAt = dashboard.createdAt;
+    return DashboardEntitiesCompanion::wholeRow(row);
+}
+
+Dashboard SqliteDashboardRepository::fromRow(const DashboardEntity &row)
+{
+    nlohmann::ordered_json map = nlohmann::ordered_json::object();
+    map["id"] = row.id.toStdString();
+    map["name"] = row.name.toStdString();
+    map["layoutType"] = row.layoutType.toStdString();
+    map["widgets"] = nlohmann::ordered_json::parse(row.widgetsJson.toStdString(), nullptr, false);
+    map["isPublic"] = row.isPublic;
+    const usecases::VersionFields stamps{
+        row.fileVersion,
+        row.updatedAt ? std::optional(row.updatedAt->toUtc()) : std::nullopt,
+        row.createdAt ? std::optional(row.createdAt->toUtc()) : std::nullopt};
+    const nlohmann::ordered_json stampMap = usecases::versionToMap(stamps);
+    for (const auto &[key, value] : stampMap.items()) {
+        map[key] = value;
+    }
+    auto dashboard = Dashboard::fromMap(map);
+    if (!dashboard) {
+        throw DashboardRowException(dashboard.error());
+    }
+    return std::move(*dashboard);
+}
+
+} // namespace tavrolo::dashboard
