@@ -2,6 +2,7 @@
 
 #include "overlay_test_window.h"
 #include "runtime/clock.h"
+#include "tavrolo_ui_library/kit/notice/notifier.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 
 #include <QAbstractButton>
@@ -128,6 +129,28 @@ TEST_F(ToasterTest, ToastStaysAboveDialogsAndLeavesTheWindowFree)
     const auto siblings = m_window.window()->children();
     EXPECT_GT(siblings.indexOf(toaster), siblings.indexOf(m_window.host()));
     m_window.host()->dismissAll();
+}
+
+} // namespace
+} // namespace tavrolo::kit
+
+namespace tavrolo::kit {
+namespace {
+
+TEST(NotifierTest, ShowsInTheShownWindowAndDropsWithoutOne)
+{
+    const Notifier notifier;
+    {
+        QWidget hidden;
+        notifier.showInfo(QStringLiteral("Nobody sees this"));
+        EXPECT_EQ(hidden.findChild<Toaster *>(), nullptr);
+    }
+    testing::OverlayTestWindow window;
+    notifier.showSuccess(QStringLiteral("Synced"));
+    auto *toast = Toaster::of(window.window())->currentToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->findChild<QLabel *>(QStringLiteral("toast-message"))->text(), "Synced");
+    Toaster::of(window.window())->hideToast();
 }
 
 } // namespace
