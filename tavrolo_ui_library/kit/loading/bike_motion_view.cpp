@@ -27,16 +27,33 @@ QByteArray speedLineSvg(const QRectF &bar)
         .arg(bar.height() / 2)
         .toUtf8();
 }
+
+/// Only the picture's extent is kept, so that each frame moves few pixels.
+BikeLayer renderLayer(
+    QSvgRenderer &renderer, const QRectF &extent, const QColor &color, QSize size, qreal pixelRatio)
+{
+    const QImage full = renderSvg(renderer, size, pixelRatio, color);
+    const QRectF box = containRect(QSizeF(kBikeViewBox, kBikeViewBox), QRectF(QPointF(), size));
+    const double scale = box.width() / kBikeViewBox;
+    const QRectF logical(box.topLeft() + extent.topLeft() * scale, extent.size() * scale);
+    const QRect pixels = QRectF(logical.topLeft() * pixelRatio, logical.size() * pixelRatio)
+                             .adjusted(-2, -2, 2, 2)
+                             .toAlignedRect()
+                             .intersected(full.rect());
+    QImage image = full.copy(pixels);
+    image.setDevicePixelRatio(pixelRatio);
+    return {std::move(image), QPointF(pixels.topLeft()) / pixelRatio};
+}
 } // namespace
 
 BikeLayers buildBikeLayers(const QColor &color, QSize size, qreal pixelRatio)
 {
     BikeLayers layers{color, size, {}, {}};
     QSvgRenderer bike(svgAssetPath(TavroloSvgVariant::Bike, Brightness::Dark));
-    layers.bike = renderSvg(bike, size, pixelRatio, color);
+    layers.bike = renderLayer(bike, kBikeExtent, color, size, pixelRatio);
     for (std::size_t i = 0; i < kSpeedLineExtents.size(); ++i) {
         QSvgRenderer line(speedLineSvg(kSpeedLineExtents[i]));
-        layers.speedLines[i] = renderSvg(line, size, pixelRatio, color);
+        layers.speedLines[i] = renderLayer(line, kSpeedLineExtents[i], color, size, pixelRatio);
     }
     return layers;
 }
@@ -50,7 +67,8 @@ void paintBikeFrame(QPainter &painter, const BikeLayers &layers, std::optional<d
     for (std::size_t i = 0; i < layers.speedLines.size(); ++i) {
         const SpeedLineFrame frame = cycle ? speedLineFrame(i, *cycle) : SpeedLineFrame{};
         painter.setOpacity(frame.opacity);
-        painter.drawImage(QPointF(frame.shift * width, 0), layers.speedLines[i]);
+        const BikeLayer &line = layers.speedLines[i];
+        painter.drawImage(line.origin + QPointF(frame.shift * width, 0), line.image);
     }
     painter.setOpacity(1);
     const BikePose pose = cycle ? bikePose(*cycle) : BikePose{};
@@ -59,7 +77,7 @@ void paintBikeFrame(QPainter &painter, const BikeLayers &layers, std::optional<d
     painter.translate(centre);
     painter.rotate(pose.rotation * 180.0 / std::numbers::pi);
     painter.translate(-centre);
-    painter.drawImage(QPointF(), layers.bike);
+    painter.drawImage(layers.bike.origin, layers.bike.image);
     painter.restore();
 }
 

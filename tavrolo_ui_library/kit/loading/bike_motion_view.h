@@ -13,13 +13,20 @@ class QVariantAnimation;
 
 namespace tavrolo::kit {
 
+/// A rendered picture cut to its extent, and where that extent sits in the box.
+struct BikeLayer
+{
+    QImage image;
+    QPointF origin;
+};
+
 /// The bike and its four speed lines rendered in one colour at one size.
 struct BikeLayers
 {
     QColor color;
     QSize size;
-    QImage bike;
-    std::array<QImage, 4> speedLines;
+    BikeLayer bike;
+    std::array<BikeLayer, 4> speedLines;
 };
 
 /// Renders the layers (the bike picture and the inline speed-line pictures).

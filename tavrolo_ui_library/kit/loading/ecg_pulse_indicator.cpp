@@ -71,22 +71,31 @@ void paintEcgFrame(
     if (progress > 0) {
         QPointF head;
         const QPainterPath drawn = partialPolyline(vertices, progress, head);
-        // The glows of the trace and of its head, blurred together.
-        const qreal ratio = painter.device()->devicePixelRatioF();
-        QImage glow((box * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        glow.setDevicePixelRatio(ratio);
+        // The glows of the trace and of its head share one colour: their coverage is blurred
+        // alone, then tinted. Blurred, the glow has no detail a finer pixel grid would keep.
+        QImage glow(box.toSize(), QImage::Format_Alpha8);
         glow.fill(Qt::transparent);
         {
             QPainter glowPainter(&glow);
             glowPainter.setRenderHint(QPainter::Antialiasing);
-            glowPainter.setPen(roundPen(atOpacity(color, 0.28 * fade), kGlowStroke));
+            glowPainter.setPen(roundPen(atOpacity(Qt::black, 0.28 * fade), kGlowStroke));
             glowPainter.drawPath(drawn);
             glowPainter.setPen(Qt::NoPen);
-            glowPainter.setBrush(atOpacity(color, 0.34 * fade));
+            glowPainter.setBrush(atOpacity(Qt::black, 0.34 * fade));
             glowPainter.drawEllipse(head, 2.4, 2.4);
         }
-        internal::gaussianBlur(glow, kBlurSigma * ratio);
-        painter.drawImage(QPointF(), glow);
+        internal::gaussianBlur(glow, kBlurSigma);
+        QImage tinted(glow.size(), QImage::Format_ARGB32_Premultiplied);
+        tinted.fill(atOpacity(color, 1.0));
+        {
+            QPainter tint(&tinted);
+            tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            tint.drawImage(QPointF(), glow);
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(), box), tinted);
+        painter.restore();
         QLinearGradient shade(0, 0, box.width(), 0);
         shade.setColorAt(0, atOpacity(color, 0.18 * fade));
         shade.setColorAt(1, atOpacity(color, 0.92 * fade));
