@@ -25,6 +25,12 @@ public:
     void setTurn(double turns); ///< about its centre, 1 = a full turn
     void setScale(double scale);
 
+    [[nodiscard]] double opacity() const { return m_opacity; }
+
+    [[nodiscard]] double turn() const { return m_turns; }
+
+    [[nodiscard]] double scale() const { return m_scale; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

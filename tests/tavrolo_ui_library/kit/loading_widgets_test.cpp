@@ -85,6 +85,25 @@ TEST_F(LoadingWidgetsTest, PulseStopsForTheBikeAndRestartsAway)
     EXPECT_TRUE(icon.isPulsing());
 }
 
+TEST_F(LoadingWidgetsTest, BouncySpinTurnsOnceAndGrowsWithABounce)
+{
+    TavroloIconSvgBouncySpinAnimated spin(TavroloSvgVariant::Bike);
+    auto *icon = spin.findChild<TavroloIconSvg *>();
+    ASSERT_NE(icon, nullptr);
+
+    struct Case
+    {
+        double t, turn, scale;
+    };
+
+    for (const Case c :
+         {Case{0, 0, 0.8}, Case{1, 1, 1.2}, Case{0.5, 0.875, 0.8 + 0.4 * 0.765625}}) {
+        spin.freezeAt(c.t);
+        EXPECT_NEAR(icon->turn(), c.turn, 1e-6) << c.t;
+        EXPECT_NEAR(icon->scale(), c.scale, 1e-6) << c.t;
+    }
+}
+
 TEST_F(LoadingWidgetsTest, EcgStartsANewBeatOnlyWhenTheControllerWraps)
 {
     double next = 0.0;
