@@ -17,6 +17,7 @@
 #include "shell/restart_widget.h"
 #include "shell/tavrolo_app.h"
 #include "shell/window_arguments.h"
+#include "tavrolo_ui_library/kit/notice/notifier.h"
 
 namespace tavrolo::shell {
 
@@ -65,6 +66,7 @@ void registerEarlyServices(bool isSecondaryWindow)
     registry.put<authentication::AuthRepository>(authRepository, {}, true);
     auto backendClient = authentication::createTavroloBackendClient(requestLog, authRepository);
     registry.put<http::HttpClient>(backendClient, {}, true);
+    registry.put<kit::Notifier>(std::make_shared<kit::Notifier>(), {}, true);
     if (!isSecondaryWindow) {
         registry.put<app_update::AppUpdateService>(
             std::make_shared<app_update::AppUpdateService>(backendClient), {}, true);

@@ -11,6 +11,7 @@
 #include "shell/loading_placeholder.h"
 #include "shell/post_restart_navigator.h"
 #include "shell/theme_controller.h"
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
@@ -118,13 +119,11 @@ void TavroloApp::showApplication(AppInitializationData data)
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new FirstScreen(data.athleteSettingsNotifier, buildHome(), content), 1);
-    if (!data.authNotifier) {
-        auto *snackbar = plainLabel(
-            QString::fromUtf8(localOnlyMessage), QStringLiteral("localOnlySnackbar"), content);
-        layout->addWidget(snackbar);
-    }
+    const bool localOnly = !data.authNotifier;
     m_data = std::move(data);
     replaceContent(content);
+    if (localOnly)
+        kit::showTavroloErrorSnackbar(this, QString::fromUtf8(localOnlyMessage));
 }
 
 QWidget *TavroloApp::buildHome()

@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/gallery/buttons_section.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
+#include "tavrolo_ui_library/gallery/notices_section.h"
 #include "tavrolo_ui_library/gallery/overlays_section.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -26,6 +27,7 @@ constexpr std::array sectionMakers{
     &makeColorsSection,
     &makeButtonsSection,
     &makeOverlaysSection,
+    &makeNoticesSection,
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

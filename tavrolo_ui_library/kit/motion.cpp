@@ -18,6 +18,15 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(400), QEasingCurve(QEasingCurve::Linear)};
     case MotionKind::MenuSection:
         return {milliseconds(250), QEasingCurve(QEasingCurve::InOutCubic)};
+    case MotionKind::BikeRide:
+        return {milliseconds(1600), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::IconPulse:
+        return {milliseconds(600), QEasingCurve(QEasingCurve::InOutQuad)};
+    case MotionKind::BouncySpin:
+        // Linear: the turn and the growth apply their own curves to the value.
+        return {milliseconds(2000), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::EcgBeat:
+        return {milliseconds(1400), QEasingCurve(QEasingCurve::Linear)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

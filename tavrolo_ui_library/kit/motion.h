@@ -12,6 +12,10 @@ enum class MotionKind {
     Press,       ///< the press reaction of the native-style icon button
     MenuStagger, ///< the entries of a bottom-sheet menu coming in one after another
     MenuSection, ///< an expandable section of a bottom-sheet menu opening and closing
+    BikeRide,    ///< one cycle of the riding bike, repeated
+    IconPulse,   ///< one way of a pulsing picture's fade
+    BouncySpin,  ///< one turn of the bouncing, spinning picture
+    EcgBeat,     ///< one beat of the heart trace
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

@@ -33,6 +33,7 @@
 #include "shell/startup_fixture.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
+#include "tavrolo_ui_library/kit/notice/toaster.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -357,9 +358,9 @@ TEST_F(AppInitializerTest, TheFirstScreenAfterAFailureRunsLocalOnlyAndSaysSo)
     ASSERT_TRUE(waitUntilStarted(&app));
 
     EXPECT_NE(app.findChild<QWidget *>(QStringLiteral("homeView")), nullptr);
-    auto *snackbar = app.findChild<QLabel *>(QStringLiteral("localOnlySnackbar"));
-    ASSERT_NE(snackbar, nullptr);
-    EXPECT_EQ(snackbar->text(),
+    auto *toast = kit::Toaster::of(&app)->currentToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->findChild<QLabel *>(QStringLiteral("toast-message"))->text(),
               QStringLiteral("Authentication Error: Failed to check sign-in state. Running in "
                              "local-only mode."));
     EXPECT_TRUE(ServiceRegistry::instance().find<ThemeController>()->isDarkMode()());
@@ -385,7 +386,7 @@ TEST_F(AppInitializerTest, ASignedInStartShowsTheHomeWithoutTheLocalOnlyNotice)
     TavroloApp app(std::nullopt, nlohmann::ordered_json::object(), nullptr, testing::fakeSteps());
     ASSERT_TRUE(waitUntilStarted(&app));
     EXPECT_NE(app.findChild<QWidget *>(QStringLiteral("homeView")), nullptr);
-    EXPECT_EQ(app.findChild<QLabel *>(QStringLiteral("localOnlySnackbar")), nullptr);
+    EXPECT_EQ(kit::Toaster::of(&app)->currentToast(), nullptr);
     EXPECT_EQ(app.findChild<QWidget *>(QStringLiteral("loadingPlaceholder")), nullptr);
 }
 

@@ -1,0 +1,88 @@
+#include "runtime/service_registry.h"
+#include "support/event_turns.h"
+#include "support/screenshots.h"
+#include "tavrolo_ui_library/gallery/kit_gallery.h"
+#include "tavrolo_ui_library/kit/notice/toaster.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::gallery {
+namespace {
+
+class NoticesScreenshotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_theme = std::make_shared<kit::ThemeService>(false);
+        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
+    }
+
+    void TearDown() override
+    {
+        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+        qApp->setStyleSheet(QString());
+    }
+
+    /// The gallery scrolled to the section, with its toast shown.
+    QImage shoot(bool dark)
+    {
+        m_theme->setDarkMode(dark);
+        KitGallery gallery;
+        gallery.resize(1100, 900);
+        gallery.show();
+        tavrolo::testing::settleEvents();
+        auto *section = gallery.findChild<QWidget *>(QStringLiteral("noticesSection"));
+        auto *scroll = gallery.findChild<QScrollArea *>();
+        EXPECT_NE(section, nullptr);
+        EXPECT_NE(scroll, nullptr);
+        if (!section || !scroll)
+            return {};
+        scroll->verticalScrollBar()->setValue(section->mapTo(scroll->widget(), QPoint(0, 0)).y()
+                                              - 8);
+        auto *opener = gallery.findChild<QAbstractButton *>(QStringLiteral("showToast"));
+        EXPECT_NE(opener, nullptr);
+        if (opener)
+            opener->click();
+        tavrolo::testing::settleEvents();
+        auto *toast = kit::Toaster::of(&gallery)->currentToast();
+        EXPECT_NE(toast, nullptr);
+        if (toast) {
+            EXPECT_EQ(toast->findChild<QLabel *>(QStringLiteral("toast-message"))->text(),
+                      "Import failed: the file has no records");
+        }
+        return gallery.grab().toImage();
+    }
+
+    std::shared_ptr<kit::ThemeService> m_theme;
+};
+
+TEST_F(NoticesScreenshotTest, SectionWithAToastInLightAndDark)
+{
+    const QImage light = shoot(false);
+    const QImage dark = shoot(true);
+    ASSERT_FALSE(light.isNull());
+    ASSERT_FALSE(dark.isNull());
+    QImage sheet(light.width() + dark.width() + 16, light.height(), QImage::Format_ARGB32);
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, light);
+    painter.drawImage(light.width() + 16, 0, dark);
+    painter.end();
+    const QString path = testing::saveScreenshot(sheet, QStringLiteral("kit-notices.png"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+} // namespace
+} // namespace tavrolo::gallery
