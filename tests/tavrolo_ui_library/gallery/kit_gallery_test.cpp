@@ -4,6 +4,7 @@
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "themed_gallery_test.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -17,23 +18,7 @@ namespace {
 
 constexpr int galleryWidth = 1000;
 
-class KitGalleryTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-    }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
-};
+using KitGalleryTest = ThemedGalleryTest;
 
 /// The colour at a point of a widget inside the rendered gallery.
 QRgb probe(const QImage &image, const KitGallery &gallery, const QWidget *widget, QPoint at)

@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/gallery/kit_gallery.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "themed_gallery_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,21 +20,9 @@
 namespace tavrolo::gallery {
 namespace {
 
-class NoticesScreenshotTest : public ::testing::Test
+class NoticesScreenshotTest : public ThemedGalleryTest
 {
 protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-    }
-
     /// The gallery scrolled to the section, with its toast shown.
     QImage shoot(bool dark)
     {
@@ -63,8 +52,6 @@ protected:
         }
         return gallery.grab().toImage();
     }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
 };
 
 TEST_F(NoticesScreenshotTest, SectionWithAToastInLightAndDark)

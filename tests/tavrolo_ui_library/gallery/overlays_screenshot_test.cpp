@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/gallery/kit_gallery.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "themed_gallery_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,21 +29,9 @@ void runFor(int milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-class OverlayScreenshotTest : public ::testing::Test
+class OverlayScreenshotTest : public ThemedGalleryTest
 {
 protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-    }
-
     /// The gallery at the size, with the named button pressed, grabbed in light and in dark.
     std::pair<QImage, QImage> shoot(QSize size,
                                     const char *opener,
@@ -75,8 +64,6 @@ protected:
         }
         return shots;
     }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
 };
 
 QString saveSideBySide(const QImage &light, const QImage &dark, const QString &name)
