@@ -8,7 +8,7 @@
 
 namespace tavrolo::lanes {
 
-/// The height a widget of this view is expected to take; 200 without a specification.
+/// The height a widget of this view is expected to take; 200 when the widget is unknown.
 [[nodiscard]] double estimatedWidgetHeight(std::optional<widget_spec::WidgetView> view);
 
 /// The expected height of a lane, used to balance lanes over columns: 24 per section, each

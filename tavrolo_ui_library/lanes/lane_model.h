@@ -8,7 +8,7 @@ namespace tavrolo::lanes {
 
 enum class LaneWidgetSize { Full, Half };
 
-/// One widget placed in a section; widgetId names the widget specification it shows.
+/// One widget placed in a section; widgetId names the stored widget it shows.
 struct DashboardSectionWidget
 {
     QString id;

@@ -66,6 +66,22 @@ protected:
         return ids;
     }
 
+    /// A best effort and a capacity estimate that name the session.
+    void insertRowsReferringTo(const char *sessionId)
+    {
+        const QString id = QString::fromLatin1(sessionId);
+        const DateTime at = DateTime::fromSecondsSinceEpoch(1'700'000'000);
+        awaitTask(m_database.insert(PowerBestEffortsCompanion::insert(
+            QStringLiteral("e1"), id, QStringLiteral("cycling"), 60, 300.0, at, at)));
+        awaitTask(m_database.insert(
+            CapacityEstimatesCompanion::insert(QStringLiteral("c1"),
+                                               QStringLiteral("ftpa"),
+                                               250.0,
+                                               QStringLiteral("estimated_20min"),
+                                               at,
+                                               Value<std::optional<QString>>(id))));
+    }
+
     std::vector<TrainingSessionDeviceEntity> sessionDevices()
     {
         return awaitTask(m_database.select(TrainingSessionDevicesTable{}));
@@ -222,16 +238,7 @@ TEST_F(TrainingSessionStorageTest, SavingAgainKeepsWhatRefersToTheSession)
     session.devices = {deviceLink("s1", "recording")};
     save(session);
     execute("UPDATE training_sessions SET name = 'Morning ride', polar_rpe = 6");
-    const DateTime at = DateTime::fromSecondsSinceEpoch(1'700'000'000);
-    awaitTask(m_database.insert(PowerBestEffortsCompanion::insert(
-        QStringLiteral("e1"), QStringLiteral("s1"), QStringLiteral("cycling"), 60, 300.0, at, at)));
-    awaitTask(m_database.insert(
-        CapacityEstimatesCompanion::insert(QStringLiteral("c1"),
-                                           QStringLiteral("ftpa"),
-                                           250.0,
-                                           QStringLiteral("estimated_20min"),
-                                           at,
-                                           Value<std::optional<QString>>(QStringLiteral("s1")))));
+    insertRowsReferringTo("s1");
 
     StoredTrainingSession again = stored("s1");
     again.session.notes = QStringLiteral("edited");
@@ -273,16 +280,7 @@ TEST_F(TrainingSessionStorageTest, DeletingASessionCascadesAndTellsTheWatchersOf
     StoredTrainingSession session = stored("s1");
     session.devices = {deviceLink("s1", "recording")};
     save(session);
-    const DateTime at = DateTime::fromSecondsSinceEpoch(1'700'000'000);
-    awaitTask(m_database.insert(PowerBestEffortsCompanion::insert(
-        QStringLiteral("e1"), QStringLiteral("s1"), QStringLiteral("cycling"), 60, 300.0, at, at)));
-    awaitTask(m_database.insert(
-        CapacityEstimatesCompanion::insert(QStringLiteral("c1"),
-                                           QStringLiteral("ftpa"),
-                                           250.0,
-                                           QStringLiteral("estimated_20min"),
-                                           at,
-                                           Value<std::optional<QString>>(QStringLiteral("s1")))));
+    insertRowsReferringTo("s1");
 
     QSignalSpy spy(&m_database, &TavroloDatabase::tablesUpdated);
     awaitTask(m_database.deleteWhere(TrainingSessionsTable{},

@@ -262,6 +262,8 @@ TEST(TavroloDialog, PhoneFormsScreenshot)
         [] {
             auto *body = new QLabel(QStringLiteral("Zone editor body"));
             body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // The sheet's body is edge to edge (lists fill it); a text body brings its margin.
+            body->setContentsMargins(16, 0, 16, 16);
             return body;
         },
         {.title = QStringLiteral("A long page sheet title that does not fit"),
