@@ -9,6 +9,7 @@
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
+#include "features/home/home_page_controller.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_repository.h"
 #include "features/training/capacity/threshold_change_notifier.h"
@@ -161,6 +162,9 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     const auto database = registry.find<TavroloDatabase>();
 
     registerDashboardServices(registry, database);
+    // Created, and its start-up run, when the home page first asks for it.
+    registry.lazyPut<home::HomePageController>(
+        [&registry] { return std::make_shared<home::HomePageController>(registry); });
     registerAthleteSettingsRepository(registry, database);
 
     // The metric query cache, told of every committed write.

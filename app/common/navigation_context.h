@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+namespace tavrolo::common {
+
+/// The application's root view as controllers reach it: its window size and its snackbars.
+/// The window that shows the navigation shell registers it in the service registry; before
+/// its first frame there is none, and controllers then show nothing.
+class NavigationContext
+{
+public:
+    virtual ~NavigationContext() = default;
+
+    /// Whether the root view is still shown.
+    [[nodiscard]] virtual bool isMounted() const = 0;
+    /// The window's logical width.
+    [[nodiscard]] virtual double logicalWidth() const = 0;
+    /// Shows an error snackbar of title and message joined by the kit's snackbar formatter;
+    /// completes when it is shown.
+    virtual QCoro::Task<void> showErrorSnackbar(QString title, QString message) = 0;
+};
+
+} // namespace tavrolo::common

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+
+#ifndef Q_MOC_RUN
+#include "runtime/rx.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
+#endif
+
+#include <vector>
+
+namespace tavrolo::widget_controllers {
+
+class WidgetStateNotifier;
+
+/// A plain copy of one controller observable, kept current by a WidgetStateNotifier.
+template<typename T>
+class MirroredField
+{
+public:
+    [[nodiscard]] const T &value() const { return m_value; }
+
+    [[nodiscard]] const T &operator()() const { return m_value; }
+
+private:
+    friend class WidgetStateNotifier;
+
+    T m_value{};
+};
+
+/// The base of the adapters through which views of the shared UI library read a widget
+/// controller. An adapter is a list of fields: its constructor finds its controller once
+/// (getWidgetController under the spec's id), keeps it, and calls mirror() for each observable
+/// in a fixed order. changed() fires when a mirrored value really changes and when
+/// updateWidget() gets a different specification. The controller outlives its adapters.
+class WidgetStateNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WidgetStateNotifier(widget_spec::TavroloWidgetSpecV2 spec, QObject *parent = nullptr);
+    ~WidgetStateNotifier() override;
+
+    [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &spec() const { return m_spec; }
+
+    /// Stores and notifies only when spec differs from the held one; the controller is not
+    /// touched.
+    void updateWidget(widget_spec::TavroloWidgetSpecV2 spec);
+
+    /// Cancels the subscriptions in the order they were made; no notification follows.
+    void dispose();
+
+signals:
+    void changed();
+
+protected:
+    /// Subscribes field to source and copies its current value. The source's owner must
+    /// outlive this adapter (hold the controller).
+    template<typename T>
+    void mirror(MirroredField<T> &field, const runtime::Rx<T> &source)
+    {
+        m_subscriptions.push_back(
+            connect(&source, &runtime::RxNotifier::changed, this, [this, &field, &source] {
+                if (field.m_value == source.value())
+                    return;
+                field.m_value = source.value();
+                emit changed();
+            }));
+        field.m_value = source.value();
+    }
+
+private:
+    widget_spec::TavroloWidgetSpecV2 m_spec;
+    std::vector<QMetaObject::Connection> m_subscriptions;
+    bool m_disposed = false;
+};
+
+} // namespace tavrolo::widget_controllers

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#ifndef Q_MOC_RUN
+#include "features/dashboard/dashboard.h"
+#include "features/home/grid_scroll_controller.h"
+#include "features/home/widget_placement.h"
+#include "features/home/widget_position_calculator.h"
+#include "runtime/rx.h"
+#include "runtime/service_registry.h"
+#endif
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace tavrolo::authentication {
+class AuthNotifier;
+}
+
+namespace tavrolo::common {
+class NavigationContext;
+}
+
+namespace tavrolo::runtime {
+class Clock;
+}
+
+namespace tavrolo::dashboard {
+class AbstractDashboardRepository;
+class SaveDashboardUseCase;
+class UpdateDashboardUseCase;
+class DeleteDashboardUseCase;
+class SyncDashboardsUseCase;
+} // namespace tavrolo::dashboard
+
+namespace tavrolo::home {
+
+struct DashboardLoadOptions
+{
+    /// Keeps edit mode and the dashboard being edited in memory.
+    bool preserveEditMode = false;
+};
+
+/// The state of the home page: the user's dashboards, the one shown, edit mode with its
+/// unsaved changes, and saving. Registered lazily; its collaborators (the dashboard
+/// repository and use cases, the sign-in state) are found in the registry at onInit.
+/// Storage failures undo the optimistic change and are shown as error snackbars through the
+/// navigation context when there is one.
+class HomePageController final : public QObject, public runtime::Lifecycle
+{
+    Q_OBJECT
+
+public:
+    explicit HomePageController(
+        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+        std::shared_ptr<runtime::Clock> clock = {});
+    ~HomePageController() override;
+
+    runtime::Rx<std::vector<QString>> dashboardNames;
+    runtime::Rx<std::optional<dashboard::Dashboard>> selectedDashboard;
+    runtime::Rx<bool> isEditing{false};
+    runtime::Rx<bool> isLoading{true};
+    runtime::Rx<bool> hasUnsavedChanges{false};
+    runtime::Rx<std::set<int>> emptyLaneIndices;
+    runtime::Rx<std::map<int, std::set<int>>> emptySectionIndices;
+    GridScrollController gridScrollController;
+    WidgetPositionCalculator positionCalculator;
+
+    void onInit() override;
+    void onClose() override;
+
+    QCoro::Task<void> loadDashboards(DashboardLoadOptions options = {});
+    QCoro::Task<void> switchToDashboard(QString name, DashboardLoadOptions options = {});
+    /// Ignores a blank name and a name in use; the name is kept untrimmed.
+    QCoro::Task<void>
+    addDashboard(QString name,
+                 std::vector<widget_spec::TavroloWidgetSpecV2> widgets = {},
+                 dashboard::DashboardLayoutType layoutType = dashboard::DashboardLayoutType::Grid);
+    /// addDashboard for each entry in order, one after the other, in grid layout.
+    QCoro::Task<void> addDashboards(
+        std::vector<std::pair<QString, std::vector<widget_spec::TavroloWidgetSpecV2>>> dashboards);
+    QCoro::Task<void> renameDashboard(QString oldName, QString newName);
+    /// The last dashboard is never removed.
+    QCoro::Task<void> removeDashboard(QString name);
+    /// Enters edit mode, or saves and leaves it; a failed or overtaken save stays in it.
+    QCoro::Task<void> toggleDashboardEditing();
+    QCoro::Task<void> saveDashboard();
+
+    [[nodiscard]] std::vector<widget_spec::TavroloWidgetSpecV2> currentDashboardWidgets() const;
+    /// "default" when none is selected.
+    [[nodiscard]] QString selectedDashboardName() const;
+    [[nodiscard]] bool isCurrentDashboardPublic() const;
+
+    /// Columns at the given window width, else at the navigation context's, else 12.
+    [[nodiscard]] int getCurrentGridColumnCount(std::optional<double> logicalWidth = {}) const;
+    /// The first free place of widget on the selected dashboard.
+    [[nodiscard]] GridPosition
+    findBestPositionForNewWidget(const widget_spec::TavroloWidgetSpecV2 &widget,
+                                 int columnCount) const;
+
+    /// Centres widget in the attached scroll view once it has its dimensions.
+    QCoro::Task<void> scrollToWidget(widget_spec::TavroloWidgetSpecV2 widget, bool isMobileSize);
+    /// scrollToWidget after 120 ms.
+    QCoro::Task<void> scrollSourceWidgetIntoViewForCopyMode(widget_spec::TavroloWidgetSpecV2 widget,
+                                                            bool isMobileSize);
+
+private:
+    struct Collaborators;
+
+    /// True only when the save succeeded and nothing changed meanwhile.
+    QCoro::Task<bool> saveSelectedDashboard(std::function<bool()> isStillValid = {});
+    QCoro::Task<void> loadDashboardList(DashboardLoadOptions options);
+    QCoro::Task<void> showDashboard(QString name, DashboardLoadOptions options);
+    QCoro::Task<std::vector<dashboard::Dashboard>>
+    renameDuplicates(std::vector<dashboard::Dashboard> dashboards);
+    QCoro::Task<void> createDefaultDashboard();
+    void onSignInChanged();
+    void showDashboardError(const QString &message);
+    QCoro::Task<void> showErrorSnackbar(QString title, QString message);
+    [[nodiscard]] std::shared_ptr<common::NavigationContext> navigationContext() const;
+    void removeName(const QString &name);
+    QCoro::Task<void> waitForScrollableDimensions();
+    QCoro::Task<void> afterNextFrame();
+    [[nodiscard]] double requestedScrollOffset(const widget_spec::TavroloWidgetSpecV2 &widget,
+                                               bool isMobileSize,
+                                               double viewportHeight) const;
+    QCoro::Task<void> animateScroll(double current, double target);
+
+    runtime::ServiceRegistry &m_registry;
+    std::shared_ptr<runtime::Clock> m_clock;
+    std::shared_ptr<Collaborators> m_services;
+    std::shared_ptr<authentication::AuthNotifier> m_auth;
+    QMetaObject::Connection m_authSubscription;
+    bool m_wasSignedIn = false;
+    std::optional<int> m_authReloadTimer;
+    int m_switchGeneration = 0;
+    bool m_loadInProgress = false;
+};
+
+} // namespace tavrolo::home
