@@ -1,5 +1,6 @@
 #include "shell/dependencies.h"
 
+#include "common_components/graph/chart_hover_bus_service.h"
 #include "config/app_directory.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
@@ -17,6 +18,7 @@
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/metric_source/training_domain_source.h"
 #include "features/training/optimal_zone/efficiency_zone_analyzer.h"
+#include "features/training/providers/chart_hover_bus.h"
 #include "features/training/race/race_registration.h"
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "features/training/zone_revisions/zone_revision_registration.h"
@@ -166,6 +168,9 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     registry.lazyPut<home::HomePageController>(
         [&registry] { return std::make_shared<home::HomePageController>(registry); });
     registerAthleteSettingsRepository(registry, database);
+    // The charts of every screen keep their hover in step through it.
+    registry.put<training_providers::ChartHoverBus>(
+        std::make_shared<graph::ChartHoverBusService>());
 
     // The metric query cache, told of every committed write.
     auto cache = std::make_shared<metric_query::MetricQueryCache>();

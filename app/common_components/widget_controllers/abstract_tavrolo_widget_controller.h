@@ -71,9 +71,10 @@ public:
     runtime::Rx<widget_spec::TavroloWidgetSpecV2> spec;
 
     /// Copies the kind's settings from newSpec and stores it; then, with refetch, awaits
-    /// fetchData(). Without refetch it completes before returning.
-    QCoro::Task<void> updateWidget(widget_spec::TavroloWidgetSpecV2 newSpec,
-                                   UpdateOptions options = {});
+    /// fetchData(). Without refetch it completes before returning. A kind that ignores some
+    /// specifications overrides it and calls this one for those it takes.
+    virtual QCoro::Task<void> updateWidget(widget_spec::TavroloWidgetSpecV2 newSpec,
+                                           UpdateOptions options = {});
 
     /// Runs the kind's query and publishes its result; errors become the kind's error state.
     QCoro::Task<void> fetchData(FetchOptions options = {});

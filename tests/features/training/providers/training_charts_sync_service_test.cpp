@@ -32,7 +32,23 @@ public:
 
     void unsubscribe(const QString &chartId) override { unsubscribed.push_back(chartId); }
 
+    void setActiveChart(const QString &) override {}
+
+    void clearActiveChart(const QString &) override {}
+
     void publishHover(ChartHoverEvent event) override { published.push_back(std::move(event)); }
+
+    [[nodiscard]] ChartSubscriptions subscribers() const override { return subscriptions; }
+};
+
+class IdleHoverController final : public FlChartHoverController
+{
+public:
+    void showAtXClamped(bool, double) override {}
+
+    void showAtDomainValue(const DateTime &) override {}
+
+    void hide() override {}
 };
 
 class TrainingChartsSyncServiceTest : public ::testing::Test
@@ -93,8 +109,8 @@ TEST_F(TrainingChartsSyncServiceTest, NonFiniteHoverPublishesNothing)
 
 TEST_F(TrainingChartsSyncServiceTest, ChartsSubscribeOnTheElapsedAxisOnceEach)
 {
-    auto first = std::make_shared<FlChartHoverController>();
-    auto second = std::make_shared<FlChartHoverController>();
+    auto first = std::make_shared<IdleHoverController>();
+    auto second = std::make_shared<IdleHoverController>();
     m_service.addFlChartHoverController(QStringLiteral("elevation"), first);
     m_service.addFlChartHoverController(QStringLiteral("hr"), first);
     m_service.addFlChartHoverController(QStringLiteral("elevation"), second);
