@@ -3,7 +3,6 @@
 #include "common/date_time.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <cstdint>
 #include <optional>
@@ -24,10 +23,10 @@ struct CalendarFields
 };
 
 /// Local calendar arithmetic for many rows at once. Asking the system zone is slow, and rows
-/// come in runs of the same week, day and hour, so zone offsets are kept per week, or per hour
-/// in a week with a DST change (only where the offset is the same at both ends, so changes stay
-/// exact), and local date-times are kept per wall-clock value. One instance per pass; not
-/// shared across threads.
+/// come in runs of the same week, so the zone is asked at the start of each week touched; a week
+/// whose offset differs at its two ends is searched once for the instant of its change (no zone
+/// changes its offset twice within a week). Local date-times near a change are asked of the
+/// zone and kept per wall-clock value. One instance per pass; not shared across threads.
 class LocalCalendar final
 {
 public:
@@ -41,13 +40,27 @@ public:
     [[nodiscard]] DateTime localMidnight(std::int64_t dayNumber);
 
 private:
-    [[nodiscard]] std::int64_t offsetMicros(std::int64_t instantMicros);
-    [[nodiscard]] std::optional<std::int64_t> steadyOffsetAround(std::int64_t wallMicros);
+    /// The offsets of one week: `before` up to the instant `changeAt`, `after` from it on.
+    struct WeekOffsets
+    {
+        std::int64_t before;
+        std::int64_t changeAt;
+        std::int64_t after;
+    };
 
-    QHash<std::int64_t, std::int64_t> m_offsetByWeek;
-    QSet<std::int64_t> m_weeksWithAChange;
-    QHash<std::int64_t, std::int64_t> m_offsetByHour;
-    QHash<std::int64_t, DateTime> m_localByWall;
+    [[nodiscard]] std::int64_t offsetMicros(std::int64_t instantMicros);
+    [[nodiscard]] WeekOffsets weekOffsets(std::int64_t week);
+    [[nodiscard]] std::int64_t offsetAtWeekStart(std::int64_t week);
+    [[nodiscard]] bool changesWithin(std::int64_t fromMicros, std::int64_t toMicros);
+    [[nodiscard]] DateTime localFromWall(
+        std::int64_t wallMicros, int year, int month, int day, int hour, int minute, int second);
+
+    QHash<std::int64_t, WeekOffsets> m_weeks;
+    QHash<std::int64_t, std::int64_t> m_offsetAtWeekStart;
+    /// The week asked last, as rows mostly come in order.
+    std::optional<std::int64_t> m_lastWeek;
+    WeekOffsets m_lastWeekOffsets{};
+    QHash<std::int64_t, DateTime> m_localNearChanges;
 };
 
 } // namespace tavrolo::common

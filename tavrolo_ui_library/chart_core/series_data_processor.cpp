@@ -71,10 +71,10 @@ void writeRunningTotals(Rows &rows,
                         const std::vector<std::size_t> &order,
                         const std::vector<std::optional<DateTime>> &dates,
                         const QString &key,
-                        bool byYear)
+                        bool byYear,
+                        common::LocalCalendar &calendar)
 {
     const QString totalKey = key + QStringLiteral(".cumulative");
-    common::LocalCalendar calendar;
     double total = 0.0;
     std::optional<int> year;
     for (const std::size_t index : order) {
@@ -97,8 +97,10 @@ void writeRunningTotals(Rows &rows,
 
 // Writes the running totals of a cumulative series into rows and answers the rows sorted by
 // date (rows without a date first).
-common::Result<Rows, SeriesDataError>
-addRunningTotals(Rows &rows, const TavroloVariable &variable, bool byYear)
+common::Result<Rows, SeriesDataError> addRunningTotals(Rows &rows,
+                                                       const TavroloVariable &variable,
+                                                       bool byYear,
+                                                       common::LocalCalendar &calendar)
 {
     std::vector<std::optional<DateTime>> dates;
     dates.reserve(rows.size());
@@ -116,13 +118,17 @@ addRunningTotals(Rows &rows, const TavroloVariable &variable, bool byYear)
         return dates[a]->isBefore(*dates[b]);
     });
     if (byYear) {
-        writeRunningTotals(rows, order, dates, variable.metric, true);
+        writeRunningTotals(rows, order, dates, variable.metric, true, calendar);
     } else if (variable.isComposite()) {
         for (const TavroloVariable &child : variable.children)
-            writeRunningTotals(
-                rows, order, dates, widget_spec::tavroloVariableRawValueKey(child, true), false);
+            writeRunningTotals(rows,
+                               order,
+                               dates,
+                               widget_spec::tavroloVariableRawValueKey(child, true),
+                               false,
+                               calendar);
     } else {
-        writeRunningTotals(rows, order, dates, variable.metric, false);
+        writeRunningTotals(rows, order, dates, variable.metric, false, calendar);
     }
     Rows sorted;
     sorted.reserve(rows.size());
@@ -246,14 +252,17 @@ common::Result<TavroloVariableWithData, SeriesDataError> processVariableData(Ser
         if (input.fillMissingPoints && range.start && range.end)
             internal::fillMissingBuckets(points, context);
     } else {
-        Rows rows = input.rawData;
+        // Only a cumulative series processes rows of its own: the sorted rows with totals.
+        Rows sortedWithTotals;
         if (input.variable.calculationType == CalculationType::Cumulative) {
-            auto sorted = addRunningTotals(input.rawData, input.variable, bucketing.normalizeYears);
+            auto sorted = addRunningTotals(
+                input.rawData, input.variable, bucketing.normalizeYears, context.calendar);
             if (!sorted)
                 return common::Failure{sorted.error()};
-            rows = std::move(*sorted);
+            sortedWithTotals = std::move(*sorted);
         }
-        points = pointsOrNone(rows, context);
+        const bool cumulative = input.variable.calculationType == CalculationType::Cumulative;
+        points = pointsOrNone(cumulative ? sortedWithTotals : input.rawData, context);
         if (points.empty() && bucketing.xAxisType == widget_spec::XAxisType::Week)
             reportEmptyWeeks(input.rawData, bucketing);
     }

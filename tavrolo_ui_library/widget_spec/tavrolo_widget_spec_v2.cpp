@@ -69,6 +69,8 @@ ReadResult<TavroloWidgetSpecV2> TavroloWidgetSpecV2::fromMap(const Json &map)
 Json TavroloWidgetSpecV2::toMap() const
 {
     Json map = Json::object();
+    // Room for every key up front: a growing map copies the members written so far.
+    map.get_ref<Json::object_t &>().reserve(10);
     map["version"] = version;
     map["id"] = m_id.toStdString();
     map["title"] = m_title.toStdString();

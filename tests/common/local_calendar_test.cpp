@@ -24,6 +24,11 @@ TEST(LocalCalendarTest, CachedOffsetsMatchTheZoneAcrossDaylightSavingChanges)
         {"Europe/Berlin", 2024, 10, 20},
         {"Australia/Sydney", 2024, 4, 1},
         {"America/New_York", 2024, 11, 1},
+        {"Europe/Helsinki", 2024, 3, 20},
+        {"Europe/Helsinki", 2024, 10, 20},
+        // Changes that fall on half hours in UTC.
+        {"Australia/Lord_Howe", 2024, 3, 28},
+        {"America/St_Johns", 2024, 3, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.zone);
@@ -37,6 +42,24 @@ TEST(LocalCalendarTest, CachedOffsetsMatchTheZoneAcrossDaylightSavingChanges)
             ASSERT_EQ(fields.hour, instant.hour()) << instant.toIso8601String().toStdString();
             ASSERT_EQ(calendar.localDateTime(fields.year, fields.month, fields.day, fields.hour),
                       DateTime::local(fields.year, fields.month, fields.day, fields.hour));
+        }
+        // Around each change, every minute and the millisecond before it.
+        for (int halfHour = 1; halfHour < 21 * 48; ++halfHour) {
+            const DateTime slotEnd = start.add(std::chrono::minutes(30) * halfHour).toLocal();
+            if (slotEnd.timeZoneOffset()
+                == slotEnd.subtract(std::chrono::minutes(30)).timeZoneOffset())
+                continue;
+            for (int minute = 0; minute <= 30; ++minute) {
+                const DateTime mark = slotEnd.subtract(std::chrono::minutes(minute));
+                for (const DateTime &instant :
+                     {mark, mark.subtract(std::chrono::milliseconds(1))}) {
+                    const CalendarFields fields = calendar.fields(instant);
+                    ASSERT_EQ(fields.hour, instant.hour())
+                        << instant.toIso8601String().toStdString();
+                    ASSERT_EQ(fields.minute, instant.minute())
+                        << instant.toIso8601String().toStdString();
+                }
+            }
         }
         for (int day = 0; day < 21; ++day) {
             const DateTime midnight = DateTime::local(c.year, c.month, c.day + day);

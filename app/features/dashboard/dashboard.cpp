@@ -49,24 +49,24 @@ common::Result<std::vector<TavroloWidgetSpecV2>, DashboardReadError> readWidgets
     }
     widgets.reserve(list->size());
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const QString key = QStringLiteral("widgets[%1]").arg(i);
+        const auto key = [i] { return QStringLiteral("widgets[%1]").arg(i); };
         const Json &element = (*list)[i];
         if (!element.is_object()) {
-            return ReadFailure{wrongType(key, "a map")};
+            return ReadFailure{wrongType(key(), "a map")};
         }
         const auto version = element.find("version");
         // Numeric equality, so 2.0 counts; the text "2" does not.
         if (version == element.end() || !version->is_number()
             || version->get<double>() != TavroloWidgetSpecV2::version) {
             return ReadFailure{{DashboardReadError::Kind::BadFormat,
-                                key,
+                                key(),
                                 QString::fromLatin1(Dashboard::unsupportedWidgetVersion)}};
         }
         auto widget = TavroloWidgetSpecV2::fromMap(element);
         if (!widget) {
             const auto &error = widget.error();
             return ReadFailure{{DashboardReadError::Kind::BadFormat,
-                                error.key.isEmpty() ? key : key + QLatin1Char('.') + error.key,
+                                error.key.isEmpty() ? key() : key() + QLatin1Char('.') + error.key,
                                 error.message}};
         }
         widgets.push_back(std::move(*widget));
@@ -160,6 +160,8 @@ Json widgetsToJson(const std::vector<TavroloWidgetSpecV2> &widgets)
 Json Dashboard::toMap() const
 {
     Json map = Json::object();
+    // Room for every key up front: a growing map copies its members, the widgets among them.
+    map.get_ref<Json::object_t &>().reserve(8);
     map["name"] = name.toStdString();
     map["id"] = id.toStdString();
     map["layoutType"] = layoutTypeName(layoutType).toStdString();

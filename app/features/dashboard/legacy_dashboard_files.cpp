@@ -1,12 +1,13 @@
 #include "features/dashboard/legacy_dashboard_files.h"
 
+#include "common/ordered_json_parse.h"
 #include "logging/log_manager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace tavrolo::dashboard {
 
@@ -23,7 +24,8 @@ QString decodeLegacyDashboard(const QByteArray &bytes, std::vector<Dashboard> &i
     if (text.trimmed().isEmpty()) {
         return {};
     }
-    const auto json = nlohmann::ordered_json::parse(bytes.toStdString(), nullptr, false);
+    const auto json = common::parseOrderedJson(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (json.is_discarded()) {
         return QStringLiteral("invalid JSON");
     }

@@ -1,5 +1,6 @@
 #include "features/dashboard/sqlite_dashboard_repository.h"
 
+#include "common/ordered_json_parse.h"
 #include "core/usecases/versionable.h"
 #include "data/database/import_markers.h"
 #include "data/database/tavrolo_database.h"
@@ -240,10 +241,12 @@ DashboardEntitiesCompanion SqliteDashboardRepository::toCompanion(const Dashboar
 Dashboard SqliteDashboardRepository::fromRow(const DashboardEntity &row)
 {
     nlohmann::ordered_json map = nlohmann::ordered_json::object();
+    // Room for every key up front: a growing map copies its members, the widgets among them.
+    map.get_ref<nlohmann::ordered_json::object_t &>().reserve(8);
     map["id"] = row.id.toStdString();
     map["name"] = row.name.toStdString();
     map["layoutType"] = row.layoutType.toStdString();
-    map["widgets"] = nlohmann::ordered_json::parse(row.widgetsJson.toStdString(), nullptr, false);
+    map["widgets"] = common::parseOrderedJson(row.widgetsJson.toStdString());
     map["isPublic"] = row.isPublic;
     const usecases::VersionFields stamps{
         row.fileVersion,

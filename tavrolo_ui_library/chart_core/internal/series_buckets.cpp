@@ -210,31 +210,37 @@ bool isWithinDayBounds(std::int64_t day, const SeriesContext &context)
 
 using DayBuckets = std::vector<std::pair<std::int64_t, Rows>>;
 
+// The rows by bucket day, days ascending and rows in their own order within a day.
 DayBuckets calendarBuckets(const Rows &rows, SeriesContext &context)
 {
     const bool normalize = context.bucketing.normalizeYears;
     const bool prefilter = normalize && (context.startDay || context.endDay);
-    std::vector<std::pair<std::int64_t, Row>> dated;
-    dated.reserve(rows.size());
-    for (const Row &row : rows) {
-        const auto date = rowDate(row);
+    std::vector<std::pair<std::int64_t, std::size_t>> dayOfRow;
+    dayOfRow.reserve(rows.size());
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const auto date = rowDate(rows[index]);
         if (!date)
             continue;
         if (prefilter && !isWithinDayBounds(context.calendar.dayNumber(*date), context))
             continue;
-        dated.emplace_back(normalize ? normalizedDay(*date, context) : ownBucketDay(*date, context),
-                           row);
+        dayOfRow.emplace_back(
+            normalize ? normalizedDay(*date, context) : ownBucketDay(*date, context), index);
     }
-    auto groups = metric_query::groupBy<std::int64_t>(
-        dated, [](const std::pair<std::int64_t, Row> &item) { return item.first; });
+    const auto isEarlier = [](const auto &a, const auto &b) { return a.first < b.first; };
+    // Rows mostly come in date order already.
+    if (!std::is_sorted(dayOfRow.begin(), dayOfRow.end(), isEarlier))
+        std::stable_sort(dayOfRow.begin(), dayOfRow.end(), isEarlier);
     DayBuckets buckets;
-    buckets.reserve(groups.size());
-    for (auto &[day, items] : groups) {
+    for (std::size_t first = 0; first < dayOfRow.size();) {
+        std::size_t last = first;
+        while (last < dayOfRow.size() && dayOfRow[last].first == dayOfRow[first].first)
+            ++last;
         Rows bucketRows;
-        bucketRows.reserve(items.size());
-        for (auto &item : items)
-            bucketRows.push_back(std::move(item.second));
-        buckets.emplace_back(day, std::move(bucketRows));
+        bucketRows.reserve(last - first);
+        for (std::size_t i = first; i < last; ++i)
+            bucketRows.push_back(rows[dayOfRow[i].second]);
+        buckets.emplace_back(dayOfRow[first].first, std::move(bucketRows));
+        first = last;
     }
     return buckets;
 }
@@ -252,8 +258,10 @@ void appendChildValues(SeriesPoint &point, const Rows &bucketRows, const Tavrolo
 SeriesPoints calendarPoints(const Rows &rows, SeriesContext &context)
 {
     const TavroloVariable &variable = context.bucketing.variable;
+    const DayBuckets buckets = calendarBuckets(rows, context);
     SeriesPoints points;
-    for (const auto &[day, bucketRows] : calendarBuckets(rows, context)) {
+    points.reserve(buckets.size());
+    for (const auto &[day, bucketRows] : buckets) {
         SeriesPoint point =
             context.calendarPoint(day, calculatedValue(variable, bucketRows, false));
         appendChildValues(point, bucketRows, variable);

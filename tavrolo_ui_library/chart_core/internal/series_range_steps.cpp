@@ -1,8 +1,8 @@
 #include "tavrolo_ui_library/chart_core/internal/series_context.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
-#include "tavrolo_ui_library/kit_core/date_utils.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
+#include <QDate>
 #include <QDebug>
 
 #include <algorithm>
@@ -109,8 +109,12 @@ std::int64_t SeriesContext::isoWeekMonday(int week, int year)
 {
     const std::int64_t key = static_cast<std::int64_t>(year) * 64 + week;
     const auto [found, isNew] = m_isoWeekMondays.try_emplace(key, 0);
-    if (isNew)
-        found->second = calendar.dayNumber(kit_core::getMondayOfIsoWeek(week, year));
+    if (isNew) {
+        // The day of getMondayOfIsoWeek's local midnight, counted without asking the zone.
+        const std::int64_t fourthOfJanuary = dayNumberOf(year, 1, 4);
+        found->second =
+            fourthOfJanuary + 1 - QDate(year, 1, 4).dayOfWeek() + std::int64_t{week - 1} * 7;
+    }
     return found->second;
 }
 

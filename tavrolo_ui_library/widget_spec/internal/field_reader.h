@@ -61,15 +61,14 @@ public:
         }
         result.reserve(list->size());
         for (std::size_t i = 0; i < list->size(); ++i) {
-            const QString where = elementKey(key, i);
             const Json &element = (*list)[i];
             if (!element.is_object()) {
-                fail(notAMapError(element).within(where));
+                fail(notAMapError(element).within(elementKey(key, i)));
                 return {};
             }
             ReadResult<T> read = readElement(element);
             if (!read) {
-                fail(read.error().within(where));
+                fail(read.error().within(elementKey(key, i)));
                 return {};
             }
             result.push_back(std::move(*read));

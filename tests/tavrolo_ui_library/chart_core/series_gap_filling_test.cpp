@@ -1,6 +1,9 @@
 #include "series_test_support.h"
 #include "support/scoped_time.h"
 
+#include <map>
+#include <string>
+
 namespace tavrolo::chart_core::series_test {
 namespace {
 
@@ -123,6 +126,60 @@ TEST(SeriesGapFillingTest, ADaylightSavingChangeKeepsOnePointPerDayAtMidnight)
                                          true));
     EXPECT_EQ(bucketsOf(weeks.seriesData, "week"),
               (std::vector{DateTime::local(2024, 3, 25), DateTime::local(2024, 4, 1)}));
+}
+
+// Hourly rows over the days of both changes: the day and hour buckets match what the zone
+// itself says of each row, with 23 and 25 rows on the days that change.
+TEST(SeriesGapFillingTest, HourlyRowsOverDaylightSavingChangesLandOnTheZonesDaysAndHours)
+{
+    struct ChangeCase
+    {
+        const char *zone;
+        int month;
+        int day;
+    };
+
+    const ChangeCase cases[] = {
+        {"Europe/Helsinki", 3, 31},
+        {"Europe/Helsinki", 10, 27},
+        {"Europe/Berlin", 3, 31},
+        {"Europe/Berlin", 10, 27},
+    };
+    for (const ChangeCase &c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month));
+        const testing::ScopedTimeZone zone(c.zone);
+        const DateTime first = DateTime::local(2024, c.month, c.day - 1);
+        Rows rows;
+        std::map<std::pair<QDate, int>, int> rowsByHour;
+        std::map<QDate, int> rowsByDay;
+        for (int hour = 0; hour < 72; ++hour) {
+            const DateTime time = first.add(std::chrono::hours(hour));
+            rows.push_back(Row{{"time", time}, {"v", 1}});
+            ++rowsByHour[{time.date(), time.hour()}];
+            ++rowsByDay[time.date()];
+        }
+        const auto days = processed(inputOf(XAxisType::Date, seriesOf("v"), rows));
+        ASSERT_EQ(days.seriesData.size(), rowsByDay.size());
+        auto day = rowsByDay.begin();
+        for (const Json &point : days.seriesData) {
+            const QDate date = day->first;
+            EXPECT_EQ(bucketOf(point, "date"),
+                      DateTime::local(date.year(), date.month(), date.day()));
+            EXPECT_EQ(point.at("v").get<double>(), day->second);
+            ++day;
+        }
+        EXPECT_EQ(rowsByDay[QDate(2024, c.month, c.day)], c.month == 3 ? 23 : 25);
+        const auto hours = processed(inputOf(XAxisType::Hour, seriesOf("v"), rows));
+        ASSERT_EQ(hours.seriesData.size(), rowsByHour.size());
+        auto hour = rowsByHour.begin();
+        for (const Json &point : hours.seriesData) {
+            const auto &[date, hourOfDay] = hour->first;
+            EXPECT_EQ(bucketOf(point, "time"),
+                      DateTime::local(date.year(), date.month(), date.day(), hourOfDay));
+            EXPECT_EQ(point.at("v").get<double>(), hour->second);
+            ++hour;
+        }
+    }
 }
 
 TEST(SeriesGapFillingTest, FillingAndTheCumulativeExtensionStopAtTheCap)
