@@ -104,10 +104,13 @@ QCoro::Task<void> pickFromSheet(QPointer<DropdownButtonBase> dropdown,
     std::vector<int> indices(static_cast<std::size_t>(labels.size()));
     for (std::size_t i = 0; i < indices.size(); ++i)
         indices[i] = static_cast<int>(i);
-    const std::optional<int> picked = co_await TavroloDialog::showPickerWithLabel<int>(
-        dropdown.data(), title, std::move(indices), selected, [labels](const int &index) {
-            return labels.value(index);
-        });
+    // Named, not temporaries of the co_await expression: GCC 12 destroys those twice.
+    const std::function<QString(const int &)> labelOf = [labels](const int &index) {
+        return labels.value(index);
+    };
+    auto sheet = TavroloDialog::showPickerWithLabel<int>(
+        dropdown.data(), title, std::move(indices), selected, labelOf);
+    const std::optional<int> picked = co_await std::move(sheet);
     if (dropdown && picked)
         dropdown->pickIndex(*picked);
 }

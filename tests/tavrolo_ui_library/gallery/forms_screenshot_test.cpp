@@ -1,12 +1,16 @@
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/gallery/kit_gallery.h"
+#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "themed_gallery_test.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,36 @@ QImage shootFormSections(KitGallery &gallery)
     return gallery.grab(area.adjusted(-16, -8, 16, 8)).toImage();
 }
 
+/// A phone-wide gallery scrolled to the selection controls, with the sport dropdown's sheet open.
+QImage shootPhoneDropdown()
+{
+    KitGallery gallery;
+    gallery.resize(420, 820);
+    gallery.show();
+    QApplication::processEvents();
+    auto *dropdown = gallery.findChild<kit::DropdownButtonBase *>(QStringLiteral("sportDropdown"));
+    EXPECT_NE(dropdown, nullptr);
+    if (!dropdown)
+        return {};
+    gallery.findChild<QScrollArea *>()->ensureWidgetVisible(dropdown, 0, 200);
+    EXPECT_TRUE(dropdown->isPhoneForm());
+    dropdown->open();
+    runFor(700);
+    const QImage shot = gallery.grab().toImage();
+    kit::OverlayHost::of(&gallery)->dismissAll();
+    QApplication::processEvents();
+    return shot;
+}
+
+TEST_F(FormsScreenshotTest, PhoneDropdownOpensItsSheet)
+{
+    const QImage light = shootPhoneDropdown();
+    m_theme->setDarkMode(true);
+    const QImage dark = shootPhoneDropdown();
+    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-dropdown-phone.png"));
+    EXPECT_FALSE(path.isEmpty());
+}
+
 TEST_F(FormsScreenshotTest, ShowsEveryFormControlInLightAndDark)
 {
     QImage light, dark;
@@ -55,15 +89,7 @@ TEST_F(FormsScreenshotTest, ShowsEveryFormControlInLightAndDark)
         KitGallery gallery;
         dark = shootFormSections(gallery);
     }
-    QImage sheet(light.width() + dark.width() + 16,
-                 std::max(light.height(), dark.height()),
-                 QImage::Format_ARGB32);
-    sheet.fill(Qt::gray);
-    QPainter painter(&sheet);
-    painter.drawImage(0, 0, light);
-    painter.drawImage(light.width() + 16, 0, dark);
-    painter.end();
-    const QString path = testing::saveScreenshot(sheet, QStringLiteral("kit-forms.png"));
+    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-forms.png"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
