@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/gallery/kit_gallery.h"
 
 #include "tavrolo_ui_library/gallery/buttons_section.h"
+#include "tavrolo_ui_library/gallery/forms_sections.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
 #include "tavrolo_ui_library/gallery/notices_section.h"
@@ -26,6 +27,9 @@ constexpr std::array sectionMakers{
     &makeIconsSection,
     &makeColorsSection,
     &makeButtonsSection,
+    &makeTextInputsSection,
+    &makeSelectionSection,
+    &makeSettingsFormsSection,
     &makeOverlaysSection,
     &makeNoticesSection,
 };

@@ -27,6 +27,10 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(2000), QEasingCurve(QEasingCurve::Linear)};
     case MotionKind::EcgBeat:
         return {milliseconds(1400), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::SegmentSwitch:
+        return {milliseconds(160), QEasingCurve(QEasingCurve::OutCubic)};
+    case MotionKind::SizeChange:
+        return {milliseconds(200), QEasingCurve(QEasingCurve::InOutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

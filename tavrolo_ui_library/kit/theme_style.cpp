@@ -8,8 +8,6 @@
 
 namespace tavrolo::kit {
 
-namespace {
-
 QString cssColor(const QColor &color)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)")
@@ -27,6 +25,8 @@ QString cssFont(const TextStyle &style)
         .arg(style.weight)
         .arg(cssColor(style.color));
 }
+
+namespace {
 
 QString buttonRules(const QString &variant, const AppButtonTheme &button, const AppTheme &app)
 {

@@ -20,15 +20,6 @@
 namespace tavrolo::gallery {
 namespace {
 
-/// Lets the event loop run for a while, so that entrance animations end.
-void runFor(int milliseconds)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 class OverlayScreenshotTest : public ThemedGalleryTest
 {
 protected:
@@ -65,19 +56,6 @@ protected:
         return shots;
     }
 };
-
-QString saveSideBySide(const QImage &light, const QImage &dark, const QString &name)
-{
-    QImage sheet(light.width() + dark.width() + 16,
-                 std::max(light.height(), dark.height()),
-                 QImage::Format_ARGB32);
-    sheet.fill(Qt::gray);
-    QPainter painter(&sheet);
-    painter.drawImage(0, 0, light);
-    painter.drawImage(light.width() + 16, 0, dark);
-    painter.end();
-    return testing::saveScreenshot(sheet, name);
-}
 
 TEST_F(OverlayScreenshotTest, ConfirmDialogOverItsBarrier)
 {

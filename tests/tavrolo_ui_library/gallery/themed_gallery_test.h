@@ -1,15 +1,42 @@
 #pragma once
 
 #include "runtime/service_registry.h"
+#include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace tavrolo::gallery {
+
+/// Lets the event loop run for a while, so that entrance animations end.
+inline void runFor(int milliseconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+/// The light and the dark shot side by side, saved under the name; returns the file's path.
+inline QString saveSideBySide(const QImage &light, const QImage &dark, const QString &name)
+{
+    QImage sheet(light.width() + dark.width() + 16,
+                 std::max(light.height(), dark.height()),
+                 QImage::Format_ARGB32);
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, light);
+    painter.drawImage(light.width() + 16, 0, dark);
+    painter.end();
+    return testing::saveScreenshot(sheet, name);
+}
 
 /// A gallery test with its own light theme service, removed again with the style sheet it set.
 class ThemedGalleryTest : public ::testing::Test

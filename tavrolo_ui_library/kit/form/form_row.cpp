@@ -1,0 +1,89 @@
+#include "tavrolo_ui_library/kit/form/form_row.h"
+
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tavrolo_ui_library/kit/form/grouped_fill.h"
+#include "tavrolo_ui_library/kit/internal/look_follower.h"
+#include "tavrolo_ui_library/kit/theme_tokens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tavrolo::kit {
+
+namespace {
+constexpr int partGap = 12;
+}
+
+FormRow::FormRow(FormRowOptions options, QWidget *parent)
+    : QWidget(parent)
+    , m_onTap(std::move(options.onTap))
+{
+    setObjectName(QStringLiteral("form-row"));
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(options.padding);
+    layout->setSpacing(0);
+    if (options.label) {
+        layout->addWidget(options.label, 1);
+        layout->addSpacing(partGap);
+    }
+    if (options.trailing && options.child)
+        layout->addSpacing(partGap);
+    if (options.child)
+        layout->addWidget(options.child, 1);
+    else
+        layout->addStretch(1);
+    if (options.trailing) {
+        layout->addSpacing(partGap);
+        layout->addWidget(options.trailing);
+    }
+    new internal::LookFollower(this, [this] { update(); });
+}
+
+FormRow *FormRow::checkbox(const QString &label,
+                           std::function<void(bool)> onChanged,
+                           bool value,
+                           const QString &key,
+                           const QString &tooltip)
+{
+    auto *text = internal::makeThemedLabel(
+        label, [](const ThemeTokens &tokens) { return tokens.app.text.bodyMedium; }, nullptr, true);
+    auto *box = new TavroloCheckbox(value, onChanged);
+    box->setToolTip(tooltip);
+    auto *row =
+        new FormRow(FormRowOptions{.label = text, .trailing = box, .onTap = [onChanged, box] {
+                                       if (onChanged)
+                                           onChanged(!box->value());
+                                   }});
+    if (!key.isEmpty())
+        row->setObjectName(key);
+    return row;
+}
+
+TavroloCheckbox *FormRow::checkboxControl() const
+{
+    return findChild<TavroloCheckbox *>();
+}
+
+void FormRow::tap()
+{
+    if (const auto onTap = m_onTap)
+        onTap();
+}
+
+void FormRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        tap();
+}
+
+void FormRow::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    paintGroupedRowFill(painter, this);
+}
+
+} // namespace tavrolo::kit

@@ -1,0 +1,68 @@
+#include "tavrolo_ui_library/kit/internal/look_follower.h"
+
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/window_metrics.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+namespace tavrolo::kit::internal {
+
+LookFollower::LookFollower(QWidget *widget, std::function<void()> sync)
+    : QObject(widget)
+    , m_widget(widget)
+    , m_sync(std::move(sync))
+{
+    widget->installEventFilter(this);
+    if (const auto theme = ThemeService::registered())
+        connect(theme.get(), &ThemeService::themeChanged, this, [this] { m_sync(); });
+}
+
+FormFactor LookFollower::formFactor() const
+{
+    return m_metrics ? m_metrics->formFactor() : FormFactor::Desktop;
+}
+
+bool LookFollower::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_widget
+        && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
+        const QObject *before = m_metrics ? m_metrics->parent() : nullptr;
+        attach();
+        if ((m_metrics ? m_metrics->parent() : nullptr) != before)
+            m_sync();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LookFollower::attach()
+{
+    // A widget not yet placed in a window follows one only once it is shown as one.
+    QWidget *window = m_widget->isWindow() && !m_widget->isVisible() ? nullptr : m_widget->window();
+    if (!window || (m_metrics && m_metrics->parent() == window))
+        return;
+    if (m_metrics)
+        disconnect(m_metrics, nullptr, this, nullptr);
+    m_metrics = WindowMetrics::of(window);
+    connect(m_metrics, &WindowMetrics::formFactorChanged, this, [this] { m_sync(); });
+}
+
+QLabel *makeThemedLabel(const QString &text,
+                        std::function<TextStyle(const ThemeTokens &)> style,
+                        QWidget *parent,
+                        bool singleLine)
+{
+    QLabel *label = makeStyledLabel(text, style(ThemeService::current()), parent, singleLine);
+    new LookFollower(label, [label, style = std::move(style)] {
+        const TextStyle current = style(ThemeService::current());
+        label->setFont(current.font());
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, current.color);
+        label->setPalette(palette);
+    });
+    return label;
+}
+
+} // namespace tavrolo::kit::internal

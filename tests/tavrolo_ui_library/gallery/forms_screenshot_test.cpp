@@ -1,0 +1,98 @@
+#include "support/screenshots.h"
+#include "tavrolo_ui_library/gallery/kit_gallery.h"
+#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "themed_gallery_test.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::gallery {
+namespace {
+
+using FormsScreenshotTest = ThemedGalleryTest;
+
+/// The three form sections of the gallery, one under the other, with the focused field focused.
+QImage shootFormSections(KitGallery &gallery)
+{
+    gallery.resize(1100, 900);
+    gallery.show();
+    QApplication::processEvents();
+    gallery.resize(1100, gallery.page()->sizeHint().height() + 80);
+    QApplication::setActiveWindow(&gallery);
+    auto *focused =
+        gallery.findChild<kit::TavroloDenseTextField *>(QStringLiteral("focusedDenseField"));
+    EXPECT_NE(focused, nullptr);
+    if (focused)
+        focused->editor()->setFocus();
+    QApplication::processEvents();
+    QRect area;
+    for (const char *name : {"textInputsSection", "selectionSection", "settingsFormsSection"}) {
+        const auto *section = gallery.findChild<QWidget *>(QString::fromLatin1(name));
+        EXPECT_NE(section, nullptr) << name;
+        if (section)
+            area |= QRect(section->mapTo(&gallery, QPoint(0, 0)), section->size());
+    }
+    return gallery.grab(area.adjusted(-16, -8, 16, 8)).toImage();
+}
+
+/// A phone-wide gallery scrolled to the selection controls, with the sport dropdown's sheet open.
+QImage shootPhoneDropdown()
+{
+    KitGallery gallery;
+    gallery.resize(420, 820);
+    gallery.show();
+    QApplication::processEvents();
+    auto *dropdown = gallery.findChild<kit::DropdownButtonBase *>(QStringLiteral("sportDropdown"));
+    EXPECT_NE(dropdown, nullptr);
+    if (!dropdown)
+        return {};
+    gallery.findChild<QScrollArea *>()->ensureWidgetVisible(dropdown, 0, 200);
+    EXPECT_TRUE(dropdown->isPhoneForm());
+    dropdown->open();
+    runFor(700);
+    const QImage shot = gallery.grab().toImage();
+    kit::OverlayHost::of(&gallery)->dismissAll();
+    QApplication::processEvents();
+    return shot;
+}
+
+TEST_F(FormsScreenshotTest, PhoneDropdownOpensItsSheet)
+{
+    const QImage light = shootPhoneDropdown();
+    m_theme->setDarkMode(true);
+    const QImage dark = shootPhoneDropdown();
+    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-dropdown-phone.png"));
+    EXPECT_FALSE(path.isEmpty());
+}
+
+TEST_F(FormsScreenshotTest, ShowsEveryFormControlInLightAndDark)
+{
+    QImage light, dark;
+    {
+        KitGallery gallery;
+        light = shootFormSections(gallery);
+        auto *focused =
+            gallery.findChild<kit::TavroloDenseTextField *>(QStringLiteral("focusedDenseField"));
+        ASSERT_NE(focused, nullptr);
+        EXPECT_DOUBLE_EQ(focused->field()->borderWidth(), 2.0);
+    }
+    m_theme->setDarkMode(true);
+    {
+        KitGallery gallery;
+        dark = shootFormSections(gallery);
+    }
+    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-forms.png"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+} // namespace
+} // namespace tavrolo::gallery
