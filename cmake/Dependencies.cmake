@@ -1,5 +1,9 @@
 # Third-party packages. scripts/setup installs all of them.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent Svg Test)
+# Qt's test library defines each test's source and build folders as absolute paths. No test
+# looks files up through them, and they would give every test file a compiler-cache key of its
+# own clone, so a second clone on the same machine would compile every test again.
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 find_package(QCoro6 REQUIRED COMPONENTS Core Network)
 find_package(Qt6Keychain REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)

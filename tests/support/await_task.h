@@ -43,14 +43,19 @@ inline QCoro::Task<void> capture(QCoro::Task<void> task, std::exception_ptr &err
     done = true;
 }
 
+/// Sleeps in the event loop until `done`: polling it instead would take a core from the worker
+/// threads the task waits on. The ticker bounds each sleep, so the timeout is still noticed when
+/// the task never posts an event.
 inline void spinUntil(const bool &done, std::chrono::milliseconds timeout)
 {
+    QTimer ticker;
+    ticker.start(std::chrono::milliseconds(20));
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done) {
         if (elapsed.elapsed() > timeout.count())
             throw TaskTimeout();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
 } // namespace detail
