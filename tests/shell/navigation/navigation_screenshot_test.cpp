@@ -4,6 +4,7 @@
 #include "shell/navigation/root_navigator.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
+#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -17,21 +18,9 @@
 namespace tavrolo::navigation {
 namespace {
 
-class NavigationScreenshotTest : public ::testing::Test
+class NavigationScreenshotTest : public gallery::ThemedGalleryTest
 {
 protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-    }
-
     /// The main window's root navigator at the size, in light and in dark, with a page pushed
     /// over the placeholder when asked.
     QImage shoot(QSize size, bool pushPage)
@@ -59,8 +48,6 @@ protected:
         painter.drawImage(shots[0].width() + 16, 0, shots[1]);
         return sheet;
     }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
 };
 
 TEST_F(NavigationScreenshotTest, ThePlaceholderAndPushedPagesInLightAndDark)
