@@ -26,6 +26,7 @@
 #include "http/http_logs_controller.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
+#include "shell/navigation/window_manager_controller.h"
 
 namespace tavrolo::shell {
 
@@ -195,6 +196,9 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     // The request log screen.
     registry.lazyPut<http::HttpLogsController>(
         [] { return std::make_shared<http::HttpLogsController>(); });
+
+    // The in-app detail windows of the main window.
+    registry.put(std::make_shared<navigation::TavroloWindowManagerController>());
     co_return;
 }
 

@@ -9,6 +9,10 @@
 #include "shell/first_screen.h"
 #include "shell/internal/error_text.h"
 #include "shell/loading_placeholder.h"
+#include "shell/navigation/main_navigation_controller.h"
+#include "shell/navigation/pages.h"
+#include "shell/navigation/placeholder_page.h"
+#include "shell/navigation/root_navigator.h"
 #include "shell/post_restart_navigator.h"
 #include "shell/theme_controller.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -114,6 +118,10 @@ void TavroloApp::replaceContent(QWidget *content)
 void TavroloApp::showApplication(AppInitializationData data)
 {
     installLocale();
+    // The pages, the sidebar and every page opener find it from the first build on.
+    if (!m_windowId)
+        runtime::ServiceRegistry::instance().put(
+            std::make_shared<navigation::MainNavigationController>());
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("appContent"));
     auto *layout = new QVBoxLayout(content);
@@ -128,13 +136,17 @@ void TavroloApp::showApplication(AppInitializationData data)
 
 QWidget *TavroloApp::buildHome()
 {
-    // The navigation shell and the secondary-window content are built by their own screens;
-    // until they exist the home is an empty view.
-    auto *home = new QWidget;
+    // The secondary-window content is built by its own screen; until it exists it is an empty
+    // view.
     if (m_windowId) {
-        home->setObjectName(QStringLiteral("windowContent"));
-        return home;
+        auto *content = new QWidget;
+        content->setObjectName(QStringLiteral("windowContent"));
+        return content;
     }
+    // The navigation shell takes the root page's place once it exists.
+    auto *home = new navigation::RootNavigator(
+        new navigation::PlaceholderPage(navigation::pageTitles(navigation::Page::home).desktop),
+        true);
     home->setObjectName(QStringLiteral("homeView"));
     return new PostRestartNavigator(home);
 }

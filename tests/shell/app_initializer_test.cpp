@@ -30,6 +30,11 @@
 #include "runtime/clock.h"
 #include "runtime/worker_pool.h"
 #include "shell/dependencies.h"
+#include "shell/navigation/main_navigation_controller.h"
+#include "shell/navigation/navigator.h"
+#include "shell/navigation/placeholder_page.h"
+#include "shell/navigation/root_navigator.h"
+#include "shell/navigation/window_manager_controller.h"
 #include "shell/startup_fixture.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
@@ -95,6 +100,7 @@ std::vector<RegistrationRow> registrationTable()
         {65, keyOf<training::SaveTrainingSessionUseCase>()},
         {77, keyOf<metric_query_engine::MetricValueSuggestionsProvider>()},
         {91, keyOf<http::HttpLogsController>()},
+        {102, keyOf<navigation::TavroloWindowManagerController>()},
     };
 }
 
@@ -390,6 +396,20 @@ TEST_F(AppInitializerTest, ASignedInStartShowsTheHomeWithoutTheLocalOnlyNotice)
     EXPECT_EQ(app.findChild<QWidget *>(QStringLiteral("loadingPlaceholder")), nullptr);
 }
 
+TEST_F(AppInitializerTest, TheMainWindowsHomeIsItsRootNavigatorOverTheNavigationController)
+{
+    TavroloApp app(std::nullopt, nlohmann::ordered_json::object(), nullptr, testing::fakeSteps());
+    ASSERT_TRUE(waitUntilStarted(&app));
+    EXPECT_TRUE(ServiceRegistry::instance().isRegistered<navigation::MainNavigationController>());
+    auto *home = app.findChild<navigation::RootNavigator *>(QStringLiteral("homeView"));
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(navigation::RootNavigatorKey::current(), home);
+    EXPECT_EQ(home->depth(), 1);
+    auto *page = qobject_cast<navigation::PlaceholderPage *>(home->topPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), QStringLiteral("Home"));
+}
+
 TEST_F(AppInitializerTest, ASecondaryWindowShowsItsWindowContent)
 {
     TavroloApp app(
@@ -397,6 +417,7 @@ TEST_F(AppInitializerTest, ASecondaryWindowShowsItsWindowContent)
     ASSERT_TRUE(waitUntilStarted(&app));
     EXPECT_NE(app.findChild<QWidget *>(QStringLiteral("windowContent")), nullptr);
     EXPECT_EQ(app.findChild<QWidget *>(QStringLiteral("homeView")), nullptr);
+    EXPECT_FALSE(ServiceRegistry::instance().isRegistered<navigation::MainNavigationController>());
 }
 
 class StartupFailureTest : public testing::StartupTest

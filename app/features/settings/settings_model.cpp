@@ -100,6 +100,12 @@ StorageLocation SettingsModel::storageLocation() const
     return StorageLocation::defaultLocation;
 }
 
+bool SettingsModel::aiFeaturesEnabled() const
+{
+    const auto it = m_map.find("aiFeaturesEnabled");
+    return it == m_map.end() || !it->is_boolean() || it->get<bool>();
+}
+
 bool SettingsModel::httpServerEnabled() const
 {
     return read(m_map, "httpServer", "enabled", false);

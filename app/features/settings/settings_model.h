@@ -29,6 +29,8 @@ public:
     [[nodiscard]] const nlohmann::ordered_json &toMap() const { return m_map; }
 
     [[nodiscard]] StorageLocation storageLocation() const;
+    /// Whether the AI pages and actions exist; true when the key is missing.
+    [[nodiscard]] bool aiFeaturesEnabled() const;
     [[nodiscard]] bool httpServerEnabled() const;
     [[nodiscard]] int httpServerPort() const;
     [[nodiscard]] std::int64_t localAgentContextSize() const;

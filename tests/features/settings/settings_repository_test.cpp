@@ -99,6 +99,14 @@ TEST(SettingsModelTest, ReadsStoredValuesAndFallsBackOnMissingOrWrongKinds)
     EXPECT_THROW((void)SettingsModel::fromMap(Json::array()), std::invalid_argument);
 }
 
+TEST(SettingsModelTest, AiFeaturesAreOnUnlessStoredAsFalse)
+{
+    EXPECT_TRUE(SettingsModel::defaults().aiFeaturesEnabled());
+    EXPECT_TRUE(SettingsModel::fromMap(Json::object()).aiFeaturesEnabled());
+    EXPECT_TRUE(SettingsModel::fromMap(Json{{"aiFeaturesEnabled", "no"}}).aiFeaturesEnabled());
+    EXPECT_FALSE(SettingsModel::fromMap(Json{{"aiFeaturesEnabled", false}}).aiFeaturesEnabled());
+}
+
 class FileSettingsRepositoryTest : public ::testing::Test
 {
 protected:

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tavrolo_ui_library/kit/icons.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tavrolo::navigation {
+
+/// One entry of a navigation tree; its glyph is drawn at 16 px, and at 20 px when selected.
+struct TavroloDestination
+{
+    static constexpr double iconSize = 16.0;
+    static constexpr double selectedIconSize = 20.0;
+
+    QString label;
+    kit::Icon icon;
+    std::vector<TavroloDestination> children{};
+
+    bool operator==(const TavroloDestination &) const = default;
+};
+
+/// The desktop tree: Home, Explore with its four pages, Planning, Integrations and Settings
+/// with its five pages.
+[[nodiscard]] std::vector<TavroloDestination> destinations();
+
+/// The tree without Settings, as the desktop sidebar shows it.
+[[nodiscard]] std::vector<TavroloDestination> desktopDestinations();
+
+/// The tabs of the narrow layout: Home, Tavrolo AI (only with the AI features), Integrations
+/// and Settings.
+[[nodiscard]] std::vector<TavroloDestination> mobileDestinations(bool aiFeaturesEnabled);
+
+} // namespace tavrolo::navigation

@@ -1,0 +1,32 @@
+#include "shell/navigation/tavrolo_navigator.h"
+
+#include "common/ui_util.h"
+#include "runtime/service_registry.h"
+#include "shell/navigation/mobile_navigation_helper.h"
+#include "shell/navigation/navigator.h"
+#include "shell/navigation/window_manager_controller.h"
+
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace tavrolo::navigation {
+
+void TavroloNavigator::to(QWidget *page, const QString &title)
+{
+    Navigator *navigator = RootNavigatorKey::current();
+    if (!navigator) {
+        delete page;
+        throw std::logic_error(MobileNavigationHelper::noNavigatorMessage);
+    }
+    if (common::isMobileSize(navigator->mediaSize().width())) {
+        MobileNavigationHelper::to(page, title, {.context = navigator->context()});
+        return;
+    }
+    auto &registry = runtime::ServiceRegistry::instance();
+    if (!registry.isRegistered<TavroloWindowManagerController>())
+        registry.put(std::make_shared<TavroloWindowManagerController>());
+    registry.find<TavroloWindowManagerController>()->openInDetailView(page, title);
+}
+
+} // namespace tavrolo::navigation
