@@ -33,11 +33,12 @@ ChartCanvasFrame frameFor(int count)
     return {.plot = QRectF(0, 0, 1280, 400), .maxX = count - 1.0, .maxY = 100};
 }
 
-void paintLine(benchmark::State &state, int count)
+void paintLine(benchmark::State &state, int count, bool showDots = false)
 {
-    const ChartCanvasData data{.lineSeries = {{.spots = wave(count), .color = {0xFF3B82F6U}}},
-                               .maxX = count - 1.0,
-                               .maxY = 100};
+    const ChartCanvasData data{
+        .lineSeries = {{.spots = wave(count), .color = {0xFF3B82F6U}, .showDots = showDots}},
+        .maxX = count - 1.0,
+        .maxY = 100};
     QImage image(1280, 400, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);
@@ -53,6 +54,14 @@ void BM_PaintTenThousandSpots(benchmark::State &state)
 }
 
 BENCHMARK(BM_PaintTenThousandSpots)->Unit(benchmark::kMillisecond);
+
+// The same line with a dot on every spot.
+void BM_PaintTenThousandDots(benchmark::State &state)
+{
+    paintLine(state, 10'000, true);
+}
+
+BENCHMARK(BM_PaintTenThousandDots)->Unit(benchmark::kMillisecond);
 
 // A 36k-point line, thinned to the extremes per pixel column before it is drawn.
 void BM_PaintDecimatedLine(benchmark::State &state)

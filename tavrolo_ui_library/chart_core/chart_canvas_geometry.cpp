@@ -52,6 +52,45 @@ void flushColumn(std::span<const ChartSpot> column, std::vector<ChartSpot> &out)
     }
 }
 
+// The first spot that is no gap from the index on, if any.
+std::optional<std::size_t> nextSpot(std::span<const ChartSpot> spots, std::size_t from)
+{
+    for (std::size_t i = from; i < spots.size(); ++i) {
+        if (!spots[i].isGap())
+            return i;
+    }
+    return std::nullopt;
+}
+
+// The last spot that is no gap before the index, if any.
+std::optional<std::size_t> previousSpot(std::span<const ChartSpot> spots, std::size_t before)
+{
+    for (std::size_t i = before; i-- > 0;) {
+        if (!spots[i].isGap())
+            return i;
+    }
+    return std::nullopt;
+}
+
+// A binary search over spots in ascending x that steps over gaps: the index of the first
+// spot whose x is not below the target (the size when there is none).
+std::size_t firstSpotAtOrAfter(std::span<const ChartSpot> spots, double target)
+{
+    std::size_t low = 0;
+    std::size_t high = spots.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const auto spot = nextSpot(spots.first(high), middle);
+        if (!spot)
+            high = middle;
+        else if (spots[*spot].x < target)
+            low = *spot + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 } // namespace
 
 double ChartCanvasFrame::xToPixel(double x) const
@@ -75,17 +114,19 @@ std::vector<ChartTouchedSpot> touchedSpotsAlongX(std::span<const ChartLineSeries
                                                  QPointF position,
                                                  double threshold)
 {
+    const double target = frame.pixelToX(position.x());
     std::vector<std::pair<double, ChartTouchedSpot>> found;
     for (std::size_t s = 0; s < lines.size(); ++s) {
         const auto &spots = lines[s].spots;
+        const std::size_t after = firstSpotAtOrAfter(spots, target);
         std::optional<std::size_t> nearest;
         double nearestDistance = threshold;
-        for (std::size_t i = 0; i < spots.size(); ++i) {
-            if (spots[i].isGap())
+        for (const auto candidate : {previousSpot(spots, after), nextSpot(spots, after)}) {
+            if (!candidate)
                 continue;
-            const double distance = std::abs(frame.xToPixel(spots[i].x) - position.x());
+            const double distance = std::abs(frame.xToPixel(spots[*candidate].x) - position.x());
             if (distance <= nearestDistance && (!nearest || distance < nearestDistance)) {
-                nearest = i;
+                nearest = candidate;
                 nearestDistance = distance;
             }
         }
@@ -170,6 +211,35 @@ std::vector<ChartSpot> decimateSpotsPerPixel(std::span<const ChartSpot> spots,
         column = pixel;
     }
     return out;
+}
+
+bool isDenseRun(std::size_t spotCount, const ChartCanvasFrame &frame)
+{
+    return static_cast<double>(spotCount) > 2 * std::max(frame.plot.width(), 1.0);
+}
+
+std::vector<ChartColumnSpan> columnEnvelope(std::span<const ChartSpot> run,
+                                            const ChartCanvasFrame &frame)
+{
+    std::vector<ChartColumnSpan> spans;
+    spans.reserve(static_cast<std::size_t>(std::max(frame.plot.width(), 0.0)) + 2);
+    double column = std::nan("");
+    for (const ChartSpot &spot : run) {
+        const QPointF pixel = frame.toPixel(spot);
+        const double at = std::floor(pixel.x());
+        if (at != column) {
+            // The segment from the column before crosses into this one.
+            const double joined = spans.empty() ? pixel.y() : spans.back().lastY;
+            spans.push_back(
+                {at + 0.5, std::min(joined, pixel.y()), std::max(joined, pixel.y()), pixel.y()});
+            column = at;
+            continue;
+        }
+        spans.back().top = std::min(spans.back().top, pixel.y());
+        spans.back().bottom = std::max(spans.back().bottom, pixel.y());
+        spans.back().lastY = pixel.y();
+    }
+    return spans;
 }
 
 std::vector<ChartCurveControls>

@@ -61,6 +61,27 @@ rodRect(const ChartBarGroup &group, std::size_t rodIndex, const ChartCanvasFrame
 [[nodiscard]] std::vector<ChartSpot> decimateSpotsPerPixel(std::span<const ChartSpot> spots,
                                                            const ChartCanvasFrame &frame);
 
+/// The pixels a dense run covers in one pixel column: from its highest to its lowest spot,
+/// joined to the last spot of the column before.
+struct ChartColumnSpan
+{
+    double x = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    /// The pixel y of the column's last spot, where the next column joins.
+    double lastY = 0.0;
+
+    bool operator==(const ChartColumnSpan &) const = default;
+};
+
+/// A run holds more spots than twice the plot's pixel columns: it is drawn as the band of
+/// its column spans rather than segment by segment.
+[[nodiscard]] bool isDenseRun(std::size_t spotCount, const ChartCanvasFrame &frame);
+
+/// The column spans of a run of spots without gaps, left to right (spots in ascending x).
+[[nodiscard]] std::vector<ChartColumnSpan> columnEnvelope(std::span<const ChartSpot> run,
+                                                          const ChartCanvasFrame &frame);
+
 /// The two control points of the cubic from point i to i + 1 of a run of pixel points.
 struct ChartCurveControls
 {

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace tavrolo::charts {
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr double plainDotRadius = 3.0;
 constexpr double labelGap = 4.0;
+constexpr std::size_t polylineChunk = 32;
 
 QColor qColor(chart_core::ArgbColor color)
 {
@@ -63,36 +65,106 @@ std::vector<std::vector<QPointF>> runsOf(const ChartLineSeries &line, const Char
     return runs;
 }
 
+// A plain dot, drawn once with antialiasing and then stamped at each spot.
+QImage plainDotImage(const QColor &color, double pixelRatio)
+{
+    const double side = 2 * plainDotRadius + 2;
+    const int pixels = static_cast<int>(std::ceil(side * pixelRatio));
+    QImage image(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter dot(&image);
+    dot.setRenderHint(QPainter::Antialiasing);
+    dot.setPen(Qt::NoPen);
+    dot.setBrush(color);
+    dot.drawEllipse(QPointF(side / 2, side / 2), plainDotRadius, plainDotRadius);
+    return image;
+}
+
 void paintDots(QPainter &painter, const ChartLineSeries &line, const ChartCanvasFrame &frame)
 {
     if (!line.showDots)
         return;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(qColor(line.color));
+    const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QImage stamp = line.dotPainter ? QImage() : plainDotImage(qColor(line.color), pixelRatio);
+    const QPointF stampOffset(plainDotRadius + 1, plainDotRadius + 1);
+    std::optional<QPoint> lastPixel;
     for (const ChartSpot &spot : line.spots) {
         if (spot.isGap())
             continue;
-        if (line.dotPainter)
-            line.dotPainter->paint(painter, frame.toPixel(spot), spot, line.color);
-        else
-            painter.drawEllipse(frame.toPixel(spot), plainDotRadius, plainDotRadius);
+        const QPointF center = frame.toPixel(spot);
+        if (line.dotPainter) {
+            line.dotPainter->paint(painter, center, spot, line.color);
+            continue;
+        }
+        // A dot on the pixel of the dot before would cover it exactly.
+        if (lastPixel == center.toPoint())
+            continue;
+        lastPixel = center.toPoint();
+        painter.drawImage(center - stampOffset, stamp);
     }
+}
+
+// A dense run is the band its spots cover per pixel column, widened by the pen: a bar of one
+// pixel per column. One outline of thousands of crossing edges fills far slower.
+void fillDenseRun(QPainter &painter,
+                  std::span<const ChartSpot> run,
+                  const ChartLineSeries &line,
+                  const ChartCanvasFrame &frame)
+{
+    const auto spans = chart_core::columnEnvelope(run, frame);
+    const double half = line.width / 2;
+    QList<QRectF> columns;
+    columns.reserve(static_cast<qsizetype>(spans.size()));
+    for (const auto &span : spans)
+        columns.append(
+            QRectF(span.x - 0.5, span.top - half, 1.0, span.bottom - span.top + line.width));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(qColor(line.color));
+    painter.drawRects(columns);
+}
+
+// Solid lines go out in short polylines: the rasterizer strokes many small outlines much
+// faster than one long self-crossing outline. Dashes keep one path so their phase runs on.
+void strokeRun(QPainter &painter, const std::vector<QPointF> &points, const ChartLineSeries &line)
+{
+    if (line.curved || !line.dashPattern.empty()) {
+        painter.strokePath(runPath(points, line),
+                           kit::pixelDashPen(qColor(line.color), line.width, line.dashPattern));
+        return;
+    }
+    QPen pen = kit::pixelDashPen(qColor(line.color), line.width, {});
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    for (std::size_t start = 0; start + 1 < points.size(); start += polylineChunk) {
+        const std::size_t count = std::min(polylineChunk + 1, points.size() - start);
+        painter.drawPolyline(points.data() + start, static_cast<int>(count));
+    }
+}
+
+void paintArea(QPainter &painter,
+               const std::vector<QPointF> &points,
+               const ChartLineSeries &line,
+               const ChartCanvasFrame &frame)
+{
+    QPainterPath area = runPath(points, line);
+    area.lineTo(points.back().x(), frame.plot.bottom());
+    area.lineTo(points.front().x(), frame.plot.bottom());
+    area.closeSubpath();
+    painter.fillPath(area, qColor(*line.areaBelow));
 }
 
 void paintLine(QPainter &painter, const ChartLineSeries &line, const ChartCanvasFrame &frame)
 {
-    const auto runs = runsOf(line, frame);
-    for (const auto &points : runs) {
-        const QPainterPath path = runPath(points, line);
-        if (line.areaBelow) {
-            QPainterPath area = path;
-            area.lineTo(points.back().x(), frame.plot.bottom());
-            area.lineTo(points.front().x(), frame.plot.bottom());
-            area.closeSubpath();
-            painter.fillPath(area, qColor(*line.areaBelow));
-        }
-        painter.strokePath(path,
-                           kit::pixelDashPen(qColor(line.color), line.width, line.dashPattern));
+    const bool plain = !line.curved && line.dashPattern.empty();
+    for (const auto &run : chart_core::splitSpotsByGaps(line.spots)) {
+        const auto points = pixelsOf(chart_core::decimateSpotsPerPixel(run, frame), frame);
+        if (line.areaBelow)
+            paintArea(painter, points, line, frame);
+        if (plain && chart_core::isDenseRun(run.size(), frame))
+            fillDenseRun(painter, run, line, frame);
+        else
+            strokeRun(painter, points, line);
     }
     paintDots(painter, line, frame);
 }

@@ -76,6 +76,17 @@ TEST(ChartCanvasGeometryTest, DecimationKeepsTheExtremesOfEachPixelColumn)
     EXPECT_EQ(decimateSpotsPerPixel(few, frame), few);
 }
 
+TEST(ChartCanvasGeometryTest, ADenseRunCoversItsColumnsFromTopToBottom)
+{
+    // Chart y 90 is pixel 10: y grows downwards in pixels.
+    const std::vector<ChartSpot> run{{0.1, 50}, {0.5, 90}, {0.9, 40}, {1.2, 60}, {2.5, 60}};
+    const std::vector<ChartColumnSpan> expected{
+        {0.5, 10, 60, 60}, {1.5, 40, 60, 40}, {2.5, 40, 40, 40}};
+    EXPECT_EQ(columnEnvelope(run, frame), expected);
+    EXPECT_TRUE(isDenseRun(201, frame));
+    EXPECT_FALSE(isDenseRun(200, frame));
+}
+
 TEST(ChartCanvasGeometryTest, CurvesDoNotOvershootWhenAsked)
 {
     const std::vector<QPointF> points{{0, 0}, {10, 10}, {20, 10}, {30, 0}};

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -96,12 +97,16 @@ TEST_P(ChartCanvasTest, AStackedRodHasARoundedTop)
                                 .color = blue,
                                 .width = 40,
                                 .stackSegments = {{0, 30, blue}, {30, 80, red}},
-                                .topRadius = 12};
+                                .topRadius = 12,
+                                .innerBorderColor = ArgbColor{0xFF00FF00U},
+                                .innerBorderWidth = 2};
     const QImage image = render({.barGroups = {{.x = 50, .rods = {rod}}}}, "rod");
     EXPECT_FALSE(inked(image, 31, 21)); // the corner is cut
-    EXPECT_EQ(QColor(image.pixel(50, 22)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(50, 24)), QColor(Qt::red));
     EXPECT_EQ(QColor(image.pixel(50, 95)), QColor(Qt::blue));
-    EXPECT_EQ(QColor(image.pixel(31, 95)), QColor(Qt::blue)); // square bottom
+    EXPECT_EQ(QColor(image.pixel(33, 95)), QColor(Qt::blue));  // square bottom
+    EXPECT_EQ(QColor(image.pixel(30, 95)), QColor(Qt::green)); // the border inside the outline
+    EXPECT_FALSE(inked(image, 29, 95));
 }
 
 TEST_P(ChartCanvasTest, AFillSwitchesColourHardWhereTheLinesCross)
