@@ -1,15 +1,55 @@
 #pragma once
 
+#include "tavrolo_ui_library/chart_core/chart_axis_config.h"
+#include "tavrolo_ui_library/chart_core/chart_axis_titles.h"
+#include "tavrolo_ui_library/widget_spec/graph_enums.h"
+
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace tavrolo::chart_core {
 
+/// The width of a label text in pixels, in the label style and text scale.
+using ChartTextMeasure = std::function<double(const QString &text)>;
+
+/// How the bottom axis is labelled.
+struct ChartBottomAxisLayout
+{
+    /// The discrete items of a category, record or re-indexed bar axis; 0 on continuous axes.
+    int itemCount = 0;
+    int maxCount = 2;
+    double reservedSize = 34.0;
+    bool slanted = false;
+    /// Every stride-th item is labelled.
+    int stride = 1;
+
+    bool operator==(const ChartBottomAxisLayout &) const = default;
+};
+
+/// What buildTitles reads besides the axis configuration.
+struct ChartTitlesInput
+{
+    std::optional<double> chartWidth{};
+    /// The x values the bar slots 0, 1, 2, ... of a re-indexed bar chart stand for.
+    std::span<const double> slotValues{};
+    QString primaryMetric{};
+    QString secondaryMetric{};
+    bool showBottom = true;
+    bool showLeft = true;
+    std::optional<QString> dateFormat{};
+    widget_spec::XAxisType xAxisType = widget_spec::XAxisType::Date;
+    ChartTextMeasure measureText{};
+};
+
 /// The stateless routines around the axis labels: label intervals, short y label texts, the
-/// count and stride of bottom labels and the alignment of a secondary axis to the primary grid.
+/// count and stride of bottom labels, the alignment of a secondary axis to the primary grid,
+/// the room the axes take and which tick labels are drawn.
 class ChartAxisLabelAdapter final
 {
 public:
@@ -45,6 +85,55 @@ public:
     /// absent when none is found.
     [[nodiscard]] static std::optional<std::pair<double, double>> alignSecondaryRange(
         double primaryMax, double primaryMin, double secondaryMax, double secondaryMin);
+
+    /// The titles of the four sides: y labels left (and right with a secondary axis) in the
+    /// room their widest label needs, x labels below, thinned and slanted as they fit.
+    [[nodiscard]] static ChartAxisTitles buildTitles(const ChartAxisConfig &config,
+                                                     const ChartTitlesInput &input);
+
+    /// The y-label width where none can be measured: wider for durations, distances, speeds.
+    [[nodiscard]] static double reservedYAxisSize(QStringView metric);
+    /// The width of the widest y label drawn (ends and grid values), plus padding, 16 to 120.
+    [[nodiscard]] static double measuredYAxisSize(QStringView metric,
+                                                  const ChartAxisConfig &config,
+                                                  const ChartTextMeasure &measureText,
+                                                  bool secondary = false);
+    /// A primary-axis value at the same height on the secondary axis (0..1 without one).
+    [[nodiscard]] static double toSecondaryValue(double value, const ChartAxisConfig &config);
+
+    [[nodiscard]] static ChartBottomAxisLayout bottomAxisLayout(std::optional<double> chartWidth,
+                                                                const ChartAxisConfig &config,
+                                                                std::span<const double> slotValues,
+                                                                widget_spec::XAxisType axisType);
+    [[nodiscard]] static double bottomReservedSize(bool slanted);
+    [[nodiscard]] static bool useSlantedBottomLabels(widget_spec::XAxisType axisType, int stride);
+    [[nodiscard]] static int discreteBottomItemCount(const ChartAxisConfig &config,
+                                                     std::span<const double> slotValues,
+                                                     widget_spec::XAxisType axisType);
+    /// An estimate of one bottom label's width in pixels.
+    [[nodiscard]] static double approxBottomLabelWidth(widget_spec::XAxisType axisType,
+                                                       const std::map<int, QString> &categoryLabels,
+                                                       bool rangeWithinOneYear);
+    /// The x range (the slot values when given) is epoch milliseconds within one local year.
+    [[nodiscard]] static bool rangeWithinOneYear(const ChartAxisConfig &config,
+                                                 std::span<const double> slotValues);
+    /// The tick interval of a continuous bottom axis; none for an empty range.
+    [[nodiscard]] static std::optional<double>
+    computeBottomInterval(std::span<const double> xTicks,
+                          widget_spec::XAxisType axisType,
+                          int maxCount,
+                          double minX,
+                          double maxX);
+
+    /// An axis end that lies off the grid closer than 0.6 intervals to its neighbour tick.
+    [[nodiscard]] static bool crowdsNeighbourTick(const ChartTitleMeta &meta, double value);
+    /// An axis end that is not on the tick grid.
+    [[nodiscard]] static bool offGridEdgeLabel(const ChartTitleMeta &meta, double value);
+    /// Ticks closer than 18 px keep every s-th label; ends go below 28.8 px.
+    [[nodiscard]] static bool thinnedForHeight(const ChartTitleMeta &meta, double value);
+    /// An off-grid axis end nearer its neighbour tick than 1.6 label extents in pixels.
+    [[nodiscard]] static bool
+    edgeLabelCrowdsPixels(const ChartTitleMeta &meta, double value, double extent);
 };
 
 } // namespace tavrolo::chart_core

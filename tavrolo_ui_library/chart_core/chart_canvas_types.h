@@ -3,15 +3,33 @@
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QPointF>
+#include <QSizeF>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QPainter;
 
 namespace tavrolo::chart_core {
 
 using widget_spec::ArgbColor;
+
+struct ChartSpot;
+
+/// Draws the dot of a spot and tells its size, so the canvas knows how far it reaches.
+class ChartDotPainter
+{
+public:
+    virtual ~ChartDotPainter() = default;
+    [[nodiscard]] virtual QSizeF size(const ChartSpot &spot) const = 0;
+    virtual void paint(QPainter &painter,
+                       QPointF center,
+                       const ChartSpot &spot,
+                       ArgbColor seriesColor) const = 0;
+};
 
 /// One point of a line series in chart units. A gap is a spot whose coordinates are NaN.
 struct ChartSpot
@@ -40,11 +58,17 @@ struct ChartLineSeries
     ArgbColor color{};
     double width = 2.0;
     bool curved = false;
+    /// How far the curve's control points reach towards the neighbours (0 to 1).
+    double curveSmoothness = 0.35;
+    /// A curve never swings above or below the spots it joins.
+    bool preventCurveOvershooting = false;
     /// Dash and gap lengths in logical pixels; empty draws a solid line.
     std::vector<double> dashPattern{};
     /// The fill between the line and the x axis; none when absent.
     std::optional<ArgbColor> areaBelow{};
     bool showDots = false;
+    /// Draws each dot when showDots is set; none draws a plain dot.
+    std::shared_ptr<const ChartDotPainter> dotPainter{};
     /// Indices of the spots that show the hover indicator.
     std::vector<int> showingIndicators{};
 
@@ -59,6 +83,9 @@ struct ChartFillBetween
     int toSeries = 0;
     ArgbColor color{};
     std::vector<ArgbColor> gradient{};
+    /// Where each gradient colour sits, 0 to 1 over the fill's x extent; evenly spread when
+    /// empty. Two colours at the same stop switch hard.
+    std::vector<double> gradientStops{};
 
     bool operator==(const ChartFillBetween &) const = default;
 };
@@ -81,6 +108,12 @@ struct ChartBarRod
     ArgbColor color{};
     double width = 8.0;
     std::vector<ChartRodStackSegment> stackSegments{};
+    /// Corner radius at the end of toY and at the end of fromY.
+    double topRadius = 0.0;
+    double bottomRadius = 0.0;
+    /// A border drawn inside the rod's outline; none without a colour.
+    std::optional<ArgbColor> innerBorderColor{};
+    double innerBorderWidth = 0.0;
 
     bool operator==(const ChartBarRod &) const = default;
 };

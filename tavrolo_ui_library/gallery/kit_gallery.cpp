@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/gallery/kit_gallery.h"
 
 #include "tavrolo_ui_library/gallery/buttons_section.h"
+#include "tavrolo_ui_library/gallery/charts_section.h"
 #include "tavrolo_ui_library/gallery/forms_sections.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
@@ -32,6 +33,7 @@ constexpr std::array sectionMakers{
     &makeSettingsFormsSection,
     &makeOverlaysSection,
     &makeNoticesSection,
+    &makeChartsSection,
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

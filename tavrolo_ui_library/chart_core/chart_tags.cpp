@@ -1,0 +1,184 @@
+#include "tavrolo_ui_library/chart_core/chart_tags.h"
+
+#include "common/date_time.h"
+#include "tavrolo_ui_library/kit_core/color_utils.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavrolo::chart_core {
+
+using widget_spec::Json;
+using widget_spec::XAxisType;
+
+namespace {
+
+constexpr ArgbColor tagBlue{0xFF2196F3U};
+
+std::string rowXKey(XAxisType axisType, const std::optional<QString> &xField)
+{
+    switch (axisType) {
+    case XAxisType::IntraDay:
+        return "time";
+    case XAxisType::Minute:
+        return "minute";
+    case XAxisType::Hour:
+        return "hour";
+    case XAxisType::Date:
+        return "date";
+    case XAxisType::Month:
+        return "month";
+    case XAxisType::Week:
+        return "week";
+    case XAxisType::Category:
+        return xField ? xField->toStdString() : std::string();
+    case XAxisType::Record:
+        return "index";
+    }
+    return {};
+}
+
+// Raw rows hold date-times as local epoch milliseconds or ISO 8601 text.
+std::optional<std::int64_t> localDayOf(const Json &value)
+{
+    std::optional<common::DateTime> date;
+    if (value.is_number_integer())
+        date = common::DateTime::fromMillisecondsSinceEpoch(value.get<std::int64_t>());
+    else if (value.is_string())
+        date = common::DateTime::tryParse(QString::fromStdString(value.get<std::string>()));
+    if (!date)
+        return std::nullopt;
+    return date->toLocal().date().toJulianDay();
+}
+
+QString textOf(const Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromStdString(value.dump());
+}
+
+const Json *firstPresent(const Json &row, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        const auto found = row.find(key);
+        if (found != row.end() && !found->is_null())
+            return &*found;
+    }
+    return nullptr;
+}
+
+std::optional<QString> tagObjectName(const Json &tag)
+{
+    for (const char *key : {"customName", "abstractTagId", "tagTypeCode"}) {
+        const auto found = tag.find(key);
+        if (found != tag.end() && found->is_string() && !found->get<std::string>().empty())
+            return QString::fromStdString(found->get<std::string>());
+    }
+    return std::nullopt;
+}
+
+void addTagObjects(const Json &row, std::vector<ChartTag> &tags)
+{
+    const auto objects = row.find("_tagObjects");
+    if (objects == row.end() || !objects->is_array())
+        return;
+    for (const Json &tag : *objects) {
+        if (!tag.is_object())
+            continue;
+        const auto name = tagObjectName(tag);
+        if (!name)
+            continue;
+        const auto color = tag.find("color");
+        const bool hasText = color != tag.end() && color->is_string();
+        const QString colorText =
+            hasText ? QString::fromStdString(color->get<std::string>()) : QString();
+        tags.push_back(
+            {*name, parseTagColor(hasText ? std::optional<QStringView>(colorText) : std::nullopt)});
+    }
+}
+
+void addFlatTag(const Json &row, std::vector<ChartTag> &tags)
+{
+    const Json *name = firstPresent(row, {"tag.tag", "tag.abstractTagId", "tag.abstract_tag_id"});
+    if (!name)
+        return;
+    const Json *color = firstPresent(row, {"tag.color", "tag.tagColor", "tag.tag_color"});
+    const QString colorText = color ? textOf(*color) : QString();
+    tags.push_back({textOf(*name),
+                    parseTagColor(color ? std::optional<QStringView>(colorText) : std::nullopt)});
+}
+
+} // namespace
+
+ArgbColor parseTagColor(std::optional<QStringView> text)
+{
+    if (!text)
+        return tagBlue;
+    return kit_core::parseColor(*text).value_or(tagBlue);
+}
+
+ChartTagIndex::ChartTagIndex(std::span<const widget_spec::TavroloVariableWithData> seriesList,
+                             XAxisType axisType,
+                             const std::optional<QString> &xField)
+    : m_axisType(axisType)
+    , m_xKey(rowXKey(axisType, xField))
+{
+    for (const auto &series : seriesList) {
+        for (const Json &row : series.data)
+            addRow(row, m_rowTags.size());
+    }
+}
+
+void ChartTagIndex::addRow(const Json &row, std::size_t ordinal)
+{
+    RowTags tags;
+    if (row.is_object() && !m_xKey.empty()) {
+        addTagObjects(row, tags);
+        addFlatTag(row, tags);
+    }
+    m_rowTags.push_back(std::move(tags));
+    if (m_rowTags.back().empty())
+        return;
+    const auto x = row.find(m_xKey);
+    const Json xValue = x == row.end() ? Json() : *x;
+    const auto day = m_axisType == XAxisType::Date ? localDayOf(xValue) : std::nullopt;
+    if (day)
+        m_rowsByDay[*day].push_back(ordinal);
+    else
+        m_rowsByValue[xValue].push_back(ordinal);
+}
+
+std::vector<ChartTag> ChartTagIndex::tagsAt(const Json &xValue) const
+{
+    std::vector<std::size_t> rows;
+    const auto collect = [&rows](const auto &index, const auto &key) {
+        const auto found = index.find(key);
+        if (found != index.end())
+            rows.insert(rows.end(), found->second.begin(), found->second.end());
+    };
+    const auto day = m_axisType == XAxisType::Date ? localDayOf(xValue) : std::nullopt;
+    if (day)
+        collect(m_rowsByDay, *day);
+    collect(m_rowsByValue, xValue);
+    std::ranges::sort(rows);
+
+    std::vector<ChartTag> tags;
+    for (const std::size_t row : rows) {
+        for (const ChartTag &tag : m_rowTags[row]) {
+            if (std::ranges::find(tags, tag.name, &ChartTag::name) == tags.end())
+                tags.push_back(tag);
+        }
+    }
+    return tags;
+}
+
+std::vector<ChartTag>
+getTagsForXValue(std::span<const widget_spec::TavroloVariableWithData> seriesList,
+                 const Json &xValue,
+                 XAxisType axisType,
+                 const std::optional<QString> &xField)
+{
+    return ChartTagIndex(seriesList, axisType, xField).tagsAt(xValue);
+}
+
+} // namespace tavrolo::chart_core

@@ -1,0 +1,143 @@
+#include "tavrolo_ui_library/charts/chart_canvas.h"
+
+#include "tavrolo_ui_library/charts/chart_canvas_painter.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tavrolo::charts {
+
+using chart_core::ChartTouchEventKind;
+
+namespace {
+
+constexpr double panStartDistance = 4.0;
+constexpr double axisLabelFontSize = 11.0;
+
+ChartCanvasStyle canvasStyle()
+{
+    const auto &theme = kit::ThemeService::current();
+    ChartCanvasStyle style;
+    style.labelColor = theme.kit.colors.mutedForeground;
+    style.gridColor = theme.kit.colors.border;
+    style.gridColor.setAlphaF(0.6);
+    style.labelFont = theme.app.text.bodySmall.font();
+    style.labelFont.setPointSizeF(axisLabelFontSize);
+    return style;
+}
+
+} // namespace
+
+ChartCanvas::ChartCanvas(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("chartCanvas"));
+    setMouseTracking(true);
+    m_transition.setDuration(transitionMs);
+    m_transition.setStartValue(0.0);
+    m_transition.setEndValue(1.0);
+    m_transition.setEasingCurve(QEasingCurve::Linear);
+    connect(&m_transition, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_shown = chart_core::interpolateCanvasData(m_from, m_target, value.toDouble());
+        update();
+    });
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(longPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        report(ChartTouchEventKind::LongPress, m_pressPosition);
+    });
+}
+
+void ChartCanvas::setData(chart_core::ChartCanvasData data)
+{
+    m_transition.stop();
+    m_from = m_shown;
+    m_target = std::move(data);
+    m_shown = chart_core::interpolateCanvasData(m_from, m_target, 0.0);
+    m_transition.start();
+    update();
+}
+
+chart_core::ChartCanvasFrame ChartCanvas::frame() const
+{
+    return {.plot = chart_core::chartPlotRect(size(), m_shown.titles, m_shown.padding),
+            .minX = m_shown.minX,
+            .maxX = m_shown.maxX,
+            .minY = m_shown.minY,
+            .maxY = m_shown.maxY};
+}
+
+chart_core::ChartTouchResponse ChartCanvas::hitTest(QPointF position) const
+{
+    const auto current = frame();
+    return {.touchedSpots = chart_core::touchedSpotsAlongX(
+                m_shown.lineSeries, current, position, touchSpotThreshold),
+            .touchedRod =
+                chart_core::touchedRod(m_shown.barGroups, current, position, touchRodMargin)};
+}
+
+void ChartCanvas::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    paintChartCanvas(painter, m_shown, frame(), canvasStyle());
+}
+
+void ChartCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF position = event->position();
+    if (!m_pressed) {
+        report(ChartTouchEventKind::PointerHover, position);
+        return;
+    }
+    if (!m_panning && (position - m_pressPosition).manhattanLength() >= panStartDistance) {
+        m_panning = true;
+        m_longPress.stop();
+        report(ChartTouchEventKind::PanStart, position);
+        return;
+    }
+    if (m_panning)
+        report(ChartTouchEventKind::PanUpdate, position);
+}
+
+void ChartCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        report(ChartTouchEventKind::SecondaryTap, event->position());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    m_panning = false;
+    m_pressPosition = event->position();
+    m_longPress.start();
+    report(ChartTouchEventKind::TapDown, event->position());
+}
+
+void ChartCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    m_longPress.stop();
+    report(m_panning ? ChartTouchEventKind::PanEnd : ChartTouchEventKind::TapUp, event->position());
+    m_panning = false;
+}
+
+void ChartCanvas::leaveEvent(QEvent * /*event*/)
+{
+    m_longPress.stop();
+    report(ChartTouchEventKind::PointerExit, mapFromGlobal(QCursor::pos()));
+}
+
+void ChartCanvas::report(ChartTouchEventKind kind, QPointF position)
+{
+    if (!m_callback)
+        return;
+    // The callback may replace the data or the callback itself; it gets its own copy.
+    const ChartCanvasCallback callback = m_callback;
+    callback({.kind = kind, .localPosition = position}, hitTest(position));
+}
+
+} // namespace tavrolo::charts

@@ -1,0 +1,355 @@
+#include "tavrolo_ui_library/charts/chart_canvas_painter.h"
+
+#include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
+#include "tavrolo_ui_library/chart_core/chart_data_utils.h"
+#include "tavrolo_ui_library/kit/painting.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace tavrolo::charts {
+
+using chart_core::ChartCanvasData;
+using chart_core::ChartCanvasFrame;
+using chart_core::ChartLineSeries;
+using chart_core::ChartSpot;
+
+namespace {
+
+constexpr double plainDotRadius = 3.0;
+constexpr double labelGap = 4.0;
+constexpr std::size_t polylineChunk = 32;
+
+QColor qColor(chart_core::ArgbColor color)
+{
+    return QColor::fromRgba(color.argb);
+}
+
+std::vector<QPointF> pixelsOf(std::span<const ChartSpot> run, const ChartCanvasFrame &frame)
+{
+    std::vector<QPointF> points;
+    points.reserve(run.size());
+    for (const ChartSpot &spot : run)
+        points.push_back(frame.toPixel(spot));
+    return points;
+}
+
+// The open path through a run, straight or curved.
+QPainterPath runPath(const std::vector<QPointF> &points, const ChartLineSeries &line)
+{
+    QPainterPath path(points.front());
+    if (!line.curved || points.size() < 3) {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            path.lineTo(points[i]);
+        return path;
+    }
+    const auto controls =
+        chart_core::curveControls(points, line.curveSmoothness, line.preventCurveOvershooting);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        path.cubicTo(controls[i].first, controls[i].second, points[i + 1]);
+    return path;
+}
+
+std::vector<std::vector<QPointF>> runsOf(const ChartLineSeries &line, const ChartCanvasFrame &frame)
+{
+    std::vector<std::vector<QPointF>> runs;
+    const auto spots = chart_core::decimateSpotsPerPixel(line.spots, frame);
+    for (const auto &run : chart_core::splitSpotsByGaps(spots))
+        runs.push_back(pixelsOf(run, frame));
+    return runs;
+}
+
+// A plain dot, drawn once with antialiasing and then stamped at each spot.
+QImage plainDotImage(const QColor &color, double pixelRatio)
+{
+    const double side = 2 * plainDotRadius + 2;
+    const int pixels = static_cast<int>(std::ceil(side * pixelRatio));
+    QImage image(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter dot(&image);
+    dot.setRenderHint(QPainter::Antialiasing);
+    dot.setPen(Qt::NoPen);
+    dot.setBrush(color);
+    dot.drawEllipse(QPointF(side / 2, side / 2), plainDotRadius, plainDotRadius);
+    return image;
+}
+
+void paintDots(QPainter &painter, const ChartLineSeries &line, const ChartCanvasFrame &frame)
+{
+    if (!line.showDots)
+        return;
+    const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QImage stamp = line.dotPainter ? QImage() : plainDotImage(qColor(line.color), pixelRatio);
+    const QPointF stampOffset(plainDotRadius + 1, plainDotRadius + 1);
+    std::optional<QPoint> lastPixel;
+    for (const ChartSpot &spot : line.spots) {
+        if (spot.isGap())
+            continue;
+        const QPointF center = frame.toPixel(spot);
+        if (line.dotPainter) {
+            line.dotPainter->paint(painter, center, spot, line.color);
+            continue;
+        }
+        // A dot on the pixel of the dot before would cover it exactly.
+        if (lastPixel == center.toPoint())
+            continue;
+        lastPixel = center.toPoint();
+        painter.drawImage(center - stampOffset, stamp);
+    }
+}
+
+// A dense run is the band its spots cover per pixel column, widened by the pen: a bar of one
+// pixel per column. One outline of thousands of crossing edges fills far slower.
+void fillDenseRun(QPainter &painter,
+                  std::span<const ChartSpot> run,
+                  const ChartLineSeries &line,
+                  const ChartCanvasFrame &frame)
+{
+    const auto spans = chart_core::columnEnvelope(run, frame);
+    const double half = line.width / 2;
+    QList<QRectF> columns;
+    columns.reserve(static_cast<qsizetype>(spans.size()));
+    for (const auto &span : spans)
+        columns.append(
+            QRectF(span.x - 0.5, span.top - half, 1.0, span.bottom - span.top + line.width));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(qColor(line.color));
+    painter.drawRects(columns);
+}
+
+// Solid lines go out in short polylines: the rasterizer strokes many small outlines much
+// faster than one long self-crossing outline. Dashes keep one path so their phase runs on.
+void strokeRun(QPainter &painter, const std::vector<QPointF> &points, const ChartLineSeries &line)
+{
+    if (line.curved || !line.dashPattern.empty()) {
+        painter.strokePath(runPath(points, line),
+                           kit::pixelDashPen(qColor(line.color), line.width, line.dashPattern));
+        return;
+    }
+    QPen pen = kit::pixelDashPen(qColor(line.color), line.width, {});
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    for (std::size_t start = 0; start + 1 < points.size(); start += polylineChunk) {
+        const std::size_t count = std::min(polylineChunk + 1, points.size() - start);
+        painter.drawPolyline(points.data() + start, static_cast<int>(count));
+    }
+}
+
+void paintArea(QPainter &painter,
+               const std::vector<QPointF> &points,
+               const ChartLineSeries &line,
+               const ChartCanvasFrame &frame)
+{
+    QPainterPath area = runPath(points, line);
+    area.lineTo(points.back().x(), frame.plot.bottom());
+    area.lineTo(points.front().x(), frame.plot.bottom());
+    area.closeSubpath();
+    painter.fillPath(area, qColor(*line.areaBelow));
+}
+
+void paintLine(QPainter &painter, const ChartLineSeries &line, const ChartCanvasFrame &frame)
+{
+    const bool plain = !line.curved && line.dashPattern.empty();
+    for (const auto &run : chart_core::splitSpotsByGaps(line.spots)) {
+        const auto points = pixelsOf(chart_core::decimateSpotsPerPixel(run, frame), frame);
+        if (line.areaBelow)
+            paintArea(painter, points, line, frame);
+        if (plain && chart_core::isDenseRun(run.size(), frame))
+            fillDenseRun(painter, run, line, frame);
+        else
+            strokeRun(painter, points, line);
+    }
+    paintDots(painter, line, frame);
+}
+
+QBrush fillBrush(const chart_core::ChartFillBetween &fill, double left, double right)
+{
+    if (fill.gradient.empty())
+        return qColor(fill.color);
+    const std::size_t count = fill.gradient.size();
+    const bool placed = fill.gradientStops.size() == count;
+    std::vector<QColor> colors;
+    std::vector<double> stops;
+    for (std::size_t i = 0; i < count; ++i) {
+        colors.push_back(qColor(fill.gradient[i]));
+        const double even =
+            count > 1 ? static_cast<double>(i) / static_cast<double>(count - 1) : 0.0;
+        stops.push_back(placed ? fill.gradientStops[i] : even);
+    }
+    QLinearGradient gradient(QPointF(left, 0), QPointF(right, 0));
+    gradient.setStops(kit::hardGradientStops(colors, stops));
+    return gradient;
+}
+
+void paintFill(QPainter &painter,
+               const ChartCanvasData &data,
+               const chart_core::ChartFillBetween &fill,
+               const ChartCanvasFrame &frame)
+{
+    const auto from = runsOf(data.lineSeries[static_cast<std::size_t>(fill.fromSeries)], frame);
+    const auto to = runsOf(data.lineSeries[static_cast<std::size_t>(fill.toSeries)], frame);
+    QPainterPath outline;
+    for (std::size_t r = 0; r < from.size() && r < to.size(); ++r) {
+        QPolygonF polygon(from[r].begin(), from[r].end());
+        polygon.append(QPolygonF(to[r].rbegin(), to[r].rend()));
+        outline.addPolygon(polygon);
+        outline.closeSubpath();
+    }
+    const QRectF bounds = outline.boundingRect();
+    painter.fillPath(outline, fillBrush(fill, bounds.left(), bounds.right()));
+}
+
+QPainterPath roundedRod(const QRectF &rect, const chart_core::ChartBarRod &rod)
+{
+    const auto corners = chart_core::rodCorners(rect, rod.topRadius, rod.bottomRadius);
+    const bool upward = rod.toY >= rod.fromY;
+    const double top = upward ? corners.top : corners.bottom;
+    const double bottom = upward ? corners.bottom : corners.top;
+    QPainterPath path;
+    path.moveTo(rect.left(), rect.top() + top);
+    path.arcTo(QRectF(rect.left(), rect.top(), 2 * top, 2 * top), 180, -90);
+    path.lineTo(rect.right() - top, rect.top());
+    path.arcTo(QRectF(rect.right() - 2 * top, rect.top(), 2 * top, 2 * top), 90, -90);
+    path.lineTo(rect.right(), rect.bottom() - bottom);
+    path.arcTo(
+        QRectF(rect.right() - 2 * bottom, rect.bottom() - 2 * bottom, 2 * bottom, 2 * bottom),
+        0,
+        -90);
+    path.lineTo(rect.left() + bottom, rect.bottom());
+    path.arcTo(QRectF(rect.left(), rect.bottom() - 2 * bottom, 2 * bottom, 2 * bottom), 270, -90);
+    path.closeSubpath();
+    return path;
+}
+
+void paintRod(QPainter &painter,
+              const chart_core::ChartBarGroup &group,
+              std::size_t index,
+              const ChartCanvasFrame &frame)
+{
+    const auto &rod = group.rods[index];
+    const QRectF rect = chart_core::rodRect(group, index, frame);
+    const QPainterPath outline = roundedRod(rect, rod);
+    painter.fillPath(outline, qColor(rod.color));
+    if (!rod.stackSegments.empty()) {
+        painter.save();
+        painter.setClipPath(outline, Qt::IntersectClip);
+        for (const auto &segment : rod.stackSegments)
+            painter.fillRect(chart_core::stackSegmentRect(rect, segment, frame),
+                             qColor(segment.color));
+        painter.restore();
+    }
+    if (rod.innerBorderColor && rod.innerBorderWidth > 0) {
+        const double inset = rod.innerBorderWidth / 2;
+        const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
+        painter.strokePath(roundedRod(inner, rod),
+                           QPen(qColor(*rod.innerBorderColor), rod.innerBorderWidth));
+    }
+}
+
+void paintGrid(QPainter &painter,
+               const ChartCanvasData &data,
+               const ChartCanvasFrame &frame,
+               const QColor &color)
+{
+    if (!data.showGrid)
+        return;
+    painter.setPen(QPen(color, 1.0));
+    const auto &left = data.titles.left;
+    for (const double y :
+         chart_core::chartTickValues(data.minY, data.maxY, left.interval, false, false)) {
+        const double pixel = std::round(frame.yToPixel(y)) + 0.5;
+        painter.drawLine(QPointF(frame.plot.left(), pixel), QPointF(frame.plot.right(), pixel));
+    }
+}
+
+struct SideGeometry
+{
+    const chart_core::ChartSideTitles &titles;
+    double min;
+    double max;
+    bool vertical;
+    bool leading; // left or top side
+};
+
+void paintLabel(QPainter &painter,
+                const chart_core::ChartAxisLabel &label,
+                QPointF anchor,
+                const SideGeometry &side)
+{
+    const QFontMetricsF metrics(painter.font());
+    const double width = kit::tabularTextWidth(metrics, label.text);
+    painter.save();
+    painter.translate(anchor + QPointF(0, label.offsetY));
+    painter.rotate(label.angle * 180 / std::numbers::pi);
+    QPointF start;
+    if (side.vertical)
+        start = QPointF(side.leading ? -width : 0.0, metrics.ascent() / 2 - metrics.descent() / 2);
+    else
+        start = QPointF(label.angle != 0 ? -width : -width / 2, metrics.ascent());
+    kit::drawTabularText(painter, start, label.text);
+    painter.restore();
+}
+
+void paintSide(QPainter &painter, const SideGeometry &side, const ChartCanvasFrame &frame)
+{
+    if (!side.titles.shown || !side.titles.labelBuilder)
+        return;
+    const double pixels = side.vertical ? frame.plot.height() : frame.plot.width();
+    const auto interval = side.titles.interval.value_or(
+        chart_core::chartTickValues(side.min, side.max, std::nullopt, false, false).size() > 1
+            ? chart_core::ChartAxisLabelAdapter::niceInterval((side.max - side.min) / 4)
+            : 1.0);
+    const chart_core::ChartTitleMeta meta{side.min, side.max, pixels, interval};
+    for (const double value : chart_core::chartTickValues(
+             side.min, side.max, interval, side.titles.includeMin, side.titles.includeMax)) {
+        const auto label = side.titles.labelBuilder(value, meta);
+        if (label.text.isEmpty())
+            continue;
+        QPointF anchor;
+        if (side.vertical)
+            anchor =
+                QPointF(side.leading ? frame.plot.left() - labelGap : frame.plot.right() + labelGap,
+                        frame.yToPixel(value));
+        else
+            anchor = QPointF(frame.xToPixel(value), frame.plot.bottom() + labelGap);
+        paintLabel(painter, label, anchor, side);
+    }
+}
+
+} // namespace
+
+void paintChartCanvas(QPainter &painter,
+                      const ChartCanvasData &data,
+                      const ChartCanvasFrame &frame,
+                      const ChartCanvasStyle &style)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintGrid(painter, data, frame, style.gridColor);
+    painter.save();
+    painter.setClipRect(frame.plot);
+    for (const auto &fill : chart_core::filterDrawableFills(data.fills, data.lineSeries))
+        paintFill(painter, data, fill, frame);
+    for (const auto &line : data.lineSeries)
+        paintLine(painter, line, frame);
+    for (const auto &group : data.barGroups) {
+        for (std::size_t r = 0; r < group.rods.size(); ++r)
+            paintRod(painter, group, r, frame);
+    }
+    painter.restore();
+
+    painter.setFont(style.labelFont);
+    painter.setPen(style.labelColor);
+    const auto &titles = data.titles;
+    paintSide(painter, {titles.left, data.minY, data.maxY, true, true}, frame);
+    paintSide(painter, {titles.right, data.minY, data.maxY, true, false}, frame);
+    paintSide(painter, {titles.bottom, data.minX, data.maxX, false, false}, frame);
+}
+
+} // namespace tavrolo::charts

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "tavrolo_ui_library/chart_core/chart_canvas_data.h"
+
+namespace tavrolo::gallery {
+
+class GallerySection;
+
+enum class ChartSample { LineWithGap, DashedLine, StackedRods, CrossingFill };
+
+/// The data of a sample chart, with its titles measured in the axis label font.
+[[nodiscard]] chart_core::ChartCanvasData chartSampleData(ChartSample sample);
+
+/// The chart canvas: a line with a gap, a dashed line, stacked rods and a fill that switches
+/// colour where its lines cross.
+[[nodiscard]] GallerySection *makeChartsSection();
+
+} // namespace tavrolo::gallery

@@ -1,0 +1,169 @@
+#include "tavrolo_ui_library/charts/chart_canvas.h"
+
+#include "runtime/service_registry.h"
+#include "support/screenshots.h"
+#include "tavrolo_ui_library/chart_core/chart_data_utils.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::charts {
+namespace {
+
+using chart_core::ArgbColor;
+using chart_core::ChartCanvasData;
+using chart_core::ChartLineSeries;
+using chart_core::ChartSpot;
+
+constexpr ArgbColor blue{0xFF0000FFU};
+constexpr ArgbColor red{0xFFFF0000U};
+
+class ChartCanvasTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        m_theme = std::make_shared<kit::ThemeService>(GetParam());
+        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
+    }
+
+    void TearDown() override { runtime::ServiceRegistry::instance().remove<kit::ThemeService>(); }
+
+    // Without titles the plot is the whole 100 × 100 canvas: one chart unit per pixel, y up.
+    static QImage render(ChartCanvasData data, const char *name)
+    {
+        data.maxX = 100;
+        data.maxY = 100;
+        data.showGrid = false;
+        ChartCanvas canvas;
+        canvas.resize(100, 100);
+        canvas.setData(std::move(data));
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        canvas.render(&image, QPoint(), QRegion(), QWidget::DrawChildren); // no window background
+        QImage large = image.scaled(300, 300);
+        const QString theme = GetParam() ? QStringLiteral("dark") : QStringLiteral("light");
+        EXPECT_FALSE(
+            testing::saveScreenshot(
+                large, QStringLiteral("chart-canvas-%1-%2.png").arg(QLatin1String(name), theme))
+                .isEmpty());
+        return image;
+    }
+
+    static bool inked(const QImage &image, int x, int y) { return qAlpha(image.pixel(x, y)) > 128; }
+
+    std::shared_ptr<kit::ThemeService> m_theme;
+};
+
+TEST_P(ChartCanvasTest, ALineWithAGapDrawsTwoSegments)
+{
+    const ChartLineSeries line{.spots = {{0, 50}, {40, 50}, ChartSpot::gap(), {60, 50}, {100, 50}},
+                               .color = blue,
+                               .width = 2};
+    const QImage image = render({.lineSeries = {line}}, "gap");
+    EXPECT_TRUE(inked(image, 20, 50));
+    EXPECT_FALSE(inked(image, 50, 50));
+    EXPECT_TRUE(inked(image, 80, 50));
+}
+
+TEST_P(ChartCanvasTest, ADashMeasuresItsPixelsWhateverThePenWidth)
+{
+    const ChartLineSeries line{
+        .spots = {{0, 50}, {100, 50}}, .color = blue, .width = 2, .dashPattern = {8, 8}};
+    const QImage image = render({.lineSeries = {line}}, "dash");
+    std::vector<int> runs{0};
+    for (int x = 0; x < 64; ++x) {
+        const bool on = inked(image, x, 50) || inked(image, x, 49);
+        if (on)
+            ++runs.back();
+        else if (runs.back() > 0)
+            runs.push_back(0);
+    }
+    ASSERT_GE(runs.size(), 3U);
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+        EXPECT_NEAR(runs[i], 8, 1) << i;
+}
+
+TEST_P(ChartCanvasTest, AStackedRodHasARoundedTop)
+{
+    chart_core::ChartBarRod rod{.fromY = 0,
+                                .toY = 80,
+                                .color = blue,
+                                .width = 40,
+                                .stackSegments = {{0, 30, blue}, {30, 80, red}},
+                                .topRadius = 12,
+                                .innerBorderColor = ArgbColor{0xFF00FF00U},
+                                .innerBorderWidth = 2};
+    const QImage image = render({.barGroups = {{.x = 50, .rods = {rod}}}}, "rod");
+    EXPECT_FALSE(inked(image, 31, 21)); // the corner is cut
+    EXPECT_EQ(QColor(image.pixel(50, 24)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(50, 95)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(image.pixel(33, 95)), QColor(Qt::blue));  // square bottom
+    EXPECT_EQ(QColor(image.pixel(30, 95)), QColor(Qt::green)); // the border inside the outline
+    EXPECT_FALSE(inked(image, 29, 95));
+}
+
+TEST_P(ChartCanvasTest, AFillSwitchesColourHardWhereTheLinesCross)
+{
+    // A at y 50, B rising from 0 to 100: they cross at x 50.
+    ChartLineSeries a{.spots = {{0, 50}, {100, 50}}, .color = blue, .width = 0.01};
+    ChartLineSeries b{.spots = {{0, 0}, {100, 100}}, .color = red, .width = 0.01};
+    const auto gradient = chart_core::directionalFillGradient(blue, red, a.spots, b.spots);
+    ASSERT_TRUE(gradient);
+    const chart_core::ChartFillBetween fill{.fromSeries = 0,
+                                            .toSeries = 1,
+                                            .gradient = gradient->colors,
+                                            .gradientStops = gradient->stops};
+    const QImage image = render({.lineSeries = {a, b}, .fills = {fill}}, "fill");
+    const auto colourAt = [&](int x, int y) { return QColor::fromRgba(image.pixel(x, y)); };
+    EXPECT_GT(colourAt(30, 60).blue(), 0);
+    EXPECT_EQ(colourAt(30, 60).red(), 0);
+    EXPECT_GT(colourAt(48, 51).blue(), 0);
+    EXPECT_EQ(colourAt(52, 49).blue(), 0);
+    EXPECT_GT(colourAt(70, 40).red(), 0);
+}
+
+TEST_P(ChartCanvasTest, PointerEventsReportTheSpotsNearTheirX)
+{
+    ChartCanvas canvas;
+    canvas.resize(100, 100);
+    canvas.setData({.lineSeries = {{.spots = {{50, 90}}}}, .maxX = 100, .maxY = 100});
+    std::vector<std::pair<chart_core::ChartTouchEventKind, std::size_t>> seen;
+    canvas.setTouchCallback([&seen](const auto &event, const auto &response) {
+        seen.emplace_back(event.kind, response.touchedSpots.size());
+    });
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button) {
+        QMouseEvent event(type,
+                          at,
+                          canvas.mapToGlobal(at),
+                          button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&canvas, &event);
+    };
+    using Kind = chart_core::ChartTouchEventKind;
+    send(QEvent::MouseMove, {59, 10}, Qt::NoButton);
+    send(QEvent::MouseMove, {61, 10}, Qt::NoButton);
+    send(QEvent::MouseButtonPress, {55, 10}, Qt::LeftButton);
+    send(QEvent::MouseMove, {45, 10}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {45, 10}, Qt::LeftButton);
+    send(QEvent::MouseButtonPress, {45, 10}, Qt::RightButton);
+    const decltype(seen) expected{{Kind::PointerHover, 1},
+                                  {Kind::PointerHover, 0},
+                                  {Kind::TapDown, 1},
+                                  {Kind::PanStart, 1},
+                                  {Kind::PanEnd, 1},
+                                  {Kind::SecondaryTap, 1}};
+    EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, ChartCanvasTest, ::testing::Bool());
+
+} // namespace
+} // namespace tavrolo::charts

@@ -1,0 +1,61 @@
+#include "runtime/service_registry.h"
+#include "support/event_turns.h"
+#include "support/screenshots.h"
+#include "tavrolo_ui_library/gallery/kit_gallery.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "themed_gallery_test.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::gallery {
+namespace {
+
+class ChartsScreenshotTest : public ThemedGalleryTest
+{
+protected:
+    /// The gallery scrolled to the chart section.
+    QImage shoot(bool dark)
+    {
+        m_theme->setDarkMode(dark);
+        KitGallery gallery;
+        gallery.resize(1100, 900);
+        gallery.show();
+        tavrolo::testing::settleEvents();
+        auto *section = gallery.findChild<QWidget *>(QStringLiteral("chartsSection"));
+        auto *scroll = gallery.findChild<QScrollArea *>();
+        EXPECT_NE(section, nullptr);
+        EXPECT_NE(scroll, nullptr);
+        if (!section || !scroll)
+            return {};
+        scroll->verticalScrollBar()->setValue(section->mapTo(scroll->widget(), QPoint(0, 0)).y()
+                                              - 8);
+        return gallery.grab().toImage();
+    }
+};
+
+TEST_F(ChartsScreenshotTest, ChartCanvasSectionInLightAndDark)
+{
+    const QImage light = shoot(false);
+    const QImage dark = shoot(true);
+    ASSERT_FALSE(light.isNull());
+    ASSERT_FALSE(dark.isNull());
+    QImage sheet(light.width() + dark.width() + 16, light.height(), QImage::Format_ARGB32);
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, light);
+    painter.drawImage(light.width() + 16, 0, dark);
+    painter.end();
+    const QString path = testing::saveScreenshot(sheet, QStringLiteral("kit-chart-canvas.png"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+} // namespace
+} // namespace tavrolo::gallery
