@@ -53,6 +53,7 @@ void PolylineLayer::setPolylines(std::vector<MapPolyline> polylines)
 {
     m_polylines = std::move(polylines);
     m_projections.clear();
+    m_frameCamera.reset();
 }
 
 const PolylineLayer::Projection &PolylineLayer::projectionFor(int zoom) const
@@ -83,6 +84,23 @@ const PolylineLayer::Projection &PolylineLayer::projectionFor(int zoom) const
 }
 
 void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF view) const
+{
+    if (m_polylines.empty())
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (view * ratio).toSize();
+    if (m_frameCamera != camera || m_frame.size() != pixels) {
+        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(ratio);
+        m_frame.fill(Qt::transparent);
+        QPainter framePainter(&m_frame);
+        render(framePainter, camera, view);
+        m_frameCamera = camera;
+    }
+    painter.drawImage(QPointF(0, 0), m_frame);
+}
+
+void PolylineLayer::render(QPainter &painter, const MapCamera &camera, QSizeF view) const
 {
     const int zoom = integerZoom(camera.zoom);
     const Projection &projection = projectionFor(zoom);

@@ -4,10 +4,12 @@
 #include "tavrolo_ui_library/maps/map_polyline.h"
 #include "tavrolo_ui_library/maps/polyline_geometry.h"
 
+#include <QImage>
 #include <QVariantList>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -28,6 +30,7 @@ public:
 
     [[nodiscard]] const std::vector<MapPolyline> &polylines() const { return m_polylines; }
 
+    /// Draws the lines; a repaint at the same camera and size draws the kept image of the last.
     void paint(QPainter &painter, const MapCamera &camera, QSizeF view) const;
 
     /// The indices of the lines whose stroke covers the screen point, topmost first.
@@ -48,9 +51,13 @@ private:
     };
 
     [[nodiscard]] const Projection &projectionFor(int zoom) const;
+    void render(QPainter &painter, const MapCamera &camera, QSizeF view) const;
 
     std::vector<MapPolyline> m_polylines;
     mutable std::map<int, Projection> m_projections;
+    /// The lines as last drawn, for repaints that change nothing (hover cards, tiles arriving).
+    mutable QImage m_frame;
+    mutable std::optional<MapCamera> m_frameCamera;
 };
 
 } // namespace tavrolo::maps

@@ -9,6 +9,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tavrolo::maps {
 
 namespace {
@@ -62,6 +64,10 @@ SessionMapWidget::SessionMapWidget(SessionMapCallbacks callbacks,
         &TileMapWidget::hovered,
         this,
         [this](const GeoPoint &point, QPointF, const QVariantList &hits) { onHits(point, hits); });
+    connect(m_map, &TileMapWidget::attributionActivated, this, [this] {
+        if (m_callbacks.openLink)
+            m_callbacks.openLink(QUrl(QString::fromLatin1(openStreetMapCopyrightUrl)));
+    });
     connect(m_map, &TileMapWidget::hoverLeft, this, [this] { onHits({}, {}); });
     connect(m_map,
             &TileMapWidget::tapped,
@@ -255,7 +261,8 @@ void SessionMapWidget::rebuildMarkers()
 void SessionMapWidget::layoutOverlays()
 {
     m_map->setGeometry(rect());
-    m_noData->adjustSize();
+    const QSize panel = m_noData->sizeHint();
+    m_noData->resize(std::min(panel.width(), std::max(width() - 24, 0)), panel.height());
     m_noData->move((width() - m_noData->width()) / 2, (height() - m_noData->height()) / 2);
     m_zoomControls->move(overlayInset, overlayInset);
     m_hoverCard->move(overlayInset,

@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/maps/session_map_model.h"
 
+#include <QUrl>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -31,6 +32,9 @@ struct SessionMapCallbacks
     std::function<QWidget *(const SessionRoute &, const QVariantMap &)> hoverOverlay;
     /// The content of the selected-route card: the route and {"similarCount"}.
     std::function<QWidget *(const SessionRoute &, const QVariantMap &)> sessionOverlay;
+    /// Opens an address in the browser (the platform's URL launcher); the attribution link
+    /// passes its one fixed address.
+    std::function<void(const QUrl &)> openLink;
 };
 
 /// The routes of many sessions on street tiles: one line per route, start and end dots,

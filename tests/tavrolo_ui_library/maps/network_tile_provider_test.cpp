@@ -43,7 +43,8 @@ TEST(NetworkTileProvider, RequestsTheFilledTemplateWithItsUserAgentAndCachesTheT
 TEST(NetworkTileProvider, RefusesBodiesAndImagesOverTheLimits)
 {
     FakeHttpServer server;
-    server.enqueue(pngResponse(QByteArray(600 * 1024, 'x')));
+    // A good tile padded past 512 KiB: the image would decode, the size refuses it.
+    server.enqueue(pngResponse(pngTile(Qt::red) + QByteArray(600 * 1024, '\0')));
     server.enqueue(pngResponse(pngTile(Qt::red, 600)));
     server.enqueue(pngResponse("not an image"));
     NetworkTileProvider provider(fakeServerTemplate(server));
@@ -61,12 +62,15 @@ TEST(NetworkTileProvider, RefusesBodiesAndImagesOverTheLimits)
 
 TEST(NetworkTileProvider, FollowsRedirectsOnlyWithinTheTileOrigin)
 {
+    FakeHttpServer elsewhere;
+    elsewhere.setHandler([](const auto &) { return pngResponse(pngTile(Qt::red)); });
+    const QByteArray elsewhereTile = elsewhere.baseUrl().toEncoded() + "/t.png";
     FakeHttpServer server;
-    server.setHandler([&server](const testing::RecordedRequest &request) {
+    server.setHandler([&elsewhereTile](const testing::RecordedRequest &request) {
         if (request.path() == u"/tiles/1/0/0.png")
             return redirectTo("/moved/1/0/0.png");
         if (request.path() == u"/tiles/1/1/0.png")
-            return redirectTo("https://elsewhere.example/t.png");
+            return redirectTo(elsewhereTile);
         return pngResponse(pngTile(Qt::blue));
     });
     NetworkTileProvider provider(fakeServerTemplate(server));
@@ -78,6 +82,7 @@ TEST(NetworkTileProvider, FollowsRedirectsOnlyWithinTheTileOrigin)
     ASSERT_TRUE(failed.wait(5000));
     EXPECT_EQ(server.requestsTo(u"/moved/1/0/0.png"_qs).size(), 1u);
     EXPECT_EQ(failed[0][0].value<TileId>(), (TileId{1, 1, 0}));
+    EXPECT_TRUE(elsewhere.requests().empty());
 }
 
 TEST(NetworkTileProvider, CancelAbortsARequestInFlight)

@@ -30,7 +30,8 @@ protected:
                 .hoverOverlay = [](const SessionRoute &r, const QVariantMap &) -> QWidget * {
                     return new QLabel(r.sessionId);
                 },
-                .sessionOverlay = {}},
+                .sessionOverlay = {},
+                .openLink = [this](const QUrl &url) { m_openedLinks.push_back(url); }},
             new GeneratedTileProvider)
     {
         m_widget.resize(500, 400);
@@ -42,6 +43,7 @@ protected:
     std::vector<GeoPoint> m_mapTaps;
     std::vector<std::optional<SessionRoute>> m_hovers;
     std::vector<GeoPoint> m_hoverPositions;
+    std::vector<QUrl> m_openedLinks;
     SessionMapWidget m_widget;
 };
 
@@ -96,6 +98,14 @@ TEST_F(SessionMapWidgetTest, HoverEmphasisesTheRouteAndReportsTheNearestPoint)
     ASSERT_EQ(m_hovers.size(), 2U);
     EXPECT_FALSE(m_hovers[1].has_value());
     EXPECT_FALSE(m_widget.findChild<QWidget *>(u"hoverInfoOverlay"_qs)->isVisible());
+}
+
+TEST_F(SessionMapWidgetTest, TheAttributionOpensItsFixedAddress)
+{
+    QTest::mouseClick(m_widget.map(), Qt::LeftButton, {}, {6, m_widget.height() - 4});
+    ASSERT_EQ(m_openedLinks.size(), 1U);
+    EXPECT_EQ(m_openedLinks[0], QUrl(u"https://www.openstreetmap.org/copyright"_qs));
+    EXPECT_TRUE(m_mapTaps.empty());
 }
 
 TEST_F(SessionMapWidgetTest, TheZoomButtonsStepByOneLevel)

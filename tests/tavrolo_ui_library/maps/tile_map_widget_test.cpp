@@ -178,7 +178,7 @@ TEST(TileMapTiles, AnOversizedTileLeavesTheBackground)
     FakeHttpServer server;
     server.setHandler([](const auto &) {
         ScriptedResponse response;
-        response.body = QByteArray(600 * 1024, 'x');
+        response.body = pngTile(Qt::red) + QByteArray(600 * 1024, '\0');
         return response;
     });
     TileMapWidget map;
