@@ -62,8 +62,9 @@ PolylineLayer &sharedLayer()
     return layer;
 }
 
-/// Paints the layer once a round at the camera step moves it by (0: the same view each time).
-void paintRounds(benchmark::State &state, double panStepDegrees)
+/// Paints the layer once a round, moving the camera east by the step and alternating its zoom
+/// by the zoom step each round.
+void paintRounds(benchmark::State &state, double panStepDegrees, double zoomStep = 0.0)
 {
     PolylineLayer &layer = sharedLayer();
     QImage image(frame.toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -74,6 +75,7 @@ void paintRounds(benchmark::State &state, double panStepDegrees)
     }
     for (auto _ : state) {
         view.center.longitude += panStepDegrees;
+        view.zoom = view.zoom == camera.zoom ? camera.zoom + zoomStep : camera.zoom;
         image.fill(Qt::white);
         QPainter painter(&image);
         layer.paint(painter, view, frame);
@@ -88,13 +90,21 @@ void BM_RepaintRoutes(benchmark::State &state)
 
 BENCHMARK(BM_RepaintRoutes)->Unit(benchmark::kMillisecond);
 
-/// A paint at a moved view (a pan step), all lines drawn again.
-void BM_PaintRoutesAfterAPan(benchmark::State &state)
+/// A pan of about 20 px a frame: the kept lines move, and are drawn again every 13th frame.
+void BM_PaintRoutesWhilePanning(benchmark::State &state)
 {
-    paintRounds(state, 1e-5);
+    paintRounds(state, 20.0 / (tavrolo::maps::worldSize(camera.zoom) / 360.0));
 }
 
-BENCHMARK(BM_PaintRoutesAfterAPan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintRoutesWhilePanning)->Unit(benchmark::kMillisecond);
+
+/// Every frame at another zoom: all lines drawn again (a wheel zoom, a new emphasis).
+void BM_RedrawAllRoutes(benchmark::State &state)
+{
+    paintRounds(state, 0.0, 0.01);
+}
+
+BENCHMARK(BM_RedrawAllRoutes)->Unit(benchmark::kMillisecond);
 
 void BM_HoverHitTest(benchmark::State &state)
 {

@@ -11,6 +11,7 @@ namespace tavrolo::maps {
 namespace {
 
 constexpr double gridCellPixels = 64.0;
+constexpr double frameMargin = 256.0;
 
 int integerZoom(double zoom)
 {
@@ -88,16 +89,24 @@ void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF vie
     if (m_polylines.empty())
         return;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize pixels = (view * ratio).toSize();
-    if (m_frameCamera != camera || m_frame.size() != pixels) {
-        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // The kept image reaches frameMargin beyond every edge, so a pan within it only moves it.
+    const QSizeF framed = view + QSizeF(2 * frameMargin, 2 * frameMargin);
+    const QPointF centre = toWorldPixel(camera.center, camera.zoom);
+    QPointF shift;
+    const bool reusable = m_frameCamera && m_frameCamera->zoom == camera.zoom
+                          && m_frame.size() == (framed * ratio).toSize();
+    if (reusable)
+        shift = toWorldPixel(m_frameCamera->center, camera.zoom) - centre;
+    if (!reusable || std::abs(shift.x()) > frameMargin || std::abs(shift.y()) > frameMargin) {
+        m_frame = QImage((framed * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         m_frame.setDevicePixelRatio(ratio);
         m_frame.fill(Qt::transparent);
         QPainter framePainter(&m_frame);
-        render(framePainter, camera, view);
+        render(framePainter, camera, framed);
         m_frameCamera = camera;
+        shift = {};
     }
-    painter.drawImage(QPointF(0, 0), m_frame);
+    painter.drawImage(QPointF(-frameMargin, -frameMargin) + shift, m_frame);
 }
 
 void PolylineLayer::render(QPainter &painter, const MapCamera &camera, QSizeF view) const

@@ -30,7 +30,8 @@ public:
 
     [[nodiscard]] const std::vector<MapPolyline> &polylines() const { return m_polylines; }
 
-    /// Draws the lines; a repaint at the same camera and size draws the kept image of the last.
+    /// Draws the lines; a repaint at the same zoom and size within a pan of 256 px draws the
+    /// kept image of the last, moved.
     void paint(QPainter &painter, const MapCamera &camera, QSizeF view) const;
 
     /// The indices of the lines whose stroke covers the screen point, topmost first.
@@ -55,7 +56,7 @@ private:
 
     std::vector<MapPolyline> m_polylines;
     mutable std::map<int, Projection> m_projections;
-    /// The lines as last drawn, for repaints that change nothing (hover cards, tiles arriving).
+    /// The lines as last drawn round the view, for repaints and small pans.
     mutable QImage m_frame;
     mutable std::optional<MapCamera> m_frameCamera;
 };

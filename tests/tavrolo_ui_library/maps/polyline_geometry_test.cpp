@@ -2,6 +2,8 @@
 
 #include "tavrolo_ui_library/maps/polyline_layer.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,6 +111,38 @@ TEST(PolylineLayer, HitValuesFollowTheCameraAndTheStrokeWidth)
     const double silentX = geoToScreen(camera, view, {0, 0.5}).x();
     EXPECT_EQ(layer.hitTest(camera, view, {silentX, 100}), (std::vector<int>{2}));
     EXPECT_TRUE(layer.hitValues(camera, view, {silentX, 100}).isEmpty());
+}
+
+} // namespace
+} // namespace tavrolo::maps
+
+namespace tavrolo::maps {
+namespace {
+
+QImage paintLayer(const PolylineLayer &layer, const MapCamera &camera)
+{
+    QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    layer.paint(painter, camera, {300, 200});
+    return image;
+}
+
+TEST(PolylineLayer, APanWithinTheKeptFrameDrawsWhatAFreshPaintDraws)
+{
+    const std::vector<MapPolyline> lines{
+        MapPolyline{{{60.1, 24.8}, {60.2, 25.0}, {60.15, 25.1}}, 5, Qt::red, 1, Qt::white, 1}};
+    PolylineLayer panned;
+    panned.setPolylines(lines);
+    const MapCamera start{{60.15, 24.95}, 11, 3, 18};
+    static_cast<void>(paintLayer(panned, start));
+    // 40 whole pixels east and 30 south at zoom 11.
+    const QPointF centre = toWorldPixel(start.center, start.zoom) + QPointF(40, 30);
+    MapCamera moved = start;
+    moved.center = fromWorldPixel(centre, start.zoom);
+    PolylineLayer fresh;
+    fresh.setPolylines(lines);
+    EXPECT_EQ(paintLayer(panned, moved), paintLayer(fresh, moved));
 }
 
 } // namespace
