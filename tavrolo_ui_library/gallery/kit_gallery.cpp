@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/gallery/forms_sections.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
+#include "tavrolo_ui_library/gallery/maps_section.h"
 #include "tavrolo_ui_library/gallery/notices_section.h"
 #include "tavrolo_ui_library/gallery/overlays_section.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -34,6 +35,7 @@ constexpr std::array sectionMakers{
     &makeOverlaysSection,
     &makeNoticesSection,
     &makeChartsSection,
+    &makeMapsSection,
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

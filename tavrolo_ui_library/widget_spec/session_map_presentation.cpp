@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/widget_spec/session_map_presentation.h"
 
+#include "common/number_format.h"
 #include "tavrolo_ui_library/widget_spec/internal/field_table.h"
 
 #include <tuple>
@@ -53,6 +54,24 @@ MapColoringMode mapColoringModeFromName(const QString &name)
 Json SessionMapPresentation::toMap() const
 {
     return internal::presentationMap(enumName(view), sessionMapFields, *this);
+}
+
+QString SessionMapPresentation::toText() const
+{
+    const auto flag = [](bool value) {
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    return QStringLiteral("TrainingSessionMapConfiguration(coloringMode: MapColoringMode.")
+           + QString::fromLatin1(enumName(coloringMode).data(),
+                                 static_cast<qsizetype>(enumName(coloringMode).size()))
+           + QStringLiteral(", useDBScan: ") + flag(useDBScan)
+           + QStringLiteral(", dbscanEpsilonInMeters: ")
+           + common::formatDoubleShortest(dbscanEpsilonInMeters)
+           + QStringLiteral(", dbscanMinPoints: ") + QString::number(dbscanMinPoints)
+           + QStringLiteral(", useRouteSimilarity: ") + flag(useRouteSimilarity)
+           + QStringLiteral(", routeStrokeWidth: ") + common::formatDoubleShortest(routeStrokeWidth)
+           + QStringLiteral(", maxItems: ")
+           + (maxItems ? QString::number(*maxItems) : QStringLiteral("null")) + u')';
 }
 
 std::size_t qHash(const SessionMapPresentation &presentation, std::size_t seed)

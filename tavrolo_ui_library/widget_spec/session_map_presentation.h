@@ -34,6 +34,9 @@ struct SessionMapPresentation
     [[nodiscard]] static ReadResult<SessionMapPresentation> fromMap(const Json &map);
     /// "view" first, then the keys in their order; optional ones only when set.
     [[nodiscard]] Json toMap() const;
+    /// "TrainingSessionMapConfiguration(coloringMode: MapColoringMode.sportType, ...)" with the
+    /// seven values in their order.
+    [[nodiscard]] QString toText() const;
 
     bool operator==(const SessionMapPresentation &) const = default;
 };

@@ -1,0 +1,156 @@
+#include "tavrolo_ui_library/maps/polyline_layer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrolo::maps {
+
+namespace {
+
+constexpr double gridCellPixels = 64.0;
+constexpr double frameMargin = 256.0;
+
+int integerZoom(double zoom)
+{
+    return std::clamp(static_cast<int>(std::floor(zoom)), 0, 30);
+}
+
+/// World pixels of the integer zoom to screen pixels of the camera.
+QTransform worldToScreen(const MapCamera &camera, QSizeF view, int zoom)
+{
+    const double scale = std::exp2(camera.zoom - zoom);
+    const QPointF centre = toWorldPixel(camera.center, camera.zoom);
+    QTransform transform;
+    transform.translate(view.width() / 2 - centre.x(), view.height() / 2 - centre.y());
+    transform.scale(scale, scale);
+    return transform;
+}
+
+QPolygonF screenPolygon(const std::vector<QPointF> &world, const QTransform &transform)
+{
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(world.size()));
+    for (const QPointF &point : world)
+        polygon.append(transform.map(point));
+    return polygon;
+}
+
+void strokeLine(QPainter &painter, const QPolygonF &polygon, const QColor &color, double width)
+{
+    QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    if (polygon.size() == 1)
+        painter.drawPoint(polygon.front());
+    else
+        painter.drawPolyline(polygon);
+}
+
+} // namespace
+
+void PolylineLayer::setPolylines(std::vector<MapPolyline> polylines)
+{
+    m_polylines = std::move(polylines);
+    m_projections.clear();
+    m_frameCamera.reset();
+}
+
+const PolylineLayer::Projection &PolylineLayer::projectionFor(int zoom) const
+{
+    const auto found = m_projections.find(zoom);
+    if (found != m_projections.end())
+        return found->second;
+    Projection projection;
+    projection.grid = std::make_unique<SegmentGrid>(gridCellPixels);
+    projection.lines.reserve(m_polylines.size());
+    for (const MapPolyline &line : m_polylines) {
+        std::vector<QPointF> world;
+        world.reserve(line.points.size());
+        for (const GeoPoint &point : line.points)
+            world.push_back(toWorldPixel(point, zoom));
+        std::vector<QPointF> simplified;
+        for (const int index : simplifiedIndices(world, simplifyTolerance))
+            simplified.push_back(world[static_cast<std::size_t>(index)]);
+        projection.lines.push_back(std::move(simplified));
+    }
+    for (std::size_t i = 0; i < m_polylines.size(); ++i) {
+        const MapPolyline &line = m_polylines[i];
+        projection.grid->addLine(projection.lines[i]);
+        projection.hitLines.push_back(
+            {projection.lines[i], line.width / 2 + line.borderWidth + hitSlop});
+    }
+    return m_projections.emplace(zoom, std::move(projection)).first->second;
+}
+
+void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF view) const
+{
+    if (m_polylines.empty())
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // The kept image reaches frameMargin beyond every edge, so a pan within it only moves it.
+    const QSizeF framed = view + QSizeF(2 * frameMargin, 2 * frameMargin);
+    const QPointF centre = toWorldPixel(camera.center, camera.zoom);
+    QPointF shift;
+    const bool reusable = m_frameCamera && m_frameCamera->zoom == camera.zoom
+                          && m_frame.size() == (framed * ratio).toSize();
+    if (reusable)
+        shift = toWorldPixel(m_frameCamera->center, camera.zoom) - centre;
+    if (!reusable || std::abs(shift.x()) > frameMargin || std::abs(shift.y()) > frameMargin) {
+        m_frame = QImage((framed * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(ratio);
+        m_frame.fill(Qt::transparent);
+        QPainter framePainter(&m_frame);
+        render(framePainter, camera, framed);
+        m_frameCamera = camera;
+        shift = {};
+    }
+    painter.drawImage(QPointF(-frameMargin, -frameMargin) + shift, m_frame);
+}
+
+void PolylineLayer::render(QPainter &painter, const MapCamera &camera, QSizeF view) const
+{
+    const int zoom = integerZoom(camera.zoom);
+    const Projection &projection = projectionFor(zoom);
+    const QTransform transform = worldToScreen(camera, view, zoom);
+    const QRectF visible = QRectF(QPointF(0, 0), view).adjusted(-32, -32, 32, 32);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (std::size_t i = 0; i < m_polylines.size(); ++i) {
+        const MapPolyline &line = m_polylines[i];
+        const QPolygonF polygon = screenPolygon(projection.lines[i], transform);
+        if (polygon.isEmpty() || !polygon.boundingRect().adjusted(-1, -1, 1, 1).intersects(visible))
+            continue;
+        if (line.borderWidth > 0)
+            strokeLine(painter, polygon, line.borderColor, line.width + 2 * line.borderWidth);
+        strokeLine(painter, polygon, line.color, line.width);
+    }
+    painter.restore();
+}
+
+std::vector<int> PolylineLayer::hitTest(const MapCamera &camera, QSizeF view, QPointF screen) const
+{
+    const int zoom = integerZoom(camera.zoom);
+    const Projection &projection = projectionFor(zoom);
+    // Hit radii are in screen pixels: test in the integer zoom's world scaled to the screen.
+    const double scale = std::exp2(camera.zoom - zoom);
+    const QPointF world = worldToScreen(camera, view, zoom).inverted().map(screen);
+    std::vector<HitLine> scaled = projection.hitLines;
+    for (HitLine &line : scaled)
+        line.hitRadius /= scale;
+    return hitLines(scaled, *projection.grid, world);
+}
+
+QVariantList PolylineLayer::hitValues(const MapCamera &camera, QSizeF view, QPointF screen) const
+{
+    QVariantList values;
+    for (const int index : hitTest(camera, view, screen)) {
+        const QVariant &value = m_polylines[static_cast<std::size_t>(index)].hitValue;
+        if (value.isValid())
+            values.append(value);
+    }
+    return values;
+}
+
+} // namespace tavrolo::maps

@@ -1,0 +1,156 @@
+#include "tavrolo_ui_library/maps/session_map_overlays.h"
+
+#include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tavrolo::maps {
+
+namespace {
+
+constexpr int zoomButtonSide = 32;
+constexpr double zoomIconSize = 18;
+constexpr double panelRadius = 8;
+const QColor panelColor(0, 0, 0, 153);
+
+void paintPanel(QWidget *widget)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(panelColor);
+    painter.drawRoundedRect(QRectF(widget->rect()), panelRadius, panelRadius);
+}
+
+} // namespace
+
+MapZoomButton::MapZoomButton(bool zoomIn, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent)
+    , m_zoomIn(zoomIn)
+    , m_onTap(std::move(onTap))
+{
+    setFixedSize(zoomButtonSide, zoomButtonSide);
+    setCursor(Qt::PointingHandCursor);
+    setObjectName(zoomIn ? QStringLiteral("mapZoomIn") : QStringLiteral("mapZoomOut"));
+    setToolTip(zoomIn ? QStringLiteral("Zoom in") : QStringLiteral("Zoom out"));
+    setAccessibleName(toolTip());
+}
+
+void MapZoomButton::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    if (m_zoomIn) {
+        kit::paintIcon(painter, kit::icons::plus, box, zoomIconSize, Qt::white);
+        return;
+    }
+    // The icon font has no minus: a bar as wide as the plus.
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    const double half = zoomIconSize * 7 / 24;
+    painter.drawLine(QPointF(box.center().x() - half, box.center().y()),
+                     QPointF(box.center().x() + half, box.center().y()));
+}
+
+void MapZoomButton::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void MapZoomButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+MapZoomControls::MapZoomControls(std::function<void()> onZoomOut,
+                                 std::function<void()> onZoomIn,
+                                 QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mapZoomControls"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(new MapZoomButton(false, std::move(onZoomOut), this));
+    layout->addWidget(new MapZoomButton(true, std::move(onZoomIn), this));
+    setFixedSize(2 * zoomButtonSide + 1, zoomButtonSide);
+}
+
+void MapZoomControls::paintEvent(QPaintEvent * /*event*/)
+{
+    paintPanel(this);
+    QPainter painter(this);
+    painter.fillRect(QRectF(zoomButtonSide, 6, 1, zoomButtonSide - 12), QColor(255, 255, 255, 77));
+}
+
+NoPositionDataOverlay::NoPositionDataOverlay(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("noPositionDataOverlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(text());
+}
+
+void NoPositionDataOverlay::paintEvent(QPaintEvent * /*event*/)
+{
+    paintPanel(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A location pin, 48 px high.
+    const QPointF top(width() / 2.0, 14);
+    QPainterPath pin;
+    pin.addEllipse(QRectF(top.x() - 14, top.y(), 28, 28));
+    QPainterPath tip;
+    tip.moveTo(top.x() - 12, top.y() + 20);
+    tip.lineTo(top.x(), top.y() + 48);
+    tip.lineTo(top.x() + 12, top.y() + 20);
+    tip.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawPath(pin.united(tip));
+    painter.setBrush(panelColor);
+    painter.drawEllipse(QPointF(top.x(), top.y() + 14), 5, 5);
+    painter.setPen(Qt::white);
+    painter.drawText(
+        QRectF(8, 68, width() - 16, height() - 72), Qt::AlignHCenter | Qt::AlignTop, text());
+}
+
+MapInfoCard::MapInfoCard(double opacity, QWidget *parent)
+    : QWidget(parent)
+    , m_opacity(opacity)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
+}
+
+void MapInfoCard::setContent(QWidget *content)
+{
+    while (QLayoutItem *item = layout()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (content) {
+        layout()->addWidget(content);
+        // Layouts skip hidden widgets; a new child is otherwise shown only on the next turn.
+        content->show();
+    }
+    adjustSize();
+}
+
+void MapInfoCard::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor card = kit::ThemeService::current().kit.colors.card;
+    card.setAlphaF(static_cast<float>(m_opacity));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(card);
+    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+}
+
+} // namespace tavrolo::maps

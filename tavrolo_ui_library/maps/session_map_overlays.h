@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace tavrolo::maps {
+
+/// A 32 x 32 button of the zoom controls.
+class MapZoomButton final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// zoomIn draws a plus, otherwise a minus.
+    MapZoomButton(bool zoomIn, std::function<void()> onTap, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    bool m_zoomIn;
+    std::function<void()> m_onTap;
+};
+
+/// Zoom out and zoom in side by side on a dark translucent panel.
+class MapZoomControls final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MapZoomControls(std::function<void()> onZoomOut,
+                    std::function<void()> onZoomIn,
+                    QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+/// "No position data available" under a pin on a dark translucent panel.
+class NoPositionDataOverlay final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NoPositionDataOverlay(QWidget *parent = nullptr);
+
+    static QString text() { return QStringLiteral("No position data available"); }
+
+    [[nodiscard]] QSize sizeHint() const override { return {260, 110}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+/// A card in the theme's card colour at the opacity, holding content.
+class MapInfoCard final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MapInfoCard(double opacity, QWidget *parent = nullptr);
+
+    /// Replaces the content (the card owns it).
+    void setContent(QWidget *content);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_opacity;
+};
+
+} // namespace tavrolo::maps

@@ -1,0 +1,45 @@
+#include "support/event_turns.h"
+#include "tavrolo_ui_library/gallery/kit_gallery.h"
+#include "tavrolo_ui_library/maps/session_map_widget.h"
+#include "themed_gallery_test.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::gallery {
+namespace {
+
+class MapsScreenshotTest : public ThemedGalleryTest
+{
+protected:
+    /// The maps section of the gallery, grabbed by itself.
+    QImage shoot(bool dark)
+    {
+        m_theme->setDarkMode(dark);
+        KitGallery gallery;
+        gallery.resize(1100, 900);
+        gallery.show();
+        tavrolo::testing::settleEvents();
+        auto *map =
+            gallery.findChild<maps::SessionMapWidget *>(QStringLiteral("gallerySessionMap"));
+        EXPECT_NE(map, nullptr);
+        if (!map)
+            return {};
+        EXPECT_TRUE(map->isViewFitted());
+        return map->parentWidget()->grab().toImage();
+    }
+};
+
+TEST_F(MapsScreenshotTest, SessionMapsInLightAndDark)
+{
+    const QImage light = shoot(false);
+    const QImage dark = shoot(true);
+    ASSERT_FALSE(light.isNull());
+    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-maps.png"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+} // namespace
+} // namespace tavrolo::gallery

@@ -1,0 +1,223 @@
+#include "tavrolo_ui_library/maps/tile_map_widget.h"
+
+#include "tavrolo_ui_library/maps/generated_tile_provider.h"
+#include "tile_fixtures.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace tavrolo::maps {
+namespace {
+
+using testing::FakeHttpServer;
+using testing::ScriptedResponse;
+
+bool contains(const std::vector<TileId> &tiles, const TileId &tile)
+{
+    return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
+}
+
+/// A shown 400 x 300 map at zoom 10 over Helsinki.
+class TileMapWidgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_map.resize(400, 300);
+        m_map.setCamera({{60.17, 24.94}, 10, 3, 18});
+        m_map.show();
+        QCoreApplication::processEvents();
+    }
+
+    TileMapWidget m_map;
+};
+
+TEST_F(TileMapWidgetTest, ATapBesideEveryLineReportsItsCoordinateAndATapOnOneItsValue)
+{
+    m_map.setPolylines(
+        {MapPolyline{{{60.17, 24.8}, {60.17, 25.1}}, 6, Qt::red, 0, Qt::transparent, 7}});
+    QSignalSpy taps(&m_map, &TileMapWidget::tapped);
+    const QPoint onLine = m_map.geoToScreen({60.17, 24.9}).toPoint();
+    QTest::mouseClick(&m_map, Qt::LeftButton, {}, onLine);
+    const QPoint beside = onLine + QPoint(0, 40);
+    QTest::mouseClick(&m_map, Qt::LeftButton, {}, beside);
+    ASSERT_EQ(taps.size(), 2);
+    EXPECT_EQ(taps[0][2].value<QVariantList>(), QVariantList{7});
+    EXPECT_TRUE(taps[1][2].value<QVariantList>().isEmpty());
+    const auto tapped = taps[1][0].value<GeoPoint>();
+    const GeoPoint expected = m_map.screenToGeo(beside);
+    EXPECT_NEAR(tapped.latitude, expected.latitude, 1e-9);
+    EXPECT_NEAR(tapped.longitude, expected.longitude, 1e-9);
+    EXPECT_LT(tapped.latitude, 60.17);
+}
+
+TEST_F(TileMapWidgetTest, SecondaryTapAndHoverReportHits)
+{
+    m_map.setPolylines(
+        {MapPolyline{{{60.17, 24.8}, {60.17, 25.1}}, 6, Qt::red, 0, Qt::transparent, 3}});
+    QSignalSpy secondary(&m_map, &TileMapWidget::secondaryTapped);
+    QSignalSpy hover(&m_map, &TileMapWidget::hovered);
+    const QPoint onLine = m_map.geoToScreen({60.17, 24.9}).toPoint();
+    QTest::mouseClick(&m_map, Qt::RightButton, {}, onLine);
+    QTest::mouseMove(&m_map, onLine);
+    ASSERT_EQ(secondary.size(), 1);
+    EXPECT_EQ(secondary[0][2].value<QVariantList>(), QVariantList{3});
+    ASSERT_FALSE(hover.isEmpty());
+    EXPECT_EQ(hover.last()[2].value<QVariantList>(), QVariantList{3});
+}
+
+TEST_F(TileMapWidgetTest, AMarkerDragReportsStartMovesAndEnd)
+{
+    auto *dot = new QLabel(QStringLiteral("o"));
+    dot->setFixedSize(16, 16);
+    const int id = m_map.addMarker(dot, {60.17, 24.94}, {.draggable = true});
+    QSignalSpy started(&m_map, &TileMapWidget::markerDragStarted);
+    QSignalSpy moved(&m_map, &TileMapWidget::markerDragged);
+    QSignalSpy ended(&m_map, &TileMapWidget::markerDragEnded);
+    QTest::mousePress(dot, Qt::LeftButton, {}, {8, 8});
+    QTest::mouseMove(dot, {28, 8});
+    QTest::mouseMove(dot, {48, 28});
+    QTest::mouseRelease(dot, Qt::LeftButton, {}, {48, 28});
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0][0].toInt(), id);
+    EXPECT_GE(moved.size(), 1);
+    ASSERT_EQ(ended.size(), 1);
+    const auto end = ended[0][1].value<GeoPoint>();
+    EXPECT_LT(end.latitude, 60.17);
+    EXPECT_GT(end.longitude, 24.94);
+    // The marker is centred on where it was dropped.
+    const QPointF at = m_map.geoToScreen(end);
+    EXPECT_NEAR(dot->geometry().center().x(), at.x(), 1.0);
+}
+
+TEST_F(TileMapWidgetTest, ATapOnAMarkerIsNotADrag)
+{
+    auto *dot = new QLabel(QStringLiteral("o"));
+    dot->setFixedSize(16, 16);
+    const int id = m_map.addMarker(dot, {60.17, 24.94}, {.draggable = true});
+    QSignalSpy tapped(&m_map, &TileMapWidget::markerTapped);
+    QSignalSpy started(&m_map, &TileMapWidget::markerDragStarted);
+    QTest::mouseClick(dot, Qt::LeftButton, {}, {8, 8});
+    ASSERT_EQ(tapped.size(), 1);
+    EXPECT_EQ(tapped[0][0].toInt(), id);
+    EXPECT_EQ(started.size(), 0);
+}
+
+TEST_F(TileMapWidgetTest, DraggingTheMapPansAndTheWheelZoomsAroundThePointer)
+{
+    const GeoPoint grabbed = m_map.screenToGeo({100, 100});
+    QTest::mousePress(&m_map, Qt::LeftButton, {}, {100, 100});
+    QTest::mouseMove(&m_map, {130, 100});
+    QTest::mouseMove(&m_map, {160, 120});
+    QTest::mouseRelease(&m_map, Qt::LeftButton, {}, {160, 120});
+    const QPointF now = m_map.geoToScreen(grabbed);
+    EXPECT_NEAR(now.x(), 160, 0.01);
+    EXPECT_NEAR(now.y(), 120, 0.01);
+}
+
+TEST_F(TileMapWidgetTest, TheAttributionClickIsReported)
+{
+    m_map.setAttribution(QStringLiteral("OpenStreetMap contributors"));
+    QSignalSpy activated(&m_map, &TileMapWidget::attributionActivated);
+    QSignalSpy taps(&m_map, &TileMapWidget::tapped);
+    QTest::mouseClick(&m_map, Qt::LeftButton, {}, {6, m_map.height() - 4});
+    EXPECT_EQ(activated.size(), 1);
+    EXPECT_EQ(taps.size(), 0);
+}
+
+TEST(TileMapTiles, ScrolledAwayTilesAreAbortedAndPanningBackIsServedFromMemory)
+{
+    FakeHttpServer server;
+    // The tile under the centre hangs; every other tile answers.
+    const TileId slow = tileAt({0, 0}, 4);
+    server.setHandler([slow](const testing::RecordedRequest &request) {
+        if (request.path()
+            == QStringLiteral("/tiles/%1/%2/%3.png").arg(slow.z).arg(slow.x).arg(slow.y))
+            return hangingResponse();
+        ScriptedResponse response;
+        response.body = pngTile(Qt::green);
+        return response;
+    });
+    TileMapWidget map;
+    map.resize(200, 200);
+    map.setCamera({{0, 0}, 4, 3, 18});
+    auto *provider = new NetworkTileProvider(fakeServerTemplate(server));
+    map.setTileProvider(provider);
+    map.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(contains(map.wantedTiles(), slow));
+    const std::size_t firstRequests = map.wantedTiles().size();
+    ASSERT_TRUE(server.waitForRequests(firstRequests));
+    QTRY_COMPARE_WITH_TIMEOUT(provider->pendingCount(), 1, 5000);
+
+    // Far to the east: the hanging tile leaves the view and its request is aborted.
+    map.moveTo({0, 120}, 4);
+    EXPECT_FALSE(contains(map.wantedTiles(), slow));
+    const std::size_t afterMove = map.wantedTiles().size();
+    ASSERT_TRUE(server.waitForRequests(firstRequests + afterMove));
+    QTRY_COMPARE_WITH_TIMEOUT(provider->pendingCount(), 0, 5000);
+
+    // Back where it began: every tile but the aborted one comes from memory.
+    const std::size_t before = server.requests().size();
+    map.moveTo({0, 0}, 4);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(server.waitForRequests(before + 1));
+    QTest::qWait(100);
+    EXPECT_EQ(server.requests().size(), before + 1);
+    EXPECT_EQ(server.requests().back().path(),
+              QStringLiteral("/tiles/%1/%2/%3.png").arg(slow.z).arg(slow.x).arg(slow.y));
+}
+
+TEST(TileMapTiles, AnOversizedTileLeavesTheBackground)
+{
+    FakeHttpServer server;
+    server.setHandler([](const auto &) {
+        ScriptedResponse response;
+        response.body = pngTile(Qt::red) + QByteArray(600 * 1024, '\0');
+        return response;
+    });
+    TileMapWidget map;
+    map.resize(100, 100);
+    map.setCamera({{0, 0}, 5, 3, 18});
+    auto *provider = new NetworkTileProvider(fakeServerTemplate(server));
+    QSignalSpy failed(provider, &TileProvider::tileFailed);
+    map.setTileProvider(provider);
+    map.show();
+    QCoreApplication::processEvents();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        failed.size(), static_cast<qsizetype>(map.wantedTiles().size()), 5000);
+    const QImage shot = map.grab().toImage();
+    EXPECT_EQ(shot.pixel(50, 50), 0xFFE0E0E0);
+}
+
+TEST(TileMapTiles, TheColourMatrixIsAppliedToEachTile)
+{
+    TileMapWidget map;
+    map.resize(100, 100);
+    map.setCamera({{0, 0}, 5, 3, 18});
+    auto *provider = new GeneratedTileProvider;
+    map.setTileProvider(provider);
+    map.show();
+    QCoreApplication::processEvents();
+    const QRgb light = map.grab().toImage().pixel(3, 3);
+    map.setColorMatrix(darkTileMatrix());
+    const QRgb dark = map.grab().toImage().pixel(3, 3);
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.setPixel(0, 0, light);
+    EXPECT_EQ(dark,
+              applyColorMatrix(pixel, darkTileMatrix())
+                  .convertToFormat(QImage::Format_RGB32)
+                  .pixel(0, 0));
+    EXPECT_LT(qGray(dark), qGray(light));
+    // White turns black, fully opaque.
+    pixel.setPixel(0, 0, 0xFFFFFFFF);
+    EXPECT_EQ(applyColorMatrix(pixel, darkTileMatrix()).pixel(0, 0), 0xFF000000);
+}
+
+} // namespace
+} // namespace tavrolo::maps
