@@ -71,7 +71,7 @@ void widenWithBars(ScaleData &data, const ChartSeriesBundle &bundle)
         AxisData &axis = data.axes[side];
         axis.hasBars = axis.hasBars || !bundle.barGroups.empty();
         for (const ChartBarGroup &group : bundle.barGroups) {
-            data.x.widen(group.x);
+            data.x.widen(static_cast<double>(group.x));
             for (const ChartBarRod &rod : group.rods) {
                 axis.range.widen(rod.toY);
                 if (rod.fromY != rod.toY)

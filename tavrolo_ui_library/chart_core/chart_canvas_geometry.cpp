@@ -147,7 +147,7 @@ std::vector<ChartTouchedSpot> touchedSpotsAlongX(std::span<const ChartLineSeries
 
 QRectF rodRect(const ChartBarGroup &group, std::size_t rodIndex, const ChartCanvasFrame &frame)
 {
-    double left = frame.xToPixel(group.x) - groupWidth(group) / 2;
+    double left = frame.xToPixel(static_cast<double>(group.x)) - groupWidth(group) / 2;
     for (std::size_t i = 0; i < rodIndex && i < group.rods.size(); ++i)
         left += group.rods[i].width + chartRodSpacing;
     const ChartBarRod &rod = group.rods.at(rodIndex);

@@ -6,6 +6,7 @@
 #include <QSizeF>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -67,6 +68,9 @@ struct ChartLineSeries
     /// The fill between the line and the x axis; none when absent.
     std::optional<ArgbColor> areaBelow{};
     bool showDots = false;
+    /// The radius and colour of a plain dot; the line's colour when none.
+    double dotRadius = 3.0;
+    std::optional<ArgbColor> dotColor{};
     /// Draws each dot when showDots is set; none draws a plain dot.
     std::shared_ptr<const ChartDotPainter> dotPainter{};
     /// Indices of the spots that show the hover indicator.
@@ -118,10 +122,11 @@ struct ChartBarRod
     bool operator==(const ChartBarRod &) const = default;
 };
 
-/// The rods drawn at one integer x.
+/// The rods drawn at one integer x (a day's epoch milliseconds on the date axes until the chart
+/// places the groups in slots).
 struct ChartBarGroup
 {
-    int x = 0;
+    std::int64_t x = 0;
     std::vector<ChartBarRod> rods{};
 
     bool operator==(const ChartBarGroup &) const = default;

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/chart_core/chart_data_utils.h"
 
 #include "tavrolo_ui_library/chart_core/chart_row_values.h"
+#include "tavrolo_ui_library/chart_core/internal/chart_colors.h"
 
 #include <QHash>
 
@@ -65,12 +66,6 @@ double yAt(std::span<const ChartSpot> spots, double x)
             return left.y + (right.y - left.y) * (x - left.x) / (right.x - left.x);
     }
     return std::nan("");
-}
-
-ArgbColor withOpacity(ArgbColor color, double opacity)
-{
-    const auto alpha = static_cast<std::uint32_t>(std::lround(opacity * 255)) << 24;
-    return ArgbColor{(color.argb & 0x00FFFFFFU) | alpha};
 }
 
 std::vector<double> samplePositions(std::span<const ChartSpot> a,
@@ -231,8 +226,9 @@ std::optional<ChartLinearGradient> directionalFillGradient(ArgbColor colorA,
     if (positions.size() < 2 || std::isnan(first))
         return std::nullopt;
 
-    const ArgbColor clear = withOpacity(colorA, 0.0);
-    GradientBuilder gradient(withOpacity(colorA, 0.3), withOpacity(colorB, 0.3));
+    const ArgbColor clear = internal::colorWithOpacity(colorA, 0.0);
+    GradientBuilder gradient(internal::colorWithOpacity(colorA, 0.3),
+                             internal::colorWithOpacity(colorB, 0.3));
     const double startStop = (start - lo) / span;
     const double endStop = (end - lo) / span;
     if (startStop > 0) {

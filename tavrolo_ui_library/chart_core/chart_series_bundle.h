@@ -36,6 +36,11 @@ struct ChartSeriesBundle
         return kind == ChartChartKind::Line ? lineSeries.empty() : barGroups.empty();
     }
 
+    /// This bundle's kind with the other's series after its own; on bars the groups at one x
+    /// share a group (this bundle's rods first), in ascending x; the other's fills are moved
+    /// to its lines' new indices.
+    [[nodiscard]] ChartSeriesBundle merge(const ChartSeriesBundle &other) const;
+
     bool operator==(const ChartSeriesBundle &) const = default;
 };
 

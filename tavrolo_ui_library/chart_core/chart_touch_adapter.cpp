@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/chart_core/chart_touch_adapter.h"
 
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+#include "tavrolo_ui_library/chart_core/internal/chart_colors.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -18,24 +19,6 @@ constexpr ArgbColor transparent{0x00000000U};
 
 constexpr int nameWeight = 500;
 constexpr int valueWeight = 600;
-
-ArgbColor withOpacity(ArgbColor color, double opacity)
-{
-    const auto alpha = static_cast<std::uint32_t>(std::lround(opacity * 255));
-    return ArgbColor{(alpha << 24) | (color.argb & 0x00FFFFFFU)};
-}
-
-// Each channel, alpha included, the given fraction of the way from a to b.
-ArgbColor blended(ArgbColor a, ArgbColor b, double fraction)
-{
-    std::uint32_t argb = 0;
-    for (const int shift : {24, 16, 8, 0}) {
-        const auto from = static_cast<double>(a.argb >> shift & 0xFFU);
-        const auto to = static_cast<double>(b.argb >> shift & 0xFFU);
-        argb |= static_cast<std::uint32_t>(std::lround(from + (to - from) * fraction)) << shift;
-    }
-    return ArgbColor{argb};
-}
 
 bool endsTheTouch(ChartTouchEventKind kind)
 {
@@ -109,7 +92,7 @@ ChartLineTooltipSettings ChartTouchAdapter::tooltipData(const ChartTooltipTheme 
 {
     ChartLineTooltipSettings settings;
     settings.borderColor = context.dividerColor;
-    settings.backgroundColor = withOpacity(context.cardColor, 0.95);
+    settings.backgroundColor = internal::colorWithOpacity(context.cardColor, 0.95);
     const ArgbColor textColor = context.isDark ? white : black;
     settings.linesFor = [names = std::move(seriesNames),
                          textColor](const std::vector<ChartTouchedSpot> &spots) {
@@ -136,8 +119,8 @@ ChartSpotIndicatorStyle ChartTouchAdapter::touchedSpotIndicator(ArgbColor series
     return ChartSpotIndicatorStyle{.lineColor = transparent,
                                    .lineWidth = 0.0,
                                    .dotRadius = 5.0,
-                                   .dotColor = blended(seriesColor, white, 0.22),
-                                   .dotStrokeColor = withOpacity(white, 0.8),
+                                   .dotColor = internal::blendColors(seriesColor, white, 0.22),
+                                   .dotStrokeColor = internal::colorWithOpacity(white, 0.8),
                                    .dotStrokeWidth = 2.0};
 }
 

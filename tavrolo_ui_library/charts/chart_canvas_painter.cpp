@@ -22,7 +22,6 @@ using chart_core::ChartSpot;
 
 namespace {
 
-constexpr double plainDotRadius = 3.0;
 constexpr double labelGap = 4.0;
 constexpr std::size_t polylineChunk = 32;
 
@@ -66,9 +65,9 @@ std::vector<std::vector<QPointF>> runsOf(const ChartLineSeries &line, const Char
 }
 
 // A plain dot, drawn once with antialiasing and then stamped at each spot.
-QImage plainDotImage(const QColor &color, double pixelRatio)
+QImage plainDotImage(const QColor &color, double radius, double pixelRatio)
 {
-    const double side = 2 * plainDotRadius + 2;
+    const double side = 2 * radius + 2;
     const int pixels = static_cast<int>(std::ceil(side * pixelRatio));
     QImage image(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
@@ -77,7 +76,7 @@ QImage plainDotImage(const QColor &color, double pixelRatio)
     dot.setRenderHint(QPainter::Antialiasing);
     dot.setPen(Qt::NoPen);
     dot.setBrush(color);
-    dot.drawEllipse(QPointF(side / 2, side / 2), plainDotRadius, plainDotRadius);
+    dot.drawEllipse(QPointF(side / 2, side / 2), radius, radius);
     return image;
 }
 
@@ -86,8 +85,11 @@ void paintDots(QPainter &painter, const ChartLineSeries &line, const ChartCanvas
     if (!line.showDots)
         return;
     const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage stamp = line.dotPainter ? QImage() : plainDotImage(qColor(line.color), pixelRatio);
-    const QPointF stampOffset(plainDotRadius + 1, plainDotRadius + 1);
+    const QImage stamp =
+        line.dotPainter
+            ? QImage()
+            : plainDotImage(qColor(line.dotColor.value_or(line.color)), line.dotRadius, pixelRatio);
+    const QPointF stampOffset(line.dotRadius + 1, line.dotRadius + 1);
     std::optional<QPoint> lastPixel;
     for (const ChartSpot &spot : line.spots) {
         if (spot.isGap())
