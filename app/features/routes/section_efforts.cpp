@@ -20,6 +20,33 @@ using database::equals;
 using database::orderBy;
 
 constexpr std::int64_t microsPerSecond = 1'000'000;
+constexpr double minimumMetersPerDegree = 110'574.0;
+constexpr double equatorMetersPerDegree = 111'320.0;
+constexpr double boxSafetyFactor = 0.9;
+
+/// The degrees around a target beyond which a point lies out of reach: the ellipsoid's fewest
+/// metres per degree with a tenth to spare, so only the geodesic decides near the edge.
+struct ReachBox
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+
+    explicit ReachBox(const Coordinate &target)
+        : latitude(sectionReachMeters / (minimumMetersPerDegree * boxSafetyFactor))
+    {
+        const double nearestPole = std::min(90.0, std::abs(target.latitude) + latitude);
+        const double perDegree =
+            equatorMetersPerDegree * std::cos(nearestPole * M_PI / 180.0) * boxSafetyFactor;
+        longitude = perDegree > 1.0 ? sectionReachMeters / perDegree : 360.0;
+    }
+
+    [[nodiscard]] bool excludes(const Coordinate &target, const Coordinate &point) const
+    {
+        const double dLongitude = std::abs(point.longitude - target.longitude);
+        return std::abs(point.latitude - target.latitude) > latitude
+               || std::min(dLongitude, 360.0 - dLongitude) > longitude;
+    }
+};
 
 std::optional<double> mean(const std::vector<double> &values)
 {
@@ -59,9 +86,10 @@ QCoro::Task<std::optional<SectionEffort>>
 computeSectionEffort(database::TavroloDatabase &database,
                      RouteSection section,
                      std::shared_ptr<const training::TrainingSession> session,
+                     std::shared_ptr<const std::vector<GpsPoint>> track,
                      std::shared_ptr<training::UuidGenerator> uuid)
 {
-    const std::vector<GpsPoint> points = sessionGpsPoints(*session);
+    const std::vector<GpsPoint> &points = *track;
     if (points.empty())
         co_return std::nullopt;
     const auto entry = closestPoint(points, {section.startLat, section.startLon});
@@ -124,8 +152,13 @@ std::optional<GpsPoint> closestPoint(const std::vector<GpsPoint> &points,
 {
     std::optional<GpsPoint> closest;
     double limit = sectionReachMeters;
+    const ReachBox box(target);
     for (const GpsPoint &point : points) {
         if (after && !(*after < point.timestamp))
+            continue;
+        // A position that is not a number has no distance; it must not count as 0 m away.
+        if (!std::isfinite(point.position.latitude) || !std::isfinite(point.position.longitude)
+            || box.excludes(target, point.position))
             continue;
         const double distance = pointDistanceMeters(point.position, target);
         if (distance < limit) {
@@ -203,6 +236,7 @@ QCoro::Task<void> computeSectionEffortsForMatch(database::TavroloDatabase &datab
 {
     const auto shared = std::make_shared<const training::TrainingSession>(std::move(session));
     const QString sessionId = shared->id();
+    const auto track = std::make_shared<const std::vector<GpsPoint>>(sessionGpsPoints(*shared));
     const std::vector<RouteSection> sections = co_await getSectionsForRoute(database, routeId);
     auto &log = logging::getLogger();
     if (sections.empty()) {
@@ -227,7 +261,7 @@ QCoro::Task<void> computeSectionEffortsForMatch(database::TavroloDatabase &datab
         }
         std::optional<SectionEffort> effort;
         try {
-            effort = co_await computeSectionEffort(database, section, shared, uuid);
+            effort = co_await computeSectionEffort(database, section, shared, track, uuid);
         } catch (...) {
             logging::getLogger().error(
                 QStringLiteral("Failed computing section effort for section %1 and session %2")

@@ -59,7 +59,7 @@ inline constexpr double sectionReachMeters = 50.0;
 [[nodiscard]] std::vector<GpsPoint> sessionGpsPoints(const training::TrainingSession &session);
 
 /// The point nearest the target within reach (the earliest of equals), only among points
-/// strictly after `after` when given.
+/// strictly after `after` when given; positions that are not numbers are never taken.
 [[nodiscard]] std::optional<GpsPoint>
 closestPoint(const std::vector<GpsPoint> &points,
              const training::Coordinate &target,

@@ -3,6 +3,8 @@
 #include "route_store_fixture.h"
 #include "route_test_sessions.h"
 
+#include <cmath>
+
 namespace tavrolo::routes {
 namespace {
 
@@ -30,6 +32,11 @@ TEST(SectionEffortTest, APointWithin50MetresIsTheNearestEarliestOne)
     // Only points strictly after the given time.
     EXPECT_EQ(closestPoint(points, east(0), at(1))->timestamp, at(3));
     EXPECT_EQ(closestPoint(points, east(20), at(3)).has_value(), false);
+    // A position that is not a number is not 0 m away.
+    const GpsPoint unknown{at(5), {std::nan(""), std::nan("")}};
+    EXPECT_EQ(closestPoint({unknown}, east(0)).has_value(), false);
+    // Across the antimeridian.
+    EXPECT_TRUE(closestPoint({{at(6), {0.0, 179.99990}}}, {0.0, -179.99990}).has_value());
 }
 
 TEST(SectionEffortTest, MetricsTruncateTheDurationAndRoundTheHeartRateUp)
