@@ -22,6 +22,11 @@ TEST_F(RoutePointStoreTest, AnIdWithAQuoteReadsItsOwnPointsInSequenceOrder)
               (std::vector<RoutePoint>{{0, 60.1, 24.1, 12.5, 0.0},
                                        {1, 60.2, 24.2, std::nullopt, 150.5}}));
     EXPECT_TRUE(awaitTask(points.getRoutePoints(QStringLiteral("nobody"))).empty());
+
+    const auto byRoute = awaitTask(points.getRoutePointsOf({"o'brien", "o", "nobody"}));
+    ASSERT_EQ(byRoute.size(), 2U);
+    EXPECT_EQ(byRoute.at(QStringLiteral("o'brien")).size(), 2U);
+    EXPECT_EQ(byRoute.at(QStringLiteral("o")).front().latitude, 1.0);
 }
 
 TEST_F(RoutePointStoreTest, AStoreThatIsNotOpenHasNoPoints)

@@ -11,34 +11,61 @@ std::optional<double> optionalNumber(const ColumnView &column, std::size_t row)
     return column.isNull(row) ? std::nullopt : std::optional(column.numberAt(row));
 }
 
-/// The store job; a plain functor, so no coroutine state is captured.
+RoutePoint routePointAt(const DataChunk &chunk, std::size_t row)
+{
+    return {.sequence = chunk.column(1).int64At(row),
+            .latitude = chunk.column(2).numberAt(row),
+            .longitude = chunk.column(3).numberAt(row),
+            .elevation = optionalNumber(chunk.column(4), row),
+            .distanceFromStart = optionalNumber(chunk.column(5), row)};
+}
+
+constexpr const char *pointsOfOneRoute =
+    "SELECT route_id, sequence, latitude, longitude, elevation, distance_from_start "
+    "FROM route_points WHERE route_id = ? ORDER BY sequence ASC";
+constexpr const char *pointsOfRoutes =
+    "SELECT route_id, sequence, latitude, longitude, elevation, distance_from_start "
+    "FROM route_points WHERE list_contains(?, route_id) ORDER BY route_id, sequence ASC";
+
+/// The points a prepared statement selects, by route id, each route's in sequence order.
+std::map<QString, std::vector<RoutePoint>> readPoints(PreparedStatement &statement)
+{
+    QueryResult result = statement.execute();
+    std::map<QString, std::vector<RoutePoint>> points;
+    for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+        const ColumnView ids = chunk.column(0);
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            const std::string_view id = ids.textAt(row);
+            points[QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))].push_back(
+                routePointAt(chunk, row));
+        }
+    }
+    return points;
+}
+
+/// The store jobs; plain functors, so no coroutine state is captured.
 struct ReadRoutePoints
 {
     QString routeId;
 
     std::vector<RoutePoint> operator()(Connection &connection) const
     {
-        PreparedStatement statement = connection.prepare(
-            "SELECT sequence, latitude, longitude, elevation, distance_from_start "
-            "FROM route_points WHERE route_id = ? ORDER BY sequence ASC");
+        PreparedStatement statement = connection.prepare(pointsOfOneRoute);
         statement.bindText(1, routeId);
-        QueryResult result = statement.execute();
-        std::vector<RoutePoint> points;
-        for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
-            const ColumnView sequence = chunk.column(0);
-            const ColumnView latitude = chunk.column(1);
-            const ColumnView longitude = chunk.column(2);
-            const ColumnView elevation = chunk.column(3);
-            const ColumnView distance = chunk.column(4);
-            for (std::size_t row = 0; row < chunk.size(); ++row) {
-                points.push_back({.sequence = sequence.int64At(row),
-                                  .latitude = latitude.numberAt(row),
-                                  .longitude = longitude.numberAt(row),
-                                  .elevation = optionalNumber(elevation, row),
-                                  .distanceFromStart = optionalNumber(distance, row)});
-            }
-        }
-        return points;
+        auto points = readPoints(statement);
+        return points.empty() ? std::vector<RoutePoint>{} : std::move(points.begin()->second);
+    }
+};
+
+struct ReadPointsOfRoutes
+{
+    std::vector<QString> routeIds;
+
+    std::map<QString, std::vector<RoutePoint>> operator()(Connection &connection) const
+    {
+        PreparedStatement statement = connection.prepare(pointsOfRoutes);
+        statement.bindTextList(1, routeIds);
+        return readPoints(statement);
     }
 };
 
@@ -46,6 +73,14 @@ QCoro::Task<std::vector<RoutePoint>> readRoutePoints(std::shared_ptr<AbstractDuc
                                                      ReadRoutePoints job)
 {
     if (!service || !service->isInitialized())
+        co_return {};
+    co_return co_await service->executeWithConnection(std::move(job));
+}
+
+QCoro::Task<std::map<QString, std::vector<RoutePoint>>>
+readPointsOfRoutes(std::shared_ptr<AbstractDuckDbService> service, ReadPointsOfRoutes job)
+{
+    if (!service || !service->isInitialized() || job.routeIds.empty())
         co_return {};
     co_return co_await service->executeWithConnection(std::move(job));
 }
@@ -60,6 +95,12 @@ QCoro::Task<std::vector<RoutePoint>> RoutePointStore::getRoutePoints(const QStri
 {
     // The store and the id are copied into the task, which may outlive this object.
     return readRoutePoints(m_service, ReadRoutePoints{routeId});
+}
+
+QCoro::Task<std::map<QString, std::vector<RoutePoint>>>
+RoutePointStore::getRoutePointsOf(std::vector<QString> routeIds) const
+{
+    return readPointsOfRoutes(m_service, ReadPointsOfRoutes{std::move(routeIds)});
 }
 
 } // namespace tavrolo::samplestore

@@ -4,6 +4,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +35,11 @@ public:
 
     /// The route's points in sequence order; empty when the store is missing or not open.
     [[nodiscard]] QCoro::Task<std::vector<RoutePoint>> getRoutePoints(const QString &routeId) const;
+
+    /// The points of several routes in one read, by route id; routes without points are
+    /// absent. Empty when the store is missing or not open.
+    [[nodiscard]] QCoro::Task<std::map<QString, std::vector<RoutePoint>>>
+    getRoutePointsOf(std::vector<QString> routeIds) const;
 
 private:
     std::shared_ptr<AbstractDuckDbService> m_service;
