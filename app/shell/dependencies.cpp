@@ -11,6 +11,7 @@
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
 #include "features/home/home_page_controller.h"
+#include "features/routes/session_route_matcher.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_repository.h"
 #include "features/training/capacity/threshold_change_notifier.h"
@@ -186,6 +187,7 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     // Saving training sessions and the analyses around them.
     registry.lazyPut<training::SaveTrainingSessionUseCase>(
         [database, &registry] { return saveTrainingSessionUseCase(database, registry); });
+    routes::registerRouteServices(registry);
     registerTrainingAnalyses(registry, database);
     training::registerTrainingSessionMetricSteps(registry);
 

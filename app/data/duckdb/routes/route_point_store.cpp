@@ -1,0 +1,106 @@
+#include "data/duckdb/routes/route_point_store.h"
+
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+
+namespace tavrolo::samplestore {
+namespace {
+
+std::optional<double> optionalNumber(const ColumnView &column, std::size_t row)
+{
+    return column.isNull(row) ? std::nullopt : std::optional(column.numberAt(row));
+}
+
+RoutePoint routePointAt(const DataChunk &chunk, std::size_t row)
+{
+    return {.sequence = chunk.column(1).int64At(row),
+            .latitude = chunk.column(2).numberAt(row),
+            .longitude = chunk.column(3).numberAt(row),
+            .elevation = optionalNumber(chunk.column(4), row),
+            .distanceFromStart = optionalNumber(chunk.column(5), row)};
+}
+
+constexpr const char *pointsOfOneRoute =
+    "SELECT route_id, sequence, latitude, longitude, elevation, distance_from_start "
+    "FROM route_points WHERE route_id = ? ORDER BY sequence ASC";
+constexpr const char *pointsOfRoutes =
+    "SELECT route_id, sequence, latitude, longitude, elevation, distance_from_start "
+    "FROM route_points WHERE list_contains(?, route_id) ORDER BY route_id, sequence ASC";
+
+/// The points a prepared statement selects, by route id, each route's in sequence order.
+std::map<QString, std::vector<RoutePoint>> readPoints(PreparedStatement &statement)
+{
+    QueryResult result = statement.execute();
+    std::map<QString, std::vector<RoutePoint>> points;
+    for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+        const ColumnView ids = chunk.column(0);
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            const std::string_view id = ids.textAt(row);
+            points[QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))].push_back(
+                routePointAt(chunk, row));
+        }
+    }
+    return points;
+}
+
+/// The store jobs; plain functors, so no coroutine state is captured.
+struct ReadRoutePoints
+{
+    QString routeId;
+
+    std::vector<RoutePoint> operator()(Connection &connection) const
+    {
+        PreparedStatement statement = connection.prepare(pointsOfOneRoute);
+        statement.bindText(1, routeId);
+        auto points = readPoints(statement);
+        return points.empty() ? std::vector<RoutePoint>{} : std::move(points.begin()->second);
+    }
+};
+
+struct ReadPointsOfRoutes
+{
+    std::vector<QString> routeIds;
+
+    std::map<QString, std::vector<RoutePoint>> operator()(Connection &connection) const
+    {
+        PreparedStatement statement = connection.prepare(pointsOfRoutes);
+        statement.bindTextList(1, routeIds);
+        return readPoints(statement);
+    }
+};
+
+QCoro::Task<std::vector<RoutePoint>> readRoutePoints(std::shared_ptr<AbstractDuckDbService> service,
+                                                     ReadRoutePoints job)
+{
+    if (!service || !service->isInitialized())
+        co_return {};
+    co_return co_await service->executeWithConnection(std::move(job));
+}
+
+QCoro::Task<std::map<QString, std::vector<RoutePoint>>>
+readPointsOfRoutes(std::shared_ptr<AbstractDuckDbService> service, ReadPointsOfRoutes job)
+{
+    if (!service || !service->isInitialized() || job.routeIds.empty())
+        co_return {};
+    co_return co_await service->executeWithConnection(std::move(job));
+}
+
+} // namespace
+
+RoutePointStore::RoutePointStore(std::shared_ptr<AbstractDuckDbService> service)
+    : m_service(std::move(service))
+{}
+
+QCoro::Task<std::vector<RoutePoint>> RoutePointStore::getRoutePoints(const QString &routeId) const
+{
+    // The store and the id are copied into the task, which may outlive this object.
+    return readRoutePoints(m_service, ReadRoutePoints{routeId});
+}
+
+QCoro::Task<std::map<QString, std::vector<RoutePoint>>>
+RoutePointStore::getRoutePointsOf(std::vector<QString> routeIds) const
+{
+    return readPointsOfRoutes(m_service, ReadPointsOfRoutes{std::move(routeIds)});
+}
+
+} // namespace tavrolo::samplestore
