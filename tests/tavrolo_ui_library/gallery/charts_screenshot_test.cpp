@@ -46,13 +46,7 @@ TEST_F(ChartsScreenshotTest, ChartCanvasSectionInLightAndDark)
     const QImage dark = shoot(true);
     ASSERT_FALSE(light.isNull());
     ASSERT_FALSE(dark.isNull());
-    QImage sheet(light.width() + dark.width() + 16, light.height(), QImage::Format_ARGB32);
-    sheet.fill(Qt::gray);
-    QPainter painter(&sheet);
-    painter.drawImage(0, 0, light);
-    painter.drawImage(light.width() + 16, 0, dark);
-    painter.end();
-    const QString path = testing::saveScreenshot(sheet, QStringLiteral("kit-chart-canvas.png"));
+    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-chart-canvas.png"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
