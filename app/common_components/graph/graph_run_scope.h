@@ -9,7 +9,7 @@
 namespace tavrolo::graph {
 
 /// What a graph's queries depend on, copied when a run starts so that the run keeps it while
-/// the widget's specification changes.
+/// the widget's definition changes.
 struct GraphRunScope
 {
     chart_core::GraphConfiguration config;

@@ -113,7 +113,7 @@ GraphWithDataQueryController::updateWidget(widget_spec::TavroloWidgetSpecV2 newS
 {
     if (!newSpec.presentation().as<widget_spec::ChartPresentation>())
         co_return;
-    // A run still going ends without publishing what it read for the old specification.
+    // A run still going ends without publishing what it read for the old definition.
     (void)beginFetch();
     const GraphConfiguration config = configFromSpec(newSpec);
     if (const auto *inlineData = newSpec.data().as<widget_spec::InlineDatasetData>()) {

@@ -36,7 +36,7 @@ struct GraphQueryServices
         processSeries;
 };
 
-/// The controller of one dashboard graph widget: the configuration of its specification, the
+/// The controller of one dashboard graph widget: the configuration of its definition, the
 /// metric queries of its series (one shared query for the series that use the graph's filters
 /// and range), the processed series, published one by one, and the correlations between them.
 /// Overlapping fetches collapse into one re-run; only the newest run publishes.
@@ -68,7 +68,7 @@ public:
 
     void onInit() override;
 
-    /// Ignores specifications that are no chart. An inline dataset is loaded at once whatever
+    /// Ignores definitions that are no chart. An inline dataset is loaded at once whatever
     /// options.refetch says.
     QCoro::Task<void> updateWidget(widget_spec::TavroloWidgetSpecV2 newSpec,
                                    widget_controllers::UpdateOptions options = {}) override;

@@ -17,7 +17,7 @@ namespace tavrolo::widget_controllers {
 
 struct UpdateOptions
 {
-    /// False: only the specification and the kind's settings change; no query runs.
+    /// False: only the definition and the kind's settings change; no query runs.
     bool refetch = true;
 };
 
@@ -49,12 +49,12 @@ private:
 };
 
 /// The base of every controller of a dashboard widget that loads its own data. It owns the
-/// widget's specification; each kind adds its observables (settings copied from the
-/// specification, isLoading and the result) and its query.
+/// widget's definition; each kind adds its observables (settings copied from the
+/// definition, isLoading and the result) and its query.
 ///
 /// A kind:
-/// - overrides applySpecification() to copy its settings from a new specification (runs
-///   synchronously inside updateWidget, before the specification is stored);
+/// - overrides applySpecification() to copy its settings from a new definition (runs
+///   synchronously inside updateWidget, before the definition is stored);
 /// - overrides runFetch(): take a ticket with beginFetch(), copy the query's inputs into
 ///   locals, await the query (metric_query_engine::tavroloMetricQuery), and touch `this`
 ///   again only when ticket.isNewest();
@@ -72,7 +72,7 @@ public:
 
     /// Copies the kind's settings from newSpec and stores it; then, with refetch, awaits
     /// fetchData(). Without refetch it completes before returning. A kind that ignores some
-    /// specifications overrides it and calls this one for those it takes.
+    /// definitions overrides it and calls this one for those it takes.
     virtual QCoro::Task<void> updateWidget(widget_spec::TavroloWidgetSpecV2 newSpec,
                                            UpdateOptions options = {});
 
@@ -93,7 +93,7 @@ protected:
         AfterNextFrame,
     };
 
-    /// Schedules one updateWidget() with the then current specification (so the first fetch).
+    /// Schedules one updateWidget() with the then current definition (so the first fetch).
     void scheduleFirstUpdate(FirstUpdate when);
 
     virtual void applySpecification(const widget_spec::TavroloWidgetSpecV2 &newSpec);

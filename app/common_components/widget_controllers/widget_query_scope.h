@@ -10,7 +10,7 @@
 namespace tavrolo::widget_controllers {
 
 /// The filters and time range a widget's query runs with. The filter list is the scope's own
-/// copy: changing it leaves the specification alone.
+/// copy: changing it leaves the definition alone.
 struct WidgetQueryScope
 {
     std::vector<widget_spec::TavroloFilter> filters;
@@ -23,7 +23,7 @@ struct WidgetQueryScope
     bool operator==(const WidgetQueryScope &) const = default;
 };
 
-/// A query's data section (metrics query or entity selection) wins over the specification's
+/// A query's data section (metrics query or entity selection) wins over the definition's
 /// own fields, separately for its non-empty filters and its set time range.
 [[nodiscard]] WidgetQueryScope
 resolveWidgetQueryScope(const widget_spec::TavroloWidgetSpecV2 &spec);
@@ -34,7 +34,7 @@ struct WidgetQueryScopeChanges
     std::optional<widget_spec::TavroloTimeRange> timeRange{};
 };
 
-/// Writes the given parts into both the specification's own fields and its query data section,
+/// Writes the given parts into both the definition's own fields and its query data section,
 /// so the two stay in step; a part not given leaves both levels as they were.
 [[nodiscard]] widget_spec::TavroloWidgetSpecV2
 applyWidgetQueryScope(const widget_spec::TavroloWidgetSpecV2 &spec,

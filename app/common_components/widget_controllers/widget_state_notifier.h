@@ -33,7 +33,7 @@ private:
 /// controller. An adapter is a list of fields: its constructor finds its controller once
 /// (getWidgetController under the spec's id), keeps it, and calls mirror() for each observable
 /// in a fixed order. changed() fires when a mirrored value really changes and when
-/// updateWidget() gets a different specification. The controller outlives its adapters.
+/// updateWidget() gets a different definition. The controller outlives its adapters.
 class WidgetStateNotifier : public QObject
 {
     Q_OBJECT
