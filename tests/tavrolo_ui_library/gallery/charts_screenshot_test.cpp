@@ -8,9 +8,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -28,14 +25,8 @@ protected:
         gallery.resize(1100, 900);
         gallery.show();
         tavrolo::testing::settleEvents();
-        auto *section = gallery.findChild<QWidget *>(QStringLiteral("chartsSection"));
-        auto *scroll = gallery.findChild<QScrollArea *>();
-        EXPECT_NE(section, nullptr);
-        EXPECT_NE(scroll, nullptr);
-        if (!section || !scroll)
+        if (!scrollToSection(gallery, QStringLiteral("chartsSection")))
             return {};
-        scroll->verticalScrollBar()->setValue(section->mapTo(scroll->widget(), QPoint(0, 0)).y()
-                                              - 8);
         return gallery.grab().toImage();
     }
 };

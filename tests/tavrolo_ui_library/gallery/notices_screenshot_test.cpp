@@ -11,9 +11,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -31,14 +28,8 @@ protected:
         gallery.resize(1100, 900);
         gallery.show();
         tavrolo::testing::settleEvents();
-        auto *section = gallery.findChild<QWidget *>(QStringLiteral("noticesSection"));
-        auto *scroll = gallery.findChild<QScrollArea *>();
-        EXPECT_NE(section, nullptr);
-        EXPECT_NE(scroll, nullptr);
-        if (!section || !scroll)
+        if (!scrollToSection(gallery, QStringLiteral("noticesSection")))
             return {};
-        scroll->verticalScrollBar()->setValue(section->mapTo(scroll->widget(), QPoint(0, 0)).y()
-                                              - 8);
         auto *opener = gallery.findChild<QAbstractButton *>(QStringLiteral("showToast"));
         EXPECT_NE(opener, nullptr);
         if (opener)

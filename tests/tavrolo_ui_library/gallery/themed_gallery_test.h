@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,20 @@ inline QString saveSideBySide(const QImage &light, const QImage &dark, const QSt
     painter.drawImage(light.width() + 16, 0, dark);
     painter.end();
     return testing::saveScreenshot(sheet, name);
+}
+
+/// Scrolls the shown gallery so that the section named `sectionName` is at the top; false (with a
+/// failed expectation) when the gallery has no such section.
+inline bool scrollToSection(QWidget &gallery, const QString &sectionName)
+{
+    auto *section = gallery.findChild<QWidget *>(sectionName);
+    auto *scroll = gallery.findChild<QScrollArea *>();
+    EXPECT_NE(section, nullptr) << sectionName.toStdString();
+    EXPECT_NE(scroll, nullptr);
+    if (!section || !scroll)
+        return false;
+    scroll->verticalScrollBar()->setValue(section->mapTo(scroll->widget(), QPoint(0, 0)).y() - 8);
+    return true;
 }
 
 /// A gallery test with its own light theme service, removed again with the style sheet it set.
