@@ -1,4 +1,5 @@
 // Bulk writing and reading of the sample store, file-backed, each write committed.
+#include "bench/support/blocking_wait.h"
 #include "config/app_directory.h"
 #include "data/duckdb/activity/activity_samples_reader.h"
 #include "data/duckdb/activity/activity_samples_writer.h"
@@ -10,7 +11,6 @@
 #include "data/duckdb/training/training_samples_writer.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -25,40 +25,7 @@ namespace {
 using namespace tavrolo;
 using samplestore::TrainingColumn;
 
-template<typename T>
-QCoro::Task<void> finish(QCoro::Task<T> task, std::optional<T> &result, QEventLoop &loop)
-{
-    result.emplace(co_await std::move(task));
-    loop.quit();
-}
-
-QCoro::Task<void> finish(QCoro::Task<void> task, bool &done, QEventLoop &loop)
-{
-    co_await std::move(task);
-    done = true;
-    loop.quit();
-}
-
-// Waits in the event loop without spinning, so the measured time is the store's own.
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    auto runner = finish(std::move(task), result, loop);
-    if (!result)
-        loop.exec();
-    return std::move(*result);
-}
-
-void wait(QCoro::Task<void> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto runner = finish(std::move(task), done, loop);
-    if (!done)
-        loop.exec();
-}
+using tavrolo::bench::blockingWait;
 
 /// A store in a temporary application folder, opened once per benchmark.
 class BenchStore final
@@ -67,12 +34,12 @@ public:
     BenchStore()
     {
         config::setTavroloAppDirectoryOverride(m_dir.path());
-        wait(service->initialize());
+        blockingWait(service->initialize());
     }
 
     ~BenchStore()
     {
-        wait(service->close());
+        blockingWait(service->close());
         config::setTavroloAppDirectoryOverride({});
     }
 
@@ -81,7 +48,7 @@ public:
 
     void execute(const char *sql)
     {
-        wait(service->executeWithConnection(
+        blockingWait(service->executeWithConnection(
             [sql](samplestore::Connection &connection) { connection.execute(sql); }));
     }
 
@@ -111,7 +78,7 @@ void writeRecording(benchmark::State &state)
     BenchStore store;
     const samplestore::TrainingSessionSamples session = recording(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        wait(samplestore::saveTrainingSessionSamplesToDuckDB(store.service, session));
+        blockingWait(samplestore::saveTrainingSessionSamplesToDuckDB(store.service, session));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -152,7 +119,7 @@ void readOneSession(benchmark::State &state)
                                             SampleColumn::Cadence,
                                             SampleColumn::Power};
     for (auto _ : state) {
-        const auto result = wait(samplestore::getSessionSamplesFromDuckDB(
+        const auto result = blockingWait(samplestore::getSessionSamplesFromDuckDB(
             store.service, {QStringLiteral("session-150")}, columns));
         benchmark::DoNotOptimize(result);
     }
@@ -171,7 +138,7 @@ void dailyEfforts(benchmark::State &state)
     const auto start = common::DateTime::local(2024, 9, 1);
     const auto end = start.addCalendarDays(180);
     for (auto _ : state) {
-        const auto efforts = wait(repository.getDailyEfforts(start, end));
+        const auto efforts = blockingWait(repository.getDailyEfforts(start, end));
         benchmark::DoNotOptimize(efforts);
     }
 }
@@ -194,7 +161,7 @@ void readNight(benchmark::State &state)
     store.execute(fillNights);
     const samplestore::SleepSampleKey key{QStringLiteral("oura"), QStringLiteral("night-200")};
     for (auto _ : state) {
-        const auto night = wait(samplestore::getSleepSamplesFromDuckDB(store.service, key));
+        const auto night = blockingWait(samplestore::getSleepSamplesFromDuckDB(store.service, key));
         benchmark::DoNotOptimize(night);
     }
 }
@@ -220,7 +187,7 @@ void rewriteActivityDay(benchmark::State &state)
             QStringLiteral("day"), garminDay(1), 1'740'780'000, 7200}};
     std::size_t save = 0;
     for (auto _ : state)
-        wait(samplestore::saveGarminActivitySamples(store.service, versions[save++ % 2]));
+        blockingWait(samplestore::saveGarminActivitySamples(store.service, versions[save++ % 2]));
 }
 
 BENCHMARK(rewriteActivityDay)
@@ -235,7 +202,7 @@ void writeNewActivityDay(benchmark::State &state)
     const QString text = garminDay();
     int day = 0;
     for (auto _ : state) {
-        wait(samplestore::saveGarminActivitySamples(
+        blockingWait(samplestore::saveGarminActivitySamples(
             store.service,
             {QStringLiteral("day-%1").arg(day), text, 1'740'780'000 + day * 86'400, 7200}));
         ++day;
@@ -250,11 +217,11 @@ BENCHMARK(writeNewActivityDay)
 void readActivityDay(benchmark::State &state)
 {
     BenchStore store;
-    wait(samplestore::saveGarminActivitySamples(
+    blockingWait(samplestore::saveGarminActivitySamples(
         store.service, {QStringLiteral("day"), garminDay(), 1'740'780'000, 7200}));
     const std::vector<common::DateTime> days = {common::DateTime::local(2025, 3, 1)};
     for (auto _ : state) {
-        const auto result = wait(samplestore::getMultipleActivitySamplesFromDuckDB(
+        const auto result = blockingWait(samplestore::getMultipleActivitySamplesFromDuckDB(
             store.service, days, QStringLiteral("garmin")));
         benchmark::DoNotOptimize(result);
     }

@@ -1,3 +1,4 @@
+#include "bench/support/blocking_wait.h"
 #include "config/app_directory.h"
 #include "data/database/session.h"
 #include "data/database/tavrolo_database.h"
@@ -11,7 +12,6 @@
 #include "features/training/model/training_session.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <qcoro/qcorotask.h>
 
@@ -30,40 +30,7 @@ using tavrolo::training::Coordinate;
 
 const DateTime start = DateTime::utc(2025, 7, 1, 6);
 
-template<typename T>
-QCoro::Task<void> finish(QCoro::Task<T> task, std::optional<T> &result, QEventLoop &loop)
-{
-    result.emplace(co_await std::move(task));
-    loop.quit();
-}
-
-QCoro::Task<void> finish(QCoro::Task<void> task, bool &done, QEventLoop &loop)
-{
-    co_await std::move(task);
-    done = true;
-    loop.quit();
-}
-
-// Waits in the event loop without spinning, so the measured time is the stores' own.
-template<typename T>
-T await(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    auto runner = finish(std::move(task), result, loop);
-    if (!result)
-        loop.exec();
-    return std::move(*result);
-}
-
-void await(QCoro::Task<void> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto runner = finish(std::move(task), done, loop);
-    if (!done)
-        loop.exec();
-}
+using tavrolo::bench::blockingWait;
 
 /// A ten-hour ride at 1 Hz winding through Helsinki, about 8 m a second.
 std::vector<Coordinate> tenHourRide()
@@ -126,12 +93,12 @@ struct Stores
         tavrolo::config::setTavroloAppDirectoryOverride(folder.path());
         database = std::make_unique<tavrolo::database::TavroloDatabase>();
         sampleStore = std::make_shared<tavrolo::samplestore::DuckDBService>();
-        await(sampleStore->initialize());
+        blockingWait(sampleStore->initialize());
     }
 
     ~Stores()
     {
-        await(sampleStore->close());
+        blockingWait(sampleStore->close());
         database.reset();
         tavrolo::config::setTavroloAppDirectoryOverride({});
     }
@@ -171,15 +138,16 @@ void matchingAgainstFiftyRoutes(benchmark::State &state)
         route.name = route.id;
         route.sportType = QStringLiteral("cycling");
         route.createdAt = DateTime::fromSecondsSinceEpoch(1'750'000'000 + r);
-        await(stores.database->upsert(tavrolo::database::SavedRoutesCompanion::wholeRow(route)));
+        blockingWait(
+            stores.database->upsert(tavrolo::database::SavedRoutesCompanion::wholeRow(route)));
         std::vector<Coordinate> points = session;
         for (Coordinate &point : points)
             point.longitude += 0.00001 * r;
-        await(stores.sampleStore->executeWithConnection(WritePoints{route.id, points}));
+        blockingWait(stores.sampleStore->executeWithConnection(WritePoints{route.id, points}));
     }
     const auto ride = sessionOf(session);
     for (auto _ : state)
-        benchmark::DoNotOptimize(await(
+        benchmark::DoNotOptimize(blockingWait(
             tavrolo::routes::matchSessionToRoutes(*stores.database, stores.sampleStore, ride)));
 }
 
@@ -201,7 +169,7 @@ void effortsOnTwentySections(benchmark::State &state)
     const auto positions = tenHourRide();
     tavrolo::database::SavedRoute route;
     route.id = QStringLiteral("r1");
-    await(stores.database->upsert(tavrolo::database::SavedRoutesCompanion::wholeRow(route)));
+    blockingWait(stores.database->upsert(tavrolo::database::SavedRoutesCompanion::wholeRow(route)));
     for (int s = 0; s < 20; ++s) {
         tavrolo::database::RouteSection section;
         section.id = QStringLiteral("section-%1").arg(s);
@@ -213,15 +181,15 @@ void effortsOnTwentySections(benchmark::State &state)
         section.endLat = to.latitude;
         section.endLon = to.longitude;
         section.sortOrder = s;
-        await(tavrolo::routes::insertRouteSection(*stores.database, section));
+        blockingWait(tavrolo::routes::insertRouteSection(*stores.database, section));
     }
     const auto ride = sessionOf(positions);
     const auto uuid = std::make_shared<tavrolo::training::UuidGenerator>();
     for (auto _ : state) {
-        await(
+        blockingWait(
             tavrolo::routes::computeSectionEffortsForMatch(*stores.database, route.id, ride, uuid));
         state.PauseTiming();
-        await(stores.database->transaction(DeleteEfforts{}));
+        blockingWait(stores.database->transaction(DeleteEfforts{}));
         state.ResumeTiming();
     }
 }
