@@ -145,6 +145,11 @@ CommandPaletteView::CommandPaletteView(std::unique_ptr<CommandPaletteController>
     m_search->setObjectName(QStringLiteral("command-palette-search"));
     m_search->setPlaceholderText(QString::fromLatin1(searchHint));
     m_search->setFont(kit::interFont(15));
+    const kit::KitColors &colors = kit::ThemeService::current().kit.colors;
+    m_search->setStyleSheet(
+        QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid %1; border-radius: 0;"
+                       " padding: 8px 6px; background: transparent; color: %2; }")
+            .arg(colors.border.name(QColor::HexArgb), colors.foreground.name(QColor::HexArgb)));
     m_list->setObjectName(QStringLiteral("command-palette-list"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new CommandRowDelegate(*m_model, *m_controller, narrow, m_list));
