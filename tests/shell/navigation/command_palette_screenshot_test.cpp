@@ -53,16 +53,16 @@ protected:
             m_services.clock);
         auto *view = new CommandPaletteView(std::move(controller), narrow);
         if (narrow)
-            (void) kit::dialog_detail::openPageSheet(&window,
-                                                     [view] { return view; },
-                                                     {.showHandle = false,
-                                                      .showCloseButton = false,
-                                                      .initialHeightRatio = 0.65,
-                                                      .minHeightRatio = 0.4,
-                                                      .maxHeightRatio = 0.9,
-                                                      .barrierColor = QColor(0, 0, 0, 128)});
+            (void)kit::dialog_detail::openPageSheet(&window,
+                                                    [view] { return view; },
+                                                    {.showHandle = false,
+                                                     .showCloseButton = false,
+                                                     .initialHeightRatio = 0.65,
+                                                     .minHeightRatio = 0.4,
+                                                     .maxHeightRatio = 0.9,
+                                                     .barrierColor = QColor(0, 0, 0, 128)});
         else
-            (void) kit::OverlayHost::of(&window)->open(
+            (void)kit::OverlayHost::of(&window)->open(
                 view,
                 {.barrierColor = QColor(0, 0, 0, 102),
                  .place = [](const kit::PlacementInput &input) {
