@@ -4,6 +4,8 @@
 #include "features/settings/settings_notifier.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
+#include "shell/navigation/global_menu_action_coordinator.h"
+#include "shell/navigation/in_app_shortcut.h"
 #include "shell/navigation/navigator.h"
 #include "shell/navigation/placeholder_page.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -154,12 +156,20 @@ void MainNavigationController::onInit()
                                         this,
                                         &MainNavigationController::onApplicationStateChanged));
     followSettings();
+    m_shortcuts.push_back(std::make_unique<InAppShortcut>(
+        QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P),
+        [] { GlobalMenuActionCoordinator::to()->openCommandPalette(); }));
+    m_shortcuts.push_back(
+        std::make_unique<InAppShortcut>(QKeyCombination(Qt::ControlModifier, Qt::Key_R), [] {
+            GlobalMenuActionCoordinator::to()->refreshDashboard();
+        }));
 }
 
 void MainNavigationController::onClose()
 {
     for (const QMetaObject::Connection &connection : std::exchange(m_connections, {}))
         disconnect(connection);
+    m_shortcuts.clear();
     m_widthDebouncer.cancel();
     if (m_focusTimer != 0)
         m_clock->cancelTimer(std::exchange(m_focusTimer, 0));

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace tavrolo::navigation {
 
+class InAppShortcut;
+
 /// Builds one top-level page.
 using PageFactory = std::function<QWidget *()>;
 
@@ -88,6 +90,7 @@ public:
     /// The widget focused again when the application becomes active.
     void setMainFocusWidget(QWidget *widget);
 
+    /// Installs Ctrl+Shift+P (the command palette) and Ctrl+R (the dashboard refresh).
     void onInit() override;
     void onClose() override;
 
@@ -102,6 +105,7 @@ private:
     std::map<Page, PageFactory> m_factories;
     QPointer<QWidget> m_mainFocusWidget;
     std::vector<QMetaObject::Connection> m_connections;
+    std::vector<std::unique_ptr<InAppShortcut>> m_shortcuts;
     int m_focusTimer = 0;
     bool m_windowWidthInitialized = false;
     bool m_refreshRunning = false;

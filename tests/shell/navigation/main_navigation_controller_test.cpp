@@ -6,7 +6,10 @@
 #include "support/log_capture.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,28 @@ TEST_F(DashboardRefreshTest, RefreshesTheShownHomeDashboardsOnceAtATime)
     EXPECT_EQ(m_home->reloads, std::vector<bool>{true});
     EXPECT_FALSE(m_controller.isDashboardRefreshRunning());
     EXPECT_TRUE(m_log.messages(logging::LogLevel::Error).isEmpty());
+}
+
+TEST_F(DashboardRefreshTest, CtrlRRefreshesEvenFromAFocusedFieldUntilTheControllerCloses)
+{
+    QWidget window;
+    QLineEdit field(&window);
+    window.show();
+    field.setFocus();
+    const auto registered = std::make_shared<MainNavigationController>(m_clock);
+    ServiceRegistry::instance().put(registered);
+    const auto pressCtrlR = [&field] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier);
+        QApplication::sendEvent(&field, &key);
+        tavrolo::testing::settleEvents();
+    };
+    pressCtrlR();
+    EXPECT_EQ(m_home->integrationRefreshes, 1);
+    EXPECT_TRUE(field.text().isEmpty());
+
+    registered->onClose();
+    pressCtrlR();
+    EXPECT_EQ(m_home->integrationRefreshes, 1);
 }
 
 TEST_F(DashboardRefreshTest, RefusesOffTheHomeWhileTheDashboardsLoadOrWithoutAContext)

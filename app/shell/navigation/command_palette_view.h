@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/navigation/command_palette_controller.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLineEdit;
+class QListView;
+
+namespace tavrolo::navigation {
+
+class CommandListModel;
+
+/// The palette's surface: the search field over the list of shown commands. The wide form is
+/// a framed panel that takes the keys (Up and Down wrap, Enter runs; held-key repeats are
+/// ignored); the narrow form sits in a page sheet and is tapped. Closing runs through the
+/// controller's onClose.
+class CommandPaletteView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr auto searchHint = "Search, ask or type a command";
+
+    CommandPaletteView(std::unique_ptr<CommandPaletteController> controller,
+                       bool narrow,
+                       QWidget *parent = nullptr);
+    ~CommandPaletteView() override;
+
+    [[nodiscard]] CommandPaletteController &controller() { return *m_controller; }
+
+    [[nodiscard]] QLineEdit *searchField() const { return m_search; }
+
+    [[nodiscard]] QListView *list() const { return m_list; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void followSelection();
+
+    std::unique_ptr<CommandPaletteController> m_controller;
+    bool m_narrow;
+    QLineEdit *m_search;
+    QListView *m_list;
+    CommandListModel *m_model;
+};
+
+} // namespace tavrolo::navigation

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "runtime/service_registry.h"
+#include "shell/navigation/command.h"
+
+#include <vector>
+
+class QWidget;
+
+namespace tavrolo::navigation {
+
+/// The application's global commands: dashboard management, the integration refreshes, one
+/// "Open dashboard" per dashboard, the import of activity files, the metric, tag and race
+/// result dialogs and the settings. Holds nothing; registered lazily under its own type.
+class GlobalCommandService final
+{
+public:
+    explicit GlobalCommandService(
+        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+
+    [[nodiscard]] static std::shared_ptr<GlobalCommandService> to();
+
+    /// A snapshot of the moment: the editing flag, the dashboards and the window width of the
+    /// context. Throws the registry's lookup error without a home page controller or a main
+    /// navigation controller.
+    [[nodiscard]] std::vector<CommandRef> getGlobalCommands(QWidget *context) const;
+
+private:
+    runtime::ServiceRegistry &m_registry;
+};
+
+} // namespace tavrolo::navigation

@@ -1,0 +1,188 @@
+#include "shell/navigation/integration_refresh.h"
+
+#include "l10n/l10n.h"
+#include "runtime/clock.h"
+#include "runtime/tasks.h"
+#include "shell/navigation/navigator.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+
+#include <QStringList>
+#include <QWidget>
+
+namespace tavrolo::navigation {
+
+namespace {
+using integrations::SyncOutcome;
+using integrations::SyncRange;
+
+constexpr std::int64_t daySeconds = 86400;
+
+QWidget *currentContext()
+{
+    const Navigator *navigator = RootNavigatorKey::current();
+    return navigator ? navigator->context() : nullptr;
+}
+
+common::DateTime clockNow()
+{
+    return common::DateTime::fromQDateTime(runtime::Clock::shared()->now().toLocalTime());
+}
+
+common::DateTime daysBefore(const common::DateTime &now, int days)
+{
+    return common::DateTime::fromMicrosecondsSinceEpoch(
+        now.microsecondsSinceEpoch() - days * daySeconds * 1'000'000, now.isUtc());
+}
+
+std::map<QString, std::vector<integrations::SyncDataTypeProgress>>
+progressOf(runtime::ServiceRegistry &registry)
+{
+    const auto loading = registry.tryFind<integrations::SyncLoadingController>();
+    return loading ? loading->getAllSyncProgress()
+                   : std::map<QString, std::vector<integrations::SyncDataTypeProgress>>{};
+}
+
+/// The localized texts of a manual sync; made outside the coroutines, whose frames cannot
+/// hold the literals' arrays.
+struct ManualSyncTexts
+{
+    QString syncingTitle, starting, completeTitle, failedTitle, dialogTitle, dialogBody, cancel,
+        start;
+};
+
+ManualSyncTexts manualSyncTexts(const QString &name)
+{
+    using l10n::L10n;
+    return {L10n::pick(u"Syncing ", u"Synkronoidaan: ") + name,
+            L10n::pick(u"Starting sync for selected date range...",
+                       u"Aloitetaan synkronointi valitulta aikaväliltä..."),
+            L10n::pick(u"Sync complete", u"Synkronointi valmis"),
+            L10n::pick(u"Sync failed", u"Synkronointi epäonnistui"),
+            L10n::pick(u"Manual sync range, ", u"Manuaalisen synkronoinnin aikaväli, ") + name,
+            L10n::pick(u"Select the date range to manually sync from ",
+                       u"Valitse aikaväli, jolta haluat synkronoida manuaalisesti lähteestä ")
+                + name + QLatin1Char('.'),
+            L10n::pick(u"Cancel", u"Peruuta"),
+            L10n::pick(u"Start sync", u"Aloita synkronointi")};
+}
+
+QString failureMessage(const QString &name, const QString &reason, bool finnish)
+{
+    return finnish ? QStringLiteral("Synkronointi epäonnistui (%1): %2").arg(name, reason)
+                   : QStringLiteral("Failed to sync %1 data: %2").arg(name, reason);
+}
+
+/// Runs the registered sync function; a failed outcome is raised like any other failure.
+QCoro::Task<void>
+runSync(integrations::Integration integration, SyncRange range, runtime::ServiceRegistry *registry)
+{
+    const auto sync = registry->find<integrations::SyncFunction>(
+        QString::fromLatin1(integrations::SyncFunction::tag));
+    const SyncOutcome outcome = co_await sync->run(integration, range);
+    if (outcome.failed)
+        throw std::runtime_error(outcome.message.toStdString());
+}
+} // namespace
+
+QString syncSuccessMessage(
+    const QString &name,
+    const std::map<QString, std::vector<integrations::SyncDataTypeProgress>> &progress,
+    bool finnish)
+{
+    QStringList completed;
+    if (const auto found = progress.find(name); found != progress.end()) {
+        for (const auto &entry : found->second) {
+            if (entry.status == integrations::SyncDataTypeStatus::completed)
+                completed << entry.getDisplayText();
+        }
+    }
+    if (!completed.isEmpty())
+        return completed.join(QStringLiteral(", "));
+    return finnish ? QStringLiteral("Synkronointi onnistui: %1 data").arg(name)
+                   : QStringLiteral("Successfully synced %1 data").arg(name);
+}
+
+SyncRange plainRefreshRange(const common::DateTime &now)
+{
+    return {daysBefore(now, 27), now};
+}
+
+QCoro::Task<void> refreshIntegration(QPointer<QWidget> context,
+                                     integrations::Integration integration,
+                                     QString name,
+                                     runtime::ServiceRegistry *registry)
+{
+    const SyncRange range = plainRefreshRange(clockNow());
+    const bool allData = name.toLower() == QLatin1String("garmin");
+    if (context)
+        kit::showTavroloInfoSnackbar(
+            context,
+            kit::formatTavroloSnackbarMessage(
+                QStringLiteral("Syncing %1").arg(name),
+                allData ? QStringLiteral("Starting sync for all available data...")
+                        : QStringLiteral("Starting sync for the past 28 days...")));
+    try {
+        co_await runSync(integration, range, registry);
+        const QString message = syncSuccessMessage(name, progressOf(*registry), false);
+        if (QWidget *current = currentContext())
+            kit::showTavroloSuccessSnackbar(
+                current,
+                kit::formatTavroloSnackbarMessage(QStringLiteral("Sync Complete"), message));
+    } catch (...) {
+        if (QWidget *current = currentContext())
+            kit::showTavroloErrorSnackbar(current,
+                                          QStringLiteral("Sync Failed: Failed to sync %1 data: %2")
+                                              .arg(name, runtime::errorMessage()));
+    }
+}
+
+QCoro::Task<void> performSync(integrations::Integration integration,
+                              QString name,
+                              SyncRange range,
+                              runtime::ServiceRegistry *registry)
+{
+    const bool finnish = l10n::L10n::isFinnish();
+    const ManualSyncTexts texts = manualSyncTexts(name);
+    if (QWidget *current = currentContext())
+        kit::showTavroloInfoSnackbar(
+            current, kit::formatTavroloSnackbarMessage(texts.syncingTitle, texts.starting));
+    try {
+        co_await runSync(integration, range, registry);
+        const QString message = syncSuccessMessage(name, progressOf(*registry), finnish);
+        if (QWidget *current = currentContext())
+            kit::showTavroloSuccessSnackbar(
+                current, kit::formatTavroloSnackbarMessage(texts.completeTitle, message));
+    } catch (...) {
+        const QString message = failureMessage(name, runtime::errorMessage(), finnish);
+        if (QWidget *current = currentContext())
+            kit::showTavroloErrorSnackbar(
+                current, kit::formatTavroloSnackbarMessage(texts.failedTitle, message));
+    }
+}
+
+QCoro::Task<void> refreshIntegrationWithTimeRange(QPointer<QWidget> context,
+                                                  integrations::Integration integration,
+                                                  QString name,
+                                                  runtime::ServiceRegistry *registry)
+{
+    if (!context)
+        co_return;
+    const common::DateTime now = clockNow();
+    const SyncRange range{daysBefore(now, 28), now};
+    const ManualSyncTexts texts = manualSyncTexts(name);
+    const bool narrow = context->window()->width() < 850;
+    std::vector<kit::TavroloDialogAction<bool>> actions{
+        {texts.cancel, false, kit::TavroloDialogActionStyle::Cancel}, {texts.start, true}};
+    const auto start = co_await kit::TavroloDialog::show<bool>(context,
+                                                               nullptr,
+                                                               {.title = texts.dialogTitle,
+                                                                .message = texts.dialogBody,
+                                                                .actions = std::move(actions),
+                                                                .maxWidth = 500.0,
+                                                                .useBottomSheet = narrow});
+    if (start.value_or(false))
+        co_await performSync(integration, name, range, registry);
+}
+
+} // namespace tavrolo::navigation

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "features/integrations/integration_services.h"
+#include "runtime/service_registry.h"
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+namespace tavrolo::navigation {
+
+/// The message of a finished sync: the completed data types of the integration's progress,
+/// joined, else "Successfully synced <name> data".
+[[nodiscard]] QString syncSuccessMessage(
+    const QString &name,
+    const std::map<QString, std::vector<integrations::SyncDataTypeProgress>> &progress,
+    bool finnish);
+
+/// The sync range of the plain refresh: the last 27 days up to now.
+[[nodiscard]] integrations::SyncRange plainRefreshRange(const common::DateTime &now);
+
+/// Syncs the integration over the plain refresh range and reports by snackbars. A sync that
+/// raises or returns a failed outcome shows "Sync Failed: Failed to sync <name> data: <reason>".
+QCoro::Task<void>
+refreshIntegration(QPointer<QWidget> context,
+                   integrations::Integration integration,
+                   QString name,
+                   runtime::ServiceRegistry *registry = &runtime::ServiceRegistry::instance());
+
+/// Asks to confirm a manual sync of the last 28 days, then syncs them with localized reports.
+QCoro::Task<void> refreshIntegrationWithTimeRange(
+    QPointer<QWidget> context,
+    integrations::Integration integration,
+    QString name,
+    runtime::ServiceRegistry *registry = &runtime::ServiceRegistry::instance());
+
+/// The localized sync of a chosen range.
+QCoro::Task<void> performSync(integrations::Integration integration,
+                              QString name,
+                              integrations::SyncRange range,
+                              runtime::ServiceRegistry *registry);
+
+} // namespace tavrolo::navigation

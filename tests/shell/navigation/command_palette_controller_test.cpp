@@ -1,0 +1,258 @@
+#include "shell/navigation/command_palette_controller.h"
+
+#include "command_fakes.h"
+#include "navigation_fakes.h"
+#include "shell/navigation/command_palette_rules.h"
+#include "support/event_turns.h"
+#include "support/log_capture.h"
+#include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::navigation {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using runtime::Milliseconds;
+
+/// A search whose answers wait for a gate per query and can be made to fail.
+struct GatedSearch
+{
+    struct Pending
+    {
+        std::shared_ptr<kit::SurfaceOutcome> gate = std::make_shared<kit::SurfaceOutcome>();
+        std::vector<Json> hits;
+        bool fail = false;
+    };
+
+    std::map<QString, std::shared_ptr<Pending>> pending;
+    QStringList asked;
+
+    std::shared_ptr<Pending> answer(const QString &query, std::vector<Json> hits)
+    {
+        auto entry = std::make_shared<Pending>();
+        entry->hits = std::move(hits);
+        pending[query] = entry;
+        return entry;
+    }
+
+    static QCoro::Task<std::vector<Json>> wait(std::shared_ptr<Pending> entry)
+    {
+        co_await kit::awaitOutcome(entry->gate);
+        if (entry->fail)
+            throw std::runtime_error("database locked");
+        co_return entry->hits;
+    }
+
+    EntitySearch function()
+    {
+        return [this](QString query) {
+            asked << query;
+            auto found = pending.find(query);
+            auto entry = found != pending.end() ? found->second : answer(query, {});
+            return wait(entry);
+        };
+    }
+};
+
+Json trainingHit(const char *type)
+{
+    return Json{{"resultType", "training"}, {"id", "s1"}, {"type", type}};
+}
+
+class CommandPaletteControllerTest : public ::testing::Test
+{
+protected:
+    CommandPaletteControllerTest()
+    {
+        for (const char *name : {"Create new dashboard", "Edit dashboard", "Manage tags"})
+            m_commands.push_back(makeCommand({.name = QString::fromLatin1(name),
+                                              .requiredPage = RequiredPage::home,
+                                              .action = recordRun(name)}));
+    }
+
+    CommandAction recordRun(const char *name)
+    {
+        auto runs = m_runs;
+        const QString text = QString::fromLatin1(name);
+        return [runs, text] {
+            runs->push_back(text);
+            return finished();
+        };
+    }
+
+    static QCoro::Task<void> finished() { co_return; }
+
+    std::unique_ptr<CommandPaletteController> make()
+    {
+        return std::make_unique<CommandPaletteController>(
+            m_commands, m_search.function(), nullptr, m_services.clock);
+    }
+
+    testing::CommandServicesFixture m_services;
+    std::vector<CommandRef> m_commands;
+    std::shared_ptr<QStringList> m_runs = std::make_shared<QStringList>();
+    GatedSearch m_search;
+    tavrolo::testing::LogCapture m_log;
+};
+
+TEST_F(CommandPaletteControllerTest,
+       TheAssistantComesFirstAndTypingShowsMatchesAndHitsAfterThePause)
+{
+    auto palette = make();
+    ASSERT_EQ(palette->shown().size(), 4u);
+    EXPECT_EQ(palette->shown()[0]->name, QStringLiteral("Ask Tavrolo AI"));
+    EXPECT_EQ(palette->shown()[0]->secondaryWidgets,
+              std::vector<QString>{"Open AI chat to ask anything about your data"});
+
+    const auto answer = m_search.answer("dash", {trainingHit("running")});
+    palette->filter("d");
+    m_services.clock->advance(Milliseconds(60));
+    palette->filter("dash");
+    m_services.clock->advance(Milliseconds(99));
+    EXPECT_TRUE(m_search.asked.isEmpty());
+    m_services.clock->advance(Milliseconds(1));
+    EXPECT_EQ(m_search.asked, QStringList{"dash"});
+    // Nothing changes before the search is in.
+    EXPECT_EQ(palette->shown().size(), 4u);
+
+    palette->select(2);
+    answer->gate->resolve();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(testing::commandNames(palette->shown()),
+              (QStringList{"Ask Tavrolo AI", "Create new dashboard", "Edit dashboard", "running"}));
+    EXPECT_EQ(palette->shown()[0]->secondaryWidgets, std::vector<QString>{"Ask: dash"});
+    EXPECT_EQ(palette->selectedIndex(), 0);
+
+    palette->moveSelection(-1);
+    EXPECT_EQ(palette->selectedIndex(), 3);
+    palette->moveSelection(1);
+    EXPECT_EQ(palette->selectedIndex(), 0);
+
+    // Clearing the text restores every command at once.
+    palette->filter({});
+    EXPECT_EQ(palette->shown().size(), 4u);
+}
+
+TEST_F(CommandPaletteControllerTest, OnlyTheNewestSearchIsShownWhateverOrderTheyFinishIn)
+{
+    auto palette = make();
+    const auto older = m_search.answer("da", {trainingHit("older")});
+    const auto newer = m_search.answer("dash", {trainingHit("newer")});
+    palette->filter("da");
+    m_services.clock->advance(Milliseconds(100));
+    palette->filter("dash");
+    m_services.clock->advance(Milliseconds(100));
+
+    newer->gate->resolve();
+    tavrolo::testing::settleEvents();
+    older->gate->resolve();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(palette->shown().back()->name, QStringLiteral("newer"));
+    EXPECT_EQ(palette->shown()[0]->secondaryWidgets, std::vector<QString>{"Ask: dash"});
+
+    // A search still running when the text is cleared shows nothing either.
+    const auto late = m_search.answer("tag", {trainingHit("late")});
+    palette->filter("tag");
+    m_services.clock->advance(Milliseconds(100));
+    palette->filter({});
+    late->gate->resolve();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(palette->shown().size(), 4u);
+}
+
+TEST_F(CommandPaletteControllerTest, AFailingSearchIsLoggedAndTheListKept)
+{
+    auto palette = make();
+    const auto failing = m_search.answer("tags", {});
+    failing->fail = true;
+    palette->filter("tags");
+    m_services.clock->advance(Milliseconds(100));
+    failing->gate->resolve();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(palette->shown().size(), 4u);
+    EXPECT_EQ(m_log.messages(logging::LogLevel::Error),
+              QStringList{QString::fromLatin1(CommandPaletteController::searchFailedLog)});
+}
+
+TEST_F(CommandPaletteControllerTest, ACommandOfAnotherPageSwitchesThereAndRunsAfter100Ms)
+{
+    auto palette = make();
+    int closes = 0;
+    palette->onClose = [&closes] { ++closes; };
+    m_services.navigation->handleScreenChanged(5);
+    palette->select(1);
+    palette->executeSelected();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(m_services.navigation->selectedIndex(), 0);
+    EXPECT_TRUE(m_runs->isEmpty());
+    m_services.clock->advance(Milliseconds(99));
+    EXPECT_TRUE(m_runs->isEmpty());
+    m_services.clock->advance(Milliseconds(1));
+    EXPECT_EQ(*m_runs, QStringList{"Create new dashboard"});
+
+    // Already on its page it runs at once.
+    auto again = make();
+    again->select(2);
+    again->executeSelected();
+    EXPECT_EQ(m_runs->size(), 2);
+}
+
+TEST_F(CommandPaletteControllerTest, TheSettingsOpenForASettingsCommandWhichRunsLater)
+{
+    testing::FakeNavigator navigator{QSizeF(1280, 800)};
+    const auto settingsOpened = testing::recordEntryPoint(entry_points::settingsNavigation);
+    m_commands = {makeCommand({.name = "Refresh settings",
+                               .requiredPage = RequiredPage::settings,
+                               .action = recordRun("Refresh settings")})};
+    auto palette = make();
+    palette->select(1);
+    palette->executeSelected();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(settingsOpened->size(), 1u);
+    EXPECT_TRUE(m_runs->isEmpty());
+    m_services.clock->advance(Milliseconds(100));
+    EXPECT_EQ(*m_runs, QStringList{"Refresh settings"});
+    EXPECT_EQ(m_services.navigation->selectedIndex(), 0);
+}
+
+TEST_F(CommandPaletteControllerTest, AHitOpensItsDetailsWithoutTakingABackStep)
+{
+    testing::FakeNavigator navigator{QSizeF(1280, 800)};
+    navigator.push(new QWidget());
+    const auto opened = testing::recordEntryPoint(entry_points::trainingSessionDetails);
+    const auto answer = m_search.answer("run", {trainingHit("running")});
+    auto palette = make();
+    palette->filter("run");
+    m_services.clock->advance(Milliseconds(100));
+    answer->gate->resolve();
+    tavrolo::testing::settleEvents();
+    palette->select(1);
+    palette->executeSelected();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(*opened, std::vector<QStringList>{QStringList{QStringLiteral("s1")}});
+    EXPECT_EQ(navigator.pages.size(), 1u);
+}
+
+TEST_F(CommandPaletteControllerTest, TheAssistantOpensTheTabOnANarrowWindowAndAChatOnAWideOne)
+{
+    testing::FakeNavigator navigator{QSizeF(1280, 800)};
+    navigator.push(new QWidget());
+    const auto chats = testing::recordEntryPoint(entry_points::agentChat);
+    QWidget wide;
+    wide.resize(1280, 800);
+    runtime::fireAndForget(makeAskAiCommand("how fit am I", &wide)->action());
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(*chats, std::vector<QStringList>{QStringList{QStringLiteral("how fit am I")}});
+
+    QWidget narrow;
+    narrow.resize(600, 800);
+    runtime::fireAndForget(makeAskAiCommand({}, &narrow)->action());
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(m_services.navigation->selectedIndex(), 1);
+    EXPECT_EQ(chats->size(), 1u);
+    EXPECT_EQ(navigator.pages.size(), 1u);
+}
+
+} // namespace
+} // namespace tavrolo::navigation

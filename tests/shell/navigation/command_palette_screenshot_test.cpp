@@ -1,0 +1,115 @@
+#include "command_fakes.h"
+#include "common/ui_util.h"
+#include "shell/navigation/command_palette_rules.h"
+#include "shell/navigation/command_palette_view.h"
+#include "shell/navigation/global_command_service.h"
+#include "shell/navigation/placeholder_page.h"
+#include "support/event_turns.h"
+#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::navigation {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QCoro::Task<std::vector<Json>> fixtureHits(QString /*query*/)
+{
+    co_return std::vector<Json>{
+        Json::parse(R"({"resultType":"training","id":"s1","type":"running","integration":"polar",
+            "startTime":"2025-03-04T07:08:09","distance":10234.56,"duration":3599,
+            "tags":[{"color":"#E11D48","customName":"Race","tagTypeCode":"race"},
+                    {"color":"#2563EB","tagTypeCode":"intervals"}]})"),
+        Json::parse(R"({"resultType":"sleep","id":"n1","integration":"oura","date":"2025-03-03",
+            "duration":27000})"),
+        Json::parse(R"({"resultType":"activity","id":"d1","integration":"polar",
+            "date":"2025-03-02","calories":2345,"steps":12000})")};
+}
+
+class CommandPaletteScreenshotTest : public gallery::ThemedGalleryTest
+{
+protected:
+    /// The palette over a placeholder page, searched for `query` when one is given.
+    QImage shoot(QSize size, const QString &query)
+    {
+        QWidget window;
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new PlaceholderPage(QStringLiteral("Home")));
+        window.show();
+        const bool narrow = common::isMobileSize(size.width());
+        auto controller = std::make_unique<CommandPaletteController>(
+            GlobalCommandService::to()->getGlobalCommands(&window),
+            EntitySearch(fixtureHits),
+            &window,
+            m_services.clock);
+        auto *view = new CommandPaletteView(std::move(controller), narrow);
+        if (narrow)
+            (void)kit::dialog_detail::openPageSheet(&window,
+                                                    [view] { return view; },
+                                                    {.showHandle = false,
+                                                     .showCloseButton = false,
+                                                     .initialHeightRatio = 0.65,
+                                                     .minHeightRatio = 0.4,
+                                                     .maxHeightRatio = 0.9,
+                                                     .barrierColor = QColor(0, 0, 0, 128)});
+        else
+            (void)kit::OverlayHost::of(&window)->open(
+                view,
+                {.barrierColor = QColor(0, 0, 0, 102),
+                 .place = [](const kit::PlacementInput &input) {
+                     return commandPalettePanelRect(input.area);
+                 }});
+        tavrolo::testing::settleEvents();
+        if (!query.isEmpty()) {
+            view->searchField()->setText(query);
+            m_services.clock->advance(CommandPaletteController::searchDebounce);
+            tavrolo::testing::settleEvents();
+            view->controller().moveSelection(1);
+        }
+        gallery::runFor(350);
+        QImage shot = window.grab().toImage();
+        kit::OverlayHost::finish(view);
+        tavrolo::testing::settleEvents();
+        return shot;
+    }
+
+    QString shootBoth(QSize size, const QString &query, const char *name)
+    {
+        m_theme->setDarkMode(false);
+        const QImage light = shoot(size, query);
+        m_theme->setDarkMode(true);
+        const QImage dark = shoot(size, query);
+        return gallery::saveSideBySide(light, dark, QString::fromLatin1(name));
+    }
+
+    testing::CommandServicesFixture m_services{{"Running season", "Recovery"}};
+};
+
+TEST_F(CommandPaletteScreenshotTest, TheFreshSearchedAndNarrowPalettesInLightAndDark)
+{
+    struct Shot
+    {
+        QSize size;
+        const char *query;
+        const char *name;
+    };
+
+    for (const Shot &shot : {Shot{{1100, 760}, "", "command_palette.png"},
+                             Shot{{1100, 760}, "run", "command_palette_search.png"},
+                             Shot{{420, 760}, "", "command_palette_narrow.png"}}) {
+        const QString path = shootBoth(shot.size, QString::fromLatin1(shot.query), shot.name);
+        EXPECT_TRUE(QFileInfo::exists(path)) << shot.name;
+    }
+}
+
+} // namespace
+} // namespace tavrolo::navigation

@@ -1,0 +1,302 @@
+#include "command_fakes.h"
+#include "l10n/l10n.h"
+#include "navigation_fakes.h"
+#include "runtime/tasks.h"
+#include "shell/navigation/command_palette.h"
+#include "shell/navigation/command_palette_view.h"
+#include "shell/navigation/command_provider.h"
+#include "shell/navigation/global_command_service.h"
+#include "shell/navigation/global_menu_action_coordinator.h"
+#include "shell/navigation/integration_refresh.h"
+#include "support/event_turns.h"
+#include "support/log_capture.h"
+#include "tavrolo_ui_library/kit/notice/toaster.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::navigation {
+namespace {
+
+using runtime::ServiceRegistry;
+
+const QStringList globalNamesBeforeDashboards{"Create new dashboard",
+                                              "Edit dashboard",
+                                              "Add widget",
+                                              "Rename dashboard",
+                                              "Delete dashboard",
+                                              "Import dashboard",
+                                              "Export dashboard",
+                                              "Refresh Polar integration",
+                                              "Refresh Oura integration",
+                                              "Refresh Garmin integration",
+                                              "Refresh Polar for time range",
+                                              "Refresh Oura for time range",
+                                              "Refresh Intervals integration",
+                                              "Refresh Intervals for time range"};
+const QStringList globalNamesAfterDashboards{"Import training file (.tcx, .fit)",
+                                             "Custom metrics",
+                                             "Manage tags",
+                                             "Race results",
+                                             "Open settings",
+                                             "Refresh settings"};
+
+class GlobalCommandsTest : public ::testing::Test
+{
+protected:
+    GlobalCommandsTest() { m_window.resize(1280, 800); }
+
+    ~GlobalCommandsTest() override { l10n::L10n::setActive(std::nullopt); }
+
+    testing::CommandServicesFixture m_services{{"A", "B"}};
+    QWidget m_window;
+    tavrolo::testing::LogCapture m_log;
+};
+
+TEST_F(GlobalCommandsTest, TheListHasOneOpenDashboardPerDashboardBetweenRefreshesAndImport)
+{
+    const auto commands = GlobalCommandService::to()->getGlobalCommands(&m_window);
+    QStringList expected = globalNamesBeforeDashboards;
+    expected << "Open dashboard"
+             << "Open dashboard" << globalNamesAfterDashboards;
+    EXPECT_EQ(testing::commandNames(commands), expected);
+    EXPECT_EQ(commands[14]->secondaryText, QStringLiteral("A"));
+    EXPECT_EQ(commands[15]->secondaryText, QStringLiteral("B"));
+    EXPECT_EQ(commands[15]->requiredPage, RequiredPage::home);
+    EXPECT_EQ(commands[7]->requiredPage, RequiredPage::any);
+    EXPECT_EQ(commands.back()->requiredPage, RequiredPage::settings);
+}
+
+TEST_F(GlobalCommandsTest, TheListFollowsEditModeTheWidthAndTheLanguage)
+{
+    runtime::fireAndForget(m_services.home->toggleDashboardEditing());
+    tavrolo::testing::settleEvents();
+    ASSERT_TRUE(m_services.home->isEditing());
+    l10n::L10n::setActive(l10n::AppLocalizations::finnish());
+
+    struct Case
+    {
+        int width;
+        bool refreshDashboardLast;
+    };
+
+    for (const Case c : {Case{849, true}, Case{850, false}}) {
+        m_window.resize(c.width, 800);
+        const auto commands = GlobalCommandService::to()->getGlobalCommands(&m_window);
+        EXPECT_EQ(commands[1]->name, QStringLiteral("Save dashboard"));
+        EXPECT_EQ(commands.back()->name == QLatin1String("Refresh dashboard"),
+                  c.refreshDashboardLast)
+            << c.width;
+        EXPECT_TRUE(testing::commandNames(commands).contains(QStringLiteral("Kilpailutulokset")));
+    }
+}
+
+TEST_F(GlobalCommandsTest, SaveDashboardSavesAndLeavesEditMode)
+{
+    runtime::fireAndForget(m_services.home->toggleDashboardEditing());
+    tavrolo::testing::settleEvents();
+    const auto commands = GlobalCommandService::to()->getGlobalCommands(&m_window);
+    runtime::fireAndForget(commands[1]->action());
+    for (int i = 0; i < 10; ++i)
+        tavrolo::testing::settleEvents();
+    EXPECT_FALSE(m_services.home->isEditing());
+    EXPECT_FALSE(m_services.home->hasUnsavedChanges());
+}
+
+TEST_F(GlobalCommandsTest, ACommandWithoutItsEntryPointLogsAndDoesNothing)
+{
+    const auto commands = GlobalCommandService::to()->getGlobalCommands(&m_window);
+    runtime::fireAndForget(commands.front()->action());
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(m_log.messages(logging::LogLevel::Info),
+              QStringList{"Command entry point not available: addDashboardDialog"});
+
+    const auto imports = testing::recordEntryPoint(entry_points::manualImportTrainingSession);
+    runtime::fireAndForget(commands[16]->action());
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(imports->size(), 1u);
+}
+
+TEST_F(GlobalCommandsTest, WithoutAHomeControllerTheListFailsAndThePaletteLogsIt)
+{
+    ServiceRegistry::instance().remove<home::HomePageController>();
+    EXPECT_THROW((void)GlobalCommandService::to()->getGlobalCommands(&m_window),
+                 runtime::ServiceNotFound);
+    m_window.show();
+    showCommandDialog(&m_window);
+    tavrolo::testing::settleEvents();
+    EXPECT_FALSE(isCommandPaletteOpen());
+    EXPECT_EQ(m_log.messages(logging::LogLevel::Error),
+              QStringList{"Failed to open command dialog"});
+}
+
+class CommandPaletteOpeningTest : public GlobalCommandsTest
+{
+protected:
+    CommandPaletteOpeningTest()
+    {
+        m_window.show();
+        m_navigator.context()->setParent(&m_window);
+        ServiceRegistry::instance().put<integrations::IntegrationConnections>(m_connections);
+    }
+
+    [[nodiscard]] std::vector<CommandPaletteView *> palettes() const
+    {
+        auto found = m_window.findChildren<CommandPaletteView *>();
+        return {found.begin(), found.end()};
+    }
+
+    testing::FakeNavigator m_navigator{QSizeF(1280, 800)};
+    std::shared_ptr<testing::FakeIntegrationConnections> m_connections =
+        std::make_shared<testing::FakeIntegrationConnections>(QSet<QString>{"oura"});
+};
+
+TEST_F(CommandPaletteOpeningTest, TheShortcutOpensOnePaletteWithOnlyConnectedRefreshes)
+{
+    m_services.navigation->onInit();
+    QLineEdit field(&m_window);
+    field.setFocus();
+    for (int press = 0; press < 2; ++press) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QApplication::sendEvent(&field, &key);
+    }
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(palettes().size(), 1u);
+    const auto shown = palettes().front()->controller().shown();
+    const QStringList names = testing::commandNames(shown);
+    EXPECT_EQ(names.front(), QStringLiteral("Ask Tavrolo AI"));
+    EXPECT_EQ(names.back(), QStringLiteral("Refresh integrations"));
+    EXPECT_EQ(shown.back()->secondaryText, QStringLiteral("Past month"));
+    EXPECT_FALSE(names.contains(QStringLiteral("Refresh Polar integration")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Refresh Oura for time range")));
+    EXPECT_EQ(m_connections->checks.size(), 4u);
+    EXPECT_TRUE(field.text().isEmpty());
+
+    // Once closed, the next press opens a new one.
+    kit::OverlayHost::finish(palettes().front());
+    tavrolo::testing::settleEvents();
+    EXPECT_FALSE(isCommandPaletteOpen());
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(&field, &again);
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(palettes().size(), 1u);
+    EXPECT_TRUE(isCommandPaletteOpen());
+    kit::OverlayHost::finish(palettes().front());
+    tavrolo::testing::settleEvents();
+}
+
+TEST_F(CommandPaletteOpeningTest, AButtonsFurtherCommandsBringTheFilteredRefreshesBack)
+{
+    showCommandDialog(&m_window, GlobalCommandService::to()->getGlobalCommands(&m_window));
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(palettes().size(), 1u);
+    const QStringList names = testing::commandNames(palettes().front()->controller().shown());
+    EXPECT_TRUE(names.contains(QStringLiteral("Refresh Polar integration")));
+    // The further list repeats the global one: only the removed refreshes are added.
+    EXPECT_EQ(names.count(QStringLiteral("Open dashboard")), 2);
+    EXPECT_EQ(names.last(), QStringLiteral("Refresh integrations"));
+    kit::OverlayHost::finish(palettes().front());
+    tavrolo::testing::settleEvents();
+}
+
+TEST_F(CommandPaletteOpeningTest, KeysMoveTheSelectionAndEnterRunsAndClosesIgnoringRepeats)
+{
+    showCommandDialog(&m_window);
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(palettes().size(), 1u);
+    CommandPaletteView *view = palettes().front();
+    const int count = static_cast<int>(view->controller().shown().size());
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(view->searchField(), &up);
+    EXPECT_EQ(view->controller().selectedIndex(), count - 1);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, {}, true);
+    QApplication::sendEvent(view->searchField(), &held);
+    EXPECT_EQ(view->controller().selectedIndex(), count - 1);
+
+    const auto syncsBefore = m_connections->syncs.size();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view->searchField(), &enter);
+    tavrolo::testing::settleEvents();
+    EXPECT_TRUE(palettes().empty());
+    EXPECT_FALSE(isCommandPaletteOpen());
+    // "Refresh integrations" switched to the integrations page and syncs 100 ms later.
+    EXPECT_EQ(m_services.navigation->selectedIndex(), 6);
+    m_services.clock->advance(runtime::Milliseconds(100));
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(m_connections->syncs.size(), syncsBefore + 1);
+    const integrations::SyncRange range = m_connections->syncs.back().second;
+    EXPECT_EQ(range.end.addCalendarDays(-28), range.start);
+}
+
+class IntegrationRefreshTest : public CommandPaletteOpeningTest
+{
+protected:
+    QString refreshPolarWith(std::function<QCoro::Task<integrations::SyncOutcome>()> sync)
+    {
+        ServiceRegistry::instance().put(
+            std::make_shared<integrations::SyncFunction>(integrations::SyncFunction{
+                [sync](integrations::Integration, integrations::SyncRange) { return sync(); }}),
+            QString::fromLatin1(integrations::SyncFunction::tag));
+        runtime::fireAndForget(
+            refreshIntegration(&m_window, integrations::Integration::polar(), "Polar"));
+        tavrolo::testing::settleEvents();
+        ServiceRegistry::instance().remove<integrations::SyncFunction>(
+            QString::fromLatin1(integrations::SyncFunction::tag));
+        QWidget *toast = kit::Toaster::of(&m_window)->currentToast();
+        return toast ? toast->findChild<QLabel *>(QStringLiteral("toast-message"))->text()
+                     : QString();
+    }
+
+    static QCoro::Task<integrations::SyncOutcome> outcome(bool failed, QString message)
+    {
+        co_return integrations::SyncOutcome{failed, message};
+    }
+
+    static QCoro::Task<integrations::SyncOutcome> raising()
+    {
+        throw std::runtime_error("Polar sync failed");
+        co_return integrations::SyncOutcome{};
+    }
+};
+
+TEST_F(IntegrationRefreshTest, AFailedOrRaisingSyncShowsTheFailureAndASuccessfulOneTheSuccess)
+{
+    const QString failure =
+        QStringLiteral("Sync Failed: Failed to sync Polar data: Polar sync failed");
+    EXPECT_EQ(refreshPolarWith([] { return raising(); }), failure);
+    EXPECT_EQ(refreshPolarWith([] { return outcome(true, "Polar sync failed"); }), failure);
+    EXPECT_TRUE(refreshPolarWith([] {
+                    return outcome(false, {});
+                }).contains(QStringLiteral("Successfully synced Polar data")));
+}
+
+TEST(GlobalMenuActionCoordinatorTest, WithoutItsPreconditionsNothingHappens)
+{
+    auto coordinator = GlobalMenuActionCoordinator::to();
+    coordinator->refreshDashboard();
+    coordinator->openCommandPalette();
+    EXPECT_FALSE(isCommandPaletteOpen());
+    ServiceRegistry::instance().deleteAll();
+}
+
+TEST(CommandProviderTest, OnlyADifferentListObjectNotifies)
+{
+    CommandProvider provider;
+    int changes = 0;
+    QObject::connect(&provider, &CommandProvider::changed, [&changes] { ++changes; });
+    const auto list = std::make_shared<const std::vector<CommandRef>>();
+    provider.setCommands(list);
+    provider.setCommands(list);
+    EXPECT_EQ(changes, 1);
+    provider.setCommands(std::make_shared<const std::vector<CommandRef>>());
+    EXPECT_EQ(changes, 2);
+}
+
+} // namespace
+} // namespace tavrolo::navigation
