@@ -46,6 +46,25 @@ QWidget *makeColorButton(ArgbColor color, std::function<void()> onPressed, QWidg
         parent);
 }
 
+/// One row of the editor: its widget and the row layout the controls go in.
+std::pair<QWidget *, QHBoxLayout *> makeEditorRow(const QString &name, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(name);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    return {row, layout};
+}
+
+kit::TavroloDenseTextFieldOptions valueFieldOptions(const QString &text)
+{
+    kit::TavroloDenseTextFieldOptions value;
+    value.field.label = QStringLiteral("Value");
+    value.field.text = text;
+    return value;
+}
+
 /// Ids, colours and types: what changes the rows' widgets (a value alone does not).
 bool sameRows(const std::vector<GraphLimit> &a, const std::vector<GraphLimit> &b)
 {
@@ -135,14 +154,8 @@ void GraphLimitEditor::syncNewRow()
 
 QWidget *GraphLimitEditor::makeLimitRow(int index, const GraphLimit &limit)
 {
-    auto *row = new QWidget(this);
-    row->setObjectName(QStringLiteral("limitRow"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    kit::TavroloDenseTextFieldOptions value;
-    value.field.label = QStringLiteral("Value");
-    value.field.text = limitValueText(limit.value);
+    auto [row, layout] = makeEditorRow(QStringLiteral("limitRow"), this);
+    kit::TavroloDenseTextFieldOptions value = valueFieldOptions(limitValueText(limit.value));
     value.field.onChanged = [this, index](const QString &text) {
         m_controller->changeValue(index, text);
     };
@@ -189,14 +202,8 @@ QWidget *GraphLimitEditor::makeLimitRow(int index, const GraphLimit &limit)
 
 QWidget *GraphLimitEditor::makeNewLimitRow()
 {
-    auto *row = new QWidget(this);
-    row->setObjectName(QStringLiteral("newLimitRow"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    kit::TavroloDenseTextFieldOptions value;
-    value.field.label = QStringLiteral("Value");
-    value.field.text = m_controller->newValueText();
+    auto [row, layout] = makeEditorRow(QStringLiteral("newLimitRow"), this);
+    kit::TavroloDenseTextFieldOptions value = valueFieldOptions(m_controller->newValueText());
     value.field.validator = new QDoubleValidator();
     value.field.onChanged = [this](const QString &text) { m_controller->setNewValueText(text); };
     value.field.onSubmitted = [this](const QString &) { m_controller->addLimit(); };

@@ -47,12 +47,14 @@ QWidget *makeMetricRow(const TavroloQuerableMetric &metric, bool available, QWid
     column->setSpacing(2);
     auto *first = new QHBoxLayout;
     first->setSpacing(8);
-    first->addWidget(
+    QLabel *description =
         makeListLabel(metric.description.isEmpty() ? metric.variable : metric.description,
                       tokens.app.text.bodyMedium.font(),
                       tokens.app.scheme.onSurface,
-                      row),
-        1);
+                      row);
+    description->setWordWrap(true);
+    description->setMinimumWidth(80);
+    first->addWidget(description, 1);
     if (metric.producedByTavrolo)
         first->addWidget(new ProducedBadge(row));
     if (available) {

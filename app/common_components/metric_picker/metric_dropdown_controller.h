@@ -3,6 +3,7 @@
 #include "common_components/metric_picker/metric_picker_rows.h"
 #include "common_components/metric_picker/metric_picker_texts.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 
@@ -11,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace tavrolo::metric_query_engine {
 class QueryableMetricsProvider;
 }
@@ -18,6 +21,14 @@ class QueryableMetricsProvider;
 namespace tavrolo::metric_picker {
 
 class RecentMetricsRepository;
+
+/// Replaces the trigger's default border.
+struct MetricTriggerDecoration
+{
+    QColor border;
+    QColor fill = Qt::transparent;
+    double radius = 6.0;
+};
 
 /// What the parent of a metric dropdown gives it.
 struct MetricDropdownOptions
@@ -29,6 +40,9 @@ struct MetricDropdownOptions
     std::optional<int> width{}; ///< 260 when absent; 0 fills the column
     /// Offered instead of the provider's list.
     std::optional<std::vector<TavroloQuerableMetric>> items{};
+    std::optional<MetricTriggerDecoration> decoration{};
+    /// Replaces the whole trigger: given the dropdown and its open action.
+    std::function<QWidget *(QWidget *, std::function<void()>)> triggerBuilder{};
 };
 
 /// What the dropdown hands to the picker sheet.

@@ -94,14 +94,18 @@ MetricPopover::MetricPopover(MetricDropdownController *controller, bool wide, QW
 
     if (wide) {
         row->addWidget(makeThinDivider(this, Qt::Vertical));
-        m_description = new QLabel(this);
+        auto *panel = new QWidget(this);
+        panel->setFixedWidth(200);
+        auto *panelLayout = new QVBoxLayout(panel);
+        panelLayout->setContentsMargins(16, 16, 16, 16);
+        m_description = new QLabel(panel);
         m_description->setObjectName(QStringLiteral("metricDescription"));
-        m_description->setFixedWidth(200);
         m_description->setWordWrap(true);
         m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_description->setContentsMargins(16, 16, 16, 16);
         m_description->setFont(kit::ThemeService::current().app.text.bodySmall.font());
-        row->addWidget(m_description);
+        panelLayout->addWidget(m_description);
+        panelLayout->addStretch(1);
+        row->addWidget(panel);
     }
     connect(controller, &MetricDropdownController::stateChanged, this, &MetricPopover::syncState);
     connect(controller,

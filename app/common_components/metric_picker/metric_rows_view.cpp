@@ -15,7 +15,7 @@ MetricRowsModel::MetricRowsModel(MetricDropdownController *controller, QObject *
 
 int MetricRowsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_controller->rows().size());
+    return parent.isValid() || !m_controller ? 0 : static_cast<int>(m_controller->rows().size());
 }
 
 QVariant MetricRowsModel::data(const QModelIndex &index, int role) const
@@ -60,7 +60,7 @@ void MetricRowDelegate::paint(QPainter *painter,
                               const QModelIndex &index) const
 {
     const MetricDropdownController *controller = m_model->controller();
-    if (index.row() >= static_cast<int>(controller->rows().size()))
+    if (!controller || index.row() >= static_cast<int>(controller->rows().size()))
         return;
     const PickerRow &row = controller->rows()[static_cast<std::size_t>(index.row())];
     const kit::AppTheme &app = kit::ThemeService::current().app;

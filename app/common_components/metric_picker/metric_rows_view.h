@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace tavrolo::metric_picker {
@@ -20,12 +21,13 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    /// Null once the dropdown is gone.
     [[nodiscard]] MetricDropdownController *controller() const { return m_controller; }
 
     void reset();
 
 private:
-    MetricDropdownController *m_controller;
+    QPointer<MetricDropdownController> m_controller;
 };
 
 /// Paints the fixed 40-px rows: headers, and metric rows tinted when highlighted or chosen.

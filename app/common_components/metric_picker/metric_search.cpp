@@ -5,7 +5,11 @@ namespace {
 
 bool isSearchSeparator(QChar c)
 {
-    return c == u'_' || c == u'.' || c == u'-' || c.isSpace();
+    const char16_t unit = c.unicode();
+    if (unit < 0x80)
+        return unit == u'_' || unit == u'.' || unit == u'-' || unit == u' '
+               || (unit >= u'\t' && unit <= u'\r');
+    return c.isSpace();
 }
 
 bool containsEveryToken(const QString &text, const QStringList &tokens)
@@ -19,20 +23,26 @@ bool containsEveryToken(const QString &text, const QStringList &tokens)
 
 QString normalizeMetricSearchText(const QString &text)
 {
-    const QString lower = text.toLower();
-    QString result;
-    result.reserve(lower.size());
+    QString result(text.size(), Qt::Uninitialized);
+    QChar *out = result.data();
+    qsizetype length = 0;
     bool pendingBlank = false;
-    for (const QChar c : lower) {
+    for (const QChar c : text) {
         if (isSearchSeparator(c)) {
-            pendingBlank = !result.isEmpty();
+            pendingBlank = length > 0;
             continue;
         }
         if (pendingBlank)
-            result.append(u' ');
+            out[length++] = u' ';
         pendingBlank = false;
-        result.append(c);
+        const char16_t unit = c.unicode();
+        // Keys are ASCII: lower them without the Unicode tables.
+        if (unit < 0x80)
+            out[length++] = QChar(unit >= u'A' && unit <= u'Z' ? unit + 32 : unit);
+        else
+            out[length++] = c.toLower();
     }
+    result.truncate(length);
     return result;
 }
 

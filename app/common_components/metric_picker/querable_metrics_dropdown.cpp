@@ -3,6 +3,9 @@
 #include "common_components/metric_picker/metric_picker_paint.h"
 #include "common_components/metric_picker/metric_picker_sheet.h"
 #include "common_components/metric_picker/metric_popover.h"
+#include "common_components/metric_picker/recent_metrics_repository.h"
+#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -12,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace tavrolo::metric_picker {
 namespace {
@@ -34,12 +38,28 @@ QuerableMetricsDropdown2::QuerableMetricsDropdown2(
 {
     setCursor(Qt::PointingHandCursor);
     setToolTip(m_controller->displayText());
+    if (const auto &builder = m_controller->options().triggerBuilder) {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(builder(this, [self = QPointer(this)] {
+            if (self)
+                self->open();
+        }));
+        return;
+    }
     const std::optional<int> width = m_controller->options().width;
     if (width.value_or(kDefaultTriggerWidth) > 0)
         setFixedWidth(width.value_or(kDefaultTriggerWidth));
     else
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(labelHeight() + 44);
+}
+
+QuerableMetricsDropdown2::~QuerableMetricsDropdown2()
+{
+    // The popover lives in the window's overlay, which may outlive this trigger.
+    if (m_popover)
+        kit::OverlayHost::finish(m_popover);
 }
 
 bool QuerableMetricsDropdown2::isNarrow() const
@@ -115,7 +135,7 @@ void QuerableMetricsDropdown2::openPopover()
 
 void QuerableMetricsDropdown2::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (triggerBox().contains(event->position()))
+    if (!m_controller->options().triggerBuilder && triggerBox().contains(event->position()))
         open();
 }
 
@@ -132,10 +152,14 @@ void QuerableMetricsDropdown2::paintEvent(QPaintEvent *)
                          Qt::AlignLeft | Qt::AlignVCenter,
                          m_controller->options().label);
     }
+    if (m_controller->options().triggerBuilder)
+        return;
     const QRectF box = triggerBox();
-    painter.setPen(QPen(onSurfaceAt(0.2), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box, 6, 6);
+    const std::optional<MetricTriggerDecoration> &decoration = m_controller->options().decoration;
+    painter.setPen(QPen(decoration ? decoration->border : onSurfaceAt(0.2), 1));
+    painter.setBrush(decoration ? QBrush(decoration->fill) : QBrush(Qt::NoBrush));
+    const double radius = decoration ? decoration->radius : 6.0;
+    painter.drawRoundedRect(box, radius, radius);
     const double iconSize = narrow ? 24 : 16;
     const QRectF inner = box.adjusted(12, narrow ? 8 : 0, -12, narrow ? -8 : 0);
     const QString text = m_controller->displayText();

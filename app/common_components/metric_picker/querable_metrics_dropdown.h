@@ -21,6 +21,7 @@ public:
                              std::shared_ptr<RecentMetricsRepository> recents,
                              metric_query_engine::QueryableMetricsProvider *provider,
                              QWidget *parent = nullptr);
+    ~QuerableMetricsDropdown2() override;
 
     [[nodiscard]] MetricDropdownController *controller() const { return m_controller; }
 

@@ -17,6 +17,7 @@ constexpr int kSquareHeight = 180;
 constexpr int kBarHeight = 14;
 constexpr int kGap = 12;
 constexpr int kLabelLineHeight = 18;
+constexpr int kThumbInset = 10;
 
 int percent(double fraction)
 {
@@ -60,16 +61,18 @@ void paintThumb(QPainter &painter, QPointF centre, int radius)
 
 HsvPickerLayout hsvPickerLayout(int width, bool showAlpha)
 {
+    // Inset by the thumbs' radius, so that a thumb at an edge is drawn whole.
+    const int inner = width - 2 * kThumbInset;
     HsvPickerLayout layout;
-    layout.square = QRect(0, 0, width, kSquareHeight);
-    int y = kSquareHeight + kGap;
-    layout.hueBar = QRect(0, y, width, kBarHeight);
+    layout.square = QRect(kThumbInset, kThumbInset, inner, kSquareHeight);
+    int y = kThumbInset + kSquareHeight + kGap;
+    layout.hueBar = QRect(kThumbInset, y, inner, kBarHeight);
     y += kBarHeight + kGap;
     if (showAlpha) {
-        layout.alphaBar = QRect(0, y, width, kBarHeight);
+        layout.alphaBar = QRect(kThumbInset, y, inner, kBarHeight);
         y += kBarHeight + kGap;
     }
-    layout.labels = QRect(0, y, width, 3 * kLabelLineHeight);
+    layout.labels = QRect(kThumbInset, y, inner, 3 * kLabelLineHeight);
     layout.height = y + layout.labels.height();
     return layout;
 }

@@ -11,14 +11,14 @@ namespace {
 TEST(HsvColorPickerTest, LayoutStacksSquareSlidersAndLabels)
 {
     const HsvPickerLayout withAlpha = hsvPickerLayout(300, true);
-    EXPECT_EQ(withAlpha.square, QRect(0, 0, 300, 180));
-    EXPECT_EQ(withAlpha.hueBar, QRect(0, 192, 300, 14));
-    EXPECT_EQ(withAlpha.alphaBar, QRect(0, 218, 300, 14));
-    EXPECT_EQ(withAlpha.labels.top(), 244);
-    EXPECT_EQ(withAlpha.height, 298);
+    EXPECT_EQ(withAlpha.square, QRect(10, 10, 280, 180));
+    EXPECT_EQ(withAlpha.hueBar, QRect(10, 202, 280, 14));
+    EXPECT_EQ(withAlpha.alphaBar, QRect(10, 228, 280, 14));
+    EXPECT_EQ(withAlpha.labels.top(), 254);
+    EXPECT_EQ(withAlpha.height, 308);
     const HsvPickerLayout opaque = hsvPickerLayout(300, false);
     EXPECT_TRUE(opaque.alphaBar.isEmpty());
-    EXPECT_EQ(opaque.labels.top(), 218);
+    EXPECT_EQ(opaque.labels.top(), 228);
 }
 
 TEST(HsvColorPickerTest, HitsClampIntoTheSquareAndTheBars)
@@ -56,12 +56,12 @@ TEST(HsvColorPickerTest, DraggingTheSquareReportsTheColour)
                            }});
     EXPECT_EQ(picker.width(), kHsvColorPickerWidth);
     EXPECT_EQ(picker.color(), widget_spec::ArgbColor{0xFFFF0000U});
-    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(0, 179)); // no value
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(10, 189)); // no value
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], widget_spec::ArgbColor{0xFF000000U});
-    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(299, 40)); // the hue stays red
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(289, 40)); // the hue stays red
     EXPECT_EQ(QColor::fromRgba(changes.back().argb).hsvHue(), 0);
-    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(150, 224)); // half opacity
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, QPoint(150, 235)); // half opacity
     EXPECT_NEAR(changes.back().alpha(), 128, 1);
 }
 
