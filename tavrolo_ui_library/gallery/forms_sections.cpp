@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/gallery/forms_sections.h"
 
 #include "tavrolo_ui_library/gallery/gallery_section.h"
+#include "tavrolo_ui_library/kit/choice/hsv_color_picker.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_chip_with_dropdown.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
@@ -243,6 +244,10 @@ GallerySection *makeSelectionSection()
                      ownedCheckbox(false, {}),
                      ownedCheckbox(true, QStringLiteral("Show laps"))});
     section->addRow(QStringLiteral("Chip with dropdown"), {axisChip()});
+    section->addRow(QStringLiteral("Colour picker"),
+                    {new kit::HsvColorPicker({.initial = widget_spec::ArgbColor{0xFF448AFFU}}),
+                     new kit::HsvColorPicker(
+                         {.initial = widget_spec::ArgbColor{0x80E53935U}, .showAlpha = false})});
     return section;
 }
 

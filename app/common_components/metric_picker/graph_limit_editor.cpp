@@ -1,0 +1,330 @@
+#include "common_components/metric_picker/graph_limit_editor.h"
+
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/choice/hsv_color_picker.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/window_metrics.h"
+
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tavrolo::metric_picker {
+namespace {
+
+const std::vector<LimitType> kLimitTypes{LimitType::MoreThan, LimitType::LessThan};
+
+kit::TavroloDropdownButton<LimitType> *
+makeTypeDropdown(std::optional<LimitType> value,
+                 const QString &placeholder,
+                 std::function<void(const LimitType &)> onChanged,
+                 QWidget *parent)
+{
+    return new kit::TavroloDropdownButton<LimitType>(
+        {.value = value,
+         .onChanged = std::move(onChanged),
+         .items = kLimitTypes,
+         .itemLabel = [](const LimitType &type) { return limitTypeText(type); },
+         .look = {.placeholder = placeholder, .width = 120}},
+        parent);
+}
+
+QWidget *makeColorButton(ArgbColor color, std::function<void()> onPressed, QWidget *parent)
+{
+    const QColor fill = QColor::fromRgba(color.argb);
+    return new kit::TavroloButton(
+        QStringLiteral("Color"),
+        {.onPressed = std::move(onPressed),
+         .backgroundColor = fill,
+         .foregroundColor = fill.lightnessF() > 0.6F ? QColor(Qt::black) : QColor(Qt::white)},
+        parent);
+}
+
+/// One row of the editor: its widget and the row layout the controls go in.
+std::pair<QWidget *, QHBoxLayout *> makeEditorRow(const QString &name, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(name);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    return {row, layout};
+}
+
+kit::TavroloDenseTextFieldOptions valueFieldOptions(const QString &text)
+{
+    kit::TavroloDenseTextFieldOptions value;
+    value.field.label = QStringLiteral("Value");
+    value.field.text = text;
+    return value;
+}
+
+/// Ids, colours and types: what changes the rows' widgets (a value alone does not).
+bool sameRows(const std::vector<GraphLimit> &a, const std::vector<GraphLimit> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto &x, const auto &y) {
+        return x.id == y.id && x.color == y.color && x.type == y.type;
+    });
+}
+
+} // namespace
+
+GraphLimitEditor::GraphLimitEditor(std::vector<GraphLimit> limits,
+                                   GraphLimitEditorController::ChangeCallback onChanged,
+                                   GraphLimitEditorLayout layout,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_layoutKind(layout)
+    , m_controller(new GraphLimitEditorController(
+          std::move(limits), std::move(onChanged), runtime::Clock::shared(), this))
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(8);
+    connect(m_controller, &GraphLimitEditorController::stateChanged, this, [this] {
+        if (m_shownNarrow != showsButton() || !sameRows(m_shownLimits, m_controller->limits())
+            || m_shownNewType != m_controller->newType()
+            || m_shownNewColor != m_controller->newColor())
+            scheduleRebuild();
+        else
+            syncNewRow();
+    });
+    connect(kit::WindowMetrics::of(this),
+            &kit::WindowMetrics::formFactorChanged,
+            this,
+            &GraphLimitEditor::scheduleRebuild);
+    rebuild();
+}
+
+void GraphLimitEditor::setLimits(std::vector<GraphLimit> limits)
+{
+    m_controller->setLimits(std::move(limits));
+}
+
+bool GraphLimitEditor::showsButton() const
+{
+    return m_layoutKind == GraphLimitEditorLayout::Adaptive
+           && kit::WindowMetrics::of(const_cast<GraphLimitEditor *>(this))->isMobileSize();
+}
+
+void GraphLimitEditor::scheduleRebuild()
+{
+    // Later: the control that caused the change is still running its handler.
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(this, &GraphLimitEditor::rebuild, Qt::QueuedConnection);
+}
+
+void GraphLimitEditor::rebuild()
+{
+    m_rebuildPending = false;
+    m_shownNewType = m_controller->newType();
+    m_shownNewColor = m_controller->newColor();
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_newValue = nullptr;
+    m_shownLimits = m_controller->limits();
+    m_shownNarrow = showsButton();
+    if (m_shownNarrow) {
+        m_layout->addWidget(makeNarrowButton());
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(m_shownLimits.size()); ++i)
+        m_layout->addWidget(makeLimitRow(i, m_shownLimits[static_cast<std::size_t>(i)]));
+    m_layout->addWidget(makeNewLimitRow());
+}
+
+void GraphLimitEditor::syncNewRow()
+{
+    if (!m_newValue)
+        return;
+    if (m_newValue->text() != m_controller->newValueText())
+        m_newValue->setText(m_controller->newValueText());
+    m_newValue->setErrorText(m_controller->error());
+}
+
+QWidget *GraphLimitEditor::makeLimitRow(int index, const GraphLimit &limit)
+{
+    auto [row, layout] = makeEditorRow(QStringLiteral("limitRow"), this);
+    kit::TavroloDenseTextFieldOptions value = valueFieldOptions(limitValueText(limit.value));
+    value.field.onChanged = [this, index](const QString &text) {
+        m_controller->changeValue(index, text);
+    };
+    value.width = 100;
+    layout->addWidget(new kit::TavroloDenseTextField(value, row));
+    layout->addWidget(makeTypeDropdown(
+        limit.type,
+        QStringLiteral("type"),
+        [this, index](const LimitType &type) { m_controller->changeType(index, type); },
+        row));
+    layout->addWidget(makeColorButton(
+        limit.color,
+        [this, index, color = limit.color] {
+            const QPointer<GraphLimitEditorController> controller(m_controller);
+            runtime::fireAndForget(
+                [](QPointer<GraphLimitEditorController> controller,
+                   QWidget *context,
+                   int index,
+                   ArgbColor color) -> QCoro::Task<void> {
+                    const bool saved = co_await showGraphLimitColorPickerDialog(
+                        context, color, [controller, index](ArgbColor picked) {
+                            if (controller)
+                                controller->pickLimitColor(index, picked);
+                        });
+                    if (!controller)
+                        co_return;
+                    if (saved)
+                        controller->saveLimitBeingEdited();
+                    else
+                        controller->cancelLimitBeingEdited();
+                }(controller, this, index, color),
+                QStringLiteral("limit colour"));
+        },
+        row));
+    layout->addWidget(new kit::TavroloIconButton(
+        kit::icons::trash,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = [this, index] { m_controller->removeLimit(index); },
+         .tooltip = QStringLiteral("Remove visualization")},
+        row));
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget *GraphLimitEditor::makeNewLimitRow()
+{
+    auto [row, layout] = makeEditorRow(QStringLiteral("newLimitRow"), this);
+    kit::TavroloDenseTextFieldOptions value = valueFieldOptions(m_controller->newValueText());
+    value.field.validator = new QDoubleValidator();
+    value.field.onChanged = [this](const QString &text) { m_controller->setNewValueText(text); };
+    value.field.onSubmitted = [this](const QString &) { m_controller->addLimit(); };
+    value.width = 80;
+    value.height = 32;
+    m_newValue = new kit::TavroloDenseTextField(value, row);
+    m_newValue->setObjectName(QStringLiteral("newLimitValue"));
+    m_newValue->setErrorText(m_controller->error());
+    layout->addWidget(m_newValue, 0, Qt::AlignTop);
+    layout->addWidget(makeTypeDropdown(
+                          m_controller->newType(),
+                          QStringLiteral("Type"),
+                          [this](const LimitType &type) { m_controller->setNewType(type); },
+                          row),
+                      0,
+                      Qt::AlignTop);
+    layout->addWidget(makeColorButton(
+                          m_controller->newColor(),
+                          [this] {
+                              const QPointer<GraphLimitEditorController> controller(m_controller);
+                              const QPointer<GraphLimitEditor> self(this);
+                              runtime::fireAndForget(
+                                  [](QPointer<GraphLimitEditorController> controller,
+                                     QPointer<GraphLimitEditor> self,
+                                     ArgbColor color) -> QCoro::Task<void> {
+                                      co_await showGraphLimitColorPickerDialog(
+                                          self,
+                                          color,
+                                          [controller](ArgbColor picked) {
+                                              if (controller)
+                                                  controller->setNewColor(picked);
+                                          },
+                                          [controller] {
+                                              if (controller)
+                                                  controller->saveLimitBeingEdited();
+                                          });
+                                  }(controller, self, m_controller->newColor()),
+                                  QStringLiteral("new limit colour"));
+                          },
+                          row),
+                      0,
+                      Qt::AlignTop);
+    layout->addWidget(new kit::TavroloIconButton(kit::icons::plus,
+                                                 kit::IconButtonFrame::Bordered,
+                                                 {.onPressed = [this] { m_controller->addLimit(); },
+                                                  .tooltip = QStringLiteral("Add Visualization")},
+                                                 row),
+                      0,
+                      Qt::AlignTop);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget *GraphLimitEditor::makeNarrowButton()
+{
+    const QString label = extraVisualizationsLabel(static_cast<int>(m_shownLimits.size()));
+    auto *button = new kit::TavroloOutlinedIconButton(
+        kit::icons::plus,
+        {.onPressed = [this] { openLimitsSheet(); }, .label = label, .tooltip = label},
+        this);
+    button->setObjectName(QStringLiteral("extraVisualizationsButton"));
+    return button;
+}
+
+void GraphLimitEditor::openLimitsSheet()
+{
+    // The narrow layout's sheet lists the same rows as the wide editor, in a page sheet.
+    const QPointer<GraphLimitEditorController> controller(m_controller);
+    runtime::fireAndForget(kit::TavroloDialog::showPageSheet<bool>(
+                               this,
+                               [controller]() -> QWidget * {
+                                   auto *editor = new GraphLimitEditor(
+                                       controller ? controller->limits()
+                                                  : std::vector<GraphLimit>{},
+                                       [controller](const std::vector<GraphLimit> &next) {
+                                           if (controller)
+                                               controller->publish(next);
+                                       },
+                                       GraphLimitEditorLayout::Rows);
+                                   return editor;
+                               },
+                               {.title = QStringLiteral("Extra Visualizations"),
+                                .initialHeightRatio = 0.7,
+                                .maxHeightRatio = 0.9}),
+                           QStringLiteral("limits sheet"));
+}
+
+namespace {
+
+kit::TavroloDialogOptions<bool> colorDialogOptions()
+{
+    kit::TavroloDialogOptions<bool> options;
+    options.title = QStringLiteral("Select a color");
+    options.actions = std::vector<kit::TavroloDialogAction<bool>>{
+        {QStringLiteral("Cancel"), false, kit::TavroloDialogActionStyle::Cancel},
+        {QStringLiteral("Save"), true, kit::TavroloDialogActionStyle::Primary}};
+    options.maxWidth = 800;
+    return options;
+}
+
+kit::HsvColorPicker *makeLimitColorPicker(ArgbColor current,
+                                          std::function<void(ArgbColor)> onColorChanged)
+{
+    auto *picker = new kit::HsvColorPicker(
+        {.initial = current, .showAlpha = true, .onChanged = std::move(onColorChanged)});
+    picker->setObjectName(QStringLiteral("limitColorPicker"));
+    return picker;
+}
+
+} // namespace
+
+QCoro::Task<bool> showGraphLimitColorPickerDialog(QWidget *context,
+                                                  ArgbColor current,
+                                                  std::function<void(ArgbColor)> onColorChanged,
+                                                  std::function<void()> onSave)
+{
+    const std::optional<bool> saved = co_await kit::TavroloDialog::show<bool>(
+        context, makeLimitColorPicker(current, std::move(onColorChanged)), colorDialogOptions());
+    if (saved.value_or(false) && onSave)
+        onSave();
+    co_return saved.value_or(false);
+}
+
+} // namespace tavrolo::metric_picker

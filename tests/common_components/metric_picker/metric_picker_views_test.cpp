@@ -1,0 +1,263 @@
+#include "common_components/metric_picker/graph_limit_editor.h"
+#include "common_components/metric_picker/integration_metric_list.h"
+#include "common_components/metric_picker/metric_picker_sheet.h"
+#include "common_components/metric_picker/metric_popover.h"
+#include "common_components/metric_picker/querable_metrics_dropdown.h"
+#include "common_components/metric_picker/recent_metrics_repository.h"
+#include "picker_fixtures.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "support/screenshots.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/text_button_base.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::metric_picker {
+namespace {
+
+void letEventsRun(int milliseconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+/// A window in the theme of the given brightness with the picker's controls on it.
+class PickerWindow
+{
+public:
+    PickerWindow(bool dark, QSize size)
+    {
+        m_theme = std::make_shared<kit::ThemeService>(dark);
+        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
+        m_window.resize(size);
+        m_window.setAutoFillBackground(true);
+        QPalette palette = m_window.palette();
+        palette.setColor(QPalette::Window, m_theme->tokens().app.pageBackground);
+        m_window.setPalette(palette);
+        m_layout = new QVBoxLayout(&m_window);
+        m_layout->setContentsMargins(16, 16, 16, 16);
+        m_layout->setSpacing(16);
+        m_recents->recordMetric(QStringLiteral("training.distance"));
+        m_recents->recordMetric(QStringLiteral("sleep.hr_average"));
+    }
+
+    ~PickerWindow()
+    {
+        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+        qApp->setStyleSheet(QString());
+    }
+
+    QuerableMetricsDropdown2 *addDropdown(std::vector<TavroloQuerableMetric> items,
+                                          const char *selected = "sleep.hr_average")
+    {
+        MetricDropdownOptions options;
+        options.items = std::move(items);
+        options.selectedMetric = pickerMetric(selected);
+        options.label = QStringLiteral("Metric");
+        options.showLabel = true;
+        options.onMetricSelected = [this](const TavroloQuerableMetric &metric) {
+            chosen << metric.variable;
+        };
+        auto *dropdown = new QuerableMetricsDropdown2(options, m_recents, nullptr, &m_window);
+        m_layout->addWidget(dropdown);
+        return dropdown;
+    }
+
+    QWidget &window() { return m_window; }
+
+    QVBoxLayout *layout() { return m_layout; }
+
+    void show()
+    {
+        m_window.show();
+        QApplication::setActiveWindow(&m_window);
+        letEventsRun(50);
+    }
+
+    QStringList chosen;
+    std::shared_ptr<platform::InMemoryPreferencesStore> m_preferences =
+        std::make_shared<platform::InMemoryPreferencesStore>();
+    std::shared_ptr<RecentMetricsRepository> m_recents =
+        std::make_shared<RecentMetricsRepository>(m_preferences);
+
+private:
+    std::shared_ptr<kit::ThemeService> m_theme;
+    QWidget m_window;
+    QVBoxLayout *m_layout;
+};
+
+std::vector<GraphLimit> fixtureLimits()
+{
+    return {{QStringLiteral("a"), 150.0, ArgbColor{0xFF448AFFU}, LimitType::LessThan},
+            {QStringLiteral("b"), 62.5, ArgbColor{0xFFE53935U}, LimitType::MoreThan}};
+}
+
+/// The popover open over the dropdown, the limit editor and an integration's metrics.
+QImage shootDesktop(bool dark)
+{
+    PickerWindow picker(dark, QSize(960, 620));
+    QuerableMetricsDropdown2 *dropdown =
+        picker.addDropdown(pickerFixtureMetrics(), "activity.daily_hr_average");
+    auto *heading = new QLabel(QStringLiteral("Extra Visualizations"), &picker.window());
+    picker.layout()->addSpacing(330);
+    picker.layout()->addWidget(heading);
+    picker.layout()->addWidget(new GraphLimitEditor(fixtureLimits(), {}));
+    picker.layout()->addStretch(1);
+    picker.show();
+    dropdown->open();
+    letEventsRun(300);
+    dropdown->controller()->hoverRow(2);
+    letEventsRun(50);
+    return picker.window().grab().toImage();
+}
+
+/// The picker sheet of a narrow window, opened with "hr" typed in the dropdown.
+QImage shootSheet(bool dark, const QString &query)
+{
+    PickerWindow picker(dark, QSize(420, 760));
+    QuerableMetricsDropdown2 *dropdown = picker.addDropdown(pickerFixtureMetrics());
+    picker.layout()->addStretch(1);
+    picker.show();
+    dropdown->controller()->setSearchText(query);
+    dropdown->open();
+    letEventsRun(300);
+    return picker.window().grab().toImage();
+}
+
+QImage shootIntegrationList(bool dark)
+{
+    PickerWindow picker(dark, QSize(420, 480));
+    picker.layout()->addWidget(new IntegrationMetricList(QStringLiteral("no-such"), nullptr));
+    picker.layout()->addWidget(new IntegrationMetricList(QStringLiteral("tavrolo"), nullptr));
+    picker.layout()->addStretch(1);
+    picker.show();
+    return picker.window().grab(QRect(0, 0, 420, 480)).toImage();
+}
+
+QImage sideBySide(const std::vector<QImage> &shots)
+{
+    int width = 0;
+    int height = 0;
+    for (const QImage &shot : shots) {
+        width += shot.width() + 16;
+        height = std::max(height, shot.height());
+    }
+    QImage sheet(width - 16, height, QImage::Format_ARGB32);
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    int x = 0;
+    for (const QImage &shot : shots) {
+        painter.drawImage(x, 0, shot);
+        x += shot.width() + 16;
+    }
+    return sheet;
+}
+
+void expectSaved(const QImage &sheet, const QString &name)
+{
+    const QString path = tavrolo::testing::saveScreenshot(sheet, name);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+TEST(MetricPickerScreenshot, PopoverAndLimitEditorInLightAndDark)
+{
+    expectSaved(sideBySide({shootDesktop(false), shootDesktop(true)}),
+                QStringLiteral("metric-picker-popover.png"));
+}
+
+TEST(MetricPickerScreenshot, SheetAndIntegrationListInLightAndDark)
+{
+    expectSaved(sideBySide({shootSheet(false, QString()),
+                            shootSheet(true, QStringLiteral("hr")),
+                            shootIntegrationList(false),
+                            shootIntegrationList(true)}),
+                QStringLiteral("metric-picker-sheet.png"));
+}
+
+TEST(MetricPickerViews, DownDownEnterInTheSearchFieldChoosesTheSecondRowAndCloses)
+{
+    PickerWindow picker(false, QSize(960, 600));
+    QuerableMetricsDropdown2 *dropdown = picker.addDropdown(pickerFixtureMetrics());
+    picker.show();
+    dropdown->open();
+    letEventsRun(100);
+    ASSERT_NE(dropdown->popover(), nullptr);
+    QWidget *editor = dropdown->popover()->searchField()->editor();
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Return);
+    letEventsRun(300);
+    EXPECT_EQ(picker.chosen, QStringList{"sleep.hr_average"});
+    EXPECT_EQ(picker.m_recents->cachedRecents().first(), QStringLiteral("sleep.hr_average"));
+    EXPECT_EQ(kit::OverlayHost::of(&picker.window())->surfaceCount(), 0);
+}
+
+TEST(MetricPickerViews, EmptyItemsShowTheNothingOfferedState)
+{
+    PickerWindow picker(false, QSize(960, 600));
+    QuerableMetricsDropdown2 *dropdown = picker.addDropdown({});
+    picker.show();
+    dropdown->open();
+    letEventsRun(100);
+    ASSERT_NE(dropdown->popover(), nullptr);
+    const auto labels = dropdown->popover()->findChildren<QLabel *>();
+    const bool shown = std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
+        return label->text() == QStringLiteral("No queryable metrics available yet");
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST(MetricPickerViews, ATriggerBuilderReplacesTheTriggerAndOpensThePopover)
+{
+    PickerWindow picker(false, QSize(960, 600));
+    MetricDropdownOptions options;
+    options.items = pickerFixtureMetrics();
+    options.triggerBuilder = [](QWidget *parent, std::function<void()> open) -> QWidget * {
+        auto *button = new QPushButton(QStringLiteral("Pick"), parent);
+        button->setObjectName(QStringLiteral("customTrigger"));
+        QObject::connect(button, &QPushButton::clicked, button, std::move(open));
+        return button;
+    };
+    auto *dropdown =
+        new QuerableMetricsDropdown2(options, picker.m_recents, nullptr, &picker.window());
+    picker.layout()->addWidget(dropdown);
+    picker.show();
+    auto *trigger = dropdown->findChild<QPushButton *>(QStringLiteral("customTrigger"));
+    ASSERT_NE(trigger, nullptr);
+    trigger->click();
+    letEventsRun(100);
+    EXPECT_NE(dropdown->popover(), nullptr);
+    EXPECT_EQ(kit::OverlayHost::of(&picker.window())->surfaceCount(), 1);
+}
+
+TEST(MetricPickerViews, NarrowEditorIsOneButtonCountingTheLimits)
+{
+    PickerWindow picker(false, QSize(420, 600));
+    auto *editor = new GraphLimitEditor(fixtureLimits(), {});
+    picker.layout()->addWidget(editor);
+    picker.show();
+    letEventsRun(50);
+    auto *button =
+        editor->findChild<kit::TextButtonBase *>(QStringLiteral("extraVisualizationsButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Extra visualizations (2)"));
+    EXPECT_EQ(editor->findChildren<kit::TavroloDenseTextField *>().size(), 0);
+}
+
+} // namespace
+} // namespace tavrolo::metric_picker
