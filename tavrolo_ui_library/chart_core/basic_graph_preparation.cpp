@@ -55,7 +55,28 @@ struct BuiltBundles
 {
     std::vector<ChartSeriesBundle> bundles;
     std::vector<ChartLineSeries> overlays;
+    std::vector<bool> overlaysOnSecondaryAxis;
 };
+
+// The lines with a meta for each overlay too, so that an overlay is read on its series' axis.
+ChartSeriesBundle linesWithOverlayAxes(const BasicGraphPreparation &preparation)
+{
+    ChartSeriesBundle lines = preparation.lines;
+    for (const bool secondary : preparation.overlaysOnSecondaryAxis)
+        lines.metas.push_back({.isSecondaryAxis = secondary});
+    return lines;
+}
+
+// Labelled dots find their spots again after the chart moved them.
+void rebindDotPainters(std::vector<ChartLineSeries> &lines)
+{
+    for (ChartLineSeries &line : lines) {
+        if (!line.dotPainter)
+            continue;
+        if (auto moved = line.dotPainter->withSpots(line.spots))
+            line.dotPainter = std::move(moved);
+    }
+}
 
 BuiltBundles buildBundles(const BasicGraphPreparation &preparation,
                           const ChartSeriesBuildContext &context)
@@ -70,8 +91,11 @@ BuiltBundles buildBundles(const BasicGraphPreparation &preparation,
                                      .showDots = processed.variable.type != GraphType::Area};
         for (ChartSeriesBundle &bundle : createChartSeriesBundles(input, context))
             built.bundles.push_back(std::move(bundle));
-        for (ChartLineSeries &overlay : overlaysOf(processed, input, context, withAverage))
+        const bool secondary = processed.variable.yAxisSide == widget_spec::YAxisSide::Right;
+        for (ChartLineSeries &overlay : overlaysOf(processed, input, context, withAverage)) {
             built.overlays.push_back(std::move(overlay));
+            built.overlaysOnSecondaryAxis.push_back(secondary);
+        }
     }
     return built;
 }
@@ -99,7 +123,7 @@ ChartAxisConfig computeAxis(const BasicGraphPreparation &preparation,
 {
     std::vector<ChartSeriesBundle> scaled;
     if (!preparation.lines.isEmpty())
-        scaled.push_back(preparation.lines);
+        scaled.push_back(linesWithOverlayAxes(preparation));
     if (!preparation.bars.isEmpty())
         scaled.push_back(preparation.bars);
     const auto &config = options.configuration;
@@ -196,6 +220,7 @@ BasicGraphPreparation prepareBasicGraph(std::vector<TavroloVariableWithData> pro
     preparation.bars = mergeBundlesOfKind(built.bundles, ChartChartKind::Bar);
     for (ChartLineSeries &overlay : built.overlays)
         preparation.lines.lineSeries.push_back(std::move(overlay));
+    preparation.overlaysOnSecondaryAxis = std::move(built.overlaysOnSecondaryAxis);
     if (preparation.lines.isEmpty() && preparation.bars.isEmpty()) {
         preparation.emptyMessage = QString::fromLatin1(basicGraphNoPointsMessage);
         return preparation;
@@ -207,6 +232,7 @@ BasicGraphPreparation prepareBasicGraph(std::vector<TavroloVariableWithData> pro
         preparation.bars = std::move(slotted.bars);
         preparation.slotValues = std::move(slotted.slotValues);
         preparation.barsReindexed = true;
+        rebindDotPainters(preparation.lines.lineSeries);
         for (std::size_t i = 0; i < preparation.slotValues.size(); ++i)
             preparation.hoverXValues.push_back(static_cast<double>(i));
     } else {
@@ -239,7 +265,8 @@ BasicGraphLayout layoutBasicGraph(const BasicGraphPreparation &preparation,
     const double plotWidth = chartPlotRect(size, layout.titles, layout.padding).width();
     layout.bars = plotWidth > 0 ? scaleBarWidths(preparation.bars, plotWidth).barGroups
                                 : preparation.bars.barGroups;
-    layout.lines = normalizeSecondaryLines(preparation.lines, preparation.axis);
+    layout.lines = normalizeSecondaryLines(linesWithOverlayAxes(preparation), preparation.axis);
+    rebindDotPainters(layout.lines);
     return layout;
 }
 

@@ -60,8 +60,10 @@ struct BasicGraphPreparation
     std::vector<widget_spec::TavroloVariableWithData> processedSeries{};
     ChartXValueMapper xValueMapper{};
     widget_spec::XAxisType xAxisType = widget_spec::XAxisType::Date;
-    /// The data lines with their overlays after them.
+    /// The data lines (one meta each) with their overlays after them.
     ChartSeriesBundle lines{};
+    /// Per overlay line: it belongs to a series of the right-hand axis.
+    std::vector<bool> overlaysOnSecondaryAxis{};
     ChartSeriesBundle bars{.kind = ChartChartKind::Bar};
     /// Bars on a date, week or month axis share evenly spaced slots with the lines.
     bool barsReindexed = false;

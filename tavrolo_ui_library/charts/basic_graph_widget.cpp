@@ -55,7 +55,7 @@ QWidget *makeEmptyPage(QLabel *text)
     icon->setFixedSize(emptyIconSize, emptyIconSize);
     column->addStretch();
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addWidget(text);
     column->addStretch();
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);

@@ -219,3 +219,25 @@ TEST(BasicGraphPreparationTest, HoverLightsUpTheBarGroupButNeverAPlaceholder)
 
 } // namespace
 } // namespace tavrolo::chart_core
+
+namespace tavrolo::chart_core {
+namespace {
+
+TEST(BasicGraphPreparationTest, AnOverlayIsReadOnTheAxisOfItsSeries)
+{
+    TavroloVariable right = seriesOf(GraphType::Line, "right", true);
+    right.showLinearTrend = true;
+    const auto prepared = prepareBasicGraph({dailyOf(seriesOf(GraphType::Bar, "bars"), sevenDays()),
+                                             dailyOf(right, {{0, 0}, {1, 50}, {2, 100}})},
+                                            optionsFor(XAxisType::Date));
+    ASSERT_EQ(prepared.lines.lineSeries.size(), 2U);
+    EXPECT_LT(prepared.axis.maxY, 50) << "the trend does not stretch the left axis";
+    const BasicGraphLayout layout = layoutBasicGraph(prepared, QSizeF(300, 200), {});
+    const ChartSpot lineEnd = layout.lines[0].spots.back();
+    const ChartSpot trendEnd = layout.lines[1].spots.back();
+    EXPECT_NEAR(trendEnd.y, lineEnd.y, 1e-9);
+    EXPECT_EQ(trendEnd.x, lineEnd.x);
+}
+
+} // namespace
+} // namespace tavrolo::chart_core

@@ -91,6 +91,29 @@ TEST(BasicGraphWidgetTest, AHoverRepaintsWithoutPreparingAgain)
     EXPECT_EQ(canvas->data().maxX, 6.5);
 }
 
+TEST(BasicGraphWidgetTest, LabelledDotsFollowTheirSpotsIntoSlots)
+{
+    BasicGraphWidget chart;
+    chart.resize(400, 240);
+    chart.setAnimate(false);
+    TavroloVariable line = seriesOf(GraphType::Line, "line");
+    line.valueLabelMode = widget_spec::GraphValueLabelMode::Extremes;
+    line.yAxisSide = widget_spec::YAxisSide::Right;
+    chart.setData(dailyChart(),
+                  {rawDaily(seriesOf(GraphType::Bar, "bars"), {1, 3}),
+                   rawDaily(std::move(line), {0, 1, 2, 3, 4})});
+    const auto *canvas = chart.findChild<ChartCanvas *>();
+    ASSERT_NE(canvas, nullptr);
+    const chart_core::ChartLineSeries &drawn = canvas->data().lineSeries.at(0);
+    ASSERT_TRUE(drawn.dotPainter);
+    const QSizeF plainDot(2 * chart_core::valueLabelUnlabelledRadius,
+                          2 * chart_core::valueLabelUnlabelledRadius);
+    // The lowest and the highest spot carry labels; the ones between plain dots.
+    EXPECT_GT(drawn.dotPainter->size(drawn.spots.front()).width(), plainDot.width());
+    EXPECT_GT(drawn.dotPainter->size(drawn.spots.back()).width(), plainDot.width());
+    EXPECT_EQ(drawn.dotPainter->size(drawn.spots[2]), plainDot);
+}
+
 TEST(BasicGraphWidgetTest, LargeSeriesAreProcessedOnThePoolAndTheNewestDataWin)
 {
     runtime::WorkerPool pool;
