@@ -58,13 +58,18 @@ struct BuiltBundles
     std::vector<bool> overlaysOnSecondaryAxis;
 };
 
-// The lines with a meta for each overlay too, so that an overlay is read on its series' axis.
-ChartSeriesBundle linesWithOverlayAxes(const BasicGraphPreparation &preparation)
+// The overlays of right-hand series moved into primary units like their series.
+void normalizeSecondaryOverlays(std::vector<ChartLineSeries> &lines,
+                                const BasicGraphPreparation &preparation)
 {
-    ChartSeriesBundle lines = preparation.lines;
-    for (const bool secondary : preparation.overlaysOnSecondaryAxis)
-        lines.metas.push_back({.isSecondaryAxis = secondary});
-    return lines;
+    const std::size_t first = preparation.lines.metas.size();
+    for (std::size_t k = 0; k < preparation.overlaysOnSecondaryAxis.size(); ++k) {
+        if (!preparation.overlaysOnSecondaryAxis[k] || first + k >= lines.size())
+            continue;
+        ChartSeriesBundle overlay{.lineSeries = {std::move(lines[first + k])},
+                                  .metas = {{.isSecondaryAxis = true}}};
+        lines[first + k] = std::move(normalizeSecondaryLines(overlay, preparation.axis).front());
+    }
 }
 
 // Labelled dots find their spots again after the chart moved them.
@@ -118,14 +123,21 @@ std::vector<double> collectXValues(const BasicGraphPreparation &preparation)
     return {xs.begin(), xs.end()};
 }
 
-ChartAxisConfig computeAxis(const BasicGraphPreparation &preparation,
-                            const BasicGraphOptions &options)
+// The bundles are lent to the scale and given back; for the scale each overlay has a meta
+// that names its series' axis.
+ChartAxisConfig scaleAxis(BasicGraphPreparation &preparation, const BasicGraphOptions &options)
 {
+    ChartSeriesBundle &lines = preparation.lines;
+    const std::size_t dataLines = lines.metas.size();
+    for (const bool secondary : preparation.overlaysOnSecondaryAxis)
+        lines.metas.push_back({.isSecondaryAxis = secondary});
     std::vector<ChartSeriesBundle> scaled;
-    if (!preparation.lines.isEmpty())
-        scaled.push_back(linesWithOverlayAxes(preparation));
-    if (!preparation.bars.isEmpty())
-        scaled.push_back(preparation.bars);
+    const bool withLines = !lines.isEmpty();
+    const bool withBars = !preparation.bars.isEmpty();
+    if (withLines)
+        scaled.push_back(std::move(lines));
+    if (withBars)
+        scaled.push_back(std::move(preparation.bars));
     const auto &config = options.configuration;
     ChartScaleOptions scale{.xValueMapper = preparation.xValueMapper,
                             .periodOverPeriodComparison = config.periodOverPeriodComparison,
@@ -136,6 +148,17 @@ ChartAxisConfig computeAxis(const BasicGraphPreparation &preparation,
     if (config.xAxisType == XAxisType::Category && !preparation.processedSeries.empty())
         scale.categories = preparation.processedSeries.front().seriesData;
     ChartAxisConfig axis = ChartAxisScale::compute(scaled, scale);
+    if (withBars)
+        preparation.bars = std::move(scaled.back());
+    if (withLines)
+        lines = std::move(scaled.front());
+    lines.metas.resize(dataLines);
+    return axis;
+}
+
+ChartAxisConfig computeAxis(BasicGraphPreparation &preparation, const BasicGraphOptions &options)
+{
+    ChartAxisConfig axis = scaleAxis(preparation, options);
     const auto slotCount = static_cast<double>(preparation.slotValues.size());
     if (preparation.barsReindexed && slotCount > 0) {
         std::vector<double> ticks;
@@ -175,6 +198,17 @@ TavroloVariableWithData processedWithoutRows(const TavroloVariableWithData &seri
     return {.variable = series.variable, .statistics = series.statistics, .dataPointCount = 0};
 }
 
+TavroloVariableWithData
+keptProcessedSeries(const TavroloVariableWithData &raw,
+                    common::Result<TavroloVariableWithData, SeriesDataError> result)
+{
+    if (result)
+        return std::move(*result);
+    qDebug().noquote() << QStringLiteral("Chart: series %1 not drawn: %2")
+                              .arg(raw.variable.metric, result.error().message);
+    return processedWithoutRows(raw);
+}
+
 std::vector<TavroloVariableWithData>
 processBasicGraphSeries(const GraphConfiguration &configuration,
                         std::span<const TavroloVariableWithData> series)
@@ -186,14 +220,8 @@ processBasicGraphSeries(const GraphConfiguration &configuration,
             processed.push_back(processedWithoutRows(one));
             continue;
         }
-        auto result = processVariableData(basicGraphProcessingInput(configuration, one));
-        if (!result) {
-            qDebug().noquote() << QStringLiteral("Chart: series %1 not drawn: %2")
-                                      .arg(one.variable.metric, result.error().message);
-            processed.push_back(processedWithoutRows(one));
-            continue;
-        }
-        processed.push_back(std::move(*result));
+        processed.push_back(keptProcessedSeries(
+            one, processVariableData(basicGraphProcessingInput(configuration, one))));
     }
     return processed;
 }
@@ -265,7 +293,8 @@ BasicGraphLayout layoutBasicGraph(const BasicGraphPreparation &preparation,
     const double plotWidth = chartPlotRect(size, layout.titles, layout.padding).width();
     layout.bars = plotWidth > 0 ? scaleBarWidths(preparation.bars, plotWidth).barGroups
                                 : preparation.bars.barGroups;
-    layout.lines = normalizeSecondaryLines(linesWithOverlayAxes(preparation), preparation.axis);
+    layout.lines = normalizeSecondaryLines(preparation.lines, preparation.axis);
+    normalizeSecondaryOverlays(layout.lines, preparation);
     rebindDotPainters(layout.lines);
     return layout;
 }

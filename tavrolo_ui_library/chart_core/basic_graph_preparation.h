@@ -35,6 +35,12 @@ basicGraphProcessingInput(const GraphConfiguration &configuration,
 [[nodiscard]] widget_spec::TavroloVariableWithData
 processedWithoutRows(const widget_spec::TavroloVariableWithData &series);
 
+/// A processed series as the chart keeps it: one the processor refused stays without points
+/// (reported on the debug output).
+[[nodiscard]] widget_spec::TavroloVariableWithData
+keptProcessedSeries(const widget_spec::TavroloVariableWithData &raw,
+                    common::Result<widget_spec::TavroloVariableWithData, SeriesDataError> result);
+
 /// Every series of the chart through the series data processor, on the calling thread. A
 /// series the processor refuses is kept without points (and reported on the debug output).
 [[nodiscard]] std::vector<widget_spec::TavroloVariableWithData>

@@ -63,9 +63,8 @@ QWidget *makeEmptyPage(QLabel *text)
 }
 
 // Every series through the processor, the large ones on the pool. Only the newest run of a
-// chart that is still there hands its result over.
-QCoro::Task<void> processSeries(QPointer<BasicGraphWidget> chart,
-                                std::function<bool()> isNewest,
+// chart that is still there (isNewest) hands its result over.
+QCoro::Task<void> processSeries(std::function<bool()> isNewest,
                                 std::function<void(std::vector<TavroloVariableWithData>)> done,
                                 runtime::WorkerPool *pool,
                                 chart_core::GraphConfiguration configuration,
@@ -80,15 +79,9 @@ QCoro::Task<void> processSeries(QPointer<BasicGraphWidget> chart,
         }
         auto result = co_await chart_core::processVariableDataInBackground(
             pool, chart_core::basicGraphProcessingInput(configuration, one));
-        if (!chart || !isNewest())
+        if (!isNewest())
             co_return;
-        if (!result) {
-            qDebug().noquote() << QStringLiteral("Chart: series %1 not drawn: %2")
-                                      .arg(one.variable.metric, result.error().message);
-            processed.push_back(chart_core::processedWithoutRows(one));
-            continue;
-        }
-        processed.push_back(std::move(*result));
+        processed.push_back(chart_core::keptProcessedSeries(one, std::move(result)));
     }
     done(std::move(processed));
 }
@@ -165,17 +158,15 @@ void BasicGraphWidget::reprocess()
     const std::uint64_t generation = ++m_generation;
     QPointer<BasicGraphWidget> self(this);
     runtime::fireAndForget(
-        processSeries(
-            self,
-            [self, generation] { return self && self->m_generation == generation; },
-            [self, generation](std::vector<TavroloVariableWithData> processed) {
-                if (!self || self->m_generation != generation)
-                    return;
-                self->prepare(std::move(processed));
-            },
-            m_pool,
-            m_configuration,
-            m_series),
+        processSeries([self, generation] { return self && self->m_generation == generation; },
+                      [self, generation](std::vector<TavroloVariableWithData> processed) {
+                          if (!self || self->m_generation != generation)
+                              return;
+                          self->prepare(std::move(processed));
+                      },
+                      m_pool,
+                      m_configuration,
+                      m_series),
         QStringLiteral("chart series processing"));
 }
 
