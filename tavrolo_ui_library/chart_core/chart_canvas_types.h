@@ -18,20 +18,6 @@ namespace tavrolo::chart_core {
 
 using widget_spec::ArgbColor;
 
-struct ChartSpot;
-
-/// Draws the dot of a spot and tells its size, so the canvas knows how far it reaches.
-class ChartDotPainter
-{
-public:
-    virtual ~ChartDotPainter() = default;
-    [[nodiscard]] virtual QSizeF size(const ChartSpot &spot) const = 0;
-    virtual void paint(QPainter &painter,
-                       QPointF center,
-                       const ChartSpot &spot,
-                       ArgbColor seriesColor) const = 0;
-};
-
 /// One point of a line series in chart units. A gap is a spot whose coordinates are NaN.
 struct ChartSpot
 {
@@ -49,6 +35,26 @@ struct ChartSpot
             return a == b || (std::isnan(a) && std::isnan(b));
         };
         return same(x, other.x) && same(y, other.y);
+    }
+};
+
+/// Draws the dot of a spot and tells its size, so the canvas knows how far it reaches.
+class ChartDotPainter
+{
+public:
+    virtual ~ChartDotPainter() = default;
+    [[nodiscard]] virtual QSizeF size(const ChartSpot &spot) const = 0;
+    virtual void paint(QPainter &painter,
+                       QPointF center,
+                       const ChartSpot &spot,
+                       ArgbColor seriesColor) const = 0;
+
+    /// The same dots for the line's spots after the chart moved them (same count and order);
+    /// none when the painter does not tell spots apart.
+    [[nodiscard]] virtual std::shared_ptr<const ChartDotPainter>
+    withSpots(std::vector<ChartSpot> /*movedSpots*/) const
+    {
+        return nullptr;
     }
 };
 

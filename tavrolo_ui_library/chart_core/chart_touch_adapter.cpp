@@ -87,6 +87,40 @@ ChartLineTouchSettings ChartTouchAdapter::lineTouchData(ChartHoverController *co
     return settings;
 }
 
+ChartTouchCallback ChartTouchAdapter::barTouchData(ChartHoverController *controller,
+                                                   std::vector<double> groupXs,
+                                                   ChartBarTouchOptions options)
+{
+    if (options.interactionMode == ChartTouchInteractionMode::MobileInspect)
+        return {};
+    return [target = QPointer<ChartHoverController>(controller),
+            groupXs = std::move(groupXs),
+            options = std::move(options)](const ChartTouchEvent &event,
+                                          const ChartTouchResponse &response) {
+        if (options.onTouch)
+            options.onTouch(event, response);
+        if (endsTheTouch(event.kind)) {
+            if (target)
+                target->hide();
+            if (options.onTouchUp)
+                options.onTouchUp();
+            return;
+        }
+        if (startsOrMovesTheTouch(event.kind) && options.onTouchDown)
+            options.onTouchDown();
+        std::optional<double> x;
+        const auto group = response.touchedRod
+                               ? static_cast<std::size_t>(response.touchedRod->groupIndex)
+                               : groupXs.size();
+        if (group < groupXs.size())
+            x = groupXs[group];
+        else if (options.resolveFallbackX)
+            x = options.resolveFallbackX(event.localPosition);
+        if (x && target)
+            target->showAtX(*x);
+    };
+}
+
 ChartLineTooltipSettings ChartTouchAdapter::tooltipData(const ChartTooltipTheme &context,
                                                         QStringList seriesNames)
 {

@@ -105,6 +105,16 @@ struct ChartLineTouchOptions
     QStringList seriesNames{};
 };
 
+struct ChartBarTouchOptions
+{
+    ChartTouchInteractionMode interactionMode = ChartTouchInteractionMode::PointerHover;
+    ChartTouchCallback onTouch{};
+    std::function<void()> onTouchDown{};
+    std::function<void()> onTouchUp{};
+    /// An x in chart units for a position where no rod was touched.
+    std::function<std::optional<double>(QPointF localPosition)> resolveFallbackX{};
+};
+
 /// Connects a line chart's touch events to its hover controller.
 class ChartTouchAdapter final
 {
@@ -117,6 +127,11 @@ public:
     [[nodiscard]] static ChartLineTouchSettings lineTouchData(ChartHoverController *controller,
                                                               std::vector<ChartLineSeries> series,
                                                               ChartLineTouchOptions options);
+    /// The bar chart's touch handling: as for lines, the hover follows the x of the touched
+    /// rod's group (groupXs by group index) or the fallback x; none in the inspect mode.
+    [[nodiscard]] static ChartTouchCallback barTouchData(ChartHoverController *controller,
+                                                         std::vector<double> groupXs,
+                                                         ChartBarTouchOptions options);
     /// A line per touched spot: "● " in the series colour and the series' name where it has
     /// one, then the value.
     [[nodiscard]] static ChartLineTooltipSettings tooltipData(const ChartTooltipTheme &context,

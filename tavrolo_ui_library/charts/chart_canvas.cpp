@@ -22,12 +22,18 @@ ChartCanvasStyle canvasStyle()
     style.labelColor = theme.kit.colors.mutedForeground;
     style.gridColor = theme.kit.colors.border;
     style.gridColor.setAlphaF(0.6);
-    style.labelFont = theme.app.text.bodySmall.font();
-    style.labelFont.setPointSizeF(axisLabelFontSize);
+    style.labelFont = ChartCanvas::labelFont();
     return style;
 }
 
 } // namespace
+
+QFont ChartCanvas::labelFont()
+{
+    QFont font = kit::ThemeService::current().app.text.bodySmall.font();
+    font.setPointSizeF(axisLabelFontSize);
+    return font;
+}
 
 ChartCanvas::ChartCanvas(QWidget *parent)
     : QWidget(parent)
@@ -56,6 +62,15 @@ void ChartCanvas::setData(chart_core::ChartCanvasData data)
     m_target = std::move(data);
     m_shown = chart_core::interpolateCanvasData(m_from, m_target, 0.0);
     m_transition.start();
+    update();
+}
+
+void ChartCanvas::showData(chart_core::ChartCanvasData data)
+{
+    m_transition.stop();
+    m_target = std::move(data);
+    m_shown = m_target;
+    m_from = m_target;
     update();
 }
 

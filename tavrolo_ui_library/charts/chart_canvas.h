@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/chart_core/chart_canvas_data.h"
 #include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
 
+#include <QFont>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -31,8 +32,13 @@ public:
 
     explicit ChartCanvas(QWidget *parent = nullptr);
 
+    /// The font of the tick labels in the current theme, for measuring them.
+    [[nodiscard]] static QFont labelFont();
+
     /// Moves from the data shown to the new data over the transition.
     void setData(chart_core::ChartCanvasData data);
+    /// Shows the data at once, ending a transition on the way.
+    void showData(chart_core::ChartCanvasData data);
 
     [[nodiscard]] const chart_core::ChartCanvasData &data() const { return m_target; }
 

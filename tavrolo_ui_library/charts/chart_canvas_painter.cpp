@@ -336,14 +336,15 @@ void paintChartCanvas(QPainter &painter,
     paintGrid(painter, data, frame, style.gridColor);
     painter.save();
     painter.setClipRect(frame.plot);
-    for (const auto &fill : chart_core::filterDrawableFills(data.fills, data.lineSeries))
-        paintFill(painter, data, fill, frame);
-    for (const auto &line : data.lineSeries)
-        paintLine(painter, line, frame);
+    // A mixed chart draws its lines over its bars.
     for (const auto &group : data.barGroups) {
         for (std::size_t r = 0; r < group.rods.size(); ++r)
             paintRod(painter, group, r, frame);
     }
+    for (const auto &fill : chart_core::filterDrawableFills(data.fills, data.lineSeries))
+        paintFill(painter, data, fill, frame);
+    for (const auto &line : data.lineSeries)
+        paintLine(painter, line, frame);
     painter.restore();
 
     painter.setFont(style.labelFont);

@@ -18,8 +18,8 @@ struct ChartCanvasStyle
     QFont labelFont{};
 };
 
-/// Paints a canvas's data into its frame: grid, fills, areas, lines and dots (or rods), then
-/// the tick labels. The plot is clipped; labels are drawn outside it.
+/// Paints a canvas's data into its frame: grid, rods, then fills, areas, lines and dots over them,
+/// then the tick labels. The plot is clipped; labels are drawn outside it.
 void paintChartCanvas(QPainter &painter,
                       const chart_core::ChartCanvasData &data,
                       const chart_core::ChartCanvasFrame &frame,

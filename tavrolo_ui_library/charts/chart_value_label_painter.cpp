@@ -53,6 +53,14 @@ chart_core::ChartValueLabelPainterFactory ChartValueLabelDotPainter::factory()
     };
 }
 
+std::shared_ptr<const chart_core::ChartDotPainter>
+ChartValueLabelDotPainter::withSpots(std::vector<chart_core::ChartSpot> movedSpots) const
+{
+    auto moved = std::make_shared<ChartValueLabelDotPainter>(*this);
+    moved->m_spots = std::move(movedSpots);
+    return moved;
+}
+
 int ChartValueLabelDotPainter::indexOf(const ChartSpot &spot) const
 {
     auto found = std::ranges::lower_bound(m_spots, spot.x, {}, &ChartSpot::x);

@@ -25,6 +25,8 @@ public:
                QPointF center,
                const chart_core::ChartSpot &spot,
                chart_core::ArgbColor seriesColor) const override;
+    [[nodiscard]] std::shared_ptr<const chart_core::ChartDotPainter>
+    withSpots(std::vector<chart_core::ChartSpot> movedSpots) const override;
 
     /// The factory the series builders take.
     [[nodiscard]] static chart_core::ChartValueLabelPainterFactory factory();

@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/gallery/kit_gallery.h"
 
+#include "tavrolo_ui_library/gallery/basic_graph_section.h"
 #include "tavrolo_ui_library/gallery/buttons_section.h"
 #include "tavrolo_ui_library/gallery/charts_section.h"
 #include "tavrolo_ui_library/gallery/forms_sections.h"
@@ -35,6 +36,7 @@ constexpr std::array sectionMakers{
     &makeOverlaysSection,
     &makeNoticesSection,
     &makeChartsSection,
+    &makeBasicGraphSection,
     &makeMapsSection,
 };
 

@@ -170,3 +170,55 @@ TEST_F(ChartTouchAdapterTest, AppliedIndicatorsReplaceOnlyTheShowingIndicators)
 
 } // namespace
 } // namespace tavrolo::chart_core
+
+namespace tavrolo::chart_core {
+namespace {
+
+TEST(ChartBarTouchTest, TheHoverFollowsTheTouchedGroupOrTheFallbackX)
+{
+    struct Case
+    {
+        const char *name;
+        ChartTouchEventKind kind;
+        std::optional<int> touchedGroup;
+        bool withFallback;
+        std::optional<double> hovered;
+    };
+
+    const Case cases[] = {
+        {"a rod hovers its group's x", ChartTouchEventKind::PointerHover, 1, true, 20},
+        {"between rods the fallback x", ChartTouchEventKind::PanUpdate, std::nullopt, true, 12.5},
+        {"without a fallback nothing", ChartTouchEventKind::TapDown, std::nullopt, false, {}},
+        {"an exit hides", ChartTouchEventKind::PointerExit, 1, true, {}},
+    };
+    for (const Case &c : cases) {
+        ChartHoverController controller({10, 20, 30});
+        int downs = 0;
+        ChartBarTouchOptions options{.onTouchDown = [&downs] { ++downs; }};
+        if (c.withFallback)
+            options.resolveFallbackX = [](QPointF) { return std::optional<double>(12.5); };
+        const ChartTouchCallback callback =
+            ChartTouchAdapter::barTouchData(&controller, {10, 20, 30}, std::move(options));
+        ChartTouchResponse response;
+        if (c.touchedGroup)
+            response.touchedRod = ChartTouchedRod{.groupIndex = *c.touchedGroup};
+        callback({.kind = c.kind}, response);
+        EXPECT_EQ(controller.hoveredX(), c.hovered) << c.name;
+        EXPECT_EQ(downs,
+                  c.kind == ChartTouchEventKind::PointerHover
+                          || c.kind == ChartTouchEventKind::PointerExit
+                      ? 0
+                      : 1)
+            << c.name;
+    }
+}
+
+TEST(ChartBarTouchTest, TheInspectModeLeavesTouchesToItsLayer)
+{
+    ChartHoverController controller;
+    EXPECT_FALSE(ChartTouchAdapter::barTouchData(
+        &controller, {}, {.interactionMode = ChartTouchInteractionMode::MobileInspect}));
+}
+
+} // namespace
+} // namespace tavrolo::chart_core

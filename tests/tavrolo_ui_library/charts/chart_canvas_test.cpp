@@ -109,6 +109,16 @@ TEST_P(ChartCanvasTest, AStackedRodHasARoundedTop)
     EXPECT_FALSE(inked(image, 29, 95));
 }
 
+TEST_P(ChartCanvasTest, LinesAreDrawnOverBars)
+{
+    const ChartLineSeries line{.spots = {{0, 50}, {100, 50}}, .color = red, .width = 4};
+    const chart_core::ChartBarRod rod{.toY = 80, .color = blue, .width = 40};
+    const QImage image =
+        render({.lineSeries = {line}, .barGroups = {{.x = 50, .rods = {rod}}}}, "line-over-bar");
+    EXPECT_EQ(QColor(image.pixel(50, 50)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(50, 70)), QColor(Qt::blue));
+}
+
 TEST_P(ChartCanvasTest, AFillSwitchesColourHardWhereTheLinesCross)
 {
     // A at y 50, B rising from 0 to 100: they cross at x 50.

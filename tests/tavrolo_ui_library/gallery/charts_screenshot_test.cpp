@@ -18,14 +18,14 @@ class ChartsScreenshotTest : public ThemedGalleryTest
 {
 protected:
     /// The gallery scrolled to the chart section.
-    QImage shoot(bool dark)
+    QImage shoot(bool dark, const QString &section = QStringLiteral("chartsSection"))
     {
         m_theme->setDarkMode(dark);
         KitGallery gallery;
         gallery.resize(1100, 900);
         gallery.show();
         tavrolo::testing::settleEvents();
-        if (!scrollToSection(gallery, QStringLiteral("chartsSection")))
+        if (!scrollToSection(gallery, section))
             return {};
         return gallery.grab().toImage();
     }
@@ -38,6 +38,18 @@ TEST_F(ChartsScreenshotTest, ChartCanvasSectionInLightAndDark)
     ASSERT_FALSE(light.isNull());
     ASSERT_FALSE(dark.isNull());
     const QString path = saveSideBySide(light, dark, QStringLiteral("kit-chart-canvas.png"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+TEST_F(ChartsScreenshotTest, ConfigurableChartSectionInLightAndDark)
+{
+    const QString section = QStringLiteral("basicGraphSection");
+    const QImage light = shoot(false, section);
+    const QImage dark = shoot(true, section);
+    ASSERT_FALSE(light.isNull());
+    ASSERT_FALSE(dark.isNull());
+    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-basic-graph.png"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QFileInfo(path).size(), 0);
 }

@@ -1,0 +1,273 @@
+#include "tavrolo_ui_library/charts/basic_graph_widget.h"
+
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+#include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "tavrolo_ui_library/charts/chart_value_label_painter.h"
+#include "tavrolo_ui_library/kit/adaptive_series_color.h"
+#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace tavrolo::charts {
+
+using chart_core::ArgbColor;
+using chart_core::ChartTouchAdapter;
+using widget_spec::TavroloVariableWithData;
+
+namespace {
+
+constexpr int emptyIconSize = 48;
+constexpr int emptyIconGap = 8;
+
+ArgbColor adaptToBrightness(ArgbColor color, widget_spec::Brightness brightness)
+{
+    return {kit::adaptSeriesColorToBrightness(QColor::fromRgba(color.argb), brightness).rgba()};
+}
+
+ArgbColor argbOf(const QColor &color)
+{
+    return {color.rgba()};
+}
+
+chart_core::ChartSeriesBuildContext buildContext(const BasicGraphThemeHooks &hooks)
+{
+    const auto &tokens = kit::ThemeService::current();
+    return {.brightness = tokens.brightness(),
+            .adaptColor = &adaptToBrightness,
+            .themeColorForMetric = hooks.colorForMetric,
+            .labelColors = {.surface = argbOf(tokens.app.scheme.surface),
+                            .onSurface = argbOf(tokens.app.scheme.onSurface)},
+            .valueLabelPainter = ChartValueLabelDotPainter::factory()};
+}
+
+QWidget *makeEmptyPage(QLabel *text)
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setSpacing(emptyIconGap);
+    auto *icon = new kit::TavroloIconSvg(kit::TavroloSvgVariant::Bike);
+    icon->setFixedSize(emptyIconSize, emptyIconSize);
+    column->addStretch();
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(text);
+    column->addStretch();
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    return page;
+}
+
+// Every series through the processor, the large ones on the pool. Only the newest run of a
+// chart that is still there (isNewest) hands its result over.
+QCoro::Task<void> processSeries(std::function<bool()> isNewest,
+                                std::function<void(std::vector<TavroloVariableWithData>)> done,
+                                runtime::WorkerPool *pool,
+                                chart_core::GraphConfiguration configuration,
+                                std::vector<TavroloVariableWithData> series)
+{
+    std::vector<TavroloVariableWithData> processed;
+    processed.reserve(series.size());
+    for (const TavroloVariableWithData &one : series) {
+        if (one.data.empty()) {
+            processed.push_back(chart_core::processedWithoutRows(one));
+            continue;
+        }
+        auto result = co_await chart_core::processVariableDataInBackground(
+            pool, chart_core::basicGraphProcessingInput(configuration, one));
+        if (!isNewest())
+            co_return;
+        processed.push_back(chart_core::keptProcessedSeries(one, std::move(result)));
+    }
+    done(std::move(processed));
+}
+
+} // namespace
+
+BasicGraphWidget::BasicGraphWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_hover(new chart_core::ChartHoverController({}, this))
+    , m_pages(new QStackedLayout(this))
+    , m_emptyText(new QLabel)
+    , m_canvas(new ChartCanvas)
+{
+    setObjectName(QStringLiteral("basicGraph"));
+    m_emptyText->setObjectName(QStringLiteral("basicGraphEmptyText"));
+    m_pages->addWidget(makeEmptyPage(m_emptyText));
+    m_pages->addWidget(m_canvas);
+    connect(m_hover, &chart_core::ChartHoverController::changed, this, [this] { repaintChart(); });
+    if (const auto theme = kit::ThemeService::registered()) {
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, [this] {
+            prepare(m_preparation.processedSeries);
+        });
+    }
+    prepare({});
+}
+
+BasicGraphWidget::~BasicGraphWidget() = default;
+
+void BasicGraphWidget::setData(chart_core::GraphConfiguration configuration,
+                               std::vector<TavroloVariableWithData> series,
+                               std::optional<common::DateTime> rangeStart,
+                               std::optional<common::DateTime> rangeEnd)
+{
+    m_configuration = std::move(configuration);
+    m_series = std::move(series);
+    m_rangeStart = rangeStart;
+    m_rangeEnd = rangeEnd;
+    reprocess();
+}
+
+void BasicGraphWidget::setThemeHooks(BasicGraphThemeHooks hooks)
+{
+    m_themeHooks = std::move(hooks);
+    prepare(m_preparation.processedSeries);
+}
+
+void BasicGraphWidget::setCallbacks(BasicGraphCallbacks callbacks)
+{
+    m_callbacks = std::move(callbacks);
+    connectTouches();
+}
+
+void BasicGraphWidget::setInteractionMode(chart_core::ChartTouchInteractionMode mode)
+{
+    m_interactionMode = mode;
+    connectTouches();
+}
+
+chart_core::ChartCanvasFrame BasicGraphWidget::plotFrame() const
+{
+    return m_canvas->frame();
+}
+
+void BasicGraphWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool animate = std::exchange(m_animate, false);
+    relayout();
+    m_animate = animate;
+}
+
+void BasicGraphWidget::reprocess()
+{
+    const std::uint64_t generation = ++m_generation;
+    QPointer<BasicGraphWidget> self(this);
+    runtime::fireAndForget(
+        processSeries([self, generation] { return self && self->m_generation == generation; },
+                      [self, generation](std::vector<TavroloVariableWithData> processed) {
+                          if (!self || self->m_generation != generation)
+                              return;
+                          self->prepare(std::move(processed));
+                      },
+                      m_pool,
+                      m_configuration,
+                      m_series),
+        QStringLiteral("chart series processing"));
+}
+
+void BasicGraphWidget::prepare(std::vector<TavroloVariableWithData> processed)
+{
+    m_preparation = chart_core::prepareBasicGraph(std::move(processed),
+                                                  {.configuration = m_configuration,
+                                                   .rangeStart = m_rangeStart,
+                                                   .rangeEnd = m_rangeEnd,
+                                                   .buildContext = buildContext(m_themeHooks)});
+    m_hover->updateXValues(m_preparation.hoverXValues);
+    if (m_preparation.emptyMessage) {
+        m_emptyText->setText(*m_preparation.emptyMessage);
+        const kit::TextStyle &style = kit::ThemeService::current().app.text.titleSmall;
+        m_emptyText->setFont(style.font());
+        QPalette palette = m_emptyText->palette();
+        palette.setColor(QPalette::WindowText, style.color);
+        m_emptyText->setPalette(palette);
+        m_pages->setCurrentIndex(0);
+    } else {
+        m_pages->setCurrentIndex(1);
+    }
+    connectTouches();
+    relayout();
+    emit prepared();
+}
+
+void BasicGraphWidget::relayout()
+{
+    if (m_preparation.emptyMessage)
+        return;
+    const QFontMetricsF metrics(ChartCanvas::labelFont());
+    m_layout = chart_core::layoutBasicGraph(
+        m_preparation,
+        size(),
+        {.measureText = [&metrics](const QString &text) { return metrics.horizontalAdvance(text); },
+         .dateFormat = m_themeHooks.dateFormat});
+    auto data = chart_core::basicGraphCanvasData(m_preparation, m_layout, *m_hover);
+    if (m_animate)
+        m_canvas->setData(std::move(data));
+    else
+        m_canvas->showData(std::move(data));
+}
+
+void BasicGraphWidget::repaintChart()
+{
+    if (!m_preparation.emptyMessage)
+        m_canvas->showData(chart_core::basicGraphCanvasData(m_preparation, m_layout, *m_hover));
+}
+
+void BasicGraphWidget::connectTouches()
+{
+    const auto fallbackX =
+        [canvas = QPointer<ChartCanvas>(m_canvas)](QPointF position) -> std::optional<double> {
+        if (!canvas)
+            return std::nullopt;
+        const chart_core::ChartCanvasFrame frame = canvas->frame();
+        if (position.x() < frame.plot.left() || position.x() > frame.plot.right())
+            return std::nullopt;
+        return frame.pixelToX(position.x());
+    };
+    const auto onHover = m_callbacks.onHover;
+    if (!m_preparation.lines.lineSeries.empty()) {
+        chart_core::ChartLineTouchOptions options{
+            .interactionMode = m_interactionMode,
+            .onTouch =
+                [onHover](const chart_core::ChartTouchEvent &,
+                          const chart_core::ChartTouchResponse &response) {
+                    if (onHover && !response.touchedSpots.empty())
+                        onHover(response.touchedSpots.front().spot.x,
+                                response.touchedSpots.front().spot.y);
+                },
+            .onTouchDown = m_callbacks.onTouchDown,
+            .onTouchUp = m_callbacks.onTouchUp,
+            .resolveFallbackX = fallbackX};
+        for (const auto &meta : m_preparation.lines.metas)
+            options.seriesNames.push_back(meta.displayName);
+        m_canvas->setTouchCallback(ChartTouchAdapter::lineTouchData(
+                                       m_hover, m_preparation.lines.lineSeries, std::move(options))
+                                       .touchCallback);
+        return;
+    }
+    std::vector<double> groupXs;
+    for (const chart_core::ChartBarGroup &group : m_preparation.bars.barGroups)
+        groupXs.push_back(static_cast<double>(group.x));
+    m_canvas->setTouchCallback(ChartTouchAdapter::barTouchData(
+        m_hover,
+        groupXs,
+        {.interactionMode = m_interactionMode,
+         .onTouch =
+             [onHover, groupXs](const chart_core::ChartTouchEvent &,
+                                const chart_core::ChartTouchResponse &response) {
+                 if (!onHover || !response.touchedRod)
+                     return;
+                 const auto group = static_cast<std::size_t>(response.touchedRod->groupIndex);
+                 if (group < groupXs.size())
+                     onHover(groupXs[group], response.touchedRod->rod.toY);
+             },
+         .onTouchDown = m_callbacks.onTouchDown,
+         .onTouchUp = m_callbacks.onTouchUp,
+         .resolveFallbackX = fallbackX}));
+}
+
+} // namespace tavrolo::charts

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "tavrolo_ui_library/chart_core/basic_graph_preparation.h"
+#include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
+#include "tavrolo_ui_library/chart_core/chart_touch_adapter.h"
+
+#include <QStringView>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QStackedLayout;
+
+namespace tavrolo::runtime {
+class WorkerPool;
+}
+
+namespace tavrolo::chart_core {
+class ChartHoverController;
+}
+
+namespace tavrolo::charts {
+
+class ChartCanvas;
+
+/// The user theme's facts a chart reads; the kit knows no user themes, its host does.
+struct BasicGraphThemeHooks
+{
+    /// The user theme's colour of a metric; none without a user theme or a colour for it.
+    std::function<std::optional<chart_core::ArgbColor>(QStringView metric)> colorForMetric{};
+    /// The user theme's date pattern; none uses each axis's own.
+    std::optional<QString> dateFormat{};
+};
+
+/// What the chart tells its host about the pointer.
+struct BasicGraphCallbacks
+{
+    /// A touch or drag starts on the chart.
+    std::function<void()> onTouchDown{};
+    /// A touch ends or the pointer leaves the chart.
+    std::function<void()> onTouchUp{};
+    /// The chart x and y of each spot or rod the user touches or scrubs.
+    std::function<void(double x, double y)> onHover{};
+};
+
+/// The configurable chart: a graph configuration and its series with their raw rows, drawn as
+/// lines, areas, points, ranges, bars and stacks over one x axis, with overlays and value
+/// labels; bars on date axes share evenly spaced slots with the lines. The data are prepared
+/// once per change of data, configuration or theme; a resize lays out the labels and bars
+/// again, and a hover change only repaints with the hovered group and spots marked.
+class BasicGraphWidget final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BasicGraphWidget(QWidget *parent = nullptr);
+    ~BasicGraphWidget() override;
+
+    /// Prepares the chart from the series' raw rows. Series above the processor's row limit
+    /// are processed on the worker pool when one is set; the chart shows the result when all
+    /// are done (and a newer call wins).
+    void setData(chart_core::GraphConfiguration configuration,
+                 std::vector<widget_spec::TavroloVariableWithData> series,
+                 std::optional<common::DateTime> rangeStart = std::nullopt,
+                 std::optional<common::DateTime> rangeEnd = std::nullopt);
+
+    /// The pool must outlive the chart.
+    void setWorkerPool(runtime::WorkerPool *pool) { m_pool = pool; }
+
+    /// Data changes move over 150 ms when on (the default), at once when off.
+    void setAnimate(bool animate) { m_animate = animate; }
+
+    void setThemeHooks(BasicGraphThemeHooks hooks);
+    void setCallbacks(BasicGraphCallbacks callbacks);
+    /// In the inspect mode the chart ignores touches: the inspect layer moves the hover.
+    void setInteractionMode(chart_core::ChartTouchInteractionMode mode);
+
+    /// Lives as long as the chart; hosts that follow one hover over several charts share it.
+    [[nodiscard]] chart_core::ChartHoverController &hoverController() const { return *m_hover; }
+
+    /// The last preparation: processed series, x mapper, bundles, slots and axis ranges.
+    [[nodiscard]] const chart_core::BasicGraphPreparation &preparation() const
+    {
+        return m_preparation;
+    }
+
+    /// The x each bar slot stands for (epoch milliseconds on date axes); empty unless the bars
+    /// were re-indexed.
+    [[nodiscard]] const std::vector<double> &slotValues() const { return m_preparation.slotValues; }
+
+    [[nodiscard]] bool barsReindexed() const { return m_preparation.barsReindexed; }
+
+    /// The text shown instead of the chart; none while a chart is shown.
+    [[nodiscard]] const std::optional<QString> &emptyMessage() const
+    {
+        return m_preparation.emptyMessage;
+    }
+
+    /// The plot inside the chart and the ranges it shows, as drawn now.
+    [[nodiscard]] chart_core::ChartCanvasFrame plotFrame() const;
+
+signals:
+    /// A preparation finished: the data, slots and ranges are new.
+    void prepared();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void reprocess();
+    void prepare(std::vector<widget_spec::TavroloVariableWithData> processed);
+    void relayout();
+    void repaintChart();
+    void connectTouches();
+
+    chart_core::ChartHoverController *m_hover;
+    QStackedLayout *m_pages;
+    QLabel *m_emptyText;
+    ChartCanvas *m_canvas;
+
+    chart_core::GraphConfiguration m_configuration{};
+    std::vector<widget_spec::TavroloVariableWithData> m_series{};
+    std::optional<common::DateTime> m_rangeStart{};
+    std::optional<common::DateTime> m_rangeEnd{};
+    BasicGraphThemeHooks m_themeHooks{};
+    BasicGraphCallbacks m_callbacks{};
+    chart_core::ChartTouchInteractionMode m_interactionMode =
+        chart_core::ChartTouchInteractionMode::PointerHover;
+    runtime::WorkerPool *m_pool = nullptr;
+    bool m_animate = true;
+    /// Only the newest processing run is shown.
+    std::uint64_t m_generation = 0;
+    chart_core::BasicGraphPreparation m_preparation{};
+    chart_core::BasicGraphLayout m_layout{};
+};
+
+} // namespace tavrolo::charts

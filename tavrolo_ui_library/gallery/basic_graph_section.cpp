@@ -1,0 +1,98 @@
+#include "tavrolo_ui_library/gallery/basic_graph_section.h"
+
+#include "tavrolo_ui_library/charts/basic_graph_widget.h"
+#include "tavrolo_ui_library/gallery/gallery_section.h"
+
+#include <QDate>
+
+namespace tavrolo::gallery {
+
+using widget_spec::GraphType;
+using widget_spec::Json;
+using widget_spec::TavroloVariable;
+using widget_spec::TavroloVariableWithData;
+
+namespace {
+
+constexpr QSize wideChartSize(620, 240);
+constexpr QSize emptyChartSize(300, 200);
+const QDate firstDay(2024, 5, 6);
+
+// A fortnight of rides: distance on the days ridden, resting heart rate every morning.
+constexpr double rideMetres[] = {
+    42'000, 0, 0, 65'000, 30'000, 0, 110'000, 0, 38'000, 0, 72'000, 45'000, 0, 128'000};
+constexpr double restingHr[] = {48, 49, 47, 51, 50, 48, 53, 51, 49, 47, 50, 52, 49, 54};
+
+TavroloVariable seriesOf(GraphType type, const char *metric, std::uint32_t color)
+{
+    return TavroloVariable{}.copyWith([&](TavroloVariable &v) {
+        v.key = QString::fromLatin1(metric);
+        v.metric = QString::fromLatin1(metric);
+        v.name = v.metric;
+        v.type = type;
+        v.color = {color};
+    });
+}
+
+TavroloVariableWithData dailyRows(TavroloVariable series, std::span<const double> values)
+{
+    TavroloVariableWithData data{.variable = std::move(series)};
+    const std::string metric = data.variable.metric.toStdString();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] <= 0)
+            continue;
+        const QDate day = firstDay.addDays(static_cast<qint64>(i));
+        data.data.push_back(
+            Json{{"date", day.toString(Qt::ISODate).toStdString()}, {metric, values[i]}});
+    }
+    return data;
+}
+
+charts::BasicGraphWidget *
+chartOf(const char *name, QSize size, std::vector<TavroloVariableWithData> series)
+{
+    auto *chart = new charts::BasicGraphWidget;
+    chart->setObjectName(QString::fromLatin1(name));
+    chart->setFixedSize(size);
+    chart->setAnimate(false);
+    chart_core::GraphConfiguration configuration;
+    configuration.xAxisType = widget_spec::XAxisType::Date;
+    chart->setData(configuration, std::move(series));
+    return chart;
+}
+
+QWidget *mixedChart()
+{
+    TavroloVariable rides = seriesOf(GraphType::Bar, "training.distance", 0xFF3B82F6U);
+    rides.name = QStringLiteral("Distance");
+    TavroloVariable heartRate = seriesOf(GraphType::Line, "sleep.hr_resting", 0xFFF97316U);
+    heartRate.name = QStringLiteral("Resting heart rate");
+    heartRate.calculationType = widget_spec::CalculationType::Average;
+    heartRate.yAxisSide = widget_spec::YAxisSide::Right;
+    heartRate.showLinearTrend = true;
+    heartRate.valueLabelMode = widget_spec::GraphValueLabelMode::Extremes;
+    return chartOf("basicGraphMixed",
+                   wideChartSize,
+                   {dailyRows(rides, rideMetres), dailyRows(heartRate, restingHr)});
+}
+
+} // namespace
+
+GallerySection *makeBasicGraphSection()
+{
+    auto *section = new GallerySection(
+        QStringLiteral("Configurable chart"),
+        QStringLiteral("Bars and lines over one axis of days, overlays, value labels and the "
+                       "empty states"));
+    section->setObjectName(QStringLiteral("basicGraphSection"));
+    section->addRow(QStringLiteral("Bars and a line"), {mixedChart()});
+    section->addRow(
+        QStringLiteral("Empty"),
+        {chartOf("basicGraphNoSeries", emptyChartSize, {}),
+         chartOf("basicGraphNoPoints",
+                 emptyChartSize,
+                 {dailyRows(seriesOf(GraphType::Line, "training.distance", 0xFF3B82F6U), {})})});
+    return section;
+}
+
+} // namespace tavrolo::gallery
