@@ -28,6 +28,7 @@
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "shell/navigation/window_manager_controller.h"
+#include "shell/notifications/notification_controller.h"
 
 namespace tavrolo::shell {
 
@@ -152,6 +153,8 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     // The order is the start-up's registration table; rows of services this application does
     // not have are left out.
     registry.put<training::UuidGenerator>(std::make_shared<training::UuidGenerator>());
+    registry.put<notifications::NotificationController>(
+        std::make_shared<notifications::NotificationController>());
 
     // A plain HTTP client: the entry has normally registered the backend client already.
     if (!registry.isRegistered<http::HttpClient>())

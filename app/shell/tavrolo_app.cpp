@@ -13,6 +13,9 @@
 #include "shell/navigation/pages.h"
 #include "shell/navigation/placeholder_page.h"
 #include "shell/navigation/root_navigator.h"
+#include "shell/notifications/floating_notifications.h"
+#include "shell/notifications/notification_controller.h"
+#include "shell/notifications/snackbar_dismiss_labels.h"
 #include "shell/post_restart_navigator.h"
 #include "shell/theme_controller.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -118,6 +121,7 @@ void TavroloApp::replaceContent(QWidget *content)
 void TavroloApp::showApplication(AppInitializationData data)
 {
     installLocale();
+    notifications::configureTavroloSnackbarLocalization();
     // The pages, the sidebar and every page opener find it from the first build on.
     if (!m_windowId)
         runtime::ServiceRegistry::instance().put(
@@ -129,7 +133,12 @@ void TavroloApp::showApplication(AppInitializationData data)
     layout->addWidget(new FirstScreen(data.athleteSettingsNotifier, buildHome(), content), 1);
     const bool localOnly = !data.authNotifier;
     m_data = std::move(data);
-    replaceContent(content);
+    // The floating notifications lie over everything the window shows, the first-run screens
+    // included.
+    replaceContent(new notifications::FloatingNotifications(
+        content,
+        runtime::ServiceRegistry::instance().tryFind<notifications::NotificationController>(),
+        this));
     if (localOnly)
         kit::showTavroloErrorSnackbar(this, QString::fromUtf8(localOnlyMessage));
 }

@@ -26,6 +26,8 @@
 #include "features/user_themes/tavrolo_theme_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "http/http_logs_controller.h"
+#include "l10n/app_localizations.h"
+#include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
 #include "runtime/worker_pool.h"
@@ -35,9 +37,12 @@
 #include "shell/navigation/placeholder_page.h"
 #include "shell/navigation/root_navigator.h"
 #include "shell/navigation/window_manager_controller.h"
+#include "shell/notifications/floating_notifications.h"
+#include "shell/notifications/notification_controller.h"
 #include "shell/startup_fixture.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
+#include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 
 #include <QFileInfo>
@@ -84,6 +89,7 @@ std::vector<RegistrationRow> registrationTable()
 {
     return {
         {1, keyOf<training::UuidGenerator>()},
+        {2, keyOf<notifications::NotificationController>()},
         {5, keyOf<settings::AbstractSettingsRepository>()},
         {7, keyOf<dashboard::AbstractDashboardRepository>()},
         {8, keyOf<dashboard::AbstractDashboardRepository>(QStringLiteral("cloud"))},
@@ -218,10 +224,11 @@ TEST_F(AppInitializerTest, DependenciesKeepARegisteredHttpClientAndAddAPlainOneO
     registry.put<platform::PreferencesStore>(preferences);
     registry.put<database::TavroloDatabase>(std::make_shared<database::TavroloDatabase>());
     tavrolo::testing::awaitTask(initializeDependencies(registry));
-    // After the UUID generator of the first row.
+    // After the UUID generator and the notification controller of the first two rows.
     const auto keys = registry.keys();
-    ASSERT_GE(keys.size(), 4u);
-    EXPECT_EQ(keys[3], keyOf<http::HttpClient>());
+    ASSERT_GE(keys.size(), 5u);
+    EXPECT_EQ(keys[3], keyOf<notifications::NotificationController>());
+    EXPECT_EQ(keys[4], keyOf<http::HttpClient>());
     EXPECT_FALSE(registry.find<http::HttpClient>()->options().baseUrl.isValid());
 }
 
@@ -235,6 +242,7 @@ TEST_F(AppInitializerTest, DependenciesFailWithoutADatabaseAndKeepEarlierRegistr
     EXPECT_EQ(registry.keys(),
               std::vector<Key>({keyOf<platform::PreferencesStore>(),
                                 keyOf<training::UuidGenerator>(),
+                                keyOf<notifications::NotificationController>(),
                                 keyOf<http::HttpClient>(),
                                 keyOf<settings::AbstractSettingsRepository>()}));
 }
@@ -394,6 +402,13 @@ TEST_F(AppInitializerTest, ASignedInStartShowsTheHomeWithoutTheLocalOnlyNotice)
     EXPECT_NE(app.findChild<QWidget *>(QStringLiteral("homeView")), nullptr);
     EXPECT_EQ(kit::Toaster::of(&app)->currentToast(), nullptr);
     EXPECT_EQ(app.findChild<QWidget *>(QStringLiteral("loadingPlaceholder")), nullptr);
+    // The floating notifications wrap the whole content, and the snackbars' dismiss labels
+    // follow the installed language.
+    auto *floating = app.findChild<notifications::FloatingNotifications *>();
+    ASSERT_NE(floating, nullptr);
+    EXPECT_TRUE(floating->isAncestorOf(app.findChild<QWidget *>(QStringLiteral("homeView"))));
+    EXPECT_EQ(kit::resolveTavroloSnackbarDismissLabel(&app, kit::SnackbarType::Error),
+              l10n::L10n::active()->close());
 }
 
 TEST_F(AppInitializerTest, TheMainWindowsHomeIsItsRootNavigatorOverTheNavigationController)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace tavrolo::sign_in {
+class LoginViewController;
+}
+
+namespace tavrolo::sign_in::internal {
+
+/// The sign-in form over the view's controller; `onSubmit` runs the sign-in.
+class SignInForm final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SignInForm(std::shared_ptr<LoginViewController> controller,
+               bool showHeading,
+               std::function<void()> onSubmit,
+               QWidget *parent = nullptr);
+
+private:
+    QWidget *passwordVisibilityButton();
+
+    std::shared_ptr<LoginViewController> m_controller;
+};
+
+} // namespace tavrolo::sign_in::internal
