@@ -1,5 +1,8 @@
 // Start-up to the first screen: an empty profile (a new application folder each time), the
 // real relational database and sample store, and a backend that does not answer.
+//   shell_startup_bench [--profile=DIR] [benchmark options]
+// With --profile, a second run starts over a copy of that application folder (say, the history
+// save_session_bench --app-folder=DIR leaves), copied afresh before each start.
 #include "authentication/demo_auth_repository.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
@@ -12,11 +15,17 @@
 #include "shell/tavrolo_app.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -67,11 +76,33 @@ void closeStores()
         database->close();
 }
 
-void BM_StartUpToFirstScreen(benchmark::State &state)
+QString &profileFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+// Each start gets a fresh application folder: empty, or a copy of the profile.
+void startUpToFirstScreen(benchmark::State &state, const QString &profile)
 {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
+        if (!profile.isEmpty() && !copyFolder(profile, folder.path()))
+            state.SkipWithError("the profile could not be copied");
         config::setTavroloAppDirectoryOverride(folder.path());
         registerEarlyServices();
         state.ResumeTiming();
@@ -91,7 +122,23 @@ void BM_StartUpToFirstScreen(benchmark::State &state)
     }
 }
 
+void BM_StartUpToFirstScreen(benchmark::State &state)
+{
+    startUpToFirstScreen(state, {});
+}
+
 BENCHMARK(BM_StartUpToFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StartUpOverProfile(benchmark::State &state)
+{
+    if (profileFolder().isEmpty()) {
+        state.SkipWithError("no --profile given");
+        return;
+    }
+    startUpToFirstScreen(state, profileFolder());
+}
+
+BENCHMARK(BM_StartUpOverProfile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -99,7 +146,16 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> benchmarkArgs{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg.starts_with("--profile="))
+            profileFolder() = QString::fromUtf8(arg.substr(std::string_view("--profile=").size()));
+        else
+            benchmarkArgs.push_back(argv[i]);
+    }
+    int benchmarkArgc = static_cast<int>(benchmarkArgs.size());
+    benchmark::Initialize(&benchmarkArgc, benchmarkArgs.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 #include "runtime/service_registry.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 
 namespace tavrolo::platform {
 
@@ -13,6 +14,8 @@ bool DesktopUrlLauncher::canLaunch(const QUrl &url) const
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("mailto"))
         return true;
+    if (url.isLocalFile())
+        return QFileInfo(url.toLocalFile()).isDir();
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
            && !url.host().isEmpty();
 }

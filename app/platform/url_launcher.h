@@ -6,7 +6,8 @@
 
 namespace tavrolo::platform {
 
-/// Opens web pages and other links outside the application (the system browser).
+/// Opens links outside the application: web pages in the system browser, local folders in the
+/// file manager.
 class UrlLauncher
 {
 public:
@@ -18,7 +19,8 @@ public:
     virtual bool launch(const QUrl &url) = 0;
 };
 
-/// The desktop's launcher (QDesktopServices). It opens only http, https and mailto links.
+/// The desktop's launcher (QDesktopServices). It opens only http, https and mailto links and
+/// existing local folders: a local file would be run or opened by whatever program claims it.
 class DesktopUrlLauncher final : public UrlLauncher
 {
 public:

@@ -3,8 +3,10 @@
 #include "authentication/auth_notifier.h"
 #include "config/app_directory.h"
 #include "core/metric_query/metric_query_cache.h"
+#include "data/database/database_errors.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_lookup.h"
 #include "data/icloud_backup/icloud_backup_service.h"
 #include "data/icloud_backup/restore_journal.h"
 #include "data/storage/cloud_drive.h"
@@ -134,8 +136,9 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     if (startupSettings)
         co_await restoreNewerDatabaseOnLaunch(*startupSettings);
 
-    registry().put<database::TavroloDatabase>(m_steps.createDatabase());
-    logging::getLogger().info(QStringLiteral("SQLite database initialized"));
+    auto database = m_steps.createDatabase();
+    registry().put<database::TavroloDatabase>(database);
+    co_await openDatabase(std::move(database));
 
     co_await initializeSampleStore();
     startWorkerPool();
@@ -159,7 +162,12 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     co_await storeOnboardingCompletion(
         data.athleteSettingsNotifier->settings().showsCompletedOnboarding());
 
-    logging::getLogger().info(QStringLiteral("App initialization completed successfully"));
+    data.storeFailures = m_storeFailures;
+    if (m_storeFailures.empty())
+        logging::getLogger().info(QStringLiteral("App initialization completed successfully"));
+    else
+        logging::getLogger().error(QStringLiteral("App initialization completed with errors: ")
+                                   + describeStoreFailures(m_storeFailures));
     registerInitDataDisposers(data);
     co_return data;
 }
@@ -214,6 +222,33 @@ QCoro::Task<void> AppInitializer::restoreNewerDatabaseOnLaunch(const SettingsMod
     }
 }
 
+QCoro::Task<void> AppInitializer::openDatabase(std::shared_ptr<database::TavroloDatabase> database)
+{
+    try {
+        co_await database->openAndCheck();
+        logging::getLogger().info(QStringLiteral("SQLite database initialized"));
+        co_return;
+    } catch (const database::DatabaseUnavailableError &error) {
+        m_storeFailures.push_back({FailedStore::trainingDatabase, error.reason(), error.path()});
+    } catch (...) {
+        m_storeFailures.push_back({FailedStore::trainingDatabase,
+                                   currentErrorText(),
+                                   database::TavroloDatabase::databaseFilePath()});
+    }
+    // Every later call of this database fails with the same error, so nothing writes to the file.
+    logging::getLogger().error(QStringLiteral("SQLite database could not be opened"),
+                               describeStoreFailures({m_storeFailures.back()}));
+}
+
+void AppInitializer::recordSampleStoreFailure(const QString &reason)
+{
+    const QString path = config::sampleStoreFilePath();
+    registry().put<samplestore::SampleStoreFailure>(
+        std::make_shared<samplestore::SampleStoreFailure>(
+            samplestore::SampleStoreFailure{reason, path}));
+    m_storeFailures.push_back({FailedStore::sampleStore, reason, path});
+}
+
 QCoro::Task<void> AppInitializer::initializeSampleStore()
 {
     try {
@@ -231,6 +266,7 @@ QCoro::Task<void> AppInitializer::initializeSampleStore()
         logging::getLogger().error(
             QStringLiteral("Error initializing DuckDB - service will not be registered"),
             currentErrorText());
+        recordSampleStoreFailure(runtime::describeError(std::current_exception()).message);
     }
 }
 
@@ -290,6 +326,7 @@ AppInitializationData AppInitializer::defaultData()
     }
     AppInitializationData data;
     data.usesDefaults = true;
+    data.storeFailures = m_storeFailures;
     data.settingsNotifier =
         std::make_shared<SettingsNotifier>(SettingsModel::defaults(), repository);
     data.themeNotifier = std::make_shared<TavroloThemeNotifier>(

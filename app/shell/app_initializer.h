@@ -1,11 +1,14 @@
 #pragma once
 
+#include "shell/store_failure.h"
+
 #include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavrolo::authentication {
 class AuthNotifier;
@@ -54,6 +57,8 @@ struct AppInitializationData
     std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettingsNotifier;
     /// Whether start-up failed and the data was built from defaults.
     bool usesDefaults = false;
+    /// The stores that did not open; the home shows a notice for each.
+    std::vector<StoreFailure> storeFailures;
 };
 
 /// The pieces of the start-up that tests replace; an unset member is the real one.
@@ -93,7 +98,11 @@ private:
     QCoro::Task<std::optional<settings::SettingsModel>> loadStartupSettings();
     QCoro::Task<void> restoreNewerDatabaseOnLaunch(const settings::SettingsModel &startupSettings);
     QCoro::Task<void> storeOnboardingCompletion(bool athleteShowsCompletion);
+    /// Opens the relational store and records it as failed when it cannot be opened.
+    QCoro::Task<void> openDatabase(std::shared_ptr<database::TavroloDatabase> database);
     QCoro::Task<void> initializeSampleStore();
+    /// Registers the failure in the sample store's place and records it.
+    void recordSampleStoreFailure(const QString &reason);
     void startWorkerPool();
     QCoro::Task<std::shared_ptr<authentication::AuthNotifier>> initializeAuthentication();
     /// The stored user colour themes, registered.
@@ -103,6 +112,7 @@ private:
     StartupSteps m_steps;
     std::optional<QString> m_windowId;
     std::shared_ptr<platform::PreferencesStore> m_preferences;
+    std::vector<StoreFailure> m_storeFailures;
 };
 
 /// Adds the disposal of what the data holds to AppRuntimeDisposables.

@@ -17,6 +17,7 @@
 #include "shell/notifications/notification_controller.h"
 #include "shell/notifications/snackbar_dismiss_labels.h"
 #include "shell/post_restart_navigator.h"
+#include "shell/store_failure_notice.h"
 #include "shell/theme_controller.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -130,6 +131,9 @@ void TavroloApp::showApplication(AppInitializationData data)
     content->setObjectName(QStringLiteral("appContent"));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Above the home for the whole run: a store that did not open stays closed until a restart.
+    if (QWidget *notices = makeStoreFailureNotices(data.storeFailures, content))
+        layout->addWidget(notices);
     layout->addWidget(new FirstScreen(data.athleteSettingsNotifier, buildHome(), content), 1);
     const bool localOnly = !data.authNotifier;
     m_data = std::move(data);

@@ -3,13 +3,17 @@
 #include "runtime/service_registry.h"
 #include "support/fake_url_launcher.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace tavrolo::platform {
 namespace {
 
-TEST(DesktopUrlLauncherTest, OpensOnlyWebAndMailLinks)
+TEST(DesktopUrlLauncherTest, OpensOnlyWebAndMailLinksAndLocalFolders)
 {
+    const QString folder = QDir::tempPath();
+
     struct Case
     {
         const char *url;
@@ -27,6 +31,9 @@ TEST(DesktopUrlLauncherTest, OpensOnlyWebAndMailLinks)
         SCOPED_TRACE(c.url);
         EXPECT_EQ(launcher.canLaunch(QUrl(QString::fromLatin1(c.url))), c.opens);
     }
+    // A folder is shown in the file manager; a file would be run by whatever claims it.
+    EXPECT_TRUE(launcher.canLaunch(QUrl::fromLocalFile(folder)));
+    EXPECT_FALSE(launcher.canLaunch(QUrl::fromLocalFile(folder + QStringLiteral("/no-such-dir"))));
 }
 
 TEST(DesktopUrlLauncherTest, TheRegisteredLauncherIsTheOneHandedOut)

@@ -6,6 +6,7 @@
 #include "core/metric_query_engine/metric_domain_source.h"
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "data/database/tavrolo_database.h"
+#include "data/duckdb/sample_store_lookup.h"
 #include "data/icloud_backup/restore_journal.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/onboarding/onboarding_completion_store.h"
@@ -281,7 +282,11 @@ TEST_P(GuardedStepTest, AFailingGuardedStepIsLoggedAndStartUpGoesOn)
 
     auto &registry = ServiceRegistry::instance();
     EXPECT_TRUE(log.messages(c.level).contains(QString::fromUtf8(c.expectedLog)));
-    EXPECT_EQ(countOf(QStringLiteral("App initialization completed successfully")), 1);
+    // A store that fails to open is a start-up with errors; one this platform lacks is not.
+    const bool storeFails = c.sampleStore == FakeSampleStore::Opening::Fails;
+    EXPECT_EQ(countOf(QStringLiteral("App initialization completed successfully")), !storeFails);
+    EXPECT_EQ(data.storeFailures.size(), storeFails ? 1u : 0u);
+    EXPECT_EQ(registry.isRegistered<samplestore::SampleStoreFailure>(), storeFails);
     EXPECT_EQ(countOf(QStringLiteral("Critical error during app initialization")), 0);
     EXPECT_FALSE(data.usesDefaults);
     const bool storeOpens = c.sampleStore == FakeSampleStore::Opening::Opens;

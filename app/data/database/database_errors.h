@@ -22,6 +22,28 @@ private:
     int m_code;
 };
 
+/// The database file could not be opened, or failed its first query, and is left as it is.
+/// Every later call of that database object fails with this error.
+class DatabaseUnavailableError final : public DatabaseException
+{
+public:
+    DatabaseUnavailableError(const QString &reason, const QString &path)
+        : DatabaseException(
+            QStringLiteral("The training database could not be opened (%1): %2").arg(path, reason))
+        , m_reason(reason)
+        , m_path(path)
+    {}
+
+    /// What SQLite (or the file check) reported.
+    [[nodiscard]] const QString &reason() const { return m_reason; }
+
+    [[nodiscard]] const QString &path() const { return m_path; }
+
+private:
+    QString m_reason;
+    QString m_path;
+};
+
 /// A write refused before it reached the database because a value is missing or NULL.
 class InvalidDataException final : public std::runtime_error
 {

@@ -11,7 +11,10 @@
 #include "data/database/schema_upgrade.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -96,6 +99,11 @@ QString TavroloDatabase::databaseFileName()
     return config::namespacedStorageName(QStringLiteral("tavrolo.sqlite"));
 }
 
+QString TavroloDatabase::databaseFilePath()
+{
+    return QDir(config::tavroloAppDirectory()).filePath(databaseFileName());
+}
+
 void TavroloDatabase::applyConnectionPragmas(sqlite3 *handle)
 {
     for (const char *pragma : connectionPragmas) {
@@ -165,6 +173,14 @@ void TavroloDatabase::ensureOpen()
         std::rethrow_exception(m_openError);
     if (m_pool)
         return;
+    // SQLite would take an empty file for a new database and write a schema into it; a file
+    // that exists has held data, so it is left for the user to recover.
+    const QFileInfo existing(databaseFilePath());
+    if (existing.exists() && existing.size() == 0) {
+        m_openError = std::make_exception_ptr(DatabaseUnavailableError(
+            QStringLiteral("the database file is empty"), existing.absoluteFilePath()));
+        std::rethrow_exception(m_openError);
+    }
     QString path;
     try {
         path = internal::prepareDatabaseFile(config::tavroloAppDirectory(), databaseFileName());
@@ -257,6 +273,50 @@ QCoro::Task<bool> TavroloDatabase::checkpoint()
 {
     const TruncatingCheckpoint call;
     co_return co_await runOn(Route::WriterPlain, call);
+}
+
+namespace {
+// SQLite's own words, without the exception's code prefix.
+QString openFailureReason(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &exception) {
+        static const QRegularExpression prefix(QStringLiteral("^SqliteException\\(\\d+\\): "));
+        return QString::fromUtf8(exception.what()).remove(prefix);
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+} // namespace
+
+QCoro::Task<void> TavroloDatabase::openAndCheck()
+{
+    const QPointer<TavroloDatabase> self(this);
+    std::exception_ptr failure;
+    try {
+        // The readers open after the writer has checked the stored version, so this one query
+        // reports the failures of opening, of the header and of the schema table.
+        co_await read([](Session &session) {
+            (void)session.select(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        });
+        co_return;
+    } catch (const DatabaseUnavailableError &) {
+        throw;
+    } catch (const DatabaseStateError &) {
+        throw; // closed: not a fault of the file
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        std::rethrow_exception(failure);
+    if (!self->m_openError) {
+        self->m_openError = std::make_exception_ptr(
+            DatabaseUnavailableError(openFailureReason(failure), databaseFilePath()));
+    }
+    if (self->m_pool)
+        self->m_pool->close();
+    std::rethrow_exception(self->m_openError);
 }
 
 void TavroloDatabase::notifyUpdates(const TableUpdates &updates)

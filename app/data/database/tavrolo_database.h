@@ -111,6 +111,8 @@ public:
 
     /// "tavrolo.sqlite" with the storage prefix.
     [[nodiscard]] static QString databaseFileName();
+    /// The file in the application folder.
+    [[nodiscard]] static QString databaseFilePath();
     /// The connection settings every handle gets; throws DatabaseException.
     static void applyConnectionPragmas(sqlite3 *handle);
     /// Creates the current schema on a new file and upgrades files from version 4 on.
@@ -189,6 +191,12 @@ public:
     /// Moves the write-ahead log into the file and empties it, on the writer (the readers are
     /// read-only). False when another connection's reader kept it from finishing.
     QCoro::Task<bool> checkpoint();
+
+    /// Opens the file and runs a first query on a reader. A file that is empty, is no
+    /// database or is damaged where SQLite looks on opening (header, page count, schema) fails
+    /// with DatabaseUnavailableError; the file is then left untouched and every later call
+    /// fails with the same error.
+    QCoro::Task<void> openAndCheck();
 
     /// Emits tablesUpdated (GUI thread).
     void notifyUpdates(const TableUpdates &updates);

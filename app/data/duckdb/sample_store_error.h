@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +22,18 @@ class SampleStoreStateError final : public SampleStoreError
 public:
     explicit SampleStoreStateError(const std::string &message)
         : SampleStoreError(message)
+    {}
+};
+
+/// The store file could not be opened at start-up and is left as it is; a write that needs
+/// the store fails with this instead of going on without it.
+class SampleStoreUnavailableError final : public SampleStoreError
+{
+public:
+    SampleStoreUnavailableError(const QString &reason, const QString &path)
+        : SampleStoreError(QStringLiteral("The sample store could not be opened (%1): %2")
+                               .arg(path, reason)
+                               .toStdString())
     {}
 };
 

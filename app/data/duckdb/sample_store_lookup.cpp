@@ -1,9 +1,19 @@
 #include "data/duckdb/sample_store_lookup.h"
 
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_error.h"
 #include "runtime/service_registry.h"
 
 namespace tavrolo::samplestore {
+
+std::exception_ptr unavailableSampleStoreError(runtime::ServiceRegistry &registry)
+{
+    const auto failure = registry.tryFind<SampleStoreFailure>();
+    if (!failure) {
+        return nullptr;
+    }
+    return std::make_exception_ptr(SampleStoreUnavailableError(failure->reason, failure->path));
+}
 
 std::shared_ptr<AbstractDuckDbService> registeredSampleStore(runtime::ServiceRegistry &registry)
 {

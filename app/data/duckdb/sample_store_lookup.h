@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+#include <exception>
 #include <memory>
 
 namespace tavrolo::runtime {
@@ -9,6 +12,17 @@ class ServiceRegistry;
 namespace tavrolo::samplestore {
 
 class AbstractDuckDbService;
+
+/// Why the store file did not open at start-up. Registered in the store's place, so that
+/// writes that need the store fail naming it instead of leaving its part out.
+struct SampleStoreFailure
+{
+    QString reason;
+    QString path;
+};
+
+/// SampleStoreUnavailableError for the registered failure; null when none is registered.
+[[nodiscard]] std::exception_ptr unavailableSampleStoreError(runtime::ServiceRegistry &registry);
 
 /// The registered sample store, or null when none is registered. The store is optional at run
 /// time: it is registered only when it opened.

@@ -7,6 +7,7 @@
 #include "test_connection_probe.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -231,6 +232,46 @@ TEST_F(TavroloDatabaseTest, AnUnwritableFileFailsEveryQueryWithTheSameError)
         } catch (const DatabaseException &error) {
             EXPECT_EQ(QString::fromStdString(error.what()), expected);
         }
+    }
+}
+
+TEST_F(TavroloDatabaseTest, ADamagedFileIsUnavailableToEveryLaterCallAndStaysAsItWas)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *reason;
+    };
+
+    for (const Case &c : {Case{"garbage", QByteArray(8192, 'x'), "file is not a database"},
+                          Case{"empty", QByteArray(), "the database file is empty"}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = TavroloDatabase::databaseFilePath();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        TavroloDatabase database;
+        const QString expected =
+            QStringLiteral("The training database could not be opened (%1): %2")
+                .arg(QFileInfo(path).absoluteFilePath(), QString::fromUtf8(c.reason));
+        try {
+            awaitTask(database.openAndCheck());
+            FAIL() << "opened";
+        } catch (const DatabaseUnavailableError &error) {
+            EXPECT_EQ(QString::fromStdString(error.what()), expected);
+        }
+        try {
+            awaitTask(database.customStatement(QStringLiteral("CREATE TABLE t (x INTEGER)")));
+            FAIL() << "wrote";
+        } catch (const DatabaseUnavailableError &error) {
+            EXPECT_EQ(QString::fromStdString(error.what()), expected);
+        }
+        database.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.bytes);
+        file.close();
     }
 }
 

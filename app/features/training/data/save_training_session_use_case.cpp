@@ -488,6 +488,10 @@ QCoro::Task<SaveTrainingSessionUseCase::Outcome>
 SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
 {
     const bool required = params.requireDuckDbSamples;
+    if (const std::exception_ptr unavailable =
+            samplestore::unavailableSampleStoreError(m_registry)) {
+        co_return common::Failure{samplesFailure(params.session.id(), unavailable)};
+    }
     auto saved = co_await saveRows(params);
     if (!saved) {
         co_return common::Failure{std::move(saved).error()};
@@ -500,6 +504,14 @@ QCoro::Task<std::vector<SaveTrainingSessionUseCase::Outcome>>
 SaveTrainingSessionUseCase::callBatch(std::vector<SaveTrainingSessionParams> batch)
 {
     std::vector<Outcome> outcomes;
+    if (const std::exception_ptr unavailable =
+            samplestore::unavailableSampleStoreError(m_registry)) {
+        for (const SaveTrainingSessionParams &params : batch) {
+            outcomes.emplace_back(
+                common::Failure{samplesFailure(params.session.id(), unavailable)});
+        }
+        co_return outcomes;
+    }
     std::vector<std::optional<TrainingSession>> saved;
     for (const SaveTrainingSessionParams &params : batch) {
         auto rows = co_await saveRows(params);

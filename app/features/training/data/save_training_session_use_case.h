@@ -47,7 +47,8 @@ struct SaveTrainingSessionDatabaseError
     std::exception_ptr error;
 };
 
-/// The sample-store write failed while it was required.
+/// The sample-store write failed while it was required, or the store did not open at
+/// start-up (then nothing of the session is written).
 struct SaveTrainingSessionDuckDbSamplesError
 {
     std::exception_ptr error;
