@@ -42,10 +42,10 @@ VerificationContext validateColumns(const ColumnMap &columns, bool isInserting)
     VerificationContext context;
     std::size_t cursor = 0;
     const auto &names = columnSqlNames<D>();
-    forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+    forEachColumn<D>([&]<typename C>(const C &column, std::size_t index) {
         if constexpr (C::kind == ValueKind::StoredEnum)
             return;
-        const SqlValue *value = detail::findColumn(columns, names[index.value], cursor);
+        const SqlValue *value = detail::findColumn(columns, names[index], cursor);
         const QString field = QString::fromLatin1(column.fieldName);
         if (value) {
             if (isNull(*value) && !C::nullable)
