@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,14 @@ struct VerificationContext
 
 /// Throws InvalidDataException with the refusal message when the context holds a failure.
 void throwIfInvalid(const VerificationContext &context, const QString &recordText);
+
+/// As above, with the record's text made only for a refusal: writes that pass stay cheap.
+template<std::invocable DescribeRecord>
+void throwIfInvalid(const VerificationContext &context, DescribeRecord &&describeRecord)
+{
+    if (!context.isValid())
+        throwIfInvalid(context, describeRecord());
+}
 
 namespace detail {
 /// The entry of `name`; the maps we build are in column order, so the search starts where
