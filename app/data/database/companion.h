@@ -68,10 +68,10 @@ public:
     Companion &set(F Row::*member, std::type_identity_t<F> value)
     {
         requireColumn(member);
-        forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+        forEachSlot(m_values, [&]<typename C>(const C &column, auto &slot) {
             if constexpr (std::is_same_v<typename C::Field, F>) {
                 if (column.member == member)
-                    std::get<index.value>(m_values) = Value<F>(std::move(value));
+                    slot = Value<F>(std::move(value));
             }
         });
         return *this;
@@ -82,10 +82,10 @@ public:
     Companion &unset(F Row::*member)
     {
         requireColumn(member);
-        forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+        forEachSlot(m_values, [&]<typename C>(const C &column, auto &slot) {
             if constexpr (std::is_same_v<typename C::Field, F>) {
                 if (column.member == member)
-                    std::get<index.value>(m_values) = Value<F>();
+                    slot = Value<F>();
             }
         });
         return *this;
@@ -96,19 +96,20 @@ public:
     {
         requireColumn(member);
         Value<F> result;
-        forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+        forEachSlot(m_values, [&]<typename C>(const C &column, const auto &slot) {
             if constexpr (std::is_same_v<typename C::Field, F>) {
                 if (column.member == member)
-                    result = std::get<index.value>(m_values);
+                    result = slot;
             }
         });
         return result;
     }
 
-    template<std::size_t I>
-    [[nodiscard]] const auto &valueAt() const
+    /// Calls fn(column, value) for each column in column order.
+    template<typename Fn>
+    void forEachValue(Fn &&fn) const
     {
-        return std::get<I>(m_values);
+        forEachSlot(m_values, fn);
     }
 
     /// SQLite's row id; only tables without an INTEGER key have it, and nothing sets it.
@@ -134,12 +135,23 @@ private:
     static Companion fromRow(const Row &row, bool requiredOnly)
     {
         Companion companion;
-        forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+        forEachSlot(companion.m_values, [&]<typename C>(const C &column, auto &slot) {
             if (!requiredOnly || isRequiredOnInsert<D>(column))
-                std::get<index.value>(companion.m_values) =
-                    Value<typename C::Field>(row.*column.member);
+                slot = Value<typename C::Field>(row.*column.member);
         });
         return companion;
+    }
+
+    // The value is passed by reference rather than by its index, so a generic fn is
+    // instantiated once per distinct column type, not once per column.
+    template<typename Values, typename Fn>
+    static void forEachSlot(Values &values, Fn &&fn)
+    {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
+            (fn(std::get<I>(D::columns), std::get<I>(values)), ...);
+        }
+        (std::make_index_sequence<columnCount<D>>{});
     }
 
     detail::CompanionValues<D> m_values;

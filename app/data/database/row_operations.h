@@ -47,13 +47,13 @@ ColumnMap toColumns(const Row &row, bool omitNulls)
     ColumnMap columns;
     columns.reserve(columnCount<D>);
     const auto &names = columnSqlNames<D>();
-    forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+    forEachColumn<D>([&]<typename C>(const C &column, std::size_t index) {
         const auto &field = row.*column.member;
         if constexpr (C::nullable) {
             if (omitNulls && !field)
                 return;
         }
-        columns.emplace_back(names[index.value], detail::fieldToSql<C>(field));
+        columns.emplace_back(names[index], detail::fieldToSql<C>(field));
     });
     return columns;
 }
@@ -63,11 +63,12 @@ template<TableDefinition D>
 ColumnMap toColumns(const Companion<D> &companion)
 {
     ColumnMap columns;
-    forEachColumn<D>([&]<typename C>(const C &, auto index) {
-        const auto &value = companion.template valueAt<index.value>();
+    const auto &names = columnSqlNames<D>();
+    std::size_t index = 0;
+    companion.forEachValue([&]<typename C>(const C &, const auto &value) {
+        const QString &name = names[index++];
         if (value.isPresent())
-            columns.emplace_back(columnSqlNames<D>()[index.value],
-                                 detail::fieldToSql<C>(value.get()));
+            columns.emplace_back(name, detail::fieldToSql<C>(value.get()));
     });
     if (companion.rowid().isPresent())
         columns.emplace_back(QStringLiteral("rowid"), companion.rowid().get());
@@ -114,8 +115,7 @@ QString toString(const Companion<D> &companion)
     const auto wrap = [](bool present, const QString &text) {
         return present ? QStringLiteral("Value(") + text + u')' : QStringLiteral("Value.absent()");
     };
-    forEachColumn<D>([&]<typename C>(const C &column, auto index) {
-        const auto &value = companion.template valueAt<index.value>();
+    companion.forEachValue([&]<typename C>(const C &column, const auto &value) {
         entries << QString::fromLatin1(column.fieldName) + QStringLiteral(": ")
                        + wrap(value.isPresent(),
                               value.isPresent() ? detail::fieldText<C>(value.get()) : QString());
@@ -196,8 +196,8 @@ typename D::Row mapRow(const ResultRow &result, const QString &tablePrefix = {})
 {
     typename D::Row row{};
     const auto &names = columnSqlNames<D>();
-    forEachColumn<D>([&]<typename C>(const C &column, auto index) {
-        const QString &name = names[index.value];
+    forEachColumn<D>([&]<typename C>(const C &column, std::size_t index) {
+        const QString &name = names[index];
         const SqlValue &value =
             result.value(tablePrefix.isEmpty() ? name : tablePrefix + u'.' + name);
         if (isNull(value)) {

@@ -57,8 +57,8 @@ public:
     template<TableDefinition D>
     int update(const Companion<D> &companion, const Where &where)
     {
-        throwIfInvalid(validateIntegrity(companion, false), toString(companion));
         const ColumnMap columns = toColumns(companion);
+        throwIfInvalid(validateColumns<D>(columns, false), [&] { return toString(companion); });
         if (columns.empty())
             return 0;
         return run(updateStatement(tableNameOf<D>(), columns, where),
@@ -72,7 +72,7 @@ public:
     bool replace(const Row &row, std::span<const char *const> kept = {})
     {
         using D = typename Row::Definition;
-        throwIfInvalid(validateIntegrity(row, true), toString(row));
+        throwIfInvalid(validateIntegrity(row, true), [&] { return toString(row); });
         ColumnMap values;
         Where key;
         const auto keyNames = keyColumnNames<D>(D::primaryKey);
@@ -136,15 +136,17 @@ private:
     std::int64_t insertWith(const Row &row, InsertMode mode, bool upsert)
     {
         using D = typename Row::Definition;
-        throwIfInvalid(validateIntegrity(row, true), toString(row));
-        return insertColumns<D>(toColumns(row, true), mode, upsert);
+        const ColumnMap columns = toColumns(row, true);
+        throwIfInvalid(validateColumns<D>(columns, true), [&] { return toString(row); });
+        return insertColumns<D>(columns, mode, upsert);
     }
 
     template<TableDefinition D>
     std::int64_t insertWith(const Companion<D> &companion, InsertMode mode, bool upsert)
     {
-        throwIfInvalid(validateIntegrity(companion, true), toString(companion));
-        return insertColumns<D>(toColumns(companion), mode, upsert);
+        const ColumnMap columns = toColumns(companion);
+        throwIfInvalid(validateColumns<D>(columns, true), [&] { return toString(companion); });
+        return insertColumns<D>(columns, mode, upsert);
     }
 
     template<TableDefinition D>

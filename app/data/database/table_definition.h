@@ -45,13 +45,15 @@ template<TableDefinition D>
 inline constexpr std::size_t columnCount =
     std::tuple_size_v<std::remove_cvref_t<decltype(D::columns)>>;
 
-/// Calls fn(column, std::integral_constant<index>) for each column in column order.
+/// Calls fn(column, index) for each column in column order. The index is a plain number, so a
+/// generic fn is instantiated once per distinct column type rather than once per column: the
+/// table code is compiled in many files, and that keeps it several times smaller.
 template<TableDefinition D, typename Fn>
 constexpr void forEachColumn(Fn &&fn)
 {
     [&]<std::size_t... I>(std::index_sequence<I...>)
     {
-        (fn(std::get<I>(D::columns), std::integral_constant<std::size_t, I>{}), ...);
+        (fn(std::get<I>(D::columns), std::size_t{I}), ...);
     }
     (std::make_index_sequence<columnCount<D>>{});
 }
@@ -181,10 +183,10 @@ template<TableDefinition D, typename F>
 int columnIndexOf(F D::Row::*member)
 {
     int found = -1;
-    forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+    forEachColumn<D>([&]<typename C>(const C &column, std::size_t index) {
         if constexpr (std::is_same_v<typename C::Field, F>) {
             if (column.member == member)
-                found = static_cast<int>(index.value);
+                found = static_cast<int>(index);
         }
     });
     return found;

@@ -295,17 +295,31 @@ private:
         }
     };
 
+    // Only this wrapping depends on the body's type; the coroutine that waits is made once per
+    // result type.
     template<typename Fn>
     auto runOn(Route route, Fn body) -> QCoro::Task<std::invoke_result_t<Fn &, Session &>>
     {
         using T = std::invoke_result_t<Fn &, Session &>;
         auto pending = std::make_shared<detail::PendingResult<T>>();
+        std::function<void(Session &)> run = [pending,
+                                              body = std::move(body)](Session &session) mutable {
+            pending->run(body, session);
+        };
+        return awaitResult<T>(route, std::move(pending), std::move(run));
+    }
+
+    /// Queues `run` and completes with what it left in `pending`. A refused submit (closed,
+    /// failed opening) fails the returned task rather than throwing from the call.
+    template<typename T>
+    QCoro::Task<T> awaitResult(Route route,
+                               std::shared_ptr<detail::PendingResult<T>> pending,
+                               std::function<void(Session &)> run)
+    {
         QFuture<T> future = pending->promise.future();
         submit(
             route,
-            [pending, body = std::move(body)](Session &session) mutable {
-                pending->run(body, session);
-            },
+            std::move(run),
             [pending] { pending->succeed(); },
             [pending](const std::exception_ptr &error) { pending->fail(error); });
         co_return co_await future;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <concepts>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct VerificationContext
 /// Throws InvalidDataException with the refusal message when the context holds a failure.
 void throwIfInvalid(const VerificationContext &context, const QString &recordText);
 
+/// As above, with the record's text made only for a refusal: writes that pass stay cheap.
+template<std::invocable DescribeRecord>
+void throwIfInvalid(const VerificationContext &context, DescribeRecord &&describeRecord)
+{
+    if (!context.isValid())
+        throwIfInvalid(context, describeRecord());
+}
+
 namespace detail {
 /// The entry of `name`; the maps we build are in column order, so the search starts where
 /// the previous one stopped.
@@ -42,10 +51,10 @@ VerificationContext validateColumns(const ColumnMap &columns, bool isInserting)
     VerificationContext context;
     std::size_t cursor = 0;
     const auto &names = columnSqlNames<D>();
-    forEachColumn<D>([&]<typename C>(const C &column, auto index) {
+    forEachColumn<D>([&]<typename C>(const C &column, std::size_t index) {
         if constexpr (C::kind == ValueKind::StoredEnum)
             return;
-        const SqlValue *value = detail::findColumn(columns, names[index.value], cursor);
+        const SqlValue *value = detail::findColumn(columns, names[index], cursor);
         const QString field = QString::fromLatin1(column.fieldName);
         if (value) {
             if (isNull(*value) && !C::nullable)
