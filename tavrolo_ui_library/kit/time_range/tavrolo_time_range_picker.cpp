@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/internal/color_ops.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
+#include "tavrolo_ui_library/kit/motion.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -18,6 +19,7 @@
 #include <QPainterPath>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace tavrolo::kit {
 
@@ -122,6 +124,17 @@ TavroloTimeRangePicker::~TavroloTimeRangePicker()
 QWidget *TavroloTimeRangePicker::buildTypedDateRow()
 {
     m_typedRow = new TypedDatePanel(this);
+    m_typedRow->hide();
+    // The row opens and closes by its height; a clip keeps its fields inside meanwhile.
+    m_typedRowHeight = new QVariantAnimation(this);
+    connect(m_typedRowHeight,
+            &QVariantAnimation::valueChanged,
+            m_typedRow,
+            [this](const QVariant &value) { m_typedRow->setMaximumHeight(value.toInt()); });
+    connect(m_typedRowHeight, &QVariantAnimation::finished, m_typedRow, [this] {
+        m_typedRow->setVisible(m_typedRowShown);
+        m_typedRow->setMaximumHeight(QWIDGETSIZE_MAX);
+    });
     auto *row = new QHBoxLayout(m_typedRow);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(0);
@@ -316,7 +329,7 @@ void TavroloTimeRangePicker::sync()
 {
     const bool phone = m_follower && m_follower->isPhone();
     const bool typedShown = !phone && m_state.showsTypedDates();
-    m_typedRow->setVisible(typedShown);
+    showTypedDateRow(typedShown);
     m_showTypedButton->setVisible(!phone && !typedShown);
     m_hideTypedButton->setVisible(!phone && typedShown);
     m_saveButton->setVisible(m_state.hasUnsavedTypedDates());
@@ -328,6 +341,23 @@ void TavroloTimeRangePicker::sync()
         OverlayHost::of(this)->relayout();
     }
     update();
+}
+
+void TavroloTimeRangePicker::showTypedDateRow(bool shown)
+{
+    if (shown == m_typedRowShown)
+        return;
+    m_typedRowShown = shown;
+    const Motion motion = Motion::of(MotionKind::SizeChange);
+    m_typedRowHeight->stop();
+    const int from = m_typedRow->isVisible() ? m_typedRow->height() : 0;
+    m_typedRow->setMaximumHeight(from);
+    m_typedRow->show();
+    m_typedRowHeight->setDuration(static_cast<int>(motion.duration.count()));
+    m_typedRowHeight->setEasingCurve(motion.easing);
+    m_typedRowHeight->setStartValue(from);
+    m_typedRowHeight->setEndValue(shown ? m_typedRow->sizeHint().height() : 0);
+    m_typedRowHeight->start();
 }
 
 void TavroloTimeRangePicker::syncFieldTexts()

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QVariantAnimation;
+
 namespace tavrolo::kit {
 
 namespace internal {
@@ -70,6 +72,7 @@ private:
     QWidget *buildMainRow();
     void sync();
     void syncFieldTexts();
+    void showTypedDateRow(bool shown);
     void calendarClosed();
     void openQuickRangeMenu();
 
@@ -77,6 +80,8 @@ private:
     QString m_groupId;
     internal::LookFollower *m_follower = nullptr;
     QWidget *m_typedRow = nullptr;
+    QVariantAnimation *m_typedRowHeight = nullptr;
+    bool m_typedRowShown = false;
     TavroloDateTextField *m_startField = nullptr;
     TavroloDateTextField *m_endField = nullptr;
     QWidget *m_saveButton = nullptr;

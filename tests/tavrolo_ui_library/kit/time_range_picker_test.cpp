@@ -116,7 +116,7 @@ TEST(TimeRangePicker, TypedDatesShowSaveAndCancelAndReportOnlyOnSave)
     PickerWindow window(
         900, Range{.start = std::nullopt, .end = std::nullopt, .type = Selection::AllTime});
     testing::clickCentre(window.find("time-range-show-typed-dates"));
-    settleEvents();
+    QTest::qWait(300);
     ASSERT_TRUE(window.find("time-range-typed-dates")->isVisible());
     auto *start = window.find("time-range-start-field")->findChild<QLineEdit *>();
     ASSERT_NE(start, nullptr);
@@ -129,7 +129,7 @@ TEST(TimeRangePicker, TypedDatesShowSaveAndCancelAndReportOnlyOnSave)
     EXPECT_TRUE(window.reports.empty());
 
     testing::clickCentre(window.find("time-range-save"));
-    settleEvents();
+    QTest::qWait(300);
     ASSERT_EQ(window.reports.size(), 1u);
     EXPECT_EQ(window.reports.front().start, DateTime::local(2024, 3, 5));
     EXPECT_FALSE(window.find("time-range-typed-dates")->isVisible());
