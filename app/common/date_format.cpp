@@ -2,6 +2,9 @@
 
 #include "common/internal/date_symbols.h"
 
+#include <QRegularExpression>
+
+#include <array>
 #include <atomic>
 #include <cstdlib>
 
@@ -227,6 +230,35 @@ l10n::Language DateFormat::defaultLanguage()
 void DateFormat::setDefaultLanguage(l10n::Language language)
 {
     defaultFormattingLanguage.store(language, std::memory_order_relaxed);
+}
+
+QString getDateOnlyFormat(const QString &pattern)
+{
+    struct Replacement
+    {
+        const char *expression;
+        const char *with;
+    };
+
+    static const std::array<Replacement, 6> replacements{{
+        {R"(\s*[Hh]+:?\s*)", ""},
+        {R"(:?[m]+\s*)", ""},
+        {R"(:?[s]+\s*)", ""},
+        {R"(\s*[aA]+\s*)", ""},
+        {R"(:+)", ""},
+        {R"(\s+)", " "},
+    }};
+    QString result = pattern;
+    for (const Replacement &replacement : replacements) {
+        const QRegularExpression expression(QString::fromLatin1(replacement.expression));
+        result.replace(expression, QString::fromLatin1(replacement.with));
+    }
+    result = result.trimmed();
+    static const QRegularExpression dateLetter(QStringLiteral("[yMd]"));
+    if (result.isEmpty() || !result.contains(dateLetter)) {
+        return QStringLiteral("yyyy-MM-dd");
+    }
+    return result;
 }
 
 } // namespace tavrolo::common

@@ -52,4 +52,8 @@ private:
     std::vector<Token> m_tokens;
 };
 
+/// The date-only form of a date-and-time display pattern ("dd.MM.yyyy HH:mm" gives
+/// "dd.MM.yyyy"); "yyyy-MM-dd" when nothing of a date is left.
+[[nodiscard]] QString getDateOnlyFormat(const QString &pattern);
+
 } // namespace tavrolo::common

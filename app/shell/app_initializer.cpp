@@ -16,6 +16,7 @@
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
 #include "features/user_themes/tavrolo_theme_notifier.h"
+#include "features/user_themes/tavrolo_theme_provider.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
@@ -24,6 +25,7 @@
 #include "shell/app_runtime_disposables.h"
 #include "shell/dependencies.h"
 #include "shell/internal/error_text.h"
+#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 namespace tavrolo::shell {
 
@@ -91,6 +93,13 @@ void registerThemeNotifier(const std::shared_ptr<TavroloThemeNotifier> &notifier
 {
     registry().remove<TavroloThemeNotifier>();
     registry().put<TavroloThemeNotifier>(notifier);
+    // The kit's time range picker shows its dates in the active theme's pattern.
+    kit::setActiveThemeDateFormatSource([]() -> std::optional<QString> {
+        const auto theme = user_themes::TavroloThemeProvider::of();
+        if (!theme)
+            return std::nullopt;
+        return theme->dateFormat;
+    });
 }
 
 // Values derived from the athlete's thresholds (zones, loads) change with them.

@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/gallery/maps_section.h"
 #include "tavrolo_ui_library/gallery/notices_section.h"
 #include "tavrolo_ui_library/gallery/overlays_section.h"
+#include "tavrolo_ui_library/gallery/time_range_section.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -34,6 +35,7 @@ constexpr std::array sectionMakers{
     &makeSelectionSection,
     &makeSettingsFormsSection,
     &makeOverlaysSection,
+    &makeTimeRangeSection,
     &makeNoticesSection,
     &makeChartsSection,
     &makeBasicGraphSection,

@@ -20,13 +20,16 @@ struct Icon
 namespace icons {
 inline constexpr Icon check{0xE06C};
 inline constexpr Icon chevronDown{0xE06D};
+inline constexpr Icon chevronLeft{0xE06E};
 inline constexpr Icon chevronRight{0xE06F};
+inline constexpr Icon chevronUp{0xE070};
 inline constexpr Icon close{0xE1B2};
 inline constexpr Icon download{0xE0B2};
 inline constexpr Icon info{0xE0F9};
 inline constexpr Icon moon{0xE11E};
 inline constexpr Icon pencil{0xE1F9};
 inline constexpr Icon plus{0xE13D};
+inline constexpr Icon quickRanges{0xE0B7};
 inline constexpr Icon save{0xE14D};
 inline constexpr Icon search{0xE151};
 inline constexpr Icon settings{0xE154};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace tavrolo::common {
 namespace {
@@ -161,6 +163,24 @@ TEST(DateFormatRobustnessTest, AnyPatternFormatsEveryInstant)
                 EXPECT_LE(format.format(instant).size(), 40 * pattern.size() + 1);
             }
         }
+    }
+}
+
+TEST(DateFormatTest, DateOnlyFormat)
+{
+    const std::vector<std::pair<const char *, const char *>> cases{
+        {"yyyy-MM-dd HH:mm", "yyyy-MM-dd"},
+        {"dd.MM.yyyy HH:mm", "dd.MM.yyyy"},
+        {"MMM dd, yyyy HH:mm", "MMM dd, yyyy"},
+        {"dd MMM yyyy HH:mm", "dd MMM yyyy"},
+        {"d.M.yyyy H:mm:ss", "d.M.yyyy"},
+        {"HH:mm", "yyyy-MM-dd"},
+        {"h:mm a", "yyyy-MM-dd"},
+        {"", "yyyy-MM-dd"},
+    };
+    for (const auto &[pattern, expected] : cases) {
+        SCOPED_TRACE(pattern);
+        EXPECT_EQ(getDateOnlyFormat(QString::fromLatin1(pattern)), QString::fromLatin1(expected));
     }
 }
 

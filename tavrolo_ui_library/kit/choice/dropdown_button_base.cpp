@@ -3,6 +3,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/internal/clear_scroll_area.h"
 #include "tavrolo_ui_library/kit/internal/color_ops.h"
 #include "tavrolo_ui_library/kit/internal/look_follower.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -13,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -90,9 +93,26 @@ QWidget *makeOptionList(const QStringList &labels, std::optional<int> selected)
     list->setObjectName(QStringLiteral("dropdown-list"));
     auto *layout = new QVBoxLayout(list);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(0);
-    for (int i = 0; i < labels.size(); ++i)
-        layout->addWidget(new DropdownOptionRow(labels[i], i, selected == i, list));
+    // Long lists (years) scroll inside the list's height cap, with the selected row in view.
+    auto *scroll = internal::makeClearScrollArea(list);
+    auto *rows = new QWidget;
+    auto *rowLayout = new QVBoxLayout(rows);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    QWidget *selectedRow = nullptr;
+    for (int i = 0; i < labels.size(); ++i) {
+        auto *row = new DropdownOptionRow(labels[i], i, selected == i, rows);
+        rowLayout->addWidget(row);
+        if (selected == i)
+            selectedRow = row;
+    }
+    scroll->setWidget(rows);
+    layout->addWidget(scroll);
+    scroll->setMinimumHeight(std::min(rows->sizeHint().height(), listMaxHeight - 8));
+    if (selectedRow) {
+        QTimer::singleShot(
+            0, scroll, [scroll, selectedRow] { scroll->ensureWidgetVisible(selectedRow, 0, 0); });
+    }
     return list;
 }
 
@@ -224,6 +244,7 @@ void DropdownButtonBase::openDesktopList()
     auto outcome = host->open(
         list,
         SurfaceOptions{
+            .group = m_look.surfaceGroup,
             .place =
                 [self, host, top](const PlacementInput &input) {
                     if (!self)

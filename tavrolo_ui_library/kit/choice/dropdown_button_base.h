@@ -27,6 +27,7 @@ struct DropdownLook
     std::optional<int> width{}; ///< none: fills the parent
     std::optional<DropdownDecoration> decoration{};
     bool enabled = true;
+    QString surfaceGroup{}; ///< the overlay group of the list, so its popover stays open
 };
 
 /// The untyped part of TavroloDropdownButton: it shows the labels of the items and the selected

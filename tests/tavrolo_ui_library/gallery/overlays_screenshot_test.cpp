@@ -23,37 +23,12 @@ namespace {
 class OverlayScreenshotTest : public ThemedGalleryTest
 {
 protected:
-    /// The gallery at the size, with the named button pressed, grabbed in light and in dark.
     std::pair<QImage, QImage> shoot(QSize size,
                                     const char *opener,
                                     const char *surfaceName,
                                     const std::function<void(kit::OverlayHost *)> &then = {})
     {
-        std::pair<QImage, QImage> shots;
-        for (const bool dark : {false, true}) {
-            m_theme->setDarkMode(dark);
-            KitGallery gallery;
-            gallery.resize(size);
-            gallery.show();
-            QApplication::processEvents();
-            auto *button = gallery.findChild<QAbstractButton *>(QString::fromLatin1(opener));
-            EXPECT_NE(button, nullptr);
-            if (!button)
-                return {};
-            button->click();
-            runFor(700);
-            auto *host = kit::OverlayHost::of(&gallery);
-            if (then) {
-                then(host);
-                runFor(400);
-            }
-            EXPECT_NE(host->findChild<QWidget *>(QString::fromLatin1(surfaceName)), nullptr);
-            (dark ? shots.second : shots.first) = gallery.grab().toImage();
-            host->dismissAll();
-            // The awaiting tasks end on the next turns.
-            runFor(50);
-        }
-        return shots;
+        return shootOpened(size, {}, opener, surfaceName, then);
     }
 };
 

@@ -2,8 +2,11 @@
 
 #include "runtime/service_registry.h"
 #include "support/screenshots.h"
+#include "tavrolo_ui_library/gallery/kit_gallery.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -13,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace tavrolo::gallery {
 
@@ -68,6 +73,44 @@ protected:
     {
         runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
         qApp->setStyleSheet(QString());
+    }
+
+    /// The gallery at the size, scrolled to the section when one is named, with the named button
+    /// pressed, grabbed in light and in dark with the surface open; null shots (with a failed
+    /// expectation) when the button is missing.
+    std::pair<QImage, QImage> shootOpened(QSize size,
+                                          const QString &section,
+                                          const char *opener,
+                                          const char *surfaceName,
+                                          const std::function<void(kit::OverlayHost *)> &then = {})
+    {
+        std::pair<QImage, QImage> shots;
+        for (const bool dark : {false, true}) {
+            m_theme->setDarkMode(dark);
+            KitGallery gallery;
+            gallery.resize(size);
+            gallery.show();
+            QApplication::processEvents();
+            if (!section.isEmpty() && !scrollToSection(gallery, section))
+                return {};
+            auto *button = gallery.findChild<QAbstractButton *>(QString::fromLatin1(opener));
+            EXPECT_NE(button, nullptr);
+            if (!button)
+                return {};
+            button->click();
+            runFor(700);
+            auto *host = kit::OverlayHost::of(&gallery);
+            if (then) {
+                then(host);
+                runFor(400);
+            }
+            EXPECT_NE(host->findChild<QWidget *>(QString::fromLatin1(surfaceName)), nullptr);
+            (dark ? shots.second : shots.first) = gallery.grab().toImage();
+            host->dismissAll();
+            // The awaiting tasks end on the next turns.
+            runFor(50);
+        }
+        return shots;
     }
 
     std::shared_ptr<kit::ThemeService> m_theme;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 namespace tavrolo::training {
 
 inline constexpr double metersPerSecondToMilesPerHourFactor = 2.23694;
@@ -17,9 +15,5 @@ inline constexpr double secondsPerKilometerToSecondsPerMileFactor = 1.60934;
 [[nodiscard]] double metersToMiles(double meters);
 /// Seconds per kilometre to seconds per mile; a pace of 0 (or below) stays as it is.
 [[nodiscard]] double paceToPerMile(double pace);
-
-/// The date-only form of a date-and-time display pattern ("dd.MM.yyyy HH:mm" gives
-/// "dd.MM.yyyy"); "yyyy-MM-dd" when nothing of a date is left.
-[[nodiscard]] QString getDateOnlyFormat(const QString &pattern);
 
 } // namespace tavrolo::training

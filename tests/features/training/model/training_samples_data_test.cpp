@@ -74,23 +74,5 @@ TEST(TrainingUnitsTest, Conversions)
     EXPECT_DOUBLE_EQ(paceToPerMile(0.0), 0.0);
 }
 
-TEST(TrainingUnitsTest, DateOnlyFormat)
-{
-    const std::vector<std::pair<const char *, const char *>> cases{
-        {"yyyy-MM-dd HH:mm", "yyyy-MM-dd"},
-        {"dd.MM.yyyy HH:mm", "dd.MM.yyyy"},
-        {"MMM dd, yyyy HH:mm", "MMM dd, yyyy"},
-        {"dd MMM yyyy HH:mm", "dd MMM yyyy"},
-        {"d.M.yyyy H:mm:ss", "d.M.yyyy"},
-        {"HH:mm", "yyyy-MM-dd"},
-        {"h:mm a", "yyyy-MM-dd"},
-        {"", "yyyy-MM-dd"},
-    };
-    for (const auto &[pattern, expected] : cases) {
-        SCOPED_TRACE(pattern);
-        EXPECT_EQ(getDateOnlyFormat(QString::fromLatin1(pattern)), QString::fromLatin1(expected));
-    }
-}
-
 } // namespace
 } // namespace tavrolo::training
