@@ -1,7 +1,9 @@
 #include "tavrolo_ui_library/gallery/kit_gallery.h"
 
 #include "tavrolo_ui_library/gallery/buttons_section.h"
+#include "tavrolo_ui_library/gallery/calendar_blocks_section.h"
 #include "tavrolo_ui_library/gallery/charts_section.h"
+#include "tavrolo_ui_library/gallery/clock_graph_section.h"
 #include "tavrolo_ui_library/gallery/forms_sections.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
@@ -35,6 +37,8 @@ constexpr std::array sectionMakers{
     &makeOverlaysSection,
     &makeNoticesSection,
     &makeChartsSection,
+    &makeClockGraphSection,
+    &makeCalendarBlocksSection,
     &makeMapsSection,
 };
 
