@@ -23,7 +23,7 @@ constexpr widget_spec::ArgbColor sleepStartColor{0xFF6366F1U};
 constexpr widget_spec::ArgbColor wakeColor{0xFFF59E0BU};
 constexpr widget_spec::ArgbColor deepColor{0xFF1D4ED8U};
 constexpr widget_spec::ArgbColor remColor{0xFF14B8A6U};
-constexpr QSize clockSampleSize(400, 260);
+constexpr QSize clockSampleSize(340, 240);
 
 /// Two weeks of nights: bedtimes around 23:00 and wake-ups around 06:45.
 std::vector<ClockGraphPoint> sleepPoints()
