@@ -2,7 +2,9 @@
 
 #include "tavrolo_ui_library/gallery/basic_graph_section.h"
 #include "tavrolo_ui_library/gallery/buttons_section.h"
+#include "tavrolo_ui_library/gallery/calendar_blocks_section.h"
 #include "tavrolo_ui_library/gallery/charts_section.h"
+#include "tavrolo_ui_library/gallery/clock_graph_section.h"
 #include "tavrolo_ui_library/gallery/forms_sections.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
@@ -39,6 +41,8 @@ constexpr std::array sectionMakers{
     &makeNoticesSection,
     &makeChartsSection,
     &makeBasicGraphSection,
+    &makeClockGraphSection,
+    &makeCalendarBlocksSection,
     &makeMapsSection,
 };
 

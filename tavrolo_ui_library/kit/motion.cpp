@@ -31,6 +31,10 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(160), QEasingCurve(QEasingCurve::OutCubic)};
     case MotionKind::SizeChange:
         return {milliseconds(200), QEasingCurve(QEasingCurve::InOutCubic)};
+    case MotionKind::ChartEntrance:
+        return {milliseconds(1000), QEasingCurve(QEasingCurve::InOutCubic)};
+    case MotionKind::Emphasis:
+        return {milliseconds(150), QEasingCurve(QEasingCurve::InOutQuad)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

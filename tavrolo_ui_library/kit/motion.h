@@ -18,6 +18,8 @@ enum class MotionKind {
     EcgBeat,       ///< one beat of the heart trace
     SegmentSwitch, ///< the selected segment's fill moving to another segment
     SizeChange,    ///< a field's trailing button appearing or going
+    ChartEntrance, ///< a painted chart fading in when first shown
+    Emphasis,      ///< a legend entry or card taking or losing its emphasis
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

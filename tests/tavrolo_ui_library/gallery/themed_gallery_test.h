@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/service_registry.h"
+#include "support/event_turns.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/gallery/kit_gallery.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -111,6 +112,22 @@ protected:
             runFor(50);
         }
         return shots;
+    }
+
+    /// The gallery in the light or the dark theme, scrolled to a section, after letting the
+    /// event loop run for `settleMilliseconds` (entrance animations); null when there is no
+    /// such section.
+    QImage shootSection(const QString &sectionName, bool dark, int settleMilliseconds = 0)
+    {
+        m_theme->setDarkMode(dark);
+        KitGallery gallery;
+        gallery.resize(1100, 900);
+        gallery.show();
+        tavrolo::testing::settleEvents();
+        if (!scrollToSection(gallery, sectionName))
+            return {};
+        runFor(settleMilliseconds);
+        return gallery.grab().toImage();
     }
 
     std::shared_ptr<kit::ThemeService> m_theme;

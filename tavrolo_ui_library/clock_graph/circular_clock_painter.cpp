@@ -1,0 +1,243 @@
+#include "tavrolo_ui_library/clock_graph/circular_clock_painter.h"
+
+#include "tavrolo_ui_library/clock_graph/circular_clock_geometry.h"
+#include "tavrolo_ui_library/clock_graph/clock_angles.h"
+#include "tavrolo_ui_library/kit/kit_fonts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tavrolo::clock_graph {
+
+namespace {
+
+using widget_spec::ClockFormat;
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+    return color;
+}
+
+QColor colorOf(ArgbColor color, double alpha)
+{
+    return withAlpha(QColor::fromRgba(color.argb), alpha);
+}
+
+QPen roundPen(const QColor &color, double width)
+{
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+QRectF ringRect(const DialGeometry &dial, double radius)
+{
+    return {dial.centre.x() - radius, dial.centre.y() - radius, 2 * radius, 2 * radius};
+}
+
+void drawTicks(
+    QPainter &painter, const DialGeometry &dial, int count, double fraction, int skipEvery)
+{
+    for (int i = 0; i < count; ++i) {
+        if (skipEvery > 0 && i % skipEvery == 0)
+            continue;
+        const double angle = i * 360.0 / count;
+        painter.drawLine(pointOnDial(dial.centre, dial.radius * (1 - fraction), angle),
+                         pointOnDial(dial.centre, dial.radius, angle));
+    }
+}
+
+void drawClockFace(QPainter &painter, QSizeF canvas, const CircularClockScene &scene)
+{
+    const DialGeometry dial = dialGeometry(canvas);
+    const ClockFormat format = scene.configuration.clockFormat;
+    painter.setPen(QPen(scene.baseColor, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(dial.centre, dial.radius, dial.radius);
+    drawTicks(painter, dial, hoursOnDial(format), hourTickFraction(dial.radius), 0);
+
+    painter.setFont(kit::monoFont(12));
+    const QFontMetricsF metrics(painter.font());
+    for (const HourNumber &number : hourNumbers(canvas, format)) {
+        QRectF box = metrics.boundingRect(number.text);
+        box.moveCenter(number.centre);
+        painter.drawText(box, Qt::AlignCenter, number.text);
+    }
+    painter.setPen(QPen(withAlpha(scene.baseColor, 0.5), 1));
+    drawTicks(painter, dial, 60, minuteTickFraction(dial.radius), 5);
+}
+
+void drawDensityCurves(QPainter &painter,
+                       const DialGeometry &dial,
+                       const CircularClockScene &scene,
+                       common::LocalCalendar &calendar)
+{
+    for (const auto &curve : itemsOfKind<ClockGraphKDECurve>(scene.data)) {
+        if (curve.samples.empty())
+            continue;
+        const double opacity = seriesOpacity(scene.highlightedLabel, curve.label);
+        const bool emphasised = scene.highlightedLabel == curve.label;
+        const double fade = scene.animationValue * opacity;
+        const QPainterPath band =
+            densityBandPath(dial, curve, scene.configuration.clockFormat, calendar);
+        painter.fillPath(band, colorOf(curve.color, (emphasised ? 0.55 : 0.4) * fade));
+        painter.strokePath(
+            band,
+            QPen(colorOf(curve.color, (emphasised ? 0.95 : 0.6) * fade), emphasised ? 2.5 : 1.5));
+    }
+}
+
+void drawClusters(QPainter &painter,
+                  const DialGeometry &dial,
+                  const CircularClockScene &scene,
+                  common::LocalCalendar &calendar)
+{
+    const auto clusters = itemsOfKind<ClockGraphCluster>(scene.data);
+    if (clusters.empty())
+        return;
+    const ClockFormat format = scene.configuration.clockFormat;
+    const double fade = scene.animationValue;
+    const ClockGraphCluster &first = clusters.front();
+    painter.setPen(Qt::NoPen);
+    if (clusters.size() >= 2)
+        painter.fillPath(
+            clusterOutline(dial, clusters, format, calendar),
+            colorOf(first.color, 0.3 * fade * seriesOpacity(scene.highlightedLabel, first.label)));
+    for (const ClockGraphCluster &cluster : clusters) {
+        const double opacity = fade * seriesOpacity(scene.highlightedLabel, cluster.label);
+        painter.setBrush(colorOf(cluster.color, 0.8 * opacity));
+        painter.drawEllipse(clusterDot(dial, cluster, format, calendar), 4, 4);
+        painter.setBrush(colorOf(cluster.color, 0.6 * opacity));
+        for (const auto &edge : {cluster.minTime, cluster.maxTime})
+            painter.drawEllipse(pointOnDial(dial.centre,
+                                            0.95 * dial.radius,
+                                            angleDegreesForTime(edge, format, calendar)),
+                                2,
+                                2);
+    }
+}
+
+void drawRangeGlow(
+    QPainter &painter, const DialGeometry &dial, const QColor &color, double start, double sweep)
+{
+    // A soft edge like a blur of sigma 3: the 15-wide stroke in three nested widths whose alphas
+    // add up to the glow's alpha at its core.
+    QColor layer = color;
+    layer.setAlphaF(color.alphaF() / 3);
+    for (const double width : {21.0, 15.0, 9.0}) {
+        painter.setPen(roundPen(layer, width));
+        painter.drawArc(ringRect(dial, 0.85 * dial.radius),
+                        static_cast<int>(qtArcAngle(start) * 16),
+                        static_cast<int>(qtArcSpan(sweep) * 16));
+    }
+}
+
+void drawRanges(QPainter &painter,
+                const DialGeometry &dial,
+                const CircularClockScene &scene,
+                common::LocalCalendar &calendar)
+{
+    const ClockFormat format = scene.configuration.clockFormat;
+    painter.setBrush(Qt::NoBrush);
+    for (const auto &range : itemsOfKind<ClockGraphRange>(scene.data)) {
+        const double fade =
+            seriesOpacity(scene.highlightedLabel, range.label) * scene.animationValue;
+        const double start = angleDegreesForTime(range.time, format, calendar);
+        const double sweep = rangeSweepDegrees(
+            start, angleDegreesForTime(range.endTime, format, calendar), range.wrapsAround);
+        for (int ring = 0; ring < 3; ++ring) {
+            painter.setPen(
+                roundPen(colorOf(range.color, (0.6 + 0.2 * ring) * fade), (0.8 + 0.2 * ring) * 10));
+            painter.drawArc(ringRect(dial, (0.7 + 0.1 * ring) * dial.radius),
+                            static_cast<int>(qtArcAngle(start) * 16),
+                            static_cast<int>(qtArcSpan(sweep) * 16));
+        }
+        if (fade > 0.5)
+            drawRangeGlow(painter, dial, colorOf(range.color, 0.15 * fade), start, sweep);
+    }
+}
+
+void drawPoints(QPainter &painter,
+                const DialGeometry &dial,
+                const CircularClockScene &scene,
+                common::LocalCalendar &calendar)
+{
+    for (const auto &point : itemsOfKind<ClockGraphPoint>(scene.data)) {
+        const double fade =
+            seriesOpacity(scene.highlightedLabel, point.label) * scene.animationValue;
+        painter.setPen(roundPen(colorOf(point.color, fade), 3));
+        painter.drawLine(dial.centre,
+                         pointOnDial(dial.centre,
+                                     0.9 * dial.radius,
+                                     angleDegreesForTime(
+                                         point.time, scene.configuration.clockFormat, calendar)));
+    }
+}
+
+void drawAverages(QPainter &painter,
+                  const DialGeometry &dial,
+                  const CircularClockScene &scene,
+                  common::LocalCalendar &calendar)
+{
+    for (const auto &average : itemsOfKind<ClockGraphAverageIndicator>(scene.data)) {
+        const bool emphasised = !scene.highlightedLabel || *scene.highlightedLabel == average.label;
+        QPainterPath hand(dial.centre);
+        hand.lineTo(pointOnDial(
+            dial.centre,
+            dial.radius,
+            angleDegreesForTime(average.time, scene.configuration.clockFormat, calendar)));
+        const QPainterPath dashed = emphasised ? dashedPath(hand, 7, 2) : dashedPath(hand, 5, 3);
+        const double alpha = emphasised ? scene.animationValue : 0.7 * 0.32 * scene.animationValue;
+        painter.strokePath(dashed, QPen(colorOf(average.color, alpha), emphasised ? 3 : 2));
+    }
+}
+
+void drawHand(
+    QPainter &painter, const DialGeometry &dial, double angle, const QColor &color, bool emphasised)
+{
+    const QPointF tip = pointOnDial(dial.centre, dial.radius, angle);
+    painter.setPen(roundPen(withAlpha(color, emphasised ? 0.65 : 0.35), emphasised ? 2.5 : 1.5));
+    painter.drawLine(dial.centre, tip);
+    painter.setPen(roundPen(color, emphasised ? 3.5 : 3));
+    painter.drawLine(pointOnDial(dial.centre, 0.9 * dial.radius, angle),
+                     pointOnDial(dial.centre, 1.04 * dial.radius, angle));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const double dot = emphasised ? 5 : 4;
+    painter.drawEllipse(tip, dot, dot);
+}
+
+} // namespace
+
+void paintCircularClock(QPainter &painter, QSizeF canvas, const CircularClockScene &scene)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawClockFace(painter, canvas, scene);
+    const DialGeometry dial = dialGeometry(canvas);
+    common::LocalCalendar calendar;
+    switch (dialLayerOf(scene.data)) {
+    case DialLayer::Nothing:
+        break;
+    case DialLayer::DensityCurves:
+        drawDensityCurves(painter, dial, scene, calendar);
+        break;
+    case DialLayer::Clusters:
+        drawClusters(painter, dial, scene, calendar);
+        break;
+    case DialLayer::RangesAndPoints:
+        drawRanges(painter, dial, scene, calendar);
+        drawPoints(painter, dial, scene, calendar);
+        break;
+    }
+    drawAverages(painter, dial, scene, calendar);
+    if (scene.hoverAngle)
+        drawHand(painter, dial, *scene.hoverAngle, scene.baseColor, false);
+    else if (scene.highlightAngle && scene.highlightColor)
+        drawHand(painter, dial, *scene.highlightAngle, *scene.highlightColor, true);
+    painter.restore();
+}
+
+} // namespace tavrolo::clock_graph
