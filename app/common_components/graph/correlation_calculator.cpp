@@ -80,13 +80,19 @@ std::vector<double> valuesInPointOrder(const SeriesKeys &keys)
     return values;
 }
 
-// counts: scratch shared by the series, so that only the values take fresh memory.
+// Sums and counts per x, reused by every series so that only the result takes fresh memory.
+struct XScratch
+{
+    std::vector<double> sums;
+    std::vector<int> counts;
+};
+
 std::vector<double> valuesOnXOrder(const SeriesKeys &keys,
                                    const std::vector<std::size_t> &xPositions,
-                                   std::vector<int> &counts)
+                                   XScratch &scratch)
 {
-    std::vector<double> sums(xPositions.size(), 0.0);
-    counts.assign(xPositions.size(), 0);
+    scratch.sums.assign(xPositions.size(), 0.0);
+    scratch.counts.assign(xPositions.size(), 0);
     const std::vector<Json> &points = keys.series->second;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if ((*keys.xIds)[i] == CorrelationXAxis::noX)
@@ -95,12 +101,15 @@ std::vector<double> valuesOnXOrder(const SeriesKeys &keys,
         if (value == points[i].end() || !value->is_number())
             continue;
         const std::size_t index = xPositions[(*keys.xIds)[i]];
-        sums[index] += value->get<double>();
-        ++counts[index];
+        scratch.sums[index] += value->get<double>();
+        ++scratch.counts[index];
     }
-    for (std::size_t i = 0; i < sums.size(); ++i)
-        sums[i] = counts[i] > 0 ? sums[i] / counts[i] : notANumber;
-    return sums;
+    std::vector<double> means;
+    means.reserve(xPositions.size());
+    for (std::size_t i = 0; i < xPositions.size(); ++i) {
+        means.push_back(scratch.counts[i] > 0 ? scratch.sums[i] / scratch.counts[i] : notANumber);
+    }
+    return means;
 }
 
 } // namespace
@@ -152,12 +161,12 @@ CorrelationInputData prepareDataForCorrelation(const std::vector<SeriesPoints> &
     const std::vector<std::size_t> xPositions = xAxis.positions();
 
     CorrelationInputData data;
-    std::vector<int> counts;
+    XScratch scratch;
     for (const SeriesKeys &entry : keys) {
         if (!entry.valueKey)
             continue;
         std::vector<double> values =
-            entry.xKey ? valuesOnXOrder(entry, xPositions, counts) : valuesInPointOrder(entry);
+            entry.xKey ? valuesOnXOrder(entry, xPositions, scratch) : valuesInPointOrder(entry);
         if (!values.empty())
             storeValues(data, getVariableDisplayName(entry.series->first), std::move(values));
     }

@@ -75,7 +75,9 @@ std::size_t CorrelationXAxis::idOf(const Key &key, std::size_t hint)
 
 std::vector<std::size_t> CorrelationXAxis::positions() const
 {
-    std::vector<QString> texts(m_keys.size());
+    std::vector<QString> texts;
+    if (std::ranges::any_of(m_keys, [](const Key &key) { return key.kind == Kind::Text; }))
+        texts.resize(m_keys.size());
     for (std::size_t id = 0; id < m_keys.size(); ++id) {
         if (m_keys[id].kind == Kind::Text)
             texts[id] = QString::fromUtf8(m_keys[id].text.data(),

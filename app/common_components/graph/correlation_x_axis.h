@@ -40,7 +40,11 @@ private:
         double number = 0.0;
         std::string_view text;
 
-        bool operator==(const Key &other) const = default;
+        bool operator==(const Key &other) const
+        {
+            return kind == other.kind
+                   && (kind == Kind::Number ? number == other.number : text == other.text);
+        }
     };
 
     struct KeyHash
