@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 namespace tavrolo::common {
@@ -22,9 +23,19 @@ bool isFieldLetter(QChar c)
     return fieldLetters.contains(c);
 }
 
-QString padTo(int width, long long value)
+// value (never negative) in decimal, zero-filled on the left to width digits.
+void appendPadded(QString &out, int width, int value)
 {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    char16_t digits[16];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = count; i < width; ++i)
+        out += u'0';
+    while (count > 0)
+        out += QChar(digits[--count]);
 }
 
 // The local fields of one value, read once per format call.
@@ -41,6 +52,13 @@ struct Fields
     int millisecond;
 };
 
+constexpr std::int64_t microsPerWallDay = 86'400'000'000;
+
+std::int64_t daysSinceEpoch(std::int64_t micros)
+{
+    return micros / microsPerWallDay - (micros % microsPerWallDay < 0 ? 1 : 0);
+}
+
 Fields fieldsOf(const DateTime &value)
 {
     // One time-zone lookup: the same wall clock as a UTC value, whose fields need none.
@@ -48,110 +66,141 @@ Fields fieldsOf(const DateTime &value)
         std::chrono::duration_cast<Microseconds>(value.timeZoneOffset()).count();
     const DateTime wall =
         DateTime::fromMicrosecondsSinceEpoch(value.microsecondsSinceEpoch() + offsetMicros, true);
-    const QDate date = wall.date();
-    return {date.year(),
-            date.month(),
-            date.day(),
-            date.dayOfYear(),
-            date.dayOfWeek() % 7,
-            wall.hour(),
-            wall.minute(),
-            wall.second(),
+    const int year = wall.year();
+    if (year < 1) {
+        // Before year 1 the day of year and weekday follow QDate, which has no year 0.
+        const QDate date = wall.date();
+        return {date.year(),
+                date.month(),
+                date.day(),
+                date.dayOfYear(),
+                date.dayOfWeek() % 7,
+                wall.hour(),
+                wall.minute(),
+                wall.second(),
+                wall.millisecond()};
+    }
+    const std::int64_t days = daysSinceEpoch(wall.microsecondsSinceEpoch());
+    const std::int64_t firstOfYear =
+        daysSinceEpoch(DateTime::utc(year, 1, 1).microsecondsSinceEpoch());
+    const std::int64_t secondOfDay =
+        (wall.microsecondsSinceEpoch() - days * microsPerWallDay) / 1'000'000;
+    return {year,
+            wall.month(),
+            wall.day(),
+            static_cast<int>(days - firstOfYear + 1),
+            static_cast<int>((days % 7 + 11) % 7), // 1970-01-01 was a Thursday
+            static_cast<int>(secondOfDay / 3600),
+            static_cast<int>(secondOfDay / 60 % 60),
+            static_cast<int>(secondOfDay % 60),
             wall.millisecond()};
 }
 
-QString nameAt(const char16_t *const *names, int index)
+void appendName(QString &out, const char16_t *const *names, int index)
 {
-    return QString::fromUtf16(names[index]);
+    out += QStringView(names[index]);
 }
 
-QString formatMonth(const DateSymbols &s, const Fields &f, int width, bool standalone)
+void appendMonth(QString &out, const DateSymbols &s, const Fields &f, int width, bool standalone)
 {
     const int index = f.month - 1;
     if (width >= 5) {
-        return nameAt(s.narrowMonths.data(), index);
+        appendName(out, s.narrowMonths.data(), index);
+    } else if (width == 4) {
+        appendName(out, standalone ? s.standaloneMonths.data() : s.months.data(), index);
+    } else if (width == 3) {
+        appendName(out, standalone ? s.standaloneShortMonths.data() : s.shortMonths.data(), index);
+    } else {
+        appendPadded(out, width, f.month);
     }
-    if (width == 4) {
-        return nameAt(standalone ? s.standaloneMonths.data() : s.months.data(), index);
-    }
-    if (width == 3) {
-        return nameAt(standalone ? s.standaloneShortMonths.data() : s.shortMonths.data(), index);
-    }
-    return padTo(width, f.month);
 }
 
-QString formatStandaloneDay(const DateSymbols &s, const Fields &f, int width)
+void appendStandaloneDay(QString &out, const DateSymbols &s, const Fields &f, int width)
 {
     if (width >= 5) {
-        return nameAt(s.narrowWeekdays.data(), f.weekdayFromSunday);
+        appendName(out, s.narrowWeekdays.data(), f.weekdayFromSunday);
+    } else if (width == 4) {
+        appendName(out, s.standaloneWeekdays.data(), f.weekdayFromSunday);
+    } else if (width == 3) {
+        appendName(out, s.shortWeekdays.data(), f.weekdayFromSunday);
+    } else {
+        appendPadded(out, width, f.weekdayFromSunday == 0 ? 7 : f.weekdayFromSunday);
     }
-    if (width == 4) {
-        return nameAt(s.standaloneWeekdays.data(), f.weekdayFromSunday);
-    }
-    if (width == 3) {
-        return nameAt(s.shortWeekdays.data(), f.weekdayFromSunday);
-    }
-    return padTo(width, f.weekdayFromSunday == 0 ? 7 : f.weekdayFromSunday);
 }
 
-QString formatYear(const Fields &f, int width)
+void appendYear(QString &out, const Fields &f, int width)
 {
     const int year = std::abs(f.year);
-    return width == 2 ? padTo(2, year % 100) : padTo(width, year);
+    appendPadded(out, width, width == 2 ? year % 100 : year);
 }
 
-QString formatQuarter(const DateSymbols &s, const Fields &f, int width)
+void appendQuarter(QString &out, const DateSymbols &s, const Fields &f, int width)
 {
     const int quarter = (f.month - 1) / 3;
     if (width >= 4) {
-        return nameAt(s.quarters.data(), quarter);
+        appendName(out, s.quarters.data(), quarter);
+    } else if (width == 3) {
+        appendName(out, s.shortQuarters.data(), quarter);
+    } else {
+        appendPadded(out, width, quarter + 1);
     }
-    if (width == 3) {
-        return nameAt(s.shortQuarters.data(), quarter);
-    }
-    return padTo(width, quarter + 1);
 }
 
-QString formatField(const DateSymbols &s, const Fields &f, char16_t letter, int width)
+// The hour as the letter numbers the hours of a day.
+int hourOf(char16_t letter, int hour)
+{
+    switch (letter) {
+    case u'h':
+        return hour % 12 == 0 ? 12 : hour % 12;
+    case u'K':
+        return hour % 12;
+    case u'k':
+        return hour == 0 ? 24 : hour;
+    default:
+        return hour;
+    }
+}
+
+void appendField(QString &out, const DateSymbols &s, const Fields &f, char16_t letter, int width)
 {
     switch (letter) {
     case u'G':
-        return nameAt(width >= 4 ? s.eraNames.data() : s.eras.data(), f.year > 0 ? 1 : 0);
+        return appendName(out, width >= 4 ? s.eraNames.data() : s.eras.data(), f.year > 0 ? 1 : 0);
     case u'y':
-        return formatYear(f, width);
+        return appendYear(out, f, width);
     case u'M':
-        return formatMonth(s, f, width, false);
     case u'L':
-        return formatMonth(s, f, width, true);
+        return appendMonth(out, s, f, width, letter == u'L');
     case u'd':
-        return padTo(width, f.day);
+        return appendPadded(out, width, f.day);
     case u'D':
-        return padTo(width, f.dayOfYear);
+        return appendPadded(out, width, f.dayOfYear);
     case u'E':
-        return nameAt(width >= 4 ? s.weekdays.data() : s.shortWeekdays.data(), f.weekdayFromSunday);
+        return appendName(
+            out, width >= 4 ? s.weekdays.data() : s.shortWeekdays.data(), f.weekdayFromSunday);
     case u'c':
-        return formatStandaloneDay(s, f, width);
+        return appendStandaloneDay(out, s, f, width);
     case u'a':
-        return nameAt(s.amPm.data(), f.hour >= 12 ? 1 : 0);
+        return appendName(out, s.amPm.data(), f.hour >= 12 ? 1 : 0);
     case u'h':
-        return padTo(width, f.hour % 12 == 0 ? 12 : f.hour % 12);
     case u'K':
-        return padTo(width, f.hour % 12);
     case u'H':
-        return padTo(width, f.hour);
     case u'k':
-        return padTo(width, f.hour == 0 ? 24 : f.hour);
+        return appendPadded(out, width, hourOf(letter, f.hour));
     case u'm':
-        return padTo(width, f.minute);
+        return appendPadded(out, width, f.minute);
     case u's':
-        return padTo(width, f.second);
+        return appendPadded(out, width, f.second);
     case u'S':
         // At least three digits; a longer field is filled with zeros on the right.
-        return padTo(3, f.millisecond) + QString(std::max(0, width - 3), u'0');
+        appendPadded(out, 3, f.millisecond);
+        for (int i = 3; i < width; ++i)
+            out += u'0';
+        return;
     case u'Q':
-        return formatQuarter(s, f, width);
+        return appendQuarter(out, s, f, width);
     default:
-        return {};
+        return;
     }
 }
 
@@ -215,9 +264,12 @@ QString DateFormat::format(const DateTime &value) const
     const DateSymbols &symbols = internal::dateSymbols(m_language);
     const Fields fields = fieldsOf(value);
     QString text;
+    text.reserve(m_pattern.size() + 16);
     for (const Token &token : m_tokens) {
-        text += token.letter == 0 ? token.literal
-                                  : formatField(symbols, fields, token.letter, token.width);
+        if (token.letter == 0)
+            text += token.literal;
+        else
+            appendField(text, symbols, fields, token.letter, token.width);
     }
     return text;
 }

@@ -135,6 +135,28 @@ TEST(DateFormatDefaultTest, UtcValuesShowTheirUtcFields)
               QStringLiteral("2026-01-01 01:30"));
 }
 
+// The calendar fields of UTC and local values follow QDate's proleptic Gregorian calendar,
+// across leap years and before 1970.
+TEST(DateFormatDefaultTest, CalendarFieldsFollowTheGregorianCalendar)
+{
+    const DateFormat format(u"yyyy-MM-dd DDD c HH:mm:ss", Language::English);
+    const QString pattern = QStringLiteral("yyyy-MM-dd %1 %2 HH:mm:ss");
+    for (qint64 day = QDate(1, 1, 1).toJulianDay(); day < QDate(2401, 1, 1).toJulianDay();
+         day += 173) {
+        const QDate date = QDate::fromJulianDay(day);
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        const QDateTime utc(date, QTime(13, 4, 5), Qt::UTC);
+        const QDateTime local(date, QTime(0, 30, 1), Qt::LocalTime);
+        const auto expected = [&pattern](const QDateTime &value) {
+            const QDate shown = value.date();
+            return value.toString(
+                pattern.arg(shown.dayOfYear(), 3, 10, QLatin1Char('0')).arg(shown.dayOfWeek()));
+        };
+        EXPECT_EQ(format.format(DateTime::fromQDateTime(utc)), expected(utc));
+        EXPECT_EQ(format.format(DateTime::fromQDateTime(local)), expected(local));
+    }
+}
+
 } // namespace
 } // namespace tavrolo::common
 

@@ -1,5 +1,6 @@
 #include "common_components/graph/correlation_calculator.h"
 
+#include "common_components/graph/correlation_x_axis.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace tavrolo::graph {
 
@@ -49,22 +49,12 @@ std::optional<std::string> correlationValueKey(const widget_spec::TavroloVariabl
     return std::nullopt;
 }
 
-// Strings by code units, numbers by value (epoch milliseconds are numbers), others by text.
-bool xValueLess(const Json &a, const Json &b)
-{
-    if (a.is_string() && b.is_string())
-        return QString::fromStdString(a.get<std::string>())
-               < QString::fromStdString(b.get<std::string>());
-    if (a.is_number() && b.is_number())
-        return a.get<double>() < b.get<double>();
-    return a.dump() < b.dump();
-}
-
 struct SeriesKeys
 {
     const SeriesPoints *series = nullptr;
     std::optional<std::string> xKey;
     std::optional<std::string> valueKey;
+    const std::vector<std::size_t> *xIds = nullptr; // per point, with an x key
 };
 
 void storeValues(CorrelationInputData &data, const QString &name, std::vector<double> values)
@@ -90,23 +80,36 @@ std::vector<double> valuesInPointOrder(const SeriesKeys &keys)
     return values;
 }
 
-std::vector<double> valuesOnXOrder(const SeriesKeys &keys,
-                                   const std::unordered_map<std::string, std::size_t> &xIndex)
+// Sums and counts per x, reused by every series so that only the result takes fresh memory.
+struct XScratch
 {
-    std::vector<double> sums(xIndex.size(), 0.0);
-    std::vector<int> counts(xIndex.size(), 0);
-    for (const Json &point : keys.series->second) {
-        const auto x = point.find(*keys.xKey);
-        const auto value = point.find(*keys.valueKey);
-        if (x == point.end() || x->is_null() || value == point.end() || !value->is_number())
+    std::vector<double> sums;
+    std::vector<int> counts;
+};
+
+std::vector<double> valuesOnXOrder(const SeriesKeys &keys,
+                                   const std::vector<std::size_t> &xPositions,
+                                   XScratch &scratch)
+{
+    scratch.sums.assign(xPositions.size(), 0.0);
+    scratch.counts.assign(xPositions.size(), 0);
+    const std::vector<Json> &points = keys.series->second;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if ((*keys.xIds)[i] == CorrelationXAxis::noX)
             continue;
-        const std::size_t index = xIndex.at(x->dump());
-        sums[index] += value->get<double>();
-        ++counts[index];
+        const auto value = points[i].find(*keys.valueKey);
+        if (value == points[i].end() || !value->is_number())
+            continue;
+        const std::size_t index = xPositions[(*keys.xIds)[i]];
+        scratch.sums[index] += value->get<double>();
+        ++scratch.counts[index];
     }
-    for (std::size_t i = 0; i < sums.size(); ++i)
-        sums[i] = counts[i] > 0 ? sums[i] / counts[i] : notANumber;
-    return sums;
+    std::vector<double> means;
+    means.reserve(xPositions.size());
+    for (std::size_t i = 0; i < xPositions.size(); ++i) {
+        means.push_back(scratch.counts[i] > 0 ? scratch.sums[i] / scratch.counts[i] : notANumber);
+    }
+    return means;
 }
 
 } // namespace
@@ -144,36 +147,26 @@ QString getVariableDisplayName(const widget_spec::TavroloVariable &variable)
 CorrelationInputData prepareDataForCorrelation(const std::vector<SeriesPoints> &input)
 {
     std::vector<SeriesKeys> keys;
-    std::unordered_map<std::string, Json> xValues;
+    CorrelationXAxis xAxis;
     for (const SeriesPoints &series : input) {
         if (series.second.empty())
             continue;
         const Json &first = series.second.front();
-        SeriesKeys entry{&series, correlationXKey(first), correlationValueKey(series.first, first)};
-        if (entry.xKey) {
-            for (const Json &point : series.second) {
-                const auto x = point.find(*entry.xKey);
-                if (x != point.end() && !x->is_null())
-                    xValues.try_emplace(x->dump(), *x);
-            }
-        }
+        SeriesKeys entry{
+            &series, correlationXKey(first), correlationValueKey(series.first, first), nullptr};
+        if (entry.xKey)
+            entry.xIds = &xAxis.addPoints(series.second, *entry.xKey);
         keys.push_back(std::move(entry));
     }
-    std::vector<const Json *> xOrder;
-    xOrder.reserve(xValues.size());
-    for (const auto &[text, value] : xValues)
-        xOrder.push_back(&value);
-    std::ranges::sort(xOrder, [](const Json *a, const Json *b) { return xValueLess(*a, *b); });
-    std::unordered_map<std::string, std::size_t> xIndex;
-    for (std::size_t i = 0; i < xOrder.size(); ++i)
-        xIndex.emplace(xOrder[i]->dump(), i);
+    const std::vector<std::size_t> xPositions = xAxis.positions();
 
     CorrelationInputData data;
+    XScratch scratch;
     for (const SeriesKeys &entry : keys) {
         if (!entry.valueKey)
             continue;
         std::vector<double> values =
-            entry.xKey ? valuesOnXOrder(entry, xIndex) : valuesInPointOrder(entry);
+            entry.xKey ? valuesOnXOrder(entry, xPositions, scratch) : valuesInPointOrder(entry);
         if (!values.empty())
             storeValues(data, getVariableDisplayName(entry.series->first), std::move(values));
     }
@@ -208,29 +201,32 @@ double calculatePearsonCorrelation(const std::vector<double> &xs, const std::vec
 {
     if (xs.empty() || xs.size() != ys.size())
         return notANumber;
-    std::vector<std::pair<double, double>> pairs;
-    pairs.reserve(xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        if (std::isfinite(xs[i]) && std::isfinite(ys[i]))
-            pairs.emplace_back(xs[i], ys[i]);
-    }
-    if (pairs.size() < 3)
-        return notANumber;
+    const auto usable = [&xs, &ys](std::size_t i) {
+        return std::isfinite(xs[i]) && std::isfinite(ys[i]);
+    };
+    std::size_t pairs = 0;
     double sumX = 0.0;
     double sumY = 0.0;
-    for (const auto &[x, y] : pairs) {
-        sumX += x;
-        sumY += y;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (!usable(i))
+            continue;
+        ++pairs;
+        sumX += xs[i];
+        sumY += ys[i];
     }
-    const double meanX = sumX / static_cast<double>(pairs.size());
-    const double meanY = sumY / static_cast<double>(pairs.size());
+    if (pairs < 3)
+        return notANumber;
+    const double meanX = sumX / static_cast<double>(pairs);
+    const double meanY = sumY / static_cast<double>(pairs);
     double sxy = 0.0;
     double sxx = 0.0;
     double syy = 0.0;
-    for (const auto &[x, y] : pairs) {
-        sxy += (x - meanX) * (y - meanY);
-        sxx += (x - meanX) * (x - meanX);
-        syy += (y - meanY) * (y - meanY);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (!usable(i))
+            continue;
+        sxy += (xs[i] - meanX) * (ys[i] - meanY);
+        sxx += (xs[i] - meanX) * (xs[i] - meanX);
+        syy += (ys[i] - meanY) * (ys[i] - meanY);
     }
     const double d = std::sqrt(sxx * syy);
     if (d == 0.0)

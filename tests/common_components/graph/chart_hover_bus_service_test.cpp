@@ -3,12 +3,10 @@
 #include "common_components/graph/chart_hover_controller_adapter.h"
 #include "features/training/providers/training_charts_sync_service.h"
 #include "runtime/service_registry.h"
+#include "tests/common_components/graph/recording_hover_controller.h"
 #include "tests/support/event_turns.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <stdexcept>
 
 namespace tavrolo::graph {
 namespace {
@@ -23,48 +21,7 @@ using training_providers::ChartSubscription;
 // 10:00 UTC on 1 January 2025.
 const DateTime tenOClock = DateTime::fromMillisecondsSinceEpoch(1'735'725'600'000, true);
 
-class RecordingHoverController final : public training_providers::FlChartHoverController
-{
-public:
-    struct Shown
-    {
-        bool clamped = false;
-        double x = 0.0;
-    };
-
-    std::vector<Shown> shown;
-    std::vector<DateTime> instants;
-    int hides = 0;
-    bool throws = false;
-    std::function<void()> onShown;
-
-    void showAtXClamped(bool clamped, double x) override
-    {
-        failIfAsked();
-        shown.push_back({clamped, x});
-        if (onShown)
-            onShown();
-    }
-
-    void showAtDomainValue(const DateTime &dateTime) override
-    {
-        failIfAsked();
-        instants.push_back(dateTime);
-    }
-
-    void hide() override
-    {
-        failIfAsked();
-        ++hides;
-    }
-
-private:
-    void failIfAsked() const
-    {
-        if (throws)
-            throw std::runtime_error("broken chart");
-    }
-};
+using testing::RecordingHoverController;
 
 class ChartHoverBusServiceTest : public ::testing::Test
 {

@@ -30,6 +30,14 @@ std::vector<Json> datedPoints(const std::vector<std::pair<std::string, double>> 
     return points;
 }
 
+std::vector<Json> pointsAt(const std::vector<Json> &xs, const std::vector<double> &values)
+{
+    std::vector<Json> points;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        points.push_back(Json{{"date", xs[i]}, {"training.distance.sum", values[i]}});
+    return points;
+}
+
 TEST(PearsonCorrelation, Cases)
 {
     struct Case
@@ -92,6 +100,68 @@ TEST(PrepareDataForCorrelation, AlignsSeriesOnTheUnionOfTheirDates)
     EXPECT_TRUE(std::isnan(b[0]));
     EXPECT_EQ(b[1], 5.0);
     EXPECT_EQ(b[2], 6.0);
+}
+
+TEST(PrepareDataForCorrelation, XValuesLineUpByKindThenValue)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<Json> xs;
+        std::vector<double> values;
+        std::vector<double> expected;
+    };
+
+    const Case cases[] = {
+        {"text first, then numbers by value",
+         {"b", 10, "a", 9.5, -1},
+         {1, 2, 3, 4, 5},
+         {3, 1, 5, 4, 2}},
+        {"an integer and a double of one value are one x", {5, 5.0, 7}, {2, 4, 9}, {3, 9}},
+        {"negative zero is zero", {0.0, -0.0, 1}, {2, 4, 6}, {3, 6}},
+        {"text by UTF-16 code units", {"\uFF21", "\U0001F600"}, {1, 2}, {2, 1}},
+        {"other values after numbers, by their JSON text",
+         {true, 3, false, "z"},
+         {1, 2, 3, 4},
+         {4, 2, 3, 1}},
+        {"null and non-finite numbers name no x",
+         {nullptr, nan, inf, -inf, 2},
+         {1, 2, 3, 4, 5},
+         {5}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CorrelationInputData data =
+            prepareDataForCorrelation({{series("a"), pointsAt(c.xs, c.values)}});
+        ASSERT_EQ(data.valuesByName.size(), 1U);
+        EXPECT_EQ(data.valuesByName[0].second, c.expected);
+    }
+}
+
+TEST(PrepareDataForCorrelation, SeriesThatRepeatShortenOrLeaveThePreviousXLineUp)
+{
+    const std::vector<SeriesPoints> input = {
+        {series("a"), pointsAt({1, 2, 3}, {1, 2, 3})},
+        {series("shorter"), pointsAt({1, 2}, {4, 5})},
+        {series("longer"), pointsAt({1, 2, 4}, {6, 7, 8})},
+        {series("repeated"), pointsAt({1, 2, 4}, {9, 10, 11})},
+        {series("reversed"), pointsAt({3, 2, 1}, {12, 13, 14})},
+    };
+    const CorrelationInputData data = prepareDataForCorrelation(input);
+    const std::vector<std::vector<double>> expected = {
+        {1, 2, 3, nan}, {4, 5, nan, nan}, {6, 7, nan, 8}, {9, 10, nan, 11}, {14, 13, 12, nan}};
+    ASSERT_EQ(data.valuesByName.size(), expected.size());
+    for (std::size_t s = 0; s < expected.size(); ++s) {
+        SCOPED_TRACE(data.valuesByName[s].first.toStdString());
+        const std::vector<double> &values = data.valuesByName[s].second;
+        ASSERT_EQ(values.size(), expected[s].size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (std::isnan(expected[s][i]))
+                EXPECT_TRUE(std::isnan(values[i])) << i;
+            else
+                EXPECT_EQ(values[i], expected[s][i]) << i;
+        }
+    }
 }
 
 TEST(PrepareDataForCorrelation, KeysFallBackAndNamesReplace)

@@ -1,8 +1,8 @@
 #include "common_components/graph/graph_with_data_query_controller.h"
 
-#include "core/metric_query_engine/metric_domain_source.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
+#include "tests/common_components/graph/fake_metric_query.h"
 #include "tests/support/await_task.h"
 #include "tests/support/event_turns.h"
 #include "tests/support/scoped_time.h"
@@ -13,37 +13,11 @@ namespace tavrolo::graph {
 namespace {
 
 using metric_query::MetricQueryParameters;
-using metric_query::Rows;
 using std::chrono::milliseconds;
 using widget_spec::QueryMetric;
 using widget_spec::TavroloWidgetSpecV2;
 
-const common::DateTime day1 = common::DateTime::fromMillisecondsSinceEpoch(1'735'689'600'000, true);
-
-struct FakeEngine
-{
-    std::vector<MetricQueryParameters> calls;
-    std::size_t rowCount = 3;
-    milliseconds delay{0};
-    bool fails = false;
-};
-
-QCoro::Task<Rows> answerQuery(std::shared_ptr<FakeEngine> engine, MetricQueryParameters parameters)
-{
-    engine->calls.push_back(parameters);
-    if (engine->delay.count() > 0)
-        co_await runtime::Clock::shared()->sleep(engine->delay);
-    if (engine->fails)
-        throw metric_query_engine::MetricQueryError("engine down");
-    Rows rows;
-    for (std::size_t i = 0; i < engine->rowCount; ++i) {
-        metric_query::Row row{{"date", day1.add(std::chrono::hours(24 * static_cast<int>(i % 5)))}};
-        for (const QString &metric : parameters.metrics)
-            row.set(metric, static_cast<double>(i));
-        rows.push_back(std::move(row));
-    }
-    co_return rows;
-}
+const common::DateTime day1 = testing::FakeMetricQueryEngine{}.firstDay;
 
 struct ProcessingCall
 {
@@ -92,8 +66,10 @@ protected:
     std::unique_ptr<GraphWithDataQueryController> makeController(TavroloWidgetSpecV2 spec)
     {
         GraphQueryServices services{
-            .query = [engine = m_engine](
-                         MetricQueryParameters p) { return answerQuery(engine, std::move(p)); },
+            .query =
+                [engine = m_engine](MetricQueryParameters p) {
+                    return testing::answerFakeMetricQuery(engine, std::move(p));
+                },
             .processSeries =
                 [calls = m_processing](runtime::WorkerPool *pool,
                                        QString label,
@@ -110,7 +86,8 @@ protected:
 
     testing::ScopedNow m_now{day1.add(std::chrono::hours(24 * 8))};
     runtime::ServiceRegistry m_registry;
-    std::shared_ptr<FakeEngine> m_engine = std::make_shared<FakeEngine>();
+    std::shared_ptr<testing::FakeMetricQueryEngine> m_engine =
+        std::make_shared<testing::FakeMetricQueryEngine>();
     std::shared_ptr<std::vector<ProcessingCall>> m_processing =
         std::make_shared<std::vector<ProcessingCall>>();
 };
