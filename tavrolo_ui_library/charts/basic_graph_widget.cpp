@@ -182,6 +182,7 @@ void BasicGraphWidget::wireCorrelation()
     if (!m_correlationOverlay)
         m_correlationOverlay = new CorrelationOverlay(this);
     m_correlationOverlay->setData(*m_correlation);
+    placeTrackball();
 }
 
 chart_core::ChartInspectController *BasicGraphWidget::inspectController() const
@@ -314,10 +315,11 @@ void BasicGraphWidget::placeTrackball()
                                  .rightInset = width() - plot.right()});
         m_gestureLayer->setVisible(!m_preparation.emptyMessage);
     }
-    if (m_banner)
-        m_banner->setRightInset(width() - plot.right());
+    // The banner takes its taps even where the correlation card lies under it.
     if (m_correlationOverlay)
         m_correlationOverlay->raise();
+    if (m_banner)
+        m_banner->setRightInset(width() - plot.right());
 }
 
 void BasicGraphWidget::resizeEvent(QResizeEvent *event)

@@ -224,7 +224,6 @@ void CorrelationOverlay::place()
         return;
     move(static_cast<int>(parentWidget()->width() - m_rightOffset - width()),
          static_cast<int>(overlayTop));
-    raise();
 }
 
 bool CorrelationOverlay::eventFilter(QObject *watched, QEvent *event)
