@@ -1,7 +1,11 @@
 #include "tavrolo_ui_library/chart_core/basic_graph_preparation.h"
+#include "tavrolo_ui_library/chart_core/basic_graph_tooltip.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+#include "tavrolo_ui_library/chart_core/chart_x_values.h"
 #include "tavrolo_ui_library/charts/basic_graph_widget.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <QApplication>
 #include <QDate>
@@ -147,6 +151,67 @@ void BM_HoverChangeAndPaint(benchmark::State &state)
 }
 
 BENCHMARK(BM_HoverChangeAndPaint)->Unit(benchmark::kMillisecond);
+
+constexpr int spotsPerSeries = 36'000;
+
+// Five processed series of 36k minutes each, every hundredth row tagged.
+tavrolo::chart_core::BasicGraphPreparation fiveDenseSeries()
+{
+    tavrolo::chart_core::BasicGraphPreparation preparation{
+        .xValueMapper =
+            tavrolo::chart_core::graphXValueMapper(tavrolo::widget_spec::XAxisType::Date)};
+    for (int s = 0; s < 5; ++s) {
+        TavroloVariable variable;
+        variable.key = QStringLiteral("s%1").arg(s);
+        variable.name = variable.key;
+        variable.metric = QStringLiteral("metric%1").arg(s);
+        TavroloVariableWithData data{.variable = variable};
+        const std::string key =
+            tavrolo::widget_spec::tavroloVariableSeriesValueKey(variable).toStdString();
+        for (int i = 0; i < spotsPerSeries; ++i) {
+            Json row{{"date", std::int64_t{1'700'000'000'000} + i * 60'000LL},
+                     {key, 50 + s + i % 7}};
+            if (i % 100 == 0)
+                row["tag.tag"] = "interval";
+            data.seriesData.push_back(std::move(row));
+        }
+        data.data = data.seriesData;
+        preparation.processedSeries.push_back(std::move(data));
+    }
+    return preparation;
+}
+
+// One hover change over 5 × 36k spots: the card's content with its tags, and the trackball
+// overlay painted.
+void BM_TooltipAndTrackballHover(benchmark::State &state)
+{
+    const auto preparation = fiveDenseSeries();
+    const tavrolo::chart_core::ChartTagIndex tags(
+        preparation.processedSeries, tavrolo::widget_spec::XAxisType::Date, std::nullopt);
+    GraphConfiguration configuration = dailyChart();
+    configuration.showTags = true;
+    configuration.fillBetweenPeriodOverPeriod = true;
+    tavrolo::chart_core::ChartHoverController hover;
+    tavrolo::charts::ChartTrackballOverlay overlay(hover);
+    overlay.resize(1280, 400);
+    const double firstX = 1'700'000'000'000.0;
+    const double lastX = firstX + (spotsPerSeries - 1) * 60'000.0;
+    overlay.setFrame(
+        {.minX = firstX, .maxX = lastX, .leftInset = 40, .rightInset = 40, .bottomInset = 30});
+    overlay.setTooltipBuilder([&] {
+        return tavrolo::chart_core::buildBasicGraphTooltip(
+            preparation, configuration, {.tags = &tags}, hover.hoveredX());
+    });
+    QImage image(1280, 400, QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
+    for (auto _ : state) {
+        hover.showAtX(firstX + ((i++ * 997) % spotsPerSeries) * 60'000.0);
+        image.fill(Qt::white);
+        overlay.render(&image);
+    }
+}
+
+BENCHMARK(BM_TooltipAndTrackballHover)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr ArgbColor tagBlue{0xFF2196F3U};
 
-std::string rowXKey(XAxisType axisType, const std::optional<QString> &xField)
+std::string rowXKeyOf(XAxisType axisType, const std::optional<QString> &xField)
 {
     switch (axisType) {
     case XAxisType::IntraDay:
@@ -121,7 +121,7 @@ ChartTagIndex::ChartTagIndex(std::span<const widget_spec::TavroloVariableWithDat
                              XAxisType axisType,
                              const std::optional<QString> &xField)
     : m_axisType(axisType)
-    , m_xKey(rowXKey(axisType, xField))
+    , m_xKey(rowXKeyOf(axisType, xField))
 {
     for (const auto &series : seriesList) {
         for (const Json &row : series.data)
@@ -170,6 +170,24 @@ std::vector<ChartTag> ChartTagIndex::tagsAt(const Json &xValue) const
         }
     }
     return tags;
+}
+
+std::optional<Json>
+xValueFromDataPoint(const Json &row, XAxisType axisType, const std::optional<QString> &xField)
+{
+    const std::string key = rowXKeyOf(axisType, xField);
+    if (key.empty() || !row.is_object())
+        return std::nullopt;
+    const auto found = row.find(key);
+    return found == row.end() ? std::nullopt : std::optional<Json>(*found);
+}
+
+std::vector<ChartTag> ChartTagIndex::tagsAtRow(const Json &row) const
+{
+    if (!row.is_object() || m_xKey.empty())
+        return {};
+    const auto x = row.find(m_xKey);
+    return tagsAt(x == row.end() ? Json() : *x);
 }
 
 std::vector<ChartTag>

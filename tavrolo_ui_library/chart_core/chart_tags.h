@@ -42,6 +42,8 @@ public:
     /// The tags of the rows at the raw x value in series and row order, each name once with
     /// the colour of its first row. On the date axis rows of the same local day match.
     [[nodiscard]] std::vector<ChartTag> tagsAt(const widget_spec::Json &xValue) const;
+    /// The tags at the x value a row holds under the axis's x key.
+    [[nodiscard]] std::vector<ChartTag> tagsAtRow(const widget_spec::Json &row) const;
 
 private:
     // The tags of one row in their order, names possibly repeated.
@@ -55,6 +57,13 @@ private:
     std::map<std::int64_t, std::vector<std::size_t>> m_rowsByDay;
     std::map<widget_spec::Json, std::vector<std::size_t>> m_rowsByValue;
 };
+
+/// The row's x value under the axis's key ("date", "week", the category field, "index", ...);
+/// none when the row has none or a category axis names no field.
+[[nodiscard]] std::optional<widget_spec::Json>
+xValueFromDataPoint(const widget_spec::Json &row,
+                    widget_spec::XAxisType axisType,
+                    const std::optional<QString> &xField);
 
 /// The tags at a hovered x over all series (an index built for one look-up).
 [[nodiscard]] std::vector<ChartTag>

@@ -29,6 +29,18 @@ double TrackballCardLayout::anchorXFor(double overlayWidth,
     return leftInset + t * plotWidth;
 }
 
+std::optional<double> TrackballCardLayout::lineXFor(double overlayWidth,
+                                                    std::optional<double> hoveredX,
+                                                    double minX,
+                                                    double maxX,
+                                                    double leftInset,
+                                                    double rightInset)
+{
+    if (!hoveredX || !(maxX > minX))
+        return std::nullopt;
+    return anchorXFor(overlayWidth, *hoveredX, minX, maxX, leftInset, rightInset);
+}
+
 QSizeF TrackballCardLayout::maxCardSize(QSizeF overlaySize) const
 {
     const double width = overlaySize.width();

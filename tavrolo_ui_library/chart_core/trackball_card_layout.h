@@ -3,6 +3,8 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <optional>
+
 namespace tavrolo::chart_core {
 
 /// Where the trackball's tooltip card goes: beside the trackball line, inside the plot area.
@@ -22,6 +24,14 @@ struct TrackballCardLayout
                                            double maxX,
                                            double leftInset,
                                            double rightInset);
+
+    /// The line's x, or none when nothing is hovered or the x range is empty (maxX <= minX).
+    [[nodiscard]] static std::optional<double> lineXFor(double overlayWidth,
+                                                        std::optional<double> hoveredX,
+                                                        double minX,
+                                                        double maxX,
+                                                        double leftInset,
+                                                        double rightInset);
 
     /// The largest card: at most 300 wide and the plot's width, the overlay's height.
     [[nodiscard]] QSizeF maxCardSize(QSizeF overlaySize) const;

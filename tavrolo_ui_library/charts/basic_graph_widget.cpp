@@ -1,11 +1,19 @@
 #include "tavrolo_ui_library/charts/basic_graph_widget.h"
 
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/chart_core/basic_graph_tooltip.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+#include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "tavrolo_ui_library/charts/chart_inspect_banner.h"
+#include "tavrolo_ui_library/charts/chart_inspect_gesture_layer.h"
+#include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
 #include "tavrolo_ui_library/charts/chart_value_label_painter.h"
+#include "tavrolo_ui_library/charts/correlation_overlay.h"
 #include "tavrolo_ui_library/kit/adaptive_series_color.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/menu/context_menu.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
@@ -24,6 +32,8 @@ namespace {
 
 constexpr int emptyIconSize = 48;
 constexpr int emptyIconGap = 8;
+// Where a menu without a position opens: the chart's middle, this far down.
+constexpr double menuFallbackHeightFraction = 0.35;
 
 ArgbColor adaptToBrightness(ArgbColor color, widget_spec::Brightness brightness)
 {
@@ -94,12 +104,14 @@ BasicGraphWidget::BasicGraphWidget(QWidget *parent)
     , m_pages(new QStackedLayout(this))
     , m_emptyText(new QLabel)
     , m_canvas(new ChartCanvas)
+    , m_trackball(new ChartTrackballOverlay(*m_hover, this))
 {
     setObjectName(QStringLiteral("basicGraph"));
     m_emptyText->setObjectName(QStringLiteral("basicGraphEmptyText"));
     m_pages->addWidget(makeEmptyPage(m_emptyText));
     m_pages->addWidget(m_canvas);
     connect(m_hover, &chart_core::ChartHoverController::changed, this, [this] { repaintChart(); });
+    m_trackball->setTooltipBuilder([this] { return tooltip(); });
     if (const auto theme = kit::ThemeService::registered()) {
         connect(theme.get(), &kit::ThemeService::themeChanged, this, [this] {
             prepare(m_preparation.processedSeries);
@@ -119,6 +131,7 @@ void BasicGraphWidget::setData(chart_core::GraphConfiguration configuration,
     m_series = std::move(series);
     m_rangeStart = rangeStart;
     m_rangeEnd = rangeEnd;
+    wireCorrelation();
     reprocess();
 }
 
@@ -140,9 +153,173 @@ void BasicGraphWidget::setInteractionMode(chart_core::ChartTouchInteractionMode 
     connectTouches();
 }
 
+void BasicGraphWidget::setFeatures(BasicGraphFeatures features)
+{
+    m_features = std::move(features);
+    wireInspect();
+    connectTouches();
+    placeTrackball();
+}
+
+void BasicGraphWidget::setCorrelationData(std::optional<chart_core::CorrelationDisplayData> data)
+{
+    m_correlation = std::move(data);
+    wireCorrelation();
+}
+
+CorrelationOverlay *BasicGraphWidget::correlationOverlay() const
+{
+    return m_correlationOverlay;
+}
+
+void BasicGraphWidget::wireCorrelation()
+{
+    if (!chart_core::showsCorrelationOverlay(
+            m_configuration.showCorrelations, m_configuration.correlationMode, m_correlation)) {
+        delete m_correlationOverlay.data();
+        return;
+    }
+    if (!m_correlationOverlay)
+        m_correlationOverlay = new CorrelationOverlay(this);
+    m_correlationOverlay->setData(*m_correlation);
+    placeTrackball();
+}
+
+chart_core::ChartInspectController *BasicGraphWidget::inspectController() const
+{
+    return m_wiredInspect;
+}
+
+void BasicGraphWidget::wireInspect()
+{
+    chart_core::ChartInspectController *wanted = nullptr;
+    if (m_features.mobileInspect) {
+        wanted = m_features.inspectController;
+        if (!wanted && !m_ownInspect)
+            m_ownInspect = new chart_core::ChartInspectController(this);
+        if (!wanted)
+            wanted = m_ownInspect;
+    }
+    if (wanted == m_wiredInspect && (!wanted || m_gestureLayer))
+        return;
+    if (m_wiredInspect)
+        disconnect(m_wiredInspect, nullptr, this, nullptr);
+    delete m_gestureLayer.data();
+    delete m_banner.data();
+    if (m_ownInspect && wanted != m_ownInspect)
+        delete m_ownInspect.data();
+    m_wiredInspect = wanted;
+    if (!wanted)
+        return;
+    connect(wanted, &chart_core::ChartInspectController::changed, this, [this] {
+        onInspectModeChanged();
+    });
+    QPointer<BasicGraphWidget> self(this);
+    m_gestureLayer = new ChartInspectGestureLayer(
+        *wanted,
+        *m_hover,
+        {.snapX = [hover = m_hover](double x) { return hover->nearestXValue(x); },
+         .onX =
+             [self](double x) {
+                 if (self && self->m_callbacks.onHover)
+                     self->m_callbacks.onHover(x, 0.0);
+             },
+         .openMenu =
+             [self](QPointF global) {
+                 if (self)
+                     runtime::fireAndForget(self->openContextMenuAtHighlight(global),
+                                            QStringLiteral("chart context menu"));
+             }},
+        this);
+    m_banner = new ChartInspectBanner(*wanted, *m_hover, m_features.inspectLabel, this);
+    m_gestureLayer->show();
+}
+
+void BasicGraphWidget::onInspectModeChanged()
+{
+    const auto &callback = m_wiredInspect && m_wiredInspect->isActive() ? m_callbacks.onTouchDown
+                                                                        : m_callbacks.onTouchUp;
+    if (callback)
+        callback();
+}
+
+QCoro::Task<void>
+BasicGraphWidget::openContextMenuAtHighlight(std::optional<QPointF> globalPosition)
+{
+    const BasicGraphMenuBuilder builder = m_features.contextMenuBuilder;
+    if (!builder || !m_preparation.xValueMapper)
+        co_return;
+    auto data = chart_core::buildContextMenuDataAtHighlightX(
+        m_preparation, m_configuration.xAxis, m_hover->hoveredX());
+    if (!data || !isVisible())
+        co_return;
+    QPointer<BasicGraphWidget> self(this);
+    std::vector<kit::TavroloMenuItem> items = co_await builder(std::move(*data));
+    if (!self || !self->isVisible() || items.empty())
+        co_return;
+    const QPointF global = globalPosition.value_or(self->mapToGlobal(
+        QPointF(self->width() / 2.0, self->height() * menuFallbackHeightFraction)));
+    QWidget *overlay = kit::OverlayHost::of(self);
+    if (!overlay)
+        co_return;
+    const QPointF at = overlay->mapFromGlobal(global);
+    co_await kit::showTavroloContextMenu(
+        self,
+        std::move(items),
+        {.position = kit::MenuPosition{.left = at.x(),
+                                       .top = at.y(),
+                                       .right = overlay->width() - at.x(),
+                                       .bottom = overlay->height() - at.y()},
+         .mobilePresentation = kit::MobileMenuPresentation::Anchored});
+}
+
 chart_core::ChartCanvasFrame BasicGraphWidget::plotFrame() const
 {
     return m_canvas->frame();
+}
+
+std::optional<chart_core::ChartTooltipData> BasicGraphWidget::tooltip() const
+{
+    if (m_preparation.emptyMessage)
+        return std::nullopt;
+    const widget_spec::Brightness brightness = kit::ThemeService::current().brightness();
+    return chart_core::buildBasicGraphTooltip(
+        m_preparation,
+        m_configuration,
+        {.tags = m_tags ? &*m_tags : nullptr,
+         .dateFormat = m_themeHooks.dateFormat,
+         .adaptColor =
+             [brightness](ArgbColor color) { return adaptToBrightness(color, brightness); }},
+        m_hover->hoveredX());
+}
+
+void BasicGraphWidget::placeTrackball()
+{
+    m_trackball->setGeometry(rect());
+    m_trackball->raise();
+    const chart_core::ChartCanvasFrame frame = plotFrame();
+    const QRectF plot = frame.plot.translated(m_canvas->pos());
+    m_trackball->setFrame({.minX = frame.minX,
+                           .maxX = frame.maxX,
+                           .leftInset = plot.left(),
+                           .rightInset = width() - plot.right(),
+                           .bottomInset = height() - plot.bottom()});
+    m_trackball->setVisible(!m_preparation.emptyMessage);
+    if (m_gestureLayer) {
+        m_gestureLayer->setGeometry(rect());
+        m_gestureLayer->raise();
+        m_gestureLayer->setPlot({.width = static_cast<double>(width()),
+                                 .minX = frame.minX,
+                                 .maxX = frame.maxX,
+                                 .leftInset = plot.left(),
+                                 .rightInset = width() - plot.right()});
+        m_gestureLayer->setVisible(!m_preparation.emptyMessage);
+    }
+    // The banner takes its taps even where the correlation card lies under it.
+    if (m_correlationOverlay)
+        m_correlationOverlay->raise();
+    if (m_banner)
+        m_banner->setRightInset(width() - plot.right());
 }
 
 void BasicGraphWidget::resizeEvent(QResizeEvent *event)
@@ -178,6 +355,9 @@ void BasicGraphWidget::prepare(std::vector<TavroloVariableWithData> processed)
                                                    .rangeEnd = m_rangeEnd,
                                                    .buildContext = buildContext(m_themeHooks)});
     m_hover->updateXValues(m_preparation.hoverXValues);
+    m_tags.reset();
+    if (m_configuration.showTags)
+        m_tags.emplace(m_series, m_configuration.xAxisType, m_configuration.xAxis);
     if (m_preparation.emptyMessage) {
         m_emptyText->setText(*m_preparation.emptyMessage);
         const kit::TextStyle &style = kit::ThemeService::current().app.text.titleSmall;
@@ -190,6 +370,7 @@ void BasicGraphWidget::prepare(std::vector<TavroloVariableWithData> processed)
         m_pages->setCurrentIndex(1);
     }
     connectTouches();
+    placeTrackball();
     relayout();
     emit prepared();
 }
@@ -209,12 +390,21 @@ void BasicGraphWidget::relayout()
         m_canvas->setData(std::move(data));
     else
         m_canvas->showData(std::move(data));
+    placeTrackball();
 }
 
 void BasicGraphWidget::repaintChart()
 {
-    if (!m_preparation.emptyMessage)
+    if (!m_preparation.emptyMessage) {
         m_canvas->showData(chart_core::basicGraphCanvasData(m_preparation, m_layout, *m_hover));
+        placeTrackball();
+    }
+}
+
+chart_core::ChartTouchInteractionMode BasicGraphWidget::touchMode() const
+{
+    return m_wiredInspect ? chart_core::ChartTouchInteractionMode::MobileInspect
+                          : m_interactionMode;
 }
 
 void BasicGraphWidget::connectTouches()
@@ -231,7 +421,7 @@ void BasicGraphWidget::connectTouches()
     const auto onHover = m_callbacks.onHover;
     if (!m_preparation.lines.lineSeries.empty()) {
         chart_core::ChartLineTouchOptions options{
-            .interactionMode = m_interactionMode,
+            .interactionMode = touchMode(),
             .onTouch =
                 [onHover](const chart_core::ChartTouchEvent &,
                           const chart_core::ChartTouchResponse &response) {
@@ -255,7 +445,7 @@ void BasicGraphWidget::connectTouches()
     m_canvas->setTouchCallback(ChartTouchAdapter::barTouchData(
         m_hover,
         groupXs,
-        {.interactionMode = m_interactionMode,
+        {.interactionMode = touchMode(),
          .onTouch =
              [onHover, groupXs](const chart_core::ChartTouchEvent &,
                                 const chart_core::ChartTouchResponse &response) {

@@ -3,10 +3,18 @@
 #include "common/date_time.h"
 #include "tavrolo_ui_library/chart_core/basic_graph_preparation.h"
 #include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
+#include "tavrolo_ui_library/chart_core/chart_context_menu_data.h"
+#include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
+#include "tavrolo_ui_library/chart_core/chart_tags.h"
+#include "tavrolo_ui_library/chart_core/chart_tooltip_data.h"
 #include "tavrolo_ui_library/chart_core/chart_touch_adapter.h"
+#include "tavrolo_ui_library/chart_core/correlation_display.h"
+#include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 
+#include <QPointer>
 #include <QStringView>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <cstdint>
 #include <functional>
@@ -22,11 +30,15 @@ class WorkerPool;
 
 namespace tavrolo::chart_core {
 class ChartHoverController;
-}
+} // namespace tavrolo::chart_core
 
 namespace tavrolo::charts {
 
 class ChartCanvas;
+class CorrelationOverlay;
+class ChartInspectBanner;
+class ChartInspectGestureLayer;
+class ChartTrackballOverlay;
 
 /// The user theme's facts a chart reads; the kit knows no user themes, its host does.
 struct BasicGraphThemeHooks
@@ -46,6 +58,22 @@ struct BasicGraphCallbacks
     std::function<void()> onTouchUp{};
     /// The chart x and y of each spot or rod the user touches or scrubs.
     std::function<void(double x, double y)> onHover{};
+};
+
+/// The entries of the chart's context menu at the highlighted x.
+using BasicGraphMenuBuilder =
+    std::function<QCoro::Task<std::vector<kit::TavroloMenuItem>>(chart_core::GraphContextMenuData)>;
+
+/// The touch inspect mode of phones and the context menu.
+struct BasicGraphFeatures
+{
+    /// A long press or tap starts inspecting, a finger scrubs the hover, the banner ends it.
+    bool mobileInspect = false;
+    QString inspectLabel = QStringLiteral("Inspect");
+    /// The host's controller (it outlives the chart); none makes the chart use its own.
+    QPointer<chart_core::ChartInspectController> inspectController{};
+    /// None opens no menu.
+    BasicGraphMenuBuilder contextMenuBuilder{};
 };
 
 /// The configurable chart: a graph configuration and its series with their raw rows, drawn as
@@ -79,6 +107,22 @@ public:
     void setCallbacks(BasicGraphCallbacks callbacks);
     /// In the inspect mode the chart ignores touches: the inspect layer moves the hover.
     void setInteractionMode(chart_core::ChartTouchInteractionMode mode);
+    /// May change at any time: the inspect wiring follows the flag and the given controller.
+    void setFeatures(BasicGraphFeatures features);
+
+    /// The correlations drawn in the top right corner when the configuration shows them.
+    void setCorrelationData(std::optional<chart_core::CorrelationDisplayData> data);
+    /// The correlation card while it is shown, else none.
+    [[nodiscard]] CorrelationOverlay *correlationOverlay() const;
+
+    /// The controller in use while mobile inspect is on (the given one, else the chart's own);
+    /// none while it is off.
+    [[nodiscard]] chart_core::ChartInspectController *inspectController() const;
+
+    /// Builds the menu of the rows at the highlighted x and shows it at the global position
+    /// (none: the chart's middle, 35 % down); nothing without a builder, rows or items, or when
+    /// the chart is no longer shown after a step.
+    QCoro::Task<void> openContextMenuAtHighlight(std::optional<QPointF> globalPosition);
 
     /// Lives as long as the chart; hosts that follow one hover over several charts share it.
     [[nodiscard]] chart_core::ChartHoverController &hoverController() const { return *m_hover; }
@@ -104,6 +148,13 @@ public:
     /// The plot inside the chart and the ranges it shows, as drawn now.
     [[nodiscard]] chart_core::ChartCanvasFrame plotFrame() const;
 
+    /// The card's content at the current hover: the values of each series there, its tags
+    /// and the period difference; none without a hover or values there.
+    [[nodiscard]] std::optional<chart_core::ChartTooltipData> tooltip() const;
+
+    /// The line and card drawn over the plot at the hover.
+    [[nodiscard]] ChartTrackballOverlay &trackball() const { return *m_trackball; }
+
 signals:
     /// A preparation finished: the data, slots and ranges are new.
     void prepared();
@@ -117,11 +168,25 @@ private:
     void relayout();
     void repaintChart();
     void connectTouches();
+    void placeTrackball();
+    void wireInspect();
+    [[nodiscard]] chart_core::ChartTouchInteractionMode touchMode() const;
+    void onInspectModeChanged();
+    void wireCorrelation();
 
     chart_core::ChartHoverController *m_hover;
     QStackedLayout *m_pages;
     QLabel *m_emptyText;
     ChartCanvas *m_canvas;
+    ChartTrackballOverlay *m_trackball;
+    BasicGraphFeatures m_features{};
+    /// Made only while mobile inspect is on without a given controller.
+    QPointer<chart_core::ChartInspectController> m_ownInspect{};
+    QPointer<chart_core::ChartInspectController> m_wiredInspect{};
+    QPointer<ChartInspectGestureLayer> m_gestureLayer{};
+    QPointer<ChartInspectBanner> m_banner{};
+    std::optional<chart_core::CorrelationDisplayData> m_correlation{};
+    QPointer<CorrelationOverlay> m_correlationOverlay{};
 
     chart_core::GraphConfiguration m_configuration{};
     std::vector<widget_spec::TavroloVariableWithData> m_series{};
@@ -137,6 +202,8 @@ private:
     std::uint64_t m_generation = 0;
     chart_core::BasicGraphPreparation m_preparation{};
     chart_core::BasicGraphLayout m_layout{};
+    /// The tags of the raw rows, rebuilt with each preparation when tags are shown.
+    std::optional<chart_core::ChartTagIndex> m_tags{};
 };
 
 } // namespace tavrolo::charts

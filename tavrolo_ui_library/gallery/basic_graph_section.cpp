@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/gallery/basic_graph_section.h"
 
+#include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+#include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
 #include "tavrolo_ui_library/charts/basic_graph_widget.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
 
@@ -48,8 +50,10 @@ TavroloVariableWithData dailyRows(TavroloVariable series, std::span<const double
     return data;
 }
 
-charts::BasicGraphWidget *
-chartOf(const char *name, QSize size, std::vector<TavroloVariableWithData> series)
+charts::BasicGraphWidget *chartOf(const char *name,
+                                  QSize size,
+                                  std::vector<TavroloVariableWithData> series,
+                                  bool correlations = false)
 {
     auto *chart = new charts::BasicGraphWidget;
     chart->setObjectName(QString::fromLatin1(name));
@@ -57,11 +61,72 @@ chartOf(const char *name, QSize size, std::vector<TavroloVariableWithData> serie
     chart->setAnimate(false);
     chart_core::GraphConfiguration configuration;
     configuration.xAxisType = widget_spec::XAxisType::Date;
+    configuration.showCorrelations = correlations;
+    configuration.correlationMode =
+        correlations ? widget_spec::CorrelationMode::Heatmap : widget_spec::CorrelationMode::None;
     chart->setData(configuration, std::move(series));
     return chart;
 }
 
-QWidget *mixedChart()
+// Hovers the chart's given x position (an index into its hover positions) once its data are
+// prepared.
+QWidget *hovered(charts::BasicGraphWidget *chart, std::size_t position)
+{
+    const auto hover = [chart, position] {
+        const auto &xs = chart->preparation().hoverXValues;
+        if (position < xs.size())
+            chart->hoverController().showAtX(xs[position]);
+    };
+    QObject::connect(chart, &charts::BasicGraphWidget::prepared, chart, hover);
+    hover();
+    return chart;
+}
+
+// Two weeks of distance compared, with the difference in the card and a tag on one day.
+QWidget *comparedChart()
+{
+    TavroloVariable thisWeek = seriesOf(GraphType::Line, "training.distance", 0xFF3B82F6U);
+    thisWeek.key = QStringLiteral("thisWeek");
+    thisWeek.name = QStringLiteral("This fortnight");
+    TavroloVariable lastWeek = seriesOf(GraphType::Area, "training.distance", 0xFF22C55EU);
+    lastWeek.key = QStringLiteral("lastWeek");
+    lastWeek.name = QStringLiteral("Last fortnight");
+    constexpr double lastRides[] = {
+        30'000, 20'000, 0, 55'000, 40'000, 0, 90'000, 0, 45'000, 20'000, 60'000, 0, 0, 100'000};
+    auto rides = dailyRows(thisWeek, rideMetres);
+    rides.data[3]["tag.tag"] = "Race";
+    rides.data[3]["tag.color"] = "#EF4444";
+    auto *chart = new charts::BasicGraphWidget;
+    chart->setObjectName(QStringLiteral("basicGraphCompared"));
+    chart->setFixedSize(wideChartSize);
+    chart->setAnimate(false);
+    chart_core::GraphConfiguration configuration;
+    configuration.xAxisType = widget_spec::XAxisType::Date;
+    configuration.fillBetweenPeriodOverPeriod = true;
+    configuration.showTags = true;
+    chart->setData(configuration, {std::move(rides), dailyRows(lastWeek, lastRides)});
+    // 12 May: both fortnights ridden, and the race.
+    return hovered(chart, 4);
+}
+
+charts::BasicGraphWidget *mixedChart(const QString &name, bool correlations = false);
+
+// The mixed chart on a phone while inspecting, with the correlation card in its corner.
+QWidget *inspectedChart()
+{
+    charts::BasicGraphWidget *chart = mixedChart(QStringLiteral("basicGraphInspected"), true);
+    chart->setFeatures({.mobileInspect = true});
+    chart->inspectController()->activate();
+    const QString distance = QStringLiteral("Distance");
+    const QString heartRate = QStringLiteral("Resting heart rate");
+    chart->setCorrelationData(chart_core::CorrelationDisplayData{
+        .correlationMatrix = {{distance, {{heartRate, -0.456}}}, {heartRate, {{distance, -0.456}}}},
+        .variableColors = {{distance, {0xFF3B82F6U}}, {heartRate, {0xFFF97316U}}},
+        .allVariableNames = {distance, heartRate}});
+    return hovered(chart, 4);
+}
+
+charts::BasicGraphWidget *mixedChart(const QString &name, bool correlations)
 {
     TavroloVariable rides = seriesOf(GraphType::Bar, "training.distance", 0xFF3B82F6U);
     rides.name = QStringLiteral("Distance");
@@ -71,9 +136,12 @@ QWidget *mixedChart()
     heartRate.yAxisSide = widget_spec::YAxisSide::Right;
     heartRate.showLinearTrend = true;
     heartRate.valueLabelMode = widget_spec::GraphValueLabelMode::Extremes;
-    return chartOf("basicGraphMixed",
-                   wideChartSize,
-                   {dailyRows(rides, rideMetres), dailyRows(heartRate, restingHr)});
+    auto *chart = chartOf("basicGraphMixed",
+                          wideChartSize,
+                          {dailyRows(rides, rideMetres), dailyRows(heartRate, restingHr)},
+                          correlations);
+    chart->setObjectName(name);
+    return chart;
 }
 
 } // namespace
@@ -85,7 +153,12 @@ GallerySection *makeBasicGraphSection()
         QStringLiteral("Bars and lines over one axis of days, overlays, value labels and the "
                        "empty states"));
     section->setObjectName(QStringLiteral("basicGraphSection"));
-    section->addRow(QStringLiteral("Bars and a line"), {mixedChart()});
+    section->addRow(QStringLiteral("Bars and a line"),
+                    {mixedChart(QStringLiteral("basicGraphMixed"))});
+    section->addRow(QStringLiteral("Hovered"),
+                    {hovered(mixedChart(QStringLiteral("basicGraphHovered")), 11)});
+    section->addRow(QStringLiteral("Compared, tagged"), {comparedChart()});
+    section->addRow(QStringLiteral("Inspecting"), {inspectedChart()});
     section->addRow(
         QStringLiteral("Empty"),
         {chartOf("basicGraphNoSeries", emptyChartSize, {}),

@@ -64,5 +64,32 @@ TEST(TrackballCardLayoutTest, AChangedInputAsksForANewLayout)
     EXPECT_NE(layout, (TrackballCardLayout{.anchorX = 10, .leftInset = 4, .bottomInset = 1}));
 }
 
+TEST(TrackballCardLayoutTest, TheLineStaysOnThePlotAndNeedsAHoverAndARange)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<double> hovered;
+        double minX;
+        double maxX;
+        std::optional<double> expected;
+    };
+
+    // 300 wide with insets 40 and 60: the plot runs from 40 to 240.
+    const Case cases[] = {
+        {"middle", 15.0, 10, 20, 140.0},
+        {"left of minX at the plot's left edge", 2.0, 10, 20, 40.0},
+        {"right of maxX at the plot's right edge", 25.0, 10, 20, 240.0},
+        {"nothing hovered", std::nullopt, 10, 20, std::nullopt},
+        {"a single x value", 10.0, 10, 10, std::nullopt},
+        {"a reversed range", 10.0, 20, 10, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TrackballCardLayout::lineXFor(300, c.hovered, c.minX, c.maxX, 40, 60),
+                  c.expected);
+    }
+}
+
 } // namespace
 } // namespace tavrolo::chart_core

@@ -54,5 +54,17 @@ TEST_F(ChartsScreenshotTest, ConfigurableChartSectionInLightAndDark)
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
 
+TEST_F(ChartsScreenshotTest, HoveredAndInspectedChartsInLightAndDark)
+{
+    const QString chart = QStringLiteral("basicGraphCompared");
+    const QImage light = shoot(false, chart);
+    const QImage dark = shoot(true, chart);
+    ASSERT_FALSE(light.isNull());
+    ASSERT_FALSE(dark.isNull());
+    const QString path = saveSideBySide(light, dark, QStringLiteral("kit-basic-graph-hover.png"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
 } // namespace
 } // namespace tavrolo::gallery
