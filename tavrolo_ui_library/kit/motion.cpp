@@ -31,6 +31,11 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(160), QEasingCurve(QEasingCurve::OutCubic)};
     case MotionKind::SizeChange:
         return {milliseconds(200), QEasingCurve(QEasingCurve::InOutCubic)};
+    case MotionKind::WindowPlacement:
+        return {milliseconds(200), QEasingCurve(QEasingCurve::InOutQuad)};
+    case MotionKind::SidebarToggle:
+        // Linear: the sidebar applies its own curves to the value.
+        return {milliseconds(280), QEasingCurve(QEasingCurve::Linear)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }
