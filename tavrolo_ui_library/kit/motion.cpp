@@ -35,6 +35,11 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(1000), QEasingCurve(QEasingCurve::InOutCubic)};
     case MotionKind::Emphasis:
         return {milliseconds(150), QEasingCurve(QEasingCurve::InOutQuad)};
+    case MotionKind::WindowPlacement:
+        return {milliseconds(200), QEasingCurve(QEasingCurve::InOutQuad)};
+    case MotionKind::SidebarToggle:
+        // Linear: the sidebar applies its own curves to the value.
+        return {milliseconds(280), QEasingCurve(QEasingCurve::Linear)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

@@ -8,18 +8,20 @@ namespace tavrolo::kit {
 
 /// The kit's animations.
 enum class MotionKind {
-    Hover,         ///< a control's hover and pressed fills fading in and out
-    Press,         ///< the press reaction of the native-style icon button
-    MenuStagger,   ///< the entries of a bottom-sheet menu coming in one after another
-    MenuSection,   ///< an expandable section of a bottom-sheet menu opening and closing
-    BikeRide,      ///< one cycle of the riding bike, repeated
-    IconPulse,     ///< one way of a pulsing picture's fade
-    BouncySpin,    ///< one turn of the bouncing, spinning picture
-    EcgBeat,       ///< one beat of the heart trace
-    SegmentSwitch, ///< the selected segment's fill moving to another segment
-    SizeChange,    ///< a field's trailing button appearing or going
-    ChartEntrance, ///< a painted chart fading in when first shown
-    Emphasis,      ///< a legend entry or card taking or losing its emphasis
+    Hover,           ///< a control's hover and pressed fills fading in and out
+    Press,           ///< the press reaction of the native-style icon button
+    MenuStagger,     ///< the entries of a bottom-sheet menu coming in one after another
+    MenuSection,     ///< an expandable section of a bottom-sheet menu opening and closing
+    BikeRide,        ///< one cycle of the riding bike, repeated
+    IconPulse,       ///< one way of a pulsing picture's fade
+    BouncySpin,      ///< one turn of the bouncing, spinning picture
+    EcgBeat,         ///< one beat of the heart trace
+    SegmentSwitch,   ///< the selected segment's fill moving to another segment
+    SizeChange,      ///< a field's trailing button appearing or going
+    ChartEntrance,   ///< a painted chart fading in when first shown
+    Emphasis,        ///< a legend entry or card taking or losing its emphasis
+    WindowPlacement, ///< an in-window detail window moving to a new place
+    SidebarToggle,   ///< the desktop sidebar collapsing or expanding (the value, linear)
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

@@ -1,0 +1,184 @@
+#include "authentication/auth_notifier.h"
+#include "authentication/fake_auth_repository.h"
+#include "platform/window_frame.h"
+#include "shell/navigation/desktop_sidebar_navigation.h"
+#include "shell/navigation/sidebar_auth_footer.h"
+#include "shell/navigation/sidebar_item_widget.h"
+#include "shell/navigation/sub_navigation_popup.h"
+#include "support/await_task.h"
+#include "support/event_turns.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::navigation {
+namespace {
+
+class FakeWindowFrame final : public platform::WindowFrame
+{
+public:
+    void startSystemMove() override { ++moves; }
+
+    void toggleMaximized() override { ++toggles; }
+
+    int moves = 0;
+    int toggles = 0;
+};
+
+class DesktopSidebarTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<DesktopSidebarNavigation> make(int page, bool collapsed)
+    {
+        auto sidebar = std::make_unique<DesktopSidebarNavigation>(DesktopSidebarOptions{
+            .selectedPage = page,
+            .collapsed = collapsed,
+            .actions = {.selectPage = [this](int p) { selected.push_back(p); },
+                        .openSettings = [this] { ++settings; },
+                        .toggle = [this] { ++toggles; }},
+            .authNotifier = &m_notifier,
+            .openSignIn = [this](QWidget *) { ++signIns; },
+            .windowFrame = &m_frame,
+            .clock = m_clock});
+        sidebar->resize(sidebar->width(), 800);
+        return sidebar;
+    }
+
+    void signIn(std::optional<QString> email)
+    {
+        m_repository->session = authentication::AuthSession{
+            .accessToken = QStringLiteral("t"),
+            .user = authentication::AuthUser{QStringLiteral("u1"), std::move(email)}};
+        tavrolo::testing::awaitTask(m_notifier.initialize());
+        tavrolo::testing::settleEvents();
+    }
+
+    std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>();
+    std::shared_ptr<authentication::testing::FakeAuthRepository> m_repository =
+        std::make_shared<authentication::testing::FakeAuthRepository>();
+    authentication::AuthNotifier m_notifier{m_repository};
+    FakeWindowFrame m_frame;
+    std::vector<int> selected;
+    int settings = 0;
+    int toggles = 0;
+    int signIns = 0;
+};
+
+TEST_F(DesktopSidebarTest, CollapsedIsNarrowWithoutLabelsOrVersion)
+{
+    auto sidebar = make(0, true);
+    EXPECT_EQ(sidebar->width(), 56);
+    EXPECT_EQ(sidebar->item(0)->labelShare(), 0.0);
+    EXPECT_TRUE(sidebar->versionText().isEmpty());
+    auto *expand = sidebar->findChild<QWidget *>(QStringLiteral("desktop_nav_expand_button"));
+    auto *collapse = sidebar->findChild<QWidget *>(QStringLiteral("desktop_nav_collapse_button"));
+    EXPECT_FALSE(expand->isHidden());
+    EXPECT_TRUE(collapse->isHidden());
+    EXPECT_TRUE(sidebar->authFooter()->expandedForm()->isHidden());
+}
+
+TEST_F(DesktopSidebarTest, ExpandedIsWideWithLabelsAndTheVersion)
+{
+    auto sidebar = make(0, false);
+    EXPECT_EQ(sidebar->width(), 250);
+    EXPECT_EQ(sidebar->item(0)->labelShare(), 1.0);
+    EXPECT_EQ(sidebar->versionText(), QStringLiteral("v0.1.0"));
+    EXPECT_EQ(sidebar->authFooter()->height(), 66);
+    EXPECT_NE(sidebar->findChild<QWidget *>(QStringLiteral("desktop_nav_sign_in_button")), nullptr);
+}
+
+TEST_F(DesktopSidebarTest, CreatedOnMetricsTheSubItemIsTheOnlyHighlight)
+{
+    auto sidebar = make(3, false);
+    EXPECT_FALSE(sidebar->item(1)->isSelected());
+    EXPECT_TRUE(sidebar->subItem(1, 2)->isSelected());
+    EXPECT_FALSE(sidebar->subItem(1, 2)->parentWidget()->isHidden());
+    EXPECT_FALSE(sidebar->settingsItem()->isSelected());
+
+    auto collapsed = make(3, true);
+    EXPECT_TRUE(collapsed->item(1)->isSelected());
+    EXPECT_TRUE(collapsed->subItem(1, 2)->parentWidget()->isHidden());
+}
+
+TEST_F(DesktopSidebarTest, ClicksSelectPagesAndSettings)
+{
+    auto sidebar = make(9, false);
+    sidebar->show();
+    QTest::mouseClick(sidebar->item(2), Qt::LeftButton);
+    QTest::mouseClick(sidebar->item(3), Qt::LeftButton);
+    QTest::mouseClick(sidebar->settingsItem(), Qt::LeftButton);
+    EXPECT_EQ(selected, (std::vector<int>{5, 6}));
+    EXPECT_EQ(settings, 1);
+    EXPECT_FALSE(sidebar->settingsItem()->isSelected());
+}
+
+TEST_F(DesktopSidebarTest, ThePopupRowForSleepSelectsTwoAndHomeClosesThePopup)
+{
+    QWidget window;
+    window.resize(800, 800);
+    auto sidebar = make(0, true);
+    sidebar->setParent(&window);
+    window.show();
+    tavrolo::testing::settleEvents();
+    sidebar->controller().hoverItem(1, true);
+    SubNavigationPopup *popup = sidebar->popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->parentWidget(), &window);
+    EXPECT_EQ(popup->pageOfRow(1), 2);
+    const int rowY = static_cast<int>(SubNavigationPopup::listPaddingY + popup->rowHeight() * 1.5);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(40, rowY));
+    EXPECT_EQ(selected, std::vector<int>{2});
+    EXPECT_EQ(sidebar->popup(), nullptr);
+
+    sidebar->controller().hoverItem(1, true);
+    ASSERT_NE(sidebar->popup(), nullptr);
+    sidebar->controller().hoverItem(0, true);
+    EXPECT_EQ(sidebar->popup(), nullptr);
+    sidebar.reset();
+}
+
+TEST_F(DesktopSidebarTest, TheFooterFollowsTheSignInState)
+{
+    auto sidebar = make(0, false);
+    signIn(std::nullopt);
+    EXPECT_NE(sidebar->findChild<QWidget *>(QStringLiteral("desktop_nav_sign_out_button")),
+              nullptr);
+    EXPECT_EQ(sidebar->authFooter()->collapsedTooltip(), QStringLiteral("Signed in as user"));
+
+    tavrolo::testing::awaitTask(m_notifier.signOut());
+    tavrolo::testing::settleEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(sidebar->findChild<QWidget *>(QStringLiteral("desktop_nav_sign_in_button")), nullptr);
+    EXPECT_EQ(sidebar->findChild<QWidget *>(QStringLiteral("desktop_nav_sign_out_button")),
+              nullptr);
+    EXPECT_EQ(sidebar->authFooter()->collapsedTooltip(), QStringLiteral("Not signed in"));
+}
+
+TEST_F(DesktopSidebarTest, TheHeaderDragsTheWindowAndCollapsedClicksExpand)
+{
+    auto sidebar = make(0, false);
+    sidebar->show();
+    auto *header = sidebar->findChild<QWidget *>(QStringLiteral("desktop_nav_header"));
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(120, 20));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(120, 20));
+    QTest::mouseDClick(header, Qt::LeftButton, {}, QPoint(120, 20));
+    EXPECT_GE(m_frame.moves, 1);
+    EXPECT_EQ(m_frame.toggles, 1);
+
+    auto collapsed = make(0, true);
+    collapsed->show();
+    QTest::mouseClick(collapsed.get(), Qt::LeftButton, {}, QPoint(28, 500));
+    EXPECT_EQ(toggles, 1);
+}
+
+TEST_F(DesktopSidebarTest, TheShellsNewFormAnimatesTheWidth)
+{
+    auto sidebar = make(0, true);
+    sidebar->setCollapsed(false);
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->width(), 250, 2000);
+    EXPECT_EQ(sidebar->item(0)->labelShare(), 1.0);
+}
+
+} // namespace
+} // namespace tavrolo::navigation
