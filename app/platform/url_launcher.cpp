@@ -3,6 +3,7 @@
 #include "runtime/service_registry.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 
 namespace tavrolo::platform {
 
@@ -13,6 +14,9 @@ bool DesktopUrlLauncher::canLaunch(const QUrl &url) const
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("mailto"))
         return true;
+    // A local folder opens in the file browser; a file could run as a program, so never one.
+    if (scheme == QLatin1String("file"))
+        return url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir();
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
            && !url.host().isEmpty();
 }

@@ -18,7 +18,8 @@ public:
     virtual bool launch(const QUrl &url) = 0;
 };
 
-/// The desktop's launcher (QDesktopServices). It opens only http, https and mailto links.
+/// The desktop's launcher (QDesktopServices). It opens only http, https and mailto links and
+/// the file URLs of local folders.
 class DesktopUrlLauncher final : public UrlLauncher
 {
 public:

@@ -3,12 +3,14 @@
 #include "runtime/service_registry.h"
 #include "support/fake_url_launcher.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace tavrolo::platform {
 namespace {
 
-TEST(DesktopUrlLauncherTest, OpensOnlyWebAndMailLinks)
+TEST(DesktopUrlLauncherTest, OpensOnlyWebAndMailLinksAndLocalFolders)
 {
     struct Case
     {
@@ -27,6 +29,8 @@ TEST(DesktopUrlLauncherTest, OpensOnlyWebAndMailLinks)
         SCOPED_TRACE(c.url);
         EXPECT_EQ(launcher.canLaunch(QUrl(QString::fromLatin1(c.url))), c.opens);
     }
+    EXPECT_TRUE(launcher.canLaunch(QUrl::fromLocalFile(QDir::tempPath())));
+    EXPECT_FALSE(launcher.canLaunch(QUrl::fromLocalFile(QDir::tempPath() + "/no-such-folder")));
 }
 
 TEST(DesktopUrlLauncherTest, TheRegisteredLauncherIsTheOneHandedOut)
