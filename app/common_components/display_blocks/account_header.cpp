@@ -6,6 +6,7 @@
 #include "features/sign_in/login_view_controller.h"
 #include "runtime/service_registry.h"
 #include "shell/navigation/mobile_navigation_helper.h"
+#include "tavrolo_ui_library/kit/form/form_rules.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_list_tile.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
@@ -22,7 +23,8 @@ constexpr int headerAvatarSize = 58;
 constexpr int signInIconBox = 32;
 constexpr kit::Icon accountGlyph{0xE19F};
 
-/// The sign-in row's leading square: the account glyph in white on no fill.
+/// The sign-in row's leading square: the account glyph on no fill, in the row's label colour
+/// (white alone would vanish on the light theme's rows).
 class AccountGlyphBox final : public QWidget
 {
 public:
@@ -33,7 +35,11 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        kit::paintIcon(painter, accountGlyph, QRectF(rect()), 18, Qt::white);
+        kit::paintIcon(painter,
+                       accountGlyph,
+                       QRectF(rect()),
+                       18,
+                       kit::settingsLabelColor(kit::ThemeService::current().brightness()));
     }
 };
 

@@ -100,9 +100,13 @@ void JsonHighlightedView::show(const QString &text, std::optional<int> maxHeight
     m_editor = new QPlainTextEdit(this);
     m_editor->setReadOnly(true);
     m_editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_editor->setCursorWidth(0);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_editor->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The application's style sheet would give the editor its font, fill and focus frame.
+    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none;"
+                                           " font-family: \"%1\"; font-size: 12px; }")
+                                .arg(kit::monoFamily));
     m_editor->setFont(kit::monoFont(12));
     new JsonSpanHighlighter(m_editor->document(), m_spans);
     m_editor->setPlainText(shown);
