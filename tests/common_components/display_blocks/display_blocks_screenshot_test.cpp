@@ -2,6 +2,7 @@
 #include "common_components/display_blocks/adaptive_card.h"
 #include "common_components/display_blocks/clickable_path.h"
 #include "common_components/display_blocks/json_highlighted_view.h"
+#include "common_components/display_blocks/tag_input_field.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,14 @@ QWidget *makeBlocksPage(int width)
     cards->addWidget(cardWith(QStringLiteral("Kit card"), false));
     cards->addWidget(cardWith(QStringLiteral("Adaptive card"), true));
     column->addLayout(cards);
+    auto *tagRow = new QHBoxLayout;
+    tagRow->addWidget(new TagInputField({.expandedWidth = 140}));
+    auto *open = new TagInputField({.expandedWidth = 140});
+    open->expand();
+    open->field()->setText(QStringLiteral("Intervals"));
+    tagRow->addWidget(open);
+    tagRow->addStretch(1);
+    column->addLayout(tagRow);
     page->resize(width, page->sizeHint().height());
     return page;
 }
