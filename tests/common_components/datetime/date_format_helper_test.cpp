@@ -1,8 +1,7 @@
 #include "common_components/datetime/date_format_helper.h"
 
-#include "features/user_themes/tavrolo_theme_notifier.h"
-#include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
+#include "support/theme_date_pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +14,6 @@ class DateFormatHelperTest : public ::testing::Test
 {
 protected:
     void TearDown() override { runtime::ServiceRegistry::instance().deleteAll(); }
-
-    /// Registers a theme notifier whose active theme has the pattern.
-    void useThemePattern(const QString &pattern)
-    {
-        user_themes::TavroloTheme theme;
-        theme.id = QStringLiteral("t");
-        theme.isActive = true;
-        theme.dateFormat = pattern;
-        runtime::ServiceRegistry::instance().put(
-            std::make_shared<user_themes::TavroloThemeNotifier>(
-                std::vector{theme}, theme, std::make_shared<platform::InMemoryPreferencesStore>()));
-    }
 
     const DateTime m_instant = DateTime::local(2025, 3, 5, 14, 7, 9);
 };
@@ -42,13 +29,13 @@ TEST_F(DateFormatHelperTest, WithoutAThemeDatesUseTheIsoPattern)
     EXPECT_EQ(DateFormatHelper::formatMonthDayYear(DateTime::local(2025, 1, 5)),
               QStringLiteral("Jan 05 2025"));
     // A theme without a pattern is the same as none.
-    useThemePattern(QString());
+    tavrolo::testing::useThemeDatePattern(QString());
     EXPECT_EQ(DateFormatHelper::formatDate(m_instant), QStringLiteral("2025-03-05"));
 }
 
 TEST_F(DateFormatHelperTest, TheThemesPatternIsFollowedExceptByTheDefaultFormatter)
 {
-    useThemePattern(QStringLiteral("dd.MM.yyyy"));
+    tavrolo::testing::useThemeDatePattern(QStringLiteral("dd.MM.yyyy"));
     EXPECT_EQ(DateFormatHelper::formatDate(m_instant), QStringLiteral("05.03.2025"));
     EXPECT_EQ(DateFormatHelper::formatDateTime(m_instant), QStringLiteral("05.03.2025 14:07"));
     EXPECT_EQ(DateFormatHelper::getDateTimeFormatterWithoutListening()->format(m_instant),
@@ -57,7 +44,7 @@ TEST_F(DateFormatHelperTest, TheThemesPatternIsFollowedExceptByTheDefaultFormatt
               QStringLiteral("dd.MM.yyyy"));
 
     runtime::ServiceRegistry::instance().deleteAll();
-    useThemePattern(QStringLiteral("yyyy/MM/dd"));
+    tavrolo::testing::useThemeDatePattern(QStringLiteral("yyyy/MM/dd"));
     EXPECT_EQ(DateFormatHelper::formatDate(m_instant), QStringLiteral("2025/03/05"));
     EXPECT_EQ(DateFormatHelper::getDefaultDateFormatter()->format(m_instant),
               QStringLiteral("05.03.2025"));

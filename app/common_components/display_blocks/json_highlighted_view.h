@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common_components/display_blocks/json_highlight.h"
+
+#include <QColor>
+#include <QFrame>
+
+#include <optional>
+
+class QPlainTextEdit;
+
+namespace tavrolo::display_blocks {
+
+/// The colour of a token; plain text takes `plain` (the theme's on-surface colour).
+[[nodiscard]] QColor jsonTokenColor(JsonTokenKind kind, const QColor &plain);
+
+/// JSON as read-only, selectable, pretty-printed and coloured text in a scrolling box, at most
+/// `maxHeight` high (200 when none is given).
+class JsonHighlightedView final : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit JsonHighlightedView(const QString &json,
+                                 std::optional<int> maxHeight = std::nullopt,
+                                 QWidget *parent = nullptr);
+    explicit JsonHighlightedView(const nlohmann::ordered_json &value,
+                                 std::optional<int> maxHeight = std::nullopt,
+                                 QWidget *parent = nullptr);
+
+    [[nodiscard]] QString shownText() const;
+    /// The colour the character at `position` is drawn in.
+    [[nodiscard]] QColor colorAt(qsizetype position) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void show(const QString &text, std::optional<int> maxHeight);
+
+    QPlainTextEdit *m_editor = nullptr;
+    std::vector<JsonSpan> m_spans;
+};
+
+} // namespace tavrolo::display_blocks

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/date_time.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrolo::agent_chat {
+
+// What the chat's attachment chips and picker read of four attachment kinds: the fields their
+// one-line previews are made of.
+
+struct TrainingSessionAttachment
+{
+    std::optional<QString> sportType;
+    common::DateTime startTime;
+};
+
+struct SleepDataAttachment
+{
+    common::DateTime sleepStart;
+};
+
+struct DailyActivityAttachment
+{
+    common::DateTime date;
+};
+
+struct PlannedTrainingSessionAttachment
+{
+    QString sessionName;
+    common::DateTime scheduledDate;
+};
+
+/// The one-line preview of an attachment (English only), its date in the active theme's date
+/// pattern: "Run on 2025-03-05", "Training on ..." without a sport.
+[[nodiscard]] QString previewText(const TrainingSessionAttachment &attachment);
+/// "Sleep on " and the date of the sleep's start.
+[[nodiscard]] QString previewText(const SleepDataAttachment &attachment);
+/// "Daily activity on " and the date.
+[[nodiscard]] QString previewText(const DailyActivityAttachment &attachment);
+/// The session's name, " on " and its scheduled date.
+[[nodiscard]] QString previewText(const PlannedTrainingSessionAttachment &attachment);
+
+} // namespace tavrolo::agent_chat

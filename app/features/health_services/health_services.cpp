@@ -1,0 +1,1 @@
+#include "features/health_services/health_services.h"
