@@ -2,6 +2,7 @@
 
 #include "authentication/auth_notifier.h"
 #include "config/tavrolo_config.h"
+#include "features/sign_in/internal/current_error_text.h"
 #include "logging/log_manager.h"
 #include "platform/url_launcher.h"
 
@@ -10,19 +11,6 @@
 #include <exception>
 
 namespace tavrolo::sign_in {
-
-namespace {
-QString describeCurrentError()
-{
-    try {
-        throw;
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-} // namespace
 
 LoginViewController::LoginViewController()
 {
@@ -61,7 +49,7 @@ QCoro::Task<bool> LoginViewController::attemptEmailLogin()
                                    failure.cause);
         error.set(failure.userMessage());
     } catch (...) {
-        logging::getLogger().error(QStringLiteral("Failed to login"), describeCurrentError());
+        logging::getLogger().error(QStringLiteral("Failed to login"), internal::currentErrorText());
         error.set(QString::fromUtf8(genericErrorMessage));
     }
     loading.set(false);

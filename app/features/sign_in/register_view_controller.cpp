@@ -2,6 +2,7 @@
 
 #include "authentication/auth_notifier.h"
 #include "authentication/user_record.h"
+#include "features/sign_in/internal/current_error_text.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
@@ -10,19 +11,6 @@
 #include <stdexcept>
 
 namespace tavrolo::sign_in {
-
-namespace {
-QString describeRegisterError()
-{
-    try {
-        throw;
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-} // namespace
 
 RegisterViewController::RegisterViewController()
 {
@@ -81,7 +69,8 @@ QCoro::Task<bool> RegisterViewController::attemptRegister()
                                    failure.cause);
         error.set(failure.userMessage());
     } catch (...) {
-        logging::getLogger().error(QStringLiteral("Failed to register"), describeRegisterError());
+        logging::getLogger().error(QStringLiteral("Failed to register"),
+                                   internal::currentErrorText());
         error.set(QString::fromUtf8(genericErrorMessage));
     }
     loading.set(false);
@@ -120,7 +109,8 @@ QCoro::Task<bool> RegisterViewController::submit()
     } catch (...) {
         error.set(QString::fromUtf8(registrationErrorMessage));
         loading.set(false);
-        logging::getLogger().error(QStringLiteral("Failed to register"), describeRegisterError());
+        logging::getLogger().error(QStringLiteral("Failed to register"),
+                                   internal::currentErrorText());
         co_return false;
     }
     if (!created)
