@@ -127,18 +127,23 @@ TEST(BasicGraphPreparationTest, BarsOnSomeDaysShareSlotsWithADailyLine)
 
 TEST(BasicGraphPreparationTest, BarsOnTheirOwnAxisKeepTheirXWithHalfASlotAtTheEnds)
 {
-    TavroloVariableWithData bars{.variable = seriesOf(GraphType::Bar, "v")};
-    const std::string key = widget_spec::tavroloVariableSeriesValueKey(bars.variable).toStdString();
-    for (const char *category : {"run", "bike", "swim"})
-        bars.seriesData.push_back(Json{{"category", category}, {key, 3}});
-    const auto prepared = prepareBasicGraph({bars}, optionsFor(XAxisType::Category));
-    ASSERT_FALSE(prepared.emptyMessage);
-    EXPECT_FALSE(prepared.barsReindexed);
-    EXPECT_TRUE(prepared.slotValues.empty());
-    EXPECT_EQ(prepared.bars.barGroups.back().x, 2);
-    EXPECT_EQ(prepared.hoverXValues, (std::vector<double>{0, 1, 2}));
-    EXPECT_EQ(prepared.axis.minX, -0.5);
-    EXPECT_EQ(prepared.axis.maxX, 2.5);
+    // Text categories and records both stand at their row index.
+    for (const XAxisType axis : {XAxisType::Category, XAxisType::Record}) {
+        TavroloVariableWithData bars{.variable = seriesOf(GraphType::Bar, "v")};
+        const std::string key =
+            widget_spec::tavroloVariableSeriesValueKey(bars.variable).toStdString();
+        for (const char *category : {"run", "bike", "swim"})
+            bars.seriesData.push_back(Json{{"category", category}, {key, 3}});
+        const auto prepared = prepareBasicGraph({bars}, optionsFor(axis));
+        const int name = static_cast<int>(axis);
+        ASSERT_FALSE(prepared.emptyMessage) << name;
+        EXPECT_FALSE(prepared.barsReindexed) << name;
+        EXPECT_TRUE(prepared.slotValues.empty()) << name;
+        EXPECT_EQ(prepared.bars.barGroups.back().x, 2) << name;
+        EXPECT_EQ(prepared.hoverXValues, (std::vector<double>{0, 1, 2})) << name;
+        EXPECT_EQ(prepared.axis.minX, -0.5) << name;
+        EXPECT_EQ(prepared.axis.maxX, 2.5) << name;
+    }
 }
 
 TEST(BasicGraphPreparationTest, AverageLinesOnlyOnChartsOfOneOrTwoSeries)
