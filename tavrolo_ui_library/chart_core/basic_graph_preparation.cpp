@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/chart_core/basic_graph_preparation.h"
 
+#include "tavrolo_ui_library/chart_core/basic_graph_tooltip.h"
 #include "tavrolo_ui_library/chart_core/chart_bar_layout.h"
 #include "tavrolo_ui_library/chart_core/chart_data_utils.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
@@ -121,6 +122,36 @@ std::vector<double> collectXValues(const BasicGraphPreparation &preparation)
         }
     }
     return {xs.begin(), xs.end()};
+}
+
+// The gap between the two compared lines of a period-over-period chart, in the colour of
+// the line that lies above; none when the pair cannot be shaded.
+std::optional<ChartFillBetween> differenceFill(const ChartSeriesBundle &lines,
+                                               const GraphConfiguration &configuration)
+{
+    if (!configuration.fillBetweenPeriodOverPeriod)
+        return std::nullopt;
+    std::vector<ChartDifferenceCandidate> candidates;
+    for (const ChartSeriesMeta &meta : lines.metas)
+        candidates.push_back({.key = meta.key, .onSecondaryAxis = meta.isSecondaryAxis});
+    const auto pair = resolveDifferencePairIndices(candidates, configuration.differenceSeriesKeys);
+    if (!pair)
+        return std::nullopt;
+    const auto [first, second] = *pair;
+    const auto lineCount = static_cast<int>(lines.lineSeries.size());
+    if (first >= lineCount || second >= lineCount)
+        return std::nullopt;
+    const ChartLineSeries &a = lines.lineSeries[static_cast<std::size_t>(first)];
+    const ChartLineSeries &b = lines.lineSeries[static_cast<std::size_t>(second)];
+    if (!canDrawBetweenLines(a.spots, b.spots))
+        return std::nullopt;
+    const auto gradient = directionalFillGradient(a.color, b.color, a.spots, b.spots);
+    if (!gradient)
+        return std::nullopt;
+    return ChartFillBetween{.fromSeries = first,
+                            .toSeries = second,
+                            .gradient = gradient->colors,
+                            .gradientStops = gradient->stops};
 }
 
 // The bundles are lent to the scale and given back; for the scale each overlay has a meta
@@ -266,6 +297,8 @@ BasicGraphPreparation prepareBasicGraph(std::vector<TavroloVariableWithData> pro
     } else {
         preparation.hoverXValues = collectXValues(preparation);
     }
+    if (auto fill = differenceFill(preparation.lines, options.configuration))
+        preparation.lines.fills.push_back(std::move(*fill));
     preparation.axis = computeAxis(preparation, options);
     assignAxisMetrics(preparation);
     return preparation;

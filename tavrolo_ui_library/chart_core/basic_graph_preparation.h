@@ -66,7 +66,8 @@ struct BasicGraphPreparation
     std::vector<widget_spec::TavroloVariableWithData> processedSeries{};
     ChartXValueMapper xValueMapper{};
     widget_spec::XAxisType xAxisType = widget_spec::XAxisType::Date;
-    /// The data lines (one meta each) with their overlays after them.
+    /// The data lines (one meta each) with their overlays after them; its fills include the
+    /// shaded gap of a period-over-period pair.
     ChartSeriesBundle lines{};
     /// Per overlay line: it belongs to a series of the right-hand axis.
     std::vector<bool> overlaysOnSecondaryAxis{};

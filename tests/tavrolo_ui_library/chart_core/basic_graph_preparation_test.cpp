@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/chart_core/basic_graph_preparation.h"
 
+#include "tavrolo_ui_library/chart_core/chart_data_utils.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
@@ -126,18 +127,23 @@ TEST(BasicGraphPreparationTest, BarsOnSomeDaysShareSlotsWithADailyLine)
 
 TEST(BasicGraphPreparationTest, BarsOnTheirOwnAxisKeepTheirXWithHalfASlotAtTheEnds)
 {
-    TavroloVariableWithData bars{.variable = seriesOf(GraphType::Bar, "v")};
-    const std::string key = widget_spec::tavroloVariableSeriesValueKey(bars.variable).toStdString();
-    for (const char *category : {"run", "bike", "swim"})
-        bars.seriesData.push_back(Json{{"category", category}, {key, 3}});
-    const auto prepared = prepareBasicGraph({bars}, optionsFor(XAxisType::Category));
-    ASSERT_FALSE(prepared.emptyMessage);
-    EXPECT_FALSE(prepared.barsReindexed);
-    EXPECT_TRUE(prepared.slotValues.empty());
-    EXPECT_EQ(prepared.bars.barGroups.back().x, 2);
-    EXPECT_EQ(prepared.hoverXValues, (std::vector<double>{0, 1, 2}));
-    EXPECT_EQ(prepared.axis.minX, -0.5);
-    EXPECT_EQ(prepared.axis.maxX, 2.5);
+    // Text categories and records both stand at their row index.
+    for (const XAxisType axis : {XAxisType::Category, XAxisType::Record}) {
+        TavroloVariableWithData bars{.variable = seriesOf(GraphType::Bar, "v")};
+        const std::string key =
+            widget_spec::tavroloVariableSeriesValueKey(bars.variable).toStdString();
+        for (const char *category : {"run", "bike", "swim"})
+            bars.seriesData.push_back(Json{{"category", category}, {key, 3}});
+        const auto prepared = prepareBasicGraph({bars}, optionsFor(axis));
+        const int name = static_cast<int>(axis);
+        ASSERT_FALSE(prepared.emptyMessage) << name;
+        EXPECT_FALSE(prepared.barsReindexed) << name;
+        EXPECT_TRUE(prepared.slotValues.empty()) << name;
+        EXPECT_EQ(prepared.bars.barGroups.back().x, 2) << name;
+        EXPECT_EQ(prepared.hoverXValues, (std::vector<double>{0, 1, 2})) << name;
+        EXPECT_EQ(prepared.axis.minX, -0.5) << name;
+        EXPECT_EQ(prepared.axis.maxX, 2.5) << name;
+    }
 }
 
 TEST(BasicGraphPreparationTest, AverageLinesOnlyOnChartsOfOneOrTwoSeries)
@@ -217,12 +223,6 @@ TEST(BasicGraphPreparationTest, HoverLightsUpTheBarGroupButNeverAPlaceholder)
     }
 }
 
-} // namespace
-} // namespace tavrolo::chart_core
-
-namespace tavrolo::chart_core {
-namespace {
-
 TEST(BasicGraphPreparationTest, AnOverlayIsReadOnTheAxisOfItsSeries)
 {
     TavroloVariable right = seriesOf(GraphType::Line, "right", true);
@@ -237,6 +237,57 @@ TEST(BasicGraphPreparationTest, AnOverlayIsReadOnTheAxisOfItsSeries)
     const ChartSpot trendEnd = layout.lines[1].spots.back();
     EXPECT_NEAR(trendEnd.y, lineEnd.y, 1e-9);
     EXPECT_EQ(trendEnd.x, lineEnd.x);
+}
+
+TEST(BasicGraphPreparationTest, APeriodOverPeriodPairIsShadedBetweenItsLines)
+{
+    const std::vector<std::pair<int, double>> falling = {{0, 7}, {3, 4}, {6, 1}};
+
+    const struct
+    {
+        const char *name;
+        bool fill;
+        QStringList keys;
+        bool bRight;
+        GraphType bType;
+        std::optional<std::pair<int, int>> shaded;
+    } cases[] = {
+        {"off", false, {}, false, GraphType::Line, std::nullopt},
+        {"the first two lines", true, {}, false, GraphType::Line, std::pair{0, 1}},
+        {"the keys name the order", true, {"b", "a"}, false, GraphType::Line, std::pair{1, 0}},
+        {"a key without a series", true, {"a", "x"}, false, GraphType::Line, std::nullopt},
+        {"lines on different axes", true, {}, true, GraphType::Line, std::nullopt},
+        {"a line and bars", true, {}, false, GraphType::Bar, std::nullopt},
+    };
+
+    for (const auto &c : cases) {
+        BasicGraphOptions options = optionsFor(XAxisType::Date);
+        options.configuration.fillBetweenPeriodOverPeriod = c.fill;
+        options.configuration.differenceSeriesKeys = c.keys;
+        TavroloVariable b = seriesOf(c.bType, "b", c.bRight);
+        b.color = {0xFFCC3333U};
+        const auto prepared = prepareBasicGraph(
+            {dailyOf(seriesOf(GraphType::Line, "a"), sevenDays()), dailyOf(b, falling)}, options);
+        const auto &fills = prepared.lines.fills;
+        if (!c.shaded) {
+            EXPECT_TRUE(fills.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(fills.size(), 1U) << c.name;
+        EXPECT_EQ(fills[0].fromSeries, c.shaded->first) << c.name;
+        EXPECT_EQ(fills[0].toSeries, c.shaded->second) << c.name;
+        // The lines cross at day 3: the falling line is above before, the rising one after.
+        const auto &lines = prepared.lines.lineSeries;
+        const auto gradient =
+            directionalFillGradient(lines[static_cast<std::size_t>(c.shaded->first)].color,
+                                    lines[static_cast<std::size_t>(c.shaded->second)].color,
+                                    lines[static_cast<std::size_t>(c.shaded->first)].spots,
+                                    lines[static_cast<std::size_t>(c.shaded->second)].spots);
+        ASSERT_TRUE(gradient) << c.name;
+        EXPECT_EQ(fills[0].gradient, gradient->colors) << c.name;
+        EXPECT_EQ(fills[0].gradientStops, gradient->stops) << c.name;
+        EXPECT_EQ(filterDrawableFills(fills, lines).size(), 1U) << c.name;
+    }
 }
 
 } // namespace

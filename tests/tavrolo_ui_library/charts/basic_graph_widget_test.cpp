@@ -91,27 +91,41 @@ TEST(BasicGraphWidgetTest, AHoverRepaintsWithoutPreparingAgain)
     EXPECT_EQ(canvas->data().maxX, 6.5);
 }
 
-TEST(BasicGraphWidgetTest, LabelledDotsFollowTheirSpotsIntoSlots)
+TEST(BasicGraphWidgetTest, LabelledDotsFollowTheirMovedSpots)
 {
-    BasicGraphWidget chart;
-    chart.resize(400, 240);
-    chart.setAnimate(false);
-    TavroloVariable line = seriesOf(GraphType::Line, "line");
-    line.valueLabelMode = widget_spec::GraphValueLabelMode::Extremes;
-    line.yAxisSide = widget_spec::YAxisSide::Right;
-    chart.setData(dailyChart(),
-                  {rawDaily(seriesOf(GraphType::Bar, "bars"), {1, 3}),
-                   rawDaily(std::move(line), {0, 1, 2, 3, 4})});
-    const auto *canvas = chart.findChild<ChartCanvas *>();
-    ASSERT_NE(canvas, nullptr);
-    const chart_core::ChartLineSeries &drawn = canvas->data().lineSeries.at(0);
-    ASSERT_TRUE(drawn.dotPainter);
-    const QSizeF plainDot(2 * chart_core::valueLabelUnlabelledRadius,
-                          2 * chart_core::valueLabelUnlabelledRadius);
-    // The lowest and the highest spot carry labels; the ones between plain dots.
-    EXPECT_GT(drawn.dotPainter->size(drawn.spots.front()).width(), plainDot.width());
-    EXPECT_GT(drawn.dotPainter->size(drawn.spots.back()).width(), plainDot.width());
-    EXPECT_EQ(drawn.dotPainter->size(drawn.spots[2]), plainDot);
+    // The labelled line sits on the right-hand axis; its spots move into bar slots on a mixed
+    // chart and into left-axis units beside a left line of a ten times wider range.
+    const struct
+    {
+        const char *name;
+        GraphType leftType;
+        std::vector<int> leftDays;
+    } cases[] = {{"into bar slots", GraphType::Bar, {1, 3}},
+                 {"onto the right-hand axis", GraphType::Line, {0, 40}}};
+
+    for (const auto &c : cases) {
+        BasicGraphWidget chart;
+        chart.resize(400, 240);
+        chart.setAnimate(false);
+        TavroloVariable line = seriesOf(GraphType::Line, "line");
+        line.valueLabelMode = widget_spec::GraphValueLabelMode::Extremes;
+        line.yAxisSide = widget_spec::YAxisSide::Right;
+        // The labelled line comes first, so it is the first drawn line either way.
+        chart.setData(dailyChart(),
+                      {rawDaily(std::move(line), {0, 1, 2, 3, 4}),
+                       rawDaily(seriesOf(c.leftType, "left"), c.leftDays)});
+        const auto *canvas = chart.findChild<ChartCanvas *>();
+        ASSERT_NE(canvas, nullptr) << c.name;
+        const chart_core::ChartLineSeries &drawn = canvas->data().lineSeries.at(0);
+        ASSERT_TRUE(drawn.dotPainter) << c.name;
+        ASSERT_EQ(drawn.spots.size(), 5U) << c.name;
+        const QSizeF plainDot(2 * chart_core::valueLabelUnlabelledRadius,
+                              2 * chart_core::valueLabelUnlabelledRadius);
+        // The lowest and the highest spot carry labels; the ones between plain dots.
+        EXPECT_GT(drawn.dotPainter->size(drawn.spots.front()).width(), plainDot.width()) << c.name;
+        EXPECT_GT(drawn.dotPainter->size(drawn.spots.back()).width(), plainDot.width()) << c.name;
+        EXPECT_EQ(drawn.dotPainter->size(drawn.spots[2]), plainDot) << c.name;
+    }
 }
 
 TEST(BasicGraphWidgetTest, LargeSeriesAreProcessedOnThePoolAndTheNewestDataWin)
