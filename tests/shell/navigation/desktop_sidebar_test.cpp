@@ -176,8 +176,9 @@ TEST_F(DesktopSidebarTest, TheShellsNewFormAnimatesTheWidth)
 {
     auto sidebar = make(0, true);
     sidebar->setCollapsed(false);
+    // The width is whole pixels and reaches 250 a frame before the labels' share reaches 1.
     QTRY_COMPARE_WITH_TIMEOUT(sidebar->width(), 250, 2000);
-    EXPECT_EQ(sidebar->item(0)->labelShare(), 1.0);
+    QTRY_COMPARE_WITH_TIMEOUT(sidebar->item(0)->labelShare(), 1.0, 2000);
 }
 
 } // namespace
