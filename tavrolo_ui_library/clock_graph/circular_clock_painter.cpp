@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/clock_graph/circular_clock_geometry.h"
 #include "tavrolo_ui_library/clock_graph/clock_angles.h"
+#include "tavrolo_ui_library/clock_graph/internal/stroke_layer.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 
 #include <QFontMetricsF>
@@ -30,11 +31,6 @@ QPen roundPen(const QColor &color, double width)
     QPen pen(color, width);
     pen.setCapStyle(Qt::RoundCap);
     return pen;
-}
-
-QRectF ringRect(const DialGeometry &dial, double radius)
-{
-    return {dial.centre.x() - radius, dial.centre.y() - radius, 2 * radius, 2 * radius};
 }
 
 void drawTicks(
@@ -119,47 +115,46 @@ void drawClusters(QPainter &painter,
     }
 }
 
-void drawRangeGlow(
-    QPainter &painter, const DialGeometry &dial, const QColor &color, double start, double sweep)
+/// drawArc's angles: whole sixteenths of a degree.
+double sixteenths(double degrees)
 {
-    // A soft edge like a blur of sigma 3: the 15-wide stroke in three nested widths whose alphas
-    // add up to the glow's alpha at its core.
-    QColor layer = color;
-    layer.setAlphaF(color.alphaF() / 3);
-    for (const double width : {21.0, 15.0, 9.0}) {
-        painter.setPen(roundPen(layer, width));
-        painter.drawArc(ringRect(dial, 0.85 * dial.radius),
-                        static_cast<int>(qtArcAngle(start) * 16),
-                        static_cast<int>(qtArcSpan(sweep) * 16));
-    }
+    return static_cast<int>(degrees * 16) / 16.0;
 }
 
-void drawRanges(QPainter &painter,
+void drawRanges(internal::StrokeLayer &layer,
                 const DialGeometry &dial,
                 const CircularClockScene &scene,
                 common::LocalCalendar &calendar)
 {
     const ClockFormat format = scene.configuration.clockFormat;
-    painter.setBrush(Qt::NoBrush);
     for (const auto &range : itemsOfKind<ClockGraphRange>(scene.data)) {
         const double fade =
             seriesOpacity(scene.highlightedLabel, range.label) * scene.animationValue;
         const double start = angleDegreesForTime(range.time, format, calendar);
         const double sweep = rangeSweepDegrees(
             start, angleDegreesForTime(range.endTime, format, calendar), range.wrapsAround);
-        for (int ring = 0; ring < 3; ++ring) {
-            painter.setPen(
-                roundPen(colorOf(range.color, (0.6 + 0.2 * ring) * fade), (0.8 + 0.2 * ring) * 10));
-            painter.drawArc(ringRect(dial, (0.7 + 0.1 * ring) * dial.radius),
-                            static_cast<int>(qtArcAngle(start) * 16),
-                            static_cast<int>(qtArcSpan(sweep) * 16));
-        }
+        const double arcStart = sixteenths(qtArcAngle(start));
+        const double arcSpan = sixteenths(qtArcSpan(sweep));
+        for (int ring = 0; ring < 3; ++ring)
+            layer.strokeArc(dial.centre,
+                            (0.7 + 0.1 * ring) * dial.radius,
+                            arcStart,
+                            arcSpan,
+                            {(0.8 + 0.2 * ring) * 10},
+                            colorOf(range.color, (0.6 + 0.2 * ring) * fade));
+        // A soft edge like a blur of sigma 3: the 15-wide stroke in three nested widths whose
+        // alphas add up to the glow's alpha at its core.
         if (fade > 0.5)
-            drawRangeGlow(painter, dial, colorOf(range.color, 0.15 * fade), start, sweep);
+            layer.strokeArc(dial.centre,
+                            0.85 * dial.radius,
+                            arcStart,
+                            arcSpan,
+                            {21.0, 15.0, 9.0},
+                            colorOf(range.color, 0.15 * fade / 3));
     }
 }
 
-void drawPoints(QPainter &painter,
+void drawPoints(internal::StrokeLayer &layer,
                 const DialGeometry &dial,
                 const CircularClockScene &scene,
                 common::LocalCalendar &calendar)
@@ -167,12 +162,13 @@ void drawPoints(QPainter &painter,
     for (const auto &point : itemsOfKind<ClockGraphPoint>(scene.data)) {
         const double fade =
             seriesOpacity(scene.highlightedLabel, point.label) * scene.animationValue;
-        painter.setPen(roundPen(colorOf(point.color, fade), 3));
-        painter.drawLine(dial.centre,
-                         pointOnDial(dial.centre,
-                                     0.9 * dial.radius,
-                                     angleDegreesForTime(
-                                         point.time, scene.configuration.clockFormat, calendar)));
+        layer.strokeLine(
+            dial.centre,
+            pointOnDial(dial.centre,
+                        0.9 * dial.radius,
+                        angleDegreesForTime(point.time, scene.configuration.clockFormat, calendar)),
+            3,
+            colorOf(point.color, fade));
     }
 }
 
@@ -227,10 +223,14 @@ void paintCircularClock(QPainter &painter, QSizeF canvas, const CircularClockSce
     case DialLayer::Clusters:
         drawClusters(painter, dial, scene, calendar);
         break;
-    case DialLayer::RangesAndPoints:
-        drawRanges(painter, dial, scene, calendar);
-        drawPoints(painter, dial, scene, calendar);
+    case DialLayer::RangesAndPoints: {
+        // Hundreds of overlapping thick strokes: composed in a layer of their own, in order.
+        internal::StrokeLayer layer(painter, canvas);
+        drawRanges(layer, dial, scene, calendar);
+        drawPoints(layer, dial, scene, calendar);
+        layer.drawOnto(painter);
         break;
+    }
     }
     drawAverages(painter, dial, scene, calendar);
     if (scene.hoverAngle)
