@@ -1,5 +1,6 @@
 // Bulk writing and reading of the sample store, file-backed, each write committed.
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/duckdb/activity/activity_samples_reader.h"
 #include "data/duckdb/activity/activity_samples_writer.h"
@@ -10,7 +11,6 @@
 #include "data/duckdb/training/training_samples_reader.h"
 #include "data/duckdb/training/training_samples_writer.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -236,11 +236,5 @@ BENCHMARK(readActivityDay)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The metric query engine over ten years of sessions (day combining and a weekly sum, cold and
 // from the cache) and the generic search over ten years of stored sessions.
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
@@ -7,7 +8,6 @@
 #include "data/search/generic_search.h"
 #include "runtime/service_registry.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
 
@@ -207,11 +207,5 @@ BENCHMARK(searchTenYears)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }

@@ -1,4 +1,5 @@
 #include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/session.h"
 #include "data/database/tavrolo_database.h"
@@ -11,7 +12,6 @@
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/model/training_session.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <qcoro/qcorotask.h>
 
@@ -200,11 +200,5 @@ BENCHMARK(effortsOnTwentySections)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
 }
