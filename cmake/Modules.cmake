@@ -85,10 +85,12 @@ function(tavrolo_add_module name)
     _tavrolo_apply_build_mode(tavrolo_${name} ${ARG_UI})
 endfunction()
 
-# tavrolo_add_test(name [UI] SOURCES ... [DEPS ...])
+# tavrolo_add_test(name [UI] [SLOW] SOURCES ... [DEPS ...])
 # One GoogleTest executable <name>_test, run by CTest offscreen with a fixed time zone.
+# SLOW marks a program that runs for a minute or more: CTest starts those first, so that on a
+# fresh clone (no timings from an earlier run) a long test does not start last and hold up the run.
 function(tavrolo_add_test name)
-    cmake_parse_arguments(ARG "UI" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "UI;SLOW" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name}_test ${ARG_SOURCES})
     target_link_libraries(${name}_test PRIVATE tavrolo::test_support ${ARG_DEPS}
         GTest::gmock GTest::gtest)
@@ -98,6 +100,9 @@ function(tavrolo_add_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Helsinki;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1"
         TIMEOUT 600)
+    if(ARG_SLOW)
+        set_tests_properties(${name} PROPERTIES COST 1000)
+    endif()
 endfunction()
 
 # tavrolo_add_benchmark(name [UI] SOURCES ... [DEPS ...])
