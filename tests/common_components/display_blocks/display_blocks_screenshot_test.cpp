@@ -218,7 +218,7 @@ TEST_F(DisplayBlocksScreenshotTest, TheDataBlocksInLightAndDark)
             std::unique_ptr<QWidget> page(makeDataBlocksPage(width));
             page->show();
             // Let the hovered tabs' fades reach their ends.
-            QTest::qWait(150);
+            QTest::qWait(400);
             shots[dark ? 1 : 0] = page->grab().toImage();
         }
         const QString name = QStringLiteral("display_blocks_data_%1.png").arg(width);
