@@ -88,27 +88,30 @@ TEST(SportTypeIconTest, EveryTypeHasItsColourAndGlyph)
     struct Case
     {
         WorkoutType type;
+        const char *name;
         QRgb color;
         char16_t glyph;
     };
 
     const Case cases[] = {
-        {WorkoutType::swim, 0xFF00ACC1, 0xE283},
-        {WorkoutType::bike, 0xFF1E88E5, 0xE1D2},
-        {WorkoutType::run, 0xFFE53935, 0xE1B4},
-        {WorkoutType::xTrain, 0xFF8E24AA, 0xE180},
-        {WorkoutType::mtb, 0xFF6D4C41, 0xE231},
-        {WorkoutType::strength, 0xFFFB8C00, 0xE3A1},
-        {WorkoutType::xcSki, 0xFF039BE5, 0xE165},
-        {WorkoutType::rowing, 0xFF00897B, 0xE283},
-        {WorkoutType::walk, 0xFF43A047, 0xE3B9},
-        {WorkoutType::other, 0xFF757575, 0xE038},
+        {WorkoutType::swim, "swim", 0xFF00ACC1, 0xE283},
+        {WorkoutType::bike, "bike", 0xFF1E88E5, 0xE1D2},
+        {WorkoutType::run, "run", 0xFFE53935, 0xE1B4},
+        {WorkoutType::xTrain, "xTrain", 0xFF8E24AA, 0xE180},
+        {WorkoutType::mtb, "mtb", 0xFF6D4C41, 0xE231},
+        {WorkoutType::strength, "strength", 0xFFFB8C00, 0xE3A1},
+        {WorkoutType::xcSki, "xcSki", 0xFF039BE5, 0xE165},
+        {WorkoutType::rowing, "rowing", 0xFF00897B, 0xE283},
+        {WorkoutType::walk, "walk", 0xFF43A047, 0xE3B9},
+        {WorkoutType::other, "other", 0xFF757575, 0xE038},
     };
     ASSERT_EQ(std::size(cases), planning::allWorkoutTypes.size());
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(planning::workoutTypeName(c.type), QLatin1String(c.name));
         const SportTypeLook look = sportTypeLook(c.type);
-        EXPECT_EQ(look.color.rgba(), c.color) << planning::workoutTypeName(c.type).toStdString();
-        EXPECT_EQ(look.icon.codePoint, c.glyph) << planning::workoutTypeName(c.type).toStdString();
+        EXPECT_EQ(look.color.rgba(), c.color);
+        EXPECT_EQ(look.icon.codePoint, c.glyph);
         EXPECT_EQ(SportTypeIcon::getDefaultColor(c.type), look.color);
     }
     // Swimming and rowing differ only in colour.
