@@ -7,9 +7,9 @@
 
 #include <optional>
 
-class QPlainTextEdit;
-
 namespace tavrolo::display_blocks {
+
+class JsonTextView;
 
 /// The colour of a token; plain text takes `plain` (the theme's on-surface colour).
 [[nodiscard]] QColor jsonTokenColor(JsonTokenKind kind, const QColor &plain);
@@ -36,10 +36,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void show(const QString &text, std::optional<int> maxHeight);
+    void showText(const QString &text, std::optional<int> maxHeight);
 
-    QPlainTextEdit *m_editor = nullptr;
-    std::vector<JsonSpan> m_spans;
+    JsonTextView *m_view = nullptr;
 };
 
 } // namespace tavrolo::display_blocks

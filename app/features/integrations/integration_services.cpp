@@ -1,5 +1,7 @@
 #include "features/integrations/integration_services.h"
 
+#include "runtime/service_registry.h"
+
 #include <array>
 
 namespace tavrolo::integrations {
@@ -17,7 +19,21 @@ QString dataTypeText(SyncDataType type)
 }
 } // namespace
 
+IntegrationCatalogue::~IntegrationCatalogue() = default;
 IntegrationConnections::~IntegrationConnections() = default;
+
+QString getIntegrationDisplayName(const QString &name)
+{
+    const auto catalogue = runtime::ServiceRegistry::instance().tryFind<IntegrationCatalogue>();
+    if (!catalogue)
+        return name;
+    for (const AvailableIntegration &entry : catalogue->availableIntegrations()) {
+        if (entry.name == name)
+            return entry.displayName;
+    }
+    return name;
+}
+
 SyncLoadingController::~SyncLoadingController() = default;
 
 QString SyncDataTypeProgress::getDisplayText() const

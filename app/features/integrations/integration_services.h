@@ -29,6 +29,26 @@ struct Integration
     [[nodiscard]] static Integration intervals() { return {QStringLiteral("intervals")}; }
 };
 
+/// An entry of the catalogue of integrations the application offers.
+struct AvailableIntegration
+{
+    QString name; ///< the key, such as "garmin"
+    QString displayName;
+};
+
+/// The catalogue of available integrations, registered by the integrations.
+class IntegrationCatalogue
+{
+public:
+    virtual ~IntegrationCatalogue();
+
+    [[nodiscard]] virtual std::vector<AvailableIntegration> availableIntegrations() const = 0;
+};
+
+/// The catalogue's display name of the integration; the name itself when the catalogue does
+/// not know it or none is registered.
+[[nodiscard]] QString getIntegrationDisplayName(const QString &name);
+
 struct SyncRange
 {
     common::DateTime start, end;

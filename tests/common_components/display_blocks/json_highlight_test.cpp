@@ -3,6 +3,7 @@
 #include "common_components/display_blocks/json_highlighted_view.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,55 @@ TEST(JsonHighlightTest, TokensAreColouredWhereverTheyStand)
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(tokens(text), c.tokens);
         EXPECT_EQ(joined(text), text);
+    }
+}
+
+/// The token rule written as one regular expression, tried in this order at each position: the
+/// scanner must cut every text exactly as this does.
+std::vector<std::pair<QString, Kind>> tokensByPattern(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(("(?:[^"\\]|\\.)*")|(\b\d+\.?\d*\b)|(\b(?:true|false)\b)|(\bnull\b))"));
+    std::vector<std::pair<QString, Kind>> out;
+    auto matches = pattern.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        Kind kind = Kind::Null;
+        if (match.capturedLength(1) > 0) {
+            const QString rest = text.mid(match.capturedEnd()).trimmed();
+            kind = rest.startsWith(QLatin1Char(':')) ? Kind::Key : Kind::String;
+        } else if (match.capturedLength(2) > 0) {
+            kind = Kind::Number;
+        } else if (match.capturedLength(3) > 0) {
+            kind = Kind::Boolean;
+        }
+        out.emplace_back(match.captured(), kind);
+    }
+    return out;
+}
+
+TEST(JsonHighlightTest, TheScannerCutsAsTheTokenPatternDoes)
+{
+    for (const char *text : {"12.",
+                             "12. ",
+                             "12.5x",
+                             "12.x",
+                             "1.2.3",
+                             "_1 a1 1_ 1a",
+                             "3.14,-0.5]",
+                             "true_ truefalse false, null:",
+                             "\"a\\\"b\" \"c\"",
+                             "\"open \\\" rest",
+                             "\"a\" \"b",
+                             "x\"y\":1",
+                             "\u00e91 \u00e9null",
+                             "\"k\"\n\t :\"v\"",
+                             "[1e5, 2E-3, 0x1F]",
+                             "nul nulls null1 null"}) {
+        const QString input = QString::fromUtf8(text);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(tokens(input), tokensByPattern(input));
+        EXPECT_EQ(joined(input), input);
     }
 }
 
