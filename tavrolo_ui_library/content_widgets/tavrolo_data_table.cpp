@@ -11,10 +11,12 @@
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QContextMenuEvent>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -26,6 +28,9 @@ namespace tavrolo::content_widgets {
 namespace {
 
 constexpr int dataRowHeight = 34;
+constexpr int longPressMilliseconds = 500;
+constexpr int longPressSlop = 8;
+const QString rowMenuTaskLabel = QStringLiteral("[TavroloDataTable] row menu");
 
 kit::MenuPosition menuPositionAt(const QWidget *overlay, QPointF global)
 {
@@ -44,7 +49,14 @@ TavroloDataTable::TavroloDataTable(TavroloDataTableInputs inputs, QWidget *paren
     , m_header(new internal::DataTableHeader(m_model))
     , m_view(new QTableView(this))
     , m_entrance(new QVariantAnimation(this))
+    , m_longPress(new QTimer(this))
 {
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(longPressMilliseconds);
+    connect(m_longPress, &QTimer::timeout, this, [this] {
+        m_longPressFired = true;
+        longPressRow(m_pressedRow);
+    });
     setObjectName(QStringLiteral("tavroloDataTable"));
     m_view->setObjectName(QStringLiteral("tavroloDataTableView"));
     m_view->setHorizontalHeader(m_header);
@@ -104,7 +116,7 @@ double TavroloDataTable::entranceOf(int row) const
 void TavroloDataTable::applyShape()
 {
     const DataTableShape shape{.selectionMode = m_model->inputs().selectionMode,
-                               .mobile = kit::isPhone(window()->width())};
+                               .mobile = isMobile()};
     m_model->setShape(shape);
     const auto &columns = m_model->columnSpecs();
     const int available = m_view->viewport()->width();
@@ -114,6 +126,11 @@ void TavroloDataTable::applyShape()
     for (std::size_t i = 0; i < widths.size(); ++i)
         m_header->resizeSection(static_cast<int>(i), widths[i]);
     installCheckboxes();
+}
+
+bool TavroloDataTable::isMobile() const
+{
+    return kit::isPhone(window()->width());
 }
 
 void TavroloDataTable::installCheckboxes()
@@ -133,7 +150,9 @@ void TavroloDataTable::installCheckboxes()
         });
         if (!id) {
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
-            box->setEnabled(false);
+            auto *dimmed = new QGraphicsOpacityEffect(box);
+            dimmed->setOpacity(0.5);
+            box->setGraphicsEffect(dimmed);
         }
         m_view->setIndexWidget(index, box);
     }
@@ -185,7 +204,7 @@ void TavroloDataTable::onCellClicked(const QModelIndex &index)
         const QRect cell = m_view->visualRect(index);
         const QPoint button(cell.right() - 8 - 24, cell.top());
         runtime::fireAndForget(openRowMenu(index.row(), m_view->viewport()->mapToGlobal(button)),
-                               QStringLiteral("[TavroloDataTable] row menu"));
+                               rowMenuTaskLabel);
         return;
     }
     const TavroloDataTableInputs &inputs = m_model->inputs();
@@ -198,7 +217,29 @@ void TavroloDataTable::onCellClicked(const QModelIndex &index)
         inputs.onRowTap(m_model->row(index.row()));
 }
 
-QCoro::Task<void> TavroloDataTable::openRowMenu(int row, QPoint globalPosition)
+void TavroloDataTable::longPressRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    if (const RowCallback &onLongPress = m_model->inputs().onRowLongPress) {
+        onLongPress(m_model->row(row));
+        return;
+    }
+    std::optional<QPoint> position;
+    if (!isMobile())
+        position = m_lastPointerDown.value_or(mapToGlobal(QPoint(0, 0)));
+    runtime::fireAndForget(openRowMenu(row, position), rowMenuTaskLabel);
+}
+
+void TavroloDataTable::startLongPress(const QMouseEvent &press)
+{
+    m_longPressFired = false;
+    m_pressedRow = m_view->indexAt(press.position().toPoint()).row();
+    if (m_pressedRow >= 0)
+        m_longPress->start();
+}
+
+QCoro::Task<void> TavroloDataTable::openRowMenu(int row, std::optional<QPoint> globalPosition)
 {
     if (row < 0 || row >= m_model->rowCount() || !m_model->inputs().rowMenuBuilder)
         co_return;
@@ -213,10 +254,10 @@ QCoro::Task<void> TavroloDataTable::openRowMenu(int row, QPoint globalPosition)
         co_return;
     QWidget *overlay = kit::OverlayHost::of(self);
     if (overlay) {
-        co_await kit::showTavroloContextMenu(
-            self,
-            std::move(items),
-            {.position = menuPositionAt(overlay, globalPosition), .isAction = true});
+        kit::ContextMenuOptions options{.isAction = true};
+        if (globalPosition)
+            options.position = menuPositionAt(overlay, *globalPosition);
+        co_await kit::showTavroloContextMenu(self, std::move(items), options);
     }
     if (self && id && self->m_model->menuRowId() == id)
         self->m_model->setMenuRowId(std::nullopt);
@@ -235,9 +276,22 @@ bool TavroloDataTable::eventFilter(QObject *watched, QEvent *event)
             const QModelIndex index = m_view->indexAt(press->position().toPoint());
             if (index.isValid())
                 runtime::fireAndForget(openRowMenu(index.row(), press->globalPosition().toPoint()),
-                                       QStringLiteral("[TavroloDataTable] row menu"));
+                                       rowMenuTaskLabel);
             return true;
         }
+        if (press->button() == Qt::LeftButton)
+            startLongPress(*press);
+    }
+    if (event->type() == QEvent::MouseMove && m_longPress->isActive() && m_lastPointerDown
+        && (static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - *m_lastPointerDown)
+                   .manhattanLength()
+               > longPressSlop)
+        m_longPress->stop();
+    if (event->type() == QEvent::MouseButtonRelease) {
+        m_longPress->stop();
+        // The press already opened the menu: the release is no tap.
+        if (std::exchange(m_longPressFired, false))
+            return true;
     }
     if (event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);

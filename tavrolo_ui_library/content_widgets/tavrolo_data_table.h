@@ -7,7 +7,9 @@
 
 #include <optional>
 
+class QMouseEvent;
 class QTableView;
+class QTimer;
 class QVariantAnimation;
 
 namespace tavrolo::content_widgets {
@@ -38,8 +40,13 @@ public:
 
     [[nodiscard]] QTableView *view() const { return m_view; }
 
-    /// Opens the row's menu at a global position, tinting the row while it is open.
-    QCoro::Task<void> openRowMenu(int row, QPoint globalPosition);
+    /// Opens the row's menu at a global position (none: the phone's bottom sheet), tinting the
+    /// row while it is open.
+    QCoro::Task<void> openRowMenu(int row, std::optional<QPoint> globalPosition);
+
+    /// A long press on the row: its long-press callback when given, else its menu (at the last
+    /// pointer-down on wide windows).
+    void longPressRow(int row);
 
     /// Restarts the rows' entrance from hidden.
     void replayEntrance();
@@ -57,12 +64,17 @@ private:
     void onCellClicked(const QModelIndex &index);
     void forwardOverscroll(int delta);
     void installCheckboxes();
+    [[nodiscard]] bool isMobile() const;
+    void startLongPress(const QMouseEvent &press);
 
     internal::DataTableModel *m_model;
     internal::DataTableHeader *m_header;
     QTableView *m_view;
     QVariantAnimation *m_entrance;
     std::optional<QPoint> m_lastPointerDown;
+    QTimer *m_longPress;
+    int m_pressedRow = -1;
+    bool m_longPressFired = false;
 };
 
 } // namespace tavrolo::content_widgets

@@ -149,6 +149,40 @@ TEST_F(ContentWidgetsViewTest, RightClickOpensTheRowMenuAtThePointerAndTintsTheR
     EXPECT_EQ(table->menuRowId(), std::nullopt);
 }
 
+TEST_F(ContentWidgetsViewTest, LongPressOpensTheMenuOrTheCallersAction)
+{
+    QStringList longPressed;
+    for (const bool withCallback : {false, true}) {
+        TavroloDataTableInputs inputs = tableInputs();
+        if (withCallback) {
+            inputs.onRowLongPress = [&longPressed](const Row &row) {
+                longPressed << row.value(u"training.id").toText();
+            };
+        }
+        auto *table = new TavroloDataTable(inputs);
+        const auto window = windowWith(table, 900);
+        QWidget *viewport = table->view()->viewport();
+        const QPoint at = table->view()->visualRect(table->view()->model()->index(0, 1)).center();
+        QMouseEvent press(QEvent::MouseButtonPress,
+                          QPointF(at),
+                          QPointF(at),
+                          QPointF(viewport->mapToGlobal(at)),
+                          Qt::LeftButton,
+                          Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        runFor(650);
+        auto *host = kit::OverlayHost::of(window.get());
+        EXPECT_EQ(host->surfaceCount(), withCallback ? 0 : 1);
+        if (!withCallback) {
+            EXPECT_EQ(table->menuRowId(), QStringLiteral("a"));
+            host->dismissAll();
+            runFor(100);
+        }
+    }
+    EXPECT_EQ(longPressed, QStringList{QStringLiteral("a")});
+}
+
 TEST_F(ContentWidgetsViewTest, RowsComeInOneAfterAnother)
 {
     TavroloDataTableInputs inputs = tableInputs();
