@@ -9,8 +9,11 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,40 @@ TEST_F(ContentWidgetsViewTest, LongPressOpensTheMenuOrTheCallersAction)
         }
     }
     EXPECT_EQ(longPressed, QStringList{QStringLiteral("a")});
+}
+
+TEST_F(ContentWidgetsViewTest, ScrollingPastTheTablesEndMovesTheParent)
+{
+    auto *scroll = new QScrollArea;
+    auto *page = new QWidget;
+    page->setFixedSize(800, 2000);
+    scroll->setWidget(page);
+    TavroloDataTableInputs inputs = tableInputs();
+    inputs.parentScroll = scroll;
+    auto *table = new TavroloDataTable(inputs, page);
+    table->setGeometry(0, 0, 800, 300);
+    const auto window = windowWith(scroll, 900);
+    QScrollBar *parentBar = scroll->verticalScrollBar();
+    ASSERT_GT(parentBar->maximum(), 100);
+    const auto wheel = [table](int angle) {
+        QWidget *viewport = table->view()->viewport();
+        QWheelEvent event(QPointF(10, 10),
+                          QPointF(viewport->mapToGlobal(QPoint(10, 10))),
+                          QPoint(),
+                          QPoint(0, angle),
+                          Qt::NoButton,
+                          Qt::NoModifier,
+                          Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(parentBar->value(), 40);
+    wheel(120);
+    EXPECT_EQ(parentBar->value(), 0);
+    parentBar->setValue(parentBar->maximum());
+    wheel(-120);
+    EXPECT_EQ(parentBar->value(), parentBar->maximum());
 }
 
 TEST_F(ContentWidgetsViewTest, RowsComeInOneAfterAnother)
