@@ -2,6 +2,7 @@
 #include "support/event_turns.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 #include "tavrolo_ui_library/content_widgets/training_session_template_widget.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -218,6 +219,33 @@ TEST_F(ContentWidgetsViewTest, ScrollingPastTheTablesEndMovesTheParent)
     parentBar->setValue(parentBar->maximum());
     wheel(-120);
     EXPECT_EQ(parentBar->value(), parentBar->maximum());
+}
+
+TEST_F(ContentWidgetsViewTest, SelectionModeTogglesRowsWithAnId)
+{
+    QStringList toggled;
+    QStringList tapped;
+    TavroloDataTableInputs inputs = tableInputs();
+    inputs.rows->push_back(Row{{QStringLiteral("training.distance"), 1.0}});
+    inputs.selectionMode = true;
+    inputs.selectedRowIds = {QStringLiteral("b")};
+    inputs.onToggleRowSelection = [&toggled](const QString &id) { toggled << id; };
+    inputs.onRowTap = [&tapped](const Row &) { tapped << QStringLiteral("tap"); };
+    auto *table = new TavroloDataTable(inputs);
+    const auto window = windowWith(table, 900);
+    QTableView *view = table->view();
+    const auto checkboxAt = [view](int row) {
+        return qobject_cast<kit::TavroloCheckbox *>(
+            view->indexWidget(view->model()->index(row, 0)));
+    };
+    ASSERT_TRUE(checkboxAt(0) && checkboxAt(1) && checkboxAt(2));
+    EXPECT_FALSE(checkboxAt(0)->value());
+    EXPECT_TRUE(checkboxAt(1)->value());
+    EXPECT_TRUE(checkboxAt(2)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    emit view->clicked(view->model()->index(0, 2));
+    emit view->clicked(view->model()->index(2, 2));
+    EXPECT_EQ(toggled, QStringList{QStringLiteral("a")});
+    EXPECT_TRUE(tapped.isEmpty());
 }
 
 TEST_F(ContentWidgetsViewTest, RowsComeInOneAfterAnother)
