@@ -40,6 +40,11 @@ Motion fullMotion(MotionKind kind)
     case MotionKind::SidebarToggle:
         // Linear: the sidebar applies its own curves to the value.
         return {milliseconds(280), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::RowEntrance:
+        // Linear: each row applies its own interval and curve to the run.
+        return {milliseconds(600), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::CardExpand:
+        return {milliseconds(300), QEasingCurve(QEasingCurve::InOutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

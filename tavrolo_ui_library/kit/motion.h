@@ -22,6 +22,8 @@ enum class MotionKind {
     Emphasis,        ///< a legend entry or card taking or losing its emphasis
     WindowPlacement, ///< an in-window detail window moving to a new place
     SidebarToggle,   ///< the desktop sidebar collapsing or expanding (the value, linear)
+    RowEntrance,     ///< a data table's rows coming in one after another (the run, linear)
+    CardExpand,      ///< an expandable card revealing or hiding its content
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

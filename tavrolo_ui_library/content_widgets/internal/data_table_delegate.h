@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+namespace tavrolo::content_widgets::internal {
+
+class DataTableModel;
+
+/// Paints every cell of the data table: its row's tint, the grid lines and the cell's content,
+/// moved and faded by its row's entrance.
+class DataTableDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    DataTableDelegate(const DataTableModel *model,
+                      std::function<double(int row)> entranceOf,
+                      QObject *parent = nullptr);
+
+    void paint(QPainter *painter,
+               const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    const DataTableModel *m_model;
+    std::function<double(int row)> m_entranceOf;
+};
+
+} // namespace tavrolo::content_widgets::internal

@@ -1,0 +1,65 @@
+#include "tavrolo_ui_library/content_widgets/internal/wrap_row.h"
+
+#include "tavrolo_ui_library/kit/flow_positions.h"
+
+#include <cmath>
+
+namespace tavrolo::content_widgets::internal {
+
+WrapRow::WrapRow(double spacing, double runSpacing, QWidget *parent)
+    : QWidget(parent)
+    , m_spacing(spacing)
+    , m_runSpacing(runSpacing)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void WrapRow::addWidget(QWidget *child)
+{
+    child->setParent(this);
+    m_children.append(child);
+    updateGeometry();
+}
+
+int WrapRow::arrange(int width, bool move) const
+{
+    std::vector<QSizeF> sizes;
+    sizes.reserve(static_cast<std::size_t>(m_children.size()));
+    for (const QWidget *child : m_children)
+        sizes.emplace_back(child->sizeHint());
+    const auto positions = kit::flowPositions(sizes, width, m_spacing, m_runSpacing);
+    double bottom = 0.0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        bottom = std::max(bottom, positions[i].y() + sizes[i].height());
+        if (move) {
+            m_children[static_cast<qsizetype>(i)]->setGeometry(
+                QRect(positions[i].toPoint(), sizes[i].toSize()));
+        }
+    }
+    return static_cast<int>(std::ceil(bottom));
+}
+
+int WrapRow::heightForWidth(int width) const
+{
+    return arrange(width, false);
+}
+
+QSize WrapRow::sizeHint() const
+{
+    int width = 0;
+    for (const QWidget *child : m_children)
+        width += child->sizeHint().width() + static_cast<int>(m_spacing);
+    return {width, arrange(std::max(width, 1), false)};
+}
+
+QSize WrapRow::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+void WrapRow::resizeEvent(QResizeEvent * /*event*/)
+{
+    arrange(width(), true);
+}
+
+} // namespace tavrolo::content_widgets::internal

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tavrolo::content_widgets::internal {
+
+/// Lays its children out left to right, wrapping into lines as wide as itself.
+class WrapRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WrapRow(double spacing, double runSpacing, QWidget *parent = nullptr);
+
+    void addWidget(QWidget *child);
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    /// Places the children for the width; returns the height they take.
+    int arrange(int width, bool move) const;
+
+    double m_spacing;
+    double m_runSpacing;
+    QList<QWidget *> m_children;
+};
+
+} // namespace tavrolo::content_widgets::internal

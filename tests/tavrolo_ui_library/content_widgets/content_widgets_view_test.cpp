@@ -1,0 +1,337 @@
+#include "runtime/service_registry.h"
+#include "support/event_turns.h"
+#include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
+#include "tavrolo_ui_library/content_widgets/training_session_template_widget.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::content_widgets {
+namespace {
+
+using metric_query::Row;
+
+void runFor(int milliseconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class ContentWidgetsViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_theme = std::make_shared<kit::ThemeService>(false);
+        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
+    }
+
+    void TearDown() override
+    {
+        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+        qApp->setStyleSheet(QString());
+    }
+
+    /// A shown window of the width holding the widget.
+    std::unique_ptr<QWidget> windowWith(QWidget *content, int width)
+    {
+        auto window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(content);
+        window->resize(width, 400);
+        window->show();
+        tavrolo::testing::settleEvents();
+        return window;
+    }
+
+    std::shared_ptr<kit::ThemeService> m_theme;
+};
+
+TavroloDataTableInputs tableInputs()
+{
+    TavroloDataTableInputs inputs;
+    *inputs.rows = {
+        Row{{QStringLiteral("training.id"), u"a"}, {QStringLiteral("training.distance"), 5000.0}},
+        Row{{QStringLiteral("training.id"), u"b"}, {QStringLiteral("training.distance"), 2000.0}}};
+    inputs.columns = {QStringLiteral("training.distance"), QStringLiteral("tags")};
+    for (const char *name : {"easy", "long", "hills"})
+        inputs.tags.push_back({QString::fromLatin1(name), Qt::red, QStringLiteral("a")});
+    inputs.rowMenuBuilder = [](QWidget *, Row) -> QCoro::Task<std::vector<kit::TavroloMenuItem>> {
+        co_return std::vector<kit::TavroloMenuItem>{{.label = QStringLiteral("Open")}};
+    };
+    return inputs;
+}
+
+TEST_F(ContentWidgetsViewTest, NarrowTableHasAShortDateColumnAndNoMenuColumn)
+{
+    auto *table = new TavroloDataTable(tableInputs());
+    const auto window = windowWith(table, 500);
+    EXPECT_EQ(table->view()->model()->columnCount(), 3);
+    EXPECT_EQ(table->view()->horizontalHeader()->sectionSize(0), 70);
+
+    auto *wideTable = new TavroloDataTable(tableInputs());
+    const auto wideWindow = windowWith(wideTable, 900);
+    EXPECT_EQ(wideTable->view()->model()->columnCount(), 4);
+    EXPECT_EQ(wideTable->view()->horizontalHeader()->sectionSize(0), 88);
+}
+
+TEST_F(ContentWidgetsViewTest, TagsAndHeadersCarryTheirTooltips)
+{
+    QStringList charted;
+    TavroloDataTableInputs inputs = tableInputs();
+    inputs.onColumnChart = [&charted](const QString &key) { charted << key; };
+    auto *table = new TavroloDataTable(inputs);
+    const auto window = windowWith(table, 900);
+    const QAbstractItemModel *model = table->view()->model();
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::DisplayRole).toString(),
+              QStringLiteral("3 tags"));
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::ToolTipRole).toString(),
+              QStringLiteral("easy\nlong\nhills"));
+    EXPECT_EQ(model->data(model->index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("-"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("training.distance"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Distance"));
+    EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString().isEmpty(), false);
+}
+
+TEST_F(ContentWidgetsViewTest, HeaderTapsSortTheCallersRowsInPlace)
+{
+    const TavroloDataTableInputs inputs = tableInputs();
+    const auto rows = inputs.rows;
+    auto *table = new TavroloDataTable(inputs);
+    const auto window = windowWith(table, 900);
+    emit table->view()->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(table->sortColumn(), 1);
+    EXPECT_TRUE(table->sortAscending());
+    EXPECT_EQ(rows->front().value(u"training.id"), metric_query::Value(u"b"));
+    emit table->view()->horizontalHeader()->sectionClicked(1);
+    EXPECT_FALSE(table->sortAscending());
+    EXPECT_EQ(rows->front().value(u"training.id"), metric_query::Value(u"a"));
+    EXPECT_FALSE(table->sortBySection(3, true));
+}
+
+TEST_F(ContentWidgetsViewTest, RightClickOpensTheRowMenuAtThePointerAndTintsTheRow)
+{
+    auto *table = new TavroloDataTable(tableInputs());
+    const auto window = windowWith(table, 900);
+    runFor(700);
+    QWidget *viewport = table->view()->viewport();
+    const QPoint at = table->view()->visualRect(table->view()->model()->index(1, 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress,
+                      QPointF(at),
+                      QPointF(at),
+                      QPointF(viewport->mapToGlobal(at)),
+                      Qt::RightButton,
+                      Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    tavrolo::testing::settleEvents();
+    auto *host = kit::OverlayHost::of(window.get());
+    ASSERT_EQ(host->surfaceCount(), 1);
+    EXPECT_EQ(table->menuRowId(), QStringLiteral("b"));
+    auto *panel = host->findChild<QWidget *>(QStringLiteral("menu-kit"));
+    ASSERT_NE(panel, nullptr);
+    const QPoint pointer = host->mapFromGlobal(viewport->mapToGlobal(at));
+    EXPECT_LE((panel->mapTo(host, QPoint(0, 0)) - pointer).manhattanLength(), 2);
+    host->dismissAll();
+    runFor(300);
+    EXPECT_EQ(table->menuRowId(), std::nullopt);
+}
+
+TEST_F(ContentWidgetsViewTest, LongPressOpensTheMenuOrTheCallersAction)
+{
+    QStringList longPressed;
+    for (const bool withCallback : {false, true}) {
+        TavroloDataTableInputs inputs = tableInputs();
+        if (withCallback) {
+            inputs.onRowLongPress = [&longPressed](const Row &row) {
+                longPressed << row.value(u"training.id").toText();
+            };
+        }
+        auto *table = new TavroloDataTable(inputs);
+        const auto window = windowWith(table, 900);
+        QWidget *viewport = table->view()->viewport();
+        const QPoint at = table->view()->visualRect(table->view()->model()->index(0, 1)).center();
+        QMouseEvent press(QEvent::MouseButtonPress,
+                          QPointF(at),
+                          QPointF(at),
+                          QPointF(viewport->mapToGlobal(at)),
+                          Qt::LeftButton,
+                          Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        runFor(650);
+        auto *host = kit::OverlayHost::of(window.get());
+        EXPECT_EQ(host->surfaceCount(), withCallback ? 0 : 1);
+        if (!withCallback) {
+            EXPECT_EQ(table->menuRowId(), QStringLiteral("a"));
+            host->dismissAll();
+            runFor(100);
+        }
+    }
+    EXPECT_EQ(longPressed, QStringList{QStringLiteral("a")});
+}
+
+TEST_F(ContentWidgetsViewTest, ScrollingPastTheTablesEndMovesTheParent)
+{
+    auto *scroll = new QScrollArea;
+    auto *page = new QWidget;
+    page->setFixedSize(800, 2000);
+    scroll->setWidget(page);
+    TavroloDataTableInputs inputs = tableInputs();
+    inputs.parentScroll = scroll;
+    auto *table = new TavroloDataTable(inputs, page);
+    table->setGeometry(0, 0, 800, 300);
+    const auto window = windowWith(scroll, 900);
+    QScrollBar *parentBar = scroll->verticalScrollBar();
+    ASSERT_GT(parentBar->maximum(), 100);
+    const auto wheel = [table](int angle) {
+        QWidget *viewport = table->view()->viewport();
+        QWheelEvent event(QPointF(10, 10),
+                          QPointF(viewport->mapToGlobal(QPoint(10, 10))),
+                          QPoint(),
+                          QPoint(0, angle),
+                          Qt::NoButton,
+                          Qt::NoModifier,
+                          Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(parentBar->value(), 40);
+    wheel(120);
+    EXPECT_EQ(parentBar->value(), 0);
+    parentBar->setValue(parentBar->maximum());
+    wheel(-120);
+    EXPECT_EQ(parentBar->value(), parentBar->maximum());
+}
+
+TEST_F(ContentWidgetsViewTest, SelectionModeTogglesRowsWithAnId)
+{
+    QStringList toggled;
+    QStringList tapped;
+    TavroloDataTableInputs inputs = tableInputs();
+    inputs.rows->push_back(Row{{QStringLiteral("training.distance"), 1.0}});
+    inputs.selectionMode = true;
+    inputs.selectedRowIds = {QStringLiteral("b")};
+    inputs.onToggleRowSelection = [&toggled](const QString &id) { toggled << id; };
+    inputs.onRowTap = [&tapped](const Row &) { tapped << QStringLiteral("tap"); };
+    auto *table = new TavroloDataTable(inputs);
+    const auto window = windowWith(table, 900);
+    QTableView *view = table->view();
+    const auto checkboxAt = [view](int row) {
+        return qobject_cast<kit::TavroloCheckbox *>(
+            view->indexWidget(view->model()->index(row, 0)));
+    };
+    ASSERT_TRUE(checkboxAt(0) && checkboxAt(1) && checkboxAt(2));
+    EXPECT_FALSE(checkboxAt(0)->value());
+    EXPECT_TRUE(checkboxAt(1)->value());
+    EXPECT_TRUE(checkboxAt(2)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    emit view->clicked(view->model()->index(0, 2));
+    emit view->clicked(view->model()->index(2, 2));
+    EXPECT_EQ(toggled, QStringList{QStringLiteral("a")});
+    EXPECT_TRUE(tapped.isEmpty());
+}
+
+TEST_F(ContentWidgetsViewTest, RowsComeInOneAfterAnother)
+{
+    TavroloDataTableInputs inputs = tableInputs();
+    for (int i = 0; i < 28; ++i)
+        inputs.rows->push_back(Row{{QStringLiteral("training.id"), QString::number(i)}});
+    auto *table = new TavroloDataTable(inputs);
+    const auto window = windowWith(table, 900);
+    table->replayEntrance();
+    EXPECT_LT(table->entranceOf(25), 1.0);
+    runFor(700);
+    EXPECT_DOUBLE_EQ(table->entranceOf(25), 1.0);
+    EXPECT_DOUBLE_EQ(table->entranceOf(0), 1.0);
+}
+
+TrainingSessionTemplateWidgetInputs templateInputs(bool tile)
+{
+    TrainingSessionTemplateData data{
+        .id = QStringLiteral("t1"),
+        .title = QStringLiteral("Threshold intervals"),
+        .description = QStringLiteral("Four by eight minutes"),
+        .workoutType = QStringLiteral("running"),
+        .totalTimePlanned = 1.0,
+        .tssPlanned = 72.0,
+        .structure = {{.name = QStringLiteral("Warm up"),
+                       .intensityClass = QStringLiteral("warmUp"),
+                       .lengthValue = 900,
+                       .lengthUnit = QStringLiteral("second")},
+                      {.name = QStringLiteral("Run"),
+                       .intensityClass = QStringLiteral("active"),
+                       .lengthValue = 480,
+                       .lengthUnit = QStringLiteral("second")}},
+        .tags = {{QStringLiteral("track"), QStringLiteral("#3b82f6")}}};
+    return {.widgetId = QStringLiteral("w1"),
+            .data = data,
+            .configuration = {QStringLiteral("t1")},
+            .tileLayout = tile};
+}
+
+TEST_F(ContentWidgetsViewTest, HeaderTapExpandsAndCollapsesThePhaseList)
+{
+    auto *card = new TrainingSessionTemplateWidget(templateInputs(false));
+    const auto window = windowWith(card, 500);
+    auto *header = card->findChild<QWidget *>(QStringLiteral("templateHeader"));
+    auto *expanded = card->findChild<QWidget *>(QStringLiteral("templateExpandedContent"));
+    ASSERT_TRUE(header && expanded);
+    EXPECT_EQ(expanded->height(), 0);
+    const auto tap = [header] {
+        QMouseEvent release(QEvent::MouseButtonRelease,
+                            QPointF(10, 10),
+                            QPointF(10, 10),
+                            QPointF(header->mapToGlobal(QPoint(10, 10))),
+                            Qt::LeftButton,
+                            Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(header, &release);
+    };
+    tap();
+    runFor(450);
+    EXPECT_TRUE(card->isExpanded());
+    EXPECT_GT(expanded->height(), 40);
+    EXPECT_EQ(card->findChildren<QWidget *>(QStringLiteral("templatePhaseRow")).size(), 2);
+    tap();
+    runFor(450);
+    EXPECT_FALSE(card->isExpanded());
+    EXPECT_EQ(expanded->maximumHeight(), 0);
+}
+
+TEST_F(ContentWidgetsViewTest, ShortTileShowsTitleStripAndTags)
+{
+    auto *tile = new TrainingSessionTemplateWidget(templateInputs(true));
+    tile->setFixedHeight(120);
+    const auto window = windowWith(tile, 300);
+    const TemplateTileParts parts = tile->tileParts();
+    EXPECT_TRUE(parts.strip);
+    EXPECT_FALSE(parts.metrics);
+    EXPECT_FALSE(parts.description);
+    EXPECT_TRUE(parts.tags);
+    auto *strip = tile->findChild<QWidget *>(QStringLiteral("workoutStructureStrip"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->height(), 36);
+    EXPECT_TRUE(tile->findChild<QWidget *>(QStringLiteral("templateTagsRow"))->isVisible());
+    EXPECT_FALSE(tile->findChild<QWidget *>(QStringLiteral("templateMetricsRow"))->isVisible());
+}
+
+} // namespace
+} // namespace tavrolo::content_widgets
