@@ -70,10 +70,31 @@ XmlElement::textAt(std::initializer_list<QStringView> qualifiedNames) const
     return element ? std::optional<QStringView>(element->text()) : std::nullopt;
 }
 
+std::vector<XmlElement> XmlDocument::elements() const
+{
+    std::vector<XmlElement> result;
+    result.reserve(m_nodes.size());
+    for (std::size_t index = 0; index < m_nodes.size(); ++index) {
+        result.push_back(XmlElement(this, index));
+    }
+    return result;
+}
+
 common::Result<XmlDocument, QString> XmlDocument::parse(const QByteArray &bytes)
 {
-    XmlDocument document;
     QXmlStreamReader reader(bytes);
+    return read(reader);
+}
+
+common::Result<XmlDocument, QString> XmlDocument::parse(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    return read(reader);
+}
+
+common::Result<XmlDocument, QString> XmlDocument::read(QXmlStreamReader &reader)
+{
+    XmlDocument document;
     // Names are matched as written, prefix included; an undeclared prefix is no defect here.
     reader.setNamespaceProcessing(false);
     std::vector<std::size_t> open;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class QXmlStreamReader;
+
 namespace tavrolo::tcx {
 
 class XmlDocument;
@@ -57,8 +59,13 @@ public:
     /// The reader decodes the bytes itself (declaration, byte-order mark). Fails with the
     /// reader's message for text that is not well-formed, including a second root element.
     [[nodiscard]] static common::Result<XmlDocument, QString> parse(const QByteArray &bytes);
+    /// The same over text that is already decoded; an encoding declaration is not applied.
+    [[nodiscard]] static common::Result<XmlDocument, QString> parse(const QString &text);
 
     [[nodiscard]] XmlElement root() const { return XmlElement(this, 0); }
+
+    /// Every element in document order (depth first, as the start tags appear in the text).
+    [[nodiscard]] std::vector<XmlElement> elements() const;
 
     XmlDocument(const XmlDocument &) = delete;
     XmlDocument &operator=(const XmlDocument &) = delete;
@@ -79,6 +86,8 @@ private:
     };
 
     XmlDocument() = default;
+
+    static common::Result<XmlDocument, QString> read(QXmlStreamReader &reader);
 
     // Every text of the document in order; an element's text is one slice of it.
     QString m_text;
