@@ -9,6 +9,7 @@
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,7 @@ TEST(OpenRouteServiceBuilderTest, FailuresAreErrorsAndNeverShowTheKey)
     server.enqueue(ScriptedResponse::json(403, R"({"error":"bad key k-123"})"));
     server.enqueue(ScriptedResponse::json(200, R"({"features":[]})"));
     server.enqueue(ScriptedResponse::text(200, "not json"));
+    tavrolo::testing::LogCapture log;
     OpenRouteServiceRoutePathBuilder builder(localSettings(server));
     for (int i = 0; i < 3; ++i) {
         const auto result = build(builder, "cycling");
@@ -175,6 +177,8 @@ TEST(OpenRouteServiceBuilderTest, FailuresAreErrorsAndNeverShowTheKey)
         EXPECT_FALSE(result.error().message.contains(QStringLiteral("k-123"))) << i;
     }
     EXPECT_EQ(server.requests().size(), 3U);
+    EXPECT_FALSE(log.messages().join(u'\n').contains(QStringLiteral("k-123")));
+    EXPECT_FALSE(log.errors().contains(QStringLiteral("k-123")));
 }
 
 TEST(OpenRouteServiceBuilderTest, TheKeyTravelsOnlyOverHttpsOrLoopback)
