@@ -68,12 +68,8 @@ std::optional<RoutePointInput> readPoint(const XmlElement &element)
     if (!latitude || !longitude || std::abs(*latitude) > 90.0 || std::abs(*longitude) > 180.0)
         return std::nullopt;
     RoutePointInput point{*latitude, *longitude, std::nullopt};
-    for (const XmlElement &child : element.children()) {
-        if (child.localName() == u"ele") {
-            point.elevation = parseGpxDecimal(child.text());
-            break;
-        }
-    }
+    if (const auto elevation = element.childByLocalName(u"ele"))
+        point.elevation = parseGpxDecimal(elevation->text());
     return point;
 }
 
@@ -143,9 +139,10 @@ std::optional<double> parseGpxDecimal(QStringView text)
     if (!isDecimalSyntax(trimmed))
         return std::nullopt;
     // The syntax check leaves ASCII only; from_chars takes no leading plus.
-    std::string ascii = trimmed.toLatin1().toStdString();
-    if (ascii.front() == '+')
-        ascii.erase(0, 1);
+    const QStringView digits = trimmed.front() == u'+' ? trimmed.mid(1) : trimmed;
+    std::string ascii(static_cast<std::size_t>(digits.size()), '\0');
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        ascii[static_cast<std::size_t>(i)] = static_cast<char>(digits[i].unicode());
     double value = 0.0;
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))

@@ -51,6 +51,17 @@ std::optional<XmlElement> XmlElement::child(QStringView qualifiedName) const
     return std::nullopt;
 }
 
+std::optional<XmlElement> XmlElement::childByLocalName(QStringView localName) const
+{
+    for (const std::size_t child : m_document->m_nodes[m_index].children) {
+        const XmlElement element(m_document, child);
+        if (element.localName() == localName) {
+            return element;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<XmlElement> XmlElement::path(std::initializer_list<QStringView> qualifiedNames) const
 {
     std::optional<XmlElement> current = *this;

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] std::vector<XmlElement> children() const;
     /// The first direct child with that qualified name.
     [[nodiscard]] std::optional<XmlElement> child(QStringView qualifiedName) const;
+    /// The first direct child with that local name, whatever its prefix.
+    [[nodiscard]] std::optional<XmlElement> childByLocalName(QStringView localName) const;
     /// Looks the names up one level at a time; none as soon as one step finds nothing.
     [[nodiscard]] std::optional<XmlElement>
     path(std::initializer_list<QStringView> qualifiedNames) const;
