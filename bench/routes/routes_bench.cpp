@@ -5,9 +5,12 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/routes/gpx_route_parser.h"
+#include "features/routes/gpx_route_writer.h"
 #include "features/routes/route_data_access.h"
 #include "features/routes/route_hash.h"
 #include "features/routes/route_matching.h"
+#include "features/routes/save_route.h"
 #include "features/routes/section_efforts.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/model/training_session.h"
@@ -195,6 +198,59 @@ void effortsOnTwentySections(benchmark::State &state)
 }
 
 BENCHMARK(effortsOnTwentySections)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+std::vector<tavrolo::routes::RoutePointInput>
+routePointsOf(const std::vector<Coordinate> &positions)
+{
+    std::vector<tavrolo::routes::RoutePointInput> points;
+    points.reserve(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        points.push_back({positions[i].latitude,
+                          positions[i].longitude,
+                          20.0 + 15.0 * std::sin(static_cast<double>(i) / 400.0)});
+    return points;
+}
+
+// A drawn ten-hour route saved again: distances, hash, the points replaced through the
+// appender and the row written.
+void savingARouteOfThirtySixThousandPoints(benchmark::State &state)
+{
+    Stores stores;
+    const auto points = routePointsOf(tenHourRide());
+    tavrolo::database::SavedRoute existing;
+    existing.id = QStringLiteral("drawn");
+    existing.createdAt = start;
+    for (auto _ : state) {
+        auto saved = blockingWait(tavrolo::routes::saveRouteFromPoints(*stores.database,
+                                                                       stores.sampleStore,
+                                                                       existing,
+                                                                       QStringLiteral("Ride"),
+                                                                       points,
+                                                                       QStringLiteral("cycling")));
+        if (!saved)
+            state.SkipWithError("save failed");
+    }
+}
+
+BENCHMARK(savingARouteOfThirtySixThousandPoints)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A GPX track of 100,000 points with elevations, as the writer makes it.
+void parsingAHundredThousandPointGpx(benchmark::State &state)
+{
+    std::vector<Coordinate> positions;
+    for (int i = 0; i < 100'000; ++i)
+        positions.push_back({60.15 + 0.000001 * i, 24.90 + 0.0000013 * i + 0.00001 * std::sin(i)});
+    const QString text =
+        tavrolo::routes::writeGpxRoute(QStringLiteral("Long"), routePointsOf(positions));
+    for (auto _ : state) {
+        auto route = tavrolo::routes::parseGpxRoute(text);
+        if (!route || route.value().points.size() != positions.size())
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(route);
+    }
+}
+
+BENCHMARK(parsingAHundredThousandPointGpx)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

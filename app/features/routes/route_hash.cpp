@@ -120,4 +120,13 @@ QString generateRouteHashFromPoints(const std::vector<Coordinate> &points)
     return hashPositions(points);
 }
 
+QString generateRouteHashFromPoints(const std::vector<RoutePointInput> &points)
+{
+    std::vector<Coordinate> positions;
+    positions.reserve(points.size());
+    for (const RoutePointInput &point : points)
+        positions.push_back({point.latitude, point.longitude});
+    return hashPositions(positions);
+}
+
 } // namespace tavrolo::routes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/routes/route_point_input.h"
 #include "features/training/model/time_series.h"
 
 #include <QString>
@@ -20,6 +21,8 @@ namespace tavrolo::routes {
 
 /// The same hash of a bare point list.
 [[nodiscard]] QString generateRouteHashFromPoints(const std::vector<training::Coordinate> &points);
+/// The same hash of route points; elevations play no part.
+[[nodiscard]] QString generateRouteHashFromPoints(const std::vector<RoutePointInput> &points);
 
 /// The digest form: 16 hex characters of the SHA-256 of the length in 50 m steps, the ends
 /// to four decimals and the interior points to three; "" without key points.

@@ -59,7 +59,7 @@ TEST(RouteHashTest, SessionsWithoutPositionsHashToNothing)
 {
     EXPECT_EQ(generateRouteHash(sessionOf({})), QString());
     EXPECT_EQ(generateRouteHash(sessionOf({{lapOf({}), lapOf({})}, {lapOf({})}})), QString());
-    EXPECT_EQ(generateRouteHashFromPoints({}), QString());
+    EXPECT_EQ(generateRouteHashFromPoints(std::vector<Coordinate>{}), QString());
 }
 
 TEST(RouteHashTest, ShortTracksGiveAReadableKey)

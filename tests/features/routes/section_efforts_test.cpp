@@ -1,5 +1,6 @@
 #include "features/routes/section_efforts.h"
 
+#include "features/routes/route_geometry.h"
 #include "route_store_fixture.h"
 #include "route_test_sessions.h"
 

@@ -1,7 +1,11 @@
 #include "data/duckdb/routes/route_point_store.h"
 
+#include "data/duckdb/chunk_appender.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+
+#include <algorithm>
+#include <array>
 
 namespace tavrolo::samplestore {
 namespace {
@@ -69,6 +73,61 @@ struct ReadPointsOfRoutes
     }
 };
 
+constexpr std::array<ColumnSpec, 6> routePointColumns{{
+    {"route_id", ColumnKind::Varchar},
+    {"sequence", ColumnKind::Integer},
+    {"latitude", ColumnKind::Double},
+    {"longitude", ColumnKind::Double},
+    {"elevation", ColumnKind::Double},
+    {"distance_from_start", ColumnKind::Double},
+}};
+
+void appendPoint(ChunkAppender &appender, const QString &routeId, const RoutePoint &point)
+{
+    appender.beginRow();
+    appender.setText(0, routeId);
+    appender.setInteger(1, point.sequence);
+    appender.setNumber(2, point.latitude);
+    appender.setNumber(3, point.longitude);
+    if (point.elevation)
+        appender.setNumber(4, *point.elevation);
+    if (point.distanceFromStart)
+        appender.setNumber(5, *point.distanceFromStart);
+    appender.endRow();
+}
+
+/// Reads the stored points, deletes them and appends the new ones; the id is always bound.
+struct ReplaceRoutePoints
+{
+    QString routeId;
+    std::vector<RoutePoint> points;
+
+    std::vector<RoutePoint> operator()(Connection &connection) const
+    {
+        std::vector<RoutePoint> previous = ReadRoutePoints{routeId}(connection);
+        connection.prepare("DELETE FROM route_points WHERE route_id = ?")
+            .bindText(1, routeId)
+            .execute();
+        if (points.empty())
+            return previous;
+        ChunkAppender appender(connection, "route_points", routePointColumns);
+        for (const RoutePoint &point : points)
+            appendPoint(appender, routeId, point);
+        // A coordinate that is no number becomes NULL, which the NOT NULL columns refuse.
+        appender.finish();
+        return previous;
+    }
+};
+
+QCoro::Task<std::vector<RoutePoint>> replacePoints(std::shared_ptr<AbstractDuckDbService> service,
+                                                   ReplaceRoutePoints job)
+{
+    if (!service || !service->isInitialized())
+        co_return {};
+    std::ranges::stable_sort(job.points, {}, &RoutePoint::sequence);
+    co_return co_await service->executeInTransaction(std::move(job));
+}
+
 QCoro::Task<std::vector<RoutePoint>> readRoutePoints(std::shared_ptr<AbstractDuckDbService> service,
                                                      ReadRoutePoints job)
 {
@@ -86,6 +145,12 @@ readPointsOfRoutes(std::shared_ptr<AbstractDuckDbService> service, ReadPointsOfR
 }
 
 } // namespace
+
+QCoro::Task<std::vector<RoutePoint>>
+RoutePointStore::replaceRoutePoints(QString routeId, std::vector<RoutePoint> points) const
+{
+    return replacePoints(m_service, ReplaceRoutePoints{std::move(routeId), std::move(points)});
+}
 
 RoutePointStore::RoutePointStore(std::shared_ptr<AbstractDuckDbService> service)
     : m_service(std::move(service))

@@ -41,6 +41,13 @@ public:
     [[nodiscard]] QCoro::Task<std::map<QString, std::vector<RoutePoint>>>
     getRoutePointsOf(std::vector<QString> routeIds) const;
 
+    /// Replaces the route's stored points by `points` (written in sequence order; none deletes
+    /// them) in one transaction and completes with the points it replaced. Does nothing when
+    /// the store is missing or not open. Throws SampleStoreError; a failed write changes
+    /// nothing.
+    QCoro::Task<std::vector<RoutePoint>> replaceRoutePoints(QString routeId,
+                                                            std::vector<RoutePoint> points) const;
+
 private:
     std::shared_ptr<AbstractDuckDbService> m_service;
 };

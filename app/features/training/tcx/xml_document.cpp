@@ -51,6 +51,17 @@ std::optional<XmlElement> XmlElement::child(QStringView qualifiedName) const
     return std::nullopt;
 }
 
+std::optional<XmlElement> XmlElement::childByLocalName(QStringView localName) const
+{
+    for (const std::size_t child : m_document->m_nodes[m_index].children) {
+        const XmlElement element(m_document, child);
+        if (element.localName() == localName) {
+            return element;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<XmlElement> XmlElement::path(std::initializer_list<QStringView> qualifiedNames) const
 {
     std::optional<XmlElement> current = *this;
@@ -70,10 +81,31 @@ XmlElement::textAt(std::initializer_list<QStringView> qualifiedNames) const
     return element ? std::optional<QStringView>(element->text()) : std::nullopt;
 }
 
+std::vector<XmlElement> XmlDocument::elements() const
+{
+    std::vector<XmlElement> result;
+    result.reserve(m_nodes.size());
+    for (std::size_t index = 0; index < m_nodes.size(); ++index) {
+        result.push_back(XmlElement(this, index));
+    }
+    return result;
+}
+
 common::Result<XmlDocument, QString> XmlDocument::parse(const QByteArray &bytes)
 {
-    XmlDocument document;
     QXmlStreamReader reader(bytes);
+    return read(reader);
+}
+
+common::Result<XmlDocument, QString> XmlDocument::parse(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    return read(reader);
+}
+
+common::Result<XmlDocument, QString> XmlDocument::read(QXmlStreamReader &reader)
+{
+    XmlDocument document;
     // Names are matched as written, prefix included; an undeclared prefix is no defect here.
     reader.setNamespaceProcessing(false);
     std::vector<std::size_t> open;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class QXmlStreamReader;
+
 namespace tavrolo::tcx {
 
 class XmlDocument;
@@ -30,6 +32,8 @@ public:
     [[nodiscard]] std::vector<XmlElement> children() const;
     /// The first direct child with that qualified name.
     [[nodiscard]] std::optional<XmlElement> child(QStringView qualifiedName) const;
+    /// The first direct child with that local name, whatever its prefix.
+    [[nodiscard]] std::optional<XmlElement> childByLocalName(QStringView localName) const;
     /// Looks the names up one level at a time; none as soon as one step finds nothing.
     [[nodiscard]] std::optional<XmlElement>
     path(std::initializer_list<QStringView> qualifiedNames) const;
@@ -57,8 +61,13 @@ public:
     /// The reader decodes the bytes itself (declaration, byte-order mark). Fails with the
     /// reader's message for text that is not well-formed, including a second root element.
     [[nodiscard]] static common::Result<XmlDocument, QString> parse(const QByteArray &bytes);
+    /// The same over text that is already decoded; an encoding declaration is not applied.
+    [[nodiscard]] static common::Result<XmlDocument, QString> parse(const QString &text);
 
     [[nodiscard]] XmlElement root() const { return XmlElement(this, 0); }
+
+    /// Every element in document order (depth first, as the start tags appear in the text).
+    [[nodiscard]] std::vector<XmlElement> elements() const;
 
     XmlDocument(const XmlDocument &) = delete;
     XmlDocument &operator=(const XmlDocument &) = delete;
@@ -79,6 +88,8 @@ private:
     };
 
     XmlDocument() = default;
+
+    static common::Result<XmlDocument, QString> read(QXmlStreamReader &reader);
 
     // Every text of the document in order; an element's text is one slice of it.
     QString m_text;
