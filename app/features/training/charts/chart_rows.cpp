@@ -154,6 +154,25 @@ std::vector<const void *> samplesIdentity(const training::TrainingSession &sessi
     return identity;
 }
 
+// The longest series of each lap: the usual row count, as recorders write every channel at the
+// same instants.
+std::size_t rowCountBound(const training::TrainingSession &session)
+{
+    std::size_t bound = 0;
+    for (const auto &sub : session.sessions()) {
+        for (const Lap &lap : sub.laps()) {
+            bound += std::max({lap.hrSamples().size(),
+                               lap.speedSamples().size(),
+                               lap.paceSamples().size(),
+                               lap.powerSamples().size(),
+                               lap.cadenceSamples().size(),
+                               lap.distanceSamples().size(),
+                               lap.altitudeSamples().size()});
+        }
+    }
+    return bound;
+}
+
 struct CachedRows
 {
     training::TrainingSession session;
@@ -169,15 +188,20 @@ constexpr std::size_t cachedSessionCount = 2;
 ChartRows buildChartRows(const training::TrainingSession &session)
 {
     ChartRows rows;
+    rows.reserve(rowCountBound(session));
     int lapIndex = 0;
     for (const auto &sub : session.sessions()) {
         for (const Lap &lap : sub.laps()) {
             appendLapRows(lap, lapIndex++, rows);
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const ChartRow &a, const ChartRow &b) {
+    const auto earlier = [](const ChartRow &a, const ChartRow &b) {
         return a.timestamp.microsecondsSinceEpoch() < b.timestamp.microsecondsSinceEpoch();
-    });
+    };
+    // Laps normally follow each other in time: then the rows are in order already.
+    if (!std::is_sorted(rows.begin(), rows.end(), earlier)) {
+        std::stable_sort(rows.begin(), rows.end(), earlier);
+    }
     return rows;
 }
 

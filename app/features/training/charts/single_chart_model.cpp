@@ -41,6 +41,15 @@ const ChartSpot *nearestSpot(const std::vector<ChartSpot> &spots, double x)
     return &*after;
 }
 
+// Curves through more spots than the plot has pixel columns look like the straight line
+// through them and cost far more to draw.
+bool worthCurving(const std::vector<ChartSpot> &spots, double minX, double maxX, double plotWidth)
+{
+    const auto first = std::ranges::lower_bound(spots, minX, {}, &ChartSpot::x);
+    const auto last = std::ranges::upper_bound(spots, maxX, {}, &ChartSpot::x);
+    return static_cast<double>(last - first) <= plotWidth;
+}
+
 chart_core::ChartSideTitles yTitles(bool shown, double reserved, std::optional<double> interval)
 {
     // Labels only at whole steps: the range ends carry the margin's odd values.
@@ -175,12 +184,14 @@ chart_core::ChartCanvasData layerCanvasData(const std::vector<SeriesConfig> &con
     }
     const LayerYRange y = layerYRange(series);
     chart_core::ChartCanvasData data;
+    const double plotWidth = inputs.width - leftAxisSize - inputs.rightInset;
     for (const SeriesConfig *config : series) {
-        data.lineSeries.push_back({.spots = config->spots,
-                                   .color = config->color,
-                                   .width = lineWidth,
-                                   .curved = true,
-                                   .preventCurveOvershooting = true});
+        data.lineSeries.push_back(
+            {.spots = config->spots,
+             .color = config->color,
+             .width = lineWidth,
+             .curved = worthCurving(config->spots, inputs.minX, inputs.maxX, plotWidth),
+             .preventCurveOvershooting = true});
     }
     data.minX = inputs.minX;
     data.maxX = inputs.maxX;

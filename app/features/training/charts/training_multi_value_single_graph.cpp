@@ -50,6 +50,10 @@ TrainingMultiValueSingleGraph::TrainingMultiValueSingleGraph(SingleGraphInputs i
             *m_inputs.syncChartId, std::make_shared<graph::ChartHoverControllerAdapter>(m_hover));
     }
     connect(&settings, &GraphSettingsNotifier::changed, this, [this] { rebuild(); });
+    // The bands and the grid take the theme's colours.
+    if (const auto theme = kit::ThemeService::registered()) {
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, [this] { layOut(); });
+    }
     rebuild();
 }
 

@@ -9,6 +9,7 @@
 namespace tavrolo::training_charts {
 namespace {
 
+using chart_core::ChartSpot;
 using testing::atSecond;
 using testing::LapSamples;
 using testing::sessionOf;
@@ -112,6 +113,23 @@ TEST(SingleChartModel, EveryLayerKeepsTheSamePlot)
     EXPECT_EQ(left.lineSeries.size(), 1U);
     EXPECT_TRUE(left.lineSeries[0].curved);
     EXPECT_EQ(right.lineSeries[0].color, configs[1].color);
+}
+
+TEST(SingleChartModel, LinesAreCurvedUnlessDenserThanThePixels)
+{
+    std::vector<ChartSpot> dense;
+    for (int i = 0; i < 1000; ++i) {
+        dense.push_back({static_cast<double>(i), 100.0 + i % 7});
+    }
+    std::vector<SeriesConfig> configs{{.name = hr, .spots = dense}};
+    const LayerPlan plan{{0}, true, true, false};
+    // 1000 spots over 556 pixel columns; a view of 400 of them fits.
+    EXPECT_FALSE(layerCanvasData(configs, plan, {.width = 600, .minX = 0, .maxX = 999})
+                     .lineSeries[0]
+                     .curved);
+    EXPECT_TRUE(layerCanvasData(configs, plan, {.width = 600, .minX = 100, .maxX = 499})
+                    .lineSeries[0]
+                    .curved);
 }
 
 TEST(SingleChartModel, ASingleRowHasAnXSpanToDrawIn)

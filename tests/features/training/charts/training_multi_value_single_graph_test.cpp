@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -181,6 +182,18 @@ TEST_F(SingleGraphTest, NoValuesShowTheEmptyText)
     TrainingMultiValueSingleGraph graph(std::move(inputs), m_settings, m_registry);
     EXPECT_TRUE(graph.layers().empty());
     EXPECT_TRUE(graph.seriesConfigs().empty());
+}
+
+TEST_F(SingleGraphTest, AThemeChangeRecoloursTheGrid)
+{
+    auto theme = std::make_shared<kit::ThemeService>(false);
+    runtime::ServiceRegistry::instance().put<kit::ThemeService>(theme);
+    const auto graph = makeGraph(std::nullopt);
+    const auto light = graph->layers()[0]->data().gridStyle.color;
+    theme->setDarkMode(true);
+    EXPECT_NE(graph->layers()[0]->data().gridStyle.color, light);
+    runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
