@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavrolo_ui_library/chart_core/chart_annotations.h"
 #include "tavrolo_ui_library/chart_core/chart_axis_titles.h"
 #include "tavrolo_ui_library/chart_core/chart_canvas_types.h"
 
@@ -27,6 +28,10 @@ struct ChartCanvasData
     /// Room kept free around the plot besides the titles, so that the labels at the plot's
     /// edges are not cut off.
     QMarginsF padding{};
+    /// Bands behind the series and lines over them.
+    ChartRangeAnnotations rangeAnnotations{};
+    std::vector<ChartHorizontalLine> extraLines{};
+    ChartGridStyle gridStyle{};
 };
 
 /// The plot inside the widget: the widget less the padding and the room the shown titles

@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 #include "tavrolo_ui_library/chart_core/chart_data_utils.h"
+#include "tavrolo_ui_library/charts/chart_annotation_painter.h"
 #include "tavrolo_ui_library/kit/painting.h"
 
 #include <QFontMetricsF>
@@ -262,12 +263,21 @@ void paintGrid(QPainter &painter,
 {
     if (!data.showGrid)
         return;
-    painter.setPen(QPen(color, 1.0));
+    const auto &style = data.gridStyle;
+    painter.setPen(kit::pixelDashPen(
+        style.color ? qColor(*style.color) : color, style.width, style.dashPattern));
     const auto &left = data.titles.left;
     for (const double y :
          chart_core::chartTickValues(data.minY, data.maxY, left.interval, false, false)) {
         const double pixel = std::round(frame.yToPixel(y)) + 0.5;
         painter.drawLine(QPointF(frame.plot.left(), pixel), QPointF(frame.plot.right(), pixel));
+    }
+    if (!style.vertical)
+        return;
+    for (const double x :
+         chart_core::chartTickValues(data.minX, data.maxX, std::nullopt, false, false)) {
+        const double pixel = std::round(frame.xToPixel(x)) + 0.5;
+        painter.drawLine(QPointF(pixel, frame.plot.top()), QPointF(pixel, frame.plot.bottom()));
     }
 }
 
@@ -336,6 +346,7 @@ void paintChartCanvas(QPainter &painter,
     paintGrid(painter, data, frame, style.gridColor);
     painter.save();
     painter.setClipRect(frame.plot);
+    paintRangeAnnotations(painter, data.rangeAnnotations, frame);
     // A mixed chart draws its lines over its bars.
     for (const auto &group : data.barGroups) {
         for (std::size_t r = 0; r < group.rods.size(); ++r)
@@ -345,6 +356,7 @@ void paintChartCanvas(QPainter &painter,
         paintFill(painter, data, fill, frame);
     for (const auto &line : data.lineSeries)
         paintLine(painter, line, frame);
+    paintExtraLines(painter, data.extraLines, frame, style.labelFont);
     painter.restore();
 
     painter.setFont(style.labelFont);

@@ -4,10 +4,10 @@ namespace tavrolo::graph {
 
 using training_providers::ChartAxisType;
 
-void applyFlChartHoverEvent(training_providers::FlChartHoverController &controller,
-                            const training_providers::ChartHoverEvent &event,
-                            const std::optional<common::DateTime> &startTime,
-                            const std::optional<common::DateTime> &endTime)
+void applyChartHoverEvent(training_providers::ChartHoverController &controller,
+                          const training_providers::ChartHoverEvent &event,
+                          const std::optional<common::DateTime> &startTime,
+                          const std::optional<common::DateTime> &endTime)
 {
     if (event.axisType == ChartAxisType::DateTime) {
         if (const auto *instant = std::get_if<common::DateTime>(&event.x))

@@ -10,9 +10,9 @@ namespace tavrolo::graph {
 /// an elapsed event the chart's start plus the offset, clamped into [start, end] when the chart
 /// has an end. Events of another axis kind, an x of the wrong kind or an elapsed event for a
 /// chart without a start move nothing.
-void applyFlChartHoverEvent(training_providers::FlChartHoverController &controller,
-                            const training_providers::ChartHoverEvent &event,
-                            const std::optional<common::DateTime> &startTime,
-                            const std::optional<common::DateTime> &endTime);
+void applyChartHoverEvent(training_providers::ChartHoverController &controller,
+                          const training_providers::ChartHoverEvent &event,
+                          const std::optional<common::DateTime> &startTime,
+                          const std::optional<common::DateTime> &endTime);
 
 } // namespace tavrolo::graph

@@ -75,7 +75,7 @@ void ChartHoverBusService::syncSubscribers(const ChartHoverEvent &event)
             || !subscription.hoverController)
             continue;
         try {
-            applyFlChartHoverEvent(
+            applyChartHoverEvent(
                 *subscription.hoverController, event, subscription.startTime, subscription.endTime);
         } catch (...) { // NOLINT(bugprone-empty-catch): one broken chart must not stop the rest
         }

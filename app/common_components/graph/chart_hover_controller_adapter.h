@@ -9,7 +9,7 @@ namespace tavrolo::graph {
 
 /// A chart's hover controller as the hover bus moves it; does nothing once the chart's
 /// controller is gone.
-class ChartHoverControllerAdapter final : public training_providers::FlChartHoverController
+class ChartHoverControllerAdapter final : public training_providers::ChartHoverController
 {
 public:
     explicit ChartHoverControllerAdapter(chart_core::ChartHoverController *controller);

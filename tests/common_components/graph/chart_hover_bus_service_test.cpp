@@ -200,11 +200,11 @@ TEST(TrainingChartsSyncServiceOnTheBus, SessionChartsFollowTheActiveChart)
         registry, tenOClock, tenOClock.add(minutes(60)));
     auto elevation = std::make_shared<RecordingHoverController>();
     auto heartRate = std::make_shared<RecordingHoverController>();
-    sync.addFlChartHoverController("elevation", elevation);
-    sync.addFlChartHoverController("hr", heartRate);
+    sync.addChartHoverController("elevation", elevation);
+    sync.addChartHoverController("hr", heartRate);
 
     bus->setActiveChart("elevation");
-    sync.handleFlChartHover(
+    sync.handleChartHover(
         "elevation", static_cast<double>(tenOClock.add(minutes(75)).millisecondsSinceEpoch()), 3.0);
     testing::settleEvents();
     ASSERT_EQ(heartRate->shown.size(), 1U);

@@ -11,7 +11,7 @@ namespace tavrolo::testing {
 
 /// A chart's hover controller that records what it was asked to show; throws on every call
 /// when throws is set.
-class RecordingHoverController final : public training_providers::FlChartHoverController
+class RecordingHoverController final : public training_providers::ChartHoverController
 {
 public:
     struct Shown

@@ -15,10 +15,10 @@
 namespace tavrolo::training_providers {
 
 /// The hover state of one chart; the bus moves or hides the chart's indicator through it.
-class FlChartHoverController
+class ChartHoverController
 {
 public:
-    virtual ~FlChartHoverController() = default;
+    virtual ~ChartHoverController() = default;
 
     /// Hovers x (epoch milliseconds), marked as clamped into this chart's range.
     virtual void showAtXClamped(bool clamped, double x) = 0;
@@ -39,7 +39,7 @@ struct ChartSubscription
 {
     QString chartId;
     ChartAxisType axisType = ChartAxisType::Elapsed;
-    std::shared_ptr<FlChartHoverController> hoverController;
+    std::shared_ptr<ChartHoverController> hoverController;
     /// The origin of elapsed events.
     std::optional<common::DateTime> startTime;
     /// Elapsed events past it are clamped into the chart.

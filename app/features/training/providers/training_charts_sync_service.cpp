@@ -30,8 +30,8 @@ TrainingChartsSyncService::TrainingChartsSyncService(runtime::ServiceRegistry &r
     , m_sessionEndTime(sessionEndTime)
 {}
 
-void TrainingChartsSyncService::addFlChartHoverController(
-    const QString &chartId, std::shared_ptr<FlChartHoverController> hoverController)
+void TrainingChartsSyncService::addChartHoverController(
+    const QString &chartId, std::shared_ptr<ChartHoverController> hoverController)
 {
     if (!m_registeredChartIds.contains(chartId)) {
         m_registeredChartIds.append(chartId);
@@ -50,7 +50,7 @@ void TrainingChartsSyncService::addFlChartHoverController(
     });
 }
 
-void TrainingChartsSyncService::handleFlChartHover(const QString &chartId, double x, double y)
+void TrainingChartsSyncService::handleChartHover(const QString &chartId, double x, double y)
 {
     if (!std::isfinite(x) || std::abs(x) > maxEpochMilliseconds
         || !m_registry.isRegistered<ChartHoverBus>()) {
@@ -65,6 +65,20 @@ void TrainingChartsSyncService::handleFlChartHover(const QString &chartId, doubl
         .x = offset,
         .y = y,
     });
+}
+
+void TrainingChartsSyncService::handleChartTouchDown(const QString &chartId)
+{
+    if (m_registry.isRegistered<ChartHoverBus>()) {
+        m_registry.find<ChartHoverBus>()->setActiveChart(chartId);
+    }
+}
+
+void TrainingChartsSyncService::handleChartTouchUp(const QString &chartId)
+{
+    if (m_registry.isRegistered<ChartHoverBus>()) {
+        m_registry.find<ChartHoverBus>()->clearActiveChart(chartId);
+    }
 }
 
 void TrainingChartsSyncService::dispose()

@@ -13,7 +13,7 @@ class ServiceRegistry;
 
 namespace tavrolo::training_providers {
 
-class FlChartHoverController;
+class ChartHoverController;
 
 /// Keeps the hover position of one shown session's charts in step through the chart hover
 /// bus, on an axis of time elapsed since the session start.
@@ -32,11 +32,15 @@ public:
     [[nodiscard]] const QStringList &registeredChartIds() const { return m_registeredChartIds; }
 
     /// Subscribes a chart on the elapsed axis; a second call for the same id replaces it.
-    void addFlChartHoverController(const QString &chartId,
-                                   std::shared_ptr<FlChartHoverController> hoverController);
+    void addChartHoverController(const QString &chartId,
+                                 std::shared_ptr<ChartHoverController> hoverController);
     /// Publishes a hover at `x` (milliseconds since the epoch) as the offset from the
     /// session start.
-    void handleFlChartHover(const QString &chartId, double x, double y);
+    void handleChartHover(const QString &chartId, double x, double y);
+    /// The pointer entered the chart: it becomes the bus's active chart.
+    void handleChartTouchDown(const QString &chartId);
+    /// The pointer left the chart: the active chart is cleared when it is this one.
+    void handleChartTouchUp(const QString &chartId);
     /// Unsubscribes every registered chart.
     void dispose();
 

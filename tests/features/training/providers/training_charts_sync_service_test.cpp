@@ -22,6 +22,7 @@ public:
     std::vector<ChartSubscription> subscriptions;
     std::vector<QString> unsubscribed;
     std::vector<ChartHoverEvent> published;
+    std::vector<QString> activeCalls;
 
     void subscribe(ChartSubscription subscription) override
     {
@@ -32,16 +33,22 @@ public:
 
     void unsubscribe(const QString &chartId) override { unsubscribed.push_back(chartId); }
 
-    void setActiveChart(const QString &) override {}
+    void setActiveChart(const QString &chartId) override
+    {
+        activeCalls.push_back(QStringLiteral("set ") + chartId);
+    }
 
-    void clearActiveChart(const QString &) override {}
+    void clearActiveChart(const QString &chartId) override
+    {
+        activeCalls.push_back(QStringLiteral("clear ") + chartId);
+    }
 
     void publishHover(ChartHoverEvent event) override { published.push_back(std::move(event)); }
 
     [[nodiscard]] ChartSubscriptions subscribers() const override { return subscriptions; }
 };
 
-class IdleHoverController final : public FlChartHoverController
+class IdleHoverController final : public ChartHoverController
 {
 public:
     void showAtXClamped(bool, double) override {}
@@ -86,7 +93,7 @@ TEST_F(TrainingChartsSyncServiceTest, HoverIsPublishedAsTheRoundedOffsetFromTheS
     for (const Case &c : cases) {
         SCOPED_TRACE(c.x);
         m_bus->published.clear();
-        m_service.handleFlChartHover(QStringLiteral("elevation"), c.x, 42.5);
+        m_service.handleChartHover(QStringLiteral("elevation"), c.x, 42.5);
         ASSERT_EQ(m_bus->published.size(), 1U);
         const ChartHoverEvent &event = m_bus->published.front();
         EXPECT_EQ(event.sourceChartId, "elevation");
@@ -102,7 +109,7 @@ TEST_F(TrainingChartsSyncServiceTest, NonFiniteHoverPublishesNothing)
     for (double x : {std::numeric_limits<double>::quiet_NaN(),
                      std::numeric_limits<double>::infinity(),
                      1e300}) {
-        m_service.handleFlChartHover(QStringLiteral("elevation"), x, 1.0);
+        m_service.handleChartHover(QStringLiteral("elevation"), x, 1.0);
     }
     EXPECT_TRUE(m_bus->published.empty());
 }
@@ -111,9 +118,9 @@ TEST_F(TrainingChartsSyncServiceTest, ChartsSubscribeOnTheElapsedAxisOnceEach)
 {
     auto first = std::make_shared<IdleHoverController>();
     auto second = std::make_shared<IdleHoverController>();
-    m_service.addFlChartHoverController(QStringLiteral("elevation"), first);
-    m_service.addFlChartHoverController(QStringLiteral("hr"), first);
-    m_service.addFlChartHoverController(QStringLiteral("elevation"), second);
+    m_service.addChartHoverController(QStringLiteral("elevation"), first);
+    m_service.addChartHoverController(QStringLiteral("hr"), first);
+    m_service.addChartHoverController(QStringLiteral("elevation"), second);
 
     EXPECT_EQ(m_service.registeredChartIds(), QStringList({"elevation", "hr"}));
     ASSERT_EQ(m_bus->subscriptions.size(), 2U);
@@ -130,8 +137,8 @@ TEST_F(TrainingChartsSyncServiceTest, DisposeUnsubscribesEveryChartOnce)
     m_service.dispose();
     EXPECT_TRUE(m_bus->unsubscribed.empty());
 
-    m_service.addFlChartHoverController(QStringLiteral("elevation"), nullptr);
-    m_service.addFlChartHoverController(QStringLiteral("multi"), nullptr);
+    m_service.addChartHoverController(QStringLiteral("elevation"), nullptr);
+    m_service.addChartHoverController(QStringLiteral("multi"), nullptr);
     m_service.dispose();
     EXPECT_EQ(m_bus->unsubscribed, (std::vector<QString>{"elevation", "multi"}));
     EXPECT_TRUE(m_service.registeredChartIds().isEmpty());
@@ -144,10 +151,19 @@ TEST(TrainingChartsSyncServiceWithoutBus, ChartsStayOnTheirOwn)
 {
     runtime::ServiceRegistry registry;
     TrainingChartsSyncService service(registry, DateTime(), DateTime());
-    service.addFlChartHoverController(QStringLiteral("elevation"), nullptr);
-    service.handleFlChartHover(QStringLiteral("elevation"), 1.0, 1.0);
+    service.addChartHoverController(QStringLiteral("elevation"), nullptr);
+    service.handleChartHover(QStringLiteral("elevation"), 1.0, 1.0);
     service.dispose();
     EXPECT_TRUE(service.registeredChartIds().isEmpty());
+}
+
+TEST_F(TrainingChartsSyncServiceTest, PointerEnterAndLeaveSetAndClearTheActiveChart)
+{
+    m_service.handleChartTouchDown(QStringLiteral("P_single"));
+    m_service.handleChartTouchUp(QStringLiteral("P_single"));
+    EXPECT_EQ(
+        m_bus->activeCalls,
+        (std::vector<QString>{QStringLiteral("set P_single"), QStringLiteral("clear P_single")}));
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+#include "features/training/charts/session_chart_texts.h"
+
+#include "tavrolo_ui_library/kit_core/format_utils.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace tavrolo::training_charts {
+
+namespace {
+
+QString twoDigits(std::int64_t value)
+{
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
+
+// Whole milliseconds, rounded half away from zero; 0 for values that are not finite.
+std::int64_t wholeMilliseconds(double ms)
+{
+    return std::isfinite(ms) ? std::llround(ms) : 0;
+}
+
+std::int64_t startMilliseconds(const common::DateTime &startTime)
+{
+    return startTime.microsecondsSinceEpoch() / 1000;
+}
+
+} // namespace
+
+QString formatPace(double secondsPerUnit)
+{
+    if (!std::isfinite(secondsPerUnit)) {
+        return std::isnan(secondsPerUnit) ? QStringLiteral("NaN") : QStringLiteral("Infinity");
+    }
+    const std::int64_t total = std::llround(secondsPerUnit);
+    const std::int64_t minutes = total >= 0 ? total / 60 : -((-total + 59) / 60);
+    const std::int64_t seconds = total - minutes * 60;
+    return QString::number(minutes) + QLatin1Char(':') + twoDigits(seconds);
+}
+
+QString formatElapsedHms(double elapsedMs)
+{
+    const std::int64_t totalSeconds = wholeMilliseconds(elapsedMs) / 1000;
+    const bool negative = totalSeconds < 0;
+    const std::int64_t magnitude = negative ? -totalSeconds : totalSeconds;
+    return (negative ? QStringLiteral("-") : QString()) + twoDigits(magnitude / 3600)
+           + QLatin1Char(':') + twoDigits(magnitude / 60 % 60) + QLatin1Char(':')
+           + twoDigits(magnitude % 60);
+}
+
+QString formatClockTime(double epochMs)
+{
+    const auto local =
+        common::DateTime::fromMillisecondsSinceEpoch(wholeMilliseconds(epochMs), true).toLocal();
+    return twoDigits(local.hour()) + QLatin1Char(':') + twoDigits(local.minute()) + QLatin1Char(':')
+           + twoDigits(local.second());
+}
+
+QString elapsedTooltipTitle(double epochMs, const common::DateTime &startTime)
+{
+    const double elapsed =
+        static_cast<double>(wholeMilliseconds(epochMs) - startMilliseconds(startTime));
+    return formatElapsedHms(elapsed) + QStringLiteral(" (") + formatClockTime(epochMs)
+           + QLatin1Char(')');
+}
+
+QString elapsedAxisLabel(double epochMs, const common::DateTime &startTime, bool isMobile)
+{
+    const std::int64_t elapsedSeconds =
+        (wholeMilliseconds(epochMs) - startMilliseconds(startTime)) / 1000;
+    const std::int64_t minutes = elapsedSeconds / 60;
+    const std::int64_t seconds = elapsedSeconds % 60;
+    const QString text =
+        QString::number(minutes) + QLatin1Char(':') + twoDigits(seconds < 0 ? -seconds : seconds);
+    if (isMobile) {
+        return text;
+    }
+    return text + QStringLiteral(" (") + formatClockTime(epochMs) + QLatin1Char(')');
+}
+
+QString formatWindowDuration(double durationMs)
+{
+    return kit_core::prettyFormat(common::Microseconds(wholeMilliseconds(durationMs) * 1000));
+}
+
+} // namespace tavrolo::training_charts

@@ -1,0 +1,256 @@
+#include "features/training/charts/single_chart_model.h"
+
+#include "features/training/charts/session_chart_palettes.h"
+#include "features/training/charts/session_chart_texts.h"
+#include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tavrolo::training_charts {
+
+namespace {
+
+using chart_core::ChartAxisLabelAdapter;
+using chart_core::ChartSpot;
+
+constexpr double lineWidth = 2.0;
+constexpr double mobileLabelSpacing = 36.0;
+constexpr double desktopLabelSpacing = 96.0;
+constexpr double gridAlpha = 0.2;
+constexpr double gridWidth = 2.0;
+// Keeps the topmost y label inside the canvas.
+constexpr double topPadding = 6.0;
+constexpr kit_core::IconGlyph seriesIcon{0xE2A5};
+
+// The spot of the series nearest to x; the earlier on a tie.
+const ChartSpot *nearestSpot(const std::vector<ChartSpot> &spots, double x)
+{
+    if (spots.empty()) {
+        return nullptr;
+    }
+    const auto after = std::ranges::lower_bound(spots, x, {}, &ChartSpot::x);
+    if (after == spots.begin()) {
+        return &*after;
+    }
+    const auto before = std::prev(after);
+    if (after == spots.end() || x - before->x <= after->x - x) {
+        return &*before;
+    }
+    return &*after;
+}
+
+// Curves through more spots than the plot has pixel columns look like the straight line
+// through them and cost far more to draw.
+bool worthCurving(const std::vector<ChartSpot> &spots, double minX, double maxX, double plotWidth)
+{
+    const auto first = std::ranges::lower_bound(spots, minX, {}, &ChartSpot::x);
+    const auto last = std::ranges::upper_bound(spots, maxX, {}, &ChartSpot::x);
+    return static_cast<double>(last - first) <= plotWidth;
+}
+
+chart_core::ChartSideTitles yTitles(bool shown, double reserved, std::optional<double> interval)
+{
+    // Labels only at whole steps: the range ends carry the margin's odd values.
+    return {.shown = shown,
+            .reservedSize = reserved,
+            .interval = interval,
+            .includeMin = false,
+            .includeMax = false,
+            .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
+                return chart_core::ChartAxisLabel{.text = formatYLabel(value)};
+            }};
+}
+
+chart_core::ChartSideTitles bottomTitles(bool shown, const LayerInputs &inputs)
+{
+    const double span = inputs.maxX - inputs.minX;
+    std::optional<double> interval;
+    if (span > 0) {
+        interval = ChartAxisLabelAdapter::bottomLabelInterval(inputs.isMobile ? mobileLabelSpacing
+                                                                              : desktopLabelSpacing,
+                                                              inputs.width,
+                                                              inputs.maxX,
+                                                              inputs.minX);
+    }
+    // The labels at the window's edges would stand half outside the chart.
+    return {.shown = shown,
+            .reservedSize = bottomAxisSize,
+            .interval = interval,
+            .includeMin = false,
+            .includeMax = false,
+            .labelBuilder = [startTime = inputs.startTime, isMobile = inputs.isMobile](
+                                double value, const chart_core::ChartTitleMeta &) {
+                return chart_core::ChartAxisLabel{
+                    .text = elapsedAxisLabel(value, startTime, isMobile), .fitInside = true};
+            }};
+}
+
+} // namespace
+
+std::vector<SeriesConfig> seriesConfigs(const ChartRows &rows,
+                                        const QStringList &visibleVariables,
+                                        const QHash<QString, YAxisSide> &sides)
+{
+    std::vector<SeriesConfig> configs;
+    for (const QString &key : visibleVariables) {
+        const auto variable = chartVariableFromKey(key);
+        if (!variable) {
+            continue;
+        }
+        std::vector<ChartSpot> spots;
+        for (const ChartRow &row : rows) {
+            const auto &value = row.value(*variable);
+            // A value that is not finite would make the whole range unusable.
+            if (value && std::isfinite(*value)) {
+                spots.push_back({row.x(), *value});
+            }
+        }
+        if (spots.empty()) {
+            continue;
+        }
+        configs.push_back(
+            {variableColor(key), key, sides.value(key, YAxisSide::Left), std::move(spots)});
+    }
+    return configs;
+}
+
+std::pair<double, double> chartXRange(const MultiValueGraphXRange *xRange,
+                                      const std::vector<SeriesConfig> &configs)
+{
+    if (xRange) {
+        return {xRange->shownMinX(), xRange->shownMaxX()};
+    }
+    double minX = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    for (const SeriesConfig &config : configs) {
+        // Rows are in time order, so the ends of each series are its extremes.
+        minX = std::min(minX, config.spots.front().x);
+        maxX = std::max(maxX, config.spots.back().x);
+    }
+    return configs.empty() ? std::pair{0.0, 0.0} : std::pair{minX, maxX};
+}
+
+std::vector<LayerPlan> planLayers(const std::vector<SeriesConfig> &configs)
+{
+    LayerPlan left;
+    LayerPlan right{.configIndices = {}, .showBottom = false, .showLeft = false, .showRight = true};
+    for (std::size_t i = 0; i < configs.size(); ++i) {
+        (configs[i].side == YAxisSide::Right ? right : left).configIndices.push_back(i);
+    }
+    if (left.configIndices.empty() || right.configIndices.empty()) {
+        LayerPlan single;
+        single.configIndices =
+            left.configIndices.empty() ? right.configIndices : left.configIndices;
+        return {single};
+    }
+    return {left, right};
+}
+
+double rightInset(const std::vector<SeriesConfig> &configs)
+{
+    const bool anyRight = std::ranges::any_of(
+        configs, [](const SeriesConfig &c) { return c.side == YAxisSide::Right; });
+    return anyRight ? rightAxisSize : 0.0;
+}
+
+LayerYRange layerYRange(const std::vector<const SeriesConfig *> &series)
+{
+    double minY = std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+    for (const SeriesConfig *config : series) {
+        for (const ChartSpot &spot : config->spots) {
+            minY = std::min(minY, spot.y);
+            maxY = std::max(maxY, spot.y);
+        }
+    }
+    if (!(minY <= maxY)) {
+        minY = maxY = 0.0;
+    }
+    const double margin = (maxY - minY) * 0.1 + 1;
+    return {minY - margin,
+            maxY + margin,
+            ChartAxisLabelAdapter::yAxisLabelInterval(maxY + margin, minY - margin)};
+}
+
+chart_core::ChartCanvasData layerCanvasData(const std::vector<SeriesConfig> &configs,
+                                            const LayerPlan &plan,
+                                            const LayerInputs &inputs)
+{
+    std::vector<const SeriesConfig *> series;
+    for (const std::size_t index : plan.configIndices) {
+        series.push_back(&configs[index]);
+    }
+    const LayerYRange y = layerYRange(series);
+    chart_core::ChartCanvasData data;
+    const double plotWidth = inputs.width - leftAxisSize - inputs.rightInset;
+    for (const SeriesConfig *config : series) {
+        data.lineSeries.push_back(
+            {.spots = config->spots,
+             .color = config->color,
+             .width = lineWidth,
+             .curved = worthCurving(config->spots, inputs.minX, inputs.maxX, plotWidth),
+             .preventCurveOvershooting = true});
+    }
+    data.minX = inputs.minX;
+    data.maxX = inputs.maxX;
+    // A single row gives no x span; the canvas still needs one to place its point.
+    if (!(data.maxX > data.minX)) {
+        data.minX -= 1;
+        data.maxX = data.minX + 2;
+    }
+    data.minY = y.min;
+    data.maxY = y.max;
+    data.titles.left = yTitles(plan.showLeft, leftAxisSize, y.labelInterval);
+    data.titles.right = yTitles(plan.showRight, rightAxisSize, y.labelInterval);
+    data.titles.bottom = bottomTitles(plan.showBottom, inputs);
+    data.padding = QMarginsF(plan.showLeft ? 0 : leftAxisSize,
+                             topPadding,
+                             plan.showRight ? 0 : inputs.rightInset,
+                             plan.showBottom ? 0 : bottomAxisSize);
+    if (auto bands = clampToWindow(inputs.bands, inputs.minX, inputs.maxX, y.min, y.max)) {
+        data.rangeAnnotations = std::move(*bands);
+    }
+    data.extraLines = inputs.extraLines;
+    data.showGrid = inputs.showGrid;
+    data.gridStyle = {.vertical = true,
+                      .color = inputs.gridColor
+                                   ? std::optional(withAlpha(*inputs.gridColor, gridAlpha))
+                                   : std::nullopt,
+                      .width = gridWidth,
+                      .dashPattern = {5, 5}};
+    return data;
+}
+
+std::optional<chart_core::ChartTooltipData> tooltipAt(const std::vector<SeriesConfig> &configs,
+                                                      std::optional<double> hoveredX,
+                                                      const common::DateTime &startTime)
+{
+    if (!hoveredX || !std::isfinite(*hoveredX)) {
+        return std::nullopt;
+    }
+    chart_core::ChartTooltipData tooltip;
+    tooltip.title = elapsedTooltipTitle(*hoveredX, startTime);
+    for (const SeriesConfig &config : configs) {
+        if (const ChartSpot *spot = nearestSpot(config.spots, *hoveredX)) {
+            tooltip.entries.push_back({.label = config.name,
+                                       .value = formatTooltipValue(config.name, spot->y),
+                                       .color = config.color,
+                                       .icon = seriesIcon});
+        }
+    }
+    return tooltip;
+}
+
+std::vector<double> rowXValues(const ChartRows &rows)
+{
+    std::vector<double> xs;
+    xs.reserve(rows.size());
+    for (const ChartRow &row : rows) {
+        xs.push_back(row.x());
+    }
+    return xs;
+}
+
+} // namespace tavrolo::training_charts

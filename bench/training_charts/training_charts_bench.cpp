@@ -1,0 +1,174 @@
+#include "features/training/charts/chart_rows.h"
+#include "features/training/charts/single_chart_model.h"
+#include "features/training/model/training_session.h"
+#include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+#include "tavrolo_ui_library/charts/chart_canvas_painter.h"
+#include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+using tavrolo::common::DateTime;
+using tavrolo::training_charts::bottomAxisSize;
+using tavrolo::training_charts::buildChartRows;
+using tavrolo::training_charts::layerCanvasData;
+using tavrolo::training_charts::LayerInputs;
+using tavrolo::training_charts::leftAxisSize;
+using tavrolo::training_charts::planLayers;
+using tavrolo::training_charts::rightAxisSize;
+using tavrolo::training_charts::rightInset;
+using tavrolo::training_charts::rowXValues;
+using tavrolo::training_charts::seriesConfigs;
+using tavrolo::training_charts::tooltipAt;
+using tavrolo::training_charts::YAxisSide;
+
+constexpr int tenHoursAtOneHertz = 36'000;
+constexpr std::int64_t startMs = 1'777'888'800'000;
+
+template<typename V>
+tavrolo::training::TimeSeries<V> seriesOf(double (*value)(int))
+{
+    typename tavrolo::training::TimeSeries<V>::Builder builder;
+    builder.reserve(tenHoursAtOneHertz);
+    for (int i = 0; i < tenHoursAtOneHertz; ++i) {
+        builder.insert(DateTime::fromMillisecondsSinceEpoch(startMs + i * 1000LL, true),
+                       static_cast<V>(value(i)));
+    }
+    return std::move(builder).build();
+}
+
+double heartRate(int i)
+{
+    return 140 + 20 * std::sin(i / 300.0);
+}
+
+double watts(int i)
+{
+    return 220 + 60 * std::sin(i / 47.0) + (i % 13);
+}
+
+double metresPerSecond(int i)
+{
+    return 8 + std::sin(i / 90.0);
+}
+
+// Ten hours at 1 Hz with heart rate, power, speed, cadence and altitude in one lap.
+tavrolo::training::TrainingSession longRide()
+{
+    tavrolo::training::LapFields lap;
+    lap.id = QStringLiteral("lap");
+    lap.startTime = DateTime::fromMillisecondsSinceEpoch(startMs, true);
+    lap.endTime = lap.startTime.add(std::chrono::hours(10));
+    lap.hrSamples = seriesOf<std::int64_t>(heartRate);
+    lap.powerSamples = seriesOf<double>(watts);
+    lap.speedSamples = seriesOf<double>(metresPerSecond);
+    lap.cadenceSamples = seriesOf<double>(metresPerSecond);
+    lap.altitudeSamples = seriesOf<double>(heartRate);
+    tavrolo::training::TrainingSubSessionFields sub;
+    sub.id = QStringLiteral("sub");
+    sub.laps.emplace_back(std::move(lap));
+    tavrolo::training::TrainingSessionFields fields;
+    fields.id = QStringLiteral("ride");
+    fields.sessions.emplace_back(std::move(sub));
+    return tavrolo::training::TrainingSession(std::move(fields));
+}
+
+void BM_ChartRowsOfTenHours(benchmark::State &state)
+{
+    const auto ride = longRide();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(buildChartRows(ride));
+    }
+}
+
+BENCHMARK(BM_ChartRowsOfTenHours)->Unit(benchmark::kMillisecond);
+
+// Both layers of hr and cadence on the left, power and speed on the right at 1280 px.
+void BM_RepaintTwoLayers(benchmark::State &state)
+{
+    const auto rows = buildChartRows(longRide());
+    const QHash<QString, YAxisSide> sides{{QStringLiteral("power"), YAxisSide::Right},
+                                          {QStringLiteral("speed"), YAxisSide::Right}};
+    const auto configs = seriesConfigs(rows,
+                                       {QStringLiteral("hr"),
+                                        QStringLiteral("cadence"),
+                                        QStringLiteral("power"),
+                                        QStringLiteral("speed")},
+                                       sides);
+    const auto plans = planLayers(configs);
+    const LayerInputs inputs{.width = 1280,
+                             .minX = rows.front().x(),
+                             .maxX = rows.back().x(),
+                             .rightInset = rightInset(configs)};
+    std::vector<tavrolo::chart_core::ChartCanvasData> layers;
+    for (const auto &plan : plans) {
+        layers.push_back(layerCanvasData(configs, plan, inputs));
+    }
+    QImage image(1280, 300, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (const auto &layer : layers) {
+            const QRectF plot =
+                tavrolo::chart_core::chartPlotRect(QSizeF(1280, 300), layer.titles, layer.padding);
+            tavrolo::charts::paintChartCanvas(painter,
+                                              layer,
+                                              {.plot = plot,
+                                               .minX = layer.minX,
+                                               .maxX = layer.maxX,
+                                               .minY = layer.minY,
+                                               .maxY = layer.maxY},
+                                              {});
+        }
+    }
+}
+
+BENCHMARK(BM_RepaintTwoLayers)->Unit(benchmark::kMillisecond);
+
+// One hover move: the controller moves and only the trackball layer with its card repaints.
+void BM_HoverMove(benchmark::State &state)
+{
+    const auto rows = buildChartRows(longRide());
+    const auto configs = seriesConfigs(rows,
+                                       {QStringLiteral("hr"), QStringLiteral("power")},
+                                       {{QStringLiteral("power"), YAxisSide::Right}});
+    tavrolo::chart_core::ChartHoverController hover(rowXValues(rows));
+    tavrolo::charts::ChartTrackballOverlay overlay(hover);
+    overlay.resize(1280, 300);
+    overlay.setFrame({.minX = rows.front().x(),
+                      .maxX = rows.back().x(),
+                      .leftInset = leftAxisSize,
+                      .rightInset = rightAxisSize,
+                      .bottomInset = bottomAxisSize});
+    const auto start = rows.front().timestamp;
+    overlay.setTooltipBuilder([&] { return tooltipAt(configs, hover.hoveredX(), start); });
+    QImage image(1280, 300, QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
+    for (auto _ : state) {
+        hover.showAtX(rows[static_cast<std::size_t>((i++ * 997) % tenHoursAtOneHertz)].x());
+        image.fill(Qt::white);
+        overlay.render(&image);
+    }
+}
+
+BENCHMARK(BM_HoverMove)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

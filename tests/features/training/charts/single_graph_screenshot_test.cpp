@@ -1,0 +1,134 @@
+#include "features/training/charts/chart_rows.h"
+#include "features/training/charts/graph_settings_notifier.h"
+#include "features/training/charts/session_chart_palettes.h"
+#include "features/training/charts/training_multi_value_single_graph.h"
+#include "features/training/fit_parser/fit_parser.h"
+#include "runtime/service_registry.h"
+#include "session_chart_fixtures.h"
+#include "support/event_turns.h"
+#include "support/fixtures.h"
+#include "support/screenshots.h"
+#include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QFile>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::training_charts {
+namespace {
+
+const QString recordedRide =
+    QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
+
+std::optional<training::TrainingSession> readRide()
+{
+    QFile file(tavrolo::testing::fixturePath(recordedRide));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    const auto result = fit_parser::parseFit(
+        fit::ByteView(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                      static_cast<std::size_t>(bytes.size())));
+    if (!result) {
+        return std::nullopt;
+    }
+    return *result;
+}
+
+/// The ride with heart-rate zones, a power threshold, lap markers, a selection and a hover.
+std::unique_ptr<QWidget> ridePage(const training::TrainingSession &ride,
+                                  GraphSettingsNotifier &settings,
+                                  runtime::ServiceRegistry &registry)
+{
+    auto page = std::make_unique<QWidget>();
+    page->setAutoFillBackground(true);
+    page->setPalette(kit::ThemeService::registered()->palette());
+    auto *column = new QVBoxLayout(page.get());
+    const auto rows = prepareChartData(ride);
+    auto details = std::make_shared<testing::FakeDetailsSource>();
+    details->settings = training::AthleteSettings{};
+    std::size_t lapCount = 0;
+    for (const auto &sub : ride.sessions()) {
+        lapCount += sub.laps().size();
+    }
+    const double first = rows->front().x();
+    const double span = rows->back().x() - first;
+    const auto at = [first, span](double share) {
+        return common::DateTime::fromMillisecondsSinceEpoch(std::llround(first + share * span),
+                                                            true);
+    };
+    auto *graph = new TrainingMultiValueSingleGraph(
+        {.rows = rows,
+         .startTime = rows->front().timestamp,
+         .session = ride,
+         .lapColors = sessionLapColors(lapCount),
+         .visibleVariables = {QStringLiteral("hr"), QStringLiteral("power")},
+         .variableAxisSides = {{QStringLiteral("power"), YAxisSide::Right}},
+         .selectionStart = at(0.55),
+         .selectionEnd = at(0.7),
+         .details = details},
+        settings,
+        registry);
+    graph->setMinimumHeight(320);
+    column->addWidget(graph);
+    // Below: one layer zoomed in twice, with the trim window shaded and the phone's labels.
+    auto range = std::make_shared<MultiValueGraphXRange>(first, first + span);
+    range->zoomIn();
+    range->zoomIn();
+    auto *zoomed = new TrainingMultiValueSingleGraph(
+        {.rows = rows,
+         .startTime = rows->front().timestamp,
+         .session = ride,
+         .lapColors = sessionLapColors(lapCount),
+         .visibleVariables = {QStringLiteral("speed"), QStringLiteral("cadence")},
+         .trimStart = at(0.4),
+         .trimEnd = at(0.6),
+         .details = details,
+         .xRange = range,
+         .isMobile = true},
+        settings,
+        registry);
+    zoomed->setMinimumHeight(220);
+    column->addWidget(zoomed);
+    page->resize(960, 580);
+    page->show();
+    tavrolo::testing::settleEvents();
+    graph->hoverController().showAtX(first + 0.3 * span);
+    return page;
+}
+
+using SingleGraphScreenshotTest = gallery::ThemedGalleryTest;
+
+TEST_F(SingleGraphScreenshotTest, ARecordedRideInLightAndDark)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    const auto ride = readRide();
+    ASSERT_TRUE(ride);
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        runtime::ServiceRegistry registry;
+        GraphSettingsNotifier settings(availableVariables(*ride));
+        settings.toggleMultipleGraphs(false);
+        settings.toggleHRZones(true);
+        settings.addThresholdLine({.id = QStringLiteral("1"),
+                                   .label = QStringLiteral("FTP 250 W"),
+                                   .value = 250,
+                                   .color = {0xFFF59E0BU},
+                                   .variable = QStringLiteral("power"),
+                                   .lineStyle = LineStyle::Dashed});
+        const auto page = ridePage(*ride, settings, registry);
+        tavrolo::testing::settleEvents();
+        shots[dark ? 1 : 0] = page->grab().toImage();
+    }
+    const QString path =
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("training_single_graph.png"));
+    EXPECT_FALSE(path.isEmpty());
+}
+
+} // namespace
+} // namespace tavrolo::training_charts
