@@ -40,6 +40,8 @@ Motion fullMotion(MotionKind kind)
     case MotionKind::SidebarToggle:
         // Linear: the sidebar applies its own curves to the value.
         return {milliseconds(280), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::Reveal:
+        return {milliseconds(180), QEasingCurve(QEasingCurve::OutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

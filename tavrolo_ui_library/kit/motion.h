@@ -22,6 +22,7 @@ enum class MotionKind {
     Emphasis,        ///< a legend entry or card taking or losing its emphasis
     WindowPlacement, ///< an in-window detail window moving to a new place
     SidebarToggle,   ///< the desktop sidebar collapsing or expanding (the value, linear)
+    Reveal,          ///< a group of controls growing in (going out is linear, same duration)
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

@@ -4,7 +4,10 @@
 #include "common/uuid.h"
 #include "features/dashboard/widget_payload.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
 
 #include <vector>
 
@@ -61,6 +64,11 @@ QString encode(const Json &value)
 
 } // namespace
 
+QStringList dashboardFileExtensions()
+{
+    return {QStringLiteral("json")};
+}
+
 common::Result<NamedDashboards, QString> parseDashboardJson(const QString &text)
 {
     using Failure = common::Failure<QString>;
@@ -94,6 +102,38 @@ common::Result<NamedDashboards, QString> parseDashboardJson(const QString &text)
         dashboards.emplace_back(QString::fromStdString(name), std::move(widgets));
     }
     return dashboards;
+}
+
+common::Result<QString, QString> readDashboardFile(const QString &path)
+{
+    using Failure = common::Failure<QString>;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{file.errorString()};
+    if (file.size() > maxImportFileBytes) {
+        return Failure{QStringLiteral("the file is %1 bytes; at most %2 bytes are read")
+                           .arg(file.size())
+                           .arg(maxImportFileBytes)};
+    }
+    const QByteArray bytes = file.read(maxImportFileBytes + 1);
+    if (bytes.size() > maxImportFileBytes)
+        return Failure{QStringLiteral("the file grew past %1 bytes").arg(maxImportFileBytes)};
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return Failure{QStringLiteral("the file is not valid UTF-8")};
+    return text;
+}
+
+std::optional<QString> writeJsonFile(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return std::nullopt;
 }
 
 QString dashboardExportJson(const QString &name,

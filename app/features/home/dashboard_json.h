@@ -4,12 +4,17 @@
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace tavrolo::home {
+
+/// The extensions the file dialogs of dashboard files offer.
+[[nodiscard]] QStringList dashboardFileExtensions();
 
 /// Dashboards as a dashboard file holds them: name and widgets, in document order.
 using NamedDashboards =
@@ -23,6 +28,13 @@ inline constexpr std::int64_t maxImportFileBytes = 10 * 1024 * 1024;
 /// mark and surrounding white space are dropped and every string value is trimmed. Fails with the
 /// message to show after "Invalid JSON format: "; the first failure ends the reading.
 [[nodiscard]] common::Result<NamedDashboards, QString> parseDashboardJson(const QString &text);
+
+/// The text of a file chosen for an import: UTF-8 of at most maxImportFileBytes. Fails with
+/// the message to show after "Error reading file: ".
+[[nodiscard]] common::Result<QString, QString> readDashboardFile(const QString &path);
+
+/// Writes the text as UTF-8, replacing the file whole or not at all; the reason when it failed.
+[[nodiscard]] std::optional<QString> writeJsonFile(const QString &path, const QString &text);
 
 /// The text of a dashboard file holding the one dashboard: indented by two spaces, non-ASCII
 /// characters as they are.
