@@ -29,7 +29,7 @@ DashboardTitleSwitcher::DashboardTitleSwitcher(std::function<void(const QString 
     setObjectName(QStringLiteral("dashboard-title-switcher"));
     setAttribute(Qt::WA_Hover);
     QFont title = font();
-    title.setPointSizeF(title.pointSizeF() + 2);
+    title.setPixelSize(15);
     title.setWeight(QFont::DemiBold);
     setFont(title);
 }
@@ -42,9 +42,6 @@ void DashboardTitleSwitcher::setState(const QString &currentName,
     m_names = std::move(names);
     setEnabled(enabled);
     setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    // The row does not shrink a name below its text; a fixed width is left alone.
-    if (maximumWidth() == QWIDGETSIZE_MAX)
-        setMinimumWidth(sizeHint().width());
     updateGeometry();
     update();
 }
@@ -59,6 +56,12 @@ QSize DashboardTitleSwitcher::sizeHint() const
 {
     const int textWidth = std::min(fontMetrics().horizontalAdvance(shownText()), maxTextWidth);
     return {horizontalPadding * 2 + textWidth + 4 + indicatorSize, switcherHeight};
+}
+
+QSize DashboardTitleSwitcher::minimumSizeHint() const
+{
+    // The row does not squeeze a name below its (capped) text.
+    return sizeHint();
 }
 
 void DashboardTitleSwitcher::paintEvent(QPaintEvent *)

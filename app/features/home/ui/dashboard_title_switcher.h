@@ -26,6 +26,7 @@ public:
 
     [[nodiscard]] QString shownText() const;
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -25,7 +25,7 @@ protected:
     {
         m_theme = std::make_shared<kit::ThemeService>(false);
         runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-        Dashboard threshold = testing::stored("Threshold block", "threshold");
+        Dashboard threshold = testing::stored("Aerobic base", "aerobic");
         threshold.widgets = dashboard::getPremadeDashboards(l10n::AppLocalizations::english(),
                                                             QStringLiteral("polar"),
                                                             QStringLiteral("oura"))[2]
