@@ -19,8 +19,8 @@
 namespace tavrolo::home {
 namespace {
 
-using dashboard::DashboardLayoutType;
 using dashboard::Dashboard;
+using dashboard::DashboardLayoutType;
 using tavrolo::testing::awaitTask;
 
 class RecordingProcessRunner final : public runtime::ProcessRunner
