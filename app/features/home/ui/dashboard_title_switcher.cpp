@@ -54,7 +54,8 @@ QString DashboardTitleSwitcher::shownText() const
 
 QSize DashboardTitleSwitcher::sizeHint() const
 {
-    const int textWidth = std::min(fontMetrics().horizontalAdvance(shownText()), maxTextWidth);
+    // One pixel over the advance: the eliding measures with fractional widths.
+    const int textWidth = std::min(fontMetrics().horizontalAdvance(shownText()) + 1, maxTextWidth);
     return {horizontalPadding * 2 + textWidth + 4 + indicatorSize, switcherHeight};
 }
 
@@ -83,10 +84,10 @@ void DashboardTitleSwitcher::paintEvent(QPaintEvent *)
     const QString elided = fontMetrics().elidedText(shownText(), Qt::ElideRight, textWidth);
     painter.drawText(
         QRect(horizontalPadding, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, elided);
-    const QRectF indicator(width() - horizontalPadding - indicatorSize,
-                           (height() - indicatorSize) / 2.0,
-                           indicatorSize,
-                           indicatorSize);
+    // The indicator follows the text, also in a switcher wider than its name.
+    const int textEnd = horizontalPadding + fontMetrics().horizontalAdvance(elided);
+    const QRectF indicator(
+        textEnd + 4, (height() - indicatorSize) / 2.0, indicatorSize, indicatorSize);
     kit::paintIcon(painter, kit::icons::chevronDown, indicator, indicatorSize, text);
 }
 

@@ -81,7 +81,7 @@ void HomePageTopActions::build()
     m_compactSwitcher = new DashboardTitleSwitcher(select, this);
     m_compactSwitcher->setObjectName(QStringLiteral("dashboard-title-switcher-compact"));
     m_compactSwitcher->setFixedWidth(compactSwitcherWidth);
-    outer->addWidget(m_compactSwitcher);
+    outer->addWidget(m_compactSwitcher, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
