@@ -24,6 +24,7 @@ enum class MotionKind {
     SidebarToggle,   ///< the desktop sidebar collapsing or expanding (the value, linear)
     RowEntrance,     ///< a data table's rows coming in one after another (the run, linear)
     CardExpand,      ///< an expandable card revealing or hiding its content
+    Reveal,          ///< a group of controls growing in (going out is linear, same duration)
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

@@ -1,6 +1,7 @@
 #include "features/dashboard/dashboard.h"
 
 #include "core/usecases/versionable.h"
+#include "features/dashboard/widget_payload.h"
 
 #include <QStringList>
 
@@ -54,15 +55,7 @@ common::Result<std::vector<TavroloWidgetSpecV2>, DashboardReadError> readWidgets
         if (!element.is_object()) {
             return ReadFailure{wrongType(key(), "a map")};
         }
-        const auto version = element.find("version");
-        // Numeric equality, so 2.0 counts; the text "2" does not.
-        if (version == element.end() || !version->is_number()
-            || version->get<double>() != TavroloWidgetSpecV2::version) {
-            return ReadFailure{{DashboardReadError::Kind::BadFormat,
-                                key(),
-                                QString::fromLatin1(Dashboard::unsupportedWidgetVersion)}};
-        }
-        auto widget = TavroloWidgetSpecV2::fromMap(element);
+        auto widget = readWidgetPayload(element);
         if (!widget) {
             const auto &error = widget.error();
             return ReadFailure{{DashboardReadError::Kind::BadFormat,

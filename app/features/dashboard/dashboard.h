@@ -51,9 +51,6 @@ struct Dashboard
     std::optional<common::DateTime> updatedAt{};
     std::optional<common::DateTime> createdAt{};
 
-    static constexpr const char *unsupportedWidgetVersion =
-        "Unsupported widget schema version. Expected TavroloWidgetSpecV2 with version: 2.";
-
     /// A missing or null key takes its default; a value of another JSON type, a bad time or a
     /// widget whose "version" is not the number 2 rejects the whole dashboard.
     [[nodiscard]] static common::Result<Dashboard, DashboardReadError>

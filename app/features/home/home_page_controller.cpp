@@ -40,6 +40,21 @@ bool contains(const std::vector<QString> &names, const QString &name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
+
+// The JSON use case outlives nothing of the controller: both steps check it is still there.
+QCoro::Task<widget_spec::TavroloWidgetSpecV2>
+addWidgetWhileShown(QPointer<HomePageController> self, widget_spec::TavroloWidgetSpecV2 widget)
+{
+    if (!self)
+        co_return widget;
+    co_return co_await self->addWidget(std::move(widget));
+}
+
+QCoro::Task<void> saveWhileShown(QPointer<HomePageController> self)
+{
+    if (self)
+        co_await self->saveDashboard();
+}
 } // namespace
 
 struct HomePageController::Collaborators
@@ -68,6 +83,17 @@ void HomePageController::onInit()
         m_registry.find<dashboard::UpdateDashboardUseCase>(),
         m_registry.find<dashboard::DeleteDashboardUseCase>(),
     });
+    m_addWidgetToDashboard = std::make_shared<AddWidgetToDashboardUseCase>(
+        m_services->repository,
+        AddWidgetToDashboardUseCase::Hooks{
+            [self = QPointer(this)]() -> std::optional<Dashboard> {
+                return self ? self->selectedDashboard.value() : std::nullopt;
+            },
+            [self = QPointer(this)](widget_spec::TavroloWidgetSpecV2 widget) {
+                return addWidgetWhileShown(self, std::move(widget));
+            },
+            [self = QPointer(this)]() { return saveWhileShown(self); },
+        });
     m_auth = m_registry.tryFind<authentication::AuthNotifier>();
     dashboardNames.set({});
     selectedDashboard.set(std::nullopt);

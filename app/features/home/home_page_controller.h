@@ -5,6 +5,7 @@
 
 #ifndef Q_MOC_RUN
 #include "features/dashboard/dashboard.h"
+#include "features/home/add_widget_to_dashboard_use_case.h"
 #include "features/home/grid_scroll_controller.h"
 #include "features/home/widget_placement.h"
 #include "features/home/widget_position_calculator.h"
@@ -43,6 +44,14 @@ class SyncDashboardsUseCase;
 } // namespace tavrolo::dashboard
 
 namespace tavrolo::home {
+
+struct AddWidgetDialogOptions
+{
+    std::optional<int> laneIndex{};
+    std::optional<int> sectionIndex{};
+    /// In a lane: the new widget goes to the top of its section.
+    bool addAtTop = false;
+};
 
 struct DashboardLoadOptions
 {
@@ -107,6 +116,53 @@ public:
     findBestPositionForNewWidget(const widget_spec::TavroloWidgetSpecV2 &widget,
                                  int columnCount) const;
 
+    // The widgets of the selected dashboard. The operations that commit store the dashboard at
+    // once outside edit mode and only mark it unsaved in edit mode; the others leave it to the
+    // next save.
+
+    /// An id already on the dashboard is modified in place instead. Commits.
+    QCoro::Task<widget_spec::TavroloWidgetSpecV2>
+    addWidget(widget_spec::TavroloWidgetSpecV2 widget);
+    /// Replaces (or appends) the widget of its id and tells its widget controller. Commits.
+    QCoro::Task<void> modifyWidget(widget_spec::TavroloWidgetSpecV2 widget);
+    /// A moved or resized widget: replaced when present; marks unsaved in edit mode only.
+    void updateWidget(const widget_spec::TavroloWidgetSpecV2 &widget, const QString &itemId);
+    /// Commits.
+    QCoro::Task<void> removeWidget(widget_spec::TavroloWidgetSpecV2 widget);
+    /// "Copy of <title>" under a fresh id, below the source in its lane section or at the first
+    /// free grid place. Commits.
+    QCoro::Task<void> copyWidget(widget_spec::TavroloWidgetSpecV2 widget);
+    /// Into the lane section at the widget's own z (the rest move down), or the first free grid
+    /// place. Commits.
+    QCoro::Task<void>
+    addWidgetToLayout(widget_spec::TavroloWidgetSpecV2 widget, int lane, int section);
+    /// addWidgetToLayout, then a save whatever the mode.
+    QCoro::Task<void>
+    addAiGeneratedWidgetToLayout(widget_spec::TavroloWidgetSpecV2 widget, int lane, int section);
+    /// addWidget, then a save whatever the mode.
+    QCoro::Task<widget_spec::TavroloWidgetSpecV2>
+    addAiGeneratedWidget(widget_spec::TavroloWidgetSpecV2 widget);
+    QCoro::Task<common::Result<widget_spec::TavroloWidgetSpecV2, AddWidgetFailure>>
+    addWidgetToDashboardFromJson(nlohmann::ordered_json payload, QString dashboardName);
+    /// Opens the registered add-widget editor; without one it logs and opens nothing.
+    QCoro::Task<void> openAddWidgetDialog(QPointer<QObject> context,
+                                          AddWidgetDialogOptions options = {});
+
+    /// Placeholder lanes and sections of lane dashboards; never stored.
+    void addEmptyLane(std::optional<int> atIndex = {});
+    void removeEmptyLane(int laneIndex);
+    void addEmptySection(int laneIndex);
+    void removeEmptySection(int laneIndex, int sectionIndex);
+    /// Every widget of the section moves down by one.
+    void shiftWidgetsInSection(int laneIndex, int sectionIndex);
+    [[nodiscard]] int findNextZValueForSection(int laneIndex, int sectionIndex) const;
+    [[nodiscard]] int getNextZValueForLane(int laneIndex, int sectionIndex) const;
+
+    /// The widgets in phone-list order.
+    [[nodiscard]] std::vector<widget_spec::TavroloWidgetSpecV2> getMobileListOrderedWidgets() const;
+    /// Indices into the phone-list order; out-of-range calls are ignored. Does not commit.
+    void reorderMobileListWidgets(int oldIndex, int newIndex);
+
     /// Centres widget in the attached scroll view once it has its dimensions.
     QCoro::Task<void> scrollToWidget(widget_spec::TavroloWidgetSpecV2 widget, bool isMobileSize);
     /// scrollToWidget after 120 ms.
@@ -115,6 +171,20 @@ public:
 
 private:
     struct Collaborators;
+
+    void updateWidgets(std::vector<widget_spec::TavroloWidgetSpecV2> widgets);
+    QCoro::Task<void> commit();
+    [[nodiscard]] bool isPhoneGridList() const;
+    [[nodiscard]] bool isLaneDashboard() const;
+    void clearPlaceholderOf(const widget_spec::WidgetLayout &layout);
+    void startScrollTo(const widget_spec::TavroloWidgetSpecV2 &widget, const QString &operation);
+    QCoro::Task<void> placeInLayout(widget_spec::TavroloWidgetSpecV2 widget,
+                                    std::optional<std::pair<int, int>> section,
+                                    QString operation);
+    QCoro::Task<void> addCreatedWidget(widget_spec::TavroloWidgetSpecV2 widget,
+                                       bool wasGrid,
+                                       bool phoneForm,
+                                       AddWidgetDialogOptions options);
 
     /// True only when the save succeeded and nothing changed meanwhile.
     QCoro::Task<bool> saveSelectedDashboard(std::function<bool()> isStillValid = {});
@@ -138,6 +208,7 @@ private:
     runtime::ServiceRegistry &m_registry;
     std::shared_ptr<runtime::Clock> m_clock;
     std::shared_ptr<Collaborators> m_services;
+    std::shared_ptr<AddWidgetToDashboardUseCase> m_addWidgetToDashboard;
     std::shared_ptr<authentication::AuthNotifier> m_auth;
     QMetaObject::Connection m_authSubscription;
     bool m_wasSignedIn = false;

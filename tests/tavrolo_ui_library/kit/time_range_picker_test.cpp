@@ -7,6 +7,7 @@
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 #include "tavrolo_ui_library/kit/time_range/time_range_popovers.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>

@@ -1,0 +1,63 @@
+#include "platform/file_picker.h"
+
+#include "runtime/service_registry.h"
+
+#include <QFileDialog>
+#include <QPointer>
+#include <qcoro/qcorosignal.h>
+
+namespace tavrolo::platform {
+
+namespace {
+
+QString nameFilter(const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    return extensions.join(QStringLiteral(", ")).toUpper() + QStringLiteral(" files (")
+           + patterns.join(u' ') + QLatin1Char(')');
+}
+
+QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog)
+{
+    const QPointer guard(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QFileDialog::finished);
+    if (!guard || result != QDialog::Accepted || guard->selectedFiles().isEmpty())
+        co_return std::nullopt;
+    co_return guard->selectedFiles().constFirst();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> DesktopFilePicker::pickFileToOpen(QString title,
+                                                                      QStringList extensions)
+{
+    auto *dialog = new QFileDialog(nullptr, title, {}, nameFilter(extensions));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    co_return co_await runDialog(dialog);
+}
+
+QCoro::Task<std::optional<QString>>
+DesktopFilePicker::pickSaveLocation(QString title, QString suggestedName, QStringList extensions)
+{
+    auto *dialog = new QFileDialog(nullptr, title, {}, nameFilter(extensions));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (!extensions.isEmpty())
+        dialog->setDefaultSuffix(extensions.constFirst());
+    dialog->selectFile(suggestedName);
+    co_return co_await runDialog(dialog);
+}
+
+std::shared_ptr<FilePicker> filePicker()
+{
+    if (auto registered = runtime::ServiceRegistry::instance().tryFind<FilePicker>())
+        return registered;
+    return std::make_shared<DesktopFilePicker>();
+}
+
+} // namespace tavrolo::platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace tavrolo::platform {
+
+/// The system's file dialogs. Extensions are given without the dot ("json").
+class FilePicker
+{
+public:
+    virtual ~FilePicker() = default;
+
+    /// The path of one existing file the user chose, or none when cancelled.
+    virtual QCoro::Task<std::optional<QString>> pickFileToOpen(QString title,
+                                                               QStringList extensions) = 0;
+    /// The path the user chose to save to, or none when cancelled.
+    virtual QCoro::Task<std::optional<QString>>
+    pickSaveLocation(QString title, QString suggestedName, QStringList extensions) = 0;
+};
+
+/// QFileDialog, opened without a nested event loop.
+class DesktopFilePicker final : public FilePicker
+{
+public:
+    QCoro::Task<std::optional<QString>> pickFileToOpen(QString title,
+                                                       QStringList extensions) override;
+    QCoro::Task<std::optional<QString>>
+    pickSaveLocation(QString title, QString suggestedName, QStringList extensions) override;
+};
+
+/// The picker registered in the service registry, else the desktop's.
+[[nodiscard]] std::shared_ptr<FilePicker> filePicker();
+
+} // namespace tavrolo::platform

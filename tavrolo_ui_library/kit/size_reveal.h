@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
+
+namespace tavrolo::kit {
+
+/// Shows or hides its child by growing it from its start edge along one axis while it fades in,
+/// and shrinking and fading it the same way. Hidden, and already while it goes, it takes no
+/// pointer input and no keyboard focus.
+class SizeReveal final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SizeReveal(QWidget *child, Qt::Orientation axis, QWidget *parent = nullptr);
+
+    [[nodiscard]] bool isRevealed() const { return m_revealed; }
+
+    /// 0 hidden .. 1 shown, eased.
+    [[nodiscard]] double progress() const { return m_progress; }
+
+    /// Animates to the state (no animation with animate false or under reduced motion).
+    void setRevealed(bool revealed, bool animate = true);
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void apply(double progress);
+
+    QWidget *m_child;
+    Qt::Orientation m_axis;
+    bool m_revealed = false;
+    double m_progress = 0.0;
+    QGraphicsOpacityEffect *m_fade;
+    QVariantAnimation *m_animation;
+};
+
+} // namespace tavrolo::kit

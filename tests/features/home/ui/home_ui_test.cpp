@@ -1,0 +1,182 @@
+#include "../home_controller_fixture.h"
+#include "features/home/ui/config_location_dialog.h"
+#include "features/home/ui/home_page_top_actions.h"
+#include "platform/share_sheet.h"
+#include "runtime/process_runner.h"
+#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/size_reveal.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::home {
+namespace {
+
+using dashboard::Dashboard;
+using dashboard::DashboardLayoutType;
+using tavrolo::testing::awaitTask;
+
+class RecordingProcessRunner final : public runtime::ProcessRunner
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        started.push_back({program, arguments});
+        return true;
+    }
+
+    std::vector<std::pair<QString, QStringList>> started;
+};
+
+class HomeTopActionsTest : public testing::HomePageControllerTest
+{
+protected:
+    HomeTopActionsTest()
+    {
+        m_theme = std::make_shared<kit::ThemeService>(false);
+        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
+    }
+
+    ~HomeTopActionsTest() override
+    {
+        m_window.reset();
+        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+        qApp->setStyleSheet(QString());
+    }
+
+    HomePageTopActions &showBar(int windowWidth, HomePageTopActionsHooks hooks = {})
+    {
+        auto &home = start();
+        (void)home;
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(windowWidth, 400);
+        auto *bar = new HomePageTopActions(
+            registry.find<HomePageController>(), std::move(hooks), m_window.get());
+        bar->setGeometry(0, 0, windowWidth, 48);
+        m_window->show();
+        tavrolo::testing::settleEvents();
+        return *bar;
+    }
+
+    bool shows(const char *name) const
+    {
+        auto *widget = m_window->findChild<QWidget *>(QString::fromLatin1(name));
+        return widget && widget->isVisibleTo(m_window.get());
+    }
+
+    std::shared_ptr<kit::ThemeService> m_theme;
+    std::unique_ptr<QWidget> m_window;
+};
+
+Dashboard laneDashboard()
+{
+    Dashboard lanes = testing::stored("Lanes", "lanes");
+    lanes.layoutType = DashboardLayoutType::Lane;
+    return lanes;
+}
+
+TEST_F(HomeTopActionsTest, ALaneDashboardInEditModeOffersRenameAndMoreButNoAddWidget)
+{
+    repository->rows = {laneDashboard()};
+    auto &bar = showBar(1200);
+    auto &home = *registry.find<HomePageController>();
+    EXPECT_FALSE(bar.editGroup()->isRevealed());
+    awaitTask(home.toggleDashboardEditing());
+    gallery::runFor(250);
+    EXPECT_TRUE(bar.editGroup()->isRevealed());
+    EXPECT_TRUE(shows("rename-dashboard"));
+    EXPECT_TRUE(shows("more-dashboard-options"));
+    EXPECT_FALSE(shows("add-widget"));
+    EXPECT_TRUE(shows("save-dashboard"));
+    EXPECT_FALSE(shows("edit-dashboard"));
+}
+
+TEST_F(HomeTopActionsTest, BelowPhoneWidthOnlyTheSelectorShows)
+{
+    repository->rows = {testing::stored("Grid", "grid")};
+    showBar(849);
+    awaitTask(registry.find<HomePageController>()->toggleDashboardEditing());
+    tavrolo::testing::settleEvents();
+    EXPECT_TRUE(shows("dashboard-title-switcher-compact"));
+    EXPECT_EQ(
+        m_window->findChild<QWidget *>(QStringLiteral("dashboard-title-switcher-compact"))->width(),
+        240);
+    EXPECT_FALSE(shows("dashboard-title-switcher"));
+    EXPECT_FALSE(shows("rename-dashboard"));
+    EXPECT_FALSE(shows("create-dashboard"));
+    m_window->resize(900, 400);
+    tavrolo::testing::settleEvents();
+    EXPECT_TRUE(shows("dashboard-title-switcher"));
+    EXPECT_FALSE(shows("dashboard-title-switcher-compact"));
+}
+
+TEST_F(HomeTopActionsTest, AClickWhileTheEditGroupFadesOutDoesNothing)
+{
+    repository->rows = {testing::stored("Grid", "grid")};
+    int addWidgetPresses = 0;
+    showBar(1200, {.addWidget = [&addWidgetPresses] { ++addWidgetPresses; }});
+    auto &home = *registry.find<HomePageController>();
+    awaitTask(home.toggleDashboardEditing());
+    gallery::runFor(250);
+    auto *addWidget = m_window->findChild<QAbstractButton *>(QStringLiteral("add-widget"));
+    ASSERT_TRUE(addWidget);
+    QTest::mouseClick(addWidget, Qt::LeftButton);
+    EXPECT_EQ(addWidgetPresses, 1);
+    // Left at once, as a successful save leaves it: the fade-out has only begun.
+    auto *group = m_window->findChild<kit::SizeReveal *>(QStringLiteral("dashboard-edit-group"));
+    EXPECT_EQ(group->progress(), 1.0);
+    home.isEditing.set(false);
+    EXPECT_GT(group->progress(), 0.0) << "still fading out";
+    QTest::mouseClick(addWidget, Qt::LeftButton);
+    EXPECT_EQ(addWidgetPresses, 1);
+}
+
+TEST_F(HomeTopActionsTest, OpenInExplorerHandsTheFileManagerAnArgumentList)
+{
+    const auto runner = std::make_shared<RecordingProcessRunner>();
+    runtime::ServiceRegistry::instance().put<runtime::ProcessRunner>(runner);
+    QTemporaryDir folder;
+    const QString appDirectory = folder.filePath(QStringLiteral("Tavrolo, \"mine\"; rm -rf ~"));
+    ASSERT_TRUE(QDir().mkpath(appDirectory));
+    const QString path = dashboardConfigurationPath(appDirectory);
+    EXPECT_EQ(path, appDirectory + QStringLiteral("/dashboard.json"));
+
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(900, 600);
+    m_window->show();
+    tavrolo::runtime::fireAndForget(showConfigLocationDialog(m_window.get(), appDirectory));
+    tavrolo::testing::settleEvents();
+    auto *host = kit::OverlayHost::of(m_window.get());
+    auto *open = host->findChild<QAbstractButton *>(QStringLiteral("config-location-open"));
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QTest::mouseClick(open, Qt::LeftButton);
+    runtime::ServiceRegistry::instance().remove<runtime::ProcessRunner>();
+
+    ASSERT_EQ(runner->started.size(), 2U);
+    EXPECT_EQ(runner->started[0].first, QStringLiteral("xdg-open"));
+    EXPECT_EQ(runner->started[0].second, QStringList{appDirectory});
+    EXPECT_EQ(runner->started[1].first, QStringLiteral("dbus-send"));
+    const QStringList &arguments = runner->started[1].second;
+    ASSERT_EQ(arguments.size(), 7);
+    EXPECT_EQ(arguments[4], QStringLiteral("org.freedesktop.FileManager1.ShowItems"));
+    EXPECT_TRUE(arguments[5].startsWith(QStringLiteral("array:string:file://")));
+    EXPECT_TRUE(arguments[5].endsWith(QStringLiteral("/dashboard.json")));
+    EXPECT_FALSE(arguments[5].mid(13).contains(u',')) << "one array item";
+    host->dismissAll();
+    tavrolo::testing::settleEvents();
+}
+
+} // namespace
+} // namespace tavrolo::home
