@@ -7,10 +7,11 @@
 namespace tavrolo::bench {
 
 /// Runs the registered benchmarks inside an application object, for benchmarks that await
-/// worker results or deliver queued calls.
-inline int runBenchmarksInApplication(int argc, char **argv)
+/// worker results or deliver queued calls; a QApplication for those that show widgets.
+template<typename Application = QCoreApplication>
+int runBenchmarksInApplication(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
