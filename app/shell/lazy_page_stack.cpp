@@ -40,11 +40,9 @@ void LazyPageStack::setIndex(int index)
     m_index = index;
     activate(index);
     QWidget *slot = m_slots[static_cast<std::size_t>(index)];
+    // The stack lays out only its current page; one shown again takes the present size.
     if (currentWidget() != slot)
         setCurrentWidget(slot);
-    // The stack lays out only its current page: one shown again takes the present size.
-    if (slot->geometry() != contentsRect())
-        slot->setGeometry(contentsRect());
 }
 
 bool LazyPageStack::isBuilt(int index) const

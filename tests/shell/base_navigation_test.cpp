@@ -221,6 +221,27 @@ TEST_F(BaseNavigationTest, SignedOutShowsTheRedSignInButtonAndSigningInTurnsIt)
     EXPECT_EQ(controller().selectedIndex(), 0);
 }
 
+TEST_F(BaseNavigationTest, TheAccountSheetShowsTheUserAndSignsOutAfterClosing)
+{
+    m_services.signIn(QStringLiteral("runner@example.fi"));
+    const auto shell = make(500);
+    shell->showUserProfileSheet();
+    settle();
+    auto *sheet = shell->findChild<QWidget *>(QStringLiteral("accountSheet"));
+    ASSERT_NE(sheet, nullptr);
+    QStringList texts;
+    for (const QLabel *label : sheet->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("runner@example.fi")));
+    auto *signOut = sheet->findChild<QWidget *>(QStringLiteral("accountSheetAction2"));
+    ASSERT_NE(signOut, nullptr);
+    QTest::mouseClick(signOut, Qt::LeftButton);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shell->findChild<QWidget *>(QStringLiteral("accountSheet")), nullptr);
+    EXPECT_EQ(m_services.authRepository->signOuts, 1);
+}
+
 TEST_F(BaseNavigationTest, OneDashboardShowsNoStripAndItsMenuOffersRenameOnly)
 {
     const auto shell = make(500);
