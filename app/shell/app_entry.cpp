@@ -14,6 +14,7 @@
 #include "runtime/tasks.h"
 #include "shell/guarded_application.h"
 #include "shell/main_window.h"
+#include "shell/main_window_frame.h"
 #include "shell/restart_widget.h"
 #include "shell/tavrolo_app.h"
 #include "shell/window_arguments.h"
@@ -88,7 +89,11 @@ std::unique_ptr<MainWindow> startApplication(const QStringList &arguments)
     auto *root = new RestartWidget([window](QWidget *parent) -> QWidget * {
         return new TavroloApp(window.windowId, window.windowArgs, parent);
     });
-    return std::make_unique<MainWindow>(root);
+    auto mainWindow = std::make_unique<MainWindow>(root);
+    // Permanent: the top bar and the sidebar drive the same window across soft restarts.
+    runtime::ServiceRegistry::instance().put<platform::WindowFrame>(
+        std::make_shared<MainWindowFrame>(mainWindow.get()), {}, true);
+    return mainWindow;
 }
 
 } // namespace tavrolo::shell

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "shell/window_chrome.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QScreen>
@@ -12,6 +13,8 @@ MainWindow::MainWindow(QWidget *content, QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mainWindow"));
+    // The application draws its own title bar and window buttons.
+    setWindowFlag(Qt::FramelessWindowHint);
     setCentralWidget(content);
     setWindowTitle(QStringLiteral("Tavrolo"));
     // Over the content: the window's dialogs, sheets and menus.
@@ -32,6 +35,7 @@ void MainWindow::setUpWindow()
     if (m_setUp)
         return;
     m_setUp = true;
+    new WindowResizeBorder(this);
     setMinimumSize(minimumWindowSize);
     resize(initialWindowSize);
     if (const QScreen *screen = this->screen()) {

@@ -16,6 +16,14 @@ void MainWindowFrame::startSystemMove()
         handle->startSystemMove();
 }
 
+void MainWindowFrame::startSystemResize(Qt::Edges edges)
+{
+    if (!m_window || edges == Qt::Edges())
+        return;
+    if (QWindow *handle = m_window->window()->windowHandle())
+        handle->startSystemResize(edges);
+}
+
 void MainWindowFrame::toggleMaximized()
 {
     if (!m_window)
@@ -25,6 +33,23 @@ void MainWindowFrame::toggleMaximized()
         top->showNormal();
     else
         top->showMaximized();
+}
+
+void MainWindowFrame::minimize()
+{
+    if (m_window)
+        m_window->window()->showMinimized();
+}
+
+void MainWindowFrame::close()
+{
+    if (m_window)
+        m_window->window()->close();
+}
+
+bool MainWindowFrame::isMaximized() const
+{
+    return m_window && m_window->window()->isMaximized();
 }
 
 } // namespace tavrolo::shell

@@ -14,7 +14,11 @@ public:
     explicit MainWindowFrame(QWidget *window);
 
     void startSystemMove() override;
+    void startSystemResize(Qt::Edges edges) override;
     void toggleMaximized() override;
+    void minimize() override;
+    void close() override;
+    [[nodiscard]] bool isMaximized() const override;
 
 private:
     QPointer<QWidget> m_window;

@@ -6,12 +6,11 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "shell/base_navigation.h"
 #include "shell/first_screen.h"
 #include "shell/internal/error_text.h"
 #include "shell/loading_placeholder.h"
 #include "shell/navigation/main_navigation_controller.h"
-#include "shell/navigation/pages.h"
-#include "shell/navigation/placeholder_page.h"
 #include "shell/navigation/root_navigator.h"
 #include "shell/notifications/floating_notifications.h"
 #include "shell/notifications/notification_controller.h"
@@ -156,10 +155,7 @@ QWidget *TavroloApp::buildHome()
         content->setObjectName(QStringLiteral("windowContent"));
         return content;
     }
-    // The navigation shell takes the root page's place once it exists.
-    auto *home = new navigation::RootNavigator(
-        new navigation::PlaceholderPage(navigation::pageTitles(navigation::Page::home).desktop),
-        true);
+    auto *home = new navigation::RootNavigator(new BaseNavigation, true);
     home->setObjectName(QStringLiteral("homeView"));
     return new PostRestartNavigator(home);
 }

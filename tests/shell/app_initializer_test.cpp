@@ -32,7 +32,9 @@
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
 #include "runtime/worker_pool.h"
+#include "shell/base_navigation.h"
 #include "shell/dependencies.h"
+#include "shell/lazy_page_stack.h"
 #include "shell/navigation/main_navigation_controller.h"
 #include "shell/navigation/navigator.h"
 #include "shell/navigation/placeholder_page.h"
@@ -416,7 +418,7 @@ TEST_F(AppInitializerTest, ASignedInStartShowsTheHomeWithoutTheLocalOnlyNotice)
               l10n::L10n::active()->close());
 }
 
-TEST_F(AppInitializerTest, TheMainWindowsHomeIsItsRootNavigatorOverTheNavigationController)
+TEST_F(AppInitializerTest, TheMainWindowsHomeIsTheNavigationShellInItsRootNavigator)
 {
     TavroloApp app(std::nullopt, nlohmann::ordered_json::object(), nullptr, testing::fakeSteps());
     ASSERT_TRUE(waitUntilStarted(&app));
@@ -425,9 +427,18 @@ TEST_F(AppInitializerTest, TheMainWindowsHomeIsItsRootNavigatorOverTheNavigation
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(navigation::RootNavigatorKey::current(), home);
     EXPECT_EQ(home->depth(), 1);
-    auto *page = qobject_cast<navigation::PlaceholderPage *>(home->topPage());
+    // The navigation shell is the root page; it has built the selected page alone.
+    auto *shell = qobject_cast<BaseNavigation *>(home->topPage());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->pageStack()->pageCount(),
+              static_cast<int>(ServiceRegistry::instance()
+                                   .find<navigation::MainNavigationController>()
+                                   ->pages()
+                                   .size()));
+    auto *page = qobject_cast<navigation::PlaceholderPage *>(shell->pageStack()->page(0));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->title(), QStringLiteral("Home"));
+    EXPECT_FALSE(shell->pageStack()->isBuilt(1));
 }
 
 TEST_F(AppInitializerTest, ASecondaryWindowShowsItsWindowContent)

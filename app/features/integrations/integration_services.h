@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 
+#include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -71,7 +72,7 @@ struct SyncDataTypeProgress
     int done = 0;
     std::optional<int> total;
     SyncDataTypeStatus status = SyncDataTypeStatus::inProgress;
-    QString statusMessage;
+    QString statusMessage{};
 
     /// "12/40 training records synced", "Syncing sleep records…", "stress records sync failed".
     [[nodiscard]] QString getDisplayText() const;
@@ -101,16 +102,36 @@ struct SyncFunction
     std::function<QCoro::Task<SyncOutcome>(Integration, SyncRange)> run;
 };
 
-/// The observable progress of the running syncs.
-class SyncLoadingController
+/// An integration of the catalogue as the sync progress names it.
+struct AvailableIntegration
 {
-public:
-    virtual ~SyncLoadingController();
+    QString name;
+    QString displayName;
 
+    bool operator==(const AvailableIntegration &) const = default;
+};
+
+/// The observable progress of the running syncs; changed() follows every change.
+class SyncLoadingController : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~SyncLoadingController() override;
+
+    /// Some integration is syncing.
+    [[nodiscard]] virtual bool isSyncing() const = 0;
+    /// The syncing integrations in the order they started.
+    [[nodiscard]] virtual std::vector<AvailableIntegration> syncingIntegrations() const = 0;
+    /// The integration's status text; empty when it has none.
+    [[nodiscard]] virtual QString syncStatus(const QString &integrationName) const = 0;
     /// Integration name to its data types' progress in the order first reported; integrations
     /// without entries are absent.
     [[nodiscard]] virtual std::map<QString, std::vector<SyncDataTypeProgress>>
     getAllSyncProgress() const = 0;
+
+signals:
+    void changed();
 };
 
 } // namespace tavrolo::integrations

@@ -106,6 +106,19 @@ bool SettingsModel::aiFeaturesEnabled() const
     return it == m_map.end() || !it->is_boolean() || it->get<bool>();
 }
 
+bool SettingsModel::hasSeenWelcomeDialog() const
+{
+    const auto it = m_map.find("hasSeenWelcomeDialog");
+    return it != m_map.end() && it->is_boolean() && it->get<bool>();
+}
+
+SettingsModel SettingsModel::withHasSeenWelcomeDialog(bool seen) const
+{
+    Json map = m_map;
+    map["hasSeenWelcomeDialog"] = seen;
+    return SettingsModel(std::move(map));
+}
+
 bool SettingsModel::httpServerEnabled() const
 {
     return read(m_map, "httpServer", "enabled", false);

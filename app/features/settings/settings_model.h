@@ -31,6 +31,10 @@ public:
     [[nodiscard]] StorageLocation storageLocation() const;
     /// Whether the AI pages and actions exist; true when the key is missing.
     [[nodiscard]] bool aiFeaturesEnabled() const;
+    /// Whether the help sheet was seen once; false when the key is missing.
+    [[nodiscard]] bool hasSeenWelcomeDialog() const;
+    /// A copy with the flag set; every other key kept.
+    [[nodiscard]] SettingsModel withHasSeenWelcomeDialog(bool seen) const;
     [[nodiscard]] bool httpServerEnabled() const;
     [[nodiscard]] int httpServerPort() const;
     [[nodiscard]] std::int64_t localAgentContextSize() const;

@@ -13,6 +13,14 @@ SettingsNotifier::SettingsNotifier(SettingsModel settings,
     , m_repository(std::move(repository))
 {}
 
+void SettingsNotifier::updateSettings(SettingsModel settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = std::move(settings);
+    emit changed();
+}
+
 void SettingsNotifier::setAuthNotifier(std::shared_ptr<authentication::AuthNotifier> authNotifier)
 {
     m_authNotifier = std::move(authNotifier);

@@ -35,6 +35,10 @@ public:
         return m_repository;
     }
 
+    /// Holds `settings` in place of the current ones and notifies when they differ; stores
+    /// nothing.
+    void updateSettings(SettingsModel settings);
+
     /// The sign-in state the settings screens follow; replaces an earlier one.
     void setAuthNotifier(std::shared_ptr<authentication::AuthNotifier> authNotifier);
 

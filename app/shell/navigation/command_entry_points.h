@@ -33,6 +33,7 @@ inline constexpr auto agentChat = "agentChat";                           ///< th
 inline constexpr auto trainingSessionDetails = "trainingSessionDetails"; ///< the session id
 inline constexpr auto sleepDetails = "sleepDetails";       ///< id, source, formatted date
 inline constexpr auto activityDetails = "activityDetails"; ///< ISO date, source, formatted date
+inline constexpr auto onboardingWizard = "onboardingWizard";
 } // namespace entry_points
 
 /// Runs the entry point registered under the tag; without one it logs that it is missing and

@@ -63,6 +63,9 @@ public:
     /// Installs the screen of a page in place of its placeholder.
     void setPageFactory(Page page, PageFactory factory);
 
+    /// Whether the page's screen is installed (not its placeholder).
+    [[nodiscard]] bool hasPageFactory(Page page) const { return m_factories.contains(page); }
+
     /// The registered settings say so; true without settings or when reading them fails.
     [[nodiscard]] bool aiFeaturesEnabled() const;
 

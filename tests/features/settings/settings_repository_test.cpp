@@ -107,6 +107,33 @@ TEST(SettingsModelTest, AiFeaturesAreOnUnlessStoredAsFalse)
     EXPECT_FALSE(SettingsModel::fromMap(Json{{"aiFeaturesEnabled", false}}).aiFeaturesEnabled());
 }
 
+TEST(SettingsModelTest, TheWelcomeFlagIsFalseUnlessStoredAsTrueAndItsCopyKeepsTheRest)
+{
+    EXPECT_FALSE(SettingsModel::defaults().hasSeenWelcomeDialog());
+    EXPECT_FALSE(SettingsModel::fromMap(Json::object()).hasSeenWelcomeDialog());
+    EXPECT_FALSE(
+        SettingsModel::fromMap(Json{{"hasSeenWelcomeDialog", "yes"}}).hasSeenWelcomeDialog());
+    const SettingsModel stored = SettingsModel::fromMap(
+        Json{{"futureKey", 3}, {"hasSeenWelcomeDialog", false}, {"aiFeaturesEnabled", false}});
+    const SettingsModel seen = stored.withHasSeenWelcomeDialog(true);
+    EXPECT_TRUE(seen.hasSeenWelcomeDialog());
+    EXPECT_EQ(
+        seen.toMap(),
+        (Json{{"futureKey", 3}, {"hasSeenWelcomeDialog", true}, {"aiFeaturesEnabled", false}}));
+}
+
+TEST(SettingsNotifierTest, UpdateSettingsHoldsAndNotifiesOnlyADifferentDocument)
+{
+    SettingsNotifier notifier(SettingsModel::defaults(), nullptr);
+    int changes = 0;
+    QObject::connect(&notifier, &SettingsNotifier::changed, [&changes] { ++changes; });
+    notifier.updateSettings(SettingsModel::defaults());
+    EXPECT_EQ(changes, 0);
+    notifier.updateSettings(SettingsModel::defaults().withHasSeenWelcomeDialog(true));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(notifier.settings().hasSeenWelcomeDialog());
+}
+
 class FileSettingsRepositoryTest : public ::testing::Test
 {
 protected:

@@ -1,12 +1,12 @@
 #include "authentication/auth_notifier.h"
 #include "authentication/fake_auth_repository.h"
-#include "platform/window_frame.h"
 #include "shell/navigation/desktop_sidebar_navigation.h"
 #include "shell/navigation/sidebar_auth_footer.h"
 #include "shell/navigation/sidebar_item_widget.h"
 #include "shell/navigation/sub_navigation_popup.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
+#include "support/fake_window_frame.h"
 
 #include <QTest>
 
@@ -15,16 +15,7 @@
 namespace tavrolo::navigation {
 namespace {
 
-class FakeWindowFrame final : public platform::WindowFrame
-{
-public:
-    void startSystemMove() override { ++moves; }
-
-    void toggleMaximized() override { ++toggles; }
-
-    int moves = 0;
-    int toggles = 0;
-};
+using tavrolo::testing::FakeWindowFrame;
 
 class DesktopSidebarTest : public ::testing::Test
 {

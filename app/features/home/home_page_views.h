@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace tavrolo::home {
+
+class HomePageController;
+
+/// The home page's own views that the navigation shell shows around its page, installed in the
+/// registry by the home page; until then the shell shows none of them.
+struct HomePageViews
+{
+    /// The home actions of the desktop top bar, given the add-widget and add-dashboard actions.
+    std::function<QWidget *(HomePageController &,
+                            std::function<void()> onAddWidget,
+                            std::function<void()> onAddDashboard)>
+        topActions{};
+    /// The narrow app bar's add-widget button; null when the home page offers none now.
+    std::function<QWidget *(QWidget *context, HomePageController &)> mobileAddWidgetButton{};
+    /// The narrow app bar's done button of edit mode.
+    std::function<QWidget *(QWidget *context, HomePageController &)> mobileDoneButton{};
+};
+
+} // namespace tavrolo::home

@@ -1,0 +1,381 @@
+#include "shell/base_navigation.h"
+
+#include "authentication/auth_notifier.h"
+#include "features/dashboard/ui/dashboard_delete_dialog.h"
+#include "features/dashboard/ui/dashboard_rename_dialog.h"
+#include "features/home/home_page_controller.h"
+#include "features/home/home_page_views.h"
+#include "features/sign_in/login_view.h"
+#include "l10n/l10n.h"
+#include "platform/window_frame.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "shell/account_sheet.h"
+#include "shell/desktop_window_top_bar.h"
+#include "shell/lazy_page_stack.h"
+#include "shell/mobile_add_sheet.h"
+#include "shell/mobile_app_bar.h"
+#include "shell/mobile_tab_bar.h"
+#include "shell/navigation/command_entry_points.h"
+#include "shell/navigation/command_provider.h"
+#include "shell/navigation/desktop_sidebar_navigation.h"
+#include "shell/navigation/global_command_service.h"
+#include "shell/navigation/main_navigation_controller.h"
+#include "shell/navigation/sub_navigation_popup.h"
+#include "shell/navigation/window_layer.h"
+#include "shell/navigation/window_manager_controller.h"
+#include "shell/shell_layout_rules.h"
+#include "shell/window_button_scaffold.h"
+#include "shell/window_chrome.h"
+#include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/menu/context_menu.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/theme_accessors.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace tavrolo::shell {
+
+namespace {
+constexpr kit::Icon fabPlusGlyph{0xE13D};
+constexpr kit::Icon renameGlyph{0xE1F9};
+constexpr kit::Icon deleteGlyph{0xE18E};
+
+/// The narrow layout's round add button over the home dashboards.
+class FloatingAddButton final : public QWidget
+{
+public:
+    FloatingAddButton(std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("mobileAddButton"));
+        setFixedSize(56, 56);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const kit::AppColorScheme &scheme = kit::ThemeService::current().app.scheme;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(scheme.primaryContainer);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 16, 16);
+        kit::paintIcon(painter, fabPlusGlyph, rect(), 24, scheme.onPrimaryContainer);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+            && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QCoro::Task<void> runEntry(const char *tag, QWidget *context)
+{
+    return navigation::runEntryPoint(QString::fromLatin1(tag), context);
+}
+
+void runEntryLater(const char *tag, QWidget *context)
+{
+    runtime::fireAndForget(runEntry(tag, context), QString::fromLatin1(tag));
+}
+} // namespace
+
+std::vector<kit::TavroloMenuItem>
+dashboardTabMenuItems(QWidget *context, const QString &name, home::HomePageController &home)
+{
+    using l10n::L10n;
+    QPointer<QWidget> origin(context);
+    auto *controller = &home;
+    std::vector<kit::TavroloMenuItem> items{
+        {.icon = renameGlyph,
+         .label = L10n::pick(u"Rename", u"Nimeä uudelleen"),
+         .action =
+             [origin, controller, name] {
+                 if (!origin)
+                     return;
+                 runtime::fireAndForget(dashboard::DashboardRenameDialog::show(
+                                            origin,
+                                            name,
+                                            [controller, name](const QString &newName) {
+                                                runtime::fireAndForget(
+                                                    controller->renameDashboard(name, newName),
+                                                    QStringLiteral("Rename dashboard"));
+                                            }),
+                                        QStringLiteral("Rename dashboard"));
+             }},
+    };
+    if (home.dashboardNames().size() > 1) {
+        const QColor red = kit::getRed(kit::ThemeService::current().brightness());
+        items.push_back({.icon = deleteGlyph,
+                         .label = L10n::pick(u"Delete", u"Poista"),
+                         .action =
+                             [origin, controller, name] {
+                                 if (!origin)
+                                     return;
+                                 runtime::fireAndForget(
+                                     dashboard::DashboardDeleteDialog::show(
+                                         origin,
+                                         [controller, name] {
+                                             runtime::fireAndForget(
+                                                 controller->removeDashboard(name),
+                                                 QStringLiteral("Delete dashboard"));
+                                         }),
+                                     QStringLiteral("Delete dashboard"));
+                             },
+                         .iconColor = red,
+                         .textColor = red});
+    }
+    return items;
+}
+
+BaseNavigation::BaseNavigation(QWidget *parent)
+    : QWidget(parent)
+    , m_commandProvider(new navigation::CommandProvider(this))
+{
+    setObjectName(QStringLiteral("baseNavigation"));
+    m_commandProvider->setObjectName(QStringLiteral("commandProvider"));
+    auto &registry = runtime::ServiceRegistry::instance();
+    m_controller = registry.find<navigation::MainNavigationController>();
+    if (!registry.isRegistered<navigation::TavroloWindowManagerController>())
+        registry.put(std::make_shared<navigation::TavroloWindowManagerController>());
+    m_windows = registry.find<navigation::TavroloWindowManagerController>();
+    buildLayout();
+    connectController();
+    m_mobile = isMobileLayoutWidth(width());
+    sync();
+}
+
+BaseNavigation::~BaseNavigation() = default;
+
+navigation::DesktopSidebarNavigation *BaseNavigation::sidebar() const
+{
+    return m_sidebar;
+}
+
+void BaseNavigation::buildLayout()
+{
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    m_appBar =
+        new MobileAppBar({.openAccountSheet = [this] { showUserProfileSheet(); },
+                          .onPillLongPress =
+                              [this](QWidget *context, const QString &name, const QRect &rect) {
+                                  showPillContextMenu(context, name, rect);
+                              }},
+                         this);
+    column->addWidget(m_appBar);
+    m_topBar = new DesktopWindowTopBar(
+        {.onOpenCommandPalette = [this] { openCommandPalette(this); },
+         .onToggleSidebar = [this] { m_controller->toggleNavigationExpanded(); },
+         .sidebarExpanded = m_controller->isNavigationExpanded(),
+         .sidebarVisible = true,
+         .inNavigationShell = true},
+        this);
+    column->addWidget(m_topBar);
+    m_workspace = new QWidget(this);
+    m_workspace->setObjectName(QStringLiteral("shellWorkspace"));
+    auto *workspaceLayout = new QVBoxLayout(m_workspace);
+    workspaceLayout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new LazyPageStack(m_workspace);
+    workspaceLayout->addWidget(m_stack);
+    column->addWidget(m_workspace, 1);
+    m_tabBar = new MobileTabBar(
+        navigation::mobileDestinations(m_controller->aiFeaturesEnabled()),
+        0,
+        [this](int tab) { m_controller->handleTabChanged(tab); },
+        this);
+    column->addWidget(m_tabBar);
+    m_row->addLayout(column, 1);
+    m_addButton = new FloatingAddButton([this] { showAddSheet(); }, this);
+    m_windowLayer = std::make_unique<navigation::WindowLayer>(*m_windows, m_workspace);
+}
+
+void BaseNavigation::connectController()
+{
+    for (runtime::RxNotifier *value : std::initializer_list<runtime::RxNotifier *>{
+             &m_controller->selectedIndex, &m_controller->isNavigationExpanded})
+        connect(value, &runtime::RxNotifier::changed, this, &BaseNavigation::sync);
+    if (const auto home = runtime::ServiceRegistry::instance().tryFind<home::HomePageController>())
+        connect(
+            &home->isEditing, &runtime::RxNotifier::changed, this, [this] { refreshCommands(); });
+}
+
+void BaseNavigation::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const double width = event->size().width();
+    const bool mobile = isMobileLayoutWidth(width);
+    if (!mobile)
+        m_controller->followWindowWidth(width);
+    if (mobile != m_mobile) {
+        m_mobile = mobile;
+        sync();
+    }
+    placeAddButton();
+}
+
+void BaseNavigation::sync()
+{
+    m_controller->isMobileLayout.set(m_mobile);
+    syncPages();
+    syncLayout();
+    syncTopBar();
+    refreshCommands();
+}
+
+void BaseNavigation::syncPages()
+{
+    const auto entries = m_controller->pages();
+    if (static_cast<int>(entries.size()) != m_stack->pageCount()) {
+        std::vector<LazyPageFactory> factories;
+        for (const auto &entry : entries)
+            factories.push_back(entry.build);
+        m_stack->setPages(std::move(factories));
+    }
+    m_stack->setIndex(m_controller->selectedIndex());
+}
+
+void BaseNavigation::syncLayout()
+{
+    const int page = m_controller->selectedIndex();
+    const bool ai = m_controller->aiFeaturesEnabled();
+    if (!m_mobile)
+        ensureSidebar();
+    if (m_sidebar) {
+        m_sidebar->setVisible(!m_mobile);
+        m_sidebar->setSelectedPage(page);
+        m_sidebar->setCollapsed(!m_controller->isNavigationExpanded());
+    }
+    m_appBar->setVisible(m_mobile);
+    m_tabBar->setVisible(m_mobile);
+    const int tab = navigation::tabForPageIndex(page, ai);
+    if (m_mobile) {
+        m_appBar->setTab(tab, ai);
+        m_tabBar->setDestinations(navigation::mobileDestinations(ai));
+        m_tabBar->setSelectedIndex(tab);
+    }
+    m_addButton->setVisible(m_mobile && page == 0);
+    placeAddButton();
+}
+
+void BaseNavigation::syncTopBar()
+{
+    const int page = m_controller->selectedIndex();
+    m_topBar->setSidebarState(m_controller->isNavigationExpanded(), !m_mobile);
+    m_topBar->setPageTitle(topBarPageTitle(page));
+    if (page == m_shownTopActionsPage)
+        return;
+    m_shownTopActionsPage = page;
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto home = registry.tryFind<home::HomePageController>();
+    const auto views = registry.tryFind<home::HomePageViews>();
+    if (page != 0 || !home || !views || !views->topActions) {
+        m_topBar->setTopActions(nullptr);
+        return;
+    }
+    QPointer<BaseNavigation> self(this);
+    m_topBar->setTopActions(views->topActions(
+        *home,
+        [self] {
+            if (self)
+                runEntryLater(navigation::entry_points::addWidgetEditor, self);
+        },
+        [self] {
+            if (self)
+                runEntryLater(navigation::entry_points::addDashboardDialog, self);
+        }));
+}
+
+void BaseNavigation::ensureSidebar()
+{
+    if (m_sidebar)
+        return;
+    const auto auth = runtime::ServiceRegistry::instance().tryFind<authentication::AuthNotifier>();
+    const auto frame = registeredWindowFrame();
+    m_sidebar = new navigation::DesktopSidebarNavigation(
+        {.selectedPage = m_controller->selectedIndex(),
+         .collapsed = !m_controller->isNavigationExpanded(),
+         .actions = {
+             .selectPage = [this](int index) { m_controller->handleScreenChanged(index); },
+             .openSettings =
+                 [this] { runEntryLater(navigation::entry_points::settingsNavigation, this); },
+             .toggle = [this] { m_controller->toggleNavigationExpanded(); }},
+         .authNotifier = auth.get(),
+         .openSignIn = [](QWidget *context) { sign_in::showLoginView(context); },
+         .windowFrame = frame.get()},
+        this);
+    m_row->insertWidget(0, m_sidebar);
+}
+
+void BaseNavigation::placeAddButton()
+{
+    const int bottom = height() - MobileTabBar::barHeight - 16;
+    m_addButton->move(width() - m_addButton->width() - 16, bottom - m_addButton->height());
+    m_addButton->raise();
+}
+
+void BaseNavigation::refreshCommands()
+{
+    try {
+        m_commandProvider->setCommands(std::make_shared<const std::vector<navigation::CommandRef>>(
+            navigation::GlobalCommandService::to()->getGlobalCommands(this)));
+    } catch (...) {
+        // Without a home page controller there are no global commands yet.
+        m_commandProvider->setCommands(nullptr);
+    }
+}
+
+void BaseNavigation::showPillContextMenu(QWidget *context,
+                                         const QString &name,
+                                         const QRect &tabRect)
+{
+    const auto home = runtime::ServiceRegistry::instance().tryFind<home::HomePageController>();
+    if (!home || !context)
+        return;
+    // Under the tab: its left, its bottom and its right.
+    const kit::MenuPosition position = kit::leftAlignedMenuPosition(
+        QRectF(tabRect.left(), tabRect.top() + tabRect.height(), tabRect.width(), 0),
+        context->window()->size());
+    runtime::fireAndForget(kit::showTavroloContextMenu(context,
+                                                       dashboardTabMenuItems(context, name, *home),
+                                                       {.position = position, .isAction = true}),
+                           QStringLiteral("Dashboard tab menu"));
+}
+
+void BaseNavigation::showUserProfileSheet()
+{
+    const auto auth = runtime::ServiceRegistry::instance().tryFind<authentication::AuthNotifier>();
+    showAccountSheet(this, auth);
+}
+
+void BaseNavigation::showAddSheet()
+{
+    auto entry = [](const char *tag) -> AddSheetCallback {
+        return [tag](QWidget *context) { return runEntry(tag, context); };
+    };
+    runtime::fireAndForget(
+        showMobileAddSheet(this,
+                           {.onAddDashboard = entry(navigation::entry_points::addDashboardDialog),
+                            .onAddWidget = entry(navigation::entry_points::addWidgetEditor),
+                            .onNewChat = entry(navigation::entry_points::agentChat)},
+                           m_controller->aiFeaturesEnabled()),
+        QStringLiteral("Add sheet"));
+}
+
+} // namespace tavrolo::shell

@@ -1,0 +1,246 @@
+#include "shell/desktop_window_top_bar.h"
+
+#include "features/integrations/integration_services.h"
+#include "runtime/service_registry.h"
+#include "shell/navigation/window_manager_controller.h"
+#include "shell/navigation/window_tab_bar_widget.h"
+#include "shell/sync_status_indicator.h"
+#include "shell/theme_controller.h"
+#include "shell/welcome_dialog.h"
+#include "shell/window_chrome.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tavrolo::shell {
+
+namespace {
+constexpr kit::Icon sidebarCollapseIcon{0xE21C};
+constexpr kit::Icon sidebarExpandIcon{0xE21D};
+constexpr kit::Icon commandPaletteIcon{0xE09A};
+constexpr kit::Icon helpIcon{0xE0F9};
+constexpr kit::Icon lightModeIcon{0xE178};
+constexpr kit::Icon darkModeIcon{0xE11E};
+
+QColor barOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+}
+
+kit::TavroloIconButton *
+barButton(kit::Icon icon, const QString &name, const QString &tooltip, std::function<void()> act)
+{
+    auto *button = new kit::TavroloIconButton(
+        icon,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = std::move(act), .tooltip = tooltip, .iconSize = 16.0});
+    button->setObjectName(name);
+    return button;
+}
+
+/// The hairline between groups of the bar's buttons: 1 × 14 with 6 on either side.
+class HairlineDivider final : public QWidget
+{
+public:
+    explicit HairlineDivider(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(13, 14);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(6, 0, 1, 14),
+                         barOpacity(kit::ThemeService::current().app.scheme.outline, 0.16));
+    }
+};
+
+QLabel *barText(const QString &text, const QString &name, double size, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    const kit::TextStyle style = kit::ThemeService::current().app.text.titleSmall;
+    label->setFont((size > 0 ? style.withSize(size) : style).withWeight(600).font());
+    return label;
+}
+} // namespace
+
+bool showsSidebarToggle(const DesktopWindowTopBarOptions &options)
+{
+    return options.onToggleSidebar && !(options.inNavigationShell && options.sidebarVisible);
+}
+
+DesktopWindowTopBar::DesktopWindowTopBar(DesktopWindowTopBarOptions options, QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("desktopWindowTopBar"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("topBarRow"));
+    bar->setFixedHeight(barHeight);
+    buildBar(bar);
+    column->addWidget(bar);
+    auto &registry = runtime::ServiceRegistry::instance();
+    if (const auto manager = registry.tryFind<navigation::TavroloWindowManagerController>()) {
+        m_tabBar = new navigation::WindowTabBarWidget(*manager, this);
+        column->addWidget(m_tabBar);
+    }
+    if (const auto themeService = kit::ThemeService::registered())
+        connect(themeService.get(),
+                &kit::ThemeService::themeChanged,
+                this,
+                qOverload<>(&QWidget::update));
+}
+
+void DesktopWindowTopBar::buildBar(QWidget *bar)
+{
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *edge = new WindowDragArea(bar);
+    edge->setFixedSize(16, barHeight);
+    row->addWidget(edge);
+    m_leading = new QHBoxLayout;
+    m_leading->setSpacing(0);
+    row->addLayout(m_leading);
+    rebuildLeading();
+    row->addWidget(new WindowDragArea(bar), 1);
+    addTrailing(row, bar);
+}
+
+void DesktopWindowTopBar::addTrailing(QHBoxLayout *row, QWidget *bar)
+{
+    row->addWidget(barButton(commandPaletteIcon,
+                             QStringLiteral("commandPaletteButton"),
+                             QStringLiteral("Command Palette (Ctrl+Shift+P)"),
+                             [this] {
+                                 if (m_options.onOpenCommandPalette)
+                                     m_options.onOpenCommandPalette();
+                             }));
+    // No cloud-sync coordinator exists on this platform, so its indicator never takes space.
+    m_syncStatus = new DesktopWindowTopBarSyncStatus(
+        runtime::ServiceRegistry::instance().tryFind<integrations::SyncLoadingController>(), bar);
+    row->addWidget(m_syncStatus, 0, Qt::AlignVCenter);
+    row->addWidget(new HairlineDivider(bar));
+    m_themeSlot = new QHBoxLayout;
+    row->addLayout(m_themeSlot);
+    rebuildThemeToggle();
+    if (const auto theme = runtime::ServiceRegistry::instance().tryFind<ThemeController>()) {
+        connect(&theme->isDarkMode(),
+                &runtime::RxNotifier::changed,
+                this,
+                &DesktopWindowTopBar::rebuildThemeToggle);
+    }
+    row->addWidget(barButton(
+        helpIcon, QStringLiteral("helpButton"), QStringLiteral("Help & Getting Started"), [this] {
+            showWelcomeDialog(this, false);
+        }));
+    row->addWidget(new HairlineDivider(bar));
+    for (const auto kind :
+         {WindowButtonKind::minimize, WindowButtonKind::maximize, WindowButtonKind::close})
+        row->addWidget(new WindowButton(kind, bar));
+}
+
+void DesktopWindowTopBar::rebuildLeading()
+{
+    while (QLayoutItem *item = m_leading->takeAt(0)) {
+        if (item->widget() != m_topActions)
+            delete item->widget();
+        delete item;
+    }
+    QWidget *bar = m_leading->parentWidget();
+    if (showsSidebarToggle(m_options)) {
+        const bool expanded = m_options.sidebarExpanded;
+        m_toggle = barButton(expanded ? sidebarCollapseIcon : sidebarExpandIcon,
+                             QStringLiteral("sidebarToggle"),
+                             expanded ? QStringLiteral("Collapse sidebar")
+                                      : QStringLiteral("Expand sidebar"),
+                             m_options.onToggleSidebar);
+        m_leading->addWidget(m_toggle);
+        m_leading->addSpacing(6);
+    }
+    if (!m_options.inNavigationShell) {
+        m_brand = barText(QStringLiteral("tavrolo"), QStringLiteral("topBarBrand"), 0, bar);
+        m_leading->addWidget(m_brand);
+        m_leading->addSpacing(12);
+    }
+    if (m_topActions) {
+        m_topActions->setParent(bar);
+        m_leading->addWidget(m_topActions);
+    } else if (!m_options.pageTitle.isEmpty()) {
+        m_title = barText(m_options.pageTitle, QStringLiteral("topBarTitle"), 13.5, bar);
+        m_leading->addWidget(m_title);
+    }
+}
+
+void DesktopWindowTopBar::rebuildThemeToggle()
+{
+    delete m_themeToggle;
+    m_themeToggle = nullptr;
+    const auto theme = runtime::ServiceRegistry::instance().tryFind<ThemeController>();
+    if (!theme)
+        return;
+    const bool dark = theme->isDarkMode()();
+    std::weak_ptr<ThemeController> weak = theme;
+    m_themeToggle = barButton(dark ? lightModeIcon : darkModeIcon,
+                              QStringLiteral("themeToggle"),
+                              dark ? QStringLiteral("Switch to light mode")
+                                   : QStringLiteral("Switch to dark mode"),
+                              [weak] {
+                                  if (const auto controller = weak.lock())
+                                      controller->toggleTheme();
+                              });
+    m_themeSlot->addWidget(m_themeToggle);
+}
+
+void DesktopWindowTopBar::setSidebarState(bool expanded, bool visible)
+{
+    if (m_options.sidebarExpanded == expanded && m_options.sidebarVisible == visible)
+        return;
+    m_options.sidebarExpanded = expanded;
+    m_options.sidebarVisible = visible;
+    rebuildLeading();
+}
+
+void DesktopWindowTopBar::setPageTitle(const QString &title)
+{
+    if (m_options.pageTitle == title)
+        return;
+    m_options.pageTitle = title;
+    rebuildLeading();
+}
+
+void DesktopWindowTopBar::setTopActions(QWidget *actions)
+{
+    if (m_topActions == actions)
+        return;
+    // Taken out of the row first, so that the rebuild does not delete the new one.
+    if (m_topActions) {
+        m_leading->removeWidget(m_topActions);
+        m_topActions->deleteLater();
+    }
+    m_topActions = actions;
+    rebuildLeading();
+}
+
+void DesktopWindowTopBar::paintEvent(QPaintEvent *)
+{
+    const kit::AppTheme &theme = kit::ThemeService::current().app;
+    QPainter painter(this);
+    painter.fillRect(QRect(0, 0, width(), barHeight), theme.pageBackground);
+    painter.fillRect(QRect(0, barHeight - 1, width(), 1), barOpacity(theme.scheme.outline, 0.12));
+}
+
+} // namespace tavrolo::shell

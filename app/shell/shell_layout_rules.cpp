@@ -1,0 +1,35 @@
+#include "shell/shell_layout_rules.h"
+
+#include "l10n/l10n.h"
+#include "shell/navigation/pages.h"
+
+namespace tavrolo::shell {
+
+bool isMobileLayoutWidth(double width)
+{
+    return width < desktopLayoutMinWidth;
+}
+
+QString topBarPageTitle(int pageIndex)
+{
+    using navigation::Page;
+    if (pageIndex < static_cast<int>(Page::sessionExplorer)
+        || pageIndex > static_cast<int>(Page::integrations))
+        return {};
+    return navigation::pageTitles(static_cast<Page>(pageIndex)).desktop;
+}
+
+AppBarTitle appBarTitle(int tab, bool aiFeaturesEnabled)
+{
+    using l10n::L10n;
+    const int firstTab = aiFeaturesEnabled ? 2 : 1;
+    if (aiFeaturesEnabled && tab == 1)
+        return {QStringLiteral("Tavrolo AI"), true};
+    if (tab == firstTab)
+        return {L10n::pick(u"Integrations", u"Integraatiot")};
+    if (tab == firstTab + 1)
+        return {L10n::pick(u"Settings", u"Asetukset")};
+    return {QStringLiteral("Tavrolo")};
+}
+
+} // namespace tavrolo::shell

@@ -1,0 +1,390 @@
+#include "shell/welcome_dialog.h"
+
+#include "authentication/auth_notifier.h"
+#include "features/home/home_page_controller.h"
+#include "features/settings/settings_notifier.h"
+#include "features/sign_in/login_view.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "shell/navigation/command_entry_points.h"
+#include "shell/navigation/main_navigation_controller.h"
+#include "shell/navigation/mobile_navigation_helper.h"
+#include "shell/navigation/navigator.h"
+#include "shell/window_button_scaffold.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/theme_accessors.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace tavrolo::shell {
+
+namespace {
+constexpr kit::Icon accountIcon{0xE19F};
+constexpr kit::Icon signedInIcon{0xE226};
+constexpr kit::Icon integrationIcon{0xE4FA};
+constexpr kit::Icon settingsIcon{0xE154};
+constexpr kit::Icon addWidgetIcon{0xE13D};
+constexpr kit::Icon onboardingIcon{0xE0D1};
+constexpr kit::Icon rowChevron{0xE06F};
+
+QColor welcomeFaded(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+}
+
+QLabel *welcomeText(const QString &text, const kit::TextStyle &style, QColor color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+/// A glyph drawn in a box of its own size.
+class GlyphBox final : public QWidget
+{
+public:
+    GlyphBox(kit::Icon icon, double size, QColor color, QColor fill, QWidget *parent)
+        : QWidget(parent)
+        , m_icon(icon)
+        , m_size(size)
+        , m_color(color)
+        , m_fill(fill)
+    {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_fill.alpha() > 0) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_fill);
+            painter.drawRoundedRect(rect(), 10, 10);
+        }
+        kit::paintIcon(painter, m_icon, rect(), m_size, m_color);
+    }
+
+private:
+    kit::Icon m_icon;
+    double m_size;
+    QColor m_color, m_fill;
+};
+
+struct WelcomeRowSpec
+{
+    kit::Icon icon;
+    QString title;
+    QString subtitle;
+    std::function<void()> action;
+    std::optional<QColor> iconColor{};
+    QWidget *trailing = nullptr;
+};
+
+/// One pressable row: the icon in its tinted box, title and subtitle, a chevron or `trailing`.
+class WelcomeRow final : public QWidget
+{
+public:
+    WelcomeRow(WelcomeRowSpec spec, QWidget *parent)
+        : QWidget(parent)
+        , m_action(std::move(spec.action))
+    {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        const kit::ThemeTokens &tokens = kit::ThemeService::current();
+        const kit::AppColorScheme &scheme = tokens.app.scheme;
+        const QColor iconColor = spec.iconColor.value_or(scheme.primary);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(24, 12, 24, 12);
+        row->setSpacing(16);
+        auto *icon = new GlyphBox(spec.icon, 20, iconColor, welcomeFaded(iconColor, 0.1), this);
+        icon->setFixedSize(40, 40);
+        row->addWidget(icon);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(welcomeText(
+            spec.title, tokens.app.text.bodyMedium.withWeight(500), scheme.onSurface, this));
+        if (!spec.subtitle.isEmpty())
+            texts->addWidget(welcomeText(spec.subtitle,
+                                         tokens.app.text.bodySmall,
+                                         welcomeFaded(scheme.onSurface, 0.5),
+                                         this));
+        row->addLayout(texts, 1);
+        if (spec.trailing) {
+            spec.trailing->setParent(this);
+            row->addWidget(spec.trailing);
+        } else {
+            auto *chevron = new GlyphBox(
+                rowChevron, 16, welcomeFaded(scheme.onSurface, 0.3), Qt::transparent, this);
+            chevron->setFixedSize(16, 16);
+            row->addWidget(chevron);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!underMouse())
+            return;
+        QPainter painter(this);
+        painter.fillRect(rect(), kit::ThemeService::current().app.hoverColor);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+            && m_action)
+            m_action();
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+QWidget *signedInBadge()
+{
+    const QColor green = kit::getGreen(kit::ThemeService::current().brightness());
+    auto *badge = welcomeText(QStringLiteral("Signed in"),
+                              kit::TextStyle{.pixelSize = 11, .weight = 500},
+                              green,
+                              nullptr);
+    badge->setObjectName(QStringLiteral("signedInBadge"));
+    badge->setContentsMargins(8, 3, 8, 3);
+    badge->setAutoFillBackground(true);
+    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 6px; }")
+                             .arg(welcomeFaded(green, 0.12).name(QColor::HexArgb)));
+    return badge;
+}
+
+QWidget *divider(QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.outlineVariant);
+    line->setPalette(palette);
+    return line;
+}
+
+QLabel *sectionLabel(const QString &text, QWidget *parent)
+{
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    kit::TextStyle style = tokens.app.text.labelSmall.withWeight(600);
+    style.letterSpacing = 1.2;
+    auto *label = welcomeText(text, style, welcomeFaded(tokens.app.scheme.onSurface, 0.4), parent);
+    label->setContentsMargins(24, 16, 24, 6);
+    return label;
+}
+
+void openSettings(QWidget *window)
+{
+    runtime::fireAndForget(
+        navigation::runEntryPoint(QString::fromLatin1(navigation::entry_points::settingsNavigation),
+                                  window),
+        QStringLiteral("Open settings"));
+}
+
+void openIntegrations()
+{
+    const auto navigation =
+        runtime::ServiceRegistry::instance().tryFind<navigation::MainNavigationController>();
+    if (!navigation || !navigation->hasPageFactory(navigation::Page::integrations))
+        return;
+    for (const auto &entry : navigation->pages()) {
+        if (entry.page != navigation::Page::integrations)
+            continue;
+        try {
+            navigation::MobileNavigationHelper::to(new WindowButtonScaffold(entry.build()),
+                                                   QStringLiteral("Integrations"));
+        } catch (const std::logic_error &) {
+            // No navigator: the sheet only closes.
+        }
+    }
+}
+} // namespace
+
+WelcomeDialog::WelcomeDialog(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("welcomeDialog"));
+    auto &registry = runtime::ServiceRegistry::instance();
+    m_settings = registry.tryFind<settings::SettingsNotifier>();
+    m_auth = registry.tryFind<authentication::AuthNotifier>();
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    const kit::AppColorScheme &scheme = tokens.app.scheme;
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(0);
+    auto *header = new QWidget(this);
+    auto *headerColumn = new QVBoxLayout(header);
+    headerColumn->setContentsMargins(24, 24, 24, 24);
+    headerColumn->setSpacing(4);
+    headerColumn->addWidget(welcomeText(QStringLiteral("Help & Getting Started"),
+                                        tokens.app.text.titleLarge.withWeight(700),
+                                        scheme.onSurface,
+                                        header));
+    headerColumn->addWidget(welcomeText(QStringLiteral("Quick start guide"),
+                                        tokens.app.text.bodyMedium,
+                                        welcomeFaded(scheme.onSurface, 0.5),
+                                        header));
+    column->addWidget(header);
+    column->addWidget(divider(this));
+    column->addWidget(sectionLabel(QStringLiteral("SETUP"), this));
+    m_accountSlot = new QWidget(this);
+    new QVBoxLayout(m_accountSlot);
+    m_accountSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_accountSlot);
+    rebuildAccountRow();
+    addRow(column, QStringLiteral("welcomeAddIntegration"), [this] {
+        return new WelcomeRow({integrationIcon,
+                               QStringLiteral("Add integration"),
+                               QStringLiteral("Connect Polar, Oura, Garmin and more"),
+                               [this] { closeThen([](QWidget *) { openIntegrations(); }); }},
+                              this);
+    });
+    column->addWidget(divider(this));
+    column->addWidget(sectionLabel(QStringLiteral("DASHBOARD"), this));
+    addRow(column, QStringLiteral("welcomeSettings"), [this] {
+        return new WelcomeRow({settingsIcon,
+                               QStringLiteral("Settings"),
+                               QStringLiteral("Profile, training zones & preferences"),
+                               [this] { closeThen(openSettings); }},
+                              this);
+    });
+    addRow(column, QStringLiteral("welcomeAddWidget"), [this] {
+        return new WelcomeRow(
+            {addWidgetIcon,
+             QStringLiteral("Add widget"),
+             QStringLiteral("Build your personal analytics dashboard"),
+             [this] {
+                 // Both looked up before the sheet closes.
+                 const bool hasHome =
+                     runtime::ServiceRegistry::instance().isRegistered<home::HomePageController>();
+                 navigation::Navigator *navigator = navigation::RootNavigatorKey::current();
+                 QPointer<QWidget> context = navigator ? navigator->context() : nullptr;
+                 closeThen([hasHome, context](QWidget *) {
+                     if (!hasHome || !context)
+                         return;
+                     QTimer::singleShot(0, context, [context] {
+                         runtime::fireAndForget(
+                             navigation::runEntryPoint(
+                                 QString::fromLatin1(navigation::entry_points::addWidgetEditor),
+                                 context),
+                             QStringLiteral("Add widget"));
+                     });
+                 });
+             }},
+            this);
+    });
+    addRow(column, QStringLiteral("welcomeOnboarding"), [this] {
+        return new WelcomeRow(
+            {onboardingIcon,
+             QStringLiteral("Open onboarding"),
+             QStringLiteral("Walk through setup again anytime"),
+             [this] {
+                 if (m_settings && !m_settings->settings().hasSeenWelcomeDialog())
+                     m_settings->updateSettings(
+                         m_settings->settings().withHasSeenWelcomeDialog(true));
+                 closeThen([](QWidget *window) {
+                     runtime::fireAndForget(
+                         navigation::runEntryPoint(
+                             QString::fromLatin1(navigation::entry_points::onboardingWizard),
+                             window),
+                         QStringLiteral("Open onboarding"));
+                 });
+             }},
+            this);
+    });
+    if (m_auth)
+        connect(m_auth.get(),
+                &authentication::AuthNotifier::changed,
+                this,
+                &WelcomeDialog::rebuildAccountRow);
+}
+
+WelcomeDialog::~WelcomeDialog()
+{
+    if (!m_settings || m_settings->settings().hasSeenWelcomeDialog())
+        return;
+    // After the current frame, and from the settings of that moment.
+    QTimer::singleShot(0, m_settings.get(), [settings = m_settings] {
+        if (!settings->settings().hasSeenWelcomeDialog())
+            settings->updateSettings(settings->settings().withHasSeenWelcomeDialog(true));
+    });
+}
+
+QWidget *WelcomeDialog::row(const QString &name) const
+{
+    return findChild<QWidget *>(name);
+}
+
+QWidget *
+WelcomeDialog::addRow(QVBoxLayout *column, const QString &name, std::function<QWidget *()> build)
+{
+    QWidget *row = build();
+    row->setObjectName(name);
+    column->addWidget(row);
+    return row;
+}
+
+void WelcomeDialog::rebuildAccountRow()
+{
+    QLayout *slot = m_accountSlot->layout();
+    while (QLayoutItem *item = slot->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const std::optional<authentication::AuthUser> user =
+        m_auth ? m_auth->user() : std::optional<authentication::AuthUser>{};
+    WelcomeRowSpec spec{
+        accountIcon,
+        QStringLiteral("Sign in or register"),
+        QStringLiteral("Required for integrations & cloud sync"),
+        [this] { closeThen([](QWidget *window) { sign_in::showLoginView(window); }); }};
+    if (user) {
+        spec = WelcomeRowSpec{signedInIcon,
+                              QStringLiteral("Signed in"),
+                              user->email.value_or(QString()),
+                              [this] { closeThen(openSettings); },
+                              kit::getGreen(kit::ThemeService::current().brightness()),
+                              signedInBadge()};
+    }
+    auto *row = new WelcomeRow(std::move(spec), m_accountSlot);
+    row->setObjectName(QStringLiteral("welcomeAccount"));
+    slot->addWidget(row);
+}
+
+void WelcomeDialog::closeThen(std::function<void(QWidget *window)> action)
+{
+    QPointer<QWidget> window = this->window();
+    kit::OverlayHost::finish(this);
+    if (window)
+        action(window);
+}
+
+void showWelcomeDialog(QWidget *context, bool asBottomSheet)
+{
+    runtime::fireAndForget(
+        [](QPointer<QWidget> target, bool sheet) -> QCoro::Task<void> {
+            if (!target)
+                co_return;
+            co_await kit::TavroloDialog::show<bool>(
+                target, new WelcomeDialog, {.maxWidth = 480.0, .useBottomSheet = sheet});
+        }(context, asBottomSheet),
+        QStringLiteral("Welcome dialog"));
+}
+
+} // namespace tavrolo::shell

@@ -1,0 +1,332 @@
+#include "shell/base_navigation.h"
+
+#include "features/home/home_page_views.h"
+#include "shell/dashboard_tab_strip.h"
+#include "shell/desktop_window_top_bar.h"
+#include "shell/lazy_page_stack.h"
+#include "shell/mobile_add_sheet.h"
+#include "shell/mobile_app_bar.h"
+#include "shell/mobile_tab_bar.h"
+#include "shell/navigation/desktop_sidebar_navigation.h"
+#include "shell/navigation/sub_navigation_popup.h"
+#include "shell/speed_dial_fab.h"
+#include "shell_fixture.h"
+#include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/theme_accessors.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::shell {
+namespace {
+
+/// A page that counts its builds and its resizes.
+class CountingPage final : public QWidget
+{
+public:
+    explicit CountingPage(int *builds) { ++*builds; }
+
+    int resizes = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *) override { ++resizes; }
+};
+
+class BaseNavigationTest : public ::testing::Test
+{
+protected:
+    BaseNavigationTest()
+    {
+        auto &navigation = *m_services.commands.navigation;
+        for (const auto page : {navigation::Page::home,
+                                navigation::Page::sessionExplorer,
+                                navigation::Page::myRoutes,
+                                navigation::Page::integrations}) {
+            navigation.setPageFactory(
+                page, [this, page] { return new CountingPage(&m_builds[static_cast<int>(page)]); });
+        }
+    }
+
+    std::unique_ptr<BaseNavigation> make(int width)
+    {
+        auto shell = std::make_unique<BaseNavigation>();
+        shell->resize(width, 800);
+        shell->show();
+        settle();
+        return shell;
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            tavrolo::testing::settleEvents();
+    }
+
+    navigation::MainNavigationController &controller() { return *m_services.commands.navigation; }
+
+    testing::ShellServices m_services;
+    std::map<int, int> m_builds;
+};
+
+TEST_F(BaseNavigationTest, NarrowBelowSixHundredAndSwitchingKeepsThePageAndTheBuiltPages)
+{
+    const auto shell = make(599);
+    EXPECT_TRUE(shell->isMobileLayout());
+    EXPECT_TRUE(controller().isMobileLayout());
+    EXPECT_TRUE(shell->tabBar()->isVisible());
+    EXPECT_TRUE(shell->appBar()->isVisible());
+    EXPECT_TRUE(!shell->sidebar() || !shell->sidebar()->isVisible());
+    controller().handleScreenChanged(4);
+    settle();
+    QWidget *routes = shell->pageStack()->page(4);
+    ASSERT_NE(routes, nullptr);
+
+    shell->resize(600, 800);
+    settle();
+    EXPECT_FALSE(shell->isMobileLayout());
+    ASSERT_NE(shell->sidebar(), nullptr);
+    EXPECT_TRUE(shell->sidebar()->isVisible());
+    EXPECT_FALSE(shell->tabBar()->isVisible());
+    EXPECT_FALSE(shell->appBar()->isVisible());
+    EXPECT_EQ(controller().selectedIndex(), 4);
+    EXPECT_EQ(shell->pageStack()->page(4), routes);
+    EXPECT_EQ(shell->pageStack()->currentWidget()->isAncestorOf(routes), true);
+
+    shell->resize(599, 800);
+    settle();
+    EXPECT_TRUE(shell->isMobileLayout());
+    EXPECT_FALSE(shell->sidebar()->isVisible());
+    EXPECT_EQ(shell->pageStack()->page(4), routes);
+    EXPECT_EQ(m_builds[4], 1);
+    EXPECT_EQ(m_builds[0], 1);
+}
+
+TEST_F(BaseNavigationTest, APageIsBuiltOnItsFirstSelectionOnlyAndKeptAfterwards)
+{
+    const auto shell = make(1280);
+    EXPECT_EQ(m_builds[0], 1);
+    EXPECT_EQ(m_builds[1], 0);
+    EXPECT_EQ(m_builds[6], 0);
+    controller().handleScreenChanged(1);
+    settle();
+    controller().handleScreenChanged(0);
+    settle();
+    controller().handleScreenChanged(1);
+    settle();
+    EXPECT_EQ(m_builds[1], 1);
+    EXPECT_EQ(m_builds[6], 0);
+    EXPECT_FALSE(shell->pageStack()->isBuilt(6));
+}
+
+TEST_F(BaseNavigationTest, AHiddenPageDoesNotRelayoutOnResizeAndTakesTheSizeWhenShown)
+{
+    const auto shell = make(1280);
+    controller().handleScreenChanged(1);
+    settle();
+    auto *sessions = static_cast<CountingPage *>(shell->pageStack()->page(1));
+    controller().handleScreenChanged(0);
+    settle();
+    const int resizesBefore = sessions->resizes;
+    const QSize sizeBefore = sessions->size();
+    for (const int width : {1200, 1100, 1000})
+        shell->resize(width, 700);
+    settle();
+    EXPECT_EQ(sessions->resizes, resizesBefore);
+    EXPECT_EQ(sessions->size(), sizeBefore);
+    controller().handleScreenChanged(1);
+    settle();
+    EXPECT_EQ(sessions->size(), shell->pageStack()->size());
+    EXPECT_NE(sessions->size(), sizeBefore);
+}
+
+TEST_F(BaseNavigationTest, TheTopBarShowsNoToggleOnTheDesktopAndATitlePerPage)
+{
+    const auto shell = make(1280);
+    DesktopWindowTopBar *bar = shell->topBar();
+    EXPECT_EQ(bar->sidebarToggle(), nullptr);
+    EXPECT_EQ(bar->brandLabel(), nullptr);
+    EXPECT_EQ(bar->titleLabel(), nullptr);
+    controller().handleScreenChanged(4);
+    settle();
+    ASSERT_NE(bar->titleLabel(), nullptr);
+    EXPECT_EQ(bar->titleLabel()->text(), QStringLiteral("My Routes"));
+    shell->resize(500, 800);
+    settle();
+    EXPECT_NE(bar->sidebarToggle(), nullptr);
+    EXPECT_EQ(bar->brandLabel(), nullptr);
+}
+
+TEST_F(BaseNavigationTest, TheHomePageShowsItsActionsInPlaceOfATitle)
+{
+    int built = 0;
+    runtime::ServiceRegistry::instance().put(std::make_shared<home::HomePageViews>(
+        home::HomePageViews{.topActions = [&built](home::HomePageController &,
+                                                   std::function<void()>,
+                                                   std::function<void()>) -> QWidget * {
+            ++built;
+            return new QLabel(QStringLiteral("home actions"));
+        }}));
+    const auto shell = make(1280);
+    EXPECT_EQ(built, 1);
+    ASSERT_NE(shell->topBar()->topActions(), nullptr);
+    EXPECT_EQ(shell->topBar()->titleLabel(), nullptr);
+    controller().handleScreenChanged(2);
+    settle();
+    EXPECT_EQ(shell->topBar()->topActions(), nullptr);
+    EXPECT_EQ(shell->topBar()->titleLabel()->text(), QStringLiteral("Sleep"));
+}
+
+TEST_F(BaseNavigationTest, TheAddButtonShowsOnTheNarrowHomePageOnly)
+{
+    const auto shell = make(500);
+    EXPECT_TRUE(shell->addButton()->isVisible());
+    controller().handleScreenChanged(3);
+    settle();
+    EXPECT_FALSE(shell->addButton()->isVisible());
+    // Pages under the home tab keep its title.
+    EXPECT_EQ(shell->appBar()->title()->text(), QStringLiteral("Tavrolo"));
+    controller().handleScreenChanged(0);
+    shell->resize(900, 800);
+    settle();
+    EXPECT_FALSE(shell->addButton()->isVisible());
+}
+
+TEST_F(BaseNavigationTest, TheTabBarSelectsPagesThroughItsMapping)
+{
+    const auto shell = make(500);
+    ASSERT_EQ(shell->tabBar()->count(), 4);
+    shell->tabBar()->tap(2);
+    settle();
+    EXPECT_EQ(controller().selectedIndex(), static_cast<int>(navigation::Page::integrations));
+    EXPECT_EQ(shell->tabBar()->selectedIndex(), 2);
+    EXPECT_EQ(shell->appBar()->title()->text(), QStringLiteral("Integrations"));
+}
+
+TEST_F(BaseNavigationTest, SignedOutShowsTheRedSignInButtonAndSigningInTurnsIt)
+{
+    const auto shell = make(500);
+    QWidget *button = shell->appBar()->accountButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->objectName(), QStringLiteral("mobileSignInButton"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Sign in"));
+    EXPECT_EQ(static_cast<kit::TavroloAdaptiveIconButton *>(button)->tint().rgb(),
+              kit::getRed(kit::Brightness::Dark).rgb());
+    m_services.signIn(QStringLiteral("runner@example.fi"));
+    button = shell->appBar()->accountButton();
+    EXPECT_EQ(button->objectName(), QStringLiteral("mobileAccountButton"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Signed in as runner@example.fi"));
+    EXPECT_EQ(controller().selectedIndex(), 0);
+}
+
+TEST_F(BaseNavigationTest, TheAccountSheetShowsTheUserAndSignsOutAfterClosing)
+{
+    m_services.signIn(QStringLiteral("runner@example.fi"));
+    const auto shell = make(500);
+    shell->showUserProfileSheet();
+    settle();
+    auto *sheet = shell->findChild<QWidget *>(QStringLiteral("accountSheet"));
+    ASSERT_NE(sheet, nullptr);
+    QStringList texts;
+    for (const QLabel *label : sheet->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("runner@example.fi")));
+    auto *signOut = sheet->findChild<QWidget *>(QStringLiteral("accountSheetAction2"));
+    ASSERT_NE(signOut, nullptr);
+    QTest::mouseClick(signOut, Qt::LeftButton);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shell->findChild<QWidget *>(QStringLiteral("accountSheet")), nullptr);
+    EXPECT_EQ(m_services.authRepository->signOuts, 1);
+}
+
+TEST_F(BaseNavigationTest, OneDashboardShowsNoStripAndItsMenuOffersRenameOnly)
+{
+    const auto shell = make(500);
+    EXPECT_EQ(shell->appBar()->dashboardStrip(), nullptr);
+    const auto items =
+        dashboardTabMenuItems(shell.get(), QStringLiteral("Training"), *m_services.commands.home);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].label, QStringLiteral("Rename"));
+}
+
+TEST(DashboardTabs, TwoDashboardsShowTheStripAndTheMenuOffersDelete)
+{
+    testing::ShellServices services{{QStringLiteral("Training"), QStringLiteral("Recovery")}};
+    std::vector<QString> pressed;
+    MobileAppBar bar({.onPillLongPress = [&pressed](QWidget *, const QString &name, const QRect &) {
+        pressed.push_back(name);
+    }});
+    bar.resize(500, 120);
+    bar.show();
+    tavrolo::testing::settleEvents();
+    ASSERT_NE(bar.dashboardStrip(), nullptr);
+    EXPECT_EQ(bar.dashboardStrip()->pillCount(), 2);
+    const QString second = services.commands.home->dashboardNames()[1];
+    bar.dashboardStrip()->longPressPill(1);
+    EXPECT_EQ(pressed, std::vector<QString>{second});
+    const auto items = dashboardTabMenuItems(&bar, second, *services.commands.home);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].label, QStringLiteral("Delete"));
+    EXPECT_EQ(items[1].textColor, kit::getRed(kit::Brightness::Dark));
+}
+
+TEST(AddSheetRows, WithoutAiTwoActions)
+{
+    const auto names = [](bool ai) {
+        QStringList shown;
+        for (const auto &row : addSheetRows(ai))
+            shown << row.label;
+        return shown;
+    };
+    EXPECT_EQ(names(false), (QStringList{"Add widget", "Add dashboard"}));
+    EXPECT_EQ(names(true), (QStringList{"Add widget", "Add dashboard", "New Tavrolo AI chat"}));
+    EXPECT_TRUE(addSheetRows(true).back().accent);
+}
+
+TEST(SpeedDialFab, AnItemRunsFiftyMillisecondsAfterTheDialStartsCollapsing)
+{
+    for (const bool duringExpand : {false, true}) {
+        SCOPED_TRACE(duringExpand);
+        auto clock = std::make_shared<runtime::ManualClock>();
+        std::vector<QWidget *> runs;
+        SpeedDialFab dial({{kit::Icon{0xE13D}, [&runs](QWidget *from) { runs.push_back(from); }},
+                           {kit::Icon{0xE1B2}, {}}},
+                          clock);
+        EXPECT_EQ(dial.height(), 200 + 2 * 48);
+        dial.toggle();
+        if (!duringExpand)
+            QTest::qWait(260); // the 200-ms expansion has ended
+        ASSERT_TRUE(dial.isExpanded());
+        dial.tapItem(0);
+        EXPECT_FALSE(dial.isExpanded());
+        clock->advance(runtime::Milliseconds(49));
+        EXPECT_TRUE(runs.empty());
+        clock->advance(runtime::Milliseconds(1));
+        EXPECT_EQ(runs, std::vector<QWidget *>{&dial});
+    }
+}
+
+TEST(SpeedDialFab, ItemsRiseWithTheExpansion)
+{
+    EXPECT_DOUBLE_EQ(speedDialItemOffset(0, 1.0), 72.0);
+    EXPECT_DOUBLE_EQ(speedDialItemOffset(2, 1.0), 184.0);
+    EXPECT_DOUBLE_EQ(speedDialItemOffset(1, 0.5), 64.0);
+    EXPECT_DOUBLE_EQ(speedDialItemOffset(1, 1.4), 128.0);
+    EXPECT_DOUBLE_EQ(speedDialItemOffset(1, -0.2), 0.0);
+}
+
+TEST(MobileTabBar, TapsFallInEqualSlots)
+{
+    EXPECT_EQ(mobileTabAt(0, 400, 4), 0);
+    EXPECT_EQ(mobileTabAt(99.9, 400, 4), 0);
+    EXPECT_EQ(mobileTabAt(100, 400, 4), 1);
+    EXPECT_EQ(mobileTabAt(399, 400, 4), 3);
+    EXPECT_EQ(mobileTabAt(400, 400, 4), std::nullopt);
+    EXPECT_EQ(mobileTabAt(10, 400, 0), std::nullopt);
+}
+
+} // namespace
+} // namespace tavrolo::shell
