@@ -35,6 +35,8 @@ struct AvailableIntegration
 {
     QString name; ///< the key, such as "garmin"
     QString displayName;
+
+    bool operator==(const AvailableIntegration &) const = default;
 };
 
 /// The catalogue of available integrations, registered by the integrations.
@@ -100,15 +102,6 @@ struct SyncFunction
 {
     static constexpr auto tag = "syncFunction";
     std::function<QCoro::Task<SyncOutcome>(Integration, SyncRange)> run;
-};
-
-/// An integration of the catalogue as the sync progress names it.
-struct AvailableIntegration
-{
-    QString name;
-    QString displayName;
-
-    bool operator==(const AvailableIntegration &) const = default;
 };
 
 /// The observable progress of the running syncs; changed() follows every change.
