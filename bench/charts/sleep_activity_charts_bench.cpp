@@ -87,7 +87,7 @@ void BM_PaintActivityClassDay(benchmark::State &state)
         timeline.emplace_back(nightStart.add(std::chrono::minutes(minute)), (minute / 5) % 6);
     timeline.emplace_back(nightStart.add(std::chrono::minutes(1'439)), 1);
     const auto points = tavrolo::chart_core::activityClassPointsFromTimeline(timeline);
-    paintEach(state, tavrolo::chart_core::activityClassCanvasData(points));
+    paintEach(state, tavrolo::chart_core::activityClassCanvasData(points, chartSize.width()));
 }
 
 BENCHMARK(BM_PaintActivityClassDay)->Unit(benchmark::kMillisecond);

@@ -92,11 +92,17 @@ double activityClassLabelInterval(int pointCount)
                       std::max(1.0, static_cast<double>(pointCount)));
 }
 
-ChartCanvasData activityClassCanvasData(std::span<const ActivityClassDataPoint> points)
+ChartCanvasData activityClassCanvasData(std::span<const ActivityClassDataPoint> points,
+                                        double width)
 {
     using M = ActivityClassChartMetrics;
     ChartCanvasData data;
     data.barGroups.reserve(points.size());
+    const double radius =
+        minuteBarsOverlap(
+            width - M::leftReserved - minuteChartLabelPadding.right(), points.size(), M::barWidth)
+            ? 0.0
+            : M::barWidth;
     std::vector<double> times;
     times.reserve(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -106,8 +112,8 @@ ChartCanvasData activityClassCanvasData(std::span<const ActivityClassDataPoint> 
                                             .toY = level + M::barHalfHeight,
                                             .color = activityClassColor(points[i].activityClass),
                                             .width = M::barWidth,
-                                            .topRadius = M::barWidth,
-                                            .bottomRadius = M::barWidth}}});
+                                            .topRadius = radius,
+                                            .bottomRadius = radius}}});
         times.push_back(static_cast<double>(points[i].time.millisecondsSinceEpoch()));
     }
     // Half a minute beyond the first and last bars, so the hover's milliseconds fall on them.
@@ -116,8 +122,10 @@ ChartCanvasData activityClassCanvasData(std::span<const ActivityClassDataPoint> 
     data.minY = 0.0;
     data.maxY = 5.0;
     data.padding = minuteChartLabelPadding;
+    // Every class is named, whatever the height.
     data.titles.left = {.shown = true,
                         .reservedSize = M::leftReserved,
+                        .interval = 1.0,
                         .labelBuilder = [](double value, const ChartTitleMeta &) {
                             return ChartAxisLabel{
                                 .text = activityClassLabel(static_cast<int>(std::lround(value)))};

@@ -43,7 +43,7 @@ activityClassPointsFromTimeline(std::vector<std::pair<common::DateTime, int>> ti
 struct ActivityClassChartMetrics
 {
     /// Room for "Sedentary" in the canvas's 11 pt labels.
-    static constexpr double leftReserved = 72.0;
+    static constexpr double leftReserved = 80.0;
     static constexpr double bottomReserved = 28.0;
     static constexpr double barWidth = 3.0;
     static constexpr double barHalfHeight = 0.4;
@@ -55,7 +55,7 @@ struct ActivityClassChartMetrics
 /// One bar per minute at its class, the class names on the left and times below, x being the
 /// minute's index (the chart's hover x is the minute's epoch milliseconds).
 [[nodiscard]] ChartCanvasData
-activityClassCanvasData(std::span<const ActivityClassDataPoint> points);
+activityClassCanvasData(std::span<const ActivityClassDataPoint> points, double width);
 
 /// The card of the nearest minute: its time, class and the time since start.
 [[nodiscard]] std::optional<ChartTooltipData>

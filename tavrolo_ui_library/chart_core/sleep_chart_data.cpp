@@ -95,6 +95,11 @@ sleepHypnogramPointsFromTimeline(std::vector<std::pair<common::DateTime, SleepSt
     return points;
 }
 
+bool minuteBarsOverlap(double plotWidth, std::size_t minutes, double barWidth)
+{
+    return minutes > 0 && plotWidth / static_cast<double>(minutes) < barWidth;
+}
+
 int hypnogramLabelStride(double width, int pointCount)
 {
     const int target =
@@ -120,6 +125,11 @@ ChartCanvasData hypnogramCanvasData(std::span<const SleepHypnogramDataPoint> poi
     using M = SleepHypnogramMetrics;
     ChartCanvasData data;
     data.barGroups.reserve(points.size());
+    const double radius =
+        minuteBarsOverlap(
+            width - M::leftReserved - minuteChartLabelPadding.right(), points.size(), M::barWidth)
+            ? 0.0
+            : M::barWidth / 2;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const double level = static_cast<int>(points[i].stage);
         data.barGroups.push_back({.x = static_cast<std::int64_t>(i),
@@ -127,8 +137,8 @@ ChartCanvasData hypnogramCanvasData(std::span<const SleepHypnogramDataPoint> poi
                                             .toY = level + M::barHalfHeight,
                                             .color = sleepStageColor(points[i].stage),
                                             .width = M::barWidth,
-                                            .topRadius = M::barWidth / 2,
-                                            .bottomRadius = M::barWidth / 2}}});
+                                            .topRadius = radius,
+                                            .bottomRadius = radius}}});
     }
     // Half a minute beyond the first and last bars, so the hover's milliseconds fall on them.
     data.minX = -0.5;

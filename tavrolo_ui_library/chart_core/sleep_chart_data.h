@@ -63,6 +63,10 @@ struct SleepSampleSeries
 /// Room above and right of the sleep and activity plots for the labels at their ends.
 inline const QMarginsF minuteChartLabelPadding(0, 10, 12, 0);
 
+/// Minute bars of this width overlap on a plot this wide (a long night or a whole day); they
+/// are drawn square then, which is much faster and looks the same.
+[[nodiscard]] bool minuteBarsOverlap(double plotWidth, std::size_t minutes, double barWidth);
+
 /// A timeline (or a day) longer than this after its first entry is cut here.
 inline constexpr std::int64_t minuteTimelineMaxMs = 48LL * 3600 * 1000;
 

@@ -36,7 +36,9 @@ void ActivityClassGraphView::setPoints(std::vector<ActivityClassDataPoint> point
     MinuteStripContent content{.hideOnRelease = false};
     for (const ActivityClassDataPoint &point : *shared)
         content.times.push_back(static_cast<double>(point.time.millisecondsSinceEpoch()));
-    content.canvasData = [shared](double) { return chart_core::activityClassCanvasData(*shared); };
+    content.canvasData = [shared](double width) {
+        return chart_core::activityClassCanvasData(*shared, width);
+    };
     content.tooltip = [shared, start](std::optional<int> index) {
         return chart_core::activityClassTooltip(*shared, start, index);
     };

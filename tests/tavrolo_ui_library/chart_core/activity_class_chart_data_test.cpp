@@ -78,11 +78,16 @@ TEST(ActivityClassChartDataTest, ChartAndCard)
     EXPECT_EQ(activityClassLabelInterval(1), 1.0);
 
     const auto points = activityClassPointsFromTimeline({{at(2, 28), 1}, {at(2, 30), 7}});
-    const ChartCanvasData data = activityClassCanvasData(points);
+    const ChartCanvasData data = activityClassCanvasData(points, 600);
     ASSERT_EQ(data.barGroups.size(), 3u);
     EXPECT_DOUBLE_EQ(data.barGroups[2].rods[0].fromY, 6.6);
     EXPECT_DOUBLE_EQ(data.barGroups[2].rods[0].toY, 7.4);
     EXPECT_EQ(data.titles.bottom.labelBuilder(2, {}).text, QStringLiteral("02:30"));
+    EXPECT_EQ(data.barGroups[0].rods[0].topRadius, 3.0);
+    // A whole day's bars overlap on 600 pixels and are drawn square.
+    const auto day = activityClassPointsFromTimeline(
+        {{at(0, 0), 1}, {at(0, 0).add(std::chrono::minutes(1439)), 2}});
+    EXPECT_EQ(activityClassCanvasData(day, 600).barGroups[0].rods[0].topRadius, 0.0);
     EXPECT_EQ(data.titles.left.labelBuilder(1.2, {}).text, QStringLiteral("Resting"));
 
     const auto tooltip = activityClassTooltip(points, at(0, 0), 2);

@@ -76,6 +76,13 @@ TEST(SleepChartDataTest, HypnogramLabelsEveryStrideAndEveryLevel)
     EXPECT_EQ(label(30, {}).text, QString());
     EXPECT_EQ(label(480, {}).text, QString());
     EXPECT_EQ(data.barGroups[0].rods[0].fromY, 1.6);
+    // 480 minutes overlap on 500 pixels: square bars; apart they have round ends.
+    EXPECT_EQ(data.barGroups[0].rods[0].topRadius, 0.0);
+    EXPECT_EQ(hypnogramCanvasData(std::span(points).first(60), stageLabels, 500)
+                  .barGroups[0]
+                  .rods[0]
+                  .topRadius,
+              1.5);
     EXPECT_EQ(data.barGroups[0].rods[0].color, sleepStageColor(SleepStage::Light));
 }
 
