@@ -96,32 +96,20 @@ ChartCanvasData activityClassCanvasData(std::span<const ActivityClassDataPoint> 
                                         double width)
 {
     using M = ActivityClassChartMetrics;
-    ChartCanvasData data;
-    data.barGroups.reserve(points.size());
-    const double radius =
-        minuteBarsOverlap(
-            width - M::leftReserved - minuteChartLabelPadding.right(), points.size(), M::barWidth)
-            ? 0.0
-            : M::barWidth;
+    ChartCanvasData data = internal::minuteBarCanvas(
+        points.size(),
+        [points](std::size_t i) {
+            return std::pair(static_cast<double>(points[i].activityClass),
+                             activityClassColor(points[i].activityClass));
+        },
+        width,
+        {.barWidth = M::barWidth, .roundRadius = M::barWidth, .leftReserved = M::leftReserved});
     std::vector<double> times;
     times.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double level = points[i].activityClass;
-        data.barGroups.push_back({.x = static_cast<std::int64_t>(i),
-                                  .rods = {{.fromY = level - M::barHalfHeight,
-                                            .toY = level + M::barHalfHeight,
-                                            .color = activityClassColor(points[i].activityClass),
-                                            .width = M::barWidth,
-                                            .topRadius = radius,
-                                            .bottomRadius = radius}}});
-        times.push_back(static_cast<double>(points[i].time.millisecondsSinceEpoch()));
-    }
-    // Half a minute beyond the first and last bars, so the hover's milliseconds fall on them.
-    data.minX = -0.5;
-    data.maxX = static_cast<double>(points.size()) - 0.5;
+    for (const ActivityClassDataPoint &point : points)
+        times.push_back(static_cast<double>(point.time.millisecondsSinceEpoch()));
     data.minY = 0.0;
     data.maxY = 5.0;
-    data.padding = minuteChartLabelPadding;
     // Every class is named, whatever the height.
     data.titles.left = {.shown = true,
                         .reservedSize = M::leftReserved,

@@ -46,7 +46,6 @@ struct ActivityClassChartMetrics
     static constexpr double leftReserved = 80.0;
     static constexpr double bottomReserved = 28.0;
     static constexpr double barWidth = 3.0;
-    static constexpr double barHalfHeight = 0.4;
 };
 
 /// About six time labels: the point count / 6, within 1 and the count.

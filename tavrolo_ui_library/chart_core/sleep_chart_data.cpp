@@ -123,29 +123,16 @@ ChartCanvasData hypnogramCanvasData(std::span<const SleepHypnogramDataPoint> poi
                                     double width)
 {
     using M = SleepHypnogramMetrics;
-    ChartCanvasData data;
-    data.barGroups.reserve(points.size());
-    const double radius =
-        minuteBarsOverlap(
-            width - M::leftReserved - minuteChartLabelPadding.right(), points.size(), M::barWidth)
-            ? 0.0
-            : M::barWidth / 2;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const double level = static_cast<int>(points[i].stage);
-        data.barGroups.push_back({.x = static_cast<std::int64_t>(i),
-                                  .rods = {{.fromY = level - M::barHalfHeight,
-                                            .toY = level + M::barHalfHeight,
-                                            .color = sleepStageColor(points[i].stage),
-                                            .width = M::barWidth,
-                                            .topRadius = radius,
-                                            .bottomRadius = radius}}});
-    }
-    // Half a minute beyond the first and last bars, so the hover's milliseconds fall on them.
-    data.minX = -0.5;
-    data.maxX = static_cast<double>(points.size()) - 0.5;
+    ChartCanvasData data = internal::minuteBarCanvas(
+        points.size(),
+        [points](std::size_t i) {
+            return std::pair(static_cast<double>(points[i].stage),
+                             sleepStageColor(points[i].stage));
+        },
+        width,
+        {.barWidth = M::barWidth, .roundRadius = M::barWidth / 2, .leftReserved = M::leftReserved});
     data.minY = -0.5;
     data.maxY = 3.5;
-    data.padding = minuteChartLabelPadding;
     data.titles.left = {.shown = true,
                         .reservedSize = M::leftReserved,
                         .interval = 1.0,

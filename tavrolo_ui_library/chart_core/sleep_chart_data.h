@@ -83,7 +83,6 @@ struct SleepHypnogramMetrics
     /// Room for the slanted times in the canvas's 11 pt labels.
     static constexpr double bottomReserved = 44.0;
     static constexpr double barWidth = 3.0;
-    static constexpr double barHalfHeight = 0.4;
     static constexpr double labelWidth = 48.0;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "tavrolo_ui_library/chart_core/chart_canvas_data.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -32,5 +34,23 @@ sortMinuteTimeline(std::vector<std::pair<common::DateTime, Value>> &timeline, co
                             timeline.back().first.millisecondsSinceEpoch(),
                             what);
 }
+
+/// How minute bars look: their width, the corner radius while they stand apart, the room of
+/// the labels on the left.
+struct MinuteBarStyle
+{
+    double barWidth = 3.0;
+    double roundRadius = 1.5;
+    double leftReserved = 56.0;
+};
+
+/// One bar per minute at x = index, 0.4 around its level, over an x range half a minute beyond
+/// the first and last bars (so the hover's milliseconds fall on them) and with the labels'
+/// padding; no titles.
+[[nodiscard]] ChartCanvasData
+minuteBarCanvas(std::size_t count,
+                const std::function<std::pair<double, ArgbColor>(std::size_t index)> &levelAndColor,
+                double width,
+                const MinuteBarStyle &style);
 
 } // namespace tavrolo::chart_core::internal
