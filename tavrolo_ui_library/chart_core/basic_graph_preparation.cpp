@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/chart_core/basic_graph_tooltip.h"
 #include "tavrolo_ui_library/chart_core/chart_bar_layout.h"
 #include "tavrolo_ui_library/chart_core/chart_data_utils.h"
+#include "tavrolo_ui_library/chart_core/chart_frame_layout.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/chart_core/chart_overlays.h"
 #include "tavrolo_ui_library/chart_core/chart_row_values.h"
@@ -312,17 +313,22 @@ BasicGraphLayout layoutBasicGraph(const BasicGraphPreparation &preparation,
     if (preparation.emptyMessage)
         return layout;
     layout.padding = labelPadding;
-    layout.titles =
-        ChartAxisLabelAdapter::buildTitles(preparation.axis,
-                                           {.chartWidth = size.width(),
-                                            .slotValues = preparation.slotValues,
-                                            .primaryMetric = preparation.primaryMetric,
-                                            .secondaryMetric = preparation.secondaryMetric,
-                                            .showBottom = preparation.showXLabels,
-                                            .showLeft = preparation.showYLabels,
-                                            .dateFormat = style.dateFormat,
-                                            .xAxisType = preparation.xAxisType,
-                                            .measureText = style.measureText});
+    ChartTitlesInput input{.chartWidth = size.width(),
+                           .slotValues = preparation.slotValues,
+                           .primaryMetric = preparation.primaryMetric,
+                           .secondaryMetric = preparation.secondaryMetric,
+                           .showBottom = preparation.showXLabels,
+                           .showLeft = preparation.showYLabels,
+                           .dateFormat = style.dateFormat,
+                           .xAxisType = preparation.xAxisType,
+                           .measureText = style.measureText};
+    layout.titles = ChartAxisLabelAdapter::buildTitles(preparation.axis, input);
+    // A chart lower than twice its x labels gives their room to the plot.
+    if (layout.titles.bottom.shown
+        && !chartShowsXLabels(true, size.height(), layout.titles.bottom.reservedSize)) {
+        input.showBottom = false;
+        layout.titles = ChartAxisLabelAdapter::buildTitles(preparation.axis, input);
+    }
     const double plotWidth = chartPlotRect(size, layout.titles, layout.padding).width();
     layout.bars = plotWidth > 0 ? scaleBarWidths(preparation.bars, plotWidth).barGroups
                                 : preparation.bars.barGroups;

@@ -159,4 +159,52 @@ QString GraphConfiguration::toString() const
         .arg(position);
 }
 
+namespace {
+
+std::size_t combineConfigurationHash(std::size_t seed, std::size_t value)
+{
+    // The boost mixing step.
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::size_t optionalTextHash(const std::optional<QString> &text)
+{
+    return text ? qHash(*text) : std::size_t(0x5f);
+}
+
+} // namespace
+
+std::size_t qHash(const GraphConfiguration &c, std::size_t seed)
+{
+    for (const std::size_t part : {qHash(c.id),
+                                   std::size_t(c.baseGraphType),
+                                   std::size_t(c.coordinatesType),
+                                   c.metrics.size(),
+                                   std::size_t(c.xAxisType),
+                                   optionalTextHash(c.xAxis),
+                                   optionalTextHash(c.stackedColumn),
+                                   std::size_t(c.startYAxisFromZero),
+                                   std::size_t(c.position),
+                                   std::size_t(c.showLegend),
+                                   std::size_t(c.legendStyle),
+                                   std::size_t(c.showYLabels),
+                                   std::size_t(c.showXLabels),
+                                   c.filters.size(),
+                                   c.timeRange ? qHash(*c.timeRange) : std::size_t(0x7e),
+                                   std::size_t(c.periodOverPeriodComparison),
+                                   std::size_t(c.fillBetweenPeriodOverPeriod),
+                                   qHash(c.differenceSeriesKeys),
+                                   std::size_t(c.showCorrelations),
+                                   std::size_t(c.correlationMode),
+                                   qHash(c.selectedCorrelationMetrics),
+                                   std::size_t(c.showTags),
+                                   std::size_t(c.showMissingPoints)})
+        seed = combineConfigurationHash(seed, part);
+    for (const widget_spec::TavroloVariable &series : c.metrics)
+        seed = combineConfigurationHash(seed, widget_spec::qHash(series));
+    for (const widget_spec::TavroloFilter &filter : c.filters)
+        seed = combineConfigurationHash(seed, widget_spec::qHash(filter));
+    return seed;
+}
+
 } // namespace tavrolo::chart_core

@@ -69,6 +69,9 @@ struct GraphConfiguration
     bool operator==(const GraphConfiguration &) const = default;
 };
 
+/// Covers the fields equality compares, the lists element by element in order.
+std::size_t qHash(const GraphConfiguration &configuration, std::size_t seed = 0);
+
 /// The fields GraphConfiguration::copyWith can replace; unset ones stay as they are.
 struct GraphConfigurationChange
 {

@@ -238,6 +238,12 @@ void paintRod(QPainter &painter,
 {
     const auto &rod = group.rods[index];
     const QRectF rect = chart_core::rodRect(group, index, frame);
+    // Square plain rods (the dense minute strips) skip the outline.
+    if (rod.topRadius <= 0 && rod.bottomRadius <= 0 && rod.stackSegments.empty()
+        && !rod.innerBorderColor) {
+        painter.fillRect(rect, qColor(rod.color));
+        return;
+    }
     const QPainterPath outline = roundedRod(rect, rod);
     painter.fillPath(outline, qColor(rod.color));
     if (!rod.stackSegments.empty()) {

@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/gallery/basic_graph_section.h"
 #include "tavrolo_ui_library/gallery/buttons_section.h"
 #include "tavrolo_ui_library/gallery/calendar_blocks_section.h"
+#include "tavrolo_ui_library/gallery/chart_frame_section.h"
 #include "tavrolo_ui_library/gallery/charts_section.h"
 #include "tavrolo_ui_library/gallery/clock_graph_section.h"
 #include "tavrolo_ui_library/gallery/content_widgets_section.h"
@@ -12,6 +13,7 @@
 #include "tavrolo_ui_library/gallery/maps_section.h"
 #include "tavrolo_ui_library/gallery/notices_section.h"
 #include "tavrolo_ui_library/gallery/overlays_section.h"
+#include "tavrolo_ui_library/gallery/sleep_activity_section.h"
 #include "tavrolo_ui_library/gallery/time_range_section.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -46,6 +48,8 @@ constexpr std::array sectionMakers{
     &makeCalendarBlocksSection,
     &makeMapsSection,
     &makeContentWidgetsSection,
+    &makeChartFrameSection,
+    &makeSleepActivityChartsSection,
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

@@ -140,5 +140,33 @@ TEST(GraphConfigurationTest, CopyWithKeepsWhatItIsNotGiven)
     EXPECT_NE(moved, config);
 }
 
+TEST(GraphConfigurationTest, IdentityFollowsEveryFieldAndTheOrderOfSeries)
+{
+    const Json map{{"id", "abc"},
+                   {"position", 2},
+                   {"metrics", Json::array({seriesMap("a"), seriesMap("b"), seriesMap("c")})},
+                   {"differenceSeriesKeys", Json::array({"a", "b"})}};
+    const auto first = GraphConfiguration::fromMap(map);
+    const auto second = GraphConfiguration::fromMap(map);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, *second);
+    EXPECT_EQ(qHash(*first), qHash(*second));
+    EXPECT_EQ(first->toString(),
+              QStringLiteral("GraphConfiguration(id: abc, metrics: 3, position: 2)"));
+
+    GraphConfiguration swapped = *first;
+    std::swap(swapped.metrics[0], swapped.metrics[1]);
+    EXPECT_NE(swapped, *first);
+    EXPECT_NE(qHash(swapped), qHash(*first));
+    GraphConfiguration keys = *first;
+    keys.differenceSeriesKeys = {QStringLiteral("b"), QStringLiteral("a")};
+    EXPECT_NE(keys, *first);
+    EXPECT_NE(qHash(keys), qHash(*first));
+    GraphConfiguration missing = *first;
+    missing.showMissingPoints = true;
+    EXPECT_NE(missing, *first);
+    EXPECT_NE(qHash(missing), qHash(*first));
+}
+
 } // namespace
 } // namespace tavrolo::chart_core
