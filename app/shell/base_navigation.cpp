@@ -291,7 +291,7 @@ void BaseNavigation::syncTopBar()
     }
     QPointer<BaseNavigation> self(this);
     m_topBar->setTopActions(views->topActions(
-        *home,
+        home,
         [self] {
             if (self)
                 runEntryLater(navigation::entry_points::addWidgetEditor, self);

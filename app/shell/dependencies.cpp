@@ -11,6 +11,7 @@
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
 #include "features/home/home_page_controller.h"
+#include "features/home/ui/home_page_views_installer.h"
 #include "features/routes/session_route_matcher.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_repository.h"
@@ -172,6 +173,7 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     // Created, and its start-up run, when the home page first asks for it.
     registry.lazyPut<home::HomePageController>(
         [&registry] { return std::make_shared<home::HomePageController>(registry); });
+    home::installHomePageViews(registry);
     registerAthleteSettingsRepository(registry, database);
     // The charts of every screen keep their hover in step through it.
     registry.put<training_providers::ChartHoverBus>(

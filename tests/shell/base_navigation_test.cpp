@@ -163,7 +163,7 @@ TEST_F(BaseNavigationTest, TheHomePageShowsItsActionsInPlaceOfATitle)
 {
     int built = 0;
     runtime::ServiceRegistry::instance().put(std::make_shared<home::HomePageViews>(
-        home::HomePageViews{.topActions = [&built](home::HomePageController &,
+        home::HomePageViews{.topActions = [&built](std::shared_ptr<home::HomePageController>,
                                                    std::function<void()>,
                                                    std::function<void()>) -> QWidget * {
             ++built;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -13,7 +14,7 @@ class HomePageController;
 struct HomePageViews
 {
     /// The home actions of the desktop top bar, given the add-widget and add-dashboard actions.
-    std::function<QWidget *(HomePageController &,
+    std::function<QWidget *(std::shared_ptr<HomePageController>,
                             std::function<void()> onAddWidget,
                             std::function<void()> onAddDashboard)>
         topActions{};

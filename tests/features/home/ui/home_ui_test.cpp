@@ -1,6 +1,8 @@
 #include "../home_controller_fixture.h"
+#include "features/home/home_page_views.h"
 #include "features/home/ui/config_location_dialog.h"
 #include "features/home/ui/home_page_top_actions.h"
+#include "features/home/ui/home_page_views_installer.h"
 #include "platform/share_sheet.h"
 #include "runtime/process_runner.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
@@ -134,6 +136,28 @@ TEST_F(HomeTopActionsTest, AClickWhileTheEditGroupFadesOutDoesNothing)
     EXPECT_EQ(group->progress(), 1.0);
     home.isEditing.set(false);
     EXPECT_GT(group->progress(), 0.0) << "still fading out";
+    QTest::mouseClick(addWidget, Qt::LeftButton);
+    EXPECT_EQ(addWidgetPresses, 1);
+}
+
+TEST_F(HomeTopActionsTest, TheInstalledViewsGiveTheShellTheseActionsWithItsOwnAddWidget)
+{
+    repository->rows = {testing::stored("Grid", "grid")};
+    auto &home = start();
+    installHomePageViews(registry);
+    int addWidgetPresses = 0;
+    QWidget *actions = registry.find<HomePageViews>()->topActions(
+        registry.find<HomePageController>(), [&addWidgetPresses] { ++addWidgetPresses; }, [] {});
+    ASSERT_NE(qobject_cast<HomePageTopActions *>(actions), nullptr);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1200, 400);
+    actions->setParent(m_window.get());
+    actions->setGeometry(0, 0, 1200, 48);
+    m_window->show();
+    awaitTask(home.toggleDashboardEditing());
+    gallery::runFor(250);
+    auto *addWidget = m_window->findChild<QAbstractButton *>(QStringLiteral("add-widget"));
+    ASSERT_TRUE(addWidget);
     QTest::mouseClick(addWidget, Qt::LeftButton);
     EXPECT_EQ(addWidgetPresses, 1);
 }
