@@ -12,6 +12,7 @@
 #include "features/dashboard/sqlite_dashboard_repository.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/home_page_views_installer.h"
+#include "features/routes/route_plan_repository.h"
 #include "features/routes/session_route_matcher.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_repository.h"
@@ -193,6 +194,7 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     registry.lazyPut<training::SaveTrainingSessionUseCase>(
         [database, &registry] { return saveTrainingSessionUseCase(database, registry); });
     routes::registerRouteServices(registry);
+    routes::registerRoutePlanRepository(registry);
     registerTrainingAnalyses(registry, database);
     training::registerTrainingSessionMetricSteps(registry);
 
