@@ -42,17 +42,6 @@ bool takesValueList(QuerableItemFilterComparison comparison)
            || comparison == QuerableItemFilterComparison::NotEqual;
 }
 
-QStringList trimmedPieces(const QString &valuePart)
-{
-    QStringList pieces;
-    for (const QString &piece : valuePart.split(QLatin1Char(','))) {
-        const QString trimmed = piece.trimmed();
-        if (!trimmed.isEmpty())
-            pieces << trimmed;
-    }
-    return pieces;
-}
-
 } // namespace
 
 const QStringList &filterTextOperators()
@@ -96,7 +85,7 @@ std::optional<ParsedFilterText> parseFilterText(const QString &text)
         return std::nullopt;
     const QString valuePart = text.mid(match.capturedEnd()).trimmed();
     QStringList values =
-        takesValueList(*comparison) ? trimmedPieces(valuePart) : QStringList{valuePart};
+        takesValueList(*comparison) ? splitValueList(valuePart) : QStringList{valuePart};
     return ParsedFilterText{.metric = text.left(match.capturedStart()).trimmed(),
                             .comparison = *comparison,
                             .values = std::move(values)};
@@ -109,7 +98,7 @@ std::optional<ParsedFilterText> parseNumericComparison(const QString &text)
         return std::nullopt;
     if (!dottedFieldPattern().match(parsed->metric).hasMatch())
         return std::nullopt;
-    if (!decimalNumberPattern().match(parsed->values.value(0)).hasMatch())
+    if (!readsAsDecimalNumber(parsed->values.value(0)))
         return std::nullopt;
     return parsed;
 }
@@ -163,6 +152,22 @@ QString filterToText(const widget_spec::TavroloFilter &filter)
     if (takesValueList(filter.comparison) && values.size() >= 2)
         return text + values.join(QLatin1Char(','));
     return text + values.value(0);
+}
+
+bool readsAsDecimalNumber(const QString &text)
+{
+    return decimalNumberPattern().match(text).hasMatch();
+}
+
+QStringList splitValueList(const QString &valuePart)
+{
+    QStringList pieces;
+    for (const QString &piece : valuePart.split(QLatin1Char(','))) {
+        const QString trimmed = piece.trimmed();
+        if (!trimmed.isEmpty())
+            pieces << trimmed;
+    }
+    return pieces;
 }
 
 widget_spec::TavroloFilter makeFilter(const ParsedFilterText &parsed)

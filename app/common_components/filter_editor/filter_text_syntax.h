@@ -54,6 +54,12 @@ struct ParsedFilterText
 /// The one-line text of a filter: "metric op value" or "metric op a,b" for "=" and "!=" lists.
 [[nodiscard]] QString filterToText(const widget_spec::TavroloFilter &filter);
 
+/// True for decimal notation with an optional sign, fraction and exponent ("-1.5e3").
+[[nodiscard]] bool readsAsDecimalNumber(const QString &text);
+
+/// The comma pieces of a value list, trimmed, blank pieces dropped.
+[[nodiscard]] QStringList splitValueList(const QString &valuePart);
+
 /// A new filter (new id) of parsed parts.
 [[nodiscard]] widget_spec::TavroloFilter makeFilter(const ParsedFilterText &parsed);
 
