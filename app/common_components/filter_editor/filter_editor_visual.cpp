@@ -47,21 +47,6 @@ std::vector<QuerableItemFilterComparison> allComparisons()
         C::LessThan, C::MoreThan, C::Equal, C::NotEqual, C::LessThanOrEqual, C::MoreThanOrEqual};
 }
 
-std::optional<FilterFieldKey> visualKeyOf(const QKeyEvent *key)
-{
-    switch (key->key()) {
-    case Qt::Key_Down:
-        return FilterFieldKey::ArrowDown;
-    case Qt::Key_Up:
-        return FilterFieldKey::ArrowUp;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return FilterFieldKey::Enter;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 FilterEditorVisual::FilterEditorVisual(FilterEditorVisualController::FilterCreated onFilterCreated,
@@ -208,7 +193,7 @@ bool FilterEditorVisual::eventFilter(QObject *watched, QEvent *event)
     if (watched == lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (const auto fieldKey = visualKeyOf(key))
+            if (const auto fieldKey = filterFieldKeyFor(key->key()))
                 return key->isAutoRepeat() || m_controller->handleKey(*fieldKey);
         } else if (event->type() == QEvent::FocusIn) {
             QMetaObject::invokeMethod(

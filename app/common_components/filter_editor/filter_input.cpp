@@ -35,21 +35,6 @@ namespace {
 
 constexpr int filterFieldWidth = 400;
 
-std::optional<FilterFieldKey> fieldKeyOf(const QKeyEvent *key)
-{
-    switch (key->key()) {
-    case Qt::Key_Down:
-        return FilterFieldKey::ArrowDown;
-    case Qt::Key_Up:
-        return FilterFieldKey::ArrowUp;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return FilterFieldKey::Enter;
-    default:
-        return std::nullopt;
-    }
-}
-
 kit::TavroloIconButton *iconButton(kit::Icon icon, QString tooltip, std::function<void()> onPressed)
 {
     return new kit::TavroloIconButton(
@@ -368,7 +353,7 @@ bool FilterInput::eventFilter(QObject *watched, QEvent *event)
     if (watched == lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            const std::optional<FilterFieldKey> fieldKey = fieldKeyOf(key);
+            const std::optional<FilterFieldKey> fieldKey = filterFieldKeyFor(key->key());
             if (fieldKey && !key->isAutoRepeat())
                 return m_controller->handleKey(*fieldKey);
             if (fieldKey)

@@ -11,6 +11,21 @@ namespace tavrolo::filter_editor {
 
 using widget_spec::TavroloFilter;
 
+std::optional<FilterFieldKey> filterFieldKeyFor(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Down:
+        return FilterFieldKey::ArrowDown;
+    case Qt::Key_Up:
+        return FilterFieldKey::ArrowUp;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return FilterFieldKey::Enter;
+    default:
+        return std::nullopt;
+    }
+}
+
 FilterInputController::FilterInputController(Filters initialFilters,
                                              FiltersChanged onFiltersChanged,
                                              FilterValueLookup valueLookup,

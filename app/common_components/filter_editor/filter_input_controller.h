@@ -16,6 +16,9 @@ namespace tavrolo::filter_editor {
 /// The keys the filter field reacts to while it has the focus.
 enum class FilterFieldKey { ArrowDown, ArrowUp, Enter };
 
+/// The field key of a Qt key code, or none for keys the field handles itself.
+[[nodiscard]] std::optional<FilterFieldKey> filterFieldKeyFor(int qtKey);
+
 /// The state of the filter editor: its own filter list, the text mode's field and
 /// suggestions, the edited filter and the mode. The view shows it and forwards the user's acts.
 class FilterInputController final : public QObject
