@@ -1,0 +1,74 @@
+#include "common_components/filter_editor/filter_suggestion_list.h"
+
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit_core/domain_color_mapping.h"
+
+namespace tavrolo::filter_editor {
+
+void FilterSuggestionModel::setSuggestions(const QStringList &suggestions,
+                                           bool variableNames,
+                                           int highlight)
+{
+    beginResetModel();
+    m_suggestions = suggestions;
+    m_variableNames = variableNames;
+    m_highlight = highlight;
+    endResetModel();
+}
+
+int FilterSuggestionModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_suggestions.size());
+}
+
+QVariant FilterSuggestionModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_suggestions.size())
+        return {};
+    const QString &text = m_suggestions[index.row()];
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    switch (role) {
+    case Qt::DisplayRole:
+        return text;
+    case Qt::ForegroundRole:
+        return m_variableNames
+                   ? QColor::fromRgba(kit_core::getColorForVariable(text, tokens.brightness()).argb)
+                   : tokens.app.scheme.onSurface;
+    case Qt::BackgroundRole:
+        if (index.row() == m_highlight) {
+            QColor blue(Qt::blue);
+            blue.setAlphaF(0.2f);
+            return blue;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+FilterSuggestionList::FilterSuggestionList(QWidget *parent)
+    : QListView(parent)
+    , m_model(new FilterSuggestionModel(this))
+{
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    QFont font = kit::ThemeService::current().app.text.bodySmall.font();
+    font.setPixelSize(12);
+    setFont(font);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
+        emit chosen(index.data().toString());
+    });
+}
+
+int FilterSuggestionList::preferredHeight() const
+{
+    const int rows = m_model->rowCount();
+    const int rowHeight = rows > 0 ? sizeHintForRow(0) : 0;
+    return std::min(maxHeight, rows * rowHeight + 4);
+}
+
+} // namespace tavrolo::filter_editor
