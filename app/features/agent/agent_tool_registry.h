@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_ui_library/widget_spec/model_read_error.h"
+#include "features/agent_chat/embedded_agent_chat.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -15,11 +15,9 @@ class ServiceRegistry;
 
 namespace tavrolo::agent {
 
-/// A tool's arguments and its result map.
-using ToolMap = nlohmann::ordered_json;
-using ToolHandler = std::function<QCoro::Task<ToolMap>(ToolMap arguments)>;
-/// Handlers a chat runs instead of the registered tools of the same names.
-using ToolOverrides = std::map<QString, ToolHandler>;
+using agent_chat::ToolHandler;
+using agent_chat::ToolMap;
+using agent_chat::ToolOverrides;
 
 inline const QString createOrUpdateDashboardWidgetTool =
     QStringLiteral("create_or_update_dashboard_widget");

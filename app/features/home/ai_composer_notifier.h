@@ -7,6 +7,9 @@
 
 namespace tavrolo::home {
 
+/// The AI assistant's name wherever the home dashboards show it.
+inline const QString aiAssistantDisplayName = QStringLiteral("AI Assistant");
+
 enum class AiComposerPosition {
     /// Docked at the bottom of the dashboard; no side panel.
     Bottom,
