@@ -46,6 +46,7 @@ Motion fullMotion(MotionKind kind)
     case MotionKind::CardExpand:
         return {milliseconds(300), QEasingCurve(QEasingCurve::InOutCubic)};
     case MotionKind::Reveal:
+    case MotionKind::ComposerPanel:
         return {milliseconds(180), QEasingCurve(QEasingCurve::OutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};

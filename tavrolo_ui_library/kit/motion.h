@@ -25,6 +25,7 @@ enum class MotionKind {
     RowEntrance,     ///< a data table's rows coming in one after another (the run, linear)
     CardExpand,      ///< an expandable card revealing or hiding its content
     Reveal,          ///< a group of controls growing in (going out is linear, same duration)
+    ComposerPanel,   ///< the AI side panel sliding in and out with its barrier
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

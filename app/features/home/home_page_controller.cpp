@@ -112,6 +112,7 @@ void HomePageController::onClose()
 {
     ++m_switchGeneration;
     gridScrollController.dispose();
+    overlayManager.dispose();
     if (m_authReloadTimer)
         m_clock->cancelTimer(*m_authReloadTimer);
     m_authReloadTimer.reset();

@@ -7,6 +7,7 @@
 #include "features/dashboard/dashboard.h"
 #include "features/home/add_widget_to_dashboard_use_case.h"
 #include "features/home/grid_scroll_controller.h"
+#include "features/home/overlay_manager.h"
 #include "features/home/widget_placement.h"
 #include "features/home/widget_position_calculator.h"
 #include "runtime/rx.h"
@@ -83,6 +84,8 @@ public:
     runtime::Rx<std::map<int, std::set<int>>> emptySectionIndices;
     GridScrollController gridScrollController;
     WidgetPositionCalculator positionCalculator;
+    /// The floating AI chats; disposed in onClose.
+    OverlayManager overlayManager;
 
     void onInit() override;
     void onClose() override;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "features/agent_chat/widget_attachment.h"
+#include "tavrolo_ui_library/widget_spec/model_read_error.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace tavrolo::agent_chat {
+
+/// A tool's arguments and its result map.
+using ToolMap = nlohmann::ordered_json;
+using ToolHandler = std::function<QCoro::Task<ToolMap>(ToolMap arguments)>;
+/// Handlers a chat runs instead of the agent's registered tools of the same names.
+using ToolOverrides = std::map<QString, ToolHandler>;
+
+struct EmbeddedAgentChatOptions
+{
+    /// The conversation state is kept under this key across chat instances.
+    QString sessionKey;
+    QString placeholder;
+    /// Added to a new conversation's context as "widget_mode".
+    QString widgetMode;
+    bool keepSession = true;
+    bool showAppBar = false;
+    bool showSuggestionChips = false;
+    bool embedded = true;
+};
+
+/// One embedded agent chat.
+class EmbeddedAgentChat
+{
+public:
+    virtual ~EmbeddedAgentChat() = default;
+
+    /// The chat's view; owned by whoever it is parented to.
+    [[nodiscard]] virtual QWidget *widget() = 0;
+    /// Merged into the composer's attachments.
+    virtual void setAttachments(std::vector<WidgetAttachment> attachments) = 0;
+    /// Given to the chat service when the map differs from the last one.
+    virtual void setToolOverrides(ToolOverrides overrides) = 0;
+    /// Creates the conversation "New Chat" in the chat's widget mode.
+    virtual void startNewConversation() = 0;
+};
+
+/// Makes embedded chats; installed in the registry by the chat page when it lands, until then
+/// the screens that embed a chat show that the assistant is not available.
+struct EmbeddedAgentChatFactory
+{
+    std::function<std::unique_ptr<EmbeddedAgentChat>(EmbeddedAgentChatOptions, QWidget *parent)>
+        create;
+};
+
+} // namespace tavrolo::agent_chat
