@@ -1,0 +1,297 @@
+#include "features/training/map/training_session_map.h"
+
+#include "features/training/map/map_controls.h"
+#include "features/training/notifiers/session_selection_notifier.h"
+#include "tavrolo_ui_library/maps/tile_map_widget.h"
+#include "tavrolo_ui_library/maps/tile_provider.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace tavrolo::training_map {
+namespace {
+
+constexpr int controlsInset = 16;
+
+/// A filled circle with a white border, for the start, the end and the selection points.
+class MapDotMarker final : public QWidget
+{
+public:
+    MapDotMarker(QColor fill, int side, QString label = {})
+        : m_fill(fill)
+        , m_label(std::move(label))
+    {
+        setFixedSize(side, side);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 2.0));
+        painter.setBrush(m_fill);
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        if (!m_label.isEmpty()) {
+            painter.setPen(Qt::black);
+            painter.drawText(rect(), Qt::AlignCenter, m_label);
+        }
+    }
+
+private:
+    QColor m_fill;
+    QString m_label;
+};
+
+} // namespace
+
+TrainingSessionMap::TrainingSessionMap(Options options,
+                                       maps::TileProvider *tiles,
+                                       training_notifiers::SessionSelectionNotifier *notifier,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_notifier(notifier)
+    , m_selection(notifier)
+{
+    setObjectName(QStringLiteral("trainingSessionMap"));
+    m_tileStyle = m_options.darkTheme ? TileStyle::dark : TileStyle::light;
+    if (!m_options.session.hasPositionSamples()) {
+        // Nothing at all rather than an empty map.
+        setFixedSize(0, 0);
+        delete tiles;
+        return;
+    }
+    m_map = new maps::TileMapWidget(this);
+    m_map->setBackgroundColor(QColor::fromRgba(0xFFE0E0E0));
+    m_map->setTileProvider(tiles);
+    m_map->setAttribution(QStringLiteral("OpenStreetMap contributors"));
+    auto camera = m_map->camera();
+    camera.minZoom = 3.0;
+    camera.maxZoom = 18.0;
+    const auto start = sessionCameraTarget(m_options.session);
+    camera.center =
+        start.center.value_or(sessionStartPosition(m_options.session).value_or(maps::GeoPoint{}));
+    camera.zoom = sessionMapInitialZoom;
+    m_map->setCamera(camera);
+    connect(m_map, &maps::TileMapWidget::mapReady, this, &TrainingSessionMap::fitToSession);
+    connect(
+        m_map,
+        &maps::TileMapWidget::tapped,
+        this,
+        [this](const maps::GeoPoint &point, QPointF, const QVariantList &) { onTapped(point); });
+    if (m_notifier) {
+        connect(m_notifier,
+                &training_notifiers::SessionSelectionNotifier::changed,
+                this,
+                &TrainingSessionMap::onSharedSelectionChanged);
+    }
+    placeEndpointMarkers();
+    rebuildControls();
+    refreshLines();
+    if (m_options.height) {
+        setFixedHeight(*m_options.height);
+    }
+}
+
+TrainingSessionMap::~TrainingSessionMap() = default;
+
+QSize TrainingSessionMap::sizeHint() const
+{
+    return m_map ? QSize(480, m_options.height.value_or(320)) : QSize(0, 0);
+}
+
+void TrainingSessionMap::setIntensitySource(IntensitySource source)
+{
+    m_source = source;
+    invalidateLines();
+    rebuildControls();
+    refreshLines();
+}
+
+void TrainingSessionMap::setTileStyle(TileStyle style, bool chosenByUser)
+{
+    m_tileStyle = style;
+    m_userSelectedTileStyle = m_userSelectedTileStyle || chosenByUser;
+    rebuildControls();
+}
+
+void TrainingSessionMap::setDarkTheme(bool dark)
+{
+    m_options.darkTheme = dark;
+    if (!m_userSelectedTileStyle) {
+        m_tileStyle = dark ? TileStyle::dark : TileStyle::light;
+        rebuildControls();
+    }
+    refreshLines();
+}
+
+void TrainingSessionMap::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_map) {
+        m_map->setGeometry(rect());
+    }
+    if (m_controls) {
+        m_controls->move(controlsInset, controlsInset);
+        m_controls->adjustSize();
+    }
+}
+
+void TrainingSessionMap::rebuildControls()
+{
+    if (!m_map) {
+        return;
+    }
+    delete m_controls;
+    m_controls = new QWidget(this);
+    auto *row = new QHBoxLayout(m_controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    const QPointer<TrainingSessionMap> self(this);
+    // The selectors are replaced inside their own callbacks: the work runs after them.
+    row->addWidget(makeIntensitySourceSelector(
+        m_source, availableIntensitySources(m_options.session), [self](IntensitySource source) {
+            QMetaObject::invokeMethod(
+                self,
+                [self, source] {
+                    if (self) {
+                        self->setIntensitySource(source);
+                    }
+                },
+                Qt::QueuedConnection);
+        }));
+    row->addWidget(makeTileStyleSelector(m_tileStyle, [self](TileStyle style) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, style] {
+                if (self) {
+                    self->setTileStyle(style, true);
+                }
+            },
+            Qt::QueuedConnection);
+    }));
+    row->addWidget(new ZoomControls({.onZoomIn =
+                                         [self](double step) {
+                                             if (self) {
+                                                 self->m_map->zoomBy(step);
+                                             }
+                                         },
+                                     .onZoomOut =
+                                         [self](double step) {
+                                             if (self) {
+                                                 self->m_map->zoomBy(-step);
+                                             }
+                                         },
+                                     .onFullScreen = m_options.onFullScreen,
+                                     .showFullScreen = m_options.showFullScreenOption}));
+    m_controls->adjustSize();
+    m_controls->move(controlsInset, controlsInset);
+    m_controls->show();
+    m_controls->raise();
+}
+
+SessionMapLineInput TrainingSessionMap::lineInput() const
+{
+    SessionMapLineInput input{.session = &m_options.session,
+                              .source = m_source,
+                              .hasLapColors = m_options.hasLapColors,
+                              .routeColor = m_options.themeRouteColor.value_or(
+                                  defaultSessionRouteColor(m_options.darkTheme)),
+                              .overlays = m_options.sectionOverlays,
+                              .primaryColor = m_options.primaryColor};
+    if (m_notifier) {
+        input.selectionStart = m_notifier->selectionStart();
+        input.selectionEnd = m_notifier->selectionEnd();
+    }
+    return input;
+}
+
+void TrainingSessionMap::refreshLines()
+{
+    if (!m_map) {
+        return;
+    }
+    const auto input = lineInput();
+    const auto key = sessionMapLinesKey(input);
+    if (m_linesKey == key) {
+        return;
+    }
+    m_linesKey = key;
+    ++m_lineBuilds;
+    m_map->setPolylines(buildSessionMapLines(input));
+}
+
+void TrainingSessionMap::invalidateLines()
+{
+    m_linesKey.reset();
+}
+
+void TrainingSessionMap::applyCameraTarget(const SessionCameraTarget &target, double padding)
+{
+    if (target.bounds) {
+        maps::FitOptions fit;
+        fit.padding = padding;
+        fit.minZoom = 0.0;
+        fit.maxZoom = 18.0;
+        m_map->fitBounds(*target.bounds, fit);
+    } else if (target.center) {
+        m_map->moveTo(*target.center, target.zoom);
+    }
+}
+
+void TrainingSessionMap::fitToSession()
+{
+    applyCameraTarget(sessionCameraTarget(m_options.session), 50.0);
+}
+
+void TrainingSessionMap::onTapped(const maps::GeoPoint &point)
+{
+    const auto outcome = m_selection.tap(m_options.session, point);
+    if (outcome == SessionMapTapSelection::TapOutcome::ended && m_notifier
+        && m_notifier->hasSelection()) {
+        if (const auto target = selectionCameraTarget(
+                m_options.session, *m_notifier->selectionStart(), *m_notifier->selectionEnd())) {
+            applyCameraTarget(*target, 50.0);
+        }
+    }
+    placeEndpointMarkers();
+    refreshLines();
+}
+
+void TrainingSessionMap::onSharedSelectionChanged()
+{
+    invalidateLines();
+    if (!m_selection.isSelecting() && m_notifier && m_notifier->hasSelection()) {
+        if (const auto target = selectionCameraTarget(
+                m_options.session, *m_notifier->selectionStart(), *m_notifier->selectionEnd())) {
+            applyCameraTarget(*target, 50.0);
+        }
+    }
+    m_selection.sharedSelectionChanged();
+    placeEndpointMarkers();
+    refreshLines();
+}
+
+void TrainingSessionMap::placeEndpointMarkers()
+{
+    m_map->clearMarkers();
+    if (const auto start = sessionStartPosition(m_options.session)) {
+        m_map->addMarker(new MapDotMarker(QColor::fromRgba(0xFF4CAF50), 15), *start);
+    }
+    if (const auto end = sessionEndPosition(m_options.session)) {
+        m_map->addMarker(new MapDotMarker(QColor::fromRgba(0xFFF44336), 15), *end);
+    }
+    if (const auto &a = m_selection.startPoint()) {
+        m_map->addMarker(new MapDotMarker(QColor::fromRgba(0xFFFFB5B5), 22, QStringLiteral("A")),
+                         *a);
+    }
+    if (const auto &b = m_selection.endPoint()) {
+        m_map->addMarker(new MapDotMarker(QColor::fromRgba(0xFFB5D6FF), 22, QStringLiteral("B")),
+                         *b);
+    }
+}
+
+} // namespace tavrolo::training_map

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "features/training/map/intensity_source.h"
+#include "features/training/map/session_map_selection.h"
+#include "features/training/map/session_map_track.h"
+#include "features/training/model/training_session.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavrolo::maps {
+class TileMapWidget;
+class TileProvider;
+} // namespace tavrolo::maps
+
+namespace tavrolo::training_notifiers {
+class SessionSelectionNotifier;
+}
+
+namespace tavrolo::training_map {
+
+class ZoomControls;
+
+/// The map of one recorded session: its track in the route colour or coloured by a sample
+/// series, start and end markers, section overlays and the span selected on it or on the charts.
+class TrainingSessionMap final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        training::TrainingSession session;
+        std::optional<int> height{};
+        bool hasLapColors = true;
+        bool showFullScreenOption = false;
+        std::function<void()> onFullScreen{};
+        std::vector<SessionSectionOverlay> sectionOverlays{};
+        bool darkTheme = false;
+        std::optional<QColor> themeRouteColor{};
+        QColor primaryColor{0x21, 0x96, 0xF3};
+    };
+
+    /// The map takes `tiles`; `notifier` may be null.
+    TrainingSessionMap(Options options,
+                       maps::TileProvider *tiles,
+                       training_notifiers::SessionSelectionNotifier *notifier,
+                       QWidget *parent = nullptr);
+    ~TrainingSessionMap() override;
+
+    void setIntensitySource(IntensitySource source);
+
+    [[nodiscard]] IntensitySource intensitySource() const { return m_source; }
+
+    void setTileStyle(TileStyle style, bool chosenByUser);
+
+    [[nodiscard]] TileStyle tileStyle() const { return m_tileStyle; }
+
+    /// Follows the theme until the user picked a tile style.
+    void setDarkTheme(bool dark);
+
+    [[nodiscard]] maps::TileMapWidget *tileMap() const { return m_map; }
+
+    [[nodiscard]] const SessionMapTapSelection &tapSelection() const { return m_selection; }
+
+    /// How many times the lines were built (the cache's misses).
+    [[nodiscard]] int lineBuildCount() const { return m_lineBuilds; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuildControls();
+    void refreshLines();
+    void invalidateLines();
+    void fitToSession();
+    void applyCameraTarget(const SessionCameraTarget &target, double padding);
+    void onTapped(const maps::GeoPoint &point);
+    void onSharedSelectionChanged();
+    [[nodiscard]] SessionMapLineInput lineInput() const;
+    void placeEndpointMarkers();
+
+    Options m_options;
+    QPointer<training_notifiers::SessionSelectionNotifier> m_notifier;
+    maps::TileMapWidget *m_map = nullptr;
+    QWidget *m_controls = nullptr;
+    SessionMapTapSelection m_selection;
+    IntensitySource m_source = IntensitySource::none;
+    TileStyle m_tileStyle = TileStyle::dark;
+    bool m_userSelectedTileStyle = false;
+    std::optional<std::size_t> m_linesKey;
+    int m_lineBuilds = 0;
+};
+
+} // namespace tavrolo::training_map
