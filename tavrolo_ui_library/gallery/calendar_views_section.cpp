@@ -1,0 +1,98 @@
+#include "tavrolo_ui_library/gallery/calendar_views_section.h"
+
+#include "tavrolo_ui_library/calendars/basic_month_grid.h"
+#include "tavrolo_ui_library/calendars/calendar_navigation.h"
+#include "tavrolo_ui_library/calendars/progress_calendar_widget.h"
+#include "tavrolo_ui_library/gallery/gallery_section.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace tavrolo::gallery {
+
+namespace {
+
+using calendars::CalendarSession;
+
+constexpr int fixtureYear = 2025;
+
+CalendarSession fixtureSession(const char *title, const char *sport, bool planned)
+{
+    return CalendarSession{.sportType = QString::fromLatin1(sport),
+                           .title = QString::fromLatin1(title),
+                           .isPlanned = planned,
+                           .isCompleted = !planned};
+}
+
+QWidget *monthGrid()
+{
+    calendars::SessionsByDay sessions;
+    sessions[QDate(fixtureYear, 3, 3)] = {fixtureSession("Easy run", "running", false)};
+    sessions[QDate(fixtureYear, 3, 5)] = {fixtureSession("Intervals", "running", false),
+                                          fixtureSession("Core", "strength", false)};
+    sessions[QDate(fixtureYear, 3, 12)] = {fixtureSession("Long ride", "cycling", false),
+                                           fixtureSession("Swim", "swim", false),
+                                           fixtureSession("Yoga", "yoga", false),
+                                           fixtureSession("Run", "running", false),
+                                           fixtureSession("Gym", "strength", false)};
+    sessions[QDate(fixtureYear, 3, 27)] = {fixtureSession("Tempo", "running", true)};
+    calendars::MetricsByDay metrics;
+    for (const int day : {3, 5, 12, 18})
+        metrics[QDate(fixtureYear, 3, day)] = {{QStringLiteral("Sleep"), 7.26 + day / 10.0},
+                                               {QStringLiteral("HRV"), 48 + day},
+                                               {QStringLiteral("Mood"), "good"}};
+    calendars::BasicCalendarConfiguration configuration;
+    configuration.startOnMonday = true;
+    auto *grid = new calendars::BasicMonthGrid(
+        configuration, QDate(fixtureYear, 3, 1), std::move(sessions), std::move(metrics));
+    grid->setObjectName(QStringLiteral("basicMonthGrid"));
+    grid->setFixedSize(520, 420);
+    return grid;
+}
+
+std::vector<calendars::ProgressCalendarInput> progressInputs()
+{
+    std::vector<calendars::ProgressCalendarInput> inputs;
+    for (QDate day(fixtureYear, 1, 1); day.year() == fixtureYear; day = day.addDays(1)) {
+        const int seed = (day.dayOfYear() * 37) % 11;
+        if (seed == 0)
+            continue;
+        calendars::ProgressCalendarInput input;
+        input.date = calendars::localMidnight(day);
+        input.value = seed;
+        if (seed == 7)
+            input.tags = {QStringLiteral("race")};
+        inputs.push_back(input);
+    }
+    return inputs;
+}
+
+QWidget *progressCalendar(calendars::CalendarType type, QSize size)
+{
+    calendars::ProgressCalendarConfiguration configuration;
+    configuration.calendarType = type;
+    configuration.startOnMonday = true;
+    auto *calendar = new calendars::ProgressCalendarWidget(
+        configuration, progressInputs(), {QDate(fixtureYear, 3, 1), QDate(fixtureYear, 3, 31)}, {});
+    calendar->setFixedSize(size);
+    return calendar;
+}
+
+} // namespace
+
+GallerySection *makeCalendarViewsSection()
+{
+    auto *section = new GallerySection(
+        QStringLiteral("Calendar views"),
+        QStringLiteral("The basic calendar's month with values and markers, and the progress "
+                       "calendar's month and year"));
+    section->setObjectName(QStringLiteral("calendarViewsSection"));
+    section->addRow(
+        QStringLiteral("Month"),
+        {monthGrid(), progressCalendar(calendars::CalendarType::Monthly, QSize(300, 320))});
+    section->addWide(progressCalendar(calendars::CalendarType::Yearly, QSize(900, 230)));
+    return section;
+}
+
+} // namespace tavrolo::gallery
