@@ -25,6 +25,8 @@ QWidget *makeCompactNavButton(bool forward,
                                    parent);
     button->setFixedSize(26, 26);
     button->setObjectName(text);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
     return button;
 }
 
