@@ -1,6 +1,6 @@
 #include "tavrolo_ui_library/gallery/calendar_views_section.h"
 
-#include "tavrolo_ui_library/calendars/basic_month_grid.h"
+#include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/calendar_navigation.h"
 #include "tavrolo_ui_library/calendars/progress_calendar_widget.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
@@ -25,7 +25,7 @@ CalendarSession fixtureSession(const char *title, const char *sport, bool planne
                            .isCompleted = !planned};
 }
 
-QWidget *monthGrid()
+QWidget *basicCalendar(calendars::BasicCalendarViewMode mode, QSize size)
 {
     calendars::SessionsByDay sessions;
     sessions[QDate(fixtureYear, 3, 3)] = {fixtureSession("Easy run", "running", false)};
@@ -39,16 +39,19 @@ QWidget *monthGrid()
     sessions[QDate(fixtureYear, 3, 27)] = {fixtureSession("Tempo", "running", true)};
     calendars::MetricsByDay metrics;
     for (const int day : {3, 5, 12, 18})
-        metrics[QDate(fixtureYear, 3, day)] = {{QStringLiteral("Sleep"), 7.26 + day / 10.0},
+        metrics[QDate(fixtureYear, 3, day)] = {{QStringLiteral("Sleep"), 7.25 + day / 8.0},
                                                {QStringLiteral("HRV"), 48 + day},
                                                {QStringLiteral("Mood"), "good"}};
-    calendars::BasicCalendarConfiguration configuration;
-    configuration.startOnMonday = true;
-    auto *grid = new calendars::BasicMonthGrid(
-        configuration, QDate(fixtureYear, 3, 1), std::move(sessions), std::move(metrics));
-    grid->setObjectName(QStringLiteral("basicMonthGrid"));
-    grid->setFixedSize(520, 420);
-    return grid;
+    calendars::BasicCalendarInputs inputs;
+    inputs.configuration.startOnMonday = true;
+    inputs.configuration.viewMode = mode;
+    inputs.sessionsByDay = std::move(sessions);
+    inputs.metricsByDay = std::move(metrics);
+    inputs.focusedMonth = inputs.focusedWeek = inputs.focusedDay =
+        calendars::localMidnight(QDate(fixtureYear, 3, 12));
+    auto *calendar = new calendars::BasicCalendarWidget(std::move(inputs));
+    calendar->setFixedSize(size);
+    return calendar;
 }
 
 std::vector<calendars::ProgressCalendarInput> progressInputs()
@@ -83,14 +86,16 @@ QWidget *progressCalendar(calendars::CalendarType type, QSize size)
 
 GallerySection *makeCalendarViewsSection()
 {
-    auto *section = new GallerySection(
-        QStringLiteral("Calendar views"),
-        QStringLiteral("The basic calendar's month with values and markers, and the progress "
-                       "calendar's month and year"));
+    auto *section =
+        new GallerySection(QStringLiteral("Calendar views"),
+                           QStringLiteral("The basic calendar's month and day, and the progress "
+                                          "calendar's month and year"));
     section->setObjectName(QStringLiteral("calendarViewsSection"));
-    section->addRow(
-        QStringLiteral("Month"),
-        {monthGrid(), progressCalendar(calendars::CalendarType::Monthly, QSize(300, 320))});
+    section->addRow(QStringLiteral("Month"),
+                    {basicCalendar(calendars::BasicCalendarViewMode::Month, QSize(520, 440)),
+                     progressCalendar(calendars::CalendarType::Monthly, QSize(300, 320))});
+    section->addRow(QStringLiteral("Day"),
+                    {basicCalendar(calendars::BasicCalendarViewMode::Day, QSize(360, 300))});
     section->addWide(progressCalendar(calendars::CalendarType::Yearly, QSize(900, 230)));
     return section;
 }

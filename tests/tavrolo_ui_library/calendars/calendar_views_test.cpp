@@ -1,5 +1,7 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
+#include "support/scoped_time.h"
+#include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
 #include "tavrolo_ui_library/calendars/progress_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/progress_day_grid.h"
@@ -9,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -16,7 +19,7 @@
 namespace tavrolo::calendars {
 namespace {
 
-class CalendarViewsTest : public ::testing::Test
+class CalendarViewsTestBase : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -29,6 +32,9 @@ protected:
 
     std::shared_ptr<kit::ThemeService> m_theme;
 };
+
+class CalendarViewsTest : public CalendarViewsTestBase
+{};
 
 TEST_F(CalendarViewsTest, ProgressNavigationReportsTheNewlyVisibleRange)
 {
@@ -119,6 +125,85 @@ TEST_F(CalendarViewsTest, YearGridHoverFindsTheDayUnderThePointer)
     const QRectF cell = grid.geometry().cellRect(QDate(2024, 7, 4));
     ASSERT_FALSE(cell.isEmpty());
     EXPECT_LE(grid.geometry().layout.cell, 40);
+}
+
+} // namespace
+} // namespace tavrolo::calendars
+
+namespace tavrolo::calendars {
+namespace {
+
+using common::DateTime;
+
+class BasicCalendarWidgetTest : public CalendarViewsTestBase
+{};
+
+TEST_F(BasicCalendarWidgetTest, EachButtonAsksForTheNeighbouringPeriodOnce)
+{
+    const testing::ScopedTimeZone zone("Europe/Berlin");
+    std::vector<DateTime> asked;
+    const auto record = [&](DateTime value) { asked.push_back(value); };
+
+    const struct
+    {
+        BasicCalendarViewMode mode;
+        const char *button;
+        DateTime focused;
+        QString title;
+        DateTime expected;
+    } cases[] = {
+        {BasicCalendarViewMode::Month,
+         "Next month",
+         DateTime::local(2025, 12, 10, 9),
+         QStringLiteral("December 2025"),
+         DateTime::local(2026, 1, 1)},
+        {BasicCalendarViewMode::Week,
+         "Next week",
+         DateTime::local(2025, 12, 29),
+         QStringLiteral("December 29 - January 4, 2025"),
+         DateTime::local(2026, 1, 5)},
+        // Daylight saving ends on 26 October 2025.
+        {BasicCalendarViewMode::Day,
+         "Next day",
+         DateTime::local(2025, 10, 26),
+         QStringLiteral("Sunday, October 26, 2025"),
+         DateTime::local(2025, 10, 27)},
+    };
+
+    for (const auto &c : cases) {
+        asked.clear();
+        BasicCalendarInputs inputs;
+        inputs.configuration.viewMode = c.mode;
+        inputs.focusedMonth = inputs.focusedWeek = inputs.focusedDay = c.focused;
+        inputs.onMonthChanged = inputs.onWeekChanged = inputs.onDayChanged = record;
+        BasicCalendarWidget calendar(inputs);
+        EXPECT_EQ(calendar.title(), c.title);
+        auto *button = calendar.findChild<QAbstractButton *>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        button->click();
+        ASSERT_EQ(asked.size(), 1U) << c.button;
+        EXPECT_EQ(asked[0], c.expected) << c.button;
+    }
+}
+
+TEST_F(BasicCalendarWidgetTest, TheDayViewFindsSessionsStoredUnderItsMidnight)
+{
+    BasicCalendarInputs inputs;
+    inputs.configuration.viewMode = BasicCalendarViewMode::Day;
+    inputs.focusedDay = DateTime::local(2025, 3, 7, 14, 30);
+    inputs.sessionsByDay[QDate(2025, 3, 7)] = {CalendarSession{.title = QStringLiteral("Tempo")}};
+    BasicCalendarWidget withSession(inputs);
+    EXPECT_EQ(withSession.findChild<QLabel *>(QStringLiteral("noSessionsScheduled")), nullptr);
+    bool found = false;
+    for (const QLabel *label : withSession.findChildren<QLabel *>())
+        found = found || label->text() == QStringLiteral("Tempo");
+    EXPECT_TRUE(found);
+
+    inputs.sessionsByDay.clear();
+    BasicCalendarWidget empty(inputs);
+    EXPECT_NE(empty.findChild<QLabel *>(QStringLiteral("noSessionsScheduled")), nullptr);
+    for (const QLabel *label : empty.findChildren<QLabel *>())
+        EXPECT_NE(label->text(), QStringLiteral("Metrics"));
 }
 
 } // namespace
