@@ -3,7 +3,9 @@
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/calendar_navigation.h"
 #include "tavrolo_ui_library/calendars/progress_calendar_widget.h"
+#include "tavrolo_ui_library/calendars/week_grid_pieces.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
+#include "tavrolo_ui_library/kit/kit_fonts.h"
 
 #include <QDate>
 
@@ -82,6 +84,17 @@ QWidget *progressCalendar(calendars::CalendarType type, QSize size)
     return calendar;
 }
 
+QWidget *weekHeaderRow()
+{
+    std::vector<calendars::WeekCalendarDayHeaderData> days;
+    for (int i = 0; i < 7; ++i)
+        days.push_back({QDate(fixtureYear, 3, 10 + i), i == 2});
+    auto *row = new calendars::WeekCalendarDayHeaderRow(
+        std::move(days), 60, 6, kit::interFont(12), kit::interFont(11));
+    row->setFixedWidth(520);
+    return row;
+}
+
 } // namespace
 
 GallerySection *makeCalendarViewsSection()
@@ -95,7 +108,9 @@ GallerySection *makeCalendarViewsSection()
                     {basicCalendar(calendars::BasicCalendarViewMode::Month, QSize(520, 440)),
                      progressCalendar(calendars::CalendarType::Monthly, QSize(300, 320))});
     section->addRow(QStringLiteral("Day"),
-                    {basicCalendar(calendars::BasicCalendarViewMode::Day, QSize(360, 300))});
+                    {basicCalendar(calendars::BasicCalendarViewMode::Day, QSize(360, 300)),
+                     new calendars::WeekCalendarTimeLabelsColumn(60, 12, 60, 10)});
+    section->addRow(QStringLiteral("Week grid"), {weekHeaderRow()});
     section->addWide(progressCalendar(calendars::CalendarType::Yearly, QSize(900, 230)));
     return section;
 }

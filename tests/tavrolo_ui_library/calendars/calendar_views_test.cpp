@@ -6,6 +6,7 @@
 #include "tavrolo_ui_library/calendars/progress_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/progress_day_grid.h"
 #include "tavrolo_ui_library/calendars/progress_day_painter.h"
+#include "tavrolo_ui_library/calendars/week_grid_pieces.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -204,6 +205,29 @@ TEST_F(BasicCalendarWidgetTest, TheDayViewFindsSessionsStoredUnderItsMidnight)
     EXPECT_NE(empty.findChild<QLabel *>(QStringLiteral("noSessionsScheduled")), nullptr);
     for (const QLabel *label : empty.findChildren<QLabel *>())
         EXPECT_NE(label->text(), QStringLiteral("Metrics"));
+}
+
+} // namespace
+} // namespace tavrolo::calendars
+
+namespace tavrolo::calendars {
+namespace {
+
+TEST_F(CalendarViewsTest, TimeLabelColumnsHaveARowPerStepOfTheDay)
+{
+    const struct
+    {
+        int minutes;
+        int rows;
+        int height;
+    } cases[] = {{60, 24, 24 * 60}, {30, 48, 48 * 60}};
+
+    for (const auto &c : cases) {
+        const WeekCalendarTimeLabelsColumn column(c.minutes, 60, 60, 10);
+        EXPECT_EQ(column.rowCount(), c.rows);
+        EXPECT_EQ(column.height(), c.height);
+        EXPECT_EQ(column.width(), 60);
+    }
 }
 
 } // namespace
