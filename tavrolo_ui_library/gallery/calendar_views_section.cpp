@@ -80,7 +80,10 @@ QWidget *progressCalendar(calendars::CalendarType type, QSize size)
     configuration.startOnMonday = true;
     auto *calendar = new calendars::ProgressCalendarWidget(
         configuration, progressInputs(), {QDate(fixtureYear, 3, 1), QDate(fixtureYear, 3, 31)}, {});
-    calendar->setFixedSize(size);
+    if (size.width() > 0)
+        calendar->setFixedSize(size);
+    else
+        calendar->setFixedHeight(size.height());
     return calendar;
 }
 
@@ -91,7 +94,7 @@ QWidget *weekHeaderRow()
         days.push_back({QDate(fixtureYear, 3, 10 + i), i == 2});
     auto *row = new calendars::WeekCalendarDayHeaderRow(
         std::move(days), 60, 6, kit::interFont(12), kit::interFont(11));
-    row->setFixedWidth(520);
+    row->setFixedWidth(440);
     return row;
 }
 
@@ -105,13 +108,13 @@ GallerySection *makeCalendarViewsSection()
                                           "calendar's month and year"));
     section->setObjectName(QStringLiteral("calendarViewsSection"));
     section->addRow(QStringLiteral("Month"),
-                    {basicCalendar(calendars::BasicCalendarViewMode::Month, QSize(520, 440)),
-                     progressCalendar(calendars::CalendarType::Monthly, QSize(300, 320))});
+                    {basicCalendar(calendars::BasicCalendarViewMode::Month, QSize(440, 400)),
+                     progressCalendar(calendars::CalendarType::Monthly, QSize(260, 300))});
     section->addRow(QStringLiteral("Day"),
                     {basicCalendar(calendars::BasicCalendarViewMode::Day, QSize(360, 300)),
                      new calendars::WeekCalendarTimeLabelsColumn(60, 12, 60, 10)});
     section->addRow(QStringLiteral("Week grid"), {weekHeaderRow()});
-    section->addWide(progressCalendar(calendars::CalendarType::Yearly, QSize(900, 230)));
+    section->addWide(progressCalendar(calendars::CalendarType::Yearly, QSize(0, 230)));
     return section;
 }
 
