@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/gallery/basic_graph_section.h"
 #include "tavrolo_ui_library/gallery/buttons_section.h"
 #include "tavrolo_ui_library/gallery/calendar_blocks_section.h"
+#include "tavrolo_ui_library/gallery/calendar_views_section.h"
 #include "tavrolo_ui_library/gallery/chart_frame_section.h"
 #include "tavrolo_ui_library/gallery/charts_section.h"
 #include "tavrolo_ui_library/gallery/clock_graph_section.h"
@@ -32,24 +33,13 @@ namespace {
 
 // Every kit component adds its section here.
 constexpr std::array sectionMakers{
-    &makeTypographySection,
-    &makeIconsSection,
-    &makeColorsSection,
-    &makeButtonsSection,
-    &makeTextInputsSection,
-    &makeSelectionSection,
-    &makeSettingsFormsSection,
-    &makeOverlaysSection,
-    &makeTimeRangeSection,
-    &makeNoticesSection,
-    &makeChartsSection,
-    &makeBasicGraphSection,
-    &makeClockGraphSection,
-    &makeCalendarBlocksSection,
-    &makeMapsSection,
-    &makeContentWidgetsSection,
-    &makeChartFrameSection,
-    &makeSleepActivityChartsSection,
+    &makeTypographySection,     &makeIconsSection,          &makeColorsSection,
+    &makeButtonsSection,        &makeTextInputsSection,     &makeSelectionSection,
+    &makeSettingsFormsSection,  &makeOverlaysSection,       &makeTimeRangeSection,
+    &makeNoticesSection,        &makeChartsSection,         &makeBasicGraphSection,
+    &makeClockGraphSection,     &makeCalendarBlocksSection, &makeMapsSection,
+    &makeContentWidgetsSection, &makeChartFrameSection,     &makeSleepActivityChartsSection,
+    &makeCalendarViewsSection,
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

@@ -1,0 +1,306 @@
+#include "tavrolo_ui_library/calendars/basic_month_grid.h"
+
+#include "tavrolo_ui_library/calendars/calendar_chips.h"
+#include "tavrolo_ui_library/calendars/session_card_rules.h"
+#include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrolo::calendars {
+
+namespace {
+
+constexpr double cellMargin = 0.5;
+constexpr double cellPadding = 4.0;
+constexpr double expandIconMinWidth = 34.0;
+constexpr char16_t expandGlyph = 0xE0B6;
+
+QColor faded(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+QString cssColor(const QColor &color)
+{
+    return color.name(QColor::HexArgb);
+}
+
+/// A session marker drawn in place: the sport glyph in a small box, filled when completed,
+/// outlined when planned.
+void paintMarker(QPainter &painter, const QRectF &box, const CalendarSession &session)
+{
+    const auto &scheme = kit::ThemeService::current().app.scheme;
+    QPainterPath shape;
+    shape.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    if (session.isCompleted)
+        painter.fillPath(shape,
+                         scheme.surfaceContainerHigh.isValid() ? scheme.surfaceContainerHigh
+                                                               : scheme.surface);
+    else
+        painter.strokePath(shape, QPen(faded(scheme.outlineVariant, 0.8), 1));
+    painter.setFont(kit::iconFont(static_cast<int>(std::max(6.0, box.height() - 4))));
+    painter.setPen(scheme.onSurface);
+    painter.drawText(box, Qt::AlignCenter, QString(QChar(sessionMarkerGlyph(session.sportType))));
+}
+
+QLabel *popupLabel(const QString &text, int pixelSize, int weight)
+{
+    auto *label = new QLabel(text);
+    label->setFont(kit::interFont(pixelSize, weight));
+    return label;
+}
+
+} // namespace
+
+BasicMonthGrid::BasicMonthGrid(const BasicCalendarConfiguration &configuration,
+                               const QDate &focusedMonth,
+                               SessionsByDay sessionsByDay,
+                               MetricsByDay metricsByDay,
+                               QWidget *parent)
+    : QWidget(parent)
+    , m_grid(
+          monthViewGrid(focusedMonth, configuration.startOnMonday, configuration.showWeekDayLabels))
+    , m_sessions(std::move(sessionsByDay))
+    , m_metrics(std::move(metricsByDay))
+{
+    setMouseTracking(true);
+}
+
+BasicMonthGrid::~BasicMonthGrid()
+{
+    closePopup();
+}
+
+const std::vector<CalendarSession> &BasicMonthGrid::sessionsOf(const QDate &day) const
+{
+    static const std::vector<CalendarSession> none;
+    const auto found = m_sessions.find(day);
+    return found == m_sessions.end() ? none : found->second;
+}
+
+void BasicMonthGrid::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto &scheme = kit::ThemeService::current().app.scheme;
+    if (m_grid.showWeekDayLabels) {
+        static const char *const fromMonday[] = {"M", "T", "W", "T", "F", "S", "S"};
+        const bool monday = m_grid.days.empty() || m_grid.days.front().dayOfWeek() == 1;
+        painter.setFont(kit::interFont(12, 500));
+        painter.setPen(scheme.onSurface);
+        const double width = this->width() / 7.0;
+        for (int column = 0; column < 7; ++column)
+            painter.drawText(QRectF(column * width, 0, width, monthWeekdayLabelHeight),
+                             Qt::AlignCenter,
+                             QString::fromLatin1(fromMonday[monday ? column : (column + 6) % 7]));
+    }
+    const std::vector<QRectF> rects = m_grid.cellRects(size());
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        paintCell(painter, rects[i], m_grid.days[i]);
+}
+
+void BasicMonthGrid::paintCell(QPainter &painter, const QRectF &rect, const QDate &day)
+{
+    const auto &scheme = kit::ThemeService::current().app.scheme;
+    const QDate today = QDate::currentDate();
+    const QRectF frame = rect.adjusted(cellMargin, cellMargin, -cellMargin, -cellMargin);
+    QPainterPath shape;
+    shape.addRoundedRect(frame, 4, 4);
+    if (day == today) {
+        painter.fillPath(shape, faded(scheme.primary, 0.1));
+        painter.strokePath(shape, QPen(scheme.secondary, 1.5));
+    } else {
+        if (day > today)
+            painter.fillPath(shape, faded(scheme.onSurface, 0.05));
+        painter.strokePath(shape, QPen(faded(scheme.outlineVariant, 0.3), 0.5));
+    }
+    const QRectF body = frame.adjusted(cellPadding, cellPadding, -cellPadding, -cellPadding);
+    painter.save();
+    painter.setClipRect(body);
+    QFont number = kit::interFont(12, day == today ? 700 : 400);
+    painter.setFont(number);
+    painter.setPen(day == today  ? scheme.primary
+                   : day > today ? faded(scheme.onSurface, 0.5)
+                                 : scheme.onSurface);
+    painter.drawText(QRectF(body.left(), body.top(), body.width(), 16),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::number(day.day()));
+    if (body.width() >= expandIconMinWidth) {
+        painter.setFont(kit::iconFont(12));
+        painter.setPen(faded(scheme.onSurface, 0.6));
+        painter.drawText(QRectF(body.right() - 12, body.top() + 2, 12, 12),
+                         Qt::AlignCenter,
+                         QString(QChar(expandGlyph)));
+    }
+    const auto metrics = m_metrics.find(day);
+    const QStringList values =
+        metrics == m_metrics.end() ? QStringList() : monthCellValueTexts(metrics->second);
+    const std::vector<CalendarSession> &sessions = sessionsOf(day);
+    const MonthCellBody shown =
+        monthCellBody(body.height(), static_cast<int>(values.size()), !sessions.empty());
+    QFont valueFont = kit::interFont(10);
+    painter.setFont(valueFont);
+    painter.setPen(scheme.onSurface);
+    double y = body.top() + 16;
+    for (int line = 0; line < shown.valueLines; ++line, y += 13)
+        painter.drawText(QRectF(body.left(), y, body.width(), 13),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         values[line]);
+    if (shown.showMarkers) {
+        const MarkerRow row = markerRow(body.width(), static_cast<int>(sessions.size()));
+        double x = body.left();
+        y += 2;
+        for (int i = 0; i < row.markers; ++i, x += row.size + 1)
+            paintMarker(
+                painter, QRectF(x, y, row.size, row.size), sessions[static_cast<std::size_t>(i)]);
+        if (row.overflow > 0) {
+            painter.setFont(kit::interFont(9, 600));
+            painter.drawText(QRectF(x, y, body.right() - x, row.size),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("+%1").arg(row.overflow));
+        }
+    }
+    painter.restore();
+}
+
+void BasicMonthGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const int hovered = m_grid.cellAt(event->position(), size());
+    if (hovered != m_hovered) {
+        m_hovered = hovered;
+        setCursor(hovered >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+}
+
+void BasicMonthGrid::leaveEvent(QEvent * /*event*/)
+{
+    m_hovered = -1;
+}
+
+void BasicMonthGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int index = m_grid.cellAt(event->position(), size());
+    if (index >= 0)
+        toggleCell(index);
+}
+
+void BasicMonthGrid::toggleCell(int index)
+{
+    if (m_popupOpen) {
+        closePopup();
+        return;
+    }
+    openPopup(index);
+}
+
+void BasicMonthGrid::openPopup(int index)
+{
+    m_popupOpen = true;
+    const std::vector<QRectF> rects = m_grid.cellRects(size());
+    QWidget *window = this->window();
+    const auto cell = static_cast<std::size_t>(index);
+    kit::OverlayHost *host = isVisible() ? kit::OverlayHost::of(this) : nullptr;
+    const std::optional<QPointF> place =
+        host && cell < rects.size() ? monthPopupPosition(
+            QRectF(mapTo(window, rects[cell].topLeft().toPoint()), rects[cell].size()),
+            window->size(),
+            host->mapTo(window, QPoint(0, 0)))
+                                    : std::nullopt;
+    if (!place) {
+        // Nothing to show: the next tap opens the popup again instead of only clearing a flag.
+        m_popupOpen = false;
+        return;
+    }
+    QWidget *popup = makePopup(m_grid.days[cell]);
+    const int height = static_cast<int>(std::max(monthPopupCardMinHeight, 0.7 * window->height()));
+    const QPoint topLeft = place->toPoint();
+    m_popup = popup;
+    connect(popup, &QObject::destroyed, this, [this] { m_popupOpen = false; });
+    host->open(
+        popup,
+        {.dismissible = true, .place = [topLeft, height, popup](const kit::PlacementInput &) {
+             const int shown = std::min(height, popup->sizeHint().height());
+             return QRect(topLeft + QPoint(6, 6),
+                          QSize(static_cast<int>(monthPopupCardWidth),
+                                std::max(static_cast<int>(monthPopupCardMinHeight), shown)));
+         }});
+}
+
+void BasicMonthGrid::closePopup()
+{
+    m_popupOpen = false;
+    if (m_popup) {
+        QWidget *popup = m_popup;
+        m_popup = nullptr;
+        disconnect(popup, &QObject::destroyed, this, nullptr);
+        kit::OverlayHost::finish(popup);
+    }
+}
+
+QWidget *BasicMonthGrid::makePopup(const QDate &day) const
+{
+    const auto &scheme = kit::ThemeService::current().app.scheme;
+    auto *card = new QScrollArea;
+    card->setObjectName(QStringLiteral("monthDayPopup"));
+    card->setWidgetResizable(true);
+    card->setFrameShape(QFrame::NoFrame);
+    card->setStyleSheet(QStringLiteral("QScrollArea#monthDayPopup { background: %1; border: 1px "
+                                       "solid %2; border-radius: 6px; }")
+                            .arg(cssColor(scheme.surface), cssColor(faded(scheme.outline, 0.3))));
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("monthDayPopupContent"));
+    content->setStyleSheet(
+        QStringLiteral("#monthDayPopupContent { background: %1; }").arg(cssColor(scheme.surface)));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 6);
+    column->setSpacing(2);
+    QLabel *band = popupLabel(monthPopupDateText(day), 10, 700);
+    band->setStyleSheet(QStringLiteral("background: %1; padding: 6px 8px;")
+                            .arg(cssColor(faded(scheme.primary, 0.1))));
+    column->addWidget(band);
+    if (const auto metrics = m_metrics.find(day);
+        metrics != m_metrics.end() && !metrics->second.empty()) {
+        for (const BasicCalendarMetric &metric : metrics->second) {
+            auto *row = new QHBoxLayout;
+            row->setContentsMargins(8, 0, 8, 0);
+            row->addWidget(popupLabel(metric.name, 10, 400), 1);
+            row->addWidget(popupLabel(metricValueText(metric.value), 10, 700));
+            column->addLayout(row);
+        }
+        auto *divider = new QWidget;
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(
+            QStringLiteral("background: %1;").arg(cssColor(faded(scheme.outlineVariant, 0.3))));
+        column->addWidget(divider);
+    }
+    const std::vector<CalendarSession> &sessions = sessionsOf(day);
+    if (sessions.empty()) {
+        QLabel *none = popupLabel(QStringLiteral("No sessions"), 9, 400);
+        none->setContentsMargins(8, 4, 8, 4);
+        column->addWidget(none);
+    }
+    for (const CalendarSession &session : sessions) {
+        QLabel *item = popupLabel(session.title, 10, 400);
+        item->setObjectName(QStringLiteral("monthPopupSession"));
+        item->setCursor(Qt::PointingHandCursor);
+        item->setStyleSheet(QStringLiteral("#monthPopupSession { padding: 3px 8px; } "
+                                           "#monthPopupSession:hover { background: %1; }")
+                                .arg(cssColor(faded(scheme.primary, 0.1))));
+        column->addWidget(item);
+    }
+    column->addStretch(1);
+    card->setWidget(content);
+    return card;
+}
+
+} // namespace tavrolo::calendars

@@ -1,0 +1,116 @@
+#include "tavrolo_ui_library/calendars/week_view_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrolo::calendars {
+
+namespace {
+
+constexpr double minimumBlockHeight = 24.0;
+constexpr double detailsMinHeight = 30.0;
+constexpr double tssMinHeight = 42.0;
+constexpr double splitsMinHeight = 52.0;
+constexpr QRgb materialGreen = 0xFF4CAF50;
+constexpr QRgb materialBlue = 0xFF2196F3;
+constexpr QRgb materialOrange = 0xFFFF9800;
+
+QColor sessionColor(const CalendarSession &session)
+{
+    if (session.isCompleted)
+        return QColor::fromRgba(materialGreen);
+    return QColor::fromRgba(session.isPlanned ? materialBlue : materialOrange);
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString weekBlockDurationText(std::chrono::seconds duration)
+{
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(duration).count();
+    const auto hours = minutes / 60;
+    const auto rest = minutes % 60;
+    if (hours == 0)
+        return QStringLiteral("%1m").arg(rest);
+    if (rest == 0)
+        return QStringLiteral("%1h").arg(hours);
+    return QStringLiteral("%1h%2m").arg(hours).arg(rest);
+}
+
+QString weekBlockDistanceText(double meters)
+{
+    if (meters >= 1000)
+        return QString::number(meters / 1000.0, 'f', 1) + QStringLiteral(" km");
+    return QString::number(std::round(meters), 'f', 0) + QStringLiteral(" m");
+}
+
+QString timeLabelText(int minuteOfDay)
+{
+    return twoDigits(minuteOfDay / 60) + u':' + twoDigits(minuteOfDay % 60);
+}
+
+SessionBlockLayout sessionBlockLayout(const CalendarSession &session,
+                                      bool fromCompletedList,
+                                      bool showDetails,
+                                      int slotMinutes,
+                                      double slotHeight)
+{
+    const double minutes =
+        session.duration ? static_cast<double>(
+            std::chrono::duration_cast<std::chrono::minutes>(*session.duration).count())
+                         : 60.0;
+    const double uncapped = minutes / slotMinutes * slotHeight;
+    SessionBlockLayout block;
+    block.height = std::max(minimumBlockHeight, uncapped);
+    const int startMinute = session.startTime.hour * 60 + session.startTime.minute;
+    block.top = std::floor(static_cast<double>(startMinute) / slotMinutes) * slotHeight;
+    block.color = fromCompletedList ? QColor::fromRgba(materialGreen) : sessionColor(session);
+    if (!showDetails || uncapped <= detailsMinHeight)
+        return block;
+    block.details.append(timeLabelText(startMinute));
+    if (session.duration)
+        block.details.append(weekBlockDurationText(*session.duration));
+    if (session.distanceMeters)
+        block.details.append(weekBlockDistanceText(*session.distanceMeters));
+    if (!session.isPlanned || uncapped <= tssMinHeight)
+        return block;
+    if (session.tss)
+        block.extraLines.append(QStringLiteral("TSS %1").arg(std::lround(*session.tss)));
+    if (session.splitCount.value_or(0) > 0 && uncapped > splitsMinHeight)
+        block.extraLines.append(QStringLiteral("Splits %1").arg(*session.splitCount));
+    return block;
+}
+
+QPointF weekHoverCardPosition(const QRectF &block, QSizeF window)
+{
+    constexpr double margin = 16.0;
+    constexpr double cardHeight = 120.0;
+    double left = block.right() + 8;
+    if (left + weekHoverCardWidth > window.width() - margin)
+        left = block.left() - (weekHoverCardWidth + 8);
+    double top = block.top();
+    if (top + cardHeight > window.height() - margin)
+        top = window.height() - (cardHeight + margin);
+    if (top < margin)
+        top = margin;
+    return {left, top};
+}
+
+QString shortWeekdayName(int weekday)
+{
+    static const char *const names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    return QString::fromLatin1(names[std::clamp(weekday, 1, 7) - 1]);
+}
+
+QString sessionStatusText(const CalendarSession &session)
+{
+    if (session.isCompleted)
+        return QStringLiteral("Completed");
+    return session.isPlanned ? QStringLiteral("Planned") : QStringLiteral("Active");
+}
+
+} // namespace tavrolo::calendars

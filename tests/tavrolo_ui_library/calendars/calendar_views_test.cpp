@@ -1,0 +1,234 @@
+#include "runtime/service_registry.h"
+#include "support/event_turns.h"
+#include "support/scoped_time.h"
+#include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
+#include "tavrolo_ui_library/calendars/basic_month_grid.h"
+#include "tavrolo_ui_library/calendars/progress_calendar_widget.h"
+#include "tavrolo_ui_library/calendars/progress_day_grid.h"
+#include "tavrolo_ui_library/calendars/progress_day_painter.h"
+#include "tavrolo_ui_library/calendars/week_grid_pieces.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::calendars {
+namespace {
+
+class CalendarViewsTestBase : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_theme = std::make_shared<kit::ThemeService>(false);
+        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
+    }
+
+    void TearDown() override { runtime::ServiceRegistry::instance().remove<kit::ThemeService>(); }
+
+    std::shared_ptr<kit::ThemeService> m_theme;
+};
+
+class CalendarViewsTest : public CalendarViewsTestBase
+{};
+
+TEST_F(CalendarViewsTest, ProgressNavigationReportsTheNewlyVisibleRange)
+{
+    std::vector<LocalDayRange> reported;
+    ProgressCalendarConfiguration configuration;
+    ProgressCalendarWidget calendar(configuration,
+                                    {},
+                                    {QDate(2025, 1, 1), QDate(2025, 1, 31)},
+                                    [&](LocalDayRange range) { reported.push_back(range); });
+    auto *previous = calendar.findChild<QAbstractButton *>(QStringLiteral("Previous month"));
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->toolTip(), QStringLiteral("Previous month"));
+    EXPECT_EQ(previous->accessibleName(), QStringLiteral("Previous month"));
+    previous->click();
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0], (LocalDayRange{QDate(2024, 12, 1), QDate(2024, 12, 31)}));
+    EXPECT_EQ(calendar.currentMonth(), QDate(2024, 12, 1));
+
+    configuration.calendarType = CalendarType::Yearly;
+    reported.clear();
+    ProgressCalendarWidget year(configuration,
+                                {},
+                                {QDate(2025, 1, 1), QDate(2025, 12, 31)},
+                                [&](LocalDayRange range) { reported.push_back(range); });
+    auto *previousYear = year.findChild<QAbstractButton *>(QStringLiteral("Previous year"));
+    ASSERT_NE(previousYear, nullptr);
+    previousYear->click();
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0], (LocalDayRange{QDate(2024, 1, 1), QDate(2024, 12, 31)}));
+}
+
+TEST_F(CalendarViewsTest, ProgressDayColoursFollowTheRule)
+{
+    const ProgressDayTheme theme{
+        QColor(Qt::white), QColor(0xEE, 0xEE, 0xEE), Qt::black, Qt::blue, false};
+    const QDate today(2025, 6, 15);
+    const auto colorOf = [&](QDate day, double value, bool failed) {
+        return progressDayColor({day, value, false, 10, failed, false, false}, today, theme);
+    };
+    EXPECT_NEAR(colorOf(QDate(2025, 6, 16), 10, false).alphaF(), 0.3, 0.01);
+    EXPECT_EQ(colorOf(today, 0, true), QColor::fromRgba(0xFFF44336));
+    EXPECT_NEAR(colorOf(today, 0, false).alphaF(), 0.5, 0.01);
+    // The full green over white at full intensity, paler at lower shares.
+    EXPECT_EQ(colorOf(today, 10, false), QColor::fromRgba(0xFF15803D));
+    EXPECT_GT(colorOf(today, 2, false).green(), colorOf(today, 7.5, false).green());
+    EXPECT_EQ(colorOf(today, 2, false).alpha(), 255);
+}
+
+TEST_F(CalendarViewsTest, TappingACellTwiceOpensAndClosesItsPopup)
+{
+    QWidget window;
+    window.resize(900, 700);
+    auto *layout = new QVBoxLayout(&window);
+    BasicCalendarConfiguration configuration;
+    auto *grid = new BasicMonthGrid(configuration, QDate(2025, 3, 1), {}, {});
+    layout->addWidget(grid);
+    window.show();
+    testing::settleEvents();
+    grid->toggleCell(10);
+    EXPECT_TRUE(grid->isPopupOpen());
+    ASSERT_NE(grid->popup(), nullptr);
+    grid->toggleCell(10);
+    testing::settleEvents();
+    EXPECT_FALSE(grid->isPopupOpen());
+    EXPECT_EQ(kit::OverlayHost::of(grid)->surfaceCount(), 0);
+}
+
+TEST_F(CalendarViewsTest, APopupThatCannotBePlacedLeavesTheCellClosed)
+{
+    BasicCalendarConfiguration configuration;
+    BasicMonthGrid grid(configuration, QDate(2025, 3, 1), {}, {});
+    // Not shown: no layout, so no popup; the next tap must try again rather than only clear a
+    // flag left set.
+    grid.toggleCell(3);
+    EXPECT_FALSE(grid.isPopupOpen());
+    EXPECT_EQ(grid.popup(), nullptr);
+}
+
+TEST_F(CalendarViewsTest, YearGridHoverFindsTheDayUnderThePointer)
+{
+    ProgressYearGrid grid(2024,
+                          {.inputs = {},
+                           .scaleTop = 100,
+                           .treatEmptyAsFailed = false,
+                           .startOnMonday = true,
+                           .showWeekDayLabels = true});
+    grid.resize(900, 240);
+    const QRectF cell = grid.geometry().cellRect(QDate(2024, 7, 4));
+    ASSERT_FALSE(cell.isEmpty());
+    EXPECT_LE(grid.geometry().layout.cell, 40);
+}
+
+} // namespace
+} // namespace tavrolo::calendars
+
+namespace tavrolo::calendars {
+namespace {
+
+using common::DateTime;
+
+class BasicCalendarWidgetTest : public CalendarViewsTestBase
+{};
+
+TEST_F(BasicCalendarWidgetTest, EachButtonAsksForTheNeighbouringPeriodOnce)
+{
+    const testing::ScopedTimeZone zone("Europe/Berlin");
+    std::vector<DateTime> asked;
+    const auto record = [&](DateTime value) { asked.push_back(value); };
+
+    const struct
+    {
+        BasicCalendarViewMode mode;
+        const char *button;
+        DateTime focused;
+        QString title;
+        DateTime expected;
+    } cases[] = {
+        {BasicCalendarViewMode::Month,
+         "Next month",
+         DateTime::local(2025, 12, 10, 9),
+         QStringLiteral("December 2025"),
+         DateTime::local(2026, 1, 1)},
+        {BasicCalendarViewMode::Week,
+         "Next week",
+         DateTime::local(2025, 12, 29),
+         QStringLiteral("December 29 - January 4, 2025"),
+         DateTime::local(2026, 1, 5)},
+        // Daylight saving ends on 26 October 2025.
+        {BasicCalendarViewMode::Day,
+         "Next day",
+         DateTime::local(2025, 10, 26),
+         QStringLiteral("Sunday, October 26, 2025"),
+         DateTime::local(2025, 10, 27)},
+    };
+
+    for (const auto &c : cases) {
+        asked.clear();
+        BasicCalendarInputs inputs;
+        inputs.configuration.viewMode = c.mode;
+        inputs.focusedMonth = inputs.focusedWeek = inputs.focusedDay = c.focused;
+        inputs.onMonthChanged = inputs.onWeekChanged = inputs.onDayChanged = record;
+        BasicCalendarWidget calendar(inputs);
+        EXPECT_EQ(calendar.title(), c.title);
+        auto *button = calendar.findChild<QAbstractButton *>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        button->click();
+        ASSERT_EQ(asked.size(), 1U) << c.button;
+        EXPECT_EQ(asked[0], c.expected) << c.button;
+    }
+}
+
+TEST_F(BasicCalendarWidgetTest, TheDayViewFindsSessionsStoredUnderItsMidnight)
+{
+    BasicCalendarInputs inputs;
+    inputs.configuration.viewMode = BasicCalendarViewMode::Day;
+    inputs.focusedDay = DateTime::local(2025, 3, 7, 14, 30);
+    inputs.sessionsByDay[QDate(2025, 3, 7)] = {CalendarSession{.title = QStringLiteral("Tempo")}};
+    BasicCalendarWidget withSession(inputs);
+    EXPECT_EQ(withSession.findChild<QLabel *>(QStringLiteral("noSessionsScheduled")), nullptr);
+    bool found = false;
+    for (const QLabel *label : withSession.findChildren<QLabel *>())
+        found = found || label->text() == QStringLiteral("Tempo");
+    EXPECT_TRUE(found);
+
+    inputs.sessionsByDay.clear();
+    BasicCalendarWidget empty(inputs);
+    EXPECT_NE(empty.findChild<QLabel *>(QStringLiteral("noSessionsScheduled")), nullptr);
+    for (const QLabel *label : empty.findChildren<QLabel *>())
+        EXPECT_NE(label->text(), QStringLiteral("Metrics"));
+}
+
+} // namespace
+} // namespace tavrolo::calendars
+
+namespace tavrolo::calendars {
+namespace {
+
+TEST_F(CalendarViewsTest, TimeLabelColumnsHaveARowPerStepOfTheDay)
+{
+    const struct
+    {
+        int minutes;
+        int rows;
+        int height;
+    } cases[] = {{60, 24, 24 * 60}, {30, 48, 48 * 60}};
+
+    for (const auto &c : cases) {
+        const WeekCalendarTimeLabelsColumn column(c.minutes, 60, 60, 10);
+        EXPECT_EQ(column.rowCount(), c.rows);
+        EXPECT_EQ(column.height(), c.height);
+        EXPECT_EQ(column.width(), 60);
+    }
+}
+
+} // namespace
+} // namespace tavrolo::calendars

@@ -1,0 +1,112 @@
+#include "tavrolo_ui_library/calendars/week_view_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::calendars {
+namespace {
+
+using std::chrono::minutes;
+
+CalendarSession planned(std::optional<minutes> duration, int hour = 7, int minute = 45)
+{
+    CalendarSession session;
+    session.isPlanned = true;
+    session.startTime = {hour, minute};
+    if (duration)
+        session.duration = *duration;
+    session.tss = 62.4;
+    session.splitCount = 5;
+    return session;
+}
+
+TEST(WeekViewLayoutTest, BlocksAreSizedByDurationAndShowLinesThatFit)
+{
+    const struct
+    {
+        std::optional<minutes> duration;
+        double height;
+        QStringList details;
+        QStringList extra;
+    } cases[] = {
+        {minutes(10), 24, {}, {}},
+        {std::nullopt,
+         60,
+         {QStringLiteral("07:45")},
+         {QStringLiteral("TSS 62"), QStringLiteral("Splits 5")}},
+        {minutes(45),
+         45,
+         {QStringLiteral("07:45"), QStringLiteral("45m")},
+         {QStringLiteral("TSS 62")}},
+        {minutes(60),
+         60,
+         {QStringLiteral("07:45"), QStringLiteral("1h")},
+         {QStringLiteral("TSS 62"), QStringLiteral("Splits 5")}},
+        {minutes(40), 40, {QStringLiteral("07:45"), QStringLiteral("40m")}, {}},
+        {minutes(90),
+         90,
+         {QStringLiteral("07:45"), QStringLiteral("1h30m")},
+         {QStringLiteral("TSS 62"), QStringLiteral("Splits 5")}},
+    };
+
+    for (const auto &c : cases) {
+        const SessionBlockLayout block = sessionBlockLayout(planned(c.duration), false, true);
+        EXPECT_EQ(block.top, 7 * 60.0);
+        EXPECT_EQ(block.height, c.height);
+        EXPECT_EQ(block.details, c.details) << c.height;
+        EXPECT_EQ(block.extraLines, c.extra) << c.height;
+        EXPECT_EQ(block.color, QColor::fromRgba(0xFF2196F3));
+    }
+    const SessionBlockLayout hidden = sessionBlockLayout(planned(minutes(90)), false, false);
+    EXPECT_TRUE(hidden.details.isEmpty());
+    EXPECT_TRUE(hidden.extraLines.isEmpty());
+}
+
+TEST(WeekViewLayoutTest, ColoursFollowListAndStatus)
+{
+    CalendarSession completed = planned(minutes(40));
+    completed.isPlanned = false;
+    completed.isCompleted = true;
+    completed.distanceMeters = 12340;
+    CalendarSession active = completed;
+    active.isCompleted = false;
+    EXPECT_EQ(sessionBlockLayout(completed, true, true).color, QColor::fromRgba(0xFF4CAF50));
+    EXPECT_EQ(sessionBlockLayout(active, false, true).color, QColor::fromRgba(0xFFFF9800));
+    EXPECT_EQ(
+        sessionBlockLayout(completed, true, true).details,
+        (QStringList{QStringLiteral("07:45"), QStringLiteral("40m"), QStringLiteral("12.3 km")}));
+    EXPECT_EQ(weekBlockDistanceText(850.4), QStringLiteral("850 m"));
+    EXPECT_EQ(sessionStatusText(completed), QStringLiteral("Completed"));
+    EXPECT_EQ(sessionStatusText(planned(minutes(1))), QStringLiteral("Planned"));
+    EXPECT_EQ(sessionStatusText(active), QStringLiteral("Active"));
+}
+
+TEST(WeekViewLayoutTest, HoverCardsOpenLeftNearTheRightEdge)
+{
+    const QSizeF window(1200, 800);
+
+    const struct
+    {
+        QRectF block;
+        QPointF expected;
+    } cases[] = {
+        {{100, 200, 100, 60}, {208, 200}},
+        {{1000, 200, 100, 60}, {752, 200}},
+        {{100, 750, 100, 60}, {208, 664}},
+        {{100, 5, 100, 60}, {208, 16}},
+    };
+
+    for (const auto &c : cases)
+        EXPECT_EQ(weekHoverCardPosition(c.block, window), c.expected) << c.block.x();
+}
+
+TEST(WeekViewLayoutTest, TimeLabelsAndShortNames)
+{
+    EXPECT_EQ(timeLabelText(0), QStringLiteral("00:00"));
+    EXPECT_EQ(timeLabelText(30), QStringLiteral("00:30"));
+    EXPECT_EQ(timeLabelText(23 * 60), QStringLiteral("23:00"));
+    EXPECT_EQ(shortWeekdayName(1), QStringLiteral("Mon"));
+    EXPECT_EQ(shortWeekdayName(7), QStringLiteral("Sun"));
+}
+
+} // namespace
+} // namespace tavrolo::calendars
