@@ -15,6 +15,7 @@
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
+#include "features/training/details_view/session_details_openers.h"
 #include "features/user_themes/tavrolo_theme_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "http/http_client.h"
@@ -103,6 +104,15 @@ void registerThemeNotifier(const std::shared_ptr<TavroloThemeNotifier> &notifier
 }
 
 // Values derived from the athlete's thresholds (zones, loads) change with them.
+/// The pages that read the athlete's settings (the session details) find the holder here, and
+/// the session openers show those pages.
+void shareAthleteSettings(const std::shared_ptr<AthleteSettingsNotifier> &notifier)
+{
+    registry().remove<AthleteSettingsNotifier>();
+    registry().put<AthleteSettingsNotifier>(notifier);
+    training_details_view::installSessionDetailsOpeners(registry());
+}
+
 void dropCachedMetricsOnChange(AthleteSettingsNotifier &notifier)
 {
     const auto cache = registry().tryFind<metric_query::MetricQueryCache>();
@@ -162,6 +172,7 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>(
         registry().tryFind<settings::AbstractAthleteSettingsRepository>());
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
+    shareAthleteSettings(data.athleteSettingsNotifier);
     co_await data.athleteSettingsNotifier->initialize();
 
     data.authNotifier = co_await initializeAuthentication();
@@ -344,6 +355,7 @@ AppInitializationData AppInitializer::defaultData()
     data.athleteSettingsNotifier = AthleteSettingsNotifier::withDefaults(
         registry().tryFind<settings::AbstractAthleteSettingsRepository>());
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
+    shareAthleteSettings(data.athleteSettingsNotifier);
     m_steps.prepareDefaults(registry());
     registerInitDataDisposers(data);
     return data;

@@ -165,9 +165,10 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
         EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
     }
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 3, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 4, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
+                                keyOf<settings::AthleteSettingsNotifier>(),
                                 keyOf<authentication::AuthNotifier>()}));
     EXPECT_NE(
         ServiceRegistry::instance().find<metric_query_engine::MetricValueSuggestionsProvider>(),
@@ -297,6 +298,7 @@ TEST_P(GuardedStepTest, AFailingGuardedStepIsLoggedAndStartUpGoesOn)
     EXPECT_EQ(data.authNotifier == nullptr, c.authFails);
     EXPECT_EQ(registry.isRegistered<authentication::AuthNotifier>(), !c.authFails);
     EXPECT_TRUE(registry.isRegistered<metric_query::MetricQueryCache>());
+    EXPECT_EQ(registry.tryFind<settings::AthleteSettingsNotifier>(), data.athleteSettingsNotifier);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -358,6 +360,8 @@ TEST_F(AppInitializerTest, AFailureOutsideTheGuardedStepsSwitchesToDefaults)
     EXPECT_TRUE(data.themeNotifier->themes().empty());
     EXPECT_EQ(ServiceRegistry::instance().find<user_themes::TavroloThemeNotifier>(),
               data.themeNotifier);
+    EXPECT_EQ(ServiceRegistry::instance().tryFind<settings::AthleteSettingsNotifier>(),
+              data.athleteSettingsNotifier);
     EXPECT_EQ(AppRuntimeDisposables::instance().size(), 3);
     EXPECT_TRUE(log.messages(LogLevel::Error)
                     .contains(QStringLiteral("Critical error during app initialization")));

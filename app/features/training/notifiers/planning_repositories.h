@@ -19,6 +19,7 @@ struct PlannedTrainingSession
 struct TrainingSessionTemplate
 {
     QString id;
+    bool operator==(const TrainingSessionTemplate &) const = default;
 };
 
 class AbstractSessionLinkRepository

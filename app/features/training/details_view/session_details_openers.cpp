@@ -1,0 +1,21 @@
+#include "features/training/details_view/session_details_openers.h"
+
+#include "features/training/details_view/training_session_details.h"
+#include "features/training/details_view/training_session_details_with_query.h"
+#include "shell/navigation/session_openers.h"
+
+namespace tavrolo::training_details_view {
+
+void installSessionDetailsOpeners(runtime::ServiceRegistry &registry)
+{
+    navigation::installTrainingSessionDetailsViews(
+        {.details = [&registry](const training::TrainingSession &session) -> QWidget * {
+             return new TrainingSessionDetails(session, registry);
+         },
+         .detailsById = [&registry](const QString &sessionId) -> QWidget * {
+             return new TrainingSessionDetailsWithQuery(
+                 sessionId, registry, storedSessionReader(registry));
+         }});
+}
+
+} // namespace tavrolo::training_details_view

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::training_details_view {
+
+/// Installs the details page and the load-by-id page as the views the session openers show.
+void installSessionDetailsOpeners(runtime::ServiceRegistry &registry);
+
+} // namespace tavrolo::training_details_view

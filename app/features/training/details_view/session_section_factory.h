@@ -1,0 +1,32 @@
+#pragma once
+
+class QWidget;
+
+namespace tavrolo::training {
+class TrainingSession;
+}
+
+namespace tavrolo::training_details_view {
+
+/// The details page's sections that other parts of the session screens build. The page asks
+/// the registered factory for each slot in its own order; an empty slot shows nothing.
+enum class SessionSection {
+    statistics,
+    metadata,
+    efficiency,
+    powerCurve,
+    analysis,
+    laps,
+};
+
+class SessionSectionFactory
+{
+public:
+    virtual ~SessionSectionFactory() = default;
+
+    /// The section's widget for the session, or null when it has none.
+    virtual QWidget *buildSection(SessionSection section,
+                                  const training::TrainingSession &session) = 0;
+};
+
+} // namespace tavrolo::training_details_view

@@ -1,0 +1,260 @@
+#include "features/training/details_view/training_session_details.h"
+
+#include "common/ui_util.h"
+#include "common_components/display_blocks/labeled_data.h"
+#include "features/settings/athlete_settings_notifier.h"
+#include "features/training/charts/chart_rows.h"
+#include "features/training/charts/graph_settings_notifier.h"
+#include "features/training/charts/training_multi_value_single_graph.h"
+#include "features/training/details_view/compact_metrics.h"
+#include "features/training/details_view/session_actions.h"
+#include "features/training/details_view/session_section_factory.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+
+namespace tavrolo::training_details_view {
+
+namespace {
+
+constexpr int columnPadding = 32;
+constexpr int desktopColumnWidth = 900;
+constexpr int trainingChartHeight = 505;
+
+QLabel *sectionTitle(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 700; letter-spacing: 1px;"));
+    return label;
+}
+
+QFrame *divider()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
+    return line;
+}
+
+bool hasHeartRateZoneTimes(const training::TrainingSession &session)
+{
+    for (const auto &zone : {session.hrZone1(),
+                             session.hrZone2(),
+                             session.hrZone3(),
+                             session.hrZone4(),
+                             session.hrZone5()}) {
+        if (zone.value_or(0) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+kit::Icon actionIcon(SessionAction action)
+{
+    switch (action) {
+    case SessionAction::tagOptions:
+        return kit::icons::tag;
+    case SessionAction::trim:
+        return kit::icons::pencil;
+    case SessionAction::saveAsRoute:
+        return kit::icons::save;
+    case SessionAction::viewRoute:
+        return kit::Icon{0xE111};
+    case SessionAction::aiAnalysis:
+    case SessionAction::askAi:
+        return kit::icons::info;
+    case SessionAction::moreActions:
+        return kit::Icon{0xE0B6};
+    }
+    return {};
+}
+
+} // namespace
+
+TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &session,
+                                               runtime::ServiceRegistry &registry,
+                                               QWidget *parent)
+    : QWidget(parent)
+    , m_registry(registry)
+    , m_lease(registry, session)
+    , m_graphSettings(
+          std::make_unique<training_charts::GraphSettingsNotifier>(availableMetrics(session)))
+    , m_mobileActions(common::isMobileSize(width()))
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *canvas = new QWidget;
+    auto *centre = new QHBoxLayout(canvas);
+    centre->setContentsMargins(columnPadding, columnPadding, columnPadding, 0);
+    m_column = new QWidget;
+    m_column->setMaximumWidth(desktopColumnWidth);
+    (new QVBoxLayout(m_column))->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(m_column);
+    scroll->setWidget(canvas);
+    outer->addWidget(scroll);
+
+    auto &controller = *m_lease.controller();
+    for (runtime::RxNotifier *observed :
+         std::initializer_list<runtime::RxNotifier *>{&controller.session,
+                                                      &controller.templateToShow,
+                                                      &controller.isLoading,
+                                                      &controller.errorMessage}) {
+        connect(observed, &runtime::RxNotifier::changed, this, [this] { rebuild(); });
+    }
+    if (const auto holder = registry.tryFind<settings::AthleteSettingsNotifier>()) {
+        connect(
+            holder.get(), &settings::AthleteSettingsNotifier::changed, this, [this] { rebuild(); });
+    }
+    rebuild();
+}
+
+TrainingSessionDetails::~TrainingSessionDetails() = default;
+
+void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_column->setMaximumWidth(common::isMobileSize(width()) ? QWIDGETSIZE_MAX : desktopColumnWidth);
+    if (common::isMobileSize(width()) != m_mobileActions) {
+        m_mobileActions = !m_mobileActions;
+        rebuild();
+    }
+}
+
+void TrainingSessionDetails::rebuild()
+{
+    // A fresh body each time: nested rows go with it.
+    delete m_body;
+    m_body = new QWidget;
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_column->layout()->addWidget(m_body);
+    const auto &controller = *m_lease.controller();
+    const training::TrainingSession &session = controller.session();
+    addActions(column);
+    auto *title = new QLabel(sessionTitle(session.type()));
+    title->setObjectName(QStringLiteral("session_title"));
+    title->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 700;"));
+    column->addWidget(title);
+    auto *metrics = new QHBoxLayout;
+    metrics->setSpacing(24);
+    // The app-wide holder gives the unit; its change rebuilds the page (connected below).
+    const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+    const bool usesMiles = holder ? holder->settings().usesMiles() : false;
+    for (const CompactMetric &metric : compactMetricsFor(session, usesMiles)) {
+        metrics->addWidget(
+            new display_blocks::CompactLabeledData(metric.label, metric.value, metric.unit));
+    }
+    metrics->addStretch();
+    column->addLayout(metrics);
+    const auto factory = m_registry.tryFind<SessionSectionFactory>();
+    const auto addSection = [&](SessionSection section) {
+        if (QWidget *built = factory ? factory->buildSection(section, session) : nullptr) {
+            column->addWidget(built);
+        }
+    };
+    addSection(SessionSection::statistics);
+    addSection(SessionSection::metadata);
+    addSection(SessionSection::efficiency);
+    column->addWidget(divider());
+    if (const auto &shownTemplate = controller.templateToShow()) {
+        column->addWidget(
+            sectionTitle(QStringLiteral("PLANNED SESSION: ") + shownTemplate->id.toUpper()));
+        column->addWidget(divider());
+    }
+    addTrainingData(column);
+    addZones(column);
+    addSection(SessionSection::powerCurve);
+    addSection(SessionSection::analysis);
+    addSection(SessionSection::laps);
+    column->addStretch();
+}
+
+void TrainingSessionDetails::addActions(QVBoxLayout *column)
+{
+    auto *row = new QHBoxLayout;
+    const auto &session = m_lease.controller()->session();
+    const auto actions = sessionActions(width(), false, session.hasPositionSamples());
+    for (const SessionAction action : actions) {
+        if (action == SessionAction::moreActions) {
+            row->addStretch();
+        }
+        auto *button = new kit::TavroloIconButton(
+            actionIcon(action),
+            kit::IconButtonFrame::Borderless,
+            {.onPressed = [] {}, .tooltip = sessionActionTooltip(action)});
+        button->setObjectName(action == SessionAction::aiAnalysis || action == SessionAction::askAi
+                                  ? QStringLiteral("session_ai_analysis_button")
+                                  : sessionActionTooltip(action));
+        row->addWidget(button);
+    }
+    if (!m_mobileActions) {
+        row->addStretch();
+    }
+    column->addLayout(row);
+}
+
+void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
+{
+    auto &controller = *m_lease.controller();
+    if (!controller.hasAnySamples()) {
+        return;
+    }
+    const auto &session = controller.session();
+    column->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
+    const auto rows = training_charts::prepareChartData(session);
+    if (rows->empty()) {
+        return;
+    }
+    QPointer<TrainingSessionDetails> self(this);
+    auto *graph = new training_charts::TrainingMultiValueSingleGraph(
+        {.rows = rows,
+         .startTime = rows->front().timestamp,
+         .session = session,
+         .lapColors = controller.lapColors(),
+         .visibleVariables = m_graphSettings->availableMetrics(),
+         .onCurrentTimeChanged =
+             [self](const common::DateTime &time) {
+                 if (self) {
+                     self->controller().updateCurrentTime(time);
+                 }
+             },
+         .details = m_lease.controller(),
+         .isMobile = m_mobileActions},
+        *m_graphSettings,
+        m_registry);
+    graph->setFixedHeight(trainingChartHeight);
+    column->addWidget(graph);
+    column->addWidget(divider());
+}
+
+void TrainingSessionDetails::addZones(QVBoxLayout *column)
+{
+    const auto &controller = *m_lease.controller();
+    if (!hasHeartRateZoneTimes(controller.session())) {
+        return;
+    }
+    column->addWidget(sectionTitle(QStringLiteral("HEART RATE ZONES")));
+    if (controller.isLoading()) {
+        auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
+        icon->setFixedSize(120, 120);
+        column->addWidget(icon, 0, Qt::AlignHCenter);
+    } else if (!controller.errorMessage().isEmpty()) {
+        auto *error = new QLabel(QStringLiteral("Error: ") + controller.errorMessage());
+        error->setObjectName(QStringLiteral("zones_error"));
+        column->addWidget(error);
+    }
+    column->addWidget(divider());
+}
+
+} // namespace tavrolo::training_details_view

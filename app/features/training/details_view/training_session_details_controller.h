@@ -1,0 +1,79 @@
+#pragma once
+
+#include "features/training/charts/session_chart_palettes.h"
+#include "features/training/charts/session_details_source.h"
+#include "features/training/model/training_session.h"
+#include "features/training/notifiers/planning_repositories.h"
+#include "runtime/rx.h"
+#include "runtime/service_registry.h"
+
+#include <QObject>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrolo::training_details_view {
+
+/// The optimal heart-rate zone of a sport; the default reads the relational store.
+using OptimalZoneLookup =
+    std::function<QCoro::Task<std::optional<optimal_zone::OptimalZoneResult>>(QString sport)>;
+
+/// The observable state of one session details page: the shown session, the hovered time, one
+/// colour per lap, the athlete settings with their loading state, the planned template shown
+/// and the optimal efficiency zone. Nothing loads until the registry starts it (onInit).
+class TrainingSessionDetailsController final : public QObject,
+                                               public runtime::Lifecycle,
+                                               public training_charts::SessionDetailsSource
+{
+    Q_OBJECT
+
+public:
+    TrainingSessionDetailsController(training::TrainingSession session,
+                                     runtime::ServiceRegistry &registry,
+                                     OptimalZoneLookup optimalZoneLookup = {});
+
+    runtime::Rx<training::TrainingSession> session;
+    runtime::Rx<std::optional<common::DateTime>> currentTime;
+    runtime::Rx<std::vector<widget_spec::ArgbColor>> lapColors;
+    runtime::Rx<std::optional<training::AthleteSettings>> athleteSettingsValue;
+    runtime::Rx<bool> isLoading{true};
+    runtime::Rx<QString> errorMessage;
+    runtime::Rx<std::optional<training_notifiers::TrainingSessionTemplate>> templateToShow;
+    runtime::Rx<std::optional<optimal_zone::OptimalZoneResult>> optimalZone;
+
+    void onInit() override;
+
+    /// Replaces the shown session; always notifies, also for a value that compares equal.
+    void setSession(training::TrainingSession value);
+    void setTemplateToShow(training_notifiers::TrainingSessionTemplate value);
+    void updateCurrentTime(std::optional<common::DateTime> time);
+    [[nodiscard]] bool hasAnySamples() const;
+
+    /// Cuts `source` to [start, end] and opens the trim view of the cut, whose save shows it
+    /// here. Dropped without a shown navigation shell or a trim view.
+    void handleTrim(const training::TrainingSession &source,
+                    common::DateTime start,
+                    common::DateTime end);
+
+    [[nodiscard]] std::optional<training::AthleteSettings> athleteSettings() const override;
+    [[nodiscard]] std::optional<optimal_zone::OptimalZoneResult> optimalZoneResult() const override;
+
+    /// Counts the pages showing this controller; the last page closed unregisters it.
+    void retainPage() { ++m_pageCount; }
+
+    /// The pages still showing it.
+    int releasePage() { return m_pageCount > 0 ? --m_pageCount : 0; }
+
+private:
+    void initializeData();
+    QCoro::Task<void> loadAthleteSettings();
+    QCoro::Task<void> loadOptimalZone();
+
+    runtime::ServiceRegistry &m_registry;
+    OptimalZoneLookup m_optimalZoneLookup;
+    int m_pageCount = 0;
+};
+
+} // namespace tavrolo::training_details_view

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/navigation_context.h"
+#include "features/training/data/athlete_settings.h"
+#include "features/training/details_view/session_trim_view.h"
+#include "features/training/model/training_session.h"
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace tavrolo::training_details_view::testing {
+
+class FakeAthleteSettingsStore final : public training::AbstractAthleteSettingsRepository
+{
+public:
+    std::optional<training::AthleteSettings> stored;
+    bool fails = false;
+
+    QCoro::Task<std::optional<training::AthleteSettings>> getSettings() override
+    {
+        if (fails) {
+            throw std::runtime_error("settings row unreadable");
+        }
+        co_return stored;
+    }
+
+    QCoro::Task<training::AthleteSettings> saveSettings(training::AthleteSettings value) override
+    {
+        stored = value;
+        co_return value;
+    }
+};
+
+class FakeNavigationContext final : public common::NavigationContext
+{
+public:
+    bool mounted = true;
+
+    [[nodiscard]] bool isMounted() const override { return mounted; }
+
+    [[nodiscard]] double logicalWidth() const override { return 1200; }
+
+    QCoro::Task<void> showErrorSnackbar(QString, QString) override { co_return; }
+};
+
+class FakeTrimViewOpener final : public SessionTrimViewOpener
+{
+public:
+    std::vector<training::TrainingSession> opened;
+    std::function<void()> onSessionSaved;
+
+    void openTrimView(const training::TrainingSession &session,
+                      std::function<void()> saved) override
+    {
+        opened.push_back(session);
+        onSessionSaved = std::move(saved);
+    }
+};
+
+} // namespace tavrolo::training_details_view::testing

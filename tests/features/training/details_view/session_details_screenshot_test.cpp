@@ -1,0 +1,63 @@
+#include "details_view_fakes.h"
+#include "features/training/details_view/training_session_details.h"
+#include "features/training/fit_parser/fit_parser.h"
+#include "support/event_turns.h"
+#include "support/fixtures.h"
+#include "support/screenshots.h"
+#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::training_details_view {
+namespace {
+
+const QString recordedRun = QStringLiteral("python-fitparse/garmin-fenix-5-run.fit");
+
+std::optional<training::TrainingSession> readRun()
+{
+    QFile file(tavrolo::testing::fixturePath(recordedRun));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    auto result = fit_parser::parseFit(
+        fit::ByteView(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                      static_cast<std::size_t>(bytes.size())));
+    if (!result) {
+        return std::nullopt;
+    }
+    return *result;
+}
+
+using SessionDetailsScreenshotTest = gallery::ThemedGalleryTest;
+
+TEST_F(SessionDetailsScreenshotTest, ARecordedRunInLightAndDark)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRun);
+    const auto run = readRun();
+    ASSERT_TRUE(run);
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        runtime::ServiceRegistry registry;
+        registry.put<training::AbstractAthleteSettingsRepository>(
+            std::make_shared<testing::FakeAthleteSettingsStore>());
+        TrainingSessionDetails page(*run, registry);
+        page.setAutoFillBackground(true);
+        page.setPalette(kit::ThemeService::registered()->palette());
+        page.resize(1000, 1000);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+        tavrolo::testing::settleEvents();
+        shots[dark ? 1 : 0] = page.grab().toImage();
+    }
+    EXPECT_FALSE(
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_details_run.png"))
+            .isEmpty());
+}
+
+} // namespace
+} // namespace tavrolo::training_details_view

@@ -1,0 +1,111 @@
+#include "features/training/details_view/compact_metrics.h"
+#include "features/training/details_view/session_actions.h"
+#include "features/training/details_view/session_sport_predicates.h"
+#include "features/training/model/training_units.h"
+#include "tests/features/training/sample_builders.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::training_details_view {
+namespace {
+
+using training::testing::sessionOf;
+
+TEST(SessionPageRulesTest, SportPredicates)
+{
+    const struct
+    {
+        const char *type;
+        bool running;
+        bool cycling;
+    } cases[] = {
+        {"Running", true, false},
+        {"Trail Run", true, false},
+        {"Track", true, false},
+        {"E-Bike Ride", false, true},
+        {"Cycling", false, true},
+        {"Swimming", false, false},
+        {"", false, false},
+    };
+
+    for (const auto &c : cases) {
+        const QString type = QString::fromLatin1(c.type);
+        EXPECT_EQ(isRunningSessionType(type), c.running) << c.type;
+        EXPECT_EQ(isCyclingSessionType(type), c.cycling) << c.type;
+    }
+}
+
+training::TrainingSession tenKilometres(const QString &integration = QStringLiteral("garmin"))
+{
+    training::TrainingSessionChanges changes;
+    changes.totalDistance = 10'000.0;
+    auto session = sessionOf(QStringLiteral("Running"), 3600, {{}}).copyWith(changes);
+    training::TrainingSessionFields fields = session.fields();
+    fields.integration = integration;
+    return training::TrainingSession(fields);
+}
+
+TEST(SessionPageRulesTest, DistanceInKilometresAndMilesConvertedOnce)
+{
+    EXPECT_EQ(distanceMetric(tenKilometres(), false),
+              (CompactMetric{"Distance", "10.00", QStringLiteral("km")}));
+    EXPECT_EQ(distanceMetric(tenKilometres(), true),
+              (CompactMetric{"Distance", "6.21", QStringLiteral("mi")}));
+
+    training::TrainingSessionFields readInMiles = tenKilometres().fields();
+    readInMiles.totalDistance = training::metersToMiles(10'000.0);
+    readInMiles.distanceUnits = QStringLiteral("mi");
+    EXPECT_EQ(distanceMetric(training::TrainingSession(readInMiles), true).value,
+              QStringLiteral("6.21"));
+}
+
+TEST(SessionPageRulesTest, CompactMetricsInOrderAndPolarLoadsOnlyForPolar)
+{
+    auto labels = [](const training::TrainingSession &session) {
+        QStringList out;
+        for (const auto &metric : compactMetricsFor(session, false)) {
+            out.append(metric.label);
+        }
+        return out;
+    };
+    training::TrainingSessionFields polar = tenKilometres(QStringLiteral("polar")).fields();
+    polar.polarCardioLoad = 42.0;
+    polar.polarMuscleLoad = 0.0;
+    polar.caloriesTotal = 512;
+    EXPECT_EQ(
+        labels(training::TrainingSession(polar)),
+        QStringList({"Date", "Integration", "Duration", "Distance", "Calories", "Cardio Load"}));
+    training::TrainingSessionFields garmin = polar;
+    garmin.integration = QStringLiteral("garmin");
+    EXPECT_FALSE(labels(training::TrainingSession(garmin)).contains(QStringLiteral("Cardio Load")));
+
+    const auto metrics = compactMetricsFor(tenKilometres(), false);
+    EXPECT_EQ(metrics[2].value, QStringLiteral("01:00:00"));
+    EXPECT_EQ(sessionTitle(QStringLiteral("Trail Running")), QStringLiteral("Trail running"));
+}
+
+TEST(SessionPageRulesTest, ActionsSwitchAtEightHundredFifty)
+{
+    using enum SessionAction;
+
+    const struct
+    {
+        double width;
+        bool routeMatched;
+        bool gps;
+        std::vector<SessionAction> expected;
+    } cases[] = {
+        {849, false, true, {askAi, moreActions}},
+        {850, false, true, {tagOptions, trim, saveAsRoute, aiAnalysis}},
+        {850, false, false, {tagOptions, trim, aiAnalysis}},
+        {1200, true, false, {tagOptions, trim, viewRoute, aiAnalysis}},
+    };
+
+    for (const auto &c : cases) {
+        EXPECT_EQ(sessionActions(c.width, c.routeMatched, c.gps), c.expected) << c.width;
+    }
+    EXPECT_EQ(sessionActionTooltip(moreActions), QStringLiteral("More actions"));
+}
+
+} // namespace
+} // namespace tavrolo::training_details_view

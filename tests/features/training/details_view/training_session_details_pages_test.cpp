@@ -1,0 +1,105 @@
+#include "details_view_fakes.h"
+#include "features/training/details_view/training_session_details.h"
+#include "features/training/details_view/training_session_details_with_query.h"
+#include "tests/features/training/sample_builders.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace tavrolo::training_details_view {
+namespace {
+
+QString labelText(QWidget &page, const char *name)
+{
+    const auto *label = page.findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+}
+
+class DetailsPagesTest : public ::testing::Test
+{
+protected:
+    runtime::ServiceRegistry registry;
+    std::shared_ptr<testing::FakeAthleteSettingsStore> store =
+        std::make_shared<testing::FakeAthleteSettingsStore>();
+
+    void SetUp() override { registry.put<training::AbstractAthleteSettingsRepository>(store); }
+};
+
+TEST_F(DetailsPagesTest, AMissingIdShowsNotFound)
+{
+    TrainingSessionDetailsWithQuery page(
+        QStringLiteral("x"),
+        registry,
+        [](QString) -> QCoro::Task<std::optional<training::TrainingSession>> {
+            co_return std::nullopt;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !labelText(page, "title").isEmpty(); }));
+    EXPECT_EQ(labelText(page, "title"), QStringLiteral("Training session not found"));
+    EXPECT_EQ(labelText(page, "message"),
+              QStringLiteral("The requested training session (ID: x) could not be found."));
+}
+
+TEST_F(DetailsPagesTest, AFailingReadOffersRetryWhichReloads)
+{
+    int reads = 0;
+    TrainingSessionDetailsWithQuery page(
+        QStringLiteral("s1"),
+        registry,
+        [&reads](QString) -> QCoro::Task<std::optional<training::TrainingSession>> {
+            if (++reads == 1) {
+                throw std::runtime_error("disk I/O error");
+            }
+            co_return training::testing::sessionOf(QStringLiteral("Running"), 60, {{}});
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !labelText(page, "title").isEmpty(); }));
+    EXPECT_EQ(labelText(page, "title"), QStringLiteral("Error loading training session"));
+    EXPECT_EQ(labelText(page, "message"), QStringLiteral("disk I/O error"));
+    auto *retry = page.findChild<QWidget *>(QStringLiteral("retry"));
+    ASSERT_NE(retry, nullptr);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&page] { return page.findChild<TrainingSessionDetails *>() != nullptr; }));
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(page.findChild<TrainingSessionDetails *>()->objectName(),
+              QStringLiteral("with_query_session-1"));
+}
+
+TEST_F(DetailsPagesTest, ZoneBlockShowsTheSettingsError)
+{
+    store->fails = true;
+    training::TrainingSessionFields fields =
+        training::testing::sessionOf(QStringLiteral("Running"), 600, {{}}).fields();
+    fields.hrZone2 = 300;
+    TrainingSessionDetails page(training::TrainingSession(fields), registry);
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    EXPECT_TRUE(labelText(page, "zones_error")
+                    .startsWith(QStringLiteral("Error: Failed to load athlete settings: ")));
+}
+
+TEST_F(DetailsPagesTest, ClosingOneOfTwoPagesKeepsTheController)
+{
+    const auto session = training::testing::sessionOf(QStringLiteral("Running"), 60, {{}});
+    auto first = std::make_unique<TrainingSessionDetails>(session, registry);
+    TrainingSessionDetails second(session, registry);
+    first.reset();
+    EXPECT_TRUE(registry.isRegistered<TrainingSessionDetailsController>(session.id()));
+}
+
+TEST_F(DetailsPagesTest, ActionsFollowThePageWidth)
+{
+    const auto session = training::testing::sessionOf(QStringLiteral("Running"), 60, {{}});
+    TrainingSessionDetails page(session, registry);
+    page.resize(849, 700);
+    page.show();
+    EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("More actions")), nullptr);
+    page.resize(850, 700);
+    EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("More actions")), nullptr);
+    EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("Trim session")), nullptr);
+}
+
+} // namespace
+} // namespace tavrolo::training_details_view
