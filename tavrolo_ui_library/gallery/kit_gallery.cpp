@@ -7,6 +7,7 @@
 #include "tavrolo_ui_library/gallery/charts_section.h"
 #include "tavrolo_ui_library/gallery/clock_graph_section.h"
 #include "tavrolo_ui_library/gallery/content_widgets_section.h"
+#include "tavrolo_ui_library/gallery/dashboard_cards_section.h"
 #include "tavrolo_ui_library/gallery/forms_sections.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
@@ -32,24 +33,13 @@ namespace {
 
 // Every kit component adds its section here.
 constexpr std::array sectionMakers{
-    &makeTypographySection,
-    &makeIconsSection,
-    &makeColorsSection,
-    &makeButtonsSection,
-    &makeTextInputsSection,
-    &makeSelectionSection,
-    &makeSettingsFormsSection,
-    &makeOverlaysSection,
-    &makeTimeRangeSection,
-    &makeNoticesSection,
-    &makeChartsSection,
-    &makeBasicGraphSection,
-    &makeClockGraphSection,
-    &makeCalendarBlocksSection,
-    &makeMapsSection,
-    &makeContentWidgetsSection,
-    &makeChartFrameSection,
-    &makeSleepActivityChartsSection,
+    &makeTypographySection,     &makeIconsSection,          &makeColorsSection,
+    &makeButtonsSection,        &makeTextInputsSection,     &makeSelectionSection,
+    &makeSettingsFormsSection,  &makeOverlaysSection,       &makeTimeRangeSection,
+    &makeNoticesSection,        &makeChartsSection,         &makeBasicGraphSection,
+    &makeClockGraphSection,     &makeCalendarBlocksSection, &makeMapsSection,
+    &makeContentWidgetsSection, &makeChartFrameSection,     &makeSleepActivityChartsSection,
+    &makeDashboardCardsSection,
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.
