@@ -1,5 +1,6 @@
 #include "common_components/graph/graph_menu_resolution.h"
 #include "common_components/graph/graph_widget_state_notifier.h"
+#include "common_components/graph/graph_with_data_query.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 
 #include <QSignalSpy>
@@ -112,6 +113,50 @@ TEST_F(GraphStateNotifierTest, CopiesAndNotifiesOnlyOnRealChanges)
     controller->isLoading.set(false);
     EXPECT_EQ(changed.size(), 2);
     EXPECT_TRUE(notifier.isLoading());
+}
+
+} // namespace
+} // namespace tavrolo::graph
+
+namespace tavrolo::graph {
+namespace {
+
+TEST(GraphViewStateTest, LoadingWinsOverErrorThenDataThenEmpty)
+{
+    EXPECT_EQ(graphViewState(true, true, false), GraphViewState::Loading);
+    EXPECT_EQ(graphViewState(false, true, true), GraphViewState::Error);
+    EXPECT_EQ(graphViewState(false, false, true), GraphViewState::Chart);
+    EXPECT_EQ(graphViewState(false, false, false), GraphViewState::Empty);
+}
+
+TEST_F(GraphStateNotifierTest, ViewRebuildsTheChartOnlyForItsIdentity)
+{
+    GraphWithDataQuery unavailable(nullptr, QString());
+    EXPECT_EQ(unavailable.shownText(), QStringLiteral("Graph state unavailable."));
+
+    auto controller = registerController();
+    GraphWidgetStateNotifier notifier(controller->spec(), QStringLiteral("g"), m_registry);
+    int edits = 0;
+    GraphWithDataQuery view(&notifier, QStringLiteral("Riding"), [&edits] { ++edits; });
+    EXPECT_EQ(
+        view.shownText(),
+        QStringLiteral("No data for this period. Try a different date range or edit the widget."));
+    EXPECT_NE(view.findChild<QWidget *>("editWidgetButton"), nullptr);
+
+    widget_spec::TavroloVariableWithData series;
+    series.variable.key = QStringLiteral("a");
+    series.variable.metric = QStringLiteral("a");
+    controller->seriesData.set({series});
+    controller->hasData.set(true);
+    EXPECT_EQ(view.state(), GraphViewState::Chart);
+    EXPECT_EQ(view.chartBuilds(), 1);
+    series.variable.color = {0xFF00FF00U};
+    controller->seriesData.set({series});
+    EXPECT_EQ(view.chartBuilds(), 1);
+    auto config = controller->graphConfig();
+    config.showCorrelations = !config.showCorrelations;
+    controller->graphConfig.set(config);
+    EXPECT_EQ(view.chartBuilds(), 2);
 }
 
 } // namespace
