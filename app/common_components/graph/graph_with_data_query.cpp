@@ -41,7 +41,9 @@ QWidget *centred(std::initializer_list<QWidget *> widgets)
     auto *column = new QVBoxLayout(page);
     column->addStretch(1);
     for (QWidget *widget : widgets) {
-        column->addWidget(widget, 0, Qt::AlignHCenter);
+        // A wrapped label needs the full width to report its height.
+        const bool label = qobject_cast<QLabel *>(widget) != nullptr;
+        column->addWidget(widget, 0, label ? Qt::Alignment() : Qt::AlignHCenter);
         column->addSpacing(8);
     }
     column->addStretch(1);
