@@ -71,7 +71,7 @@ QWidget *sampleCard(const char *name, QWidget *content, bool isEditing)
         .isEditing = isEditing};
     auto *card = new DashboardWidgetWithActionButtons(std::move(inputs));
     card->setObjectName(QString::fromLatin1(name));
-    card->setFixedSize(420, 260);
+    card->setFixedSize(320, 240);
     if (QWidget *button = card->actionButton())
         button->setObjectName(QStringLiteral("%1Actions").arg(QString::fromLatin1(name)));
     return card;
@@ -101,10 +101,10 @@ GallerySection *makeDashboardCardsSection()
     section->addRow(QStringLiteral("Empty dashboard"),
                     {sized(new dashboard_cards::EmptyDashboardState(
                                {.onAddWidget = [] {}, .title = QStringLiteral("No widgets yet")}),
-                           {420, 120}),
+                           {320, 120}),
                      sized(new dashboard_cards::EmptyDashboardState(
                                {.onAddLane = [] {}, .title = QStringLiteral("No lanes yet")}),
-                           {420, 120})});
+                           {320, 120})});
     return section;
 }
 
