@@ -8,6 +8,7 @@
 #include "tavrolo_ui_library/gallery/charts_section.h"
 #include "tavrolo_ui_library/gallery/clock_graph_section.h"
 #include "tavrolo_ui_library/gallery/content_widgets_section.h"
+#include "tavrolo_ui_library/gallery/dashboard_cards_section.h"
 #include "tavrolo_ui_library/gallery/forms_sections.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
@@ -40,6 +41,7 @@ constexpr std::array sectionMakers{
     &makeClockGraphSection,     &makeCalendarBlocksSection, &makeMapsSection,
     &makeContentWidgetsSection, &makeChartFrameSection,     &makeSleepActivityChartsSection,
     &makeCalendarViewsSection,
+    &makeDashboardCardsSection,
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

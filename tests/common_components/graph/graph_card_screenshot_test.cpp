@@ -1,0 +1,145 @@
+#include "common_components/graph/graph_widget_state_notifier.h"
+#include "common_components/graph/graph_with_data_query.h"
+#include "common_components/widget_controllers/widget_controller_registry.h"
+#include "support/event_turns.h"
+#include "support/screenshots.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tavrolo::graph {
+namespace {
+
+using widget_spec::Json;
+using widget_spec::TavroloVariableWithData;
+
+TavroloVariableWithData dailySeries(const char *metric,
+                                    const char *name,
+                                    std::uint32_t color,
+                                    widget_spec::GraphType type,
+                                    double base,
+                                    double swing)
+{
+    TavroloVariableWithData series;
+    series.variable.key = QString::fromLatin1(metric);
+    series.variable.metric = series.variable.key;
+    series.variable.name = QString::fromLatin1(name);
+    series.variable.type = type;
+    series.variable.color = {color};
+    if (type != widget_spec::GraphType::Bar)
+        series.variable.yAxisSide = widget_spec::YAxisSide::Right;
+    const std::string processedKey = std::string(metric) + ".sum";
+    for (int day = 0; day < 21; ++day) {
+        const std::string date = QDate(2024, 6, 3).addDays(day).toString(Qt::ISODate).toStdString();
+        const double value = std::round(base + swing * std::sin(day * 0.7));
+        series.data.push_back(Json{{"date", date}, {metric, value}});
+        series.seriesData.push_back(Json{{"date", date}, {processedKey, value}});
+    }
+    return series;
+}
+
+class GraphCardScreenshotTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme); }
+
+    void TearDown() override { runtime::ServiceRegistry::instance().remove<kit::ThemeService>(); }
+
+    std::shared_ptr<GraphWithDataQueryController> controllerFor(const QString &id)
+    {
+        const auto spec = widget_spec::TavroloWidgetSpecV2{}.copyWith({.id = id});
+        return widget_controllers::getOrCreateWidgetController<GraphWithDataQueryController>(
+            id,
+            [this, spec] {
+                return std::make_shared<GraphWithDataQueryController>(spec, m_registry);
+            },
+            m_registry);
+    }
+
+    /// Loading, error, empty and chart cards side by side on the theme's page.
+    QImage shoot(bool dark)
+    {
+        m_theme->setDarkMode(dark);
+        QWidget page;
+        page.resize(4 * 380 + 5 * 12, 380);
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
+        page.setPalette(palette);
+        auto *row = new QHBoxLayout(&page);
+        row->setSpacing(12);
+        std::vector<std::unique_ptr<GraphWidgetStateNotifier>> adapters;
+        const char *ids[] = {"loading", "error", "empty", "chart"};
+        for (const char *id : ids) {
+            auto controller = controllerFor(QString::fromLatin1(id));
+            const QString name = QString::fromLatin1(id);
+            controller->isLoading.set(name == u"loading");
+            controller->hasError.set(name == u"error");
+            controller->errorMessage.set(
+                QString::fromLatin1(GraphWithDataQueryController::fetchErrorMessage));
+            if (name == u"chart") {
+                auto config = controller->graphConfig();
+                config.xAxisType = widget_spec::XAxisType::Date;
+                config.showLegend = true;
+                controller->graphConfig.set(config);
+                controller->seriesData.set({dailySeries("training.distance",
+                                                        "Distance",
+                                                        0xFF3B82F6U,
+                                                        widget_spec::GraphType::Bar,
+                                                        40'000,
+                                                        25'000),
+                                            dailySeries("sleep.hr_resting",
+                                                        "Resting heart rate",
+                                                        0xFFF97316U,
+                                                        widget_spec::GraphType::Line,
+                                                        50,
+                                                        4),
+                                            dailySeries("sleep.hrv_average",
+                                                        "HRV",
+                                                        0xFF22C55EU,
+                                                        widget_spec::GraphType::SmoothLine,
+                                                        62,
+                                                        9)});
+                controller->hasData.set(true);
+            }
+            adapters.push_back(
+                std::make_unique<GraphWidgetStateNotifier>(controller->spec(), name, m_registry));
+            row->addWidget(
+                new GraphWithDataQuery(adapters.back().get(), QStringLiteral("Riding"), [] {}));
+        }
+        page.show();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < 600)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return page.grab().toImage();
+    }
+
+    std::shared_ptr<kit::ThemeService> m_theme = std::make_shared<kit::ThemeService>(false);
+    runtime::ServiceRegistry m_registry;
+};
+
+TEST_F(GraphCardScreenshotTest, StatesInLightAndDark)
+{
+    const QImage light = shoot(false);
+    const QImage dark = shoot(true);
+    QImage sheet(light.width(), light.height() + dark.height() + 16, QImage::Format_ARGB32);
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, light);
+    painter.drawImage(0, light.height() + 16, dark);
+    painter.end();
+    EXPECT_FALSE(
+        tavrolo::testing::saveScreenshot(sheet, QStringLiteral("graph-card-states.png")).isEmpty());
+}
+
+} // namespace
+} // namespace tavrolo::graph

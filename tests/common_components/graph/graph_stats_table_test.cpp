@@ -1,0 +1,147 @@
+#include "common_components/graph/graph_stats_rows.h"
+#include "common_components/graph/mobile_graph_stats_table.h"
+
+#include <QAbstractButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tavrolo::graph {
+namespace {
+
+using widget_spec::GraphType;
+using widget_spec::Json;
+using widget_spec::TavroloVariable;
+using widget_spec::TavroloVariableWithData;
+
+TavroloVariable variableOf(const QString &key, GraphType type = GraphType::Line)
+{
+    TavroloVariable variable;
+    variable.key = key;
+    variable.metric = key;
+    variable.name = key;
+    variable.type = type;
+    return variable;
+}
+
+/// A series whose processed rows hold the values under its series value key (a null: none).
+TavroloVariableWithData seriesOf(const QString &key, std::vector<Json> values)
+{
+    TavroloVariableWithData series{.variable = variableOf(key)};
+    const std::string valueKey = QString(key + QStringLiteral(".average")).toStdString();
+    for (const Json &value : values)
+        series.seriesData.push_back(Json{{valueKey, value}});
+    return series;
+}
+
+/// A composite series whose children "a" and "b" hold the pairs under their keys.
+TavroloVariableWithData stackOf(GraphType type, std::vector<std::pair<Json, Json>> values)
+{
+    TavroloVariableWithData series{.variable = variableOf(QStringLiteral("stack"), type)};
+    series.variable.children = {variableOf(QStringLiteral("a")), variableOf(QStringLiteral("b"))};
+    series.variable.children[0].color = {0xFFFF0000U};
+    series.variable.children[1].color = {0xFF0000FFU};
+    for (const auto &[a, b] : values)
+        series.seriesData.push_back(Json{{"a", a}, {"b", b}});
+    return series;
+}
+
+TEST(GraphStatsRowsTest, StackedTo100GivesWholePercentShares)
+{
+    const auto rows = buildGraphStatsRows({stackOf(GraphType::StackedBar100, {{30, 10}})});
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_TRUE(rows[0].normalizedValues);
+    EXPECT_EQ(*rows[0].normalizedValues, std::vector<double>{75.0});
+    EXPECT_EQ(*rows[1].normalizedValues, std::vector<double>{25.0});
+    EXPECT_EQ(formattedGraphStats(rows[0]), (std::array<QString, 3>{"75%", "75%", "75%"}));
+    EXPECT_EQ(formattedGraphStats(rows[1])[1], QStringLiteral("25%"));
+    EXPECT_EQ(rows[1].graphType, GraphType::StackedBar100);
+}
+
+TEST(GraphStatsRowsTest, MissingChildValuesAtAPointLowerTheAverages)
+{
+    const auto rows =
+        buildGraphStatsRows({stackOf(GraphType::StackedArea100, {{30, 10}, {nullptr, nullptr}})});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(*rows[0].normalizedValues, (std::vector<double>{75.0, 0.0}));
+    // 37.5 rounds away from zero.
+    EXPECT_EQ(formattedGraphStats(rows[0]), (std::array<QString, 3>{"0%", "38%", "75%"}));
+}
+
+TEST(GraphStatsRowsTest, RangeChildrenKeepTheirColoursWithTheLineSwatch)
+{
+    const auto rows = buildGraphStatsRows({stackOf(GraphType::Range, {{1, 2}})});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[0].normalizedValues);
+    EXPECT_EQ(statsSwatchFor(rows[0].graphType), StatsSwatch::Line);
+    EXPECT_EQ(rows[0].series.variable.color.argb, 0xFFFF0000U);
+    EXPECT_EQ(rows[1].series.variable.color.argb, 0xFF0000FFU);
+    EXPECT_EQ(statsDisplayName(rows[1].series.variable), QStringLiteral("b"));
+}
+
+TEST(GraphStatsRowsTest, NoFiniteValueShowsDashes)
+{
+    const auto rows = buildGraphStatsRows({seriesOf(QStringLiteral("x"), {nullptr, Json("text")})});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(formattedGraphStats(rows[0]), (std::array<QString, 3>{"-", "-", "-"}));
+}
+
+TEST(GraphStatsRowsTest, SwatchesByGraphType)
+{
+    const std::pair<GraphType, StatsSwatch> cases[] = {
+        {GraphType::Bar, StatsSwatch::Square},
+        {GraphType::StackedBar100, StatsSwatch::Square},
+        {GraphType::Point, StatsSwatch::Circle},
+        {GraphType::StackedArea, StatsSwatch::Band},
+        {GraphType::SmoothLine, StatsSwatch::Line},
+    };
+    for (const auto &[type, swatch] : cases)
+        EXPECT_EQ(statsSwatchFor(type), swatch) << static_cast<int>(type);
+}
+
+TEST(GraphStatsRowsTest, FrameHeights)
+{
+    const auto unbounded = statsFrameHeights(std::nullopt);
+    EXPECT_EQ(unbounded.total, 360.0);
+    EXPECT_EQ(unbounded.tableMax, 144.0);
+    EXPECT_EQ(statsFrameHeights(std::numeric_limits<double>::infinity()).total, 360.0);
+    EXPECT_EQ(statsFrameHeights(500.0).tableMax, 200.0);
+}
+
+TEST(MobileGraphStatsTableTest, TwoRowsUntilExpanded)
+{
+    MobileGraphStatsTable table;
+    table.setSeriesData({seriesOf("a", {1, 3}), seriesOf("b", {2}), seriesOf("c", {4})});
+    EXPECT_EQ(table.shownTexts().size(), 2u);
+    EXPECT_EQ(table.toggleText(), QStringLiteral("Show more series"));
+    table.findChild<QAbstractButton *>("statsToggle")->click();
+    EXPECT_EQ(table.shownTexts().size(), 3u);
+    EXPECT_EQ(table.toggleText(), QStringLiteral("Show fewer series"));
+    // New series of the same table keep the state.
+    table.setSeriesData({seriesOf("a", {1}), seriesOf("b", {2}), seriesOf("c", {4})});
+    EXPECT_TRUE(table.isExpanded());
+
+    MobileGraphStatsTable two;
+    two.setSeriesData({seriesOf("a", {1}), seriesOf("b", {2})});
+    EXPECT_EQ(two.shownTexts().size(), 2u);
+    EXPECT_TRUE(two.toggleText().isEmpty());
+    EXPECT_EQ(two.findChild<QAbstractButton *>("statsToggle"), nullptr);
+}
+
+TEST(MobileGraphStatsFrameTest, ChartAloneWithoutStatisticsElseTableBelow)
+{
+    MobileGraphStatsFrame frame(new QWidget);
+    frame.resize(400, 360);
+    frame.setSeriesData({seriesOf("a", {1}), seriesOf("b", {2}), seriesOf("c", {4})}, false);
+    frame.show();
+    EXPECT_FALSE(frame.tableView().isVisible());
+    frame.setSeriesData({seriesOf("a", {1}), seriesOf("b", {2}), seriesOf("c", {4})}, true);
+    EXPECT_TRUE(frame.tableView().isVisible());
+    EXPECT_LE(frame.tableView().height(), 144);
+    EXPECT_EQ(frame.sizeHint().height(), 360);
+}
+
+} // namespace
+} // namespace tavrolo::graph
