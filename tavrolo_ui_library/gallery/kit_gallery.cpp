@@ -40,8 +40,7 @@ constexpr std::array sectionMakers{
     &makeNoticesSection,        &makeChartsSection,         &makeBasicGraphSection,
     &makeClockGraphSection,     &makeCalendarBlocksSection, &makeMapsSection,
     &makeContentWidgetsSection, &makeChartFrameSection,     &makeSleepActivityChartsSection,
-    &makeCalendarViewsSection,
-    &makeDashboardCardsSection,
+    &makeCalendarViewsSection,  &makeDashboardCardsSection,
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.
