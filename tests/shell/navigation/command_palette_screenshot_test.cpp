@@ -1,12 +1,10 @@
 #include "command_fakes.h"
 #include "common/ui_util.h"
-#include "shell/navigation/command_palette_rules.h"
 #include "shell/navigation/command_palette_view.h"
 #include "shell/navigation/global_command_service.h"
 #include "shell/navigation/placeholder_page.h"
 #include "support/event_turns.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QFileInfo>
@@ -52,22 +50,7 @@ protected:
             &window,
             m_services.clock);
         auto *view = new CommandPaletteView(std::move(controller), narrow);
-        if (narrow)
-            (void)kit::dialog_detail::openPageSheet(&window,
-                                                    [view] { return view; },
-                                                    {.showHandle = false,
-                                                     .showCloseButton = false,
-                                                     .initialHeightRatio = 0.65,
-                                                     .minHeightRatio = 0.4,
-                                                     .maxHeightRatio = 0.9,
-                                                     .barrierColor = QColor(0, 0, 0, 128)});
-        else
-            (void)kit::OverlayHost::of(&window)->open(
-                view,
-                {.barrierColor = QColor(0, 0, 0, 102),
-                 .place = [](const kit::PlacementInput &input) {
-                     return commandPalettePanelRect(input.area);
-                 }});
+        (void)openCommandPaletteSurface(&window, view, narrow);
         tavrolo::testing::settleEvents();
         if (!query.isEmpty()) {
             view->searchField()->setText(query);
