@@ -41,19 +41,25 @@ QWidget *dashboardLikePage()
     return page;
 }
 
+/// The theme and a navigation controller whose every page is dashboard-sized, registered.
+std::shared_ptr<tavrolo::navigation::MainNavigationController> registerShellServices()
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.put(std::make_shared<tavrolo::shell::ThemeController>());
+    registry.put(std::make_shared<tavrolo::kit::ThemeService>(true));
+    auto navigation = std::make_shared<tavrolo::navigation::MainNavigationController>();
+    registry.put(navigation);
+    for (int page = 0; page < 7; ++page)
+        navigation->setPageFactory(static_cast<tavrolo::navigation::Page>(page), dashboardLikePage);
+    return navigation;
+}
+
 /// The shell over dashboard-sized pages, shown at 1280 × 800.
 struct ShellUnderTest
 {
     ShellUnderTest()
     {
-        auto &registry = ServiceRegistry::instance();
-        registry.put(std::make_shared<tavrolo::shell::ThemeController>());
-        registry.put(std::make_shared<tavrolo::kit::ThemeService>(true));
-        navigation = std::make_shared<tavrolo::navigation::MainNavigationController>();
-        registry.put(navigation);
-        for (int page = 0; page < 7; ++page)
-            navigation->setPageFactory(static_cast<tavrolo::navigation::Page>(page),
-                                       dashboardLikePage);
+        navigation = registerShellServices();
         shell = std::make_unique<tavrolo::shell::BaseNavigation>();
         shell->resize(1280, 800);
         shell->show();
@@ -128,14 +134,8 @@ struct ShellWithWindow
 {
     ShellWithWindow()
     {
+        navigation = registerShellServices();
         auto &registry = ServiceRegistry::instance();
-        registry.put(std::make_shared<tavrolo::shell::ThemeController>());
-        registry.put(std::make_shared<tavrolo::kit::ThemeService>(true));
-        navigation = std::make_shared<tavrolo::navigation::MainNavigationController>();
-        registry.put(navigation);
-        for (int page = 0; page < 7; ++page)
-            navigation->setPageFactory(static_cast<tavrolo::navigation::Page>(page),
-                                       dashboardLikePage);
         auto *shell = new tavrolo::shell::BaseNavigation;
         root = std::make_unique<tavrolo::navigation::RootNavigator>(shell, true);
         root->resize(1280, 800);

@@ -39,6 +39,17 @@ protected:
         return sidebar;
     }
 
+    /// Collapsed in a shown 800 × 800 window, where its popup goes.
+    std::unique_ptr<DesktopSidebarNavigation> collapsedInWindow(QWidget &window, int page)
+    {
+        window.resize(800, 800);
+        auto sidebar = make(page, true);
+        sidebar->setParent(&window);
+        window.show();
+        tavrolo::testing::settleEvents();
+        return sidebar;
+    }
+
     void signIn(std::optional<QString> email)
     {
         m_repository->session = authentication::AuthSession{
@@ -110,11 +121,7 @@ TEST_F(DesktopSidebarTest, ClicksSelectPagesAndSettings)
 TEST_F(DesktopSidebarTest, ThePopupRowForSleepSelectsTwoAndHomeClosesThePopup)
 {
     QWidget window;
-    window.resize(800, 800);
-    auto sidebar = make(0, true);
-    sidebar->setParent(&window);
-    window.show();
-    tavrolo::testing::settleEvents();
+    auto sidebar = collapsedInWindow(window, 0);
     sidebar->controller().hoverItem(1, true);
     SubNavigationPopup *popup = sidebar->popup();
     ASSERT_NE(popup, nullptr);
@@ -135,11 +142,7 @@ TEST_F(DesktopSidebarTest, ThePopupRowForSleepSelectsTwoAndHomeClosesThePopup)
 TEST_F(DesktopSidebarTest, ThePopupGrowsInOverItsShadowAndRowFillsFade)
 {
     QWidget window;
-    window.resize(800, 800);
-    auto sidebar = make(2, true);
-    sidebar->setParent(&window);
-    window.show();
-    tavrolo::testing::settleEvents();
+    auto sidebar = collapsedInWindow(window, 2);
     sidebar->controller().hoverItem(1, true);
     SubNavigationPopup *popup = sidebar->popup();
     ASSERT_NE(popup, nullptr);
