@@ -369,6 +369,11 @@ QWidget *DesktopSidebarNavigation::buildFooter()
     return footer;
 }
 
+SubNavigationPopup *DesktopSidebarNavigation::popup() const
+{
+    return m_popup;
+}
+
 QString DesktopSidebarNavigation::versionText() const
 {
     return static_cast<VersionLine *>(m_versionLine)->shownText();

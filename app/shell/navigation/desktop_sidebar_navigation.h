@@ -67,7 +67,7 @@ public:
 
     [[nodiscard]] SidebarAuthFooter *authFooter() const { return m_authFooter; }
 
-    [[nodiscard]] SubNavigationPopup *popup() const { return m_popup; }
+    [[nodiscard]] SubNavigationPopup *popup() const;
 
     [[nodiscard]] QString versionText() const;
 
