@@ -1,18 +1,26 @@
 // The navigation shell: switching to a page already built, the first build of a page, and one
-// resize frame of the window with the home page shown.
+// resize frame of the window with the home page shown; with the home page shown, one frame of
+// the sidebar's collapse animation, one resize frame of a detail window and one drag event of
+// its title bar.
 #include "bench/support/qt_benchmark_main.h"
 #include "features/settings/settings_notifier.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "shell/base_navigation.h"
 #include "shell/lazy_page_stack.h"
+#include "shell/navigation/desktop_sidebar_navigation.h"
 #include "shell/navigation/main_navigation_controller.h"
+#include "shell/navigation/resizable_window_frame.h"
+#include "shell/navigation/root_navigator.h"
+#include "shell/navigation/window_manager_controller.h"
+#include "shell/navigation/window_title_bar.h"
 #include "shell/theme_controller.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -33,19 +41,25 @@ QWidget *dashboardLikePage()
     return page;
 }
 
+/// The theme and a navigation controller whose every page is dashboard-sized, registered.
+std::shared_ptr<tavrolo::navigation::MainNavigationController> registerShellServices()
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.put(std::make_shared<tavrolo::shell::ThemeController>());
+    registry.put(std::make_shared<tavrolo::kit::ThemeService>(true));
+    auto navigation = std::make_shared<tavrolo::navigation::MainNavigationController>();
+    registry.put(navigation);
+    for (int page = 0; page < 7; ++page)
+        navigation->setPageFactory(static_cast<tavrolo::navigation::Page>(page), dashboardLikePage);
+    return navigation;
+}
+
 /// The shell over dashboard-sized pages, shown at 1280 × 800.
 struct ShellUnderTest
 {
     ShellUnderTest()
     {
-        auto &registry = ServiceRegistry::instance();
-        registry.put(std::make_shared<tavrolo::shell::ThemeController>());
-        registry.put(std::make_shared<tavrolo::kit::ThemeService>(true));
-        navigation = std::make_shared<tavrolo::navigation::MainNavigationController>();
-        registry.put(navigation);
-        for (int page = 0; page < 7; ++page)
-            navigation->setPageFactory(static_cast<tavrolo::navigation::Page>(page),
-                                       dashboardLikePage);
+        navigation = registerShellServices();
         shell = std::make_unique<tavrolo::shell::BaseNavigation>();
         shell->resize(1280, 800);
         shell->show();
@@ -113,6 +127,124 @@ void BM_ResizeFrameWithTheHomeDashboards(benchmark::State &state)
 }
 
 BENCHMARK(BM_ResizeFrameWithTheHomeDashboards)->Unit(benchmark::kMillisecond);
+
+/// The shell under its root navigator at 1280 × 800 on the home page, with one detail window of
+/// a dashboard's size open over it.
+struct ShellWithWindow
+{
+    ShellWithWindow()
+    {
+        navigation = registerShellServices();
+        auto &registry = ServiceRegistry::instance();
+        auto *shell = new tavrolo::shell::BaseNavigation;
+        root = std::make_unique<tavrolo::navigation::RootNavigator>(shell, true);
+        root->resize(1280, 800);
+        root->show();
+        QApplication::processEvents();
+        sidebar = shell->sidebar();
+        windows = registry.find<tavrolo::navigation::TavroloWindowManagerController>();
+        windows->openInDetailView(dashboardLikePage(), QStringLiteral("Week"));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        id = windows->windows()().front().id;
+        frame = root->findChild<tavrolo::navigation::ResizableWindowFrame *>(
+            QStringLiteral("window_") + id);
+    }
+
+    ~ShellWithWindow()
+    {
+        root.reset();
+        ServiceRegistry::instance().deleteAll();
+    }
+
+    std::shared_ptr<tavrolo::navigation::MainNavigationController> navigation;
+    std::unique_ptr<tavrolo::navigation::RootNavigator> root;
+    tavrolo::navigation::DesktopSidebarNavigation *sidebar = nullptr;
+    std::shared_ptr<tavrolo::navigation::TavroloWindowManagerController> windows;
+    QString id;
+    tavrolo::navigation::ResizableWindowFrame *frame = nullptr;
+};
+
+void BM_SidebarAnimationFrameWithTheHomeDashboards(benchmark::State &state)
+{
+    ShellWithWindow under;
+    if (!under.sidebar) {
+        state.SkipWithError("no sidebar");
+        return;
+    }
+    // The 280-ms run in 60-Hz frames, there and back.
+    constexpr int frames = 17;
+    int step = 0;
+    for (auto _ : state) {
+        const int at = step++ % (2 * frames);
+        const double v = at < frames ? 1.0 - static_cast<double>(at) / frames
+                                     : static_cast<double>(at - frames) / frames;
+        under.sidebar->controller().setValue(v);
+        QApplication::processEvents();
+        under.root->repaint();
+    }
+}
+
+BENCHMARK(BM_SidebarAnimationFrameWithTheHomeDashboards)->Unit(benchmark::kMillisecond);
+
+void BM_DetailWindowResizeFrame(benchmark::State &state)
+{
+    ShellWithWindow under;
+    if (!under.frame) {
+        state.SkipWithError("no window");
+        return;
+    }
+    const QRectF start = *under.windows->getDetailViewPositionById(under.id);
+    int step = 0;
+    for (auto _ : state) {
+        const double grow = (step++ % 40) * 3.0;
+        under.windows->updateDetailViewPositionById(under.id,
+                                                    start.adjusted(0, 0, -grow, -grow / 2));
+        QApplication::processEvents();
+        under.root->repaint();
+    }
+}
+
+BENCHMARK(BM_DetailWindowResizeFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DetailWindowDragEvent(benchmark::State &state)
+{
+    ShellWithWindow under;
+    if (!under.frame) {
+        state.SkipWithError("no window");
+        return;
+    }
+    QWidget *bar = under.frame->titleBar();
+    const QPointF grip(bar->width() / 3.0, bar->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress,
+                      grip,
+                      bar->mapToGlobal(grip),
+                      Qt::LeftButton,
+                      Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    const QPointF origin = bar->mapToGlobal(grip);
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth, 3 px between two events, as a pointer moves.
+        const int phase = step++ % 20;
+        const double dx = 3.0 * (phase < 10 ? phase : 20 - phase);
+        const QPointF global = origin + QPointF(dx, dx / 3.0);
+        QMouseEvent move(QEvent::MouseMove,
+                         bar->mapFromGlobal(global),
+                         global,
+                         Qt::NoButton,
+                         Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        state.PauseTiming();
+        // The frame that follows is painted outside the event.
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_DetailWindowDragEvent)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,7 +1,10 @@
 #include "shell/window_button_scaffold.h"
 
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
 #include "shell/desktop_window_top_bar.h"
 #include "shell/navigation/command_palette.h"
+#include "shell/navigation/global_command_service.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -10,8 +13,17 @@ namespace tavrolo::shell {
 
 void openCommandPalette(QWidget *context)
 {
-    // Builds the global commands of the context itself.
-    navigation::showCommandDialog(context);
+    // The buttons hand the global commands on unfiltered, so their palette lists the refresh
+    // of every integration, connected or not.
+    std::vector<navigation::CommandRef> global;
+    try {
+        global = navigation::GlobalCommandService::to()->getGlobalCommands(context);
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Failed to open command dialog"),
+                                   runtime::errorMessage());
+        return;
+    }
+    navigation::showCommandDialog(context, std::move(global));
 }
 
 WindowButtonScaffold::WindowButtonScaffold(QWidget *page, QWidget *parent)

@@ -45,6 +45,16 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(600), QEasingCurve(QEasingCurve::Linear)};
     case MotionKind::CardExpand:
         return {milliseconds(300), QEasingCurve(QEasingCurve::InOutCubic)};
+    case MotionKind::PaletteEntrance:
+        // Linear: the slide and the fade apply their own curves to the run.
+        return {milliseconds(300), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::PopupEntrance:
+    case MotionKind::SidebarSection:
+        // Linear: the surface applies its own curve to the run.
+        return {milliseconds(200), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::PopupRowFill:
+        // Linear: the rows apply their own curve to the run.
+        return {milliseconds(150), QEasingCurve(QEasingCurve::Linear)};
     case MotionKind::Reveal:
     case MotionKind::ComposerPanel:
         return {milliseconds(180), QEasingCurve(QEasingCurve::OutCubic)};

@@ -26,6 +26,10 @@ enum class MotionKind {
     CardExpand,      ///< an expandable card revealing or hiding its content
     Reveal,          ///< a group of controls growing in (going out is linear, same duration)
     ComposerPanel,   ///< the AI side panel sliding in and out with its barrier
+    PaletteEntrance, ///< the command palette sliding down and fading in (the run, linear)
+    PopupEntrance,   ///< a floating list beside its item growing and fading in (the run, linear)
+    PopupRowFill,    ///< a row of a floating list taking or losing its fill (the run, linear)
+    SidebarSection,  ///< a sidebar item's sub items unfolding or folding (the run, linear)
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

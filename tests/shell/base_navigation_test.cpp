@@ -7,11 +7,13 @@
 #include "shell/mobile_add_sheet.h"
 #include "shell/mobile_app_bar.h"
 #include "shell/mobile_tab_bar.h"
+#include "shell/navigation/command_palette_view.h"
 #include "shell/navigation/desktop_sidebar_navigation.h"
 #include "shell/navigation/sub_navigation_popup.h"
 #include "shell/speed_dial_fab.h"
 #include "shell_fixture.h"
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 
@@ -157,6 +159,26 @@ TEST_F(BaseNavigationTest, TheTopBarShowsNoToggleOnTheDesktopAndATitlePerPage)
     settle();
     EXPECT_NE(bar->sidebarToggle(), nullptr);
     EXPECT_EQ(bar->brandLabel(), nullptr);
+}
+
+TEST_F(BaseNavigationTest, ThePaletteButtonListsTheRefreshesOfIntegrationsNotConnected)
+{
+    runtime::ServiceRegistry::instance().put<integrations::IntegrationConnections>(
+        std::make_shared<navigation::testing::FakeIntegrationConnections>(QSet<QString>{}));
+    const auto shell = make(1280);
+    QTest::mouseClick(shell->topBar()->findChild<QWidget *>(QStringLiteral("commandPaletteButton")),
+                      Qt::LeftButton);
+    settle();
+    const auto palettes = shell->findChildren<navigation::CommandPaletteView *>();
+    ASSERT_EQ(palettes.size(), 1);
+    QStringList names;
+    for (const navigation::CommandRef &command : palettes.front()->controller().shown())
+        names.append(command->name);
+    EXPECT_TRUE(names.contains(QStringLiteral("Refresh Polar integration")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Refresh Intervals for time range")));
+    EXPECT_EQ(names.count(QStringLiteral("Create new dashboard")), 1);
+    kit::OverlayHost::finish(palettes.front());
+    settle();
 }
 
 TEST_F(BaseNavigationTest, TheHomePageShowsItsActionsInPlaceOfATitle)

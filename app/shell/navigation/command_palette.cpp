@@ -7,7 +7,6 @@
 #include "runtime/tasks.h"
 #include "shell/navigation/command_palette_view.h"
 #include "shell/navigation/global_command_service.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QWidget>
@@ -50,21 +49,7 @@ std::shared_ptr<kit::SurfaceOutcome> presentPalette(QWidget *context,
         QPointer(context));
     auto *view = new CommandPaletteView(std::move(controller), narrow);
     view->controller().onClose = [view] { kit::OverlayHost::finish(view); };
-    if (narrow)
-        return kit::dialog_detail::openPageSheet(context,
-                                                 [view] { return view; },
-                                                 {.showHandle = false,
-                                                  .showCloseButton = false,
-                                                  .initialHeightRatio = 0.65,
-                                                  .minHeightRatio = 0.4,
-                                                  .maxHeightRatio = 0.9,
-                                                  .barrierColor = QColor(0, 0, 0, 128)});
-    return kit::OverlayHost::of(context)->open(view,
-                                               {.barrierColor = QColor(0, 0, 0, 102),
-                                                .dismissible = true,
-                                                .place = [](const kit::PlacementInput &input) {
-                                                    return commandPalettePanelRect(input.area);
-                                                }});
+    return openCommandPaletteSurface(context, view, narrow);
 }
 
 QCoro::Task<void> openPalette(QPointer<QWidget> context,

@@ -1,5 +1,6 @@
 #include "shell/navigation/command_palette_rules.h"
 
+#include <QEasingCurve>
 #include <QStringList>
 
 #include <algorithm>
@@ -91,6 +92,14 @@ QRect commandPalettePanelRect(QSize area)
     const int height = std::max(
         0, std::min(static_cast<int>(area.height() * 0.6), area.height() - 2 * verticalMargin));
     return {(area.width() - width) / 2, (area.height() - height) / 2, width, height};
+}
+
+PaletteEntrance paletteEntranceAt(double run)
+{
+    constexpr double slide = 50.0;
+    run = std::clamp(run, 0.0, 1.0);
+    return {-slide * (1.0 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(run)),
+            QEasingCurve(QEasingCurve::OutQuad).valueForProgress(run)};
 }
 
 CommandRowMetrics commandRowMetrics(bool narrow)

@@ -34,6 +34,18 @@ mergeUniqueCommands(const std::vector<std::vector<CommandRef>> &sources);
 
 inline constexpr int commandPaletteWidth = 640;
 
+/// The wide palette's entrance at a point of its linear run from 0 to 1: the panel slides down
+/// from 50 above its place (ease-out cubic) while it fades in (ease-out).
+struct PaletteEntrance
+{
+    double offsetY = 0.0;
+    double opacity = 1.0;
+
+    bool operator==(const PaletteEntrance &) const = default;
+};
+
+[[nodiscard]] PaletteEntrance paletteEntranceAt(double run);
+
 /// The rows of the palette list.
 struct CommandRowMetrics
 {

@@ -3,9 +3,14 @@
 #include "shell/navigation/command_list_model.h"
 #include "shell/navigation/command_palette_rules.h"
 #include "tavrolo_ui_library/kit/blocks/block_rules.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
+#include "tavrolo_ui_library/kit/motion.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -13,6 +18,7 @@
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace tavrolo::navigation {
 
@@ -20,6 +26,11 @@ namespace {
 constexpr auto assistantName = "Ask Tavrolo AI";
 constexpr double panelRadius = 12.0;
 constexpr int chipGap = 4;
+
+kit::ShadowLook panelShadow(bool dark)
+{
+    return {.color = QColor(0, 0, 0, dark ? 140 : 56), .blur = 24.0, .offset = QPointF(0, 8)};
+}
 
 QColor assistantAccent(bool dark)
 {
@@ -224,8 +235,80 @@ void CommandPaletteView::paintEvent(QPaintEvent * /*event*/)
 void CommandPaletteView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_narrow)
-        m_search->setFocus();
+    if (m_narrow)
+        return;
+    m_search->setFocus();
+    if (!m_shadow && parentWidget())
+        startEntrance();
+}
+
+bool CommandPaletteView::isEntering() const
+{
+    return m_entranceRun && m_entranceRun->state() == QAbstractAnimation::Running;
+}
+
+void CommandPaletteView::startEntrance()
+{
+    const bool dark = kit::ThemeService::current().brightness() == kit::Brightness::Dark;
+    m_shadow = new kit::SurfaceShadow(this, panelShadow(dark), panelRadius);
+    const kit::Motion motion = kit::Motion::of(kit::MotionKind::PaletteEntrance);
+    if (motion.duration.count() == 0)
+        return applyEntrance(1.0);
+    m_fade = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(m_fade);
+    m_entranceRun = new QVariantAnimation(this);
+    m_entranceRun->setStartValue(0.0);
+    m_entranceRun->setEndValue(1.0);
+    m_entranceRun->setDuration(static_cast<int>(motion.duration.count()));
+    m_entranceRun->setEasingCurve(motion.easing);
+    connect(m_entranceRun, &QVariantAnimation::valueChanged, this, [this](const QVariant &run) {
+        applyEntrance(run.toDouble());
+    });
+    applyEntrance(0.0);
+    m_entranceRun->start();
+}
+
+void CommandPaletteView::applyEntrance(double run)
+{
+    m_entrance = paletteEntranceAt(run);
+    if (m_shadow)
+        m_shadow->setEntrance(m_entrance.opacity, 1.0);
+    if (run >= 1.0 && m_fade) {
+        // In place: drawn directly again.
+        setGraphicsEffect(nullptr);
+        m_fade = nullptr;
+    } else if (m_fade) {
+        m_fade->setOpacity(m_entrance.opacity);
+    }
+    // Placed again by its host, which adds the offset.
+    if (auto *host = parentWidget()
+                         ? qobject_cast<kit::OverlayHost *>(parentWidget()->parentWidget())
+                         : nullptr)
+        host->relayout();
+}
+
+std::shared_ptr<kit::SurfaceOutcome>
+openCommandPaletteSurface(QWidget *context, CommandPaletteView *view, bool narrow)
+{
+    if (narrow)
+        return kit::dialog_detail::openPageSheet(context,
+                                                 [view] { return view; },
+                                                 {.showHandle = false,
+                                                  .showCloseButton = false,
+                                                  .initialHeightRatio = 0.65,
+                                                  .minHeightRatio = 0.4,
+                                                  .maxHeightRatio = 0.9,
+                                                  .barrierColor = QColor(0, 0, 0, 128)});
+    const QPointer<CommandPaletteView> panel(view);
+    return kit::OverlayHost::of(context)->open(
+        view,
+        {.barrierColor = QColor(0, 0, 0, 102),
+         .dismissible = true,
+         .place = [panel](const kit::PlacementInput &input) {
+             const double offset = panel ? panel->entranceOffset() : 0.0;
+             return commandPalettePanelRect(input.area)
+                 .translated(0, static_cast<int>(std::lround(offset)));
+         }});
 }
 
 void CommandPaletteView::followSelection()

@@ -1,13 +1,21 @@
 #pragma once
 
 #include "shell/navigation/command_palette_controller.h"
+#include "shell/navigation/command_palette_rules.h"
 
 #include <QWidget>
 
 #include <memory>
 
+class QGraphicsOpacityEffect;
 class QLineEdit;
 class QListView;
+class QVariantAnimation;
+
+namespace tavrolo::kit {
+class SurfaceOutcome;
+class SurfaceShadow;
+} // namespace tavrolo::kit
 
 namespace tavrolo::navigation {
 
@@ -35,6 +43,11 @@ public:
 
     [[nodiscard]] QListView *list() const { return m_list; }
 
+    /// The wide panel's distance from its place while it comes in; 0 once it is in.
+    [[nodiscard]] double entranceOffset() const { return m_entrance.offsetY; }
+
+    [[nodiscard]] bool isEntering() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -42,12 +55,23 @@ protected:
 
 private:
     void followSelection();
+    void startEntrance();
+    void applyEntrance(double run);
 
     std::unique_ptr<CommandPaletteController> m_controller;
     bool m_narrow;
     QLineEdit *m_search;
     QListView *m_list;
     CommandListModel *m_model;
+    PaletteEntrance m_entrance{};
+    QVariantAnimation *m_entranceRun = nullptr;
+    QGraphicsOpacityEffect *m_fade = nullptr;
+    kit::SurfaceShadow *m_shadow = nullptr;
 };
+
+/// Shows the view over the context's window: centred panel when wide (placed where its
+/// entrance puts it), page sheet when narrow.
+std::shared_ptr<kit::SurfaceOutcome>
+openCommandPaletteSurface(QWidget *context, CommandPaletteView *view, bool narrow);
 
 } // namespace tavrolo::navigation

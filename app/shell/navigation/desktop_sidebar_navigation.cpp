@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 namespace tavrolo::navigation {
 
 namespace {
@@ -118,6 +120,49 @@ private:
     double m_wordOpacity = 1.0;
 };
 
+/// Holds a parent's sub items at a share of their height, clipped from the top, so they
+/// unfold downwards.
+class SectionHolder final : public QWidget
+{
+public:
+    SectionHolder(QWidget *content, QWidget *parent)
+        : QWidget(parent)
+        , m_content(content)
+    {
+        content->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    void setShare(double share)
+    {
+        const bool shown = share > 0;
+        m_content->setVisible(shown);
+        setVisible(shown);
+        if (share == m_share)
+            return;
+        m_share = share;
+        updateGeometry();
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QSize hint = m_content->sizeHint();
+        return {hint.width(), static_cast<int>(std::round(hint.height() * m_share))};
+    }
+
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_content->setGeometry(0, 0, width(), m_content->sizeHint().height());
+    }
+
+private:
+    QWidget *m_content;
+    double m_share = 1.0;
+};
+
 /// The version line, painted at its opacity.
 class VersionLine final : public QWidget
 {
@@ -178,6 +223,7 @@ DesktopSidebarNavigation::DesktopSidebarNavigation(DesktopSidebarOptions options
     column->addWidget(buildHeader());
     column->addWidget(buildList(), 1);
     column->addWidget(buildFooter());
+    m_wasExpandedForm = m_controller->isExpandedForm();
     m_animation = new QVariantAnimation(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_controller->setValue(value.toDouble());
@@ -252,9 +298,47 @@ void DesktopSidebarNavigation::addDestination(QVBoxLayout *rows, int position)
         subRows->addWidget(sub);
         subItems.push_back(sub);
     }
-    rows->addWidget(subList);
+    rows->addWidget(new SectionHolder(subList, this));
     m_subLists.push_back(subList);
     m_subItems.push_back(std::move(subItems));
+    const bool open = m_controller->isItemOpen(position);
+    m_sectionOpen.push_back(open ? 1.0 : 0.0);
+    m_sectionTarget.push_back(open);
+    m_sectionRuns.push_back(nullptr);
+}
+
+void DesktopSidebarNavigation::runSection(int position, bool open)
+{
+    const auto at = static_cast<size_t>(position);
+    QVariantAnimation *&run = m_sectionRuns[at];
+    if (!run) {
+        run = new QVariantAnimation(this);
+        connect(
+            run, &QVariantAnimation::valueChanged, this, [this, position](const QVariant &value) {
+                m_sectionOpen[static_cast<size_t>(position)] = value.toDouble();
+                applySection(position);
+            });
+    }
+    const kit::Motion motion = kit::Motion::of(kit::MotionKind::SidebarSection);
+    const double target = open ? 1.0 : 0.0;
+    // A run turned back midway takes only the time of the way left.
+    const double way = std::abs(target - m_sectionOpen[at]);
+    run->stop();
+    run->setStartValue(m_sectionOpen[at]);
+    run->setEndValue(target);
+    run->setEasingCurve(motion.easing);
+    run->setDuration(
+        static_cast<int>(std::round(static_cast<double>(motion.duration.count()) * way)));
+    run->start();
+}
+
+void DesktopSidebarNavigation::applySection(int position)
+{
+    const auto at = static_cast<size_t>(position);
+    const double share = sidebar::sectionOpenShare(m_sectionOpen[at]);
+    m_items[at]->setOpenTurn(share);
+    static_cast<SectionHolder *>(m_subLists[at]->parentWidget())
+        ->setShare(m_subItems[at].empty() ? 0.0 : share);
 }
 
 QWidget *DesktopSidebarNavigation::buildFooter()
@@ -283,6 +367,11 @@ QWidget *DesktopSidebarNavigation::buildFooter()
     m_versionLine = new VersionLine(sidebar::versionLine(version), footer);
     column->addWidget(m_versionLine);
     return footer;
+}
+
+SubNavigationPopup *DesktopSidebarNavigation::popup() const
+{
+    return m_popup;
 }
 
 QString DesktopSidebarNavigation::versionText() const
@@ -338,6 +427,8 @@ void DesktopSidebarNavigation::applyState()
     const double v = m_controller->value();
     const sidebar::SidebarFrame frame = sidebar::frameAt(v);
     const sidebar::SidebarStyle style = sidebar::styleAt(v);
+    const bool formChanged = frame.expandedForm != m_wasExpandedForm;
+    m_wasExpandedForm = frame.expandedForm;
     setFixedWidth(static_cast<int>(std::round(frame.width)));
     static_cast<SidebarHeader *>(m_header)->setFrame(frame);
     const int padX = static_cast<int>(std::round(style.groupPaddingX));
@@ -348,9 +439,18 @@ void DesktopSidebarNavigation::applyState()
         m_items[i]->setSidebarStyle(style, 0);
         m_items[i]->setLabelShare(frame.labelShare);
         m_items[i]->setSelected(m_controller->isItemSelected(position));
-        const bool open = m_controller->isItemOpen(position);
-        m_items[i]->setOpenTurn(open ? 1.0 : 0.0);
-        m_subLists[i]->setVisible(open && !m_subItems[i].empty());
+        if (const bool open = m_controller->isItemOpen(position); open != m_sectionTarget[i]) {
+            m_sectionTarget[i] = open;
+            // A click unfolds or folds; the sidebar changing form attaches or drops at once.
+            if (formChanged || !isVisible()) {
+                if (m_sectionRuns[i])
+                    m_sectionRuns[i]->stop();
+                m_sectionOpen[i] = open ? 1.0 : 0.0;
+            } else {
+                runSection(position, open);
+            }
+        }
+        applySection(position);
         for (size_t j = 0; j < m_subItems[i].size(); ++j) {
             m_subItems[i][j]->setSidebarStyle(style, style.childIndent);
             m_subItems[i][j]->setLabelShare(frame.labelShare);

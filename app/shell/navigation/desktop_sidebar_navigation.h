@@ -67,7 +67,7 @@ public:
 
     [[nodiscard]] SidebarAuthFooter *authFooter() const { return m_authFooter; }
 
-    [[nodiscard]] SubNavigationPopup *popup() const { return m_popup; }
+    [[nodiscard]] SubNavigationPopup *popup() const;
 
     [[nodiscard]] QString versionText() const;
 
@@ -84,6 +84,9 @@ private:
     void applyState();
     bool showPopup(int position);
     void removePopup();
+    /// Runs a parent's sub items open or closed from wherever they are.
+    void runSection(int position, bool open);
+    void applySection(int position);
 
     std::unique_ptr<DesktopSidebarController> m_controller;
     DesktopSidebarOptions m_options;
@@ -92,6 +95,11 @@ private:
     std::vector<SidebarItemWidget *> m_items;
     std::vector<std::vector<SidebarItemWidget *>> m_subItems;
     std::vector<QWidget *> m_subLists;
+    /// Per parent: the open value (0 closed, 1 open, linear), where it runs to, and its run.
+    std::vector<double> m_sectionOpen;
+    std::vector<bool> m_sectionTarget;
+    std::vector<QVariantAnimation *> m_sectionRuns;
+    bool m_wasExpandedForm = false;
     SidebarItemWidget *m_settingsItem = nullptr;
     SidebarAuthFooter *m_authFooter = nullptr;
     QWidget *m_versionLine = nullptr;

@@ -6,8 +6,13 @@
 #include "shell/navigation/navigator.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
+#include <QLabel>
 #include <QStringList>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace tavrolo::navigation {
@@ -43,6 +48,33 @@ progressOf(runtime::ServiceRegistry &registry)
                    : std::map<QString, std::vector<integrations::SyncDataTypeProgress>>{};
 }
 
+/// The manual sync's body: the prompt and, 16 below, the picker of the range, which stores each
+/// choice in `range`.
+QWidget *manualSyncBody(const QString &prompt, const std::shared_ptr<SyncRange> &range)
+{
+    constexpr int pickerGap = 16;
+    constexpr int bodyWidth = 500;
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("manual_sync_body"));
+    body->setMaximumWidth(bodyWidth);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(
+        kit::makeStyledLabel(prompt, kit::ThemeService::current().app.text.bodyMedium, body));
+    column->addSpacing(pickerGap);
+    column->addWidget(new kit::TavroloWidgetTimeRangePickerWithSettings(
+                          {.start = range->start, .end = range->end},
+                          [range](const widget_spec::TavroloTimeRange &chosen) {
+                              *range = manualSyncRange(chosen, clockNow());
+                          },
+                          body),
+                      0,
+                      Qt::AlignTop | Qt::AlignHCenter);
+    column->addStretch(1);
+    return body;
+}
+
 /// The localized texts of a manual sync; made outside the coroutines, whose frames cannot
 /// hold the literals' arrays.
 struct ManualSyncTexts
@@ -65,6 +97,23 @@ ManualSyncTexts manualSyncTexts(const QString &name)
                 + name + QLatin1Char('.'),
             L10n::pick(u"Cancel", u"Peruuta"),
             L10n::pick(u"Start sync", u"Aloita synkronointi")};
+}
+
+/// The manual sync's dialog, or bottom sheet on a narrow window. A plain function: the options'
+/// temporaries stay out of the awaiting coroutine's frame, where GCC destroys them twice.
+QCoro::Task<std::optional<bool>> askManualSync(QWidget *context,
+                                               const ManualSyncTexts &texts,
+                                               const std::shared_ptr<SyncRange> &range)
+{
+    const bool narrow = context->window()->width() < 850;
+    std::vector<kit::TavroloDialogAction<bool>> actions{
+        {texts.cancel, false, kit::TavroloDialogActionStyle::Cancel}, {texts.start, true}};
+    return kit::TavroloDialog::show<bool>(context,
+                                          manualSyncBody(texts.dialogBody, range),
+                                          {.title = texts.dialogTitle,
+                                           .actions = std::move(actions),
+                                           .maxWidth = 500.0,
+                                           .useBottomSheet = narrow});
 }
 
 QString failureMessage(const QString &name, const QString &reason, bool finnish)
@@ -161,6 +210,11 @@ QCoro::Task<void> performSync(integrations::Integration integration,
     }
 }
 
+SyncRange manualSyncRange(const widget_spec::TavroloTimeRange &chosen, const common::DateTime &now)
+{
+    return {chosen.start.value_or(daysBefore(now, 28)), chosen.end.value_or(now)};
+}
+
 QCoro::Task<void> refreshIntegrationWithTimeRange(QPointer<QWidget> context,
                                                   integrations::Integration integration,
                                                   QString name,
@@ -169,20 +223,13 @@ QCoro::Task<void> refreshIntegrationWithTimeRange(QPointer<QWidget> context,
     if (!context)
         co_return;
     const common::DateTime now = clockNow();
-    const SyncRange range{daysBefore(now, 28), now};
+    // Shared with the picker, which may outlive neither the dialog nor this frame.
+    const auto range = std::make_shared<SyncRange>(SyncRange{daysBefore(now, 28), now});
     const ManualSyncTexts texts = manualSyncTexts(name);
-    const bool narrow = context->window()->width() < 850;
-    std::vector<kit::TavroloDialogAction<bool>> actions{
-        {texts.cancel, false, kit::TavroloDialogActionStyle::Cancel}, {texts.start, true}};
-    const auto start = co_await kit::TavroloDialog::show<bool>(context,
-                                                               nullptr,
-                                                               {.title = texts.dialogTitle,
-                                                                .message = texts.dialogBody,
-                                                                .actions = std::move(actions),
-                                                                .maxWidth = 500.0,
-                                                                .useBottomSheet = narrow});
+    const auto start = co_await askManualSync(context, texts, range);
+    // The range's value at the moment Start sync was chosen.
     if (start.value_or(false))
-        co_await performSync(integration, name, range, registry);
+        co_await performSync(integration, name, *range, registry);
 }
 
 } // namespace tavrolo::navigation

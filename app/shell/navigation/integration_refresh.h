@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace tavrolo::widget_spec {
+struct TavroloTimeRange;
+}
+
 namespace tavrolo::navigation {
 
 /// The message of a finished sync: the completed data types of the integration's progress,
@@ -28,7 +32,13 @@ refreshIntegration(QPointer<QWidget> context,
                    QString name,
                    runtime::ServiceRegistry *registry = &runtime::ServiceRegistry::instance());
 
-/// Asks to confirm a manual sync of the last 28 days, then syncs them with localized reports.
+/// The range a manual sync takes from the picker's choice: its start, else 28 days before now;
+/// its end, else now.
+[[nodiscard]] integrations::SyncRange manualSyncRange(const widget_spec::TavroloTimeRange &chosen,
+                                                      const common::DateTime &now);
+
+/// Asks for the range of a manual sync, the last 28 days at first, with a time range picker;
+/// on Start sync syncs the range chosen, with localized reports.
 QCoro::Task<void> refreshIntegrationWithTimeRange(
     QPointer<QWidget> context,
     integrations::Integration integration,

@@ -1,5 +1,6 @@
 #include "shell/navigation/resizable_window_frame.h"
 
+#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QMouseEvent>
@@ -14,33 +15,29 @@ namespace {
 constexpr auto directionProperty = "resizeDirection";
 constexpr double borderRoom = 2.0;
 
-/// The border's width and colour, and the shadow's colour and reach, for the frame's state.
+/// The border's width and colour, and the shadow, for the frame's state.
 struct FrameLook
 {
     double borderWidth;
     QColor border;
-    QColor shadow;
-    double shadowReach;
+    kit::ShadowLook shadow;
 };
 
 FrameLook frameLook(const kit::ThemeTokens &tokens, bool moving, bool active)
 {
-    QColor primary = tokens.kit.colors.primary;
-    QColor border = tokens.kit.colors.border;
-    QColor shadow = primary;
-    if (moving) {
-        border = primary;
-        border.setAlphaF(0.8);
-        shadow.setAlphaF(0.2);
-        return {2.0, border, shadow, 12.0};
-    }
-    if (active) {
-        border = primary;
-        border.setAlphaF(0.4);
-        shadow.setAlphaF(0.1);
-        return {1.5, border, shadow, 12.0};
-    }
-    return {1.0, border, QColor(0, 0, 0, 26), 9.0};
+    const QColor primary = tokens.kit.colors.primary;
+    const auto withAlpha = [](QColor color, double alpha) {
+        color.setAlphaF(static_cast<float>(alpha));
+        return color;
+    };
+    // The reach follows the active state, the colour the moving one too. No offset.
+    const double blur = active ? 10.0 : 8.0;
+    const double spread = active ? 2.0 : 1.0;
+    if (moving)
+        return {2.0, withAlpha(primary, 0.8), {withAlpha(primary, 0.2), blur, spread}};
+    if (active)
+        return {1.5, withAlpha(primary, 0.4), {withAlpha(primary, 0.1), blur, spread}};
+    return {1.0, tokens.kit.colors.border, {QColor(0, 0, 0, 26), blur, spread}};
 }
 } // namespace
 
@@ -220,15 +217,7 @@ void ResizableWindowFrame::paintEvent(QPaintEvent *)
     const QRectF window = QRectF(windowRect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A soft shadow: rings fading outwards.
-    painter.setPen(Qt::NoPen);
-    const int rings = static_cast<int>(look.shadowReach);
-    for (int i = rings; i >= 1; --i) {
-        QColor ring = look.shadow;
-        ring.setAlphaF(look.shadow.alphaF() * (1.0 - static_cast<double>(i) / (rings + 1)) / 3.0);
-        painter.setBrush(ring);
-        painter.drawRoundedRect(window.adjusted(-i, -i, i, i), radius + i, radius + i);
-    }
+    kit::paintShadow(painter, window, radius, look.shadow);
     painter.setBrush(tokens.kit.colors.background);
     painter.setPen(QPen(look.border, look.borderWidth));
     const double inset = look.borderWidth / 2.0;

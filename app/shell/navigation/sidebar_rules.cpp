@@ -138,6 +138,29 @@ QString collapsedAuthTooltip(const std::optional<authentication::AuthUser> &user
            + (hasEmail(user) ? *user->email : QStringLiteral("user"));
 }
 
+PopupEntrance popupEntranceAt(double run)
+{
+    const double progress = eased(QEasingCurve::OutCubic, run);
+    return {progress, lerp(0.85, 1.0, progress)};
+}
+
+double popupRowFillAlpha(bool selected, bool hovered)
+{
+    if (selected)
+        return 0.10;
+    return hovered ? 0.05 : 0.0;
+}
+
+double popupRowFillAt(double from, double to, double run)
+{
+    return lerp(from, to, eased(QEasingCurve::InOutQuad, run));
+}
+
+double sectionOpenShare(double open)
+{
+    return eased(QEasingCurve::InOutQuad, open);
+}
+
 QString versionLine(const QString &version)
 {
     return version.isEmpty() ? QString() : QStringLiteral("v") + version;

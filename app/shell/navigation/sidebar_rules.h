@@ -97,6 +97,29 @@ struct ItemRowLayout
 /// The collapsed footer's tooltip.
 [[nodiscard]] QString collapsedAuthTooltip(const std::optional<authentication::AuthUser> &user);
 
+/// The sub-page popup coming in, at a point of its linear run: it fades in and grows from 0.85
+/// of its size, from its top-left corner, both ease-out cubic.
+struct PopupEntrance
+{
+    double opacity = 1.0;
+    double scale = 1.0;
+
+    bool operator==(const PopupEntrance &) const = default;
+};
+
+[[nodiscard]] PopupEntrance popupEntranceAt(double run);
+
+/// A popup row's fill, as the alpha of the primary colour: 10 % on the selected page, 5 %
+/// hovered, none otherwise.
+[[nodiscard]] double popupRowFillAlpha(bool selected, bool hovered);
+
+/// A row fill on its way from one alpha to another, at a point of its linear run (ease-in-out).
+[[nodiscard]] double popupRowFillAt(double from, double to, double run);
+
+/// The share of a parent's sub items shown, and of the chevron's quarter turn, at a point of
+/// the open value running linearly from 0 (closed) to 1 (open): ease-in-out both ways.
+[[nodiscard]] double sectionOpenShare(double open);
+
 /// "v" and the version, or nothing without one.
 [[nodiscard]] QString versionLine(const QString &version);
 

@@ -2,12 +2,16 @@
 
 #include "shell/navigation/sidebar_rules.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/motion.h"
+#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -16,6 +20,23 @@ namespace tavrolo::navigation {
 namespace {
 constexpr double popupRadius = 8.0;
 constexpr double iconGap = 12.0;
+
+/// A raised card's shadow.
+kit::ShadowLook cardShadow(bool dark)
+{
+    return {.color = QColor(0, 0, 0, dark ? 120 : 46), .blur = 12.0, .offset = QPointF(0, 4)};
+}
+
+QVariantAnimation *makeRun(kit::MotionKind kind, QObject *parent)
+{
+    const kit::Motion motion = kit::Motion::of(kind);
+    auto *run = new QVariantAnimation(parent);
+    run->setStartValue(0.0);
+    run->setEndValue(1.0);
+    run->setDuration(static_cast<int>(motion.duration.count()));
+    run->setEasingCurve(motion.easing);
+    return run;
+}
 
 kit::TextStyle popupLabelStyle(bool selected)
 {
@@ -44,6 +65,64 @@ SubNavigationPopup::SubNavigationPopup(TavroloDestination parent,
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     resize(sizeHint());
+    for (int j = 0; j < static_cast<int>(m_parent.children.size()); ++j)
+        m_fills.push_back(targetFill(j));
+    m_fillsFrom = m_fills;
+    m_fillRun = makeRun(kit::MotionKind::PopupRowFill, this);
+    connect(m_fillRun, &QVariantAnimation::valueChanged, this, [this](const QVariant &run) {
+        for (size_t j = 0; j < m_fills.size(); ++j)
+            m_fills[j] = sidebar::popupRowFillAt(
+                m_fillsFrom[j], targetFill(static_cast<int>(j)), run.toDouble());
+        update();
+    });
+}
+
+double SubNavigationPopup::targetFill(int row) const
+{
+    return sidebar::popupRowFillAlpha(pageOfRow(row) == m_selectedPage, m_hoveredRow == row);
+}
+
+double SubNavigationPopup::rowFill(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_fills.size()) ? m_fills[static_cast<size_t>(row)]
+                                                              : 0.0;
+}
+
+void SubNavigationPopup::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_entranceRun && parentWidget())
+        startEntrance();
+}
+
+void SubNavigationPopup::startEntrance()
+{
+    const bool dark = kit::ThemeService::current().brightness() == kit::Brightness::Dark;
+    const QPointer<kit::SurfaceShadow> shadow(
+        new kit::SurfaceShadow(this, cardShadow(dark), popupRadius));
+    m_entranceRun = makeRun(kit::MotionKind::PopupEntrance, this);
+    connect(
+        m_entranceRun, &QVariantAnimation::valueChanged, this, [this, shadow](const QVariant &run) {
+            m_entrance = sidebar::popupEntranceAt(run.toDouble());
+            if (shadow)
+                shadow->setEntrance(m_entrance.opacity, m_entrance.scale);
+            update();
+        });
+    // Drawn from its first frame until the run's first tick; at once in place without motion.
+    m_entrance = sidebar::popupEntranceAt(m_entranceRun->duration() > 0 ? 0.0 : 1.0);
+    shadow->setEntrance(m_entrance.opacity, m_entrance.scale);
+    m_entranceRun->start();
+}
+
+void SubNavigationPopup::setHoveredRow(std::optional<int> row)
+{
+    if (row == m_hoveredRow)
+        return;
+    m_hoveredRow = row;
+    // From wherever the fills are now: a run cut short turns back smoothly.
+    m_fillsFrom = m_fills;
+    m_fillRun->stop();
+    m_fillRun->start();
 }
 
 double SubNavigationPopup::rowHeight() const
@@ -88,6 +167,9 @@ void SubNavigationPopup::paintEvent(QPaintEvent *)
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Grown from the top-left corner while it comes in.
+    painter.setOpacity(m_entrance.opacity);
+    painter.scale(m_entrance.scale, m_entrance.scale);
     const QColor primary = tokens.kit.colors.primary;
     QColor border = primary;
     border.setAlphaF(0.2);
@@ -100,9 +182,9 @@ void SubNavigationPopup::paintEvent(QPaintEvent *)
     for (int j = 0; j < static_cast<int>(m_parent.children.size()); ++j) {
         const QRectF row(0, listPaddingY + j * rowHeight(), width(), rowHeight());
         const bool selected = pageOfRow(j) == m_selectedPage;
-        if (selected || m_hoveredRow == j) {
+        if (const double alpha = rowFill(j); alpha > 0) {
             QColor fill = primary;
-            fill.setAlphaF(selected ? 0.10 : 0.05);
+            fill.setAlphaF(static_cast<float>(alpha));
             painter.fillRect(row, fill);
         }
         const QRectF icon(rowPaddingX,
@@ -131,19 +213,14 @@ void SubNavigationPopup::enterEvent(QEnterEvent *)
 
 void SubNavigationPopup::leaveEvent(QEvent *)
 {
-    m_hoveredRow.reset();
-    update();
+    setHoveredRow(std::nullopt);
     if (m_hover)
         m_hover(false);
 }
 
 void SubNavigationPopup::mouseMoveEvent(QMouseEvent *event)
 {
-    const auto row = rowAt(event->position());
-    if (row == m_hoveredRow)
-        return;
-    m_hoveredRow = row;
-    update();
+    setHoveredRow(rowAt(event->position()));
 }
 
 void SubNavigationPopup::mouseReleaseEvent(QMouseEvent *event)

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "shell/navigation/destinations.h"
+#include "shell/navigation/sidebar_rules.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+class QVariantAnimation;
 
 namespace tavrolo::navigation {
 
-/// The floating list of a parent's sub pages beside the collapsed sidebar: one painted row
-/// per sub destination, the selected page highlighted. It reports rows chosen and the
-/// pointer entering and leaving; the sidebar decides when it goes.
+/// The floating list of a parent's sub pages beside the collapsed sidebar: a raised card with
+/// one painted row per sub destination, the selected page highlighted. It grows and fades in
+/// from its top-left corner, and row fills fade. It reports rows chosen and the pointer
+/// entering and leaving; the sidebar decides when it goes.
 class SubNavigationPopup final : public QWidget
 {
     Q_OBJECT
@@ -36,20 +41,36 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
+    /// The entrance's opacity and scale as painted now.
+    [[nodiscard]] sidebar::PopupEntrance entrance() const { return m_entrance; }
+
+    /// The fill of a row as painted now (alpha of the primary colour).
+    [[nodiscard]] double rowFill(int row) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void setHoveredRow(std::optional<int> row);
+    [[nodiscard]] double targetFill(int row) const;
+    void startEntrance();
+
     TavroloDestination m_parent;
     int m_parentPosition;
     int m_selectedPage;
     std::function<void(int)> m_choose;
     std::function<void(bool)> m_hover;
     std::optional<int> m_hoveredRow;
+    sidebar::PopupEntrance m_entrance{};
+    QVariantAnimation *m_entranceRun = nullptr;
+    QVariantAnimation *m_fillRun = nullptr;
+    std::vector<double> m_fills;
+    std::vector<double> m_fillsFrom;
 };
 
 } // namespace tavrolo::navigation

@@ -110,6 +110,30 @@ TEST(CommandPaletteRulesTest, ThePanelIsCentredAndKeepsItsMargins)
     }
 }
 
+TEST(CommandPaletteRulesTest, TheEntranceSlidesDownFiftyAndFadesInWithTheirOwnCurves)
+{
+    const struct
+    {
+        double run;
+        double offsetY;
+        double opacity;
+    } cases[] = {
+        {-0.5, -50.0, 0.0},
+        {0.0, -50.0, 0.0},
+        // The slide is ease-out cubic, the fade ease-out: the slide is further along.
+        {0.2, -25.6, 0.36},
+        {0.5, -6.25, 0.75},
+        {1.0, 0.0, 1.0},
+        {1.5, 0.0, 1.0},
+    };
+
+    for (const auto &c : cases) {
+        const PaletteEntrance entrance = paletteEntranceAt(c.run);
+        EXPECT_NEAR(entrance.offsetY, c.offsetY, 1e-9) << c.run;
+        EXPECT_NEAR(entrance.opacity, c.opacity, 1e-9) << c.run;
+    }
+}
+
 TEST(CommandPaletteRulesTest, RowsGrowWithTheirLinesAndAreTallEnoughToTapWhenNarrow)
 {
     const auto plain = named("Manage tags");

@@ -1,12 +1,12 @@
 #include "command_fakes.h"
 #include "common/ui_util.h"
-#include "shell/navigation/command_palette_rules.h"
+#include "runtime/tasks.h"
 #include "shell/navigation/command_palette_view.h"
 #include "shell/navigation/global_command_service.h"
+#include "shell/navigation/integration_refresh.h"
 #include "shell/navigation/placeholder_page.h"
 #include "support/event_turns.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
-#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QFileInfo>
@@ -52,22 +52,7 @@ protected:
             &window,
             m_services.clock);
         auto *view = new CommandPaletteView(std::move(controller), narrow);
-        if (narrow)
-            (void)kit::dialog_detail::openPageSheet(&window,
-                                                    [view] { return view; },
-                                                    {.showHandle = false,
-                                                     .showCloseButton = false,
-                                                     .initialHeightRatio = 0.65,
-                                                     .minHeightRatio = 0.4,
-                                                     .maxHeightRatio = 0.9,
-                                                     .barrierColor = QColor(0, 0, 0, 128)});
-        else
-            (void)kit::OverlayHost::of(&window)->open(
-                view,
-                {.barrierColor = QColor(0, 0, 0, 102),
-                 .place = [](const kit::PlacementInput &input) {
-                     return commandPalettePanelRect(input.area);
-                 }});
+        (void)openCommandPaletteSurface(&window, view, narrow);
         tavrolo::testing::settleEvents();
         if (!query.isEmpty()) {
             view->searchField()->setText(query);
@@ -109,6 +94,26 @@ TEST_F(CommandPaletteScreenshotTest, TheFreshSearchedAndNarrowPalettesInLightAnd
         const QString path = shootBoth(shot.size, QString::fromLatin1(shot.query), shot.name);
         EXPECT_TRUE(QFileInfo::exists(path)) << shot.name;
     }
+}
+
+TEST_F(CommandPaletteScreenshotTest, TheManualSyncAsksForItsRangeInLightAndDark)
+{
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        QWidget window;
+        window.resize(1000, 640);
+        window.show();
+        runtime::fireAndForget(refreshIntegrationWithTimeRange(
+            &window, integrations::Integration::polar(), QStringLiteral("Polar")));
+        gallery::runFor(350);
+        shots[dark ? 1 : 0] = window.grab().toImage();
+        if (auto *body = window.findChild<QWidget *>(QStringLiteral("manual_sync_body")))
+            kit::OverlayHost::finish(body, false);
+        tavrolo::testing::settleEvents();
+    }
+    EXPECT_TRUE(QFileInfo::exists(
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("manual_sync_range.png"))));
 }
 
 } // namespace

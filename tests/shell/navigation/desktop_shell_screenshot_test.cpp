@@ -1,16 +1,19 @@
 #include "navigation_fakes.h"
 #include "shell/navigation/desktop_sidebar_navigation.h"
 #include "shell/navigation/placeholder_page.h"
+#include "shell/navigation/sub_navigation_popup.h"
 #include "shell/navigation/window_layer.h"
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/navigation/window_tab_bar_widget.h"
 #include "support/event_turns.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -63,7 +66,8 @@ protected:
         return root.grab().toImage();
     }
 
-    /// The expanded sidebar, the collapsed one, and the collapsed one with Explore's popup.
+    /// The expanded sidebar, the collapsed one, and the collapsed one with Explore's popup grown
+    /// in over its shadow, its first row hovered.
     QImage shootSidebars()
     {
         QWidget root;
@@ -84,7 +88,17 @@ protected:
         root.show();
         tavrolo::testing::settleEvents();
         withPopup->controller().hoverItem(1, true);
-        tavrolo::testing::settleEvents();
+        if (SubNavigationPopup *popup = withPopup->popup()) {
+            const QPointF onFirst(40, SubNavigationPopup::listPaddingY + popup->rowHeight() * 0.5);
+            QMouseEvent move(QEvent::MouseMove,
+                             onFirst,
+                             popup->mapToGlobal(onFirst),
+                             Qt::NoButton,
+                             Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(popup, &move);
+        }
+        gallery::runFor(350);
         QImage image = root.grab().toImage();
         withPopup->controller().dismissPopup();
         return image;

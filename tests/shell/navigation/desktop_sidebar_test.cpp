@@ -7,7 +7,10 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_window_frame.h"
+#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,6 +36,17 @@ protected:
             .windowFrame = &m_frame,
             .clock = m_clock});
         sidebar->resize(sidebar->width(), 800);
+        return sidebar;
+    }
+
+    /// Collapsed in a shown 800 × 800 window, where its popup goes.
+    std::unique_ptr<DesktopSidebarNavigation> collapsedInWindow(QWidget &window, int page)
+    {
+        window.resize(800, 800);
+        auto sidebar = make(page, true);
+        sidebar->setParent(&window);
+        window.show();
+        tavrolo::testing::settleEvents();
         return sidebar;
     }
 
@@ -107,11 +121,7 @@ TEST_F(DesktopSidebarTest, ClicksSelectPagesAndSettings)
 TEST_F(DesktopSidebarTest, ThePopupRowForSleepSelectsTwoAndHomeClosesThePopup)
 {
     QWidget window;
-    window.resize(800, 800);
-    auto sidebar = make(0, true);
-    sidebar->setParent(&window);
-    window.show();
-    tavrolo::testing::settleEvents();
+    auto sidebar = collapsedInWindow(window, 0);
     sidebar->controller().hoverItem(1, true);
     SubNavigationPopup *popup = sidebar->popup();
     ASSERT_NE(popup, nullptr);
@@ -127,6 +137,60 @@ TEST_F(DesktopSidebarTest, ThePopupRowForSleepSelectsTwoAndHomeClosesThePopup)
     sidebar->controller().hoverItem(0, true);
     EXPECT_EQ(sidebar->popup(), nullptr);
     sidebar.reset();
+}
+
+TEST_F(DesktopSidebarTest, ThePopupGrowsInOverItsShadowAndRowFillsFade)
+{
+    QWidget window;
+    auto sidebar = collapsedInWindow(window, 2);
+    sidebar->controller().hoverItem(1, true);
+    SubNavigationPopup *popup = sidebar->popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_LT(popup->entrance().opacity, 1.0);
+    EXPECT_LT(popup->entrance().scale, 1.0);
+    auto *shadow = window.findChild<kit::SurfaceShadow *>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(shadow->geometry().contains(popup->geometry()));
+    // The shadow lets the pointer through to the sidebar beside the popup.
+    EXPECT_TRUE(shadow->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTRY_COMPARE_WITH_TIMEOUT(popup->entrance().opacity, 1.0, 2000);
+    EXPECT_EQ(popup->entrance().scale, 1.0);
+
+    // Sleep is the selected page; hovering Sessions fades its fill in.
+    EXPECT_DOUBLE_EQ(popup->rowFill(1), 0.10);
+    EXPECT_DOUBLE_EQ(popup->rowFill(0), 0.0);
+    const QPointF onSessions(40, SubNavigationPopup::listPaddingY + popup->rowHeight() * 0.5);
+    QMouseEvent move(QEvent::MouseMove,
+                     onSessions,
+                     popup->mapToGlobal(onSessions),
+                     Qt::NoButton,
+                     Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(popup, &move);
+    EXPECT_LT(popup->rowFill(0), 0.05);
+    QTRY_COMPARE_WITH_TIMEOUT(popup->rowFill(0), 0.05, 2000);
+    EXPECT_DOUBLE_EQ(popup->rowFill(1), 0.10);
+    sidebar.reset();
+}
+
+TEST_F(DesktopSidebarTest, ExploresSubItemsUnfoldAndFoldOnClicks)
+{
+    auto sidebar = make(0, false);
+    sidebar->show();
+    tavrolo::testing::settleEvents();
+    QWidget *subList = sidebar->subItem(1, 0)->parentWidget();
+    EXPECT_TRUE(subList->isHidden());
+    QTest::mouseClick(sidebar->item(1), Qt::LeftButton);
+    EXPECT_TRUE(selected.empty());
+    // Not open at once: the run unfolds them.
+    QWidget *holder = subList->parentWidget();
+    EXPECT_LT(holder->sizeHint().height(), subList->sizeHint().height());
+    QTRY_COMPARE_WITH_TIMEOUT(holder->sizeHint().height(), subList->sizeHint().height(), 2000);
+
+    QTest::mouseClick(sidebar->item(1), Qt::LeftButton);
+    // Folding away, not gone at once.
+    EXPECT_FALSE(subList->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(subList->isHidden(), 2000);
 }
 
 TEST_F(DesktopSidebarTest, TheFooterFollowsTheSignInState)

@@ -12,12 +12,17 @@
 #include "support/log_capture.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
+#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +210,45 @@ TEST_F(CommandPaletteOpeningTest, AButtonsFurtherCommandsBringTheFilteredRefresh
     tavrolo::testing::settleEvents();
 }
 
+TEST_F(CommandPaletteOpeningTest, TheWidePanelComesInFromAboveWithItsShadowAndAPressBesideItCloses)
+{
+    showCommandDialog(&m_window);
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(palettes().size(), 1u);
+    CommandPaletteView *view = palettes().front();
+    const QRect place = commandPalettePanelRect(view->parentWidget()->size());
+    EXPECT_TRUE(view->isEntering());
+    EXPECT_LT(view->geometry().top(), place.top());
+    EXPECT_NE(view->graphicsEffect(), nullptr);
+    auto *shadow = view->parentWidget()->findChild<kit::SurfaceShadow *>();
+    ASSERT_NE(shadow, nullptr);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (view->isEntering() && clock.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(view->geometry(), place);
+    EXPECT_EQ(view->graphicsEffect(), nullptr);
+    EXPECT_TRUE(shadow->geometry().contains(place));
+
+    // The shadow lets the press through to the barrier.
+    const QPoint beside =
+        view->parentWidget()->mapTo(&m_window, place.bottomLeft() + QPoint(-4, 4));
+    QWidget *target = m_window.childAt(beside);
+    ASSERT_NE(target, nullptr);
+    const QPoint local = target->mapFrom(&m_window, beside);
+    QMouseEvent press(QEvent::MouseButtonPress,
+                      local,
+                      target->mapToGlobal(local),
+                      Qt::LeftButton,
+                      Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    tavrolo::testing::settleEvents();
+    EXPECT_TRUE(palettes().empty());
+    EXPECT_FALSE(isCommandPaletteOpen());
+}
+
 TEST_F(CommandPaletteOpeningTest, KeysMoveTheSelectionAndEnterRunsAndClosesIgnoringRepeats)
 {
     showCommandDialog(&m_window);
@@ -274,6 +318,57 @@ TEST_F(IntegrationRefreshTest, AFailedOrRaisingSyncShowsTheFailureAndASuccessful
     EXPECT_TRUE(refreshPolarWith([] {
                     return outcome(false, {});
                 }).contains(QStringLiteral("Successfully synced Polar data")));
+}
+
+TEST_F(IntegrationRefreshTest, TheTimeRangeRefreshAsksWithAPickerAndSyncsTheRangeOnStart)
+{
+    std::vector<integrations::SyncRange> synced;
+    ServiceRegistry::instance().put(
+        std::make_shared<integrations::SyncFunction>(integrations::SyncFunction{
+            [&synced](integrations::Integration, integrations::SyncRange range) {
+                synced.push_back(range);
+                return outcome(false, {});
+            }}),
+        QString::fromLatin1(integrations::SyncFunction::tag));
+    runtime::fireAndForget(
+        refreshIntegrationWithTimeRange(&m_window, integrations::Integration::polar(), "Polar"));
+    tavrolo::testing::settleEvents();
+    auto *body = m_window.findChild<QWidget *>(QStringLiteral("manual_sync_body"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->findChild<kit::TavroloWidgetTimeRangePickerWithSettings *>(), nullptr);
+    EXPECT_TRUE(synced.empty());
+    kit::OverlayHost::finish(body, true);
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(synced.size(), 1u);
+    const common::DateTime now =
+        common::DateTime::fromQDateTime(m_services.clock->now().toLocalTime());
+    EXPECT_EQ(synced.front().end, now);
+    EXPECT_EQ(synced.front().start, manualSyncRange({}, now).start);
+}
+
+TEST(ManualSyncRangeTest, AChoiceWithoutStartOrEndTakesTwentyEightDaysBeforeNowOrNow)
+{
+    const common::DateTime now = common::DateTime::utc(2025, 3, 31, 12, 0);
+    const common::DateTime start = common::DateTime::utc(2025, 1, 1, 0, 0);
+    const common::DateTime end = common::DateTime::utc(2025, 2, 1, 0, 0);
+    const common::DateTime twentyEightBefore = common::DateTime::utc(2025, 3, 3, 12, 0);
+
+    const struct
+    {
+        widget_spec::TavroloTimeRange chosen;
+        common::DateTime start, end;
+    } cases[] = {
+        {{.start = start, .end = end}, start, end},
+        {{.end = end}, twentyEightBefore, end},
+        {{.start = start}, start, now},
+        {{}, twentyEightBefore, now},
+    };
+
+    for (const auto &c : cases) {
+        const integrations::SyncRange range = manualSyncRange(c.chosen, now);
+        EXPECT_EQ(range.start, c.start);
+        EXPECT_EQ(range.end, c.end);
+    }
 }
 
 TEST(GlobalMenuActionCoordinatorTest, WithoutItsPreconditionsNothingHappens)

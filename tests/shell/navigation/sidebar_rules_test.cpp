@@ -96,6 +96,61 @@ TEST(SidebarRulesTest, TheStyleInterpolatesBetweenTheForms)
     EXPECT_EQ(styleAt(0.5), (SidebarStyle{10, 13, 7, 6, 4, 8}));
 }
 
+TEST(SidebarRulesTest, ThePopupGrowsAndFadesInFromEightyFivePercent)
+{
+    const struct
+    {
+        double run;
+        double opacity;
+        double scale;
+    } cases[] = {
+        {-1.0, 0.0, 0.85},
+        {0.0, 0.0, 0.85},
+        {0.2, 0.488, 0.9232},
+        {0.5, 0.875, 0.98125},
+        {1.0, 1.0, 1.0},
+        {2.0, 1.0, 1.0},
+    };
+
+    for (const auto &c : cases) {
+        const PopupEntrance entrance = popupEntranceAt(c.run);
+        EXPECT_NEAR(entrance.opacity, c.opacity, 1e-9) << c.run;
+        EXPECT_NEAR(entrance.scale, c.scale, 1e-9) << c.run;
+    }
+}
+
+TEST(SidebarRulesTest, PopupRowFillsFadeBetweenTheirStatesWithAnEaseInOut)
+{
+    EXPECT_DOUBLE_EQ(popupRowFillAlpha(true, true), 0.10);
+    EXPECT_DOUBLE_EQ(popupRowFillAlpha(true, false), 0.10);
+    EXPECT_DOUBLE_EQ(popupRowFillAlpha(false, true), 0.05);
+    EXPECT_DOUBLE_EQ(popupRowFillAlpha(false, false), 0.0);
+
+    const struct
+    {
+        double from, to, run, fill;
+    } cases[] = {
+        {0.0, 0.05, 0.0, 0.0},
+        {0.0, 0.05, 0.25, 0.00625},
+        {0.0, 0.05, 0.5, 0.025},
+        {0.0, 0.05, 1.0, 0.05},
+        // Turned back midway: from where it was.
+        {0.025, 0.0, 0.75, 0.003125},
+        {0.05, 0.0, 1.5, 0.0},
+    };
+
+    for (const auto &c : cases)
+        EXPECT_NEAR(popupRowFillAt(c.from, c.to, c.run), c.fill, 1e-12) << c.from << " " << c.run;
+}
+
+TEST(SidebarRulesTest, SubItemsUnfoldWithAnEaseInOutBothWays)
+{
+    const std::pair<double, double> cases[] = {
+        {-0.5, 0.0}, {0.0, 0.0}, {0.25, 0.125}, {0.5, 0.5}, {0.75, 0.875}, {1.0, 1.0}, {1.5, 1.0}};
+    for (const auto &[open, share] : cases)
+        EXPECT_NEAR(sectionOpenShare(open), share, 1e-12) << open;
+}
+
 TEST(SidebarRulesTest, AnItemRowPlacesIconLabelAndChevron)
 {
     const auto expanded = itemRowLayout(styleAt(1), 218, 36, true, 0);

@@ -1,0 +1,135 @@
+#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrolo::kit {
+
+namespace {
+/// The ground's cover at a share of the blur: full at the spread, smoothly to none.
+double coverAt(double share, double alpha)
+{
+    const double left = 1.0 - share;
+    return alpha * left * left;
+}
+} // namespace
+
+std::vector<ShadowRing> shadowRings(const ShadowLook &look)
+{
+    const double alpha = look.color.alphaF();
+    if (alpha <= 0.0)
+        return {};
+    const int count = std::max(1, static_cast<int>(std::ceil(look.blur)));
+    std::vector<ShadowRing> rings(static_cast<size_t>(count));
+    // Ring i covers everything inside it; the rings outside it already cover outer(i), so its
+    // own alpha tops that up to the wanted cover over the rings painted first.
+    double outer = 0.0;
+    for (int i = count - 1; i >= 0; --i) {
+        const double share = static_cast<double>(i) / count;
+        const double cover = coverAt(share, alpha);
+        rings[static_cast<size_t>(i)] = {look.spread + look.blur * share,
+                                         1.0 - (1.0 - cover) / (1.0 - outer)};
+        outer = cover;
+    }
+    return rings;
+}
+
+double shadowReach(const ShadowLook &look)
+{
+    return look.spread + look.blur + std::max(std::abs(look.offset.x()), std::abs(look.offset.y()));
+}
+
+void paintShadow(QPainter &painter, const QRectF &box, double radius, const ShadowLook &look)
+{
+    const std::vector<ShadowRing> rings = shadowRings(look);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF moved = box.translated(look.offset);
+    for (auto ring = rings.rbegin(); ring != rings.rend(); ++ring) {
+        QColor fill = look.color;
+        fill.setAlphaF(static_cast<float>(ring->alpha));
+        painter.setBrush(fill);
+        const double grow = ring->grow;
+        painter.drawRoundedRect(
+            moved.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
+    }
+    painter.restore();
+}
+
+SurfaceShadow::SurfaceShadow(QWidget *surface, ShadowLook look, double radius)
+    : QWidget(surface->parentWidget())
+    , m_surface(surface)
+    , m_look(look)
+    , m_radius(radius)
+{
+    setObjectName(QStringLiteral("surface-shadow"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    surface->installEventFilter(this);
+    connect(surface, &QObject::destroyed, this, &QObject::deleteLater);
+    follow();
+}
+
+void SurfaceShadow::setEntrance(double opacity, double scale)
+{
+    if (opacity == m_opacity && scale == m_scale)
+        return;
+    m_opacity = opacity;
+    m_scale = scale;
+    update();
+}
+
+bool SurfaceShadow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_surface) {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+            setParent(m_surface->parentWidget());
+            follow();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+            follow();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SurfaceShadow::follow()
+{
+    if (!m_surface || !parentWidget())
+        return;
+    const int reach = static_cast<int>(std::ceil(shadowReach(m_look)));
+    setGeometry(m_surface->geometry().adjusted(-reach, -reach, reach, reach));
+    setVisible(m_surface->isVisibleTo(parentWidget()));
+    stackUnder(m_surface);
+}
+
+void SurfaceShadow::paintEvent(QPaintEvent * /*event*/)
+{
+    if (!m_surface || m_opacity <= 0.0)
+        return;
+    QPainter painter(this);
+    painter.setOpacity(m_opacity);
+    const QRectF surface(mapFromParent(m_surface->pos()), QSizeF(m_surface->size()) * m_scale);
+    // Painted only around the surface: it may be translucent while it comes in.
+    QPainterPath outside;
+    outside.addRect(QRectF(rect()));
+    QPainterPath inside;
+    inside.addRoundedRect(surface, m_radius, m_radius);
+    painter.setClipPath(outside.subtracted(inside));
+    paintShadow(painter, surface, m_radius, m_look);
+}
+
+} // namespace tavrolo::kit

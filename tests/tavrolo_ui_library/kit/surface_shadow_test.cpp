@@ -1,0 +1,79 @@
+#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::kit {
+namespace {
+
+/// The ground's cover inside ring i once all rings are painted outermost first.
+double coverInside(const std::vector<ShadowRing> &rings, size_t i)
+{
+    double clear = 1.0;
+    for (size_t k = i; k < rings.size(); ++k)
+        clear *= 1.0 - rings[k].alpha;
+    return 1.0 - clear;
+}
+
+TEST(SurfaceShadowTest, RingsCoverTheColoursAlphaAtTheSpreadAndFadeOutOverTheBlur)
+{
+    const struct
+    {
+        ShadowLook look;
+        size_t rings;
+    } cases[] = {
+        {{QColor(0, 0, 0, 51), 10.0, 0.0}, 10},
+        {{QColor(0, 0, 0, 26), 8.0, 1.0}, 8},
+        {{QColor(200, 0, 0, 128), 10.0, 2.0}, 10},
+        {{QColor(0, 0, 0, 255), 0.5, 0.0}, 1},
+    };
+
+    for (const auto &c : cases) {
+        const std::vector<ShadowRing> rings = shadowRings(c.look);
+        ASSERT_EQ(rings.size(), c.rings) << c.look.blur;
+        EXPECT_DOUBLE_EQ(rings.front().grow, c.look.spread);
+        EXPECT_NEAR(coverInside(rings, 0), c.look.color.alphaF(), 1e-6);
+        EXPECT_LT(rings.back().grow, c.look.spread + c.look.blur);
+        for (size_t i = 1; i < rings.size(); ++i) {
+            EXPECT_GT(rings[i].grow, rings[i - 1].grow) << i;
+            EXPECT_LT(coverInside(rings, i), coverInside(rings, i - 1)) << i;
+            EXPECT_GE(rings[i].alpha, 0.0) << i;
+        }
+    }
+    EXPECT_TRUE(shadowRings({QColor(0, 0, 0, 0), 10.0}).empty());
+}
+
+TEST(SurfaceShadowTest, ReachCoversSpreadBlurAndTheLongerOffset)
+{
+    EXPECT_DOUBLE_EQ(shadowReach({QColor(0, 0, 0), 10.0, 2.0, QPointF(0, 6)}), 18.0);
+    EXPECT_DOUBLE_EQ(shadowReach({QColor(0, 0, 0), 8.0, 0.0, QPointF(-3, 1)}), 11.0);
+}
+
+TEST(SurfaceShadowTest, FollowsItsSurfaceAndLetsPressesThrough)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto *surface = new QWidget(&window);
+    surface->setGeometry(100, 80, 120, 60);
+    window.show();
+    auto *shadow = new SurfaceShadow(surface, {QColor(0, 0, 0, 60), 10.0}, 8.0);
+    EXPECT_EQ(shadow->geometry(), QRect(90, 70, 140, 80));
+    surface->move(150, 100);
+    EXPECT_EQ(shadow->geometry(), QRect(140, 90, 140, 80));
+    EXPECT_TRUE(shadow->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // Under the surface, so the surface paints over it.
+    EXPECT_EQ(window.childAt(QPoint(200, 120)), surface);
+    EXPECT_EQ(window.childAt(QPoint(145, 95)), nullptr);
+    surface->hide();
+    EXPECT_FALSE(shadow->isVisible());
+    QPointer<SurfaceShadow> gone(shadow);
+    delete surface;
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+}
+
+} // namespace
+} // namespace tavrolo::kit
