@@ -1,0 +1,322 @@
+#include "tavrolo_ui_library/lanes/lane_dashboard_view.h"
+
+#include "tavrolo_ui_library/dashboard_cards/empty_dashboard_state.h"
+#include "tavrolo_ui_library/kit/cross_fade_switcher.h"
+#include "tavrolo_ui_library/kit/form_factor.h"
+#include "tavrolo_ui_library/kit/pull_to_refresh_area.h"
+#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/window_metrics.h"
+#include "tavrolo_ui_library/lanes/dashboard_lane_widget.h"
+#include "tavrolo_ui_library/lanes/lane_dashboard_widget_wrapper.h"
+
+#include <QHBoxLayout>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace tavrolo::lanes {
+
+namespace {
+
+constexpr int framePadding = static_cast<int>(LaneMetrics::lanePadding);
+
+QString placeKey(int laneIndex, int sectionIndex, int position)
+{
+    return QStringLiteral("%1/%2/%3").arg(laneIndex).arg(sectionIndex).arg(position);
+}
+
+const widget_spec::TavroloWidgetSpecV2 *findSpec(const Widgets &widgets, const QString &id)
+{
+    const auto found = std::find_if(
+        widgets.begin(), widgets.end(), [&id](const auto &widget) { return widget.id() == id; });
+    return found == widgets.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+LaneDashboardView::LaneDashboardView(LaneDashboardCallbacks callbacks, QWidget *parent)
+    : QWidget(parent)
+    , m_callbacks(std::make_shared<const LaneDashboardCallbacks>(std::move(callbacks)))
+    , m_widgets(std::make_shared<const Widgets>())
+    , m_scroll(new kit::PullToRefreshArea(this))
+    , m_shelf(new QWidget(this))
+{
+    setObjectName(QStringLiteral("laneDashboardView"));
+    m_shelf->hide();
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+}
+
+LaneDashboardView::~LaneDashboardView() = default;
+
+void LaneDashboardView::setState(LaneDashboardState state)
+{
+    m_state = std::move(state);
+    m_widgets = std::make_shared<const Widgets>(m_state.widgets);
+    rebuild();
+}
+
+LaneDashboardWidgetWrapper *LaneDashboardView::cardFor(const QString &widgetId) const
+{
+    return m_cards.value(widgetId, nullptr);
+}
+
+bool LaneDashboardView::isMobile() const
+{
+    return kit::isPhone(kit::WindowMetrics::of(const_cast<LaneDashboardView *>(this))->width());
+}
+
+LaneDashboardView::Shape LaneDashboardView::shapeOf(const LaneViewPlan &plan) const
+{
+    return {plan.stacked,
+            plan.columns,
+            halfSlotWidth(plan.laneWidth) < LaneMetrics::minHalfWidth,
+            isMobile()};
+}
+
+void LaneDashboardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_built)
+        return;
+    const LaneViewPlan plan = planLaneView(m_lanes, *m_widgets, width());
+    if (plan == m_plan)
+        return;
+    if (shapeOf(plan) == m_shape && !m_lanes.empty()) {
+        // Only the lane width changed: the same places take new widths.
+        m_plan = plan;
+        applyLaneWidth();
+        return;
+    }
+    rebuild();
+}
+
+void LaneDashboardView::applyLaneWidth()
+{
+    const int laneWidth = static_cast<int>(m_plan.laneWidth);
+    for (QWidget *column : m_columns)
+        column->setFixedWidth(laneWidth + 2 * framePadding);
+    for (QWidget *lane : m_laneWidgets)
+        lane->setFixedWidth(laneWidth);
+    if (m_addLane)
+        m_addLane->setMaximumWidth(laneWidth);
+}
+
+void LaneDashboardView::snapshotChangedPlaces()
+{
+    // Pictures of the cards that are about to leave their place, taken before any card moves.
+    if (!isVisible())
+        return;
+    for (const DashboardLaneRenderable &lane : m_lanes) {
+        for (const DashboardSection &section : lane.sections) {
+            int position = 0;
+            for (const DashboardSectionWidget &slot : section.widgets) {
+                const QString key = placeKey(lane.laneIndex, section.index, position++);
+                const auto place = m_places.constFind(key);
+                if (place != m_places.cend() && m_placeShows.value(key) != slot.widgetId)
+                    (*place)->holdSnapshot();
+            }
+        }
+    }
+}
+
+QWidget *LaneDashboardView::placeFor(const DashboardSectionWidget &shown,
+                                     const LaneBuildContext &context,
+                                     int laneIndex,
+                                     int sectionIndex,
+                                     int position)
+{
+    LaneDashboardWidgetWrapper *&card = m_cards[shown.widgetId];
+    if (!card) {
+        card = new LaneDashboardWidgetWrapper(shown.widgetId);
+        ++m_cardsMade;
+    }
+    card->update({shown, laneIndex, sectionIndex}, context);
+
+    const QString key = placeKey(laneIndex, sectionIndex, position);
+    kit::CrossFadeSwitcher *&place = m_places[key];
+    if (!place)
+        place = new kit::CrossFadeSwitcher;
+    place->setChild(card);
+    m_placeShows.insert(key, shown.widgetId);
+
+    const auto *spec = findSpec(*context.widgets, shown.widgetId);
+    if (!spec) {
+        place->setFixedHeight(LaneDashboardWidgetWrapper::missingHeight);
+    } else if (const auto height = fixedCardHeight(spec->view())) {
+        place->setFixedHeight(static_cast<int>(*height));
+    } else {
+        place->setMinimumHeight(static_cast<int>(LaneMetrics::minGrowingHeight));
+        place->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    return place;
+}
+
+QWidget *LaneDashboardView::buildEmptyState(QWidget *page)
+{
+    const auto callbacks = m_callbacks;
+    dashboard_cards::EmptyDashboardStateInputs inputs{
+        .onAddWidget =
+            [callbacks] {
+                if (callbacks->onAddWidget)
+                    callbacks->onAddWidget(0, 0, false);
+            },
+        .onAddLane =
+            [callbacks] {
+                if (callbacks->onAddEmptyLane)
+                    callbacks->onAddEmptyLane(std::nullopt);
+            },
+        .title = QStringLiteral("No lanes yet"),
+    };
+    if (callbacks->aiWidgetCreatorBuilder)
+        inputs.creatorBuilder = [callbacks](QWidget *parent) {
+            QWidget *creator = callbacks->aiWidgetCreatorBuilder(0, 0, false);
+            if (creator)
+                creator->setParent(parent);
+            return creator;
+        };
+    return new dashboard_cards::EmptyDashboardState(std::move(inputs), page);
+}
+
+QWidget *LaneDashboardView::buildLaneWidget(const DashboardLaneRenderable &lane,
+                                            const LaneBuildContext &context,
+                                            QWidget *parent)
+{
+    const SlotPlaceProvider places = [this, &context](const DashboardSectionWidget &shown,
+                                                      int laneIndex,
+                                                      int sectionIndex,
+                                                      int position) {
+        return placeFor(shown, context, laneIndex, sectionIndex, position);
+    };
+    auto *widget = new DashboardLaneWidget(lane, context, places, parent);
+    widget->setFixedWidth(static_cast<int>(context.laneWidth));
+    m_laneWidgets.push_back(widget);
+    return widget;
+}
+
+void LaneDashboardView::rebuild()
+{
+    m_built = true;
+    m_lanes = buildLanes(*m_widgets, m_state.emptyLaneIndices, m_state.emptySectionsByLane);
+    m_plan = planLaneView(m_lanes, *m_widgets, width());
+    m_shape = shapeOf(m_plan);
+    const LaneBuildContext context{m_callbacks,
+                                   m_widgets,
+                                   m_state.isEditing,
+                                   m_plan.stacked,
+                                   m_shape.isMobile,
+                                   m_plan.laneWidth};
+    snapshotChangedPlaces();
+    for (kit::CrossFadeSwitcher *place : std::as_const(m_places))
+        place->setParent(m_shelf);
+    if (QWidget *old = m_scroll->takeWidget()) {
+        // A button of the old page may be what asked for this build.
+        old->hide();
+        old->deleteLater();
+    }
+    m_columns.clear();
+    m_laneWidgets.clear();
+    m_addLane = nullptr;
+    m_placeShows.clear();
+
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("laneDashboardPage"));
+    auto *page = new QVBoxLayout(m_page);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    m_scroll->setOnRefresh(m_plan.stacked ? m_callbacks->onRefresh
+                                          : std::function<QCoro::Task<void>()>{});
+
+    if (m_lanes.empty()) {
+        page->addWidget(buildEmptyState(m_page));
+    } else if (m_plan.stacked) {
+        for (const DashboardLaneRenderable &lane : m_lanes) {
+            auto *padded = new QHBoxLayout;
+            padded->setContentsMargins(framePadding, framePadding, framePadding, framePadding);
+            padded->addWidget(buildLaneWidget(lane, context, m_page));
+            page->addLayout(padded);
+        }
+    } else {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addStretch(1);
+        for (const std::vector<int> &lanes : m_plan.columns) {
+            auto *column = new QWidget(m_page);
+            column->setFixedWidth(static_cast<int>(m_plan.laneWidth) + 2 * framePadding);
+            auto *stack = new QVBoxLayout(column);
+            stack->setContentsMargins(framePadding, 0, framePadding, 0);
+            stack->setSpacing(2 * framePadding);
+            stack->addSpacing(framePadding);
+            for (const int at : lanes)
+                stack->addWidget(
+                    buildLaneWidget(m_lanes[static_cast<std::size_t>(at)], context, column));
+            stack->addSpacing(framePadding);
+            stack->addStretch(1);
+            m_columns.push_back(column);
+            row->addWidget(column, 0, Qt::AlignTop);
+        }
+        row->addStretch(1);
+        page->addLayout(row);
+        if (m_state.isEditing) {
+            const auto callbacks = m_callbacks;
+            m_addLane = new kit::TavroloOutlinedButton(
+                QStringLiteral("+ Add Lane"),
+                [callbacks] {
+                    if (callbacks->onAddEmptyLane)
+                        callbacks->onAddEmptyLane(std::nullopt);
+                },
+                m_page);
+            m_addLane->setObjectName(QStringLiteral("addLane"));
+            m_addLane->setMaximumWidth(static_cast<int>(m_plan.laneWidth));
+            auto *centred = new QHBoxLayout;
+            centred->setContentsMargins(framePadding, framePadding, framePadding, framePadding);
+            centred->addStretch(1);
+            centred->addWidget(m_addLane);
+            centred->addStretch(1);
+            page->addLayout(centred);
+        }
+    }
+    if (m_state.bottomPadding > 0)
+        page->addSpacing(static_cast<int>(m_state.bottomPadding));
+    page->addStretch(1);
+    m_scroll->setWidget(m_page);
+
+    QSet<QString> usedCards;
+    for (auto shown = m_placeShows.cbegin(); shown != m_placeShows.cend(); ++shown)
+        usedCards.insert(shown.value());
+    QSet<QString> usedPlaces;
+    for (auto shown = m_placeShows.cbegin(); shown != m_placeShows.cend(); ++shown)
+        usedPlaces.insert(shown.key());
+    dropUnused(usedCards, usedPlaces);
+}
+
+void LaneDashboardView::dropUnused(const QSet<QString> &usedCards, const QSet<QString> &usedPlaces)
+{
+    for (auto card = m_cards.begin(); card != m_cards.end();) {
+        if (usedCards.contains(card.key())) {
+            ++card;
+            continue;
+        }
+        (*card)->hide();
+        (*card)->deleteLater();
+        card = m_cards.erase(card);
+    }
+    for (auto place = m_places.begin(); place != m_places.end();) {
+        if (usedPlaces.contains(place.key())) {
+            // Back from the shelf: shown now rather than on the next turn of the event loop.
+            (*place)->show();
+            ++place;
+            continue;
+        }
+        // Its card, if still inside, has just been dropped above.
+        (*place)->takeChild();
+        (*place)->deleteLater();
+        place = m_places.erase(place);
+    }
+}
+
+} // namespace tavrolo::lanes
