@@ -46,6 +46,7 @@ LaneDashboardView::LaneDashboardView(LaneDashboardCallbacks callbacks, QWidget *
     setObjectName(QStringLiteral("laneDashboardView"));
     m_shelf->hide();
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
@@ -78,15 +79,28 @@ LaneDashboardView::Shape LaneDashboardView::shapeOf(const LaneViewPlan &plan) co
             isMobile()};
 }
 
-void LaneDashboardView::resizeEvent(QResizeEvent *event)
+double LaneDashboardView::availableWidth() const
 {
-    QWidget::resizeEvent(event);
-    if (!m_built)
+    // The scroll bar, when shown, is not the lanes' to use.
+    return m_scroll->viewport()->width();
+}
+
+bool LaneDashboardView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LaneDashboardView::relayout()
+{
+    // The empty state does not depend on the width.
+    if (!m_built || m_lanes.empty())
         return;
-    const LaneViewPlan plan = planLaneView(m_lanes, *m_widgets, width());
+    const LaneViewPlan plan = planLaneView(m_lanes, *m_widgets, availableWidth());
     if (plan == m_plan)
         return;
-    if (shapeOf(plan) == m_shape && !m_lanes.empty()) {
+    if (shapeOf(plan) == m_shape) {
         // Only the lane width changed: the same places take new widths.
         m_plan = plan;
         applyLaneWidth();
@@ -202,7 +216,7 @@ void LaneDashboardView::rebuild()
 {
     m_built = true;
     m_lanes = buildLanes(*m_widgets, m_state.emptyLaneIndices, m_state.emptySectionsByLane);
-    m_plan = planLaneView(m_lanes, *m_widgets, width());
+    m_plan = planLaneView(m_lanes, *m_widgets, availableWidth());
     m_shape = shapeOf(m_plan);
     const LaneBuildContext context{m_callbacks,
                                    m_widgets,

@@ -47,7 +47,7 @@ public:
     [[nodiscard]] int cardsMade() const { return m_cardsMade; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Shape
@@ -61,6 +61,10 @@ private:
     };
 
     void rebuild();
+    /// A new width: the same places take the new lane width, or everything is built again
+    /// when the columns or the widening change.
+    void relayout();
+    [[nodiscard]] double availableWidth() const;
     void applyLaneWidth();
     [[nodiscard]] Shape shapeOf(const LaneViewPlan &plan) const;
     [[nodiscard]] bool isMobile() const;
