@@ -1,6 +1,6 @@
 #include "tavrolo_ui_library/kit/cross_fade_switcher.h"
 
-#include "tavrolo_ui_library/kit/motion.h"
+#include "common/ui_util.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -9,6 +9,8 @@
 namespace tavrolo::kit {
 
 namespace {
+
+constexpr std::chrono::milliseconds fadeDuration{250};
 
 /// Paints the old child's picture over the new child, ever more transparent.
 class FadeLayer final : public QWidget
@@ -103,13 +105,12 @@ bool CrossFadeSwitcher::isFading() const
 
 void CrossFadeSwitcher::startFade(QPixmap from)
 {
-    const Motion motion = Motion::of(MotionKind::CrossFade);
     m_fade->stop();
-    if (motion.duration.count() == 0)
+    if (common::shouldReduceMotion())
         return;
     m_snapshot = std::move(from);
-    m_fade->setDuration(static_cast<int>(motion.duration.count()));
-    m_fade->setEasingCurve(motion.easing);
+    m_fade->setDuration(static_cast<int>(fadeDuration.count()));
+    m_fade->setEasingCurve(QEasingCurve::InOutCubic);
     m_fadeLayer->setGeometry(rect());
     m_fadeLayer->show();
     m_fadeLayer->raise();

@@ -1,16 +1,20 @@
 #include "tavrolo_ui_library/lanes/dashboard_lane_widget.h"
 
-#include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
-#include "tavrolo_ui_library/lanes/dashed_edges.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrolo::lanes {
+
+namespace {
+
+constexpr int addSectionInset = 8;
+
+} // namespace
 
 DashboardLaneWidget::DashboardLaneWidget(const DashboardLaneRenderable &lane,
                                          const LaneBuildContext &context,
@@ -59,9 +63,10 @@ DashboardLaneWidget::DashboardLaneWidget(const DashboardLaneRenderable &lane,
                                                 .label = QStringLiteral("Add Section")},
                                                m_column);
         addSection->setObjectName(QStringLiteral("addSection"));
-        addSection->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_addSection = addSection;
         auto *padded = new QHBoxLayout;
-        padded->setContentsMargins(8, 8, 8, 8);
+        padded->setContentsMargins(
+            addSectionInset, addSectionInset, addSectionInset, addSectionInset);
         padded->addWidget(addSection);
         column->addLayout(padded);
     }
@@ -72,27 +77,28 @@ DashboardLaneWidget::DashboardLaneWidget(const DashboardLaneRenderable &lane,
 
 void DashboardLaneWidget::requestDelete()
 {
-    const auto callbacks = m_context.callbacks;
     const int index = m_lane.laneIndex;
-    runtime::fireAndForget(runDeletion(this,
-                                       planLaneDeletion(m_lane, *m_context.widgets),
-                                       callbacks,
-                                       [callbacks, index] {
-                                           if (callbacks->onRemoveEmptyLane)
-                                               callbacks->onRemoveEmptyLane(index);
-                                       }),
-                           QStringLiteral("delete lane"));
+    startDeletion(this,
+                  planLaneDeletion(m_lane, *m_context.widgets),
+                  m_context.callbacks,
+                  [index](const LaneDashboardCallbacks &callbacks) {
+                      if (callbacks.onRemoveEmptyLane)
+                          callbacks.onRemoveEmptyLane(index);
+                  });
+}
+
+void DashboardLaneWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // As wide as the lane: the kit sizes its buttons to their labels.
+    if (m_addSection)
+        m_addSection->setMinimumWidth(std::max(0, width() - 4 * addSectionInset));
 }
 
 void DashboardLaneWidget::paintEvent(QPaintEvent * /*event*/)
 {
-    if (!m_context.isEditing)
-        return;
-    QPainter painter(this);
-    QColor color = kit::ThemeService::current().app.scheme.outline;
-    color.setAlphaF(0.3f);
-    painter.translate(m_column->geometry().topLeft());
-    paintDashedEdges(painter, m_column->size(), color, DashedEdges::LeftAndRight);
+    if (m_context.isEditing)
+        paintEditEdges(*this, m_column->geometry(), DashedEdges::LeftAndRight);
 }
 
 } // namespace tavrolo::lanes

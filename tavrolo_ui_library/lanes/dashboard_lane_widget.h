@@ -25,12 +25,14 @@ public:
     void requestDelete();
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     DashboardLaneRenderable m_lane;
     LaneBuildContext m_context;
     QWidget *m_column;
+    QWidget *m_addSection = nullptr;
 };
 
 } // namespace tavrolo::lanes

@@ -7,7 +7,6 @@
 #include "tavrolo_ui_library/kit/text_style.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
-#include "tavrolo_ui_library/lanes/dashed_edges.h"
 #include "tavrolo_ui_library/lanes/lane_deletion.h"
 #include "tavrolo_ui_library/lanes/lane_layout.h"
 
@@ -17,8 +16,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tavrolo::lanes {
 
 namespace {
@@ -26,12 +23,10 @@ namespace {
 constexpr char16_t describeGlyph = 0xE4F0;
 constexpr char16_t deleteGlyph = 0xE18E;
 
-} // namespace
-
 QCoro::Task<void> runDeletion(QPointer<QWidget> context,
                               LaneDeletion plan,
                               std::shared_ptr<const LaneDashboardCallbacks> callbacks,
-                              std::function<void()> forget)
+                              std::function<void(const LaneDashboardCallbacks &)> forget)
 {
     if (plan.asksFirst) {
         if (!context)
@@ -42,13 +37,34 @@ QCoro::Task<void> runDeletion(QPointer<QWidget> context,
             co_return;
     }
     if (plan.forgetsPlaceholder) {
-        forget();
+        forget(*callbacks);
         co_return;
     }
     for (const QString &id : plan.widgetIds) {
         if (callbacks->onRemoveWidget)
             callbacks->onRemoveWidget(id);
     }
+}
+
+} // namespace
+
+void startDeletion(QWidget *context,
+                   LaneDeletion plan,
+                   std::shared_ptr<const LaneDashboardCallbacks> callbacks,
+                   std::function<void(const LaneDashboardCallbacks &)> forget)
+{
+    runtime::fireAndForget(
+        runDeletion(context, std::move(plan), std::move(callbacks), std::move(forget)),
+        QStringLiteral("lane deletion"));
+}
+
+void paintEditEdges(QWidget &widget, const QRect &area, DashedEdges edges)
+{
+    QPainter painter(&widget);
+    QColor color = kit::ThemeService::current().app.scheme.outline;
+    color.setAlphaF(0.3f);
+    painter.translate(area.topLeft());
+    paintDashedEdges(painter, area.size(), color, edges);
 }
 
 QLabel *makeSmallBodyText(const QString &text, QWidget *parent)
@@ -153,15 +169,11 @@ DashboardSectionWidgetUI::DashboardSectionWidgetUI(const DashboardSection &secti
         std::vector<DashboardSectionWidget> shown;
         shown.reserve(section.widgets.size());
         for (const DashboardSectionWidget &slot : section.widgets) {
-            const auto &widgets = *context.widgets;
-            const auto spec = std::find_if(widgets.begin(), widgets.end(), [&](const auto &w) {
-                return w.id() == slot.widgetId;
-            });
-            shown.push_back(
-                fitToSlot(slot,
-                          spec == widgets.end() ? std::nullopt : std::optional(spec->view()),
-                          context.laneWidth,
-                          editing));
+            const auto *spec = findWidget(*context.widgets, slot.widgetId);
+            shown.push_back(fitToSlot(slot,
+                                      spec ? std::optional(spec->view()) : std::nullopt,
+                                      context.laneWidth,
+                                      editing));
         }
         int position = 0;
         for (const SlotRow &row : sectionRows(shown)) {
@@ -190,28 +202,22 @@ DashboardSectionWidgetUI::DashboardSectionWidgetUI(const DashboardSection &secti
 
 void DashboardSectionWidgetUI::requestDelete()
 {
-    const auto callbacks = m_context.callbacks;
     const int lane = m_section.laneIndex;
     const int index = m_section.index;
-    runtime::fireAndForget(runDeletion(this,
-                                       planSectionDeletion(m_section, *m_context.widgets),
-                                       callbacks,
-                                       [callbacks, lane, index] {
-                                           if (callbacks->onRemoveEmptySection)
-                                               callbacks->onRemoveEmptySection(lane, index);
-                                       }),
-                           QStringLiteral("delete section"));
+    startDeletion(this,
+                  planSectionDeletion(m_section, *m_context.widgets),
+                  m_context.callbacks,
+                  [lane, index](const LaneDashboardCallbacks &callbacks) {
+                      if (callbacks.onRemoveEmptySection)
+                          callbacks.onRemoveEmptySection(lane, index);
+                  });
 }
 
 void DashboardSectionWidgetUI::paintEvent(QPaintEvent * /*event*/)
 {
-    if (!m_context.isEditing)
-        return;
-    QPainter painter(this);
-    QColor color = kit::ThemeService::current().app.scheme.outline;
-    color.setAlphaF(0.3f);
     // The margin below the section stays outside its edges.
-    paintDashedEdges(painter, QSizeF(width(), height() - 8), color, DashedEdges::TopAndBottom);
+    if (m_context.isEditing)
+        paintEditEdges(*this, rect().adjusted(0, 0, 0, -8), DashedEdges::TopAndBottom);
 }
 
 } // namespace tavrolo::lanes

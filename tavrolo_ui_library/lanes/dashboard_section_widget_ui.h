@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavrolo_ui_library/lanes/dashed_edges.h"
 #include "tavrolo_ui_library/lanes/lane_deletion.h"
 #include "tavrolo_ui_library/lanes/lane_view_inputs.h"
 
@@ -23,13 +24,16 @@ using SlotPlaceProvider = std::function<QWidget *(
                                              const LaneBuildContext &context,
                                              QWidget *parent);
 
-/// Asks when the plan says so, then forgets the placeholder or removes the widgets through the
-/// owner's callbacks. Everything is passed by value: the lane or section may be rebuilt while the
-/// dialog is open.
-QCoro::Task<void> runDeletion(QPointer<QWidget> context,
-                              LaneDeletion plan,
-                              std::shared_ptr<const LaneDashboardCallbacks> callbacks,
-                              std::function<void()> forget);
+/// Deletes a lane or a section by its plan: asks first when the plan says so, then forgets the
+/// placeholder (through `forget`) or removes the widgets through the owner's callbacks.
+/// Everything is copied: the lane or section may be rebuilt while the dialog is open.
+void startDeletion(QWidget *context,
+                   LaneDeletion plan,
+                   std::shared_ptr<const LaneDashboardCallbacks> callbacks,
+                   std::function<void(const LaneDashboardCallbacks &)> forget);
+
+/// The dotted edges of edit mode over the area, in the outline colour at 30 %.
+void paintEditEdges(QWidget &widget, const QRect &area, DashedEdges edges);
 
 /// A centred text in the small body style.
 [[nodiscard]] QLabel *makeSmallBodyText(const QString &text, QWidget *parent);

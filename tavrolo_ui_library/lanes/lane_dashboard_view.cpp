@@ -8,30 +8,20 @@
 #include "tavrolo_ui_library/kit/window_metrics.h"
 #include "tavrolo_ui_library/lanes/dashboard_lane_widget.h"
 #include "tavrolo_ui_library/lanes/lane_dashboard_widget_wrapper.h"
+#include "tavrolo_ui_library/lanes/lane_page.h"
 
-#include <QHBoxLayout>
 #include <QSet>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace tavrolo::lanes {
 
 namespace {
 
-constexpr int framePadding = static_cast<int>(LaneMetrics::lanePadding);
-
 QString placeKey(int laneIndex, int sectionIndex, int position)
 {
     return QStringLiteral("%1/%2/%3").arg(laneIndex).arg(sectionIndex).arg(position);
-}
-
-const widget_spec::TavroloWidgetSpecV2 *findSpec(const Widgets &widgets, const QString &id)
-{
-    const auto found = std::find_if(
-        widgets.begin(), widgets.end(), [&id](const auto &widget) { return widget.id() == id; });
-    return found == widgets.end() ? nullptr : &*found;
 }
 
 } // namespace
@@ -42,11 +32,13 @@ LaneDashboardView::LaneDashboardView(LaneDashboardCallbacks callbacks, QWidget *
     , m_widgets(std::make_shared<const Widgets>())
     , m_scroll(new kit::PullToRefreshArea(this))
     , m_shelf(new QWidget(this))
+    , m_page(new LanePage)
 {
     setObjectName(QStringLiteral("laneDashboardView"));
     m_shelf->hide();
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
+    m_scroll->setWidget(m_page);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
@@ -73,10 +65,7 @@ bool LaneDashboardView::isMobile() const
 
 LaneDashboardView::Shape LaneDashboardView::shapeOf(const LaneViewPlan &plan) const
 {
-    return {plan.stacked,
-            plan.columns,
-            halfSlotWidth(plan.laneWidth) < LaneMetrics::minHalfWidth,
-            isMobile()};
+    return {plan.stacked, halfSlotWidth(plan.laneWidth) < LaneMetrics::minHalfWidth, isMobile()};
 }
 
 double LaneDashboardView::availableWidth() const
@@ -100,24 +89,13 @@ void LaneDashboardView::relayout()
     const LaneViewPlan plan = planLaneView(m_lanes, *m_widgets, availableWidth());
     if (plan == m_plan)
         return;
-    if (shapeOf(plan) == m_shape) {
-        // Only the lane width changed: the same places take new widths.
-        m_plan = plan;
-        applyLaneWidth();
+    if (shapeOf(plan) != m_shape) {
+        rebuild();
         return;
     }
-    rebuild();
-}
-
-void LaneDashboardView::applyLaneWidth()
-{
-    const int laneWidth = static_cast<int>(m_plan.laneWidth);
-    for (QWidget *column : m_columns)
-        column->setFixedWidth(laneWidth + 2 * framePadding);
-    for (QWidget *lane : m_laneWidgets)
-        lane->setFixedWidth(laneWidth);
-    if (m_addLane)
-        m_addLane->setMaximumWidth(laneWidth);
+    // The same lanes take the new width, in new columns when their count or balance changed.
+    m_plan = plan;
+    arrangePage();
 }
 
 void LaneDashboardView::snapshotChangedPlaces()
@@ -158,7 +136,7 @@ QWidget *LaneDashboardView::placeFor(const DashboardSectionWidget &shown,
     place->setChild(card);
     m_placeShows.insert(key, shown.widgetId);
 
-    const auto *spec = findSpec(*context.widgets, shown.widgetId);
+    const auto *spec = findWidget(*context.widgets, shown.widgetId);
     if (!spec) {
         place->setFixedHeight(LaneDashboardWidgetWrapper::missingHeight);
     } else if (const auto height = fixedCardHeight(spec->view())) {
@@ -206,10 +184,7 @@ QWidget *LaneDashboardView::buildLaneWidget(const DashboardLaneRenderable &lane,
                                                       int position) {
         return placeFor(shown, context, laneIndex, sectionIndex, position);
     };
-    auto *widget = new DashboardLaneWidget(lane, context, places, parent);
-    widget->setFixedWidth(static_cast<int>(context.laneWidth));
-    m_laneWidgets.push_back(widget);
-    return widget;
+    return new DashboardLaneWidget(lane, context, places, parent);
 }
 
 void LaneDashboardView::rebuild()
@@ -227,85 +202,69 @@ void LaneDashboardView::rebuild()
     snapshotChangedPlaces();
     for (kit::CrossFadeSwitcher *place : std::as_const(m_places))
         place->setParent(m_shelf);
-    if (QWidget *old = m_scroll->takeWidget()) {
-        // A button of the old page may be what asked for this build.
-        old->hide();
-        old->deleteLater();
+    std::vector<QWidget *> old = std::move(m_laneWidgets);
+    old.push_back(m_addLane);
+    old.push_back(m_emptyState);
+    for (QWidget *widget : old) {
+        // A button of the old build may be what asked for this one.
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
+        }
     }
-    m_columns.clear();
     m_laneWidgets.clear();
     m_addLane = nullptr;
+    m_emptyState = nullptr;
     m_placeShows.clear();
 
-    m_page = new QWidget;
-    m_page->setObjectName(QStringLiteral("laneDashboardPage"));
-    auto *page = new QVBoxLayout(m_page);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
+    for (const DashboardLaneRenderable &lane : m_lanes)
+        m_laneWidgets.push_back(buildLaneWidget(lane, context, m_page));
+    if (m_lanes.empty())
+        m_emptyState = buildEmptyState(m_page);
+    if (!m_lanes.empty() && !m_plan.stacked && m_state.isEditing) {
+        const auto callbacks = m_callbacks;
+        m_addLane = new kit::TavroloOutlinedButton(
+            QStringLiteral("+ Add Lane"),
+            [callbacks] {
+                if (callbacks->onAddEmptyLane)
+                    callbacks->onAddEmptyLane(std::nullopt);
+            },
+            m_page);
+        m_addLane->setObjectName(QStringLiteral("addLane"));
+    }
     m_scroll->setOnRefresh(m_plan.stacked ? m_callbacks->onRefresh
                                           : std::function<QCoro::Task<void>()>{});
-
-    if (m_lanes.empty()) {
-        page->addWidget(buildEmptyState(m_page));
-    } else if (m_plan.stacked) {
-        for (const DashboardLaneRenderable &lane : m_lanes) {
-            auto *padded = new QHBoxLayout;
-            padded->setContentsMargins(framePadding, framePadding, framePadding, framePadding);
-            padded->addWidget(buildLaneWidget(lane, context, m_page));
-            page->addLayout(padded);
-        }
-    } else {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(0);
-        row->addStretch(1);
-        for (const std::vector<int> &lanes : m_plan.columns) {
-            auto *column = new QWidget(m_page);
-            column->setFixedWidth(static_cast<int>(m_plan.laneWidth) + 2 * framePadding);
-            auto *stack = new QVBoxLayout(column);
-            stack->setContentsMargins(framePadding, 0, framePadding, 0);
-            stack->setSpacing(2 * framePadding);
-            stack->addSpacing(framePadding);
-            for (const int at : lanes)
-                stack->addWidget(
-                    buildLaneWidget(m_lanes[static_cast<std::size_t>(at)], context, column));
-            stack->addSpacing(framePadding);
-            stack->addStretch(1);
-            m_columns.push_back(column);
-            row->addWidget(column, 0, Qt::AlignTop);
-        }
-        row->addStretch(1);
-        page->addLayout(row);
-        if (m_state.isEditing) {
-            const auto callbacks = m_callbacks;
-            m_addLane = new kit::TavroloOutlinedButton(
-                QStringLiteral("+ Add Lane"),
-                [callbacks] {
-                    if (callbacks->onAddEmptyLane)
-                        callbacks->onAddEmptyLane(std::nullopt);
-                },
-                m_page);
-            m_addLane->setObjectName(QStringLiteral("addLane"));
-            m_addLane->setMaximumWidth(static_cast<int>(m_plan.laneWidth));
-            auto *centred = new QHBoxLayout;
-            centred->setContentsMargins(framePadding, framePadding, framePadding, framePadding);
-            centred->addStretch(1);
-            centred->addWidget(m_addLane);
-            centred->addStretch(1);
-            page->addLayout(centred);
-        }
+    arrangePage();
+    for (QWidget *lane : m_laneWidgets)
+        lane->show();
+    for (QWidget *widget : {m_addLane, m_emptyState}) {
+        if (widget)
+            widget->show();
     }
-    if (m_state.bottomPadding > 0)
-        page->addSpacing(static_cast<int>(m_state.bottomPadding));
-    page->addStretch(1);
-    m_scroll->setWidget(m_page);
 
     QSet<QString> usedCards;
-    for (auto shown = m_placeShows.cbegin(); shown != m_placeShows.cend(); ++shown)
-        usedCards.insert(shown.value());
     QSet<QString> usedPlaces;
-    for (auto shown = m_placeShows.cbegin(); shown != m_placeShows.cend(); ++shown)
+    for (auto shown = m_placeShows.cbegin(); shown != m_placeShows.cend(); ++shown) {
+        usedCards.insert(shown.value());
         usedPlaces.insert(shown.key());
+    }
     dropUnused(usedCards, usedPlaces);
+}
+
+void LaneDashboardView::arrangePage()
+{
+    std::vector<std::vector<QWidget *>> columns;
+    for (const std::vector<int> &lanes : m_plan.columns) {
+        std::vector<QWidget *> column;
+        for (const int at : lanes)
+            column.push_back(m_laneWidgets[static_cast<std::size_t>(at)]);
+        columns.push_back(std::move(column));
+    }
+    m_page->arrange(static_cast<int>(m_plan.laneWidth),
+                    std::move(columns),
+                    m_addLane,
+                    m_emptyState,
+                    static_cast<int>(m_state.bottomPadding));
 }
 
 void LaneDashboardView::dropUnused(const QSet<QString> &usedCards, const QSet<QString> &usedPlaces)

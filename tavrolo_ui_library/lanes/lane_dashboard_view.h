@@ -18,6 +18,7 @@ class PullToRefreshArea;
 namespace tavrolo::lanes {
 
 class LaneDashboardWidgetWrapper;
+class LanePage;
 
 /// A lane-layout dashboard: lanes side by side in balanced columns above 600 wide, one below the
 /// other otherwise, each a column of sections of card rows. Everything is derived again from the
@@ -50,10 +51,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// What the lanes' own build depends on; the columns holding them are arranged apart.
     struct Shape
     {
         bool stacked = false;
-        std::vector<std::vector<int>> columns;
         bool narrowHalves = false;
         bool isMobile = false;
 
@@ -65,7 +66,7 @@ private:
     /// when the columns or the widening change.
     void relayout();
     [[nodiscard]] double availableWidth() const;
-    void applyLaneWidth();
+    void arrangePage();
     [[nodiscard]] Shape shapeOf(const LaneViewPlan &plan) const;
     [[nodiscard]] bool isMobile() const;
     void snapshotChangedPlaces();
@@ -88,10 +89,10 @@ private:
     Shape m_shape;
     kit::PullToRefreshArea *m_scroll;
     QWidget *m_shelf;
-    QWidget *m_page = nullptr;
-    std::vector<QWidget *> m_columns;
+    LanePage *m_page;
     std::vector<QWidget *> m_laneWidgets;
     QWidget *m_addLane = nullptr;
+    QWidget *m_emptyState = nullptr;
     QHash<QString, LaneDashboardWidgetWrapper *> m_cards;
     QHash<QString, kit::CrossFadeSwitcher *> m_places;
     QHash<QString, QString> m_placeShows;

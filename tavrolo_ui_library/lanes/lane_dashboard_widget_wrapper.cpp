@@ -12,8 +12,6 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tavrolo::lanes {
 
 using dashboard_cards::DashboardWidgetWithActionButtons;
@@ -112,11 +110,8 @@ void LaneDashboardWidgetWrapper::update(const LaneCardPlace &place, const LaneBu
 {
     m_place = place;
     m_context = context;
-    const auto &widgets = *context.widgets;
-    const auto found = std::find_if(widgets.begin(), widgets.end(), [this](const auto &widget) {
-        return widget.id() == m_widgetId;
-    });
-    m_spec = found == widgets.end() ? std::nullopt : std::optional(*found);
+    const auto *found = findWidget(*context.widgets, m_widgetId);
+    m_spec = found ? std::optional(*found) : std::nullopt;
     if (m_spec) {
         showCard();
     } else {

@@ -17,6 +17,17 @@ namespace tavrolo::lanes {
 
 using Widgets = std::vector<widget_spec::TavroloWidgetSpecV2>;
 
+/// The widget with the id; none when no widget has it.
+[[nodiscard]] inline const widget_spec::TavroloWidgetSpecV2 *findWidget(const Widgets &widgets,
+                                                                        const QString &id)
+{
+    for (const auto &widget : widgets) {
+        if (widget.id() == id)
+            return &widget;
+    }
+    return nullptr;
+}
+
 /// What the owner of a lane dashboard gives its view: the builders of card content and menus,
 /// and the callbacks through which every change the user makes goes back to it. The view never
 /// changes its widgets itself; the owner answers with new inputs.

@@ -19,23 +19,18 @@ protected:
     QImage shootLaneDashboard(bool dark)
     {
         m_theme->setDarkMode(dark);
-        QWidget page;
-        page.resize(1280, 800);
-        page.setAutoFillBackground(true);
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
-        page.setPalette(palette);
+        const auto page = themedPage({1280, 800});
         lanes::LaneDashboardView *view = makeLaneDashboardSample(true);
-        view->setParent(&page);
-        view->setGeometry(page.rect());
-        page.show();
+        view->setParent(page.get());
+        view->setGeometry(page->rect());
+        page->show();
         tavrolo::testing::settleEvents();
         runFor(300);
         EXPECT_FALSE(view->plan().stacked);
         EXPECT_EQ(view->plan().columns.size(), 2u);
         EXPECT_NE(view->findChild<QWidget *>(QStringLiteral("addLane")), nullptr);
         EXPECT_NE(view->findChild<QWidget *>(QStringLiteral("laneArrowButtons")), nullptr);
-        return page.grab().toImage();
+        return page->grab().toImage();
     }
 };
 

@@ -114,6 +114,18 @@ protected:
         return shots;
     }
 
+    /// A window of the size painted in the current theme's page colour, for a sample shot alone.
+    static std::unique_ptr<QWidget> themedPage(QSize size)
+    {
+        auto page = std::make_unique<QWidget>();
+        page->resize(size);
+        page->setAutoFillBackground(true);
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
+        page->setPalette(palette);
+        return page;
+    }
+
     /// The gallery in the light or the dark theme, scrolled to a section, after letting the
     /// event loop run for `settleMilliseconds` (entrance animations); null when there is no
     /// such section.

@@ -1,47 +1,20 @@
-#include "runtime/service_registry.h"
 #include "support/event_turns.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/cross_fade_switcher.h"
 #include "tavrolo_ui_library/kit/pull_to_refresh_area.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace tavrolo::kit {
 namespace {
 
-void runFor(int milliseconds)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-class CrossFadeAndPullTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<ThemeService>();
-        qApp->setStyleSheet(QString());
-    }
-
-    std::shared_ptr<ThemeService> m_theme;
-};
+using CrossFadeAndPullTest = tavrolo::testing::ThemedTest;
+using tavrolo::testing::runFor;
 
 TEST_F(CrossFadeAndPullTest, TheSwitcherFadesOnlyToAnotherChild)
 {

@@ -1,12 +1,11 @@
 #include "tavrolo_ui_library/lanes/lane_dashboard_view.h"
 
 #include "lane_fixtures.h"
-#include "runtime/service_registry.h"
 #include "support/event_turns.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 #include "tavrolo_ui_library/dashboard_cards/empty_dashboard_state.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/lanes/dashboard_lane_widget.h"
 #include "tavrolo_ui_library/lanes/lane_dashboard_widget_wrapper.h"
 
@@ -15,8 +14,6 @@
 #include <QLabel>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace tavrolo::lanes {
 namespace {
@@ -132,23 +129,7 @@ public:
     int contentsBuilt = 0;
 };
 
-class LaneDashboardViewTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-    }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
-};
+using LaneDashboardViewTest = tavrolo::testing::ThemedTest;
 
 TEST_F(LaneDashboardViewTest, NoLanesShowTheEmptyStateWithTheCreator)
 {

@@ -2,6 +2,7 @@
 
 #include "lane_fixtures.h"
 #include "tavrolo_ui_library/lanes/lane_deletion.h"
+#include "tavrolo_ui_library/lanes/lane_page.h"
 #include "tavrolo_ui_library/lanes/lanes_from_widgets.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,29 @@ TEST(LaneLayoutTest, CardSizes)
     EXPECT_EQ(fixedCardHeight(WidgetView::Note), std::nullopt);
     EXPECT_EQ(fixedCardHeight(WidgetView::Markdown), std::nullopt);
     EXPECT_EQ(fixedCardHeight(std::nullopt), 200);
+}
+
+TEST(LaneLayoutTest, PagePlacesColumnsCentredWithTheAddLaneButtonBelow)
+{
+    // Two columns of 484 + 16 in a page of 1000: no room left, so they start at 0.
+    const LanePagePlacement two = placeLanePage(1000, 484, {{300, 100}, {200}}, QSize(120, 32), 0);
+    EXPECT_EQ(two.lanes,
+              (std::vector<std::vector<QRect>>{{QRect(8, 8, 484, 300), QRect(8, 324, 484, 100)},
+                                               {QRect(508, 8, 484, 200)}}));
+    EXPECT_EQ(two.addLane, QRect(440, 440, 120, 32));
+    EXPECT_EQ(two.height, 432 + 48);
+
+    // One wide lane leaves space on both sides; a long add-lane button is cut to a lane.
+    const LanePagePlacement one = placeLanePage(2500, 1040, {{50}}, QSize(2000, 30), 100);
+    EXPECT_EQ(one.lanes.at(0).at(0), QRect(730, 8, 1040, 50));
+    EXPECT_EQ(one.addLane->width(), 1040);
+    EXPECT_EQ(one.height, 66 + 46 + 100);
+
+    // Stacked: one column as wide as the page, no button.
+    const LanePagePlacement stacked = placeLanePage(470, 454, {{100, 100}}, std::nullopt, 0);
+    EXPECT_EQ(stacked.lanes.at(0).at(1), QRect(8, 124, 454, 100));
+    EXPECT_FALSE(stacked.addLane);
+    EXPECT_EQ(stacked.height, 232);
 }
 
 TEST(LaneDeletionTest, LanesAndSectionsAskFirstUnlessEmpty)
