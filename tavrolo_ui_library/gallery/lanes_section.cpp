@@ -123,7 +123,7 @@ GallerySection *makeLanesSection()
         lanes::LaneDashboardView *view = makeLaneDashboardSample(isEditing);
         view->setObjectName(isEditing ? QStringLiteral("laneDashboardEditing")
                                       : QStringLiteral("laneDashboardViewing"));
-        view->setFixedSize(420, 700);
+        view->setFixedSize(360, 640);
         samples.push_back(view);
     }
     section->addRow(QStringLiteral("Stacked"), samples);
