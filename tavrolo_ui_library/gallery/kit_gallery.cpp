@@ -12,6 +12,7 @@
 #include "tavrolo_ui_library/gallery/forms_sections.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
+#include "tavrolo_ui_library/gallery/lanes_section.h"
 #include "tavrolo_ui_library/gallery/maps_section.h"
 #include "tavrolo_ui_library/gallery/notices_section.h"
 #include "tavrolo_ui_library/gallery/overlays_section.h"
@@ -40,7 +41,7 @@ constexpr std::array sectionMakers{
     &makeNoticesSection,        &makeChartsSection,         &makeBasicGraphSection,
     &makeClockGraphSection,     &makeCalendarBlocksSection, &makeMapsSection,
     &makeContentWidgetsSection, &makeChartFrameSection,     &makeSleepActivityChartsSection,
-    &makeCalendarViewsSection,  &makeDashboardCardsSection,
+    &makeCalendarViewsSection,  &makeDashboardCardsSection, &makeLanesSection,
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

@@ -25,17 +25,12 @@ protected:
     QImage shootDashboardChart(bool dark)
     {
         m_theme->setDarkMode(dark);
-        QWidget page;
-        page.resize(1280, 800);
-        page.setAutoFillBackground(true);
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
-        page.setPalette(palette);
+        const auto page = themedPage({1280, 800});
         charts::MultiTypeGraphWidget *chart = makeDashboardChartSample();
-        chart->setParent(&page);
-        chart->setGeometry(page.rect());
+        chart->setParent(page.get());
+        chart->setGeometry(page->rect());
         QSignalSpy prepared(&chart->chart(), &charts::BasicGraphWidget::prepared);
-        page.show();
+        page->show();
         if (prepared.isEmpty())
             prepared.wait(2000);
         tavrolo::testing::settleEvents();
@@ -44,7 +39,7 @@ protected:
         EXPECT_TRUE(chart->richLegend().isVisible());
         EXPECT_EQ(chart->richLegend().entries().size(), 3u);
         EXPECT_FALSE(chart->emptyMessage());
-        return page.grab().toImage();
+        return page->grab().toImage();
     }
 };
 

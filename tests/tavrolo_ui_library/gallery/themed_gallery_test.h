@@ -3,6 +3,7 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/gallery/kit_gallery.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -23,14 +24,7 @@
 
 namespace tavrolo::gallery {
 
-/// Lets the event loop run for a while, so that entrance animations end.
-inline void runFor(int milliseconds)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using tavrolo::testing::runFor;
 
 /// The light and the dark shot side by side, saved under the name; returns the file's path.
 inline QString saveSideBySide(const QImage &light, const QImage &dark, const QString &name)
@@ -61,21 +55,9 @@ inline bool scrollToSection(QWidget &gallery, const QString &sectionName)
 }
 
 /// A gallery test with its own light theme service, removed again with the style sheet it set.
-class ThemedGalleryTest : public ::testing::Test
+class ThemedGalleryTest : public tavrolo::testing::ThemedTest
 {
 protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-    }
-
     /// The gallery at the size, scrolled to the section when one is named, with the named button
     /// pressed, grabbed in light and in dark with the surface open; null shots (with a failed
     /// expectation) when the button is missing.
@@ -114,6 +96,18 @@ protected:
         return shots;
     }
 
+    /// A window of the size painted in the current theme's page colour, for a sample shot alone.
+    static std::unique_ptr<QWidget> themedPage(QSize size)
+    {
+        auto page = std::make_unique<QWidget>();
+        page->resize(size);
+        page->setAutoFillBackground(true);
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
+        page->setPalette(palette);
+        return page;
+    }
+
     /// The gallery in the light or the dark theme, scrolled to a section, after letting the
     /// event loop run for `settleMilliseconds` (entrance animations); null when there is no
     /// such section.
@@ -129,8 +123,6 @@ protected:
         runFor(settleMilliseconds);
         return gallery.grab().toImage();
     }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
 };
 
 } // namespace tavrolo::gallery

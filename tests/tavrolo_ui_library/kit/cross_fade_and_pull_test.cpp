@@ -1,0 +1,132 @@
+#include "support/event_turns.h"
+#include "support/themed_test.h"
+#include "tavrolo_ui_library/kit/cross_fade_switcher.h"
+#include "tavrolo_ui_library/kit/pull_to_refresh_area.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <qcoro/qcorotimer.h>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::kit {
+namespace {
+
+using CrossFadeAndPullTest = tavrolo::testing::ThemedTest;
+using tavrolo::testing::runFor;
+
+TEST_F(CrossFadeAndPullTest, TheSwitcherFadesOnlyToAnotherChild)
+{
+    QWidget window;
+    auto *place = new CrossFadeSwitcher(&window);
+    place->resize(200, 100);
+    auto *first = new QWidget;
+    auto *second = new QWidget;
+    place->setChild(first);
+    window.show();
+    tavrolo::testing::settleEvents();
+    EXPECT_FALSE(place->isFading()); // nothing was shown before
+    EXPECT_EQ(first->geometry(), place->rect());
+
+    place->setChild(first);
+    EXPECT_FALSE(place->isFading());
+
+    place->setChild(second);
+    EXPECT_TRUE(place->isFading());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(first->isVisible());
+    runFor(400);
+    EXPECT_FALSE(place->isFading());
+
+    // A child taken away to another place is left alone there.
+    QWidget other(&window);
+    EXPECT_EQ(place->takeChild(), second);
+    second->setParent(&other);
+    place->setChild(first);
+    EXPECT_EQ(second->parentWidget(), &other);
+    EXPECT_EQ(first->parentWidget(), place);
+}
+
+TEST_F(CrossFadeAndPullTest, PullRules)
+{
+    struct Case
+    {
+        double pull, top, progress;
+        bool armed;
+    };
+
+    for (const Case &test : std::vector<Case>{{0, 0, 0, false},
+                                              {40, 20, 0.5, false},
+                                              {79, 39.5, 79.0 / 80, false},
+                                              {80, 40, 1, true},
+                                              {300, 40, 1, true}}) {
+        EXPECT_DOUBLE_EQ(PullToRefreshRules::indicatorTop(test.pull), test.top) << test.pull;
+        EXPECT_DOUBLE_EQ(PullToRefreshRules::progress(test.pull), test.progress) << test.pull;
+        EXPECT_EQ(PullToRefreshRules::isArmed(test.pull), test.armed) << test.pull;
+    }
+}
+
+TEST_F(CrossFadeAndPullTest, PullingFromTheTopEdgeRefreshes)
+{
+    PullToRefreshArea area;
+    auto *content = new QWidget;
+    content->setMinimumHeight(2000);
+    area.setWidget(content);
+    area.resize(300, 400);
+    area.show();
+    tavrolo::testing::settleEvents();
+
+    // Without a refresh the area does not pull.
+    area.pullBy(120);
+    EXPECT_FALSE(area.indicator()->isVisible());
+
+    int refreshes = 0;
+    bool done = false;
+    area.setOnRefresh([&]() -> QCoro::Task<void> {
+        ++refreshes;
+        while (!done)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    });
+    const auto drag = [&](double from, double to) {
+        QWidget *viewport = area.viewport();
+        const auto send = [viewport](QEvent::Type type, double y, Qt::MouseButtons buttons) {
+            QMouseEvent event(type,
+                              QPointF(50, y),
+                              QPointF(50, y),
+                              viewport->mapToGlobal(QPointF(50, y)),
+                              Qt::LeftButton,
+                              buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    };
+
+    drag(10, 60); // too short
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_FALSE(area.indicator()->isVisible());
+
+    area.verticalScrollBar()->setValue(200);
+    drag(10, 200); // not at the edge
+    EXPECT_EQ(refreshes, 0);
+
+    area.verticalScrollBar()->setValue(0);
+    drag(10, 200);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(area.isRefreshing());
+    EXPECT_TRUE(area.indicator()->isVisible());
+    EXPECT_EQ(area.indicator()->y(), 40);
+    drag(10, 200); // one refresh at a time
+    EXPECT_EQ(refreshes, 1);
+
+    done = true;
+    runFor(100);
+    EXPECT_FALSE(area.isRefreshing());
+    EXPECT_FALSE(area.indicator()->isVisible());
+}
+
+} // namespace
+} // namespace tavrolo::kit
