@@ -134,6 +134,50 @@ ALTER TABLE training_samples ADD COLUMN IF NOT EXISTS left_pedal_smoothness REAL
 ALTER TABLE training_samples ADD COLUMN IF NOT EXISTS right_pedal_smoothness REAL;
 )sql";
 
+// The writer keeps one row per session and instant by itself (a session's rows are replaced
+// in one transaction, its instants merged first), so the key index only cost: it made up about
+// four fifths of the file and most of a save's time. The rows move to a table without it, in
+// key order.
+constexpr const char *dropTrainingSamplesKey = R"sql(
+CREATE TABLE training_samples_unkeyed (
+    duckdb_session_id INTEGER NOT NULL,
+    timestamp TIMESTAMP NOT NULL,
+    hr UTINYINT,
+    altitude REAL,
+    latitude DOUBLE,
+    longitude DOUBLE,
+    distance REAL,
+    speed REAL,
+    cadence USMALLINT,
+    power USMALLINT,
+    rr_interval REAL,
+    steps INTEGER,
+    active_energy REAL,
+    effort_score REAL,
+    estimated_effort_score REAL,
+    physical_effort REAL,
+    running_stride_length REAL,
+    running_ground_contact_time REAL,
+    running_vertical_oscillation REAL,
+    stance_time_balance REAL,
+    left_right_balance REAL,
+    left_torque_effectiveness REAL,
+    right_torque_effectiveness REAL,
+    left_pedal_smoothness REAL,
+    right_pedal_smoothness REAL
+);
+INSERT INTO training_samples_unkeyed
+SELECT duckdb_session_id, timestamp, hr, altitude, latitude, longitude, distance, speed,
+    cadence, power, rr_interval, steps, active_energy, effort_score, estimated_effort_score,
+    physical_effort, running_stride_length, running_ground_contact_time,
+    running_vertical_oscillation, stance_time_balance, left_right_balance,
+    left_torque_effectiveness, right_torque_effectiveness, left_pedal_smoothness,
+    right_pedal_smoothness
+FROM training_samples ORDER BY duckdb_session_id, timestamp;
+DROP TABLE training_samples;
+ALTER TABLE training_samples_unkeyed RENAME TO training_samples;
+)sql";
+
 constexpr DuckDBMigration builtIn[] = {
     {1, "create_all_tables", createAllTables},
     {2, "hr_samples_hr_nullable", "ALTER TABLE hr_samples ALTER COLUMN hr DROP NOT NULL;"},
@@ -175,6 +219,7 @@ DROP INDEX IF EXISTS idx_hr_time;
 DROP INDEX IF EXISTS idx_met_time;
 DROP INDEX IF EXISTS idx_steps_time;
 )sql"},
+    {9, "drop_training_samples_key", dropTrainingSamplesKey},
 };
 
 QString versionList(const std::set<int> &versions)
