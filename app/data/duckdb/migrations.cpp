@@ -139,41 +139,10 @@ ALTER TABLE training_samples ADD COLUMN IF NOT EXISTS right_pedal_smoothness REA
 // four fifths of the file and most of a save's time. The rows move to a table without it, in
 // key order.
 constexpr const char *dropTrainingSamplesKey = R"sql(
-CREATE TABLE training_samples_unkeyed (
-    duckdb_session_id INTEGER NOT NULL,
-    timestamp TIMESTAMP NOT NULL,
-    hr UTINYINT,
-    altitude REAL,
-    latitude DOUBLE,
-    longitude DOUBLE,
-    distance REAL,
-    speed REAL,
-    cadence USMALLINT,
-    power USMALLINT,
-    rr_interval REAL,
-    steps INTEGER,
-    active_energy REAL,
-    effort_score REAL,
-    estimated_effort_score REAL,
-    physical_effort REAL,
-    running_stride_length REAL,
-    running_ground_contact_time REAL,
-    running_vertical_oscillation REAL,
-    stance_time_balance REAL,
-    left_right_balance REAL,
-    left_torque_effectiveness REAL,
-    right_torque_effectiveness REAL,
-    left_pedal_smoothness REAL,
-    right_pedal_smoothness REAL
-);
-INSERT INTO training_samples_unkeyed
-SELECT duckdb_session_id, timestamp, hr, altitude, latitude, longitude, distance, speed,
-    cadence, power, rr_interval, steps, active_energy, effort_score, estimated_effort_score,
-    physical_effort, running_stride_length, running_ground_contact_time,
-    running_vertical_oscillation, stance_time_balance, left_right_balance,
-    left_torque_effectiveness, right_torque_effectiveness, left_pedal_smoothness,
-    right_pedal_smoothness
-FROM training_samples ORDER BY duckdb_session_id, timestamp;
+CREATE TABLE training_samples_unkeyed AS
+SELECT * FROM training_samples ORDER BY duckdb_session_id, timestamp;
+ALTER TABLE training_samples_unkeyed ALTER COLUMN duckdb_session_id SET NOT NULL;
+ALTER TABLE training_samples_unkeyed ALTER COLUMN timestamp SET NOT NULL;
 DROP TABLE training_samples;
 ALTER TABLE training_samples_unkeyed RENAME TO training_samples;
 )sql";

@@ -102,6 +102,9 @@ TEST_F(DuckDBServiceTest, StoredTrainingSamplesSurviveTheMoveToATableWithoutKey)
     EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_columns() WHERE table_name = "
                        "'training_samples'"),
               25);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_columns() WHERE table_name = "
+                       "'training_samples' AND NOT is_nullable"),
+              2);
     EXPECT_EQ(
         queryInt("SELECT string_agg(concat_ws('/', duckdb_session_id, strftime(timestamp, '%S'), "
                  "hr, latitude, right_pedal_smoothness), ' ' ORDER BY duckdb_session_id, "
