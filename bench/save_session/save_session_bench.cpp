@@ -4,7 +4,7 @@
 //   save_session_bench [--app-folder=DIR] [FILE.fit|FILE.tcx ...] [benchmark options]
 // Without --app-folder a temporary folder is used. Reports sessions per second, and after a
 // generated history the sample store's bytes per stored sample beside those of the same rows
-// loaded in one statement (same table, primary key included) and of a plain copy without key.
+// loaded in one statement into the same table and of a plain copy made by the statement.
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_connection.h"
@@ -250,7 +250,7 @@ bool saveInImports(training::SaveTrainingSessionUseCase &useCase,
 }
 
 /// The size of a new store file holding the saved rows, copied in one statement: into the same
-/// table (its primary key included) or, with `plainCopy`, into a table made by the copy.
+/// table (its constraints included) or, with `plainCopy`, into a table made by the copy.
 double copiedFileBytes(const QString &savedPath, const QString &copyPath, bool plainCopy)
 {
     {

@@ -116,6 +116,10 @@ void DuckDBService::openOnExecutor(const QString &path, JobLog &log)
         Connection &connection = ensureConnection(log);
         try {
             connection.execute("PRAGMA force_compression='Auto';");
+            // At the default 16 MB the log of a few dozen saved sessions already forces a
+            // checkpoint, which rewrites the table's open row group each time: imports ran at
+            // half the speed or less and left the file larger.
+            connection.execute("SET checkpoint_threshold = '256MB'");
         } catch (...) {
             log.warning(QStringLiteral("Failed to configure DuckDB settings"),
                         describe(std::current_exception()));

@@ -134,6 +134,19 @@ ALTER TABLE training_samples ADD COLUMN IF NOT EXISTS left_pedal_smoothness REAL
 ALTER TABLE training_samples ADD COLUMN IF NOT EXISTS right_pedal_smoothness REAL;
 )sql";
 
+// The writer keeps one row per session and instant by itself (a session's rows are replaced
+// in one transaction, its instants merged first), so the key index only cost: it made up about
+// four fifths of the file and most of a save's time. The rows move to a table without it, in
+// key order.
+constexpr const char *dropTrainingSamplesKey = R"sql(
+CREATE TABLE training_samples_unkeyed AS
+SELECT * FROM training_samples ORDER BY duckdb_session_id, timestamp;
+ALTER TABLE training_samples_unkeyed ALTER COLUMN duckdb_session_id SET NOT NULL;
+ALTER TABLE training_samples_unkeyed ALTER COLUMN timestamp SET NOT NULL;
+DROP TABLE training_samples;
+ALTER TABLE training_samples_unkeyed RENAME TO training_samples;
+)sql";
+
 constexpr DuckDBMigration builtIn[] = {
     {1, "create_all_tables", createAllTables},
     {2, "hr_samples_hr_nullable", "ALTER TABLE hr_samples ALTER COLUMN hr DROP NOT NULL;"},
@@ -175,6 +188,7 @@ DROP INDEX IF EXISTS idx_hr_time;
 DROP INDEX IF EXISTS idx_met_time;
 DROP INDEX IF EXISTS idx_steps_time;
 )sql"},
+    {9, "drop_training_samples_key", dropTrainingSamplesKey},
 };
 
 QString versionList(const std::set<int> &versions)

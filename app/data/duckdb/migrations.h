@@ -16,7 +16,7 @@ struct DuckDBMigration
     const char *sql;
 };
 
-/// The migrations that bring a store file to the current schema (version 8), in ascending
+/// The migrations that bring a store file to the current schema (version 9), in ascending
 /// version order.
 [[nodiscard]] std::span<const DuckDBMigration> builtInMigrations();
 

@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(DuckDBServiceTest, NewFolderGetsTheFileAndEightMigrationsInOrder)
+TEST_F(DuckDBServiceTest, NewFolderGetsTheFileAndNineMigrationsInOrder)
 {
     const auto service = std::make_shared<DuckDBService>();
     EXPECT_FALSE(service->isInitialized());
@@ -44,16 +44,16 @@ TEST_F(DuckDBServiceTest, NewFolderGetsTheFileAndEightMigrationsInOrder)
 
     EXPECT_TRUE(service->isInitialized());
     EXPECT_TRUE(QFileInfo::exists(m_folder.filePath(QStringLiteral("tavrolo-duckdb.duckdb"))));
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 8);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 9);
     EXPECT_EQ(queryInt("SELECT string_agg(version::VARCHAR, '' ORDER BY applied_at, version) = "
-                       "'12345678' FROM schema_migrations"),
+                       "'123456789' FROM schema_migrations"),
               1);
     const QStringList info = messages(LogLevel::Info);
     ASSERT_FALSE(info.isEmpty());
-    EXPECT_EQ(info.front(), QStringLiteral("Running 8 DuckDB migrations (already applied: [])"));
+    EXPECT_EQ(info.front(), QStringLiteral("Running 9 DuckDB migrations (already applied: [])"));
     EXPECT_THAT(info,
                 Contains(QStringLiteral(
-                    "DuckDB schema updated (applied versions: [1, 2, 3, 4, 5, 6, 7, 8])")));
+                    "DuckDB schema updated (applied versions: [1, 2, 3, 4, 5, 6, 7, 8, 9])")));
     EXPECT_THAT(messages(LogLevel::Debug),
                 Contains(QStringLiteral("Applying migration 1: create_all_tables")));
 }
@@ -66,8 +66,8 @@ TEST_F(DuckDBServiceTest, FileWithFirstFiveMigrationsGetsOnlyTheRest)
     store();
 
     EXPECT_EQ(messages(LogLevel::Info).value(0),
-              QStringLiteral("Running 3 DuckDB migrations (already applied: [1, 2, 3, 4, 5])"));
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 8);
+              QStringLiteral("Running 4 DuckDB migrations (already applied: [1, 2, 3, 4, 5])"));
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 9);
 }
 
 TEST_F(DuckDBServiceTest, OldFileWithTimestampIndexesIsMigrated)
@@ -78,11 +78,39 @@ TEST_F(DuckDBServiceTest, OldFileWithTimestampIndexesIsMigrated)
 
     store();
 
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 8);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 9);
     EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_indexes()"), 0);
     EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_columns() WHERE table_name = "
                        "'training_samples' AND column_name = 'right_pedal_smoothness'"),
               1);
+}
+
+TEST_F(DuckDBServiceTest, StoredTrainingSamplesSurviveTheMoveToATableWithoutKey)
+{
+    seedFile(builtInMigrations().first(8),
+             "INSERT INTO training_samples (duckdb_session_id, timestamp, hr, latitude, "
+             "right_pedal_smoothness) VALUES (2, TIMESTAMP '2024-05-01 10:00:01', 140, 60.5, "
+             "NULL), (1, TIMESTAMP '2024-05-01 10:00:00', 120, 60.25, 0.5), "
+             "(2, TIMESTAMP '2024-05-01 10:00:00', NULL, NULL, 0.75);");
+
+    store();
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 9);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_constraints() WHERE table_name = "
+                       "'training_samples' AND constraint_type = 'PRIMARY KEY'"),
+              0);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_columns() WHERE table_name = "
+                       "'training_samples'"),
+              25);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_columns() WHERE table_name = "
+                       "'training_samples' AND NOT is_nullable"),
+              2);
+    EXPECT_EQ(
+        queryInt("SELECT string_agg(concat_ws('/', duckdb_session_id, strftime(timestamp, '%S'), "
+                 "hr, latitude, right_pedal_smoothness), ' ' ORDER BY duckdb_session_id, "
+                 "timestamp) = '1/00/120/60.25/0.5 2/00/0.75 2/01/140/60.5' "
+                 " FROM training_samples"),
+        1);
 }
 
 TEST_F(DuckDBServiceTest, ReopeningAMigratedFileRunsNoMigration)
@@ -120,7 +148,7 @@ TEST_F(DuckDBServiceTest, FailedInitializeReleasesTheFileSoARetryCanOpenIt)
     m_service = service;
     awaitTask(service->initialize());
     EXPECT_TRUE(service->isInitialized());
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 8);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 9);
 }
 
 TEST_F(DuckDBServiceTest, CallsAfterCloseFailWithDatabaseNotInitialized)
