@@ -156,13 +156,6 @@ void addCalculationDependencies(CustomMetricProvider *provider,
     }
 }
 
-/// The domain of a metric a script reads: "name", "domain.name" or "x.domain.name".
-QString domainOfScriptMetric(const QString &used)
-{
-    const QStringList parts = used.split(QLatin1Char('.'));
-    return parts.size() == 1 ? used : parts.size() == 2 ? parts[0] : parts[1];
-}
-
 /// Script metrics: walks the scripts' used metrics; other custom metrics they read are walked
 /// in turn, anything else is fetched.
 void addScriptDependencies(const std::vector<CustomMetricDefinition> &definitions,
@@ -195,7 +188,7 @@ void addScriptDependencies(const std::vector<CustomMetricDefinition> &definition
                 continue;
             }
             variables->append(used);
-            appendUnique(*domains, domainOfScriptMetric(used));
+            appendUnique(*domains, widget_spec::getDomainTypeStringFromMetric(used));
         }
     }
 }

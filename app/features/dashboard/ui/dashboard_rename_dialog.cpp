@@ -1,9 +1,8 @@
 #include "features/dashboard/ui/dashboard_rename_dialog.h"
 
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -14,22 +13,21 @@ namespace {
 
 constexpr int contentWidth = 440;
 
-/// The name field; `latest` follows its text, so the answer outlives the closed dialog.
+/// The name field; `latest` follows the user's edits, so the answer outlives the closed dialog.
 QWidget *nameContent(const QString &currentName, const std::shared_ptr<QString> &latest)
 {
     auto *content = new QWidget;
     content->setFixedWidth(contentWidth);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    auto *label = new QLabel(QStringLiteral("Dashboard Name"), content);
-    auto *field = new QLineEdit(currentName, content);
-    field->setObjectName(QStringLiteral("dashboard-name-field"));
-    field->setFocusPolicy(Qt::ClickFocus);
-    label->setBuddy(field);
-    QObject::connect(
-        field, &QLineEdit::textChanged, content, [latest](const QString &text) { *latest = text; });
-    layout->addWidget(label);
+    auto *field = new kit::TavroloDenseTextField(
+        {.field = {.text = currentName,
+                   .label = QStringLiteral("Dashboard Name"),
+                   .autofocus = false,
+                   .onChanged = [latest](const QString &text) { *latest = text; }},
+         .variant = kit::TavroloFieldVariant::Outline},
+        content);
+    field->editor()->setObjectName(QStringLiteral("dashboard-name-field"));
     layout->addWidget(field);
     return content;
 }

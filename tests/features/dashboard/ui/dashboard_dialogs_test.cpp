@@ -95,7 +95,9 @@ protected:
         auto *field = find<QLineEdit>("dashboard-name-field");
         EXPECT_NE(field, nullptr);
         if (field) {
-            field->setText(typed);
+            // As typed by the user: a replaced selection counts as an edit, setText does not.
+            field->selectAll();
+            field->insert(typed);
         }
         finish();
         tavrolo::testing::awaitTask(std::move(task), std::chrono::seconds(5));
