@@ -1,5 +1,6 @@
 #include "core/metric_query/apply_filter.h"
 
+#include "common/ascii_case.h"
 #include "common/local_calendar.h"
 
 #include <QDate>
@@ -129,11 +130,6 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-char16_t asciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
 // Compares the lower-case form of text with an already lower-cased text. Rows repeat the
 // same few texts, so the common ASCII case is done in place instead of allocating a copy.
 int compareLowered(QStringView text, QStringView lowered)
@@ -142,7 +138,7 @@ int compareLowered(QStringView text, QStringView lowered)
         return QStringView(text.toString().toLower()).compare(lowered);
     const auto common = std::min(text.size(), lowered.size());
     for (qsizetype i = 0; i < common; ++i) {
-        const char16_t a = asciiLower(text[i].unicode());
+        const char16_t a = common::asciiLower(text[i].unicode());
         const char16_t b = lowered[i].unicode();
         if (a != b)
             return a < b ? -1 : 1;

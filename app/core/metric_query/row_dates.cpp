@@ -1,5 +1,6 @@
 #include "core/metric_query/row_dates.h"
 
+#include "common/ascii_case.h"
 #include "core/metric_query/internal/row_date_extraction.h"
 #include "logging/log_manager.h"
 
@@ -52,11 +53,6 @@ bool namesDateTime(QStringView key)
     return false;
 }
 
-char16_t asciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
 // Whether the lower-case key contains "day" or ends with "date". No character outside ASCII
 // lower-cases to these letters, so comparing ASCII letters alone is exact (and much faster
 // than a case-insensitive search, which runs for every key of every row).
@@ -64,15 +60,18 @@ bool namesDay(QStringView key)
 {
     const auto size = key.size();
     for (qsizetype i = 0; i + 2 < size; ++i) {
-        if (asciiLower(key[i].unicode()) == u'd' && asciiLower(key[i + 1].unicode()) == u'a'
-            && asciiLower(key[i + 2].unicode()) == u'y')
+        if (common::asciiLower(key[i].unicode()) == u'd'
+            && common::asciiLower(key[i + 1].unicode()) == u'a'
+            && common::asciiLower(key[i + 2].unicode()) == u'y')
             return true;
     }
     if (size < 4)
         return false;
     const QStringView tail = key.last(4);
-    return asciiLower(tail[0].unicode()) == u'd' && asciiLower(tail[1].unicode()) == u'a'
-           && asciiLower(tail[2].unicode()) == u't' && asciiLower(tail[3].unicode()) == u'e';
+    return common::asciiLower(tail[0].unicode()) == u'd'
+           && common::asciiLower(tail[1].unicode()) == u'a'
+           && common::asciiLower(tail[2].unicode()) == u't'
+           && common::asciiLower(tail[3].unicode()) == u'e';
 }
 
 common::DateTime localMidnightOf(const common::DateTime &dateTime, common::LocalCalendar &calendar)
