@@ -2,7 +2,8 @@
 // real relational database and sample store, and a backend that does not answer.
 //   shell_startup_bench [--profile=DIR] [benchmark options]
 // With --profile, a second run starts over a copy of that application folder (say, the history
-// save_session_bench --app-folder=DIR leaves), copied afresh before each start.
+// save_session_bench --app-folder=DIR leaves), copied afresh before each start, and a third
+// times only the relational store's opening check over that copy.
 #include "authentication/demo_auth_repository.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
@@ -139,6 +140,43 @@ void BM_StartUpOverProfile(benchmark::State &state)
 }
 
 BENCHMARK(BM_StartUpOverProfile)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+QCoro::Task<void> openAndCheck(database::TavroloDatabase &database, bool *done)
+{
+    co_await database.openAndCheck();
+    *done = true;
+}
+
+// What start-up adds to tell a damaged file from a good one: the opening and its first query.
+void BM_OpenAndCheckOverProfile(benchmark::State &state)
+{
+    if (profileFolder().isEmpty()) {
+        state.SkipWithError("no --profile given");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        if (!copyFolder(profileFolder(), folder.path()))
+            state.SkipWithError("the profile could not be copied");
+        config::setTavroloAppDirectoryOverride(folder.path());
+        state.ResumeTiming();
+
+        auto database = std::make_unique<database::TavroloDatabase>();
+        bool done = false;
+        auto task = openAndCheck(*database, &done);
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+
+        state.PauseTiming();
+        database->close();
+        database.reset();
+        config::setTavroloAppDirectoryOverride({});
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_OpenAndCheckOverProfile)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -141,6 +141,9 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeApp()
                                    currentErrorText());
     }
     logging::getLogger().warning(QStringLiteral("Using default initialization data due to error"));
+    // A store that did not open is often why the start-up failed; the log names it either way.
+    if (!m_storeFailures.empty())
+        logStoreFailures();
     co_return defaultData();
 }
 
@@ -186,10 +189,15 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     if (m_storeFailures.empty())
         logging::getLogger().info(QStringLiteral("App initialization completed successfully"));
     else
-        logging::getLogger().error(QStringLiteral("App initialization completed with errors: ")
-                                   + describeStoreFailures(m_storeFailures));
+        logStoreFailures();
     registerInitDataDisposers(data);
     co_return data;
+}
+
+void AppInitializer::logStoreFailures() const
+{
+    logging::getLogger().error(QStringLiteral("App initialization completed with errors: ")
+                               + describeStoreFailures(m_storeFailures));
 }
 
 std::shared_ptr<platform::PreferencesStore> AppInitializer::preferences()

@@ -103,6 +103,8 @@ private:
     QCoro::Task<void> initializeSampleStore();
     /// Registers the failure in the sample store's place and records it.
     void recordSampleStoreFailure(const QString &reason);
+    /// The "completed with errors" line naming each store that did not open.
+    void logStoreFailures() const;
     void startWorkerPool();
     QCoro::Task<std::shared_ptr<authentication::AuthNotifier>> initializeAuthentication();
     /// The stored user colour themes, registered.

@@ -372,6 +372,23 @@ TEST_F(AppInitializerTest, AFailureOutsideTheGuardedStepsSwitchesToDefaults)
     EXPECT_TRUE(ServiceRegistry::instance().isRegistered<http::HttpLogsController>());
 }
 
+TEST_F(AppInitializerTest, DefaultsAfterAStoreFailedStillNameTheStoreInTheLog)
+{
+    StartupSteps steps = testing::fakeSteps(FakeSampleStore::Opening::Fails);
+    steps.initializeDependencies = &registerThenFail;
+
+    const AppInitializationData data = run(std::move(steps));
+
+    EXPECT_TRUE(data.usesDefaults);
+    ASSERT_EQ(data.storeFailures.size(), 1u);
+    const QStringList lines =
+        log.messages(LogLevel::Error)
+            .filter(QStringLiteral("App initialization completed with errors: "
+                                   "sample store ("));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("no sample store here")));
+}
+
 TEST_F(AppInitializerTest, TheFirstScreenAfterAFailureRunsLocalOnlyAndSaysSo)
 {
     StartupSteps steps = testing::fakeSteps();

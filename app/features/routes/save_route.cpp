@@ -2,6 +2,7 @@
 
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_lookup.h"
 #include "features/routes/route_geometry.h"
 #include "features/routes/route_hash.h"
 #include "features/training/capacity/uuid_generator.h"
@@ -169,6 +170,13 @@ saveRouteFromPoints(database::TavroloDatabase &database,
     const SavedRoute route = routeRow(id, existingRoute, now, name, sportType, geometry);
 
     const bool writesPoints = sampleStore && sampleStore->isInitialized();
+    // A store file that did not open is kept for the user to recover; a route without its
+    // points would look saved while half of it is missing.
+    if (!writesPoints) {
+        if (const std::exception_ptr unavailable =
+                samplestore::unavailableSampleStoreError(runtime::ServiceRegistry::instance()))
+            co_return common::Failure{RouteSaveError{errorText(unavailable)}};
+    }
     const RoutePointStore store(std::move(sampleStore));
     std::vector<RoutePoint> previous;
     std::exception_ptr failure;

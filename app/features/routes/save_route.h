@@ -63,7 +63,8 @@ QCoro::Task<void> saveRoutePoints(std::shared_ptr<samplestore::AbstractDuckDbSer
 /// Stores a drawn or imported route: its points, then its row. `existingRoute` is the route
 /// being replaced (its id and creation time are kept), none for a new route. When the row
 /// cannot be written the route's earlier points are put back, so both stores keep the old
-/// route. Fails with "Route must contain at least 2 points." below two points.
+/// route. Fails with "Route must contain at least 2 points." below two points, and without
+/// writing anything when the sample store is registered as failed at start-up.
 QCoro::Task<common::Result<database::SavedRoute, RouteSaveError>>
 saveRouteFromPoints(database::TavroloDatabase &database,
                     std::shared_ptr<samplestore::AbstractDuckDbService> sampleStore,

@@ -25,7 +25,9 @@ QCoro::Task<SettingsModel> FileSettingsRepository::loadSettings()
 {
     if (!m_cached)
         m_cached = readStored();
-    co_return *m_cached;
+    // A copy: QCoro moves a co_returned lvalue, which would empty the cache.
+    SettingsModel settings = *m_cached;
+    co_return settings;
 }
 
 SettingsModel FileSettingsRepository::readStored()

@@ -1,5 +1,6 @@
 #include "features/routes/save_route.h"
 
+#include "data/duckdb/sample_store_lookup.h"
 #include "features/routes/route_hash.h"
 #include "route_store_fixture.h"
 #include "runtime/clock.h"
@@ -200,6 +201,23 @@ TEST_F(SaveRouteTest, WithoutAnOpenSampleStoreOnlyTheRowIsWritten)
     EXPECT_TRUE(storedRoute(saved.value().id));
     openSampleStore();
     EXPECT_TRUE(storedPoints(saved.value().id).empty());
+}
+
+TEST_F(SaveRouteTest, ASampleStoreThatDidNotOpenRefusesTheSaveByName)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.put<samplestore::SampleStoreFailure>(std::make_shared<samplestore::SampleStoreFailure>(
+        samplestore::SampleStoreFailure{QStringLiteral("not a valid DuckDB database file"),
+                                        QStringLiteral("/data/tavrolo-duckdb.duckdb")}));
+
+    const auto saved = save(helsinkiLoop);
+    registry.remove<samplestore::SampleStoreFailure>();
+
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().message,
+              QStringLiteral("The sample store could not be opened (/data/tavrolo-duckdb.duckdb): "
+                             "not a valid DuckDB database file"));
+    EXPECT_TRUE(awaitTask(getAllSavedRoutes(m_database)).empty());
 }
 
 TEST_F(SaveRouteTest, ARefusedRowPutsTheOldPointsBack)

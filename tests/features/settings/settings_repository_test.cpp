@@ -151,6 +151,15 @@ TEST_F(FileSettingsRepositoryTest, AFirstLoadStoresTheDefaults)
     EXPECT_EQ(Json::parse(stored->toStdString()), SettingsModel::defaults().toMap());
 }
 
+TEST_F(FileSettingsRepositoryTest, EveryLoadGivesTheSameSettings)
+{
+    preferences->setValue(storedKey(), QStringLiteral(R"({"httpServer":{"port":19555}})"));
+    FileSettingsRepository repository(preferences);
+    const SettingsModel first = awaitTask(repository.loadSettings());
+    EXPECT_EQ(first.httpServerPort(), 19555);
+    EXPECT_EQ(awaitTask(repository.loadSettings()), first);
+}
+
 TEST_F(FileSettingsRepositoryTest, StoredSettingsAreReadAndSavedSettingsKept)
 {
     preferences->setValue(storedKey(), QStringLiteral(R"({"httpServer":{"port":19555}})"));

@@ -69,6 +69,9 @@ QCoro::Task<void> deleteTrainingSession(database::TavroloDatabase &database,
                                         runtime::ServiceRegistry &registry,
                                         QString sessionId)
 {
+    // Deleting only the rows would leave samples behind in a file the user may still recover.
+    if (const std::exception_ptr unavailable = samplestore::unavailableSampleStoreError(registry))
+        std::rethrow_exception(unavailable);
     const database::DeleteTrainingSession body{sessionId};
     co_await database.transaction(body);
     notifyCloudSyncWrite();

@@ -35,7 +35,8 @@ QCoro::Task<void> saveTrainingSessionWithId(database::TavroloDatabase &database,
                                             QString id);
 
 /// Deletes a session's rows in one transaction (an unknown id deletes nothing), then its
-/// samples from the sample store when one is open. Throws the database's error.
+/// samples from the sample store when one is open. Throws the database's error, and the
+/// sample store's without deleting anything when that store did not open at start-up.
 QCoro::Task<void> deleteTrainingSession(database::TavroloDatabase &database,
                                         runtime::ServiceRegistry &registry,
                                         QString sessionId);

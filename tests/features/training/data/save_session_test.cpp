@@ -7,6 +7,8 @@
 #include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/sample_store_lookup.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/session_model_mapper.h"
@@ -188,6 +190,17 @@ TEST_F(SaveSessionTest, DeletingRemovesTheSamplesToo)
     const std::int64_t both = sampleRows();
     awaitTask(deleteTrainingSession(m_database, m_registry, QStringLiteral("s1")));
     EXPECT_EQ(sampleRows(), both / 2);
+}
+
+TEST_F(SaveSessionTest, DeletingWhileTheSampleStoreDidNotOpenKeepsTheRows)
+{
+    save(testsessions::session("s1"));
+    m_registry.put<samplestore::SampleStoreFailure>(
+        std::make_shared<samplestore::SampleStoreFailure>(samplestore::SampleStoreFailure{
+            QStringLiteral("bad header"), QStringLiteral("/d/s.duckdb")}));
+    EXPECT_THROW(awaitTask(deleteTrainingSession(m_database, m_registry, QStringLiteral("s1"))),
+                 samplestore::SampleStoreUnavailableError);
+    EXPECT_TRUE(rows(QStringLiteral("s1")).has_value());
 }
 
 TEST_F(SaveSessionTest, SavingUnderANewIdGivesFreshSubSessionAndLapIds)

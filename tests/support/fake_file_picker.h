@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/file_picker.h"
+
+#include <vector>
+
+namespace tavrolo::testing {
+
+/// Answers each dialog with the path a test set (none: the user cancelled) and records what
+/// the dialog was opened with.
+class FakeFilePicker final : public platform::FilePicker
+{
+public:
+    struct Request
+    {
+        QString title;
+        QString suggestedName;
+        QStringList extensions;
+    };
+
+    QCoro::Task<std::optional<QString>> pickFileToOpen(QString title,
+                                                       QStringList extensions) override
+    {
+        requests.push_back({std::move(title), {}, std::move(extensions)});
+        // A copy: co_return of a member would move it out of the fake.
+        std::optional<QString> answer = openPath;
+        co_return answer;
+    }
+
+    QCoro::Task<std::optional<QString>>
+    pickSaveLocation(QString title, QString suggestedName, QStringList extensions) override
+    {
+        requests.push_back({std::move(title), std::move(suggestedName), std::move(extensions)});
+        std::optional<QString> answer = savePath;
+        co_return answer;
+    }
+
+    std::optional<QString> openPath;
+    std::optional<QString> savePath;
+    std::vector<Request> requests;
+};
+
+} // namespace tavrolo::testing
