@@ -18,18 +18,18 @@ using tavrolo::widget_spec::Json;
 using tavrolo::widget_spec::TavroloVariableWithData;
 using tavrolo::widget_spec::TavroloWidgetSpecV2;
 
-constexpr int graphSeries = 6;
-constexpr int days = 3650;
+constexpr int cardSeriesCount = 6;
+constexpr int cardDays = 3650;
 
 std::vector<TavroloVariableWithData> tenYearSeries()
 {
     std::vector<TavroloVariableWithData> list;
-    for (int i = 0; i < graphSeries; ++i) {
+    for (int i = 0; i < cardSeriesCount; ++i) {
         TavroloVariableWithData series;
         const std::string metric = "metric" + std::to_string(i);
         series.variable.key = QString::fromStdString(metric);
         series.variable.metric = series.variable.key;
-        for (int day = 0; day < days; ++day) {
+        for (int day = 0; day < cardDays; ++day) {
             const std::string date =
                 QDate(2015, 1, 1).addDays(day).toString(Qt::ISODate).toStdString();
             series.data.push_back(Json{{"date", date}, {metric, day % 97}});
