@@ -19,6 +19,8 @@ signals:
 };
 
 /// An observable value: set() notifies only when the value changes, refresh() always.
+/// revision() counts the changes, so a reader that copied the value can tell a notification
+/// that changed nothing without comparing the values.
 template<typename T>
 class Rx final : public RxNotifier
 {
@@ -32,11 +34,15 @@ public:
 
     [[nodiscard]] const T &operator()() const { return m_value; }
 
+    /// Grows with every set() that changed the value and every update().
+    [[nodiscard]] quint64 revision() const { return m_revision; }
+
     void set(T value)
     {
         if (m_value == value)
             return;
         m_value = std::move(value);
+        ++m_revision;
         emit changed();
     }
 
@@ -45,6 +51,7 @@ public:
     void update(Fn &&mutate)
     {
         mutate(m_value);
+        ++m_revision;
         emit changed();
     }
 
@@ -52,6 +59,7 @@ public:
 
 private:
     T m_value;
+    quint64 m_revision = 0;
 };
 
 } // namespace tavrolo::runtime

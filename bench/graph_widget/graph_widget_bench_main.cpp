@@ -1,7 +1,10 @@
 #include "bench/support/qt_benchmark_main.h"
 
-// The graph controller awaits its worker pool and the hover bus forwards through queued calls.
+#include <QApplication>
+
+// The graph controller awaits its worker pool and the hover bus forwards through queued calls;
+// the graph card is a widget.
 int main(int argc, char **argv)
 {
-    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

@@ -8,9 +8,19 @@ GraphWidgetStateNotifier::GraphWidgetStateNotifier(widget_spec::TavroloWidgetSpe
                                                    const QString &controllerTag,
                                                    runtime::ServiceRegistry &registry,
                                                    QObject *parent)
+    : GraphWidgetStateNotifier(
+        std::move(spec),
+        widget_controllers::getWidgetController<GraphWithDataQueryController>(controllerTag,
+                                                                              registry),
+        parent)
+{}
+
+GraphWidgetStateNotifier::GraphWidgetStateNotifier(
+    widget_spec::TavroloWidgetSpecV2 spec,
+    std::shared_ptr<GraphWithDataQueryController> controller,
+    QObject *parent)
     : WidgetStateNotifier(std::move(spec), parent)
-    , m_controller(widget_controllers::getWidgetController<GraphWithDataQueryController>(
-          controllerTag, registry))
+    , m_controller(std::move(controller))
 {
     mirror(isLoading, m_controller->isLoading);
     mirror(hasData, m_controller->hasData);

@@ -25,6 +25,10 @@ public:
         const QString &controllerTag,
         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
         QObject *parent = nullptr);
+    /// Over a controller the caller found.
+    GraphWidgetStateNotifier(widget_spec::TavroloWidgetSpecV2 spec,
+                             std::shared_ptr<GraphWithDataQueryController> controller,
+                             QObject *parent = nullptr);
     ~GraphWidgetStateNotifier() override;
 
     [[nodiscard]] GraphWithDataQueryController &controller() const { return *m_controller; }

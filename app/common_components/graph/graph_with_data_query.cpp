@@ -1,19 +1,34 @@
 #include "common_components/graph/graph_with_data_query.h"
 
+#include "common_components/graph/graph_context_menu.h"
+#include "common_components/graph/graph_correlation_input.h"
 #include "common_components/graph/graph_widget_state_notifier.h"
 #include "common_components/graph/mobile_graph_stats_table.h"
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
+#include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tavrolo::graph {
 
 namespace {
+
+using l10n::L10n;
+
+constexpr kit::Icon errorIcon{0xE193};
+constexpr int errorIconSize = 48;
+constexpr int stateGap = 8;
+constexpr int spinnerMaxWidth = 200;
 
 QString flag(bool value)
 {
@@ -35,16 +50,42 @@ QLabel *stateLabel(const QString &text, bool error)
     return label;
 }
 
+/// The error glyph in the theme's error colour.
+class ErrorIconView final : public QWidget
+{
+public:
+    ErrorIconView() { setFixedSize(errorIconSize, errorIconSize); }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        kit::paintIcon(painter,
+                       errorIcon,
+                       QRectF(rect()),
+                       errorIconSize,
+                       kit::ThemeService::current().app.scheme.error);
+    }
+};
+
+QCoro::Task<std::vector<kit::TavroloMenuItem>> noMenuItems()
+{
+    co_return {};
+}
+
 QWidget *centred(std::initializer_list<QWidget *> widgets)
 {
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->addStretch(1);
+    bool first = true;
     for (QWidget *widget : widgets) {
+        if (!first)
+            column->addSpacing(stateGap);
+        first = false;
         // A wrapped label needs the full width to report its height.
         const bool label = qobject_cast<QLabel *>(widget) != nullptr;
         column->addWidget(widget, 0, label ? Qt::Alignment() : Qt::AlignHCenter);
-        column->addSpacing(8);
     }
     column->addStretch(1);
     return page;
@@ -73,34 +114,59 @@ GraphViewState graphViewState(bool isLoading, bool hasError, bool hasData)
     return hasData ? GraphViewState::Chart : GraphViewState::Empty;
 }
 
-GraphWithDataQuery::GraphWithDataQuery(GraphWidgetStateNotifier *adapter,
-                                       QString title,
-                                       std::function<void()> onEditWidget,
+double graphEmptyPictureSide(double availableHeight)
+{
+    return std::clamp(availableHeight * 0.4, 40.0, 80.0);
+}
+
+GraphWithDataQuery::GraphWithDataQuery(GraphWithDataQueryInputs inputs,
+                                       GraphWidgetStateNotifier *adapter,
+                                       runtime::ServiceRegistry &registry,
                                        QWidget *parent)
     : QWidget(parent)
+    , m_inputs(std::move(inputs))
     , m_adapter(adapter)
-    , m_title(std::move(title))
     , m_pages(new QStackedLayout(this))
     , m_errorText(stateLabel({}, true))
-    , m_emptyText(stateLabel(QString::fromLatin1(emptyText), false))
+    , m_emptyText(stateLabel(emptyText(), false))
+    , m_emptyPicture(new kit::TavroloIconSvg(kit::TavroloSvgVariant::Bike))
     , m_chartPage(new QWidget)
 {
     setObjectName(QStringLiteral("graphWithDataQuery"));
+    if (!m_adapter && registry.isRegistered<GraphWithDataQueryController>(m_inputs.widgetId)) {
+        auto controller = registry.find<GraphWithDataQueryController>(m_inputs.widgetId);
+        m_ownAdapter = std::make_unique<GraphWidgetStateNotifier>(controller->spec(), controller);
+        m_adapter = m_ownAdapter.get();
+    }
     auto *spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Medium);
+    spinner->setMaximumWidth(spinnerMaxWidth);
     m_pages->addWidget(centred({spinner}));
-    m_pages->addWidget(centred({m_errorText}));
+    m_pages->addWidget(centred({new ErrorIconView, m_errorText}));
     m_pages->addWidget(m_chartPage);
+    m_emptyText->setObjectName(QStringLiteral("graphEmptyText"));
+    m_emptyPicture->setObjectName(QStringLiteral("graphEmptyPicture"));
     QWidget *edit = nullptr;
-    if (onEditWidget) {
-        edit = new kit::TavroloOutlinedButton(QStringLiteral("Edit widget"), onEditWidget);
+    if (m_inputs.onEditWidget) {
+        edit = new kit::TavroloOutlinedButton(L10n::pick(u"Edit widget", u"Muokkaa widgettiä"),
+                                              m_inputs.onEditWidget);
         edit->setObjectName(QStringLiteral("editWidgetButton"));
     }
-    m_pages->addWidget(edit ? centred({m_emptyText, edit}) : centred({m_emptyText}));
+    m_pages->addWidget(edit ? centred({m_emptyPicture, m_emptyText, edit})
+                            : centred({m_emptyPicture, m_emptyText}));
     new QVBoxLayout(m_chartPage);
     m_chartPage->layout()->setContentsMargins(0, 0, 0, 0);
     if (m_adapter)
         connect(m_adapter, &GraphWidgetStateNotifier::changed, this, &GraphWithDataQuery::sync);
     sync();
+}
+
+GraphWithDataQuery::~GraphWithDataQuery() = default;
+
+QString GraphWithDataQuery::emptyText()
+{
+    return L10n::pick(u"No data for this period. Try a different date range or edit the widget.",
+                      u"Ei tietoja tälle ajanjaksolle. Kokeile toista aikaväliä tai muokkaa "
+                      u"widgettiä.");
 }
 
 QString GraphWithDataQuery::shownText() const
@@ -115,6 +181,13 @@ QString GraphWithDataQuery::shownText() const
         break;
     }
     return {};
+}
+
+void GraphWithDataQuery::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int side = static_cast<int>(graphEmptyPictureSide(height()));
+    m_emptyPicture->setFixedSize(side, side);
 }
 
 void GraphWithDataQuery::sync()
@@ -132,24 +205,48 @@ void GraphWithDataQuery::sync()
         syncChart();
 }
 
+void GraphWithDataQuery::buildChart()
+{
+    delete m_frame;
+    m_chart = new charts::MultiTypeGraphWidget;
+    m_chart->setAnimate(false);
+    m_chart->setTitle(m_inputs.title.value_or(QString()));
+    m_chart->setCallbacks({.onTouchDown = m_inputs.onChartTouchDown,
+                           .onTouchUp = m_inputs.onChartTouchUp,
+                           .onHover = m_inputs.onHover});
+    // The menu asks for the x axis when it opens: the configuration may have changed since.
+    const QPointer<GraphWithDataQuery> self(this);
+    m_chart->setFeatures({.mobileInspect = m_inputs.useMobileInspect,
+                          .inspectLabel = L10n::pick(u"Inspect", u"Tarkastelu"),
+                          .inspectController = m_inputs.inspectController,
+                          .contextMenuBuilder = [self](chart_core::GraphContextMenuData data)
+                              -> QCoro::Task<std::vector<kit::TavroloMenuItem>> {
+                              if (!self || !self->m_adapter)
+                                  return noMenuItems();
+                              return graphContextMenuItems(std::move(data),
+                                                           self->m_adapter->graphConfig().xAxisType,
+                                                           self.data());
+                          }});
+    m_frame = new MobileGraphStatsFrame(m_chart);
+    m_chartPage->layout()->addWidget(m_frame);
+    ++m_chartBuilds;
+    if (m_inputs.onHoverControllerCreated)
+        m_inputs.onHoverControllerCreated(m_chart->hoverController());
+}
+
 // The legend is replaced by the statistics table, which follows the configuration's own flag.
 void GraphWithDataQuery::syncChart()
 {
     const chart_core::GraphConfiguration &config = m_adapter->graphConfig();
     const QString key = graphChartIdentityKey(config);
     if (!m_frame || key != m_identityKey) {
-        delete m_frame;
-        m_chart = new charts::MultiTypeGraphWidget;
-        m_chart->setAnimate(false);
-        m_chart->setTitle(m_title);
-        m_frame = new MobileGraphStatsFrame(m_chart);
-        m_chartPage->layout()->addWidget(m_frame);
+        buildChart();
         m_identityKey = key;
-        ++m_chartBuilds;
     }
     chart_core::GraphConfiguration chartConfig = config;
     chartConfig.showLegend = false;
     const auto &range = m_adapter->dateRange();
+    m_chart->setCorrelationData(graphCorrelationInput(m_adapter->correlationData()));
     m_chart->setData(chartConfig, m_adapter->seriesData(), range.start, range.end);
     m_frame->setSeriesData(m_adapter->seriesData(), config.showLegend);
 }

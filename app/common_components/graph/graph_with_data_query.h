@@ -1,6 +1,8 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
+#include "runtime/service_registry.h"
+#include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
 #endif
@@ -9,9 +11,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QLabel;
 class QStackedLayout;
+
+namespace tavrolo::chart_core {
+class ChartHoverController;
+} // namespace tavrolo::chart_core
 
 namespace tavrolo::charts {
 class MultiTypeGraphWidget;
@@ -32,22 +40,49 @@ enum class GraphViewState { Loading, Error, Chart, Empty };
 
 [[nodiscard]] GraphViewState graphViewState(bool isLoading, bool hasError, bool hasData);
 
+/// The side of the empty state's picture: 40 % of the height, kept within 40..80.
+[[nodiscard]] double graphEmptyPictureSide(double availableHeight);
+
+/// What a graph card's view is given besides its state: the card's title and the chart's
+/// interaction hooks, handed to the chart as they are.
+struct GraphWithDataQueryInputs
+{
+    /// The tag of the controller the view observes when it is given no adapter.
+    QString widgetId;
+    /// None shows no title (the widget hides its header).
+    std::optional<QString> title{};
+    std::function<void()> onChartTouchDown{};
+    std::function<void()> onChartTouchUp{};
+    /// Called with each chart the view builds; the controller lives as long as that chart.
+    std::function<void(chart_core::ChartHoverController &)> onHoverControllerCreated{};
+    std::function<void(double x, double y)> onHover{};
+    /// The card's inspect mode; it outlives the view.
+    QPointer<chart_core::ChartInspectController> inspectController{};
+    bool useMobileInspect = false;
+    /// Shown as "Edit widget" in the empty state when given.
+    std::function<void()> onEditWidget{};
+};
+
 /// The view of a dashboard graph card over its adapter: a spinner, the error, the chart with
-/// the statistics table, or the empty state with an optional edit button.
+/// the statistics table, or the empty state with an optional edit button. Without an adapter
+/// it follows the graph controller registered under the widget id, else shows that the state
+/// is unavailable.
 class GraphWithDataQuery final : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr auto emptyText =
-        "No data for this period. Try a different date range or edit the widget.";
     static constexpr auto unavailableText = "Graph state unavailable.";
 
-    /// Without an adapter the view shows that the state is unavailable.
-    GraphWithDataQuery(GraphWidgetStateNotifier *adapter,
-                       QString title,
-                       std::function<void()> onEditWidget = {},
+    /// The adapter, when given, outlives the view.
+    GraphWithDataQuery(GraphWithDataQueryInputs inputs,
+                       GraphWidgetStateNotifier *adapter,
+                       runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
                        QWidget *parent = nullptr);
+    ~GraphWithDataQuery() override;
+
+    /// "No data for this period. …" in the active language.
+    [[nodiscard]] static QString emptyText();
 
     [[nodiscard]] GraphViewState state() const { return m_state; }
 
@@ -56,18 +91,27 @@ public:
 
     [[nodiscard]] charts::MultiTypeGraphWidget *chart() const { return m_chart; }
 
+    [[nodiscard]] MobileGraphStatsFrame *statsFrame() const { return m_frame; }
+
     /// How many times the chart was built afresh.
     [[nodiscard]] int chartBuilds() const { return m_chartBuilds; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void sync();
     void syncChart();
+    void buildChart();
 
+    GraphWithDataQueryInputs m_inputs;
+    /// Made over a registered controller when no adapter is given.
+    std::unique_ptr<GraphWidgetStateNotifier> m_ownAdapter;
     QPointer<GraphWidgetStateNotifier> m_adapter;
-    QString m_title;
     QStackedLayout *m_pages;
     QLabel *m_errorText;
     QLabel *m_emptyText;
+    QWidget *m_emptyPicture;
     QWidget *m_chartPage;
     MobileGraphStatsFrame *m_frame = nullptr;
     charts::MultiTypeGraphWidget *m_chart = nullptr;

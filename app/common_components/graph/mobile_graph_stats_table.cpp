@@ -1,5 +1,6 @@
 #include "common_components/graph/mobile_graph_stats_table.h"
 
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -17,8 +18,15 @@ constexpr int rowGap = 5;
 constexpr int swatchGap = 6;
 constexpr double dividerHeight = 16.0;
 constexpr double dividerIndent = 4.0;
-const QStringList statsHeaders = {
-    QStringLiteral("Series"), QStringLiteral("Min"), QStringLiteral("Avg"), QStringLiteral("Max")};
+using l10n::L10n;
+
+QStringList statsHeaders()
+{
+    return {L10n::pick(u"Series", u"Sarja"),
+            L10n::pick(u"Min", u"Min"),
+            L10n::pick(u"Avg", u"Ka."),
+            L10n::pick(u"Max", u"Maks")};
+}
 
 kit::TextStyle cellStyle(bool header)
 {
@@ -137,7 +145,8 @@ QString MobileGraphStatsTable::toggleText() const
 {
     if (m_rows.size() <= static_cast<std::size_t>(collapsedStatsRows))
         return {};
-    return m_expanded ? QStringLiteral("Show fewer series") : QStringLiteral("Show more series");
+    return m_expanded ? L10n::pick(u"Show fewer series", u"Näytä vähemmän sarjoja")
+                      : L10n::pick(u"Show more series", u"Näytä lisää sarjoja");
 }
 
 void MobileGraphStatsTable::addRow(int at,
@@ -164,10 +173,8 @@ void MobileGraphStatsTable::rebuild()
     m_toggle = nullptr;
     if (m_rows.empty())
         return;
-    addRow(0,
-           cell(statsHeaders[0], true, Qt::AlignLeft),
-           {statsHeaders[1], statsHeaders[2], statsHeaders[3]},
-           true);
+    const QStringList headers = statsHeaders();
+    addRow(0, cell(headers[0], true, Qt::AlignLeft), {headers[1], headers[2], headers[3]}, true);
     const auto texts = shownTexts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         auto *name = new QWidget;

@@ -27,6 +27,8 @@ private:
     friend class WidgetStateNotifier;
 
     T m_value{};
+    /// The source's revision when the value was last compared with it.
+    quint64 m_revision = 0;
 };
 
 /// The base of the adapters through which views of the shared UI library read a widget
@@ -56,18 +58,24 @@ signals:
 
 protected:
     /// Subscribes field to source and copies its current value. The source's owner must
-    /// outlive this adapter (hold the controller).
+    /// outlive this adapter (hold the controller). A notification of an unchanged revision (a
+    /// refresh) is dropped before the values are compared: long series lists are re-published
+    /// after every run.
     template<typename T>
     void mirror(MirroredField<T> &field, const runtime::Rx<T> &source)
     {
         m_subscriptions.push_back(
             connect(&source, &runtime::RxNotifier::changed, this, [this, &field, &source] {
+                if (field.m_revision == source.revision())
+                    return;
+                field.m_revision = source.revision();
                 if (field.m_value == source.value())
                     return;
                 field.m_value = source.value();
                 emit changed();
             }));
         field.m_value = source.value();
+        field.m_revision = source.revision();
     }
 
 private:

@@ -1,14 +1,15 @@
+#include "common_components/graph/graph_dashboard_card.h"
 #include "common_components/graph/graph_widget_state_notifier.h"
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
-#include "support/event_turns.h"
 #include "support/screenshots.h"
+#include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -64,58 +65,107 @@ protected:
             m_registry);
     }
 
-    /// Loading, error, empty and chart cards side by side on the theme's page.
+    static std::vector<TavroloVariableWithData> threeSeries()
+    {
+        return {dailySeries("training.distance",
+                            "Distance",
+                            0xFF3B82F6U,
+                            widget_spec::GraphType::Bar,
+                            40'000,
+                            25'000),
+                dailySeries("sleep.hr_resting",
+                            "Resting heart rate",
+                            0xFFF97316U,
+                            widget_spec::GraphType::Line,
+                            50,
+                            4),
+                dailySeries("sleep.hrv_average",
+                            "HRV",
+                            0xFF22C55EU,
+                            widget_spec::GraphType::SmoothLine,
+                            62,
+                            9)};
+    }
+
+    static void showChart(GraphWithDataQueryController &controller, bool correlations)
+    {
+        auto config = controller.graphConfig();
+        config.xAxisType = widget_spec::XAxisType::Date;
+        config.showLegend = true;
+        config.showCorrelations = correlations;
+        config.correlationMode = widget_spec::CorrelationMode::Heatmap;
+        controller.graphConfig.set(config);
+        controller.seriesData.set(threeSeries());
+        controller.hasData.set(true);
+        if (!correlations)
+            return;
+        controller.correlationData.set(Json{
+            {"correlationMatrix",
+             {{"Distance", {{"Distance", 1.0}, {"Resting heart rate", 0.42}, {"HRV", -0.37}}},
+              {"Resting heart rate",
+               {{"Distance", 0.42}, {"Resting heart rate", 1.0}, {"HRV", -0.81}}},
+              {"HRV", {{"Distance", -0.37}, {"Resting heart rate", -0.81}, {"HRV", 1.0}}}}},
+            {"selectedMetrics", Json::array()},
+            {"variableColors",
+             {{"Distance", 0xFF3B82F6U},
+              {"Resting heart rate", 0xFFF97316U},
+              {"HRV", 0xFF22C55EU}}},
+            {"allVariableNames", {"Distance", "Resting heart rate", "HRV"}},
+        });
+    }
+
+    /// Loading, error, empty and chart views two by two, and below them a dashboard card with
+    /// the pointer over it: its actions button and the correlations of its series.
     QImage shoot(bool dark)
     {
         m_theme->setDarkMode(dark);
         QWidget page;
-        page.resize(4 * 380 + 5 * 12, 380);
+        page.resize(2 * 390 + 3 * 12, 2 * 300 + 340 + 4 * 12);
         page.setAutoFillBackground(true);
         QPalette palette = page.palette();
         palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
         page.setPalette(palette);
-        auto *row = new QHBoxLayout(&page);
-        row->setSpacing(12);
+        auto *grid = new QGridLayout(&page);
+        grid->setSpacing(12);
         std::vector<std::unique_ptr<GraphWidgetStateNotifier>> adapters;
         const char *ids[] = {"loading", "error", "empty", "chart"};
+        int at = 0;
         for (const char *id : ids) {
-            auto controller = controllerFor(QString::fromLatin1(id));
             const QString name = QString::fromLatin1(id);
+            auto controller = controllerFor(name);
             controller->isLoading.set(name == u"loading");
             controller->hasError.set(name == u"error");
             controller->errorMessage.set(
                 QString::fromLatin1(GraphWithDataQueryController::fetchErrorMessage));
-            if (name == u"chart") {
-                auto config = controller->graphConfig();
-                config.xAxisType = widget_spec::XAxisType::Date;
-                config.showLegend = true;
-                controller->graphConfig.set(config);
-                controller->seriesData.set({dailySeries("training.distance",
-                                                        "Distance",
-                                                        0xFF3B82F6U,
-                                                        widget_spec::GraphType::Bar,
-                                                        40'000,
-                                                        25'000),
-                                            dailySeries("sleep.hr_resting",
-                                                        "Resting heart rate",
-                                                        0xFFF97316U,
-                                                        widget_spec::GraphType::Line,
-                                                        50,
-                                                        4),
-                                            dailySeries("sleep.hrv_average",
-                                                        "HRV",
-                                                        0xFF22C55EU,
-                                                        widget_spec::GraphType::SmoothLine,
-                                                        62,
-                                                        9)});
-                controller->hasData.set(true);
-            }
+            if (name == u"chart")
+                showChart(*controller, false);
             adapters.push_back(
                 std::make_unique<GraphWidgetStateNotifier>(controller->spec(), name, m_registry));
-            row->addWidget(
-                new GraphWithDataQuery(adapters.back().get(), QStringLiteral("Riding"), [] {}));
+            grid->addWidget(
+                new GraphWithDataQuery(
+                    {.widgetId = name, .title = QStringLiteral("Riding"), .onEditWidget = [] {}},
+                    adapters.back().get(),
+                    m_registry),
+                at / 2,
+                at % 2);
+            ++at;
         }
+        const auto spec = widget_spec::TavroloWidgetSpecV2{}.copyWith(
+            {.id = QStringLiteral("framed"), .title = QStringLiteral("Recovery and load")});
+        auto *card = new GraphDashboardCard(spec, {}, m_registry);
+        showChart(*controllerFor(QStringLiteral("framed")), true);
+        auto *frame = new dashboard_cards::DashboardWidgetWithActionButtons(
+            {.spec = spec,
+             .contentBuilder = [card](QWidget *, const auto &) { return card; },
+             .showMenu = [](QWidget *, auto, auto) -> QCoro::Task<void> { co_return; },
+             .menuItemsBuilder =
+                 [](QWidget *, const auto &, bool, bool, int, int) {
+                     return dashboard_cards::CardItems{};
+                 }});
+        frame->setFixedHeight(340);
+        grid->addWidget(frame, 2, 0, 1, 2);
         page.show();
+        frame->setHovered(true);
         QElapsedTimer elapsed;
         elapsed.start();
         while (elapsed.elapsed() < 600)

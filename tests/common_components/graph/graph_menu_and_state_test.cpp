@@ -102,16 +102,24 @@ TEST_F(GraphStateNotifierTest, CopiesAndNotifiesOnlyOnRealChanges)
     controller->seriesData.refresh();
     EXPECT_EQ(changed.size(), 1);
     ASSERT_EQ(notifier.seriesData().size(), 1u);
+    // A change made in place is still seen, and an in-place write that changes nothing is not
+    // passed on.
+    controller->seriesData.update(
+        [](auto &list) { list.front().variable.name = QStringLiteral("Ride"); });
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(notifier.seriesData().front().variable.name, QStringLiteral("Ride"));
+    controller->seriesData.update([](auto & /*list*/) {});
+    EXPECT_EQ(changed.size(), 2);
 
     auto config = controller->graphConfig();
     config.showCorrelations = !config.showCorrelations;
     controller->graphConfig.set(config);
-    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.size(), 3);
     EXPECT_EQ(notifier.graphConfig().showCorrelations, config.showCorrelations);
 
     notifier.dispose();
     controller->isLoading.set(false);
-    EXPECT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.size(), 3);
     EXPECT_TRUE(notifier.isLoading());
 }
 
@@ -131,13 +139,17 @@ TEST(GraphViewStateTest, LoadingWinsOverErrorThenDataThenEmpty)
 
 TEST_F(GraphStateNotifierTest, ViewRebuildsTheChartOnlyForItsIdentity)
 {
-    GraphWithDataQuery unavailable(nullptr, QString());
+    GraphWithDataQuery unavailable({.widgetId = QStringLiteral("nothing")}, nullptr, m_registry);
     EXPECT_EQ(unavailable.shownText(), QStringLiteral("Graph state unavailable."));
 
     auto controller = registerController();
     GraphWidgetStateNotifier notifier(controller->spec(), QStringLiteral("g"), m_registry);
     int edits = 0;
-    GraphWithDataQuery view(&notifier, QStringLiteral("Riding"), [&edits] { ++edits; });
+    GraphWithDataQuery view({.widgetId = QStringLiteral("g"),
+                             .title = QStringLiteral("Riding"),
+                             .onEditWidget = [&edits] { ++edits; }},
+                            &notifier,
+                            m_registry);
     EXPECT_EQ(
         view.shownText(),
         QStringLiteral("No data for this period. Try a different date range or edit the widget."));

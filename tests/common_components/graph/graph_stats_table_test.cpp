@@ -2,6 +2,12 @@
 #include "common_components/graph/mobile_graph_stats_table.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +147,60 @@ TEST(MobileGraphStatsFrameTest, ChartAloneWithoutStatisticsElseTableBelow)
     EXPECT_TRUE(frame.tableView().isVisible());
     EXPECT_LE(frame.tableView().height(), 144);
     EXPECT_EQ(frame.sizeHint().height(), 360);
+}
+
+/// One notch of the mouse wheel downwards over the widget, as the window system delivers it
+/// (only such wheel events travel up to the parents that can still scroll).
+void wheelDown(QWidget *widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(at,
+                      widget->mapToGlobal(at),
+                      QPoint(),
+                      QPoint(0, -120),
+                      Qt::NoButton,
+                      Qt::NoModifier,
+                      Qt::NoScrollPhase,
+                      false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    // sendEvent() would mark it as made by the program again.
+    qApp->notify(widget, &wheel);
+}
+
+// The table scrolls inside its card until its end and then hands the wheel to the dashboard
+// around it; it never scrolls past its end and the dashboard does not move before.
+TEST(MobileGraphStatsFrameTest, WheelPassesToTheDashboardAtTheTablesEnd)
+{
+    QScrollArea dashboard;
+    dashboard.resize(420, 300);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    auto *frame = new MobileGraphStatsFrame(new QWidget);
+    frame->setFixedHeight(360);
+    std::vector<TavroloVariableWithData> many;
+    for (const char *key : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
+        many.push_back(seriesOf(QString::fromLatin1(key), {1, 2}));
+    frame->setSeriesData(many, true);
+    frame->table().setExpanded(true);
+    column->addWidget(frame);
+    column->addSpacing(900);
+    dashboard.setWidget(page);
+    dashboard.show();
+    QApplication::processEvents();
+
+    auto *table = qobject_cast<QScrollArea *>(&frame->tableView());
+    ASSERT_NE(table, nullptr);
+    QScrollBar *inner = table->verticalScrollBar();
+    QScrollBar *outer = dashboard.verticalScrollBar();
+    ASSERT_GT(inner->maximum(), 0);
+    for (int notch = 0; notch < 40 && inner->value() < inner->maximum(); ++notch) {
+        wheelDown(table->viewport());
+        EXPECT_EQ(outer->value(), 0);
+    }
+    EXPECT_EQ(inner->value(), inner->maximum());
+    wheelDown(table->viewport());
+    EXPECT_EQ(inner->value(), inner->maximum());
+    EXPECT_GT(outer->value(), 0);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tavrolo_ui_library/chart_core/chart_context_menu_data.h"
+#include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
+#include "tavrolo_ui_library/widget_spec/graph_enums.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace tavrolo::graph {
+
+/// The entries of a training session's menu for the data row that names it.
+using TrainingSessionMenuItems = std::function<std::vector<kit::TavroloMenuItem>(
+    QWidget *context, const widget_spec::Json &row)>;
+
+/// Installed by the screen that owns the session menu; until then a session click opens none.
+void installTrainingSessionMenuItems(TrainingSessionMenuItems items);
+
+/// The chart's menu at a clicked x: the session's entries for a row that names a training
+/// session, the day's entries for a date, else none (so no menu opens).
+QCoro::Task<std::vector<kit::TavroloMenuItem>> graphContextMenuItems(
+    chart_core::GraphContextMenuData data, widget_spec::XAxisType xAxisType, QWidget *context);
+
+} // namespace tavrolo::graph
