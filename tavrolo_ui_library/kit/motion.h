@@ -26,6 +26,8 @@ enum class MotionKind {
     CardExpand,      ///< an expandable card revealing or hiding its content
     Reveal,          ///< a group of controls growing in (going out is linear, same duration)
     ComposerPanel,   ///< the AI side panel sliding in and out with its barrier
+    GridPlacement,   ///< a dashboard tile moving or resizing to its slots
+    DialogInset,     ///< a full-window dialog's distance to the window edges changing
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

@@ -1,0 +1,129 @@
+#include "features/home/ui/home_dashboard_card.h"
+
+#include "common/ui_util.h"
+#include "features/home/ai_composer_notifier.h"
+#include "tavrolo_ui_library/dashboard_cards/dashboard_card_menu.h"
+#include "tavrolo_ui_library/dashboard_cards/dashboard_menu_helper.h"
+#include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <algorithm>
+
+namespace tavrolo::home {
+
+namespace {
+
+using dashboard_cards::DashboardActionButtonMenuItem;
+using widget_spec::TavroloWidgetSpecV2;
+
+constexpr kit::Icon paperclipIcon{0xE12D};
+constexpr kit::Icon sparklesIcon{0xE412};
+
+dashboard_cards::SpecAction forward(const CardWidgetAction &action)
+{
+    return [action](const TavroloWidgetSpecV2 &widget) {
+        if (action)
+            action(widget);
+    };
+}
+
+} // namespace
+
+QColor aiAccentColor(kit::Brightness brightness)
+{
+    return brightness == kit::Brightness::Dark ? QColor(0xFE, 0xCA, 0xCA)
+                                               : QColor(0xC2, 0x18, 0x5B);
+}
+
+std::vector<DashboardActionButtonMenuItem> buildHomeCardMenuItems(const TavroloWidgetSpecV2 &widget,
+                                                                  bool isMobile,
+                                                                  kit::Brightness brightness,
+                                                                  const HomeCardActions &actions)
+{
+    auto items = dashboard_cards::DashboardMenuHelper::buildCommonItems(
+        isMobile,
+        {.onCopy = forward(actions.onCopyWidget),
+         .onCopyWithChanges = forward(actions.onCopyWithAdditions),
+         .onEdit = forward(actions.onEditWidget),
+         .onExport = forward(actions.onExport),
+         .onRefresh = forward(actions.onRefresh),
+         .onRemove =
+             [remove = actions.onRemove, widget](const QString &) {
+                 if (remove)
+                     remove(widget);
+             },
+         .onShowFullscreen = forward(actions.onShowFullScreen)},
+        widget);
+    const auto withId = [&items](const char *id) {
+        return std::find_if(items.begin(), items.end(), [id](const auto &item) {
+            return item.id == QLatin1String(id);
+        });
+    };
+    DashboardActionButtonMenuItem attach{
+        .id = QStringLiteral("attach-to-ai"),
+        .label = QStringLiteral("Attach to ") + aiAssistantDisplayName + QStringLiteral(" chat"),
+        .icon = paperclipIcon,
+        .onTap = [action = actions.onAttachToAiChat, widget] {
+            if (action)
+                action(widget);
+        }};
+    const auto exported = withId("export");
+    items.insert(exported == items.end() ? items.end() : exported + 1, std::move(attach));
+    if (const auto copy = withId("copy-with-changes"); copy != items.end()) {
+        const QColor accent = aiAccentColor(brightness);
+        copy->label = QStringLiteral("Copy and describe changes");
+        copy->icon = sparklesIcon;
+        copy->color = accent;
+        copy->secondaryColor = accent;
+        copy->onTapWithPosition = [action = actions.onCopyWithAdditionsAt,
+                                   widget](const kit::MenuPosition &position) {
+            if (action)
+                action(widget, position);
+        };
+    }
+    return items;
+}
+
+DashboardWidgetWithActionButtons::DashboardWidgetWithActionButtons(Inputs inputs, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("homeDashboardCard"));
+    auto shared = std::make_shared<Inputs>(std::move(inputs));
+    dashboard_cards::DashboardCardInputs card{
+        .spec = shared->widget,
+        .contentBuilder = [shared](QWidget *context, const TavroloWidgetSpecV2 &spec) -> QWidget * {
+            return shared->tileBuilder ? shared->tileBuilder(context, spec) : new QWidget;
+        },
+        .showMenu = &dashboard_cards::showDashboardCardMenu,
+        .menuItemsBuilder =
+            [shared, self = QPointer(this)](
+                QWidget *, const TavroloWidgetSpecV2 &spec, bool, bool, int, int) {
+                HomeCardActions actions = shared->actions;
+                // Full screen opens from the card itself.
+                actions.onShowFullScreen = [open = shared->onShowFullScreen,
+                                            self](const TavroloWidgetSpecV2 &shown) {
+                    if (open && self)
+                        open(shown, self);
+                };
+                // The phone test of the window the card is in now.
+                const bool phone = self && common::isMobileSize(self->window()->width());
+                return buildHomeCardMenuItems(
+                    spec, phone, kit::ThemeService::current().brightness(), actions);
+            },
+        .isEditing = shared->isEditing,
+    };
+    m_frame = new dashboard_cards::DashboardWidgetWithActionButtons(std::move(card), this);
+}
+
+void DashboardWidgetWithActionButtons::setEditing(bool isEditing)
+{
+    m_frame->setEditing(isEditing);
+}
+
+void DashboardWidgetWithActionButtons::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_frame->setGeometry(rect());
+}
+
+} // namespace tavrolo::home
