@@ -84,6 +84,74 @@ std::vector<DashboardActionButtonMenuItem> buildHomeCardMenuItems(const TavroloW
     return items;
 }
 
+std::vector<DashboardActionButtonMenuItem>
+buildTouchContextMenuActions(const TavroloWidgetSpecV2 &widget,
+                             kit::Brightness brightness,
+                             const HomeCardActions &actions,
+                             std::function<void()> closeMenu,
+                             std::function<std::optional<kit::MenuPosition>()> anchor)
+{
+    const auto closingThen = [closeMenu, widget](const CardWidgetAction &action) {
+        return [closeMenu, action, widget] {
+            if (closeMenu)
+                closeMenu();
+            if (action)
+                action(widget);
+        };
+    };
+    const QColor accent = aiAccentColor(brightness);
+    return {
+        {.id = QStringLiteral("edit"),
+         .label = QStringLiteral("Edit widget"),
+         .icon = kit::icons::pencil,
+         .onTap = closingThen(actions.onEditWidget)},
+        {.id = QStringLiteral("fullscreen"),
+         .label = QStringLiteral("Full screen"),
+         .icon = kit::Icon{0xE112},
+         .onTap = closingThen(actions.onShowFullScreen)},
+        {.id = QStringLiteral("export"),
+         .label = QStringLiteral("Export Widget"),
+         .icon = kit::Icon{0xE155},
+         .onTap = closingThen(actions.onExport)},
+        {.id = QStringLiteral("attach-to-ai"),
+         .label = QStringLiteral("Attach to ") + aiAssistantDisplayName + QStringLiteral(" chat"),
+         .icon = paperclipIcon,
+         .onTap = closingThen(actions.onAttachToAiChat)},
+        {.id = QStringLiteral("copy-and-describe-changes"),
+         .label = QStringLiteral("Copy and describe changes"),
+         .icon = kit::Icon{0xE09E},
+         .onTap =
+             [closeMenu,
+              anchor,
+              at = actions.onCopyWithAdditionsAt,
+              plain = actions.onCopyWithAdditions,
+              widget] {
+                 // The anchor is read while the card is still laid out under the menu.
+                 const auto position = anchor ? anchor() : std::nullopt;
+                 if (closeMenu)
+                     closeMenu();
+                 if (at && position)
+                     at(widget, *position);
+                 else if (plain)
+                     plain(widget);
+             },
+         .color = accent,
+         .secondaryColor = accent},
+        {.id = QStringLiteral("remove"),
+         .label = QStringLiteral("Delete Widget"),
+         .icon = kit::icons::trash,
+         .onTap = closingThen(actions.onRemove),
+         .isDestructive = true},
+    };
+}
+
+std::optional<kit::MenuPosition> anchorForContext(const QWidget *box, const QWidget *overlay)
+{
+    if (!box || !overlay || box->size().isEmpty() || overlay->size().isEmpty())
+        return std::nullopt;
+    return kit::leftAlignedTavroloMenuPosition(box, overlay);
+}
+
 DashboardWidgetWithActionButtons::DashboardWidgetWithActionButtons(Inputs inputs, QWidget *parent)
     : QWidget(parent)
 {

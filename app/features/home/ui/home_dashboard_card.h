@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrolo::dashboard_cards {
@@ -46,6 +47,20 @@ buildHomeCardMenuItems(const widget_spec::TavroloWidgetSpecV2 &widget,
                        bool isMobile,
                        kit::Brightness brightness,
                        const HomeCardActions &actions);
+
+/// The touch platforms' press-and-hold actions of the card, in order: edit, full screen, export,
+/// attach, copy and describe changes (at the card's anchor, taken before the menu closes) and
+/// delete; each first closes the menu. The frame does not show them on this platform.
+[[nodiscard]] std::vector<dashboard_cards::DashboardActionButtonMenuItem>
+buildTouchContextMenuActions(const widget_spec::TavroloWidgetSpecV2 &widget,
+                             kit::Brightness brightness,
+                             const HomeCardActions &actions,
+                             std::function<void()> closeMenu,
+                             std::function<std::optional<kit::MenuPosition>()> anchor);
+
+/// The box's rectangle as distances from the overlay's edges; none while either has no size.
+[[nodiscard]] std::optional<kit::MenuPosition> anchorForContext(const QWidget *box,
+                                                                const QWidget *overlay);
 
 /// The home dashboards' card (grid and phone list): the widget's tile in the card frame with
 /// the home card menu. The frame's touch-style actions are not shown on this platform.

@@ -67,6 +67,58 @@ TEST(HomeCardMenu, AttachFollowsExportAndPhonesGetNoCopies)
               QColor(0xFE, 0xCA, 0xCA));
 }
 
+TEST(HomeCardMenu, TouchActionsCloseTheMenuFirstAndCopyAtTheCard)
+{
+    const auto widget = TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("w")});
+    QStringList calls;
+    const auto record = [&calls](const char *name) {
+        return [&calls, name](const TavroloWidgetSpecV2 &) { calls << QString::fromLatin1(name); };
+    };
+    const HomeCardActions actions{
+        .onShowFullScreen = record("fullscreen"),
+        .onCopyWithAdditionsAt =
+            [&](const TavroloWidgetSpecV2 &, const kit::MenuPosition &at) {
+                calls << QStringLiteral("copy at %1").arg(at.left);
+            },
+        .onRemove = record("remove"),
+    };
+    const auto items = buildTouchContextMenuActions(
+        widget,
+        kit::Brightness::Light,
+        actions,
+        [&calls] { calls << QStringLiteral("close"); },
+        [&calls]() -> std::optional<kit::MenuPosition> {
+            calls << QStringLiteral("anchor");
+            return kit::MenuPosition{12, 0, 0, 0};
+        });
+    QStringList labels;
+    for (const auto &item : items)
+        labels << item.label;
+    EXPECT_EQ(labels,
+              (QStringList{"Edit widget",
+                           "Full screen",
+                           "Export Widget",
+                           "Attach to AI Assistant chat",
+                           "Copy and describe changes",
+                           "Delete Widget"}));
+    EXPECT_TRUE(items[5].isDestructive);
+    EXPECT_EQ(items[4].color, QColor(0xC2, 0x18, 0x5B));
+    items[1].onTap();
+    items[4].onTap();
+    items[5].onTap();
+    EXPECT_EQ(
+        calls,
+        (QStringList{"close", "fullscreen", "anchor", "close", "copy at 12", "close", "remove"}));
+
+    QWidget overlay;
+    overlay.resize(400, 300);
+    auto *box = new QWidget(&overlay);
+    box->setGeometry(10, 20, 100, 50);
+    EXPECT_EQ(anchorForContext(box, &overlay), (kit::MenuPosition{10, 20, 290, 230}));
+    box->resize(0, 0);
+    EXPECT_EQ(anchorForContext(box, &overlay), std::nullopt);
+}
+
 /// A plain tile: the widget's title and a value on the card's surface, or a chart inside it.
 class SampleTile final : public QWidget
 {
