@@ -10,6 +10,7 @@
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
+#include "features/home/abstract_home_page_controller.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/home_page_views_installer.h"
 #include "features/routes/route_plan_repository.h"
@@ -174,6 +175,9 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     // Created, and its start-up run, when the home page first asks for it.
     registry.lazyPut<home::HomePageController>(
         [&registry] { return std::make_shared<home::HomePageController>(registry); });
+    registry.lazyPut<home::AbstractHomePageController>([&registry] {
+        return home::makeHomePageRefresh(registry.find<home::HomePageController>());
+    });
     home::installHomePageViews(registry);
     registerAthleteSettingsRepository(registry, database);
     // The charts of every screen keep their hover in step through it.

@@ -58,6 +58,10 @@ Motion fullMotion(MotionKind kind)
     case MotionKind::Reveal:
     case MotionKind::ComposerPanel:
         return {milliseconds(180), QEasingCurve(QEasingCurve::OutCubic)};
+    case MotionKind::GridPlacement:
+        return {milliseconds(200), QEasingCurve(QEasingCurve::InOutCubic)};
+    case MotionKind::DialogInset:
+        return {milliseconds(100), QEasingCurve(QEasingCurve::OutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

@@ -30,6 +30,8 @@ enum class MotionKind {
     PopupEntrance,   ///< a floating list beside its item growing and fading in (the run, linear)
     PopupRowFill,    ///< a row of a floating list taking or losing its fill (the run, linear)
     SidebarSection,  ///< a sidebar item's sub items unfolding or folding (the run, linear)
+    GridPlacement,   ///< a dashboard tile moving or resizing to its slots
+    DialogInset,     ///< a full-window dialog's distance to the window edges changing
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

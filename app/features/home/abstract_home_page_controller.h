@@ -2,9 +2,12 @@
 
 #include <qcoro/qcorotask.h>
 
-// What the navigation shell uses of the home page: its loading flag and its refresh. The home
-// page's refresh registers the implementation under this type; until then the registry holds none.
+#include <memory>
+
+// What the navigation shell uses of the home page: its loading flag and its refresh.
 namespace tavrolo::home {
+
+class HomePageController;
 
 class AbstractHomePageController
 {
@@ -22,5 +25,9 @@ public:
     /// cache when asked; completes when all have fetched.
     virtual QCoro::Task<void> reloadWidgetQueries(bool bypassCache) = 0;
 };
+
+/// The refresh of the home page's controller, for registration under this type.
+[[nodiscard]] std::shared_ptr<AbstractHomePageController>
+makeHomePageRefresh(std::shared_ptr<HomePageController> home);
 
 } // namespace tavrolo::home

@@ -106,6 +106,8 @@ void HomePageController::onInit()
                                      &HomePageController::onSignInChanged);
     }
     runtime::fireAndForget(loadDashboards(), QStringLiteral("HomePageController.onInit"));
+    runtime::fireAndForget(refreshIntegrationsLogged(),
+                           QStringLiteral("HomePageController.onInit integrations"));
 }
 
 void HomePageController::onClose()
@@ -500,7 +502,11 @@ bool HomePageController::isCurrentDashboardPublic() const
 
 int HomePageController::getCurrentGridColumnCount(std::optional<double> logicalWidth) const
 {
+    // The shown grid is narrower than the window beside the side panel: its own count keeps
+    // new widgets off the others.
     if (!logicalWidth) {
+        if (const auto shown = shownGridColumns.value())
+            return *shown;
         if (const auto context = navigationContext())
             logicalWidth = context->logicalWidth();
     }

@@ -6,6 +6,7 @@
 #ifndef Q_MOC_RUN
 #include "features/dashboard/dashboard.h"
 #include "features/home/add_widget_to_dashboard_use_case.h"
+#include "features/home/ai_widget_chat_controllers.h"
 #include "features/home/grid_scroll_controller.h"
 #include "features/home/overlay_manager.h"
 #include "features/home/widget_placement.h"
@@ -34,6 +35,10 @@ class NavigationContext;
 
 namespace tavrolo::runtime {
 class Clock;
+}
+
+namespace tavrolo::training_providers {
+class ChartHoverController;
 }
 
 namespace tavrolo::dashboard {
@@ -82,6 +87,15 @@ public:
     runtime::Rx<bool> hasUnsavedChanges{false};
     runtime::Rx<std::set<int>> emptyLaneIndices;
     runtime::Rx<std::map<int, std::set<int>>> emptySectionIndices;
+    /// The active integrations' names, sorted; loaded once the first refresh has answered.
+    runtime::Rx<std::vector<QString>> enabledIntegrationNames;
+    runtime::Rx<bool> enabledIntegrationNamesLoaded{false};
+    /// Some dashboard chart is in inspect mode.
+    runtime::Rx<bool> chartInspectActive{false};
+    /// Grows by one after every reload of all widgets; cards without a controller key on it.
+    runtime::Rx<int> reloadGeneration{0};
+    /// The columns of the shown grid; none while no grid is shown.
+    runtime::Rx<std::optional<int>> shownGridColumns;
     GridScrollController gridScrollController;
     WidgetPositionCalculator positionCalculator;
     /// The floating AI chats; disposed in onClose.
@@ -112,7 +126,8 @@ public:
     [[nodiscard]] QString selectedDashboardName() const;
     [[nodiscard]] bool isCurrentDashboardPublic() const;
 
-    /// Columns at the given window width, else at the navigation context's, else 12.
+    /// Columns at the given window width; else the shown grid's; else at the navigation
+    /// context's width, else 12.
     [[nodiscard]] int getCurrentGridColumnCount(std::optional<double> logicalWidth = {}) const;
     /// The first free place of widget on the selected dashboard.
     [[nodiscard]] GridPosition
@@ -172,8 +187,53 @@ public:
     QCoro::Task<void> scrollSourceWidgetIntoViewForCopyMode(widget_spec::TavroloWidgetSpecV2 widget,
                                                             bool isMobileSize);
 
+    // Refreshing the widgets and the integrations.
+
+    /// Every widget controller of the selected dashboard fetches at once; then
+    /// reloadGeneration grows by one. A failed fetch is logged and stops nothing.
+    QCoro::Task<void> reloadWidgetQueries(bool bypassCache = false);
+    QCoro::Task<void> reloadWidgetData(widget_spec::TavroloWidgetSpecV2 widget);
+    /// While signed in: the user's Garmin, Polar and Oura integrations in their record's order,
+    /// then the locally active ones, over the last 28 days. A sync's failure propagates.
+    QCoro::Task<void> refreshIntegrations();
+    QCoro::Task<void> refreshEnabledIntegrationNames();
+
+    // Dashboard charts share their hover position on the date-time axis.
+
+    /// x is epoch milliseconds; published rounded to whole milliseconds.
+    void handleChartHover(const QString &chartId, double x, double y);
+    void addChartHoverController(const QString &chartId,
+                                 std::shared_ptr<training_providers::ChartHoverController> hover);
+    void setChartInspectActiveFor(const QString &chartId, bool isActive);
+
+    // The floating AI chats and the widget export, through the overlay manager and the
+    // registered dialogs.
+
+    void requestAiChatAttachment(widget_spec::TavroloWidgetSpecV2 widget);
+    void clearAiChatAttachment();
+    void showAiWidgetCreatorOverlay(const AiChatOverlayInserter &insert);
+    void hideAiWidgetCreatorOverlay();
+    /// Shows the copy chat beside anchor in a window of the given size and scrolls the source
+    /// widget into view 120 ms later.
+    void showCopyWithAdditionsOverlay(double windowWidth,
+                                      double windowHeight,
+                                      const AiChatOverlayInserter &insert,
+                                      int laneIndex,
+                                      int sectionIndex,
+                                      widget_spec::TavroloWidgetSpecV2 widget,
+                                      std::optional<AnchorDistances> anchor = {});
+    void hideCopyWithAdditionsOverlay();
+    /// The copy chat's inputs for widget: its copy goes to the widget's own lane and section.
+    [[nodiscard]] CopyWithAdditionsChatController::Inputs
+    copyWithAdditionsChatInputs(const widget_spec::TavroloWidgetSpecV2 &widget);
+    /// Opens the registered widget export dialog; logs when none is registered.
+    void showExportWidgetDialog(widget_spec::TavroloWidgetSpecV2 widget);
+
 private:
     struct Collaborators;
+
+    QCoro::Task<void> refreshWidgetData(widget_spec::TavroloWidgetSpecV2 widget, bool bypassCache);
+    QCoro::Task<void> refreshIntegrationsLogged();
 
     void updateWidgets(std::vector<widget_spec::TavroloWidgetSpecV2> widgets);
     QCoro::Task<void> commit();
@@ -218,6 +278,7 @@ private:
     std::optional<int> m_authReloadTimer;
     int m_switchGeneration = 0;
     bool m_loadInProgress = false;
+    std::set<QString> m_inspectingChartIds;
 };
 
 } // namespace tavrolo::home

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
+
 #include <functional>
 #include <memory>
 
@@ -22,6 +24,8 @@ struct HomePageViews
     std::function<QWidget *(QWidget *context, HomePageController &)> mobileAddWidgetButton{};
     /// The narrow app bar's done button of edit mode.
     std::function<QWidget *(QWidget *context, HomePageController &)> mobileDoneButton{};
+    /// Opens the export dialog of one widget in the main window.
+    std::function<void(widget_spec::TavroloWidgetSpecV2)> exportWidget{};
 };
 
 } // namespace tavrolo::home

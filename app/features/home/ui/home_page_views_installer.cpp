@@ -1,23 +1,41 @@
 #include "features/home/ui/home_page_views_installer.h"
 
 #include "features/home/home_page_views.h"
+#include "features/home/ui/export_dashboard_dialog.h"
 #include "features/home/ui/home_page_top_actions.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "shell/navigation/navigator.h"
 
 namespace tavrolo::home {
 
+namespace {
+
+void exportWidgetInMainWindow(widget_spec::TavroloWidgetSpecV2 widget)
+{
+    const navigation::Navigator *navigator = navigation::RootNavigatorKey::current();
+    if (!navigator || !navigator->context())
+        return;
+    runtime::fireAndForget(showExportWidgetDialog(navigator->context(), std::move(widget)),
+                           QStringLiteral("export widget"));
+}
+
+} // namespace
+
 void installHomePageViews(runtime::ServiceRegistry &registry)
 {
-    registry.put(std::make_shared<HomePageViews>(
-        HomePageViews{.topActions = [](std::shared_ptr<HomePageController> controller,
-                                       std::function<void()> onAddWidget,
-                                       std::function<void()> onAddDashboard) -> QWidget * {
+    registry.put(std::make_shared<HomePageViews>(HomePageViews{
+        .topActions = [](std::shared_ptr<HomePageController> controller,
+                         std::function<void()> onAddWidget,
+                         std::function<void()> onAddDashboard) -> QWidget * {
             return new HomePageTopActions(std::move(controller),
                                           HomePageTopActionsHooks{
                                               .addDashboard = std::move(onAddDashboard),
                                               .addWidget = std::move(onAddWidget),
                                           });
-        }}));
+        },
+        .exportWidget = &exportWidgetInMainWindow,
+    }));
 }
 
 } // namespace tavrolo::home

@@ -1,0 +1,194 @@
+#include "features/home/grid_engine.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::home {
+namespace {
+
+using widget_spec::TavroloWidgetSpecV2;
+using widget_spec::WidgetLayout;
+using widget_spec::WidgetPresentation;
+
+TavroloWidgetSpecV2 widgetAt(const char *id, WidgetLayout layout, WidgetPresentation view = {})
+{
+    return TavroloWidgetSpecV2{}.copyWith(
+        {.id = QString::fromLatin1(id), .layout = layout, .presentation = std::move(view)});
+}
+
+TEST(GridEngine, ColumnsFollowTheWidthWithA20PxHysteresis)
+{
+    const struct
+    {
+        double width;
+        int columns;
+    } cases[] = {{600, 6}, {849, 8}, {850, 8}, {989, 8}, {990, 9}, {480, 6}, {1320, 12}};
+
+    for (const auto &c : cases)
+        EXPECT_EQ(GridEngine::calculateGridColumns(c.width), c.columns) << c.width;
+
+    GridEngine engine;
+    EXPECT_EQ(engine.columnsForWidth(1000), 9);
+    EXPECT_EQ(engine.columnsForWidth(1015), 9);
+    EXPECT_EQ(engine.lastWidth(), 1000);
+    EXPECT_EQ(engine.columnsForWidth(1021), 9);
+    EXPECT_EQ(engine.lastWidth(), 1021);
+    // 1111 px would give ten columns, but it is within 20 px of the recorded width.
+    EXPECT_EQ(engine.columnsForWidth(1095), 9);
+    EXPECT_EQ(engine.columnsForWidth(1111), 9);
+    EXPECT_EQ(engine.columnsForWidth(1120), 10);
+}
+
+TEST(GridEngine, SlotHeightFollowsTheTallestViewKind)
+{
+    const auto chart = widgetAt("c", {}, widget_spec::ChartPresentation{});
+    const auto map = widgetAt("m", {}, widget_spec::SessionMapPresentation{});
+    const auto note = widgetAt("n", {});
+
+    const struct
+    {
+        std::vector<TavroloWidgetSpecV2> widgets;
+        double width;
+        double height;
+    } cases[] = {
+        {{note, map, chart}, 1200, 110},
+        {{note, map}, 1200, 90},
+        {{note}, 1200, 75},
+        {{}, 1200, 75},
+        {{note, note, note, note, note}, 480, 140},
+        {{note, chart}, 480, 220},
+        {{chart, chart, chart, chart, chart}, 480, 209},
+        {{map}, 500, 170},
+    };
+
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(GridEngine::calculateSlotHeight(c.widgets, c.width), c.height)
+            << c.widgets.size() << " @ " << c.width;
+}
+
+TEST(GridEngine, ItemsAreKeptInsideTheColumns)
+{
+    GridEngine engine;
+    engine.syncItems({widgetAt("wide", {.x = 3, .y = -2, .width = 12, .height = 2}),
+                      widgetAt("edge", {.x = 7, .y = 1, .width = 3, .height = 0}),
+                      widgetAt("left", {.x = -1, .y = 4, .width = 2, .height = 3})},
+                     8);
+    const std::vector<GridItem> expected{{QStringLiteral("wide"), {0, 0, 8, 2}},
+                                         {QStringLiteral("edge"), {5, 1, 3, 1}},
+                                         {QStringLiteral("left"), {0, 4, 2, 3}}};
+    EXPECT_EQ(engine.items(), expected);
+}
+
+TEST(GridEngine, ItemsAreRebuiltOnlyWhenColumnsOrWidgetsChange)
+{
+    GridEngine engine;
+    const std::vector widgets{widgetAt("a", {.width = 2}), widgetAt("b", {.x = 2, .width = 2})};
+    EXPECT_TRUE(engine.syncItems(widgets, 8));
+    EXPECT_FALSE(engine.syncItems(widgets, 8));
+    // A position the grid reported outlives the rebuild for another column count.
+    EXPECT_FALSE(engine.positionChanged(QStringLiteral("a"), {4, 3, 2, 1}, widgets, false));
+    EXPECT_TRUE(engine.syncItems(widgets, 9));
+    EXPECT_EQ(engine.items()[0].place, (GridPlacement{4, 3, 2, 1}));
+    // A widget that left takes its remembered position with it.
+    EXPECT_TRUE(engine.syncItems({widgets[1]}, 9));
+    EXPECT_TRUE(engine.rememberedPositions().empty());
+}
+
+TEST(GridEngine, OnlyEditModeWritesPositionsBack)
+{
+    GridEngine engine;
+    const std::vector widgets{widgetAt("a", {.width = 2, .height = 2})};
+    engine.syncItems(widgets, 8);
+
+    EXPECT_FALSE(engine.positionChanged(QStringLiteral("a"), {1, 1, 2, 2}, widgets, false));
+    const auto written = engine.positionChanged(QStringLiteral("a"), {3, 2, 4, 1}, widgets, true);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->layout().x, 3);
+    EXPECT_EQ(written->layout().y, 2);
+    EXPECT_EQ(written->layout().width, 4);
+    EXPECT_EQ(written->layout().height, 1);
+
+    EXPECT_FALSE(engine.positionChanged(QStringLiteral("gone"), {0, 0, 1, 1}, widgets, true));
+    EXPECT_FALSE(engine.rememberedPositions().contains(QStringLiteral("gone")));
+}
+
+TEST(GridEngine, ADropShrinksToFitAndNeverMovesTheOthers)
+{
+    GridEngine engine;
+    engine.syncItems({widgetAt("a", {.width = 4, .height = 2}),
+                      widgetAt("b", {.x = 6, .y = 0, .width = 2, .height = 1}),
+                      widgetAt("c", {.x = 0, .y = 4, .width = 2, .height = 2})},
+                     8);
+
+    const struct
+    {
+        const char *name;
+        GridPlacement target;
+        std::optional<GridPlacement> landed;
+    } cases[] = {
+        {"free place", {0, 2, 4, 2}, GridPlacement{0, 2, 4, 2}},
+        {"runs into b", {4, 0, 4, 2}, GridPlacement{4, 0, 2, 2}},
+        {"runs into c below", {0, 3, 3, 3}, GridPlacement{0, 3, 3, 1}},
+        {"past the right edge", {7, 1, 3, 1}, GridPlacement{5, 1, 3, 1}},
+        {"onto b", {6, 0, 1, 1}, std::nullopt},
+    };
+
+    for (const auto &c : cases)
+        EXPECT_EQ(engine.fitPlacement(QStringLiteral("a"), c.target), c.landed) << c.name;
+
+    // The shrink keeps the dropped corner: meeting c at column 0 costs height, not place.
+    EXPECT_EQ(engine.fitPlacement(QStringLiteral("a"), {0, 2, 3, 3}), (GridPlacement{0, 2, 3, 2}));
+    EXPECT_EQ(engine.drop(QStringLiteral("a"), {4, 0, 4, 2}), (GridPlacement{4, 0, 2, 2}));
+    EXPECT_EQ(engine.items()[1].place, (GridPlacement{6, 0, 2, 1}));
+    EXPECT_EQ(engine.items()[2].place, (GridPlacement{0, 4, 2, 2}));
+}
+
+TEST(GridEngine, DragsMoveOrResizeByWholeSlots)
+{
+    const GridGeometry geometry{.width = 8 * 100 + 7 * 8 + 16, .columns = 8, .slotHeight = 75};
+    EXPECT_DOUBLE_EQ(geometry.slotWidth(), 100);
+    EXPECT_EQ(geometry.rectOf({1, 1, 2, 1}), QRectF(116, 91, 208, 75));
+    const QRectF item = geometry.rectOf({1, 1, 2, 2});
+
+    const struct
+    {
+        const char *name;
+        QPointF press;
+        QPointF travel;
+        GridPlacement result;
+    } cases[] = {
+        {"move", item.center(), {215, 90}, {3, 2, 2, 2}},
+        {"move back past the origin", item.center(), {-400, -300}, {-3, -3, 2, 2}},
+        {"right edge", {item.right() - 5, item.center().y()}, {110, 0}, {1, 1, 3, 2}},
+        {"left edge pushed past the right",
+         {item.left() + 5, item.center().y()},
+         {500, 0},
+         {2, 1, 1, 2}},
+        {"bottom-left corner", {item.left() + 2, item.bottom() - 2}, {-108, 83}, {0, 1, 3, 3}},
+        {"top edge", {item.center().x(), item.top() + 19}, {0, -83}, {1, 0, 2, 3}},
+    };
+
+    for (const auto &c : cases) {
+        const GridDragMode mode = gridDragModeAt(item, c.press);
+        EXPECT_EQ(draggedPlacement({1, 1, 2, 2}, mode, c.travel, geometry), c.result) << c.name;
+    }
+    EXPECT_TRUE(gridDragModeAt(item, {item.left() + 20, item.top() + 20}).isMove());
+}
+
+TEST(GridEngine, OnlyItemsWithin500PxOfTheViewAreNear)
+{
+    GridEngine engine;
+    std::vector<TavroloWidgetSpecV2> widgets;
+    for (int row = 0; row < 40; ++row)
+        widgets.push_back(widgetAt(std::to_string(row).c_str(), {.y = row, .width = 1}));
+    engine.syncItems(widgets, 8);
+    const GridGeometry geometry{.width = 900, .columns = 8, .slotHeight = 92};
+    // Rows are 100 px apart from 8: the view 1000..1800 reaches rows 4 to 22.
+    const auto near = engine.itemsNear(geometry, 1000, 800);
+    ASSERT_FALSE(near.empty());
+    EXPECT_EQ(near.front().id, QStringLiteral("4"));
+    EXPECT_EQ(near.back().id, QStringLiteral("22"));
+    EXPECT_DOUBLE_EQ(geometry.contentHeight(engine.items()), 40 * 100 - 8 + 16);
+}
+
+} // namespace
+} // namespace tavrolo::home

@@ -1,0 +1,461 @@
+#include "../home_controller_fixture.h"
+#include "features/home/ui/dashboard_grid_widget.h"
+#include "features/home/ui/full_screen_dialog.h"
+#include "features/home/ui/home_dashboard_card.h"
+#include "features/home/ui/home_dashboard_scope.h"
+#include "features/home/ui/scroll_handoff_to_primary.h"
+#include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
+#include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
+#include "tavrolo_ui_library/gallery/chart_frame_section.h"
+#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::home {
+namespace {
+
+using dashboard::Dashboard;
+using widget_spec::TavroloWidgetSpecV2;
+using widget_spec::WidgetLayout;
+
+QStringList idsOf(const std::vector<dashboard_cards::DashboardActionButtonMenuItem> &items)
+{
+    QStringList ids;
+    for (const auto &item : items)
+        ids << item.id;
+    return ids;
+}
+
+TEST(HomeCardMenu, AttachFollowsExportAndPhonesGetNoCopies)
+{
+    const auto widget = TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("w")});
+    std::optional<kit::MenuPosition> copiedAt;
+    const HomeCardActions actions{
+        .onCopyWithAdditionsAt = [&](const TavroloWidgetSpecV2 &,
+                                     const kit::MenuPosition &position) { copiedAt = position; }};
+
+    const auto desktop = buildHomeCardMenuItems(widget, false, kit::Brightness::Light, actions);
+    EXPECT_EQ(idsOf(desktop),
+              (QStringList{"refresh",
+                           "edit",
+                           "fullscreen",
+                           "export",
+                           "attach-to-ai",
+                           "copy",
+                           "copy-with-changes",
+                           "remove"}));
+    EXPECT_EQ(desktop[4].label, QStringLiteral("Attach to AI Assistant chat"));
+    const auto &copy = desktop[6];
+    EXPECT_EQ(copy.label, QStringLiteral("Copy and describe changes"));
+    EXPECT_EQ(copy.color, QColor(0xC2, 0x18, 0x5B));
+    EXPECT_EQ(copy.secondaryColor, QColor(0xC2, 0x18, 0x5B));
+    copy.invokeTap({10, 20, 30, 40});
+    EXPECT_EQ(copiedAt, (kit::MenuPosition{10, 20, 30, 40}));
+
+    const auto phone = buildHomeCardMenuItems(widget, true, kit::Brightness::Dark, actions);
+    EXPECT_EQ(idsOf(phone),
+              (QStringList{"refresh", "edit", "fullscreen", "export", "attach-to-ai", "remove"}));
+    EXPECT_EQ(buildHomeCardMenuItems(widget, false, kit::Brightness::Dark, actions)[6].color,
+              QColor(0xFE, 0xCA, 0xCA));
+}
+
+TEST(HomeCardMenu, TouchActionsCloseTheMenuFirstAndCopyAtTheCard)
+{
+    const auto widget = TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("w")});
+    QStringList calls;
+    const auto record = [&calls](const char *name) {
+        return [&calls, name](const TavroloWidgetSpecV2 &) { calls << QString::fromLatin1(name); };
+    };
+    const HomeCardActions actions{
+        .onShowFullScreen = record("fullscreen"),
+        .onCopyWithAdditionsAt =
+            [&](const TavroloWidgetSpecV2 &, const kit::MenuPosition &at) {
+                calls << QStringLiteral("copy at %1").arg(at.left);
+            },
+        .onRemove = record("remove"),
+    };
+    const auto items = buildTouchContextMenuActions(
+        widget,
+        kit::Brightness::Light,
+        actions,
+        [&calls] { calls << QStringLiteral("close"); },
+        [&calls]() -> std::optional<kit::MenuPosition> {
+            calls << QStringLiteral("anchor");
+            return kit::MenuPosition{12, 0, 0, 0};
+        });
+    QStringList labels;
+    for (const auto &item : items)
+        labels << item.label;
+    EXPECT_EQ(labels,
+              (QStringList{"Edit widget",
+                           "Full screen",
+                           "Export Widget",
+                           "Attach to AI Assistant chat",
+                           "Copy and describe changes",
+                           "Delete Widget"}));
+    EXPECT_TRUE(items[5].isDestructive);
+    EXPECT_EQ(items[4].color, QColor(0xC2, 0x18, 0x5B));
+    items[1].onTap();
+    items[4].onTap();
+    items[5].onTap();
+    EXPECT_EQ(
+        calls,
+        (QStringList{"close", "fullscreen", "anchor", "close", "copy at 12", "close", "remove"}));
+
+    QWidget overlay;
+    overlay.resize(400, 300);
+    auto *box = new QWidget(&overlay);
+    box->setGeometry(10, 20, 100, 50);
+    EXPECT_EQ(anchorForContext(box, &overlay), (kit::MenuPosition{10, 20, 290, 230}));
+    box->resize(0, 0);
+    EXPECT_EQ(anchorForContext(box, &overlay), std::nullopt);
+}
+
+/// A plain tile: the widget's title and a value on the card's surface, or a chart inside it.
+class SampleTile final : public QWidget
+{
+public:
+    explicit SampleTile(QString title, QWidget *chart = nullptr)
+        : m_title(std::move(title))
+    {
+        if (!chart)
+            return;
+        auto *inset = new QVBoxLayout(this);
+        inset->setContentsMargins(8, 8, 8, 8);
+        inset->addWidget(chart);
+        m_title.clear();
+    }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const auto &scheme = kit::ThemeService::current().app.scheme;
+        QPainterPath box;
+        box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter.fillPath(box, scheme.surfaceContainerLow);
+        painter.setPen(scheme.outlineVariant);
+        painter.drawPath(box);
+        if (m_title.isEmpty())
+            return;
+        painter.setPen(scheme.onSurface);
+        QFont font = painter.font();
+        font.setPixelSize(13);
+        painter.setFont(font);
+        painter.drawText(rect().adjusted(12, 10, -12, -10), Qt::AlignLeft | Qt::AlignTop, m_title);
+        font.setPixelSize(28);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(rect().adjusted(12, 10, -12, -10), Qt::AlignLeft | Qt::AlignBottom, "42");
+    }
+
+private:
+    QString m_title;
+};
+
+TavroloWidgetSpecV2
+placed(const char *id, WidgetLayout layout, widget_spec::WidgetPresentation view = {})
+{
+    return TavroloWidgetSpecV2{}.copyWith({.id = QString::fromLatin1(id),
+                                           .title = QString::fromLatin1(id),
+                                           .layout = layout,
+                                           .presentation = std::move(view)});
+}
+
+class DashboardGridTest : public testing::HomePageControllerTest
+{
+protected:
+    DashboardGridTest()
+    {
+        m_theme = std::make_shared<kit::ThemeService>(false);
+        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
+    }
+
+    ~DashboardGridTest() override
+    {
+        m_window.reset();
+        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+        qApp->setStyleSheet(QString());
+    }
+
+    DashboardGridWidget &showGrid(std::vector<TavroloWidgetSpecV2> widgets,
+                                  QSize size = {1280, 800})
+    {
+        Dashboard row = testing::stored("Training", "training");
+        row.widgets = std::move(widgets);
+        repository->rows = {row};
+        start();
+        m_window = std::make_unique<QWidget>();
+        m_window->setAutoFillBackground(true);
+        m_window->setPalette(m_theme->palette());
+        m_window->resize(size);
+        auto *column = new QVBoxLayout(m_window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *grid = new DashboardGridWidget(
+            {.controller = registry.find<HomePageController>(),
+             .actions = {},
+             .tileBuilder = [](QWidget *, const TavroloWidgetSpecV2 &widget) -> QWidget * {
+                 if (widget.view() == widget_spec::WidgetView::Chart)
+                     return new SampleTile(widget.title(), gallery::makeDashboardChartSample());
+                 return new SampleTile(widget.title());
+             }});
+        column->addWidget(grid);
+        m_window->show();
+        gallery::runFor(50);
+        return *grid;
+    }
+
+    HomePageController &home() { return *registry.find<HomePageController>(); }
+
+    void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type,
+                          QPointF(at),
+                          QPointF(target->mapToGlobal(at)),
+                          Qt::LeftButton,
+                          held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    std::shared_ptr<kit::ThemeService> m_theme;
+    std::unique_ptr<QWidget> m_window;
+};
+
+TEST_F(DashboardGridTest, OnlyEditModeDragsAndADropIsWrittenBack)
+{
+    auto &grid = showGrid(
+        {placed("a", {.width = 4, .height = 2}), placed("b", {.x = 4, .width = 4, .height = 2})});
+    EXPECT_EQ(home().shownGridColumns.value(), grid.geometryNow().columns);
+    EXPECT_NE(grid.cardOf(QStringLiteral("a")), nullptr);
+    EXPECT_EQ(grid.dragHandleOf(QStringLiteral("a")), nullptr);
+
+    home().isEditing.set(true);
+    QWidget *handle = grid.dragHandleOf(QStringLiteral("a"));
+    ASSERT_NE(handle, nullptr);
+    const GridGeometry geometry = grid.geometryNow();
+    const QPoint press = handle->rect().center();
+    // Two rows down: below both cards.
+    const QPoint to = press + QPoint(0, static_cast<int>(2 * (geometry.slotHeight + 8)));
+    sendMouse(handle, QEvent::MouseButtonPress, press, Qt::LeftButton);
+    sendMouse(handle, QEvent::MouseMove, press + QPoint(0, 30), Qt::LeftButton);
+    sendMouse(handle, QEvent::MouseMove, to, Qt::LeftButton);
+    sendMouse(handle, QEvent::MouseButtonRelease, to, Qt::NoButton);
+
+    const auto widgets = home().currentDashboardWidgets();
+    EXPECT_EQ(widgets[0].layout().x, 0);
+    EXPECT_EQ(widgets[0].layout().y, 2);
+    EXPECT_EQ(widgets[0].layout().width, 4);
+    EXPECT_EQ(widgets[1].layout().y, 0);
+    EXPECT_TRUE(home().hasUnsavedChanges.value());
+}
+
+TEST_F(DashboardGridTest, TheEditGridShowsItsSlotLines)
+{
+    auto &grid = showGrid(
+        {placed("Weekly load", {.width = 6, .height = 3}, widget_spec::ChartPresentation{}),
+         placed("Resting HR", {.x = 6, .width = 3, .height = 1}),
+         placed("Sleep score", {.x = 6, .y = 1, .width = 3, .height = 1}),
+         placed("Distance", {.y = 3, .width = 3, .height = 1}),
+         placed("Recovery", {.x = 9, .width = 2, .height = 2})});
+    home().isEditing.set(true);
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        m_window->setPalette(m_theme->palette());
+        gallery::runFor(300);
+        shots[dark ? 1 : 0] = m_window->grab().toImage();
+    }
+    EXPECT_EQ(shots[0].size(), QSize(1280, 800));
+    EXPECT_FALSE(
+        tavrolo::testing::saveScreenshot(shots[0], QStringLiteral("home-grid-edit.png")).isEmpty());
+    EXPECT_FALSE(
+        tavrolo::testing::saveScreenshot(shots[1], QStringLiteral("home-grid-edit-dark.png"))
+            .isEmpty());
+    // The slot height of a dashboard with a chart.
+    EXPECT_EQ(grid.geometryNow().slotHeight, 110);
+
+    // A card held over free slots: where it would land is filled.
+    m_theme->setDarkMode(false);
+    m_window->setPalette(m_theme->palette());
+    const auto landing =
+        grid.previewDrag(QStringLiteral("Distance"), {}, QPointF(4 * 116.0, 118.0));
+    EXPECT_EQ(landing, (GridPlacement{4, 4, 3, 1}));
+    gallery::runFor(100);
+    EXPECT_FALSE(tavrolo::testing::saveScreenshot(m_window->grab().toImage(),
+                                                  QStringLiteral("home-grid-drag.png"))
+                     .isEmpty());
+}
+
+TEST_F(DashboardGridTest, TheScopeGivesItsViewsTheActions)
+{
+    repository->rows = {testing::stored("A", "a")};
+    start();
+    std::optional<AnchorDistances> anchor;
+    auto *child = new QWidget;
+    HomeDashboardScope scope(
+        registry.find<HomePageController>(),
+        {.showCopyChat = [&](CopyWithAdditionsChatController::Inputs,
+                             std::optional<AnchorDistances> at) { anchor = at; }},
+        child);
+    const HomeDashboardActions *actions = HomeDashboardScope::actionsOf(child);
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions, &scope.actions());
+    actions->onCopyWithAdditionsAt(TavroloWidgetSpecV2{}, {1, 2, 3, 4});
+    EXPECT_EQ(anchor->right, 3);
+    QWidget outside;
+    EXPECT_EQ(HomeDashboardScope::actionsOf(&outside), nullptr);
+}
+
+/// A page of 1500 px in a 300-px view with a 40-row table in it.
+struct PageWithTable
+{
+    PageWithTable(bool wheelHandoff)
+    {
+        page.resize(400, 300);
+        auto *content = new QWidget;
+        content->resize(380, 1500);
+        table = new QTableWidget(40, 2, content);
+        table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        table->setColumnWidth(0, 300);
+        table->setColumnWidth(1, 300);
+        table->setGeometry(10, 100, 360, 200);
+        page.setWidget(content);
+        page.show();
+        handoff = new ScrollHandoffToPrimary(table, nullptr, wheelHandoff);
+        tavrolo::testing::settleEvents();
+    }
+
+    void wheel(QPoint angle)
+    {
+        QWidget *viewport = table->viewport();
+        const QPointF at(viewport->rect().center());
+        QWheelEvent event(at,
+                          viewport->mapToGlobal(at),
+                          QPoint(),
+                          angle,
+                          Qt::NoButton,
+                          Qt::NoModifier,
+                          Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+    int pageAt() const { return page.verticalScrollBar()->value(); }
+
+    QScrollArea page;
+    QTableWidget *table;
+    ScrollHandoffToPrimary *handoff;
+};
+
+TEST(ScrollHandoffToPrimary, ATableAtItsLastRowHandsDownwardScrollingToThePage)
+{
+    PageWithTable shown(true);
+    ASSERT_TRUE(shown.handoff->isActive());
+    QScrollBar *rows = shown.table->verticalScrollBar();
+    rows->setValue(rows->maximum());
+    shown.page.verticalScrollBar()->setValue(0);
+
+    shown.wheel({0, -120});
+    EXPECT_GT(shown.pageAt(), 0);
+    EXPECT_EQ(rows->value(), rows->maximum());
+
+    const int pageBefore = shown.pageAt();
+    shown.wheel({0, 120});
+    EXPECT_LT(rows->value(), rows->maximum());
+    EXPECT_EQ(shown.pageAt(), pageBefore);
+
+    shown.table->horizontalScrollBar()->setValue(0);
+    shown.wheel({-120, 0});
+    EXPECT_EQ(shown.pageAt(), pageBefore);
+    EXPECT_EQ(shown.page.horizontalScrollBar()->value(), 0);
+}
+
+TEST(ScrollHandoffToPrimary, WithoutTheWheelHandOffAWheelOnlyScrollsTheTile)
+{
+    PageWithTable shown(false);
+    QScrollBar *rows = shown.table->verticalScrollBar();
+    rows->setValue(rows->maximum());
+    shown.page.verticalScrollBar()->setValue(0);
+    shown.wheel({0, -120});
+    EXPECT_EQ(shown.pageAt(), 0);
+
+    QScrollArea alone;
+    QTableWidget table(40, 1);
+    EXPECT_FALSE(ScrollHandoffToPrimary(&table, nullptr, true).isActive());
+}
+
+TEST(ScrollHandoffToPrimary, HandOffRules)
+{
+    const ScrollMetrics page{100, 0, 500};
+
+    const struct
+    {
+        const char *name;
+        std::optional<ScrollMetrics> inner;
+        double delta;
+        std::optional<ScrollMetrics> outer;
+        std::optional<double> result;
+    } cases[] = {
+        {"at the bottom", ScrollMetrics{200, 0, 200}, 40, page, 140},
+        {"within 1 px of the bottom", ScrollMetrics{199.2, 0, 200}, 40, page, 140},
+        {"not at the edge", ScrollMetrics{150, 0, 200}, 40, page, std::nullopt},
+        {"at the top going up", ScrollMetrics{0, 0, 200}, -150, page, 0},
+        {"page at its end",
+         ScrollMetrics{200, 0, 200},
+         40,
+         ScrollMetrics{500, 0, 500},
+         std::nullopt},
+        {"no page", ScrollMetrics{200, 0, 200}, 40, std::nullopt, std::nullopt},
+        {"inner never reported", std::nullopt, 40, page, 140},
+        {"a move under 0.01 px", ScrollMetrics{200, 0, 200}, 0.005, page, std::nullopt},
+    };
+
+    for (const auto &c : cases)
+        EXPECT_EQ(handedOffPosition(c.inner, c.delta, c.outer), c.result) << c.name;
+}
+
+TEST(FullScreenDialog, FillsTheWindowLessItsMargins)
+{
+    EXPECT_EQ(fullScreenContentSize({1280, 800}), QSize(1216, 736));
+    EXPECT_EQ(fullScreenContentSize({1280, 800}, {0, 24, 0, 16}), QSize(1216, 696));
+
+    auto theme = std::make_shared<kit::ThemeService>(false);
+    runtime::ServiceRegistry::instance().put<kit::ThemeService>(theme);
+    {
+        QWidget window;
+        window.resize(1280, 800);
+        window.show();
+        const auto outcome = showFullScreenDialog(&window, [](QWidget *parent) {
+            auto *content = new QWidget(parent);
+            content->setObjectName(QStringLiteral("fullScreenContent"));
+            return content;
+        });
+        gallery::runFor(150);
+        auto *dialog = window.findChild<FullScreenDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->size(), QSize(1216, 736));
+        EXPECT_EQ(dialog->mapTo(&window, QPoint(0, 0)), QPoint(32, 32));
+        EXPECT_EQ(dialog->content()->objectName(), QStringLiteral("fullScreenContent"));
+        auto *close = dialog->findChild<QWidget *>(QStringLiteral("fullScreenClose"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_GT(close->mapTo(dialog, QPoint(0, 0)).x(), 1216 - 16 - 40);
+        kit::OverlayHost::finish(dialog);
+        tavrolo::testing::settleEvents();
+        EXPECT_EQ(window.findChild<FullScreenDialog *>(), nullptr);
+    }
+    runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+}
+
+} // namespace
+} // namespace tavrolo::home
