@@ -45,6 +45,8 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(600), QEasingCurve(QEasingCurve::Linear)};
     case MotionKind::CardExpand:
         return {milliseconds(300), QEasingCurve(QEasingCurve::InOutCubic)};
+    case MotionKind::CrossFade:
+        return {milliseconds(300), QEasingCurve(QEasingCurve::Linear)};
     case MotionKind::Reveal:
     case MotionKind::ComposerPanel:
         return {milliseconds(180), QEasingCurve(QEasingCurve::OutCubic)};

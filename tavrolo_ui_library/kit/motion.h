@@ -26,6 +26,7 @@ enum class MotionKind {
     CardExpand,      ///< an expandable card revealing or hiding its content
     Reveal,          ///< a group of controls growing in (going out is linear, same duration)
     ComposerPanel,   ///< the AI side panel sliding in and out with its barrier
+    CrossFade,       ///< one content fading out while the next fades in over it
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

@@ -24,23 +24,6 @@ constexpr double gridWidth = 2.0;
 constexpr double topPadding = 6.0;
 constexpr kit_core::IconGlyph seriesIcon{0xE2A5};
 
-// The spot of the series nearest to x; the earlier on a tie.
-const ChartSpot *nearestSpot(const std::vector<ChartSpot> &spots, double x)
-{
-    if (spots.empty()) {
-        return nullptr;
-    }
-    const auto after = std::ranges::lower_bound(spots, x, {}, &ChartSpot::x);
-    if (after == spots.begin()) {
-        return &*after;
-    }
-    const auto before = std::prev(after);
-    if (after == spots.end() || x - before->x <= after->x - x) {
-        return &*before;
-    }
-    return &*after;
-}
-
 // Curves through more spots than the plot has pixel columns look like the straight line
 // through them and cost far more to draw.
 bool worthCurving(const std::vector<ChartSpot> &spots, double minX, double maxX, double plotWidth)
@@ -88,6 +71,22 @@ chart_core::ChartSideTitles bottomTitles(bool shown, const LayerInputs &inputs)
 }
 
 } // namespace
+
+const ChartSpot *nearestSpot(const std::vector<ChartSpot> &spots, double x)
+{
+    if (spots.empty()) {
+        return nullptr;
+    }
+    const auto after = std::ranges::lower_bound(spots, x, {}, &ChartSpot::x);
+    if (after == spots.begin()) {
+        return &*after;
+    }
+    const auto before = std::prev(after);
+    if (after == spots.end() || x - before->x <= after->x - x) {
+        return &*before;
+    }
+    return &*after;
+}
 
 std::vector<SeriesConfig> seriesConfigs(const ChartRows &rows,
                                         const QStringList &visibleVariables,
@@ -227,6 +226,16 @@ std::optional<chart_core::ChartTooltipData> tooltipAt(const std::vector<SeriesCo
                                                       std::optional<double> hoveredX,
                                                       const common::DateTime &startTime)
 {
+    return tooltipAt(configs, hoveredX, startTime, [](QStringView key, double value) {
+        return formatTooltipValue(key, value);
+    });
+}
+
+std::optional<chart_core::ChartTooltipData> tooltipAt(const std::vector<SeriesConfig> &configs,
+                                                      std::optional<double> hoveredX,
+                                                      const common::DateTime &startTime,
+                                                      const TooltipValueText &valueText)
+{
     if (!hoveredX || !std::isfinite(*hoveredX)) {
         return std::nullopt;
     }
@@ -235,7 +244,7 @@ std::optional<chart_core::ChartTooltipData> tooltipAt(const std::vector<SeriesCo
     for (const SeriesConfig &config : configs) {
         if (const ChartSpot *spot = nearestSpot(config.spots, *hoveredX)) {
             tooltip.entries.push_back({.label = config.name,
-                                       .value = formatTooltipValue(config.name, spot->y),
+                                       .value = valueText(config.name, spot->y),
                                        .color = config.color,
                                        .icon = seriesIcon});
         }

@@ -35,6 +35,10 @@ inline constexpr double leftAxisSize = 44.0;
 inline constexpr double rightAxisSize = 40.0;
 inline constexpr double bottomAxisSize = 32.0;
 
+/// The spot nearest to x in spots sorted by x (the earlier on a tie); none without spots.
+[[nodiscard]] const chart_core::ChartSpot *nearestSpot(const std::vector<chart_core::ChartSpot> &spots,
+                                                       double x);
+
 /// One series per visible variable that has finite values, in the order given.
 [[nodiscard]] std::vector<SeriesConfig> seriesConfigs(const ChartRows &rows,
                                                       const QStringList &visibleVariables,
@@ -100,6 +104,16 @@ struct LayerInputs
 tooltipAt(const std::vector<SeriesConfig> &configs,
           std::optional<double> hoveredX,
           const common::DateTime &startTime);
+
+/// The value text of a tooltip entry for a variable key.
+using TooltipValueText = std::function<QString(QStringView key, double value)>;
+
+/// As above, with the entries' value texts from `valueText`.
+[[nodiscard]] std::optional<chart_core::ChartTooltipData>
+tooltipAt(const std::vector<SeriesConfig> &configs,
+          std::optional<double> hoveredX,
+          const common::DateTime &startTime,
+          const TooltipValueText &valueText);
 
 /// The x values of the chart's hover controller: every row's x.
 [[nodiscard]] std::vector<double> rowXValues(const ChartRows &rows);
