@@ -25,7 +25,14 @@ constexpr double lineTopPadding = 6.0;
 
 chart_core::ChartSideTitles lineValueTitles(bool shown, double reserved, std::optional<double> step)
 {
-    return {.shown = shown, .reservedSize = reserved, .interval = step};
+    return {.shown = shown,
+            .reservedSize = reserved,
+            .interval = step,
+            .includeMin = false,
+            .includeMax = false,
+            .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
+                return chart_core::ChartAxisLabel{.text = formatYLabel(value)};
+            }};
 }
 
 } // namespace

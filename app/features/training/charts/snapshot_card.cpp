@@ -7,6 +7,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tavrolo::training_charts {
@@ -50,6 +52,18 @@ SnapshotCard::SnapshotCard(SnapshotCardContent content, QWidget *parent)
         column->addWidget(content.preview);
     }
     column->addWidget(makeStatisticsFlow(content.statistics));
+}
+
+void SnapshotCard::paintEvent(QPaintEvent *)
+{
+    const auto &scheme = kit::ThemeService::current().app.scheme;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.fillPath(path, scheme.surfaceContainerLow);
+    painter.setPen(QPen(scheme.outlineVariant, 1));
+    painter.drawPath(path);
 }
 
 } // namespace tavrolo::training_charts

@@ -29,6 +29,9 @@ class SnapshotCard final : public QFrame
 
 public:
     explicit SnapshotCard(SnapshotCardContent content, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace tavrolo::training_charts

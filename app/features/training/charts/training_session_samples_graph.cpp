@@ -65,7 +65,13 @@ void TrainingSessionSamplesGraph::rebuild()
     if (!m_inputs.samples || m_inputs.samples->empty()) {
         return;
     }
-    // The chips stay (one of them may be reporting this change); the rest follows the notifier.
+    // The chips stay (one of them may be reporting this change) and take the notifier's state;
+    // the rest is built anew.
+    for (auto it = m_chips.begin(); it != m_chips.end(); ++it) {
+        auto *chip = static_cast<kit::TavroloChipWithDropdown<YAxisSide> *>(it.value());
+        chip->setChecked(!m_notifier->hiddenVariables().contains(it.key()));
+        chip->setValue(m_notifier->axisSides().value(it.key(), YAxisSide::Left));
+    }
     delete m_body;
     m_body = new QWidget;
     auto *column = new QVBoxLayout(m_body);
@@ -122,6 +128,7 @@ void TrainingSessionSamplesGraph::buildFrame()
              }});
         chip->setObjectName(QStringLiteral("samplesChip_") + key);
         chips->addWidget(chip);
+        m_chips.insert(key, chip);
     }
     m_column->addWidget(chips);
 }

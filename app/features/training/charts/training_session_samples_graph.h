@@ -3,12 +3,17 @@
 #include "features/training/charts/chart_rows.h"
 #include "features/training/data/athlete_settings.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
 class QVBoxLayout;
+
+namespace tavrolo::kit {
+class ChipFrame;
+}
 
 namespace tavrolo::training_charts {
 
@@ -48,6 +53,7 @@ private:
     TrainingSessionSamplesGraphNotifier *m_notifier;
     QVBoxLayout *m_column = nullptr;
     QWidget *m_body = nullptr;
+    QHash<QString, kit::ChipFrame *> m_chips;
 };
 
 /// The samples graph as the detail window hosts it.

@@ -143,7 +143,7 @@ common::DateTime atShare(const ChartRows &rows, double share)
     return common::DateTime::fromMillisecondsSinceEpoch(std::llround(first + share * span), true);
 }
 
-/// The stacked charts of heart rate, power and cadence with a selection and its snapshot card,
+/// The stacked charts of heart rate, speed, power and cadence with a selection and its snapshot card,
 /// and the elevation profile under them, hovered through the bus from the power row.
 struct StackedPage
 {
@@ -180,7 +180,7 @@ struct StackedPage
         page->resize(960, 1000);
         page->show();
         tavrolo::testing::settleEvents();
-        settings.setUnselectedMetrics({QStringLiteral("speed"),
+        settings.setUnselectedMetrics({QStringLiteral("pace"),
                                        QStringLiteral("distance"),
                                        QStringLiteral("altitude")});
         settings.toggleHRZones(true);
@@ -232,6 +232,7 @@ TEST_F(SingleGraphScreenshotTest, TheSamplesGraphOfASelection)
         graph.setAutoFillBackground(true);
         graph.setPalette(kit::ThemeService::registered()->palette());
         graph.notifier().toggleVariable(QStringLiteral("distance"));
+        graph.notifier().toggleVariable(QStringLiteral("pace"));
         graph.notifier().setVariableAxisSide(QStringLiteral("power"), YAxisSide::Right);
         graph.resize(900, 640);
         graph.show();
