@@ -1,11 +1,11 @@
 #include "tavrolo_ui_library/content_widgets/internal/template_parts.h"
 
-#include "tavrolo_ui_library/kit/wrap_row.h"
 #include "tavrolo_ui_library/content_widgets/template_formats.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -42,9 +42,11 @@ ElevationProfileGraph::ElevationProfileGraph(ElevationProfileInputs inputs,
     }
     m_hover->updateXValues(std::move(xs));
     m_canvas = new charts::ChartCanvas(this);
-    m_canvas->setTouchCallback([this](const chart_core::ChartTouchEvent &,
+    m_canvas->setTouchCallback([this](const chart_core::ChartTouchEvent &event,
                                       const chart_core::ChartTouchResponse &response) {
-        if (response.touchedSpots.empty()) {
+        // Leaving reports the cursor's last place, which may lie over a spot.
+        if (event.kind == chart_core::ChartTouchEventKind::PointerExit
+            || response.touchedSpots.empty()) {
             clearHover();
             return;
         }

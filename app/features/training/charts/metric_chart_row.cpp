@@ -175,9 +175,10 @@ void MetricChartRow::paintEvent(QPaintEvent *)
     font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
     painter.setFont(font);
     painter.setPen(kit::ThemeService::current().app.scheme.onSurface);
-    painter.drawText(QRect(rowDotSize + rowDotGap, 0, width() - rowDotSize - rowDotGap, rowHeaderHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     m_variable.toUpper());
+    painter.drawText(
+        QRect(rowDotSize + rowDotGap, 0, width() - rowDotSize - rowDotGap, rowHeaderHeight),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        m_variable.toUpper());
 }
 
 void MetricChartRow::enterEvent(QEnterEvent *event)

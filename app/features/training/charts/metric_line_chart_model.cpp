@@ -1,8 +1,6 @@
 #include "features/training/charts/metric_line_chart_model.h"
 
-#include "features/training/charts/session_chart_palettes.h"
-#include "features/training/charts/session_chart_texts.h"
-#include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
+#include "features/training/charts/session_chart_canvas.h"
 #include "tavrolo_ui_library/kit/flow_positions.h"
 
 #include <algorithm>
@@ -13,9 +11,6 @@ namespace tavrolo::training_charts {
 
 namespace {
 
-using chart_core::ChartAxisLabelAdapter;
-using chart_core::ChartSpot;
-
 constexpr double lineLabelSpacing = 40.0;
 constexpr double lineLegendSpacing = 12.0;
 constexpr double lineLegendRunSpacing = 4.0;
@@ -23,21 +18,10 @@ constexpr double lineLegendTopGap = 8.0;
 // Keeps the topmost y label inside the canvas.
 constexpr double lineTopPadding = 6.0;
 
-chart_core::ChartSideTitles lineValueTitles(bool shown, double reserved, std::optional<double> step)
-{
-    return {.shown = shown,
-            .reservedSize = reserved,
-            .interval = step,
-            .includeMin = false,
-            .includeMax = false,
-            .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
-                return chart_core::ChartAxisLabel{.text = formatYLabel(value)};
-            }};
-}
-
 } // namespace
 
-std::vector<SeriesConfig> lineChartSeries(const ChartRows &rows, const LineChartSeriesInputs &inputs)
+std::vector<SeriesConfig> lineChartSeries(const ChartRows &rows,
+                                          const LineChartSeriesInputs &inputs)
 {
     auto configs = seriesConfigs(rows, inputs.variables, inputs.variableAxisSides);
     for (SeriesConfig &config : configs) {
@@ -75,51 +59,29 @@ chart_core::ChartCanvasData lineLayerCanvasData(const std::vector<SeriesConfig> 
     chart_core::ChartCanvasData data;
     const double plotWidth = inputs.width - lineChartLeftAxisSize - inputs.rightInset;
     for (const SeriesConfig *config : series) {
-        // Beyond one spot per pixel column a curve only costs time.
-        const bool curved = static_cast<double>(config->spots.size()) <= plotWidth;
-        data.lineSeries.push_back({.spots = config->spots,
-                                   .color = config->color,
-                                   .width = 2.0,
-                                   .curved = curved,
-                                   .preventCurveOvershooting = true});
+        data.lineSeries.push_back(sessionLine(*config, inputs.minX, inputs.maxX, plotWidth));
     }
     data.minX = inputs.minX;
     data.maxX = inputs.maxX;
-    // One row gives no x span; the canvas still needs one to place its point.
-    if (!(data.maxX > data.minX)) {
-        data.minX -= 1;
-        data.maxX = data.minX + 2;
-    }
+    giveXSpan(data);
     data.minY = y.min;
     data.maxY = y.max;
-    data.titles.left = lineValueTitles(plan.showLeft, lineChartLeftAxisSize, y.labelInterval);
-    data.titles.right = lineValueTitles(plan.showRight, lineChartRightAxisSize, y.labelInterval);
-    std::optional<double> interval;
-    if (inputs.maxX > inputs.minX && inputs.width > 0) {
-        interval = ChartAxisLabelAdapter::bottomLabelInterval(
-            lineLabelSpacing, inputs.width, inputs.maxX, inputs.minX);
-    }
-    data.titles.bottom = {.shown = plan.showBottom,
-                          .reservedSize = lineChartBottomAxisSize,
-                          .interval = interval,
-                          .includeMin = false,
-                          .includeMax = false,
-                          .labelBuilder = [startTime = inputs.startTime](
-                                              double value, const chart_core::ChartTitleMeta &) {
-                              return chart_core::ChartAxisLabel{
-                                  .text = elapsedAxisLabel(value, startTime, true)};
-                          }};
+    data.titles.left = valueAxisTitles(plan.showLeft, lineChartLeftAxisSize, y.labelInterval);
+    data.titles.right = valueAxisTitles(plan.showRight, lineChartRightAxisSize, y.labelInterval);
+    data.titles.bottom = elapsedAxisTitles({.shown = plan.showBottom,
+                                            .reserved = lineChartBottomAxisSize,
+                                            .labelSpacing = lineLabelSpacing,
+                                            .width = inputs.width,
+                                            .minX = inputs.minX,
+                                            .maxX = inputs.maxX,
+                                            .startTime = inputs.startTime});
     // Every layer keeps the same plot rectangle.
     data.padding = QMarginsF(plan.showLeft ? 0 : lineChartLeftAxisSize,
                              lineTopPadding,
                              plan.showRight ? 0 : inputs.rightInset,
                              plan.showBottom ? 0 : lineChartBottomAxisSize);
     data.showGrid = inputs.showGrid;
-    data.gridStyle = {.vertical = true,
-                      .color = inputs.gridColor ? std::optional(withAlpha(*inputs.gridColor, 0.2))
-                                                : std::nullopt,
-                      .width = 2.0,
-                      .dashPattern = {5, 5}};
+    data.gridStyle = dashedGrid(inputs.gridColor);
     return data;
 }
 

@@ -66,7 +66,8 @@ std::span<const ChartRow> selectionWindow(const ChartRows &rows,
 
 QString snapshotTitle(const common::DateTime &start, const common::DateTime &end, bool finnish)
 {
-    const QString prefix = finnish ? QStringLiteral("Tilannekuva - ") : QStringLiteral("Snapshot - ");
+    const QString prefix =
+        finnish ? QStringLiteral("Tilannekuva - ") : QStringLiteral("Snapshot - ");
     return prefix + formatClockTime(instantMs(start)) + QStringLiteral(" to ")
            + formatClockTime(instantMs(end));
 }

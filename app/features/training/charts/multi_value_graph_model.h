@@ -37,14 +37,14 @@ struct DefaultSelection
 
 /// The rows strictly between the selection's ends (time-sorted rows); empty without a
 /// selection.
-[[nodiscard]] std::span<const ChartRow> selectionWindow(const ChartRows &rows,
-                                                        const std::optional<common::DateTime> &start,
-                                                        const std::optional<common::DateTime> &end);
+[[nodiscard]] std::span<const ChartRow>
+selectionWindow(const ChartRows &rows,
+                const std::optional<common::DateTime> &start,
+                const std::optional<common::DateTime> &end);
 
 /// "Snapshot - 10:00:00 to 10:05:00" (Finnish "Tilannekuva - …" when `finnish`).
-[[nodiscard]] QString snapshotTitle(const common::DateTime &start,
-                                    const common::DateTime &end,
-                                    bool finnish = false);
+[[nodiscard]] QString
+snapshotTitle(const common::DateTime &start, const common::DateTime &end, bool finnish = false);
 
 /// The detail window's title: "Snapshot 09:58 - running".
 [[nodiscard]] QString snapshotWindowTitle(const training::TrainingSession &session);

@@ -1,5 +1,6 @@
 #include "features/training/charts/single_chart_model.h"
 
+#include "features/training/charts/session_chart_canvas.h"
 #include "features/training/charts/session_chart_palettes.h"
 #include "features/training/charts/session_chart_texts.h"
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
@@ -15,60 +16,11 @@ namespace {
 using chart_core::ChartAxisLabelAdapter;
 using chart_core::ChartSpot;
 
-constexpr double lineWidth = 2.0;
 constexpr double mobileLabelSpacing = 36.0;
 constexpr double desktopLabelSpacing = 96.0;
-constexpr double gridAlpha = 0.2;
-constexpr double gridWidth = 2.0;
 // Keeps the topmost y label inside the canvas.
 constexpr double topPadding = 6.0;
 constexpr kit_core::IconGlyph seriesIcon{0xE2A5};
-
-// Curves through more spots than the plot has pixel columns look like the straight line
-// through them and cost far more to draw.
-bool worthCurving(const std::vector<ChartSpot> &spots, double minX, double maxX, double plotWidth)
-{
-    const auto first = std::ranges::lower_bound(spots, minX, {}, &ChartSpot::x);
-    const auto last = std::ranges::upper_bound(spots, maxX, {}, &ChartSpot::x);
-    return static_cast<double>(last - first) <= plotWidth;
-}
-
-chart_core::ChartSideTitles yTitles(bool shown, double reserved, std::optional<double> interval)
-{
-    // Labels only at whole steps: the range ends carry the margin's odd values.
-    return {.shown = shown,
-            .reservedSize = reserved,
-            .interval = interval,
-            .includeMin = false,
-            .includeMax = false,
-            .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
-                return chart_core::ChartAxisLabel{.text = formatYLabel(value)};
-            }};
-}
-
-chart_core::ChartSideTitles bottomTitles(bool shown, const LayerInputs &inputs)
-{
-    const double span = inputs.maxX - inputs.minX;
-    std::optional<double> interval;
-    if (span > 0) {
-        interval = ChartAxisLabelAdapter::bottomLabelInterval(inputs.isMobile ? mobileLabelSpacing
-                                                                              : desktopLabelSpacing,
-                                                              inputs.width,
-                                                              inputs.maxX,
-                                                              inputs.minX);
-    }
-    // The labels at the window's edges would stand half outside the chart.
-    return {.shown = shown,
-            .reservedSize = bottomAxisSize,
-            .interval = interval,
-            .includeMin = false,
-            .includeMax = false,
-            .labelBuilder = [startTime = inputs.startTime, isMobile = inputs.isMobile](
-                                double value, const chart_core::ChartTitleMeta &) {
-                return chart_core::ChartAxisLabel{
-                    .text = elapsedAxisLabel(value, startTime, isMobile), .fitInside = true};
-            }};
-}
 
 } // namespace
 
@@ -185,25 +137,25 @@ chart_core::ChartCanvasData layerCanvasData(const std::vector<SeriesConfig> &con
     chart_core::ChartCanvasData data;
     const double plotWidth = inputs.width - leftAxisSize - inputs.rightInset;
     for (const SeriesConfig *config : series) {
-        data.lineSeries.push_back(
-            {.spots = config->spots,
-             .color = config->color,
-             .width = lineWidth,
-             .curved = worthCurving(config->spots, inputs.minX, inputs.maxX, plotWidth),
-             .preventCurveOvershooting = true});
+        data.lineSeries.push_back(sessionLine(*config, inputs.minX, inputs.maxX, plotWidth));
     }
     data.minX = inputs.minX;
     data.maxX = inputs.maxX;
-    // A single row gives no x span; the canvas still needs one to place its point.
-    if (!(data.maxX > data.minX)) {
-        data.minX -= 1;
-        data.maxX = data.minX + 2;
-    }
+    giveXSpan(data);
     data.minY = y.min;
     data.maxY = y.max;
-    data.titles.left = yTitles(plan.showLeft, leftAxisSize, y.labelInterval);
-    data.titles.right = yTitles(plan.showRight, rightAxisSize, y.labelInterval);
-    data.titles.bottom = bottomTitles(plan.showBottom, inputs);
+    data.titles.left = valueAxisTitles(plan.showLeft, leftAxisSize, y.labelInterval);
+    data.titles.right = valueAxisTitles(plan.showRight, rightAxisSize, y.labelInterval);
+    data.titles.bottom = elapsedAxisTitles(
+        {.shown = plan.showBottom,
+         .reserved = bottomAxisSize,
+         .labelSpacing = inputs.isMobile ? mobileLabelSpacing : desktopLabelSpacing,
+         .width = inputs.width,
+         .minX = inputs.minX,
+         .maxX = inputs.maxX,
+         .startTime = inputs.startTime,
+         .withClockTime = !inputs.isMobile,
+         .fitInside = true});
     data.padding = QMarginsF(plan.showLeft ? 0 : leftAxisSize,
                              topPadding,
                              plan.showRight ? 0 : inputs.rightInset,
@@ -213,12 +165,7 @@ chart_core::ChartCanvasData layerCanvasData(const std::vector<SeriesConfig> &con
     }
     data.extraLines = inputs.extraLines;
     data.showGrid = inputs.showGrid;
-    data.gridStyle = {.vertical = true,
-                      .color = inputs.gridColor
-                                   ? std::optional(withAlpha(*inputs.gridColor, gridAlpha))
-                                   : std::nullopt,
-                      .width = gridWidth,
-                      .dashPattern = {5, 5}};
+    data.gridStyle = dashedGrid(inputs.gridColor);
     return data;
 }
 

@@ -36,8 +36,8 @@ inline constexpr double rightAxisSize = 40.0;
 inline constexpr double bottomAxisSize = 32.0;
 
 /// The spot nearest to x in spots sorted by x (the earlier on a tie); none without spots.
-[[nodiscard]] const chart_core::ChartSpot *nearestSpot(const std::vector<chart_core::ChartSpot> &spots,
-                                                       double x);
+[[nodiscard]] const chart_core::ChartSpot *
+nearestSpot(const std::vector<chart_core::ChartSpot> &spots, double x);
 
 /// One series per visible variable that has finite values, in the order given.
 [[nodiscard]] std::vector<SeriesConfig> seriesConfigs(const ChartRows &rows,

@@ -1,7 +1,6 @@
 #include "features/training/charts/stacked_chart_model.h"
 
-#include "features/training/charts/session_chart_palettes.h"
-#include "features/training/charts/session_chart_texts.h"
+#include "features/training/charts/session_chart_canvas.h"
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 
 #include <algorithm>
@@ -64,58 +63,27 @@ chart_core::ChartCanvasData stackedRowCanvasData(const SeriesConfig &config,
 {
     const StackedYRange y = stackedYRange(config.name, config.spots);
     chart_core::ChartCanvasData data;
-    const double plotWidth = inputs.width - stackedLeftAxisSize;
-    // Beyond one spot per pixel column a curve only costs time.
-    const auto first = std::ranges::lower_bound(config.spots, inputs.minX, {}, &ChartSpot::x);
-    const auto last = std::ranges::upper_bound(config.spots, inputs.maxX, {}, &ChartSpot::x);
-    data.lineSeries.push_back({.spots = config.spots,
-                               .color = config.color,
-                               .width = 2.0,
-                               .curved = static_cast<double>(last - first) <= plotWidth,
-                               .preventCurveOvershooting = true});
+    data.lineSeries.push_back(
+        sessionLine(config, inputs.minX, inputs.maxX, inputs.width - stackedLeftAxisSize));
     data.minX = inputs.minX;
     data.maxX = inputs.maxX;
-    // One sample gives no x span; the canvas still needs one to place its point.
-    if (!(data.maxX > data.minX)) {
-        data.minX -= 1;
-        data.maxX = data.minX + 2;
-    }
+    giveXSpan(data);
     data.minY = y.bottom;
     data.maxY = y.top;
-    data.titles.left = {.shown = true,
-                        .reservedSize = stackedLeftAxisSize,
-                        .interval = y.labelInterval,
-                        .includeMin = false,
-                        .includeMax = false,
-                        .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
-                            return chart_core::ChartAxisLabel{.text = formatYLabel(value)};
-                        }};
-    std::optional<double> interval;
-    if (data.maxX > data.minX && inputs.width > 0) {
-        interval = ChartAxisLabelAdapter::bottomLabelInterval(
-            stackedLabelSpacing, inputs.width, inputs.maxX, inputs.minX);
-    }
-    data.titles.bottom = {.shown = true,
-                          .reservedSize = stackedBottomAxisSize,
-                          .interval = interval,
-                          .includeMin = false,
-                          .includeMax = false,
-                          .labelBuilder = [startTime = inputs.startTime](
-                                              double value, const chart_core::ChartTitleMeta &) {
-                              return chart_core::ChartAxisLabel{
-                                  .text = elapsedAxisLabel(value, startTime, true),
-                                  .fitInside = true};
-                          }};
+    data.titles.left = valueAxisTitles(true, stackedLeftAxisSize, y.labelInterval);
+    data.titles.bottom = elapsedAxisTitles({.reserved = stackedBottomAxisSize,
+                                            .labelSpacing = stackedLabelSpacing,
+                                            .width = inputs.width,
+                                            .minX = data.minX,
+                                            .maxX = data.maxX,
+                                            .startTime = inputs.startTime,
+                                            .fitInside = true});
     data.padding = QMarginsF(0, stackedTopPadding, 0, 0);
     if (auto bands = clampToWindow(inputs.bands, data.minX, data.maxX, y.bottom, y.top)) {
         data.rangeAnnotations = std::move(*bands);
     }
     data.extraLines = inputs.extraLines;
-    data.gridStyle = {.vertical = true,
-                      .color = inputs.gridColor ? std::optional(withAlpha(*inputs.gridColor, 0.2))
-                                                : std::nullopt,
-                      .width = 2.0,
-                      .dashPattern = {5, 5}};
+    data.gridStyle = dashedGrid(inputs.gridColor);
     return data;
 }
 

@@ -37,15 +37,15 @@ QWidget *statisticItem(const WindowStatistic &statistic)
     column->setSpacing(2);
     auto *valueRow = new QHBoxLayout;
     valueRow->setSpacing(3);
-    valueRow->addWidget(statisticsLabel(statistic.value, theme.text.titleMedium.withWeight(700), text),
-                        0,
-                        Qt::AlignBottom);
+    valueRow->addWidget(
+        statisticsLabel(statistic.value, theme.text.titleMedium.withWeight(700), text),
+        0,
+        Qt::AlignBottom);
     if (!statistic.unit.isEmpty()) {
         QColor dimmed = text;
         dimmed.setAlphaF(statisticsUnitOpacity);
-        valueRow->addWidget(statisticsLabel(statistic.unit, theme.text.labelSmall, dimmed),
-                            0,
-                            Qt::AlignBottom);
+        valueRow->addWidget(
+            statisticsLabel(statistic.unit, theme.text.labelSmall, dimmed), 0, Qt::AlignBottom);
     }
     valueRow->addStretch();
     column->addLayout(valueRow);

@@ -65,7 +65,8 @@ std::vector<QSizeF> TrainingMetricLineChart::legendSizes() const
     const QFontMetricsF metrics(chartLegendFont());
     std::vector<QSizeF> sizes;
     for (const SeriesConfig &config : m_configs) {
-        sizes.emplace_back(chartLegendDot + chartLegendDotGap + metrics.horizontalAdvance(config.name),
+        sizes.emplace_back(chartLegendDot + chartLegendDotGap
+                               + metrics.horizontalAdvance(config.name),
                            std::max(chartLegendDot, metrics.height()));
     }
     return sizes;
@@ -93,10 +94,11 @@ void TrainingMetricLineChart::layOut()
                                          .gridColor = ArgbColor{grid.rgba()},
                                          .showGrid = i == 0});
         m_layers[i]->setTouchCallback(
-            [this, lines = data.lineSeries](const chart_core::ChartTouchEvent &,
+            [this, lines = data.lineSeries](const chart_core::ChartTouchEvent &event,
                                             const chart_core::ChartTouchResponse &response) {
                 // Only events that touch a point move the hover; leaving keeps it.
-                if (!response.touchedSpots.empty()) {
+                if (event.kind != chart_core::ChartTouchEventKind::PointerExit
+                    && !response.touchedSpots.empty()) {
                     touched(response.touchedSpots.front().spot.x, lines);
                 }
             });
@@ -114,7 +116,8 @@ void TrainingMetricLineChart::layOut()
     update();
 }
 
-void TrainingMetricLineChart::touched(double x, const std::vector<chart_core::ChartLineSeries> &lines)
+void TrainingMetricLineChart::touched(double x,
+                                      const std::vector<chart_core::ChartLineSeries> &lines)
 {
     m_hover->showAtX(x);
     m_hover->updateIndicatorsForBars(lines);
@@ -139,8 +142,8 @@ void TrainingMetricLineChart::paintEvent(QPaintEvent *)
         const QRectF box(m_legend.positions[i] + QPointF(0, top), sizes[i]);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(QRgb(m_configs[i].color.argb)));
-        painter.drawEllipse(
-            QRectF(box.left(), box.center().y() - chartLegendDot / 2, chartLegendDot, chartLegendDot));
+        painter.drawEllipse(QRectF(
+            box.left(), box.center().y() - chartLegendDot / 2, chartLegendDot, chartLegendDot));
         painter.setPen(text);
         painter.drawText(box.adjusted(chartLegendDot + chartLegendDotGap, 0, 0, 0),
                          Qt::AlignLeft | Qt::AlignVCenter,

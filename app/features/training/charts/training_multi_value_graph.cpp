@@ -245,8 +245,7 @@ void TrainingMultiValueGraph::rebuildChart(bool modeChanged)
         return;
     }
     if (!m_xRange) {
-        m_xRange =
-            std::make_shared<MultiValueGraphXRange>(rows->front().x(), rows->back().x());
+        m_xRange = std::make_shared<MultiValueGraphXRange>(rows->front().x(), rows->back().x());
     } else {
         m_xRange->updateDataBounds(rows->front().x(), rows->back().x());
     }
@@ -291,17 +290,15 @@ QWidget *TrainingMultiValueGraph::buildSelectionActions(QWidget *parent)
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 2, 4, 3);
     row->setSpacing(0);
-    const auto add = [&](kit::Icon icon,
-                         const char *name,
-                         QString tooltip,
-                         std::function<void()> action) {
-        auto *button = new kit::TavroloIconButton(
-            icon,
-            kit::IconButtonFrame::Borderless,
-            {.onPressed = std::move(action), .tooltip = std::move(tooltip), .iconSize = 16});
-        button->setObjectName(QString::fromLatin1(name));
-        row->addWidget(button);
-    };
+    const auto add =
+        [&](kit::Icon icon, const char *name, QString tooltip, std::function<void()> action) {
+            auto *button = new kit::TavroloIconButton(
+                icon,
+                kit::IconButtonFrame::Borderless,
+                {.onPressed = std::move(action), .tooltip = std::move(tooltip), .iconSize = 16});
+            button->setObjectName(QString::fromLatin1(name));
+            row->addWidget(button);
+        };
     QPointer<training_notifiers::SessionSelectionNotifier> selection = m_selection;
     add(trimIcon, "trimSelection", l10n::L10n::pick(u"Trim selection", u"Leikkaa valinta"), [this] {
         if (m_inputs.onTrim && m_selection && m_selection->hasSelection()) {
@@ -345,29 +342,29 @@ void TrainingMultiValueGraph::rebuildSnapshot()
     const auto &end = m_selection->selectionEnd();
     const auto window = selectionWindow(*rows, start, end);
     const QStringList shown = visible();
-    const auto statistics =
-        window.empty() ? std::vector<WindowStatistic>{}
-                       : windowStatistics(window, shown, windowDurationMs(*start, *end));
+    const auto statistics = window.empty()
+                                ? std::vector<WindowStatistic>{}
+                                : windowStatistics(window, shown, windowDurationMs(*start, *end));
     if (statistics.empty()) {
         slot->addSpacing(m_inputs.isMobile ? 16 : 24);
         return;
     }
-    auto *preview = new TrainingMiniGraph(std::make_shared<const ChartRows>(window.begin(),
-                                                                            window.end()),
-                                          shown,
-                                          *start,
-                                          m_variableAxisSides,
-                                          m_inputs.onCurrentTimeChanged);
-    auto *card = new SnapshotCard(
-        {.title = snapshotTitle(*start, *end, l10n::L10n::isFinnish()),
-         .statistics = statistics,
-         .preview = preview,
-         .onOpenInDetailView = [this] { openSelectedAreaInDetailView(); },
-         .onClear = [selection = m_selection] {
-             if (selection) {
-                 selection->clearSelection();
-             }
-         }});
+    auto *preview =
+        new TrainingMiniGraph(std::make_shared<const ChartRows>(window.begin(), window.end()),
+                              shown,
+                              *start,
+                              m_variableAxisSides,
+                              m_inputs.onCurrentTimeChanged);
+    auto *card = new SnapshotCard({.title = snapshotTitle(*start, *end, l10n::L10n::isFinnish()),
+                                   .statistics = statistics,
+                                   .preview = preview,
+                                   .onOpenInDetailView = [this] { openSelectedAreaInDetailView(); },
+                                   .onClear =
+                                       [selection = m_selection] {
+                                           if (selection) {
+                                               selection->clearSelection();
+                                           }
+                                       }});
     slot->addSpacing(m_inputs.isMobile ? 8 : 16);
     if (m_inputs.fillsHeight) {
         auto *scroll = new QScrollArea;

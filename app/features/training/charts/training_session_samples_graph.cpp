@@ -35,15 +35,14 @@ QWidget *samplesStatisticsCard(const std::vector<WindowStatistic> &statistics)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(samplesSectionGap);
     column->addWidget(samplesHeading(QStringLiteral("Statistics"),
-                              kit::ThemeService::current().app.text.titleMedium));
+                                     kit::ThemeService::current().app.text.titleMedium));
     column->addWidget(makeStatisticsFlow(statistics));
     return card;
 }
 
 } // namespace
 
-TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(SamplesGraphInputs inputs,
-                                                         QWidget *parent)
+TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(SamplesGraphInputs inputs, QWidget *parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
     , m_notifier(new TrainingSessionSamplesGraphNotifier(this))
@@ -87,15 +86,15 @@ void TrainingSessionSamplesGraph::rebuild()
         column->addWidget(samplesStatisticsCard(statistics));
         column->addSpacing(samplesSectionGap);
     }
-    column->addWidget(new TrainingMetricLineChart(
-                          {.rows = m_inputs.samples,
-                           .series = {.variables = shown,
-                                      .variableAxisSides = m_notifier->axisSides(),
-                                      .colorForVariable = variableColor},
-                           .startTime = m_inputs.samples->front().timestamp,
-                           .formatTooltipValue = formatTooltipValue,
-                           .showLegend = true}),
-                      1);
+    column->addWidget(
+        new TrainingMetricLineChart({.rows = m_inputs.samples,
+                                     .series = {.variables = shown,
+                                                .variableAxisSides = m_notifier->axisSides(),
+                                                .colorForVariable = variableColor},
+                                     .startTime = m_inputs.samples->front().timestamp,
+                                     .formatTooltipValue = formatTooltipValue,
+                                     .showLegend = true}),
+        1);
     m_column->addWidget(m_body, 1);
 }
 
@@ -118,14 +117,15 @@ void TrainingSessionSamplesGraph::buildFrame()
              .checked = !m_notifier->hiddenVariables().contains(key),
              .onCheckedChanged = [this, key](bool) { m_notifier->toggleVariable(key); },
              .value = m_notifier->axisSides().value(key, YAxisSide::Left),
-             .onChanged = [this, key](const YAxisSide &side) {
-                 m_notifier->setVariableAxisSide(key, side);
-             },
+             .onChanged =
+                 [this, key](const YAxisSide &side) { m_notifier->setVariableAxisSide(key, side); },
              .items = {YAxisSide::Left, YAxisSide::Right},
              .placeholder = QStringLiteral("Axis"),
-             .itemLabel = [](const YAxisSide &side) {
-                 return side == YAxisSide::Right ? QStringLiteral("Right") : QStringLiteral("Left");
-             }});
+             .itemLabel =
+                 [](const YAxisSide &side) {
+                     return side == YAxisSide::Right ? QStringLiteral("Right")
+                                                     : QStringLiteral("Left");
+                 }});
         chip->setObjectName(QStringLiteral("samplesChip_") + key);
         chips->addWidget(chip);
         m_chips.insert(key, chip);

@@ -152,8 +152,8 @@ TEST(MetricLineChart, HoverStaysWhenThePointerLeaves)
 
 TEST(MetricLineChart, NoValuesShowNoDataToDisplay)
 {
-    TrainingMetricLineChart chart({.rows = std::make_shared<const ChartRows>(),
-                                   .series = {.variables = {testing::hr}}});
+    TrainingMetricLineChart chart(
+        {.rows = std::make_shared<const ChartRows>(), .series = {.variables = {testing::hr}}});
     EXPECT_TRUE(chart.layers().empty());
     EXPECT_EQ(chart.findChild<QLabel *>()->text(), QStringLiteral("No data to display"));
 }

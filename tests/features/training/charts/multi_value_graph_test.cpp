@@ -1,10 +1,9 @@
-#include "features/training/charts/training_multi_value_graph.h"
-
 #include "common_components/graph/chart_hover_bus_service.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/metric_chart_row.h"
 #include "features/training/charts/samples_graph_notifier.h"
+#include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/training_multi_value_graph_with_settings.h"
 #include "features/training/charts/training_multi_value_multi_graph.h"
 #include "features/training/charts/training_session_samples_graph.h"
@@ -180,8 +179,8 @@ TEST_F(MultiValueGraphTest, ASessionWithoutSamplesShowsNoChartData)
         const auto graph = makeGraph(sessionOf({}));
         auto *text = qobject_cast<QLabel *>(graph->chart());
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text(), finnish ? QStringLiteral("Ei kaaviotietoja")
-                                        : QStringLiteral("No chart data"));
+        EXPECT_EQ(text->text(),
+                  finnish ? QStringLiteral("Ei kaaviotietoja") : QStringLiteral("No chart data"));
         EXPECT_TRUE(m_settings.availableMetrics().isEmpty());
     }
     l10n::L10n::setActive(std::nullopt);
@@ -229,14 +228,15 @@ TEST_F(MultiValueGraphTest, StackedRowsRegisterOneIdEachAndLeaveTogether)
 
 TEST(SamplesGraph, UntickingAVariableDropsItsStatisticsAndDurationIsTheWindow)
 {
-    const auto rows = std::make_shared<const ChartRows>(
-        buildChartRows(sessionOf({{LapSamples{.hr = {{60, 120}, {120, 130}},
-                                               .altitude = {{60, 10}, {120, 12}}}}})));
-    TrainingSessionSamplesGraph graph(
-        {.samples = rows, .title = QStringLiteral("Snapshot"), .startTime = atSecond(0),
-         .endTime = atSecond(300)});
+    const auto rows = std::make_shared<const ChartRows>(buildChartRows(sessionOf(
+        {{LapSamples{.hr = {{60, 120}, {120, 130}}, .altitude = {{60, 10}, {120, 12}}}}})));
+    TrainingSessionSamplesGraph graph({.samples = rows,
+                                       .title = QStringLiteral("Snapshot"),
+                                       .startTime = atSecond(0),
+                                       .endTime = atSecond(300)});
     const auto statistic = [&graph](const char *label) {
-        return graph.findChild<QWidget *>(QStringLiteral("statistic_") + QString::fromLatin1(label));
+        return graph.findChild<QWidget *>(QStringLiteral("statistic_")
+                                          + QString::fromLatin1(label));
     };
     ASSERT_NE(statistic("Avg HR"), nullptr);
     EXPECT_EQ(statistic("Duration")->findChildren<QLabel *>().front()->text(),

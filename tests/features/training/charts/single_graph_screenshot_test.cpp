@@ -6,9 +6,9 @@
 #include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/training_multi_value_single_graph.h"
 #include "features/training/charts/training_session_samples_graph.h"
+#include "features/training/fit_parser/fit_parser.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "features/training/providers/training_charts_sync_service.h"
-#include "features/training/fit_parser/fit_parser.h"
 #include "runtime/service_registry.h"
 #include "session_chart_fixtures.h"
 #include "support/event_turns.h"
@@ -143,8 +143,8 @@ common::DateTime atShare(const ChartRows &rows, double share)
     return common::DateTime::fromMillisecondsSinceEpoch(std::llround(first + share * span), true);
 }
 
-/// The stacked charts of heart rate, speed, power and cadence with a selection and its snapshot card,
-/// and the elevation profile under them, hovered through the bus from the power row.
+/// The stacked charts of heart rate, speed, power and cadence with a selection and its snapshot
+/// card, and the elevation profile under them, hovered through the bus from the power row.
 struct StackedPage
 {
     runtime::ServiceRegistry registry;
@@ -180,9 +180,8 @@ struct StackedPage
         page->resize(960, 1000);
         page->show();
         tavrolo::testing::settleEvents();
-        settings.setUnselectedMetrics({QStringLiteral("pace"),
-                                       QStringLiteral("distance"),
-                                       QStringLiteral("altitude")});
+        settings.setUnselectedMetrics(
+            {QStringLiteral("pace"), QStringLiteral("distance"), QStringLiteral("altitude")});
         settings.toggleHRZones(true);
         selection.startSelection(atShare(*rows, 0.55));
         selection.updateSelection(atShare(*rows, 0.7));
@@ -193,7 +192,8 @@ struct StackedPage
         tavrolo::testing::settleEvents();
         // A hover on the power row reaches the other rows and the profile through the bus.
         sync->handleChartTouchDown(QStringLiteral("ride_multi_power"));
-        sync->handleChartHover(QStringLiteral("ride_multi_power"), atShare(*rows, 0.3).millisecondsSinceEpoch(), 0);
+        sync->handleChartHover(
+            QStringLiteral("ride_multi_power"), atShare(*rows, 0.3).millisecondsSinceEpoch(), 0);
         tavrolo::testing::settleEvents();
     }
 };
@@ -209,9 +209,9 @@ TEST_F(SingleGraphScreenshotTest, StackedChartsWithASnapshotAndTheProfile)
         StackedPage page(*ride);
         shots[dark ? 1 : 0] = page.page->grab().toImage();
     }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("training_multi_value_graph.png"))
-            .isEmpty());
+    EXPECT_FALSE(gallery::saveSideBySide(
+                     shots[0], shots[1], QStringLiteral("training_multi_value_graph.png"))
+                     .isEmpty());
 }
 
 TEST_F(SingleGraphScreenshotTest, TheSamplesGraphOfASelection)
@@ -225,10 +225,11 @@ TEST_F(SingleGraphScreenshotTest, TheSamplesGraphOfASelection)
     QImage shots[2];
     for (const bool dark : {false, true}) {
         m_theme->setDarkMode(dark);
-        TrainingSessionSamplesGraph graph({.samples = window,
-                                           .title = QStringLiteral("Snapshot - 16:02:00 to 16:12:00"),
-                                           .startTime = window->front().timestamp,
-                                           .endTime = window->back().timestamp});
+        TrainingSessionSamplesGraph graph(
+            {.samples = window,
+             .title = QStringLiteral("Snapshot - 16:02:00 to 16:12:00"),
+             .startTime = window->front().timestamp,
+             .endTime = window->back().timestamp});
         graph.setAutoFillBackground(true);
         graph.setPalette(kit::ThemeService::registered()->palette());
         graph.notifier().toggleVariable(QStringLiteral("distance"));

@@ -63,13 +63,13 @@ TEST(StackedChartModel, RowCanvasClampsBandsToItsWindowAndLabelsElapsedTime)
     bands.horizontal.push_back({.y1 = 150, .y2 = 400, .color = {0x40FF0000U}});
     bands.horizontal.push_back({.y1 = 300, .y2 = 400, .color = {0x40FF0000U}});
     bands.vertical.push_back({.x1 = 0, .x2 = 30000, .color = {0x400000FFU}});
-    const auto data = stackedRowCanvasData(
-        config,
-        {.width = 400,
-         .minX = 1000,
-         .maxX = 121000,
-         .startTime = common::DateTime::fromMillisecondsSinceEpoch(1000, true),
-         .bands = bands});
+    const auto data =
+        stackedRowCanvasData(config,
+                             {.width = 400,
+                              .minX = 1000,
+                              .maxX = 121000,
+                              .startTime = common::DateTime::fromMillisecondsSinceEpoch(1000, true),
+                              .bands = bands});
     EXPECT_DOUBLE_EQ(data.minY, 135);
     EXPECT_DOUBLE_EQ(data.maxY, 165);
     ASSERT_EQ(data.rangeAnnotations.horizontal.size(), 1U);

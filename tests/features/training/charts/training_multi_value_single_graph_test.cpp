@@ -177,8 +177,8 @@ TEST_F(SingleGraphTest, ThresholdLinesFollowTheSettings)
 TEST_F(SingleGraphTest, NoValuesShowTheEmptyText)
 {
     MultiValueChartInputs inputs{.rows = std::make_shared<const ChartRows>(),
-                             .session = sessionOf({}),
-                             .visibleVariables = {hr}};
+                                 .session = sessionOf({}),
+                                 .visibleVariables = {hr}};
     TrainingMultiValueSingleGraph graph(std::move(inputs), m_settings, m_registry);
     EXPECT_TRUE(graph.layers().empty());
     EXPECT_TRUE(graph.seriesConfigs().empty());
