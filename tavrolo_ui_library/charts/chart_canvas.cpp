@@ -80,7 +80,7 @@ void ChartCanvas::showData(chart_core::ChartCanvasData data)
 
 void ChartCanvas::redraw()
 {
-    m_cache = QPixmap();
+    m_cache = QImage();
     update();
 }
 
@@ -109,14 +109,15 @@ void ChartCanvas::paintEvent(QPaintEvent * /*event*/)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
     if (m_cache.size() != pixels) {
-        m_cache = QPixmap(pixels);
+        // Not premultiplied: faint fills keep exactly the colours a direct painting gives.
+        m_cache = QImage(pixels, QImage::Format_ARGB32);
         m_cache.setDevicePixelRatio(ratio);
         m_cache.fill(Qt::transparent);
         QPainter cachePainter(&m_cache);
         paintChartCanvas(cachePainter, m_shown, frame(), canvasStyle());
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_cache);
+    painter.drawImage(0, 0, m_cache);
 }
 
 void ChartCanvas::mouseMoveEvent(QMouseEvent *event)

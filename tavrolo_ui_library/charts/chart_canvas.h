@@ -4,7 +4,7 @@
 #include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
 
 #include <QFont>
-#include <QPixmap>
+#include <QImage>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -72,7 +72,7 @@ private:
     bool m_panning = false;
     ChartCanvasCallback m_callback;
     /// The chart as last painted; empty when the data, size or theme changed since.
-    QPixmap m_cache;
+    QImage m_cache;
 };
 
 } // namespace tavrolo::charts
