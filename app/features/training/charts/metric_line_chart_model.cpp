@@ -51,23 +51,14 @@ chart_core::ChartCanvasData lineLayerCanvasData(const std::vector<SeriesConfig> 
                                                 const LayerPlan &plan,
                                                 const LineLayerInputs &inputs)
 {
-    std::vector<const SeriesConfig *> series;
-    for (const std::size_t index : plan.configIndices) {
-        series.push_back(&configs[index]);
-    }
-    const LayerYRange y = layerYRange(series);
-    chart_core::ChartCanvasData data;
-    const double plotWidth = inputs.width - lineChartLeftAxisSize - inputs.rightInset;
-    for (const SeriesConfig *config : series) {
-        data.lineSeries.push_back(sessionLine(*config, inputs.minX, inputs.maxX, plotWidth));
-    }
-    data.minX = inputs.minX;
-    data.maxX = inputs.maxX;
-    giveXSpan(data);
-    data.minY = y.min;
-    data.maxY = y.max;
-    data.titles.left = valueAxisTitles(plan.showLeft, lineChartLeftAxisSize, y.labelInterval);
-    data.titles.right = valueAxisTitles(plan.showRight, lineChartRightAxisSize, y.labelInterval);
+    auto data = layerBase(configs,
+                          plan,
+                          {.minX = inputs.minX,
+                           .maxX = inputs.maxX,
+                           .plotWidth = inputs.width - lineChartLeftAxisSize - inputs.rightInset,
+                           .leftReserved = lineChartLeftAxisSize,
+                           .rightReserved = lineChartRightAxisSize})
+                    .data;
     data.titles.bottom = elapsedAxisTitles({.shown = plan.showBottom,
                                             .reserved = lineChartBottomAxisSize,
                                             .labelSpacing = lineLabelSpacing,

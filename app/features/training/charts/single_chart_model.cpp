@@ -125,27 +125,39 @@ LayerYRange layerYRange(const std::vector<const SeriesConfig *> &series)
             ChartAxisLabelAdapter::yAxisLabelInterval(maxY + margin, minY - margin)};
 }
 
-chart_core::ChartCanvasData layerCanvasData(const std::vector<SeriesConfig> &configs,
-                                            const LayerPlan &plan,
-                                            const LayerInputs &inputs)
+LayerBase
+layerBase(const std::vector<SeriesConfig> &configs, const LayerPlan &plan, const LayerFrame &frame)
 {
     std::vector<const SeriesConfig *> series;
     for (const std::size_t index : plan.configIndices) {
         series.push_back(&configs[index]);
     }
-    const LayerYRange y = layerYRange(series);
-    chart_core::ChartCanvasData data;
-    const double plotWidth = inputs.width - leftAxisSize - inputs.rightInset;
+    LayerBase base{.y = layerYRange(series)};
+    auto &data = base.data;
     for (const SeriesConfig *config : series) {
-        data.lineSeries.push_back(sessionLine(*config, inputs.minX, inputs.maxX, plotWidth));
+        data.lineSeries.push_back(sessionLine(*config, frame.minX, frame.maxX, frame.plotWidth));
     }
-    data.minX = inputs.minX;
-    data.maxX = inputs.maxX;
+    data.minX = frame.minX;
+    data.maxX = frame.maxX;
     giveXSpan(data);
-    data.minY = y.min;
-    data.maxY = y.max;
-    data.titles.left = valueAxisTitles(plan.showLeft, leftAxisSize, y.labelInterval);
-    data.titles.right = valueAxisTitles(plan.showRight, rightAxisSize, y.labelInterval);
+    data.minY = base.y.min;
+    data.maxY = base.y.max;
+    data.titles.left = valueAxisTitles(plan.showLeft, frame.leftReserved, base.y.labelInterval);
+    data.titles.right = valueAxisTitles(plan.showRight, frame.rightReserved, base.y.labelInterval);
+    return base;
+}
+
+chart_core::ChartCanvasData layerCanvasData(const std::vector<SeriesConfig> &configs,
+                                            const LayerPlan &plan,
+                                            const LayerInputs &inputs)
+{
+    auto [data, y] = layerBase(configs,
+                               plan,
+                               {.minX = inputs.minX,
+                                .maxX = inputs.maxX,
+                                .plotWidth = inputs.width - leftAxisSize - inputs.rightInset,
+                                .leftReserved = leftAxisSize,
+                                .rightReserved = rightAxisSize});
     data.titles.bottom = elapsedAxisTitles(
         {.shown = plan.showBottom,
          .reserved = bottomAxisSize,

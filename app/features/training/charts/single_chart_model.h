@@ -75,6 +75,27 @@ struct LayerYRange
 
 [[nodiscard]] LayerYRange layerYRange(const std::vector<const SeriesConfig *> &series);
 
+/// A layer's lines over [minX, maxX] (an empty span widened) with the layer's y range and
+/// its value labels on the sides the plan shows; the bottom axis, bands and grid are left to
+/// the caller.
+struct LayerBase
+{
+    chart_core::ChartCanvasData data{};
+    LayerYRange y{};
+};
+
+struct LayerFrame
+{
+    double minX = 0.0;
+    double maxX = 1.0;
+    double plotWidth = 0.0;
+    double leftReserved = 0.0;
+    double rightReserved = 0.0;
+};
+
+[[nodiscard]] LayerBase
+layerBase(const std::vector<SeriesConfig> &configs, const LayerPlan &plan, const LayerFrame &frame);
+
 /// What one layer's canvas needs besides its series.
 struct LayerInputs
 {
