@@ -1,6 +1,12 @@
+#include "common_components/graph/chart_hover_bus_service.h"
 #include "features/training/charts/chart_rows.h"
+#include "features/training/charts/graph_settings_notifier.h"
+#include "features/training/charts/metric_chart_row.h"
 #include "features/training/charts/single_chart_model.h"
+#include "features/training/charts/training_multi_value_multi_graph.h"
 #include "features/training/model/training_session.h"
+#include "features/training/providers/training_charts_sync_service.h"
+#include "runtime/service_registry.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/charts/chart_canvas_painter.h"
 #include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
@@ -59,8 +65,29 @@ double metresPerSecond(int i)
     return 8 + std::sin(i / 90.0);
 }
 
+double secondsPerKilometre(int i)
+{
+    return 1000.0 / metresPerSecond(i);
+}
+
+double metresFromStart(int i)
+{
+    return 8.0 * i;
+}
+
+tavrolo::training::TrainingSession sessionOfLap(tavrolo::training::LapFields lap)
+{
+    tavrolo::training::TrainingSubSessionFields sub;
+    sub.id = QStringLiteral("sub");
+    sub.laps.emplace_back(std::move(lap));
+    tavrolo::training::TrainingSessionFields fields;
+    fields.id = QStringLiteral("ride");
+    fields.sessions.emplace_back(std::move(sub));
+    return tavrolo::training::TrainingSession(std::move(fields));
+}
+
 // Ten hours at 1 Hz with heart rate, power, speed, cadence and altitude in one lap.
-tavrolo::training::TrainingSession longRide()
+tavrolo::training::LapFields longRideLap()
 {
     tavrolo::training::LapFields lap;
     lap.id = QStringLiteral("lap");
@@ -71,13 +98,21 @@ tavrolo::training::TrainingSession longRide()
     lap.speedSamples = seriesOf<double>(metresPerSecond);
     lap.cadenceSamples = seriesOf<double>(metresPerSecond);
     lap.altitudeSamples = seriesOf<double>(heartRate);
-    tavrolo::training::TrainingSubSessionFields sub;
-    sub.id = QStringLiteral("sub");
-    sub.laps.emplace_back(std::move(lap));
-    tavrolo::training::TrainingSessionFields fields;
-    fields.id = QStringLiteral("ride");
-    fields.sessions.emplace_back(std::move(sub));
-    return tavrolo::training::TrainingSession(std::move(fields));
+    return lap;
+}
+
+tavrolo::training::TrainingSession longRide()
+{
+    return sessionOfLap(longRideLap());
+}
+
+// The long ride with pace and distance too: all seven chart variables.
+tavrolo::training::TrainingSession longRideOfEveryVariable()
+{
+    auto lap = longRideLap();
+    lap.paceSamples = seriesOf<double>(secondsPerKilometre);
+    lap.distanceSamples = seriesOf<double>(metresFromStart);
+    return sessionOfLap(std::move(lap));
 }
 
 void BM_ChartRowsOfTenHours(benchmark::State &state)
@@ -159,6 +194,84 @@ void BM_HoverMove(benchmark::State &state)
 }
 
 BENCHMARK(BM_HoverMove)->Unit(benchmark::kMillisecond);
+
+const QStringList everyVariable{QStringLiteral("hr"),
+                                QStringLiteral("speed"),
+                                QStringLiteral("pace"),
+                                QStringLiteral("power"),
+                                QStringLiteral("cadence"),
+                                QStringLiteral("distance"),
+                                QStringLiteral("altitude")};
+
+/// Seven stacked rows of the long ride, their rows on the hover bus under "P_multi_<key>".
+struct SevenRows
+{
+    tavrolo::runtime::ServiceRegistry registry;
+    tavrolo::training_charts::GraphSettingsNotifier settings{everyVariable};
+    std::shared_ptr<tavrolo::training_providers::TrainingChartsSyncService> sync;
+    std::unique_ptr<tavrolo::training_charts::TrainingMultiValueMultiGraph> graph;
+
+    SevenRows()
+    {
+        registry.put<tavrolo::training_providers::ChartHoverBus>(
+            std::make_shared<tavrolo::graph::ChartHoverBusService>());
+        const auto ride = longRideOfEveryVariable();
+        const auto rows = tavrolo::training_charts::prepareChartData(ride);
+        sync = std::make_shared<tavrolo::training_providers::TrainingChartsSyncService>(
+            registry, rows->front().timestamp, rows->back().timestamp);
+        graph = std::make_unique<tavrolo::training_charts::TrainingMultiValueMultiGraph>(
+            tavrolo::training_charts::MultiValueChartInputs{.rows = rows,
+                                                            .startTime = rows->front().timestamp,
+                                                            .session = ride,
+                                                            .visibleVariables = everyVariable,
+                                                            .chartsSyncService = sync,
+                                                            .syncChartId =
+                                                                QStringLiteral("P_multi")},
+            settings,
+            registry);
+        graph->resize(1280, 1400);
+        graph->show();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The whole stacked chart drawn anew (as after a change of the settings): seven rows of
+// 36,000 samples each.
+void BM_RepaintSevenStackedRows(benchmark::State &state)
+{
+    SevenRows seven;
+    QImage image(1280, 1400, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (auto *row : seven.graph->rows()) {
+            row->refresh(std::nullopt);
+        }
+        image.fill(Qt::white);
+        seven.graph->render(&image);
+    }
+}
+
+BENCHMARK(BM_RepaintSevenStackedRows)->Unit(benchmark::kMillisecond);
+
+// One hover on the heart-rate row reaching the six other rows through the bus.
+void BM_HoverReachesEveryRow(benchmark::State &state)
+{
+    SevenRows seven;
+    const QString source = QStringLiteral("P_multi_hr");
+    seven.sync->handleChartTouchDown(source);
+    const auto &last = seven.graph->rows().back()->hoverController();
+    int i = 0;
+    for (auto _ : state) {
+        const double x = static_cast<double>(startMs + ((i++ * 997) % tenHoursAtOneHertz) * 1000LL);
+        seven.sync->handleChartHover(source, x, 0);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(last.hoveredX());
+    }
+    if (!last.hoveredX()) {
+        state.SkipWithError("the hover did not reach the last row");
+    }
+}
+
+BENCHMARK(BM_HoverReachesEveryRow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

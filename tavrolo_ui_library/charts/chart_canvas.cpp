@@ -46,8 +46,12 @@ ChartCanvas::ChartCanvas(QWidget *parent)
     m_transition.setEasingCurve(QEasingCurve::Linear);
     connect(&m_transition, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_shown = chart_core::interpolateCanvasData(m_from, m_target, value.toDouble());
-        update();
+        redraw();
     });
+    // The labels and grid take the theme's colours.
+    if (const auto theme = kit::ThemeService::registered()) {
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, &ChartCanvas::redraw);
+    }
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(longPressMs);
     connect(&m_longPress, &QTimer::timeout, this, [this] {
@@ -62,7 +66,7 @@ void ChartCanvas::setData(chart_core::ChartCanvasData data)
     m_target = std::move(data);
     m_shown = chart_core::interpolateCanvasData(m_from, m_target, 0.0);
     m_transition.start();
-    update();
+    redraw();
 }
 
 void ChartCanvas::showData(chart_core::ChartCanvasData data)
@@ -71,6 +75,12 @@ void ChartCanvas::showData(chart_core::ChartCanvasData data)
     m_target = std::move(data);
     m_shown = m_target;
     m_from = m_target;
+    redraw();
+}
+
+void ChartCanvas::redraw()
+{
+    m_cache = QImage();
     update();
 }
 
@@ -94,8 +104,20 @@ chart_core::ChartTouchResponse ChartCanvas::hitTest(QPointF position) const
 
 void ChartCanvas::paintEvent(QPaintEvent * /*event*/)
 {
+    // A hover repaints the overlays over the chart; the chart below them comes from the cache
+    // instead of drawing every spot again.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (m_cache.size() != pixels) {
+        // Not premultiplied: faint fills keep exactly the colours a direct painting gives.
+        m_cache = QImage(pixels, QImage::Format_ARGB32);
+        m_cache.setDevicePixelRatio(ratio);
+        m_cache.fill(Qt::transparent);
+        QPainter cachePainter(&m_cache);
+        paintChartCanvas(cachePainter, m_shown, frame(), canvasStyle());
+    }
     QPainter painter(this);
-    paintChartCanvas(painter, m_shown, frame(), canvasStyle());
+    painter.drawImage(0, 0, m_cache);
 }
 
 void ChartCanvas::mouseMoveEvent(QMouseEvent *event)

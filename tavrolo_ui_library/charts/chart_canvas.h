@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
 
 #include <QFont>
+#include <QImage>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -58,6 +59,8 @@ protected:
 
 private:
     void report(chart_core::ChartTouchEventKind kind, QPointF position);
+    /// Drops the painted cache and repaints.
+    void redraw();
 
     chart_core::ChartCanvasData m_from;
     chart_core::ChartCanvasData m_target;
@@ -68,6 +71,8 @@ private:
     bool m_pressed = false;
     bool m_panning = false;
     ChartCanvasCallback m_callback;
+    /// The chart as last painted; empty when the data, size or theme changed since.
+    QImage m_cache;
 };
 
 } // namespace tavrolo::charts

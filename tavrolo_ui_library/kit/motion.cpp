@@ -55,6 +55,8 @@ Motion fullMotion(MotionKind kind)
     case MotionKind::PopupRowFill:
         // Linear: the rows apply their own curve to the run.
         return {milliseconds(150), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::CrossFade:
+        return {milliseconds(300), QEasingCurve(QEasingCurve::Linear)};
     case MotionKind::Reveal:
     case MotionKind::ComposerPanel:
         return {milliseconds(180), QEasingCurve(QEasingCurve::OutCubic)};

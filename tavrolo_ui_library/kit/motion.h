@@ -32,6 +32,7 @@ enum class MotionKind {
     SidebarSection,  ///< a sidebar item's sub items unfolding or folding (the run, linear)
     GridPlacement,   ///< a dashboard tile moving or resizing to its slots
     DialogInset,     ///< a full-window dialog's distance to the window edges changing
+    CrossFade,       ///< one content fading out while the next fades in over it
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

@@ -1,11 +1,11 @@
 #include "tavrolo_ui_library/content_widgets/internal/template_parts.h"
 
-#include "tavrolo_ui_library/content_widgets/internal/wrap_row.h"
 #include "tavrolo_ui_library/content_widgets/template_formats.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -163,7 +163,7 @@ void PhaseRow::paintEvent(QPaintEvent * /*event*/)
 
 QWidget *makeTemplateMetricsRow(const TrainingSessionTemplateData &data)
 {
-    auto *row = new WrapRow(8, 4);
+    auto *row = new kit::WrapRow(8, 4);
     row->setObjectName(QStringLiteral("templateMetricsRow"));
     const auto add = [row](char16_t glyph, const std::optional<double> &value, auto text) {
         if (value)
@@ -186,7 +186,7 @@ QWidget *makeTemplateMetricsRow(const TrainingSessionTemplateData &data)
 
 QWidget *makeTemplateTagsRow(const TrainingSessionTemplateData &data)
 {
-    auto *row = new WrapRow(6, 4);
+    auto *row = new kit::WrapRow(6, 4);
     row->setObjectName(QStringLiteral("templateTagsRow"));
     for (const TemplateTagData &tag : data.tags)
         row->addWidget(new kit::TagChipSquared(tag.colorHex.value_or(QString()), tag.name, 0.8));

@@ -1,7 +1,11 @@
 #include "common/ui_util.h"
 #include "tavrolo_ui_library/kit/button_metrics.h"
+#include "tavrolo_ui_library/kit/content_cross_fade.h"
 #include "tavrolo_ui_library/kit/form_factor.h"
 #include "tavrolo_ui_library/kit/motion.h"
+
+#include <QGraphicsEffect>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,35 @@ TEST(MotionTest, EveryAnimationStopsUnderReducedMotion)
     }
     common::setReduceMotion(false);
     EXPECT_EQ(Motion::of(MotionKind::Press).easing.type(), QEasingCurve::OutQuad);
+}
+
+TEST(ContentCrossFadeTest, TheOldContentFadesOutAndGoesAtTheEnd)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        common::setReduceMotion(reduced);
+        ContentCrossFade switcher;
+        switcher.resize(200, 100);
+        QPointer<QWidget> first = new QWidget;
+        switcher.setCurrent(first);
+        EXPECT_EQ(first->geometry(), QRect(0, 0, 200, 100));
+        EXPECT_EQ(switcher.progress(), 1.0);
+        QPointer<QWidget> second = new QWidget;
+        switcher.setCurrent(second);
+        EXPECT_EQ(switcher.current(), second.data());
+        // Under reduced motion the switch is immediate.
+        EXPECT_EQ(first.isNull(), reduced);
+        if (!reduced) {
+            EXPECT_EQ(switcher.progress(), 0.0);
+            EXPECT_EQ(Motion::of(MotionKind::CrossFade).duration.count(), 300);
+            switcher.settle();
+            EXPECT_TRUE(first.isNull());
+        }
+        EXPECT_EQ(second->graphicsEffect(), nullptr);
+        switcher.setCurrent(nullptr, false);
+        EXPECT_TRUE(second.isNull());
+    }
+    common::setReduceMotion(false);
 }
 
 } // namespace

@@ -135,6 +135,18 @@ std::vector<ChartHorizontalBand> powerZoneBands(const SessionDetailsSource *deta
     return bands;
 }
 
+std::vector<ChartHorizontalBand> variableZoneBands(const SessionDetailsSource *details,
+                                                   const GraphSettingsNotifier &settings,
+                                                   const QString &variable)
+{
+    auto bands = zoneBandsForVariable(details, settings, variable);
+    if (variable == u"power") {
+        auto power = powerZoneBands(details, settings);
+        bands.insert(bands.end(), power.begin(), power.end());
+    }
+    return bands;
+}
+
 std::optional<BandSet> mergeVerticalAndHorizontal(std::vector<ChartHorizontalBand> zoneBands,
                                                   const std::optional<BandSet> &plotBands)
 {

@@ -51,6 +51,13 @@ zoneBandsForVariable(const SessionDetailsSource *details,
 [[nodiscard]] std::vector<ChartHorizontalBand>
 powerZoneBands(const SessionDetailsSource *details, const GraphSettingsNotifier &settings);
 
+/// Every zone band one variable's chart draws: those of zoneBandsForVariable, and the power
+/// zones on "power".
+[[nodiscard]] std::vector<ChartHorizontalBand>
+variableZoneBands(const SessionDetailsSource *details,
+                  const GraphSettingsNotifier &settings,
+                  const QString &variable);
+
 /// The zone bands with the vertical bands of the plot bands; none when both are empty.
 [[nodiscard]] std::optional<BandSet>
 mergeVerticalAndHorizontal(std::vector<ChartHorizontalBand> zoneBands,

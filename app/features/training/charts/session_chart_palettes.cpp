@@ -74,6 +74,18 @@ std::span<const ArgbColor> materialPrimaryColors()
     return materialPrimaries;
 }
 
+std::vector<ArgbColor> eightLapColors()
+{
+    return {{0xFF2196F3U},
+            {0xFF4CAF50U},
+            {0xFFFF9800U},
+            {0xFF9C27B0U},
+            {0xFFF44336U},
+            {0xFFFFEB3BU},
+            {0xFF009688U},
+            {0xFFE91E63U}};
+}
+
 std::vector<ArgbColor> sessionLapColors(std::size_t lapCount)
 {
     std::vector<ArgbColor> colors;

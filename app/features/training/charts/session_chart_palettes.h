@@ -31,6 +31,10 @@ inline constexpr ArgbColor optimalHrZoneColor{0xFF22C55EU};
 /// brown and blue grey.
 [[nodiscard]] std::span<const ArgbColor> materialPrimaryColors();
 
+/// The eight lap colours of graphs shown outside the session details: blue, green, orange,
+/// purple, red, yellow, teal and pink.
+[[nodiscard]] std::vector<ArgbColor> eightLapColors();
+
 /// One colour per lap: lap i gets material colour i modulo 18.
 [[nodiscard]] std::vector<ArgbColor> sessionLapColors(std::size_t lapCount);
 

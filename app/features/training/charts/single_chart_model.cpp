@@ -1,5 +1,6 @@
 #include "features/training/charts/single_chart_model.h"
 
+#include "features/training/charts/session_chart_canvas.h"
 #include "features/training/charts/session_chart_palettes.h"
 #include "features/training/charts/session_chart_texts.h"
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
@@ -15,16 +16,14 @@ namespace {
 using chart_core::ChartAxisLabelAdapter;
 using chart_core::ChartSpot;
 
-constexpr double lineWidth = 2.0;
 constexpr double mobileLabelSpacing = 36.0;
 constexpr double desktopLabelSpacing = 96.0;
-constexpr double gridAlpha = 0.2;
-constexpr double gridWidth = 2.0;
 // Keeps the topmost y label inside the canvas.
 constexpr double topPadding = 6.0;
 constexpr kit_core::IconGlyph seriesIcon{0xE2A5};
 
-// The spot of the series nearest to x; the earlier on a tie.
+} // namespace
+
 const ChartSpot *nearestSpot(const std::vector<ChartSpot> &spots, double x)
 {
     if (spots.empty()) {
@@ -40,54 +39,6 @@ const ChartSpot *nearestSpot(const std::vector<ChartSpot> &spots, double x)
     }
     return &*after;
 }
-
-// Curves through more spots than the plot has pixel columns look like the straight line
-// through them and cost far more to draw.
-bool worthCurving(const std::vector<ChartSpot> &spots, double minX, double maxX, double plotWidth)
-{
-    const auto first = std::ranges::lower_bound(spots, minX, {}, &ChartSpot::x);
-    const auto last = std::ranges::upper_bound(spots, maxX, {}, &ChartSpot::x);
-    return static_cast<double>(last - first) <= plotWidth;
-}
-
-chart_core::ChartSideTitles yTitles(bool shown, double reserved, std::optional<double> interval)
-{
-    // Labels only at whole steps: the range ends carry the margin's odd values.
-    return {.shown = shown,
-            .reservedSize = reserved,
-            .interval = interval,
-            .includeMin = false,
-            .includeMax = false,
-            .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
-                return chart_core::ChartAxisLabel{.text = formatYLabel(value)};
-            }};
-}
-
-chart_core::ChartSideTitles bottomTitles(bool shown, const LayerInputs &inputs)
-{
-    const double span = inputs.maxX - inputs.minX;
-    std::optional<double> interval;
-    if (span > 0) {
-        interval = ChartAxisLabelAdapter::bottomLabelInterval(inputs.isMobile ? mobileLabelSpacing
-                                                                              : desktopLabelSpacing,
-                                                              inputs.width,
-                                                              inputs.maxX,
-                                                              inputs.minX);
-    }
-    // The labels at the window's edges would stand half outside the chart.
-    return {.shown = shown,
-            .reservedSize = bottomAxisSize,
-            .interval = interval,
-            .includeMin = false,
-            .includeMax = false,
-            .labelBuilder = [startTime = inputs.startTime, isMobile = inputs.isMobile](
-                                double value, const chart_core::ChartTitleMeta &) {
-                return chart_core::ChartAxisLabel{
-                    .text = elapsedAxisLabel(value, startTime, isMobile), .fitInside = true};
-            }};
-}
-
-} // namespace
 
 std::vector<SeriesConfig> seriesConfigs(const ChartRows &rows,
                                         const QStringList &visibleVariables,
@@ -174,37 +125,49 @@ LayerYRange layerYRange(const std::vector<const SeriesConfig *> &series)
             ChartAxisLabelAdapter::yAxisLabelInterval(maxY + margin, minY - margin)};
 }
 
-chart_core::ChartCanvasData layerCanvasData(const std::vector<SeriesConfig> &configs,
-                                            const LayerPlan &plan,
-                                            const LayerInputs &inputs)
+LayerBase
+layerBase(const std::vector<SeriesConfig> &configs, const LayerPlan &plan, const LayerFrame &frame)
 {
     std::vector<const SeriesConfig *> series;
     for (const std::size_t index : plan.configIndices) {
         series.push_back(&configs[index]);
     }
-    const LayerYRange y = layerYRange(series);
-    chart_core::ChartCanvasData data;
-    const double plotWidth = inputs.width - leftAxisSize - inputs.rightInset;
+    LayerBase base{.y = layerYRange(series)};
+    auto &data = base.data;
     for (const SeriesConfig *config : series) {
-        data.lineSeries.push_back(
-            {.spots = config->spots,
-             .color = config->color,
-             .width = lineWidth,
-             .curved = worthCurving(config->spots, inputs.minX, inputs.maxX, plotWidth),
-             .preventCurveOvershooting = true});
+        data.lineSeries.push_back(sessionLine(*config, frame.minX, frame.maxX, frame.plotWidth));
     }
-    data.minX = inputs.minX;
-    data.maxX = inputs.maxX;
-    // A single row gives no x span; the canvas still needs one to place its point.
-    if (!(data.maxX > data.minX)) {
-        data.minX -= 1;
-        data.maxX = data.minX + 2;
-    }
-    data.minY = y.min;
-    data.maxY = y.max;
-    data.titles.left = yTitles(plan.showLeft, leftAxisSize, y.labelInterval);
-    data.titles.right = yTitles(plan.showRight, rightAxisSize, y.labelInterval);
-    data.titles.bottom = bottomTitles(plan.showBottom, inputs);
+    data.minX = frame.minX;
+    data.maxX = frame.maxX;
+    giveXSpan(data);
+    data.minY = base.y.min;
+    data.maxY = base.y.max;
+    data.titles.left = valueAxisTitles(plan.showLeft, frame.leftReserved, base.y.labelInterval);
+    data.titles.right = valueAxisTitles(plan.showRight, frame.rightReserved, base.y.labelInterval);
+    return base;
+}
+
+chart_core::ChartCanvasData layerCanvasData(const std::vector<SeriesConfig> &configs,
+                                            const LayerPlan &plan,
+                                            const LayerInputs &inputs)
+{
+    auto [data, y] = layerBase(configs,
+                               plan,
+                               {.minX = inputs.minX,
+                                .maxX = inputs.maxX,
+                                .plotWidth = inputs.width - leftAxisSize - inputs.rightInset,
+                                .leftReserved = leftAxisSize,
+                                .rightReserved = rightAxisSize});
+    data.titles.bottom = elapsedAxisTitles(
+        {.shown = plan.showBottom,
+         .reserved = bottomAxisSize,
+         .labelSpacing = inputs.isMobile ? mobileLabelSpacing : desktopLabelSpacing,
+         .width = inputs.width,
+         .minX = inputs.minX,
+         .maxX = inputs.maxX,
+         .startTime = inputs.startTime,
+         .withClockTime = !inputs.isMobile,
+         .fitInside = true});
     data.padding = QMarginsF(plan.showLeft ? 0 : leftAxisSize,
                              topPadding,
                              plan.showRight ? 0 : inputs.rightInset,
@@ -214,18 +177,23 @@ chart_core::ChartCanvasData layerCanvasData(const std::vector<SeriesConfig> &con
     }
     data.extraLines = inputs.extraLines;
     data.showGrid = inputs.showGrid;
-    data.gridStyle = {.vertical = true,
-                      .color = inputs.gridColor
-                                   ? std::optional(withAlpha(*inputs.gridColor, gridAlpha))
-                                   : std::nullopt,
-                      .width = gridWidth,
-                      .dashPattern = {5, 5}};
+    data.gridStyle = dashedGrid(inputs.gridColor);
     return data;
 }
 
 std::optional<chart_core::ChartTooltipData> tooltipAt(const std::vector<SeriesConfig> &configs,
                                                       std::optional<double> hoveredX,
                                                       const common::DateTime &startTime)
+{
+    return tooltipAt(configs, hoveredX, startTime, [](QStringView key, double value) {
+        return formatTooltipValue(key, value);
+    });
+}
+
+std::optional<chart_core::ChartTooltipData> tooltipAt(const std::vector<SeriesConfig> &configs,
+                                                      std::optional<double> hoveredX,
+                                                      const common::DateTime &startTime,
+                                                      const TooltipValueText &valueText)
 {
     if (!hoveredX || !std::isfinite(*hoveredX)) {
         return std::nullopt;
@@ -235,7 +203,7 @@ std::optional<chart_core::ChartTooltipData> tooltipAt(const std::vector<SeriesCo
     for (const SeriesConfig &config : configs) {
         if (const ChartSpot *spot = nearestSpot(config.spots, *hoveredX)) {
             tooltip.entries.push_back({.label = config.name,
-                                       .value = formatTooltipValue(config.name, spot->y),
+                                       .value = valueText(config.name, spot->y),
                                        .color = config.color,
                                        .icon = seriesIcon});
         }

@@ -35,6 +35,10 @@ inline constexpr double leftAxisSize = 44.0;
 inline constexpr double rightAxisSize = 40.0;
 inline constexpr double bottomAxisSize = 32.0;
 
+/// The spot nearest to x in spots sorted by x (the earlier on a tie); none without spots.
+[[nodiscard]] const chart_core::ChartSpot *
+nearestSpot(const std::vector<chart_core::ChartSpot> &spots, double x);
+
 /// One series per visible variable that has finite values, in the order given.
 [[nodiscard]] std::vector<SeriesConfig> seriesConfigs(const ChartRows &rows,
                                                       const QStringList &visibleVariables,
@@ -71,6 +75,27 @@ struct LayerYRange
 
 [[nodiscard]] LayerYRange layerYRange(const std::vector<const SeriesConfig *> &series);
 
+/// A layer's lines over [minX, maxX] (an empty span widened) with the layer's y range and
+/// its value labels on the sides the plan shows; the bottom axis, bands and grid are left to
+/// the caller.
+struct LayerBase
+{
+    chart_core::ChartCanvasData data{};
+    LayerYRange y{};
+};
+
+struct LayerFrame
+{
+    double minX = 0.0;
+    double maxX = 1.0;
+    double plotWidth = 0.0;
+    double leftReserved = 0.0;
+    double rightReserved = 0.0;
+};
+
+[[nodiscard]] LayerBase
+layerBase(const std::vector<SeriesConfig> &configs, const LayerPlan &plan, const LayerFrame &frame);
+
 /// What one layer's canvas needs besides its series.
 struct LayerInputs
 {
@@ -100,6 +125,16 @@ struct LayerInputs
 tooltipAt(const std::vector<SeriesConfig> &configs,
           std::optional<double> hoveredX,
           const common::DateTime &startTime);
+
+/// The value text of a tooltip entry for a variable key.
+using TooltipValueText = std::function<QString(QStringView key, double value)>;
+
+/// As above, with the entries' value texts from `valueText`.
+[[nodiscard]] std::optional<chart_core::ChartTooltipData>
+tooltipAt(const std::vector<SeriesConfig> &configs,
+          std::optional<double> hoveredX,
+          const common::DateTime &startTime,
+          const TooltipValueText &valueText);
 
 /// The x values of the chart's hover controller: every row's x.
 [[nodiscard]] std::vector<double> rowXValues(const ChartRows &rows);

@@ -30,7 +30,7 @@ ArgbColor argbOf(const QColor &color)
 
 } // namespace
 
-TrainingMultiValueSingleGraph::TrainingMultiValueSingleGraph(SingleGraphInputs inputs,
+TrainingMultiValueSingleGraph::TrainingMultiValueSingleGraph(MultiValueChartInputs inputs,
                                                              GraphSettingsNotifier &settings,
                                                              runtime::ServiceRegistry &registry,
                                                              QWidget *parent)
@@ -170,12 +170,8 @@ std::optional<BandSet> TrainingMultiValueSingleGraph::layerBands(const LayerPlan
     std::vector<ChartHorizontalBand> zoneBands;
     for (const std::size_t index : plan.configIndices) {
         const QString &key = m_configs[index].name;
-        auto bands = m_settings ? zoneBandsForVariable(m_inputs.details.get(), *m_settings, key)
+        auto bands = m_settings ? variableZoneBands(m_inputs.details.get(), *m_settings, key)
                                 : std::vector<ChartHorizontalBand>{};
-        if (key == u"power" && m_settings) {
-            auto power = powerZoneBands(m_inputs.details.get(), *m_settings);
-            bands.insert(bands.end(), power.begin(), power.end());
-        }
         zoneBands.insert(zoneBands.end(), bands.begin(), bands.end());
     }
     const auto &primary = kit::ThemeService::current().app.scheme.primary;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "features/training/charts/chart_rows.h"
-#include "features/training/charts/multi_value_graph_x_range.h"
+#include "features/training/charts/multi_value_chart_inputs.h"
 #include "features/training/charts/single_chart_model.h"
-#include "features/training/model/training_session.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -36,31 +34,6 @@ namespace tavrolo::training_charts {
 class GraphSettingsNotifier;
 class SessionDetailsSource;
 
-/// What one single multi-value chart shows; fixed for the chart's lifetime.
-struct SingleGraphInputs
-{
-    std::shared_ptr<const ChartRows> rows{};
-    /// The first row's time: the zero of every elapsed text.
-    common::DateTime startTime{};
-    training::TrainingSession session;
-    std::vector<ArgbColor> lapColors{};
-    QStringList visibleVariables{};
-    /// Left where a variable has no entry.
-    QHash<QString, YAxisSide> variableAxisSides{};
-    std::optional<common::DateTime> selectionStart{};
-    std::optional<common::DateTime> selectionEnd{};
-    std::optional<common::DateTime> trimStart{};
-    std::optional<common::DateTime> trimEnd{};
-    std::function<void(const common::DateTime &)> onCurrentTimeChanged{};
-    std::shared_ptr<const SessionDetailsSource> details{};
-    /// The graph's zoom; the points' span when none.
-    std::shared_ptr<const MultiValueGraphXRange> xRange{};
-    bool isMobile = false;
-    std::shared_ptr<training_providers::TrainingChartsSyncService> chartsSyncService{};
-    /// The chart's id on the hover bus; hovers are shared only with a sync service and an id.
-    std::optional<QString> syncChartId{};
-};
-
 /// All visible variables of a session over one time axis: one chart layer per axis side in
 /// use, the bands and threshold lines of its variables behind and over the lines, and the
 /// hover line with its card on top. A hover repaints only that top layer.
@@ -70,7 +43,7 @@ class TrainingMultiValueSingleGraph final : public QWidget
 
 public:
     /// The settings must outlive the chart or be destroyed with it.
-    TrainingMultiValueSingleGraph(SingleGraphInputs inputs,
+    TrainingMultiValueSingleGraph(MultiValueChartInputs inputs,
                                   GraphSettingsNotifier &settings,
                                   runtime::ServiceRegistry &registry,
                                   QWidget *parent = nullptr);
@@ -103,7 +76,7 @@ private:
     void reportTouch(double x, double y);
     [[nodiscard]] bool syncsHover() const;
 
-    SingleGraphInputs m_inputs;
+    MultiValueChartInputs m_inputs;
     QPointer<GraphSettingsNotifier> m_settings;
     runtime::ServiceRegistry &m_registry;
     chart_core::ChartHoverController *m_hover = nullptr;

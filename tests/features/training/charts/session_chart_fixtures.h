@@ -55,6 +55,7 @@ struct LapSamples
     Samples pace{};
     Samples power{};
     Samples altitude{};
+    Samples cadence{};
 };
 
 inline training::LapFields lapFields(const LapSamples &samples)
@@ -68,6 +69,7 @@ inline training::LapFields lapFields(const LapSamples &samples)
     lap.paceSamples = realSeries(samples.pace);
     lap.powerSamples = realSeries(samples.power);
     lap.altitudeSamples = realSeries(samples.altitude);
+    lap.cadenceSamples = realSeries(samples.cadence);
     return lap;
 }
 

@@ -1,8 +1,14 @@
+#include "common_components/graph/chart_hover_bus_service.h"
 #include "features/training/charts/chart_rows.h"
+#include "features/training/charts/elevation_profile_graph.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/session_chart_palettes.h"
+#include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/training_multi_value_single_graph.h"
+#include "features/training/charts/training_session_samples_graph.h"
 #include "features/training/fit_parser/fit_parser.h"
+#include "features/training/notifiers/session_selection_notifier.h"
+#include "features/training/providers/training_charts_sync_service.h"
 #include "runtime/service_registry.h"
 #include "session_chart_fixtures.h"
 #include "support/event_turns.h"
@@ -128,6 +134,115 @@ TEST_F(SingleGraphScreenshotTest, ARecordedRideInLightAndDark)
     const QString path =
         gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("training_single_graph.png"));
     EXPECT_FALSE(path.isEmpty());
+}
+
+common::DateTime atShare(const ChartRows &rows, double share)
+{
+    const double first = rows.front().x();
+    const double span = rows.back().x() - first;
+    return common::DateTime::fromMillisecondsSinceEpoch(std::llround(first + share * span), true);
+}
+
+/// The stacked charts of heart rate, speed, power and cadence with a selection and its snapshot
+/// card, and the elevation profile under them, hovered through the bus from the power row.
+struct StackedPage
+{
+    runtime::ServiceRegistry registry;
+    GraphSettingsNotifier settings{{}};
+    training_notifiers::SessionSelectionNotifier selection;
+    std::unique_ptr<QWidget> page;
+
+    explicit StackedPage(const training::TrainingSession &ride)
+    {
+        auto bus = std::make_shared<graph::ChartHoverBusService>();
+        registry.put<training_providers::ChartHoverBus>(bus);
+        const auto rows = prepareChartData(ride);
+        auto sync = std::make_shared<training_providers::TrainingChartsSyncService>(
+            registry, rows->front().timestamp, rows->back().timestamp);
+        page = std::make_unique<QWidget>();
+        page->setAutoFillBackground(true);
+        page->setPalette(kit::ThemeService::registered()->palette());
+        auto *column = new QVBoxLayout(page.get());
+        auto details = std::make_shared<testing::FakeDetailsSource>();
+        details->settings = training::AthleteSettings{};
+        auto *graph = new TrainingMultiValueGraph({.session = ride,
+                                                   .details = details,
+                                                   .sessionId = ride.id(),
+                                                   .chartsSyncService = sync,
+                                                   .syncChartIdPrefix = QStringLiteral("ride")},
+                                                  settings,
+                                                  selection,
+                                                  registry);
+        column->addWidget(graph);
+        column->addWidget(new ElevationProfileGraph(
+            {.session = ride, .chartsSyncService = sync, .syncChartId = QStringLiteral("ride_el")},
+            registry));
+        page->resize(960, 1000);
+        page->show();
+        tavrolo::testing::settleEvents();
+        settings.setUnselectedMetrics(
+            {QStringLiteral("pace"), QStringLiteral("distance"), QStringLiteral("altitude")});
+        settings.toggleHRZones(true);
+        selection.startSelection(atShare(*rows, 0.55));
+        selection.updateSelection(atShare(*rows, 0.7));
+        selection.endSelection();
+        tavrolo::testing::settleEvents();
+        page->adjustSize();
+        page->resize(960, page->sizeHint().height());
+        tavrolo::testing::settleEvents();
+        // A hover on the power row reaches the other rows and the profile through the bus.
+        sync->handleChartTouchDown(QStringLiteral("ride_multi_power"));
+        sync->handleChartHover(
+            QStringLiteral("ride_multi_power"), atShare(*rows, 0.3).millisecondsSinceEpoch(), 0);
+        tavrolo::testing::settleEvents();
+    }
+};
+
+TEST_F(SingleGraphScreenshotTest, StackedChartsWithASnapshotAndTheProfile)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    const auto ride = readRide();
+    ASSERT_TRUE(ride);
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        StackedPage page(*ride);
+        shots[dark ? 1 : 0] = page.page->grab().toImage();
+    }
+    EXPECT_FALSE(gallery::saveSideBySide(
+                     shots[0], shots[1], QStringLiteral("training_multi_value_graph.png"))
+                     .isEmpty());
+}
+
+TEST_F(SingleGraphScreenshotTest, TheSamplesGraphOfASelection)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    const auto ride = readRide();
+    ASSERT_TRUE(ride);
+    const auto rows = prepareChartData(*ride);
+    const auto from = rows->begin() + static_cast<std::ptrdiff_t>(rows->size() / 3);
+    const auto window = std::make_shared<const ChartRows>(from, from + 600);
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        TrainingSessionSamplesGraph graph(
+            {.samples = window,
+             .title = QStringLiteral("Snapshot - 16:02:00 to 16:12:00"),
+             .startTime = window->front().timestamp,
+             .endTime = window->back().timestamp});
+        graph.setAutoFillBackground(true);
+        graph.setPalette(kit::ThemeService::registered()->palette());
+        graph.notifier().toggleVariable(QStringLiteral("distance"));
+        graph.notifier().toggleVariable(QStringLiteral("pace"));
+        graph.notifier().setVariableAxisSide(QStringLiteral("power"), YAxisSide::Right);
+        graph.resize(900, 640);
+        graph.show();
+        tavrolo::testing::settleEvents();
+        shots[dark ? 1 : 0] = graph.grab().toImage();
+    }
+    EXPECT_FALSE(
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("training_samples_graph.png"))
+            .isEmpty());
 }
 
 } // namespace

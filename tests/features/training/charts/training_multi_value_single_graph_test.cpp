@@ -59,7 +59,7 @@ protected:
             .hr = {{0, 140}, {300, 150}, {600, 160}},
             .power = {{0, 200}, {300, 250}, {600, 240}},
         }}});
-        SingleGraphInputs inputs{
+        MultiValueChartInputs inputs{
             .rows = prepareChartData(session),
             .startTime = atSecond(0),
             .session = session,
@@ -176,9 +176,9 @@ TEST_F(SingleGraphTest, ThresholdLinesFollowTheSettings)
 
 TEST_F(SingleGraphTest, NoValuesShowTheEmptyText)
 {
-    SingleGraphInputs inputs{.rows = std::make_shared<const ChartRows>(),
-                             .session = sessionOf({}),
-                             .visibleVariables = {hr}};
+    MultiValueChartInputs inputs{.rows = std::make_shared<const ChartRows>(),
+                                 .session = sessionOf({}),
+                                 .visibleVariables = {hr}};
     TrainingMultiValueSingleGraph graph(std::move(inputs), m_settings, m_registry);
     EXPECT_TRUE(graph.layers().empty());
     EXPECT_TRUE(graph.seriesConfigs().empty());

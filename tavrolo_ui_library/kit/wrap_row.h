@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace tavrolo::content_widgets::internal {
+namespace tavrolo::kit {
 
 /// Lays its children out left to right, wrapping into lines as wide as itself.
 class WrapRow final : public QWidget
@@ -32,4 +32,4 @@ private:
     QList<QWidget *> m_children;
 };
 
-} // namespace tavrolo::content_widgets::internal
+} // namespace tavrolo::kit

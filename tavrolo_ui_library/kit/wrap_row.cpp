@@ -1,10 +1,10 @@
-#include "tavrolo_ui_library/content_widgets/internal/wrap_row.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include "tavrolo_ui_library/kit/flow_positions.h"
 
 #include <cmath>
 
-namespace tavrolo::content_widgets::internal {
+namespace tavrolo::kit {
 
 WrapRow::WrapRow(double spacing, double runSpacing, QWidget *parent)
     : QWidget(parent)
@@ -62,4 +62,4 @@ void WrapRow::resizeEvent(QResizeEvent * /*event*/)
     arrange(width(), true);
 }
 
-} // namespace tavrolo::content_widgets::internal
+} // namespace tavrolo::kit

@@ -1,0 +1,104 @@
+#include "features/training/charts/metric_line_chart_model.h"
+
+#include "features/training/charts/session_chart_canvas.h"
+#include "tavrolo_ui_library/kit/flow_positions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tavrolo::training_charts {
+
+namespace {
+
+constexpr double lineLabelSpacing = 40.0;
+constexpr double lineLegendSpacing = 12.0;
+constexpr double lineLegendRunSpacing = 4.0;
+constexpr double lineLegendTopGap = 8.0;
+// Keeps the topmost y label inside the canvas.
+constexpr double lineTopPadding = 6.0;
+
+} // namespace
+
+std::vector<SeriesConfig> lineChartSeries(const ChartRows &rows,
+                                          const LineChartSeriesInputs &inputs)
+{
+    auto configs = seriesConfigs(rows, inputs.variables, inputs.variableAxisSides);
+    for (SeriesConfig &config : configs) {
+        if (inputs.rightAxisVariables.contains(config.name)) {
+            config.side = YAxisSide::Right;
+        }
+        if (inputs.colorForVariable) {
+            config.color = inputs.colorForVariable(config.name);
+        }
+    }
+    return configs;
+}
+
+std::pair<double, double> lineChartXRange(const std::vector<SeriesConfig> &configs)
+{
+    if (configs.empty()) {
+        return {0.0, 0.0};
+    }
+    double maxX = -std::numeric_limits<double>::infinity();
+    for (const SeriesConfig &config : configs) {
+        maxX = std::max(maxX, config.spots.back().x);
+    }
+    return {configs.front().spots.front().x, maxX};
+}
+
+chart_core::ChartCanvasData lineLayerCanvasData(const std::vector<SeriesConfig> &configs,
+                                                const LayerPlan &plan,
+                                                const LineLayerInputs &inputs)
+{
+    auto data = layerBase(configs,
+                          plan,
+                          {.minX = inputs.minX,
+                           .maxX = inputs.maxX,
+                           .plotWidth = inputs.width - lineChartLeftAxisSize - inputs.rightInset,
+                           .leftReserved = lineChartLeftAxisSize,
+                           .rightReserved = lineChartRightAxisSize})
+                    .data;
+    data.titles.bottom = elapsedAxisTitles({.shown = plan.showBottom,
+                                            .reserved = lineChartBottomAxisSize,
+                                            .labelSpacing = lineLabelSpacing,
+                                            .width = inputs.width,
+                                            .minX = inputs.minX,
+                                            .maxX = inputs.maxX,
+                                            .startTime = inputs.startTime});
+    // Every layer keeps the same plot rectangle.
+    data.padding = QMarginsF(plan.showLeft ? 0 : lineChartLeftAxisSize,
+                             lineTopPadding,
+                             plan.showRight ? 0 : inputs.rightInset,
+                             plan.showBottom ? 0 : lineChartBottomAxisSize);
+    data.showGrid = inputs.showGrid;
+    data.gridStyle = dashedGrid(inputs.gridColor);
+    return data;
+}
+
+LegendLayout legendLayout(const std::vector<QSizeF> &entrySizes, double width)
+{
+    if (entrySizes.empty()) {
+        return {};
+    }
+    auto positions = kit::flowPositions(entrySizes, width, lineLegendSpacing, lineLegendRunSpacing);
+    double bottom = 0.0;
+    // Centre each line: shift its entries by half the room left at its end.
+    for (std::size_t begin = 0; begin < positions.size();) {
+        std::size_t end = begin;
+        double right = 0.0;
+        while (end < positions.size() && positions[end].y() == positions[begin].y()) {
+            right = positions[end].x() + entrySizes[end].width();
+            bottom = std::max(bottom, positions[end].y() + entrySizes[end].height());
+            ++end;
+        }
+        const double shift = std::max(0.0, (width - right) / 2);
+        for (std::size_t i = begin; i < end; ++i) {
+            positions[i] += QPointF(shift, lineLegendTopGap);
+        }
+        begin = end;
+    }
+    return {std::move(positions), bottom + lineLegendTopGap};
+}
+
+} // namespace tavrolo::training_charts
