@@ -40,7 +40,7 @@ QColor orWhenNone(const QColor &color, const QColor &fallback)
     return color.isValid() ? color : fallback;
 }
 
-QColor withAlpha(QColor color, double alpha)
+QColor scaledAlpha(QColor color, double alpha)
 {
     color.setAlphaF(float(color.alphaF() * alpha));
     return color;
@@ -68,7 +68,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(m_color, 0.12));
+        painter.setBrush(scaledAlpha(m_color, 0.12));
         painter.drawEllipse(QRectF(rect()));
         kit::paintIcon(painter, m_icon, QRectF(rect()), statusIconSize, m_color);
     }
@@ -201,7 +201,7 @@ void IntegrationConnectionStatusCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(scheme.outlineVariant, 1));
-    painter.setBrush(withAlpha(orWhenNone(scheme.surfaceContainerHighest, scheme.surface), 0.22));
+    painter.setBrush(scaledAlpha(orWhenNone(scheme.surfaceContainerHighest, scheme.surface), 0.22));
     painter.drawRoundedRect(
         QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), statusCardRadius, statusCardRadius);
 }

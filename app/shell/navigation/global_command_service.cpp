@@ -22,7 +22,7 @@ using integrations::Integration;
 using HomeRef = std::shared_ptr<HomePageController>;
 
 constexpr char32_t dashboardGlyph = 0xE1C1;
-constexpr char32_t refreshGlyph = 0xE145;
+constexpr char32_t refreshCommandGlyph = 0xE145;
 constexpr char32_t timeRangeGlyph = 0xE2BD;
 
 struct RefreshEntry
@@ -140,7 +140,7 @@ void appendRefreshCommands(std::vector<CommandRef> &commands, const QPointer<QWi
             makeCommand({.name = (entry.timeRange ? QStringLiteral("Refresh %1 for time range")
                                                   : QStringLiteral("Refresh %1 integration"))
                                      .arg(name),
-                         .icon = entry.timeRange ? timeRangeGlyph : refreshGlyph,
+                         .icon = entry.timeRange ? timeRangeGlyph : refreshCommandGlyph,
                          .requiredPage = RequiredPage::any,
                          .action = std::move(action)}));
     }
@@ -212,9 +212,9 @@ std::vector<CommandRef> GlobalCommandService::getGlobalCommands(QWidget *context
     appendClosingCommands(commands, guarded, m_registry);
     const double width = context ? context->window()->width() : 0.0;
     if (common::isMobileSize(width))
-        commands.push_back(homeCommand(QStringLiteral("Refresh dashboard"), refreshGlyph, [home] {
-            return whileHeld(home, home->loadDashboards());
-        }));
+        commands.push_back(homeCommand(QStringLiteral("Refresh dashboard"),
+                                       refreshCommandGlyph,
+                                       [home] { return whileHeld(home, home->loadDashboards()); }));
     return commands;
 }
 

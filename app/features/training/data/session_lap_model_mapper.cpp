@@ -112,7 +112,7 @@ std::optional<common::DateTime> minTime(std::initializer_list<std::span<const st
     return common::DateTime::fromMicrosecondsSinceEpoch(*found, true);
 }
 
-QString timeText(const std::optional<common::DateTime> &time)
+QString utcTimeText(const std::optional<common::DateTime> &time)
 {
     return time ? time->toUtc().toIso8601String() : QStringLiteral("null");
 }
@@ -133,9 +133,9 @@ void warnWhenFilteredOut(const database::SessionLap &row,
     logging::getLogger().warning(
         QStringLiteral("[fromEntityLap] Samples filtered out by time range. lapId=") + row.id
         + QStringLiteral(", sessionId=") + row.sessionId + QStringLiteral(", lapStartUtc=")
-        + timeText(startUtc) + QStringLiteral(", lapEndUtc=") + timeText(endUtc)
-        + QStringLiteral(", samplesMinUtc=") + timeText(minTime(spans, false))
-        + QStringLiteral(", samplesMaxUtc=") + timeText(minTime(spans, true))
+        + utcTimeText(startUtc) + QStringLiteral(", lapEndUtc=") + utcTimeText(endUtc)
+        + QStringLiteral(", samplesMinUtc=") + utcTimeText(minTime(spans, false))
+        + QStringLiteral(", samplesMaxUtc=") + utcTimeText(minTime(spans, true))
         + QStringLiteral(", counts(before): pos=") + QString::number(a.positionSamples.size())
         + QStringLiteral(", hr=") + QString::number(a.hrSamples.size()) + QStringLiteral(", dist=")
         + QString::number(a.distanceSamples.size()) + QStringLiteral(" counts(after): pos=")

@@ -40,7 +40,7 @@ struct Variable
     VariableSeries (*series)(const TrainingSamplesData &);
 };
 
-const std::array<Variable, 10> variables{{
+const std::array<Variable, 10> sampleVariables{{
     {"hr",
      SampleColumn::Hr,
      [](const TrainingSamplesData &s) { return VariableSeries(s.hrSamples()); }},
@@ -79,7 +79,7 @@ const std::array<Variable, 10> variables{{
 
 const Variable *variableNamed(const QString &name)
 {
-    for (const Variable &variable : variables) {
+    for (const Variable &variable : sampleVariables) {
         if (name == QLatin1String(variable.name)) {
             return &variable;
         }
