@@ -108,8 +108,10 @@ QCoro::Task<void> runAccountSheet(QPointer<QWidget> context,
                                   std::shared_ptr<authentication::AuthNotifier> auth)
 {
     const auto user = auth ? auth->user() : std::optional<authentication::AuthUser>{};
+    // Built before the co_await: g++ 12 destroys temporaries made inside it twice.
+    kit::TavroloDialogOptions<AccountAction> options{.useBottomSheet = true};
     const std::optional<AccountAction> picked = co_await kit::TavroloDialog::show<AccountAction>(
-        context, accountContent(user), {.useBottomSheet = true});
+        context, accountContent(user), std::move(options));
     if (!picked || !context)
         co_return;
     switch (*picked) {

@@ -104,10 +104,11 @@ showMobileAddSheet(QWidget *context, MobileAddSheetActions actions, bool aiEnabl
     column->setSpacing(10);
     for (std::size_t i = 0; i < rows.size(); ++i)
         column->addWidget(new AddSheetAction(glyphs[i], rows[i], static_cast<int>(i), sheet));
-    const std::optional<int> picked = co_await kit::TavroloDialog::show<int>(
-        context,
-        sheet,
-        {.maxWidth = 600.0, .barrierColor = QColor(0, 0, 0, 128), .useBottomSheet = true});
+    // Built before the co_await: g++ 12 destroys temporaries made inside it twice.
+    kit::TavroloDialogOptions<int> options{
+        .maxWidth = 600.0, .barrierColor = QColor(0, 0, 0, 128), .useBottomSheet = true};
+    const std::optional<int> picked =
+        co_await kit::TavroloDialog::show<int>(context, sheet, std::move(options));
     if (!picked || *picked < 0 || *picked > 2 || !origin)
         co_return;
     const AddSheetCallback callbacks[] = {

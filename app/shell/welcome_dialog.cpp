@@ -381,8 +381,9 @@ void showWelcomeDialog(QWidget *context, bool asBottomSheet)
         [](QPointer<QWidget> target, bool sheet) -> QCoro::Task<void> {
             if (!target)
                 co_return;
-            co_await kit::TavroloDialog::show<bool>(
-                target, new WelcomeDialog, {.maxWidth = 480.0, .useBottomSheet = sheet});
+            // Built before the co_await: g++ 12 destroys temporaries made inside it twice.
+            kit::TavroloDialogOptions<bool> options{.maxWidth = 480.0, .useBottomSheet = sheet};
+            co_await kit::TavroloDialog::show<bool>(target, new WelcomeDialog, std::move(options));
         }(context, asBottomSheet),
         QStringLiteral("Welcome dialog"));
 }

@@ -1,6 +1,7 @@
 #include "shell/base_navigation.h"
 
 #include "features/home/home_page_views.h"
+#include "runtime/tasks.h"
 #include "shell/dashboard_tab_strip.h"
 #include "shell/desktop_window_top_bar.h"
 #include "shell/lazy_page_stack.h"
@@ -306,6 +307,39 @@ TEST(AddSheetRows, WithoutAiTwoActions)
     EXPECT_EQ(names(false), (QStringList{"Add widget", "Add dashboard"}));
     EXPECT_EQ(names(true), (QStringList{"Add widget", "Add dashboard", "New Tavrolo AI chat"}));
     EXPECT_TRUE(addSheetRows(true).back().accent);
+}
+
+TEST_F(BaseNavigationTest, TheAddSheetClosesAndRunsThePickedActionWithItsContext)
+{
+    QWidget window;
+    window.resize(500, 800);
+    window.show();
+    std::vector<QString> ran;
+    const auto recording = [&ran, &window](QString name) -> AddSheetCallback {
+        return [&ran, &window, name](QWidget *context) -> QCoro::Task<void> {
+            EXPECT_EQ(context, &window);
+            ran.push_back(name);
+            co_return;
+        };
+    };
+    const MobileAddSheetActions actions{.onAddDashboard = recording("dashboard"),
+                                        .onAddWidget = recording("widget"),
+                                        .onNewChat = recording("chat")};
+    for (const auto &[row, expected] : {std::pair{"addSheetWidget", "widget"},
+                                        std::pair{"addSheetDashboard", "dashboard"},
+                                        std::pair{"addSheetNewChat", "chat"}}) {
+        SCOPED_TRACE(row);
+        ran.clear();
+        runtime::fireAndForget(showMobileAddSheet(&window, actions, true));
+        settle();
+        auto *action = window.findChild<QWidget *>(QString::fromLatin1(row));
+        ASSERT_NE(action, nullptr);
+        QTest::mouseClick(action, Qt::LeftButton);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(window.findChild<QWidget *>(QStringLiteral("mobileAddSheet")), nullptr);
+        EXPECT_EQ(ran, std::vector<QString>{QString::fromLatin1(expected)});
+    }
 }
 
 TEST(SpeedDialFab, AnItemRunsFiftyMillisecondsAfterTheDialStartsCollapsing)

@@ -23,7 +23,9 @@ public:
     {
         asked.push_back(date);
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-        co_return summaries;
+        // A copy: QCoro moves from a co_returned member, which would empty the fake.
+        auto copy = summaries;
+        co_return copy;
     }
 
     std::vector<DailyActivitySummary> summaries;
@@ -37,7 +39,8 @@ public:
     getSleepForRange(DateTime start, DateTime end, bool longSleepOnly) override
     {
         askedLongOnly = longSleepOnly && start == end;
-        co_return nights;
+        auto copy = nights;
+        co_return copy;
     }
 
     std::vector<SleepNight> nights;

@@ -45,13 +45,16 @@ public:
     QCoro::Task<std::vector<RowTag>> tagsForSessions(QStringList ids) override
     {
         askedSessions = ids;
-        co_return sessionTags;
+        // A copy: QCoro moves from a co_returned member, which would empty the fake.
+        auto copy = sessionTags;
+        co_return copy;
     }
 
     QCoro::Task<std::vector<RowTag>> tagsForDateRange(DateTime start, DateTime end) override
     {
         askedRange = std::pair(start, end);
-        co_return dateTags;
+        auto copy = dateTags;
+        co_return copy;
     }
 };
 

@@ -36,7 +36,9 @@ public:
 
     QCoro::Task<std::optional<ICloudBackupMetadata>> getLatestBackupMetadata() override
     {
-        co_return m_situation.latest;
+        // A copy: QCoro moves from a co_returned member, which would empty the fake.
+        auto copy = m_situation.latest;
+        co_return copy;
     }
 
     QCoro::Task<ResolvedICloudBackupFiles> resolveBackupFiles(ICloudBackupMetadata) override
@@ -46,18 +48,21 @@ public:
 
     QCoro::Task<std::optional<LocalFileMetadata>> getLocalFileMetadata() override
     {
-        co_return m_situation.localFile;
+        auto copy = m_situation.localFile;
+        co_return copy;
     }
 
     QCoro::Task<std::optional<ICloudBackupMetadata>> getLocalDatabaseMetadata() override
     {
         ++m_situation.checksumRuns;
-        co_return m_situation.localDatabase;
+        auto copy = m_situation.localDatabase;
+        co_return copy;
     }
 
     QCoro::Task<std::optional<ICloudBackupMetadata>> loadLastAppliedBackupMetadata() override
     {
-        co_return m_situation.manifest;
+        auto copy = m_situation.manifest;
+        co_return copy;
     }
 
     QCoro::Task<void> saveLastAppliedBackupMetadata(ICloudBackupMetadata) override { co_return; }

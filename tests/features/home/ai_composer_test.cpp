@@ -82,7 +82,9 @@ struct GateFixture
                         bool exists,
                         TavroloWidgetSpecV2) -> QCoro::Task<WidgetConfirmationResult> {
                     existsSeen.push_back(exists);
-                    co_return answer;
+                    // A copy: QCoro moves from a co_returned member, which would empty the fake.
+                    auto copy = answer;
+                    co_return copy;
                 }}};
     }
 

@@ -41,7 +41,9 @@ struct GatedSearch
         co_await kit::awaitOutcome(entry->gate);
         if (entry->fail)
             throw std::runtime_error("database locked");
-        co_return entry->hits;
+        // A copy: QCoro moves from a co_returned member, which would empty the fake.
+        auto copy = entry->hits;
+        co_return copy;
     }
 
     EntitySearch function()

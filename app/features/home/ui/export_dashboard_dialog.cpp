@@ -113,13 +113,17 @@ namespace {
 QCoro::Task<void>
 showExport(QWidget *context, ExportSubject subject, QString sheetTitle, QString dialogTitle)
 {
+    // Everything the surfaces take is built before the co_await: g++ 12 destroys temporaries
+    // made inside it twice.
     if (kit::TavroloDialog::useNativePresentation(context)) {
-        (void)co_await kit::TavroloDialog::showPageSheet<bool>(
-            context, [subject] { return new ExportContent(subject, true); }, {.title = sheetTitle});
+        const kit::SurfaceBuilder build = [subject] { return new ExportContent(subject, true); };
+        kit::PageSheetOptions options{.title = sheetTitle};
+        (void)co_await kit::TavroloDialog::showPageSheet<bool>(context, build, std::move(options));
         co_return;
     }
+    kit::TavroloDialogOptions<bool> options{.title = dialogTitle};
     (void)co_await kit::TavroloDialog::show<bool>(
-        context, new ExportContent(subject, false), {.title = dialogTitle});
+        context, new ExportContent(subject, false), std::move(options));
 }
 } // namespace
 
@@ -128,15 +132,16 @@ QCoro::Task<void> showExportDashboardDialog(QWidget *context,
                                             std::vector<widget_spec::TavroloWidgetSpecV2> widgets)
 {
     const QString title = QStringLiteral("Export Dashboard: ") + name;
-    co_await showExport(context, dashboardExportSubject(name, widgets), title, title);
+    ExportSubject subject = dashboardExportSubject(name, widgets);
+    co_await showExport(context, std::move(subject), title, title);
 }
 
 QCoro::Task<void> showExportWidgetDialog(QWidget *context, widget_spec::TavroloWidgetSpecV2 widget)
 {
-    co_await showExport(context,
-                        widgetExportSubject(widget),
-                        QStringLiteral("Export Widget: ") + widget.title(),
-                        QStringLiteral("Export Widget"));
+    ExportSubject subject = widgetExportSubject(widget);
+    QString sheetTitle = QStringLiteral("Export Widget: ") + widget.title();
+    QString dialogTitle = QStringLiteral("Export Widget");
+    co_await showExport(context, std::move(subject), std::move(sheetTitle), std::move(dialogTitle));
 }
 
 } // namespace tavrolo::home

@@ -1,6 +1,8 @@
 #include "../home_controller_fixture.h"
+#include "features/dashboard/premade_dashboards.h"
 #include "features/home/home_page_views.h"
 #include "features/home/ui/config_location_dialog.h"
+#include "features/home/ui/export_dashboard_dialog.h"
 #include "features/home/ui/home_page_top_actions.h"
 #include "features/home/ui/home_page_views_installer.h"
 #include "platform/share_sheet.h"
@@ -36,6 +38,12 @@ public:
 
     std::vector<std::pair<QString, QStringList>> started;
 };
+
+QCoro::Task<void> markDone(QCoro::Task<void> task, bool *done)
+{
+    co_await std::move(task);
+    *done = true;
+}
 
 class HomeTopActionsTest : public testing::HomePageControllerTest
 {
@@ -82,6 +90,38 @@ Dashboard laneDashboard()
     Dashboard lanes = testing::stored("Lanes", "lanes");
     lanes.layoutType = DashboardLayoutType::Lane;
     return lanes;
+}
+
+// The titles are built at run time, so a destructor run twice on them frees text still in use.
+TEST_F(HomeTopActionsTest, TheExportDialogsCloseOnDesktopAndPhone)
+{
+    const auto widgets = dashboard::getPremadeDashboards(l10n::AppLocalizations::english(),
+                                                         QStringLiteral("polar"),
+                                                         QStringLiteral("oura"))[2]
+                             .widgets;
+    ASSERT_FALSE(widgets.empty());
+    const std::function<QCoro::Task<void>(QWidget *)> opens[] = {
+        [&widgets](QWidget *at) { return showExportDashboardDialog(at, "Recovery", widgets); },
+        [&widgets](QWidget *at) { return showExportWidgetDialog(at, widgets.front()); },
+    };
+    for (const int width : {900, 420}) {
+        for (const auto &open : opens) {
+            SCOPED_TRACE(width);
+            QWidget window;
+            window.resize(width, 700);
+            window.show();
+            bool done = false;
+            runtime::fireAndForget(markDone(open(&window), &done));
+            tavrolo::testing::settleEvents();
+            EXPECT_FALSE(done);
+            kit::OverlayHost::of(&window)->dismissAll();
+            for (int i = 0; i < 4; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                tavrolo::testing::settleEvents();
+            }
+            EXPECT_TRUE(done);
+        }
+    }
 }
 
 TEST_F(HomeTopActionsTest, ALaneDashboardInEditModeOffersRenameAndMoreButNoAddWidget)

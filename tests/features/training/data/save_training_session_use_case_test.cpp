@@ -136,7 +136,9 @@ public:
                                                            QString) override
     {
         m_calls.record("getMatch", Failing::RouteMatch);
-        co_return storedMatch;
+        // A copy: QCoro moves from a co_returned member, which would empty the fake.
+        auto copy = storedMatch;
+        co_return copy;
     }
 
     QCoro::Task<std::optional<SessionRouteMatch>>

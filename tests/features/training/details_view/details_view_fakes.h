@@ -22,7 +22,9 @@ public:
         if (fails) {
             throw std::runtime_error("settings row unreadable");
         }
-        co_return stored;
+        // A copy: QCoro moves from a co_returned member, which would empty the fake.
+        auto copy = stored;
+        co_return copy;
     }
 
     QCoro::Task<training::AthleteSettings> saveSettings(training::AthleteSettings value) override

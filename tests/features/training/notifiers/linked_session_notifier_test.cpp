@@ -52,7 +52,9 @@ public:
         if (fails) {
             throw std::runtime_error("link table unreadable");
         }
-        co_return link;
+        // A copy: QCoro moves from a co_returned member, which would empty the fake.
+        auto copy = link;
+        co_return copy;
     }
 };
 
@@ -65,7 +67,8 @@ public:
     QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
     {
         ++calls;
-        co_return plans;
+        auto copy = plans;
+        co_return copy;
     }
 };
 
