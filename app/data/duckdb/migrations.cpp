@@ -147,6 +147,20 @@ DROP TABLE training_samples;
 ALTER TABLE training_samples_unkeyed RENAME TO training_samples;
 )sql";
 
+// A route's points are only ever replaced whole (deleted and appended with sequences 0..n-1 in
+// one transaction), so the key index only slowed a save: deleting and re-inserting its entries
+// took most of the time. The rows move to a table without it, in key order.
+constexpr const char *dropRoutePointsKey = R"sql(
+CREATE TABLE route_points_unkeyed AS
+SELECT * FROM route_points ORDER BY route_id, sequence;
+ALTER TABLE route_points_unkeyed ALTER COLUMN route_id SET NOT NULL;
+ALTER TABLE route_points_unkeyed ALTER COLUMN sequence SET NOT NULL;
+ALTER TABLE route_points_unkeyed ALTER COLUMN latitude SET NOT NULL;
+ALTER TABLE route_points_unkeyed ALTER COLUMN longitude SET NOT NULL;
+DROP TABLE route_points;
+ALTER TABLE route_points_unkeyed RENAME TO route_points;
+)sql";
+
 constexpr DuckDBMigration builtIn[] = {
     {1, "create_all_tables", createAllTables},
     {2, "hr_samples_hr_nullable", "ALTER TABLE hr_samples ALTER COLUMN hr DROP NOT NULL;"},
@@ -189,6 +203,7 @@ DROP INDEX IF EXISTS idx_met_time;
 DROP INDEX IF EXISTS idx_steps_time;
 )sql"},
     {9, "drop_training_samples_key", dropTrainingSamplesKey},
+    {10, "drop_route_points_key", dropRoutePointsKey},
 };
 
 QString versionList(const std::set<int> &versions)

@@ -44,16 +44,16 @@ TEST_F(DuckDBServiceTest, NewFolderGetsTheFileAndNineMigrationsInOrder)
 
     EXPECT_TRUE(service->isInitialized());
     EXPECT_TRUE(QFileInfo::exists(m_folder.filePath(QStringLiteral("tavrolo-duckdb.duckdb"))));
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 9);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 10);
     EXPECT_EQ(queryInt("SELECT string_agg(version::VARCHAR, '' ORDER BY applied_at, version) = "
-                       "'123456789' FROM schema_migrations"),
+                       "'12345678910' FROM schema_migrations"),
               1);
     const QStringList info = messages(LogLevel::Info);
     ASSERT_FALSE(info.isEmpty());
-    EXPECT_EQ(info.front(), QStringLiteral("Running 9 DuckDB migrations (already applied: [])"));
+    EXPECT_EQ(info.front(), QStringLiteral("Running 10 DuckDB migrations (already applied: [])"));
     EXPECT_THAT(info,
                 Contains(QStringLiteral(
-                    "DuckDB schema updated (applied versions: [1, 2, 3, 4, 5, 6, 7, 8, 9])")));
+                    "DuckDB schema updated (applied versions: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10])")));
     EXPECT_THAT(messages(LogLevel::Debug),
                 Contains(QStringLiteral("Applying migration 1: create_all_tables")));
 }
@@ -66,8 +66,8 @@ TEST_F(DuckDBServiceTest, FileWithFirstFiveMigrationsGetsOnlyTheRest)
     store();
 
     EXPECT_EQ(messages(LogLevel::Info).value(0),
-              QStringLiteral("Running 4 DuckDB migrations (already applied: [1, 2, 3, 4, 5])"));
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 9);
+              QStringLiteral("Running 5 DuckDB migrations (already applied: [1, 2, 3, 4, 5])"));
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 10);
 }
 
 TEST_F(DuckDBServiceTest, OldFileWithTimestampIndexesIsMigrated)
@@ -78,7 +78,7 @@ TEST_F(DuckDBServiceTest, OldFileWithTimestampIndexesIsMigrated)
 
     store();
 
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 9);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 10);
     EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_indexes()"), 0);
     EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_columns() WHERE table_name = "
                        "'training_samples' AND column_name = 'right_pedal_smoothness'"),
@@ -95,7 +95,7 @@ TEST_F(DuckDBServiceTest, StoredTrainingSamplesSurviveTheMoveToATableWithoutKey)
 
     store();
 
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 9);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 10);
     EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_constraints() WHERE table_name = "
                        "'training_samples' AND constraint_type = 'PRIMARY KEY'"),
               0);
@@ -111,6 +111,27 @@ TEST_F(DuckDBServiceTest, StoredTrainingSamplesSurviveTheMoveToATableWithoutKey)
                  "timestamp) = '1/00/120/60.25/0.5 2/00/0.75 2/01/140/60.5' "
                  " FROM training_samples"),
         1);
+}
+
+TEST_F(DuckDBServiceTest, StoredRoutePointsSurviveTheMoveToATableWithoutKey)
+{
+    seedFile(builtInMigrations().first(9),
+             "INSERT INTO route_points VALUES ('b', 0, 61.0, 25.0, NULL, 0.0), "
+             "('a', 1, 60.5, 24.5, 12.5, 100.0), ('a', 0, 60.0, 24.0, 10.0, 0.0);");
+
+    store();
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_constraints() WHERE table_name = "
+                       "'route_points' AND constraint_type = 'PRIMARY KEY'"),
+              0);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_columns() WHERE table_name = "
+                       "'route_points' AND NOT is_nullable"),
+              4);
+    EXPECT_EQ(queryInt("SELECT string_agg(concat_ws('/', route_id, sequence, latitude, longitude, "
+                       "elevation, distance_from_start), ' ' ORDER BY route_id, sequence) = "
+                       "'a/0/60.0/24.0/10.0/0.0 a/1/60.5/24.5/12.5/100.0 b/0/61.0/25.0/0.0' "
+                       "FROM route_points"),
+              1);
 }
 
 TEST_F(DuckDBServiceTest, ReopeningAMigratedFileRunsNoMigration)
@@ -148,7 +169,7 @@ TEST_F(DuckDBServiceTest, FailedInitializeReleasesTheFileSoARetryCanOpenIt)
     m_service = service;
     awaitTask(service->initialize());
     EXPECT_TRUE(service->isInitialized());
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 9);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 10);
 }
 
 TEST_F(DuckDBServiceTest, CallsAfterCloseFailWithDatabaseNotInitialized)

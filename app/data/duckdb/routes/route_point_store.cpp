@@ -3,9 +3,12 @@
 #include "data/duckdb/chunk_appender.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sample_store_error.h"
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace tavrolo::samplestore {
 namespace {
@@ -15,14 +18,32 @@ std::optional<double> optionalNumber(const ColumnView &column, std::size_t row)
     return column.isNull(row) ? std::nullopt : std::optional(column.numberAt(row));
 }
 
-RoutePoint routePointAt(const DataChunk &chunk, std::size_t row)
+/// The point columns of one chunk, looked up once: each lookup copies the column's type.
+struct PointColumns
 {
-    return {.sequence = chunk.column(1).int64At(row),
-            .latitude = chunk.column(2).numberAt(row),
-            .longitude = chunk.column(3).numberAt(row),
-            .elevation = optionalNumber(chunk.column(4), row),
-            .distanceFromStart = optionalNumber(chunk.column(5), row)};
-}
+    ColumnView sequence;
+    ColumnView latitude;
+    ColumnView longitude;
+    ColumnView elevation;
+    ColumnView distanceFromStart;
+
+    explicit PointColumns(const DataChunk &chunk)
+        : sequence(chunk.column(1))
+        , latitude(chunk.column(2))
+        , longitude(chunk.column(3))
+        , elevation(chunk.column(4))
+        , distanceFromStart(chunk.column(5))
+    {}
+
+    [[nodiscard]] RoutePoint at(std::size_t row) const
+    {
+        return {.sequence = sequence.int64At(row),
+                .latitude = latitude.numberAt(row),
+                .longitude = longitude.numberAt(row),
+                .elevation = optionalNumber(elevation, row),
+                .distanceFromStart = optionalNumber(distanceFromStart, row)};
+    }
+};
 
 constexpr const char *pointsOfOneRoute =
     "SELECT route_id, sequence, latitude, longitude, elevation, distance_from_start "
@@ -36,12 +57,19 @@ std::map<QString, std::vector<RoutePoint>> readPoints(PreparedStatement &stateme
 {
     QueryResult result = statement.execute();
     std::map<QString, std::vector<RoutePoint>> points;
+    // Rows come grouped by route: the id is decoded and looked up only when it changes.
+    std::string currentId;
+    std::vector<RoutePoint> *current = nullptr;
     for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
         const ColumnView ids = chunk.column(0);
+        const PointColumns columns(chunk);
         for (std::size_t row = 0; row < chunk.size(); ++row) {
             const std::string_view id = ids.textAt(row);
-            points[QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))].push_back(
-                routePointAt(chunk, row));
+            if (!current || id != currentId) {
+                currentId.assign(id);
+                current = &points[QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))];
+            }
+            current->push_back(columns.at(row));
         }
     }
     return points;
@@ -104,6 +132,12 @@ struct ReplaceRoutePoints
 
     std::vector<RoutePoint> operator()(Connection &connection) const
     {
+        // The table has no key (it only slowed every save), so a repeated sequence is refused
+        // here; the points arrive sorted by sequence.
+        const auto repeated = std::ranges::adjacent_find(points, {}, &RoutePoint::sequence);
+        if (repeated != points.end())
+            throw SampleStoreError("Duplicate route point sequence "
+                                   + std::to_string(repeated->sequence));
         std::vector<RoutePoint> previous = ReadRoutePoints{routeId}(connection);
         connection.prepare("DELETE FROM route_points WHERE route_id = ?")
             .bindText(1, routeId)

@@ -2,11 +2,46 @@
 
 #include <QXmlStreamReader>
 
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
 namespace tavrolo::tcx {
+namespace {
+
+/// Gives each distinct name one index into the document's name list.
+class NameTable
+{
+public:
+    explicit NameTable(std::vector<QString> &names)
+        : m_names(names)
+    {}
+
+    std::uint32_t indexOf(QStringView name)
+    {
+        const std::u16string_view key(name.utf16(), static_cast<std::size_t>(name.size()));
+        if (const auto found = m_indexes.find(key); found != m_indexes.end()) {
+            return found->second;
+        }
+        const auto index = static_cast<std::uint32_t>(m_names.size());
+        m_names.push_back(name.toString());
+        // The key points into the stored copy, whose characters stay put when the list grows.
+        const QStringView stored = m_names.back();
+        m_indexes.emplace(
+            std::u16string_view(stored.utf16(), static_cast<std::size_t>(stored.size())), index);
+        return index;
+    }
+
+private:
+    std::vector<QString> &m_names;
+    std::unordered_map<std::u16string_view, std::uint32_t> m_indexes;
+};
+
+} // namespace
 
 const QString &XmlElement::qualifiedName() const
 {
-    return m_document->m_nodes[m_index].qualifiedName;
+    return m_document->m_names[m_document->m_nodes[m_index].name];
 }
 
 QStringView XmlElement::localName() const
@@ -18,9 +53,13 @@ QStringView XmlElement::localName() const
 
 std::optional<QString> XmlElement::attribute(QStringView qualifiedName) const
 {
-    for (const auto &[name, value] : m_document->m_nodes[m_index].attributes) {
-        if (name == qualifiedName) {
-            return value;
+    const auto &node = m_document->m_nodes[m_index];
+    for (XmlDocument::Index i = node.attributeBegin; i < node.attributeEnd; ++i) {
+        const XmlDocument::Attribute &attribute = m_document->m_attributes[i];
+        if (m_document->m_names[attribute.name] == qualifiedName) {
+            return QStringView(m_document->m_attributeValues)
+                .mid(attribute.valueBegin, attribute.valueEnd - attribute.valueBegin)
+                .toString();
         }
     }
     return std::nullopt;
@@ -35,7 +74,9 @@ QStringView XmlElement::text() const
 std::vector<XmlElement> XmlElement::children() const
 {
     std::vector<XmlElement> result;
-    for (const std::size_t child : m_document->m_nodes[m_index].children) {
+    for (XmlDocument::Index child = m_document->m_nodes[m_index].firstChild;
+         child != XmlDocument::none;
+         child = m_document->m_nodes[child].nextSibling) {
         result.push_back(XmlElement(m_document, child));
     }
     return result;
@@ -43,9 +84,12 @@ std::vector<XmlElement> XmlElement::children() const
 
 std::optional<XmlElement> XmlElement::child(QStringView qualifiedName) const
 {
-    for (const std::size_t child : m_document->m_nodes[m_index].children) {
-        if (m_document->m_nodes[child].qualifiedName == qualifiedName) {
-            return XmlElement(m_document, child);
+    for (XmlDocument::Index child = m_document->m_nodes[m_index].firstChild;
+         child != XmlDocument::none;
+         child = m_document->m_nodes[child].nextSibling) {
+        const XmlElement element(m_document, child);
+        if (element.qualifiedName() == qualifiedName) {
+            return element;
         }
     }
     return std::nullopt;
@@ -53,7 +97,9 @@ std::optional<XmlElement> XmlElement::child(QStringView qualifiedName) const
 
 std::optional<XmlElement> XmlElement::childByLocalName(QStringView localName) const
 {
-    for (const std::size_t child : m_document->m_nodes[m_index].children) {
+    for (XmlDocument::Index child = m_document->m_nodes[m_index].firstChild;
+         child != XmlDocument::none;
+         child = m_document->m_nodes[child].nextSibling) {
         const XmlElement element(m_document, child);
         if (element.localName() == localName) {
             return element;
@@ -108,29 +154,48 @@ common::Result<XmlDocument, QString> XmlDocument::read(QXmlStreamReader &reader)
     XmlDocument document;
     // Names are matched as written, prefix included; an undeclared prefix is no defect here.
     reader.setNamespaceProcessing(false);
-    std::vector<std::size_t> open;
+    NameTable names(document.m_names);
+    std::vector<Index> open;
+    // The last child of each open element, where the next child is linked.
+    std::vector<Index> lastChild;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
             return common::Failure{QStringLiteral("Documents with a DTD are not accepted")};
         case QXmlStreamReader::StartElement: {
+            const auto index = static_cast<Index>(document.m_nodes.size());
             Node node;
-            node.qualifiedName = reader.qualifiedName().toString();
-            for (const QXmlStreamAttribute &attribute : reader.attributes()) {
-                node.attributes.emplace_back(attribute.qualifiedName().toString(),
-                                             attribute.value().toString());
+            node.name = names.indexOf(reader.qualifiedName());
+            node.attributeBegin = static_cast<Index>(document.m_attributes.size());
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                Attribute stored;
+                stored.name = names.indexOf(attribute.qualifiedName());
+                stored.valueBegin = document.m_attributeValues.size();
+                document.m_attributeValues.append(attribute.value());
+                stored.valueEnd = document.m_attributeValues.size();
+                document.m_attributes.push_back(stored);
             }
+            node.attributeEnd = static_cast<Index>(document.m_attributes.size());
             node.textBegin = document.m_text.size();
             if (!open.empty()) {
-                document.m_nodes[open.back()].children.push_back(document.m_nodes.size());
+                Index &previous = lastChild.back();
+                if (previous == none) {
+                    document.m_nodes[open.back()].firstChild = index;
+                } else {
+                    document.m_nodes[previous].nextSibling = index;
+                }
+                previous = index;
             }
-            open.push_back(document.m_nodes.size());
-            document.m_nodes.push_back(std::move(node));
+            open.push_back(index);
+            lastChild.push_back(none);
+            document.m_nodes.push_back(node);
             break;
         }
         case QXmlStreamReader::EndElement:
             document.m_nodes[open.back()].textEnd = document.m_text.size();
             open.pop_back();
+            lastChild.pop_back();
             break;
         case QXmlStreamReader::Characters:
             if (!open.empty()) {

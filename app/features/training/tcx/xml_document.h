@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -78,11 +79,26 @@ public:
 private:
     friend class XmlElement;
 
+    // Compact indices keep a node small: a large file has hundreds of thousands.
+    using Index = std::uint32_t;
+    static constexpr Index none = static_cast<Index>(-1);
+
+    // Names are kept once per document and texts in shared buffers, so that reading a large
+    // file costs no allocation per element.
+    struct Attribute
+    {
+        Index name = 0;
+        qsizetype valueBegin = 0;
+        qsizetype valueEnd = 0;
+    };
+
     struct Node
     {
-        QString qualifiedName;
-        std::vector<std::pair<QString, QString>> attributes;
-        std::vector<std::size_t> children;
+        Index name = 0;
+        Index attributeBegin = 0;
+        Index attributeEnd = 0;
+        Index firstChild = none;
+        Index nextSibling = none;
         qsizetype textBegin = 0;
         qsizetype textEnd = 0;
     };
@@ -94,6 +110,9 @@ private:
     // Every text of the document in order; an element's text is one slice of it.
     QString m_text;
     std::vector<Node> m_nodes;
+    std::vector<QString> m_names;
+    std::vector<Attribute> m_attributes;
+    QString m_attributeValues;
 };
 
 } // namespace tavrolo::tcx
