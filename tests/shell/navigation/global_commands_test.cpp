@@ -213,13 +213,19 @@ TEST_F(CommandPaletteOpeningTest, AButtonsFurtherCommandsBringTheFilteredRefresh
 TEST_F(CommandPaletteOpeningTest, TheWidePanelComesInFromAboveWithItsShadowAndAPressBesideItCloses)
 {
     showCommandDialog(&m_window);
-    tavrolo::testing::settleEvents();
+    // Read the first frame before events run: on a loaded machine a settle can outlast most of
+    // the 300 ms entrance, and the last frames round to the final place.
+    QElapsedTimer opening;
+    opening.start();
+    while (palettes().empty() && opening.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
     ASSERT_EQ(palettes().size(), 1u);
     CommandPaletteView *view = palettes().front();
     const QRect place = commandPalettePanelRect(view->parentWidget()->size());
     EXPECT_TRUE(view->isEntering());
     EXPECT_LT(view->geometry().top(), place.top());
     EXPECT_NE(view->graphicsEffect(), nullptr);
+    tavrolo::testing::settleEvents();
     auto *shadow = view->parentWidget()->findChild<kit::SurfaceShadow *>();
     ASSERT_NE(shadow, nullptr);
 
