@@ -45,7 +45,7 @@ private:
     QColor m_color;
 };
 
-/// The red-bordered box of a widget id that no specification has.
+/// The red-bordered box of a widget id that no definition has.
 class MissingWidgetBox final : public QWidget
 {
 public:

@@ -23,7 +23,7 @@ struct LaneCardPlace
 };
 
 /// One card of a lane: the owner's card in the dashboard frame with the arrow bar over its
-/// top-left corner in edit mode, or the error box of a widget id no specification has. The view
+/// top-left corner in edit mode, or the error box of a widget id no definition has. The view
 /// keeps one per widget id and gives it each build's place; its content is built once.
 class LaneDashboardWidgetWrapper final : public QWidget
 {
@@ -35,7 +35,7 @@ public:
     LaneDashboardWidgetWrapper(QString widgetId, QWidget *parent = nullptr);
 
     /// Takes this build's place and inputs; builds the content only the first time its
-    /// specification is found.
+    /// definition is found.
     void update(const LaneCardPlace &place, const LaneBuildContext &context);
 
     [[nodiscard]] const QString &widgetId() const { return m_widgetId; }

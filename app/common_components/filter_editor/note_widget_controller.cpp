@@ -13,7 +13,7 @@ void NoteWidgetController::onInit()
     scheduleFirstUpdate(FirstUpdate::Microtask);
 }
 
-void NoteWidgetController::applySpecification(const widget_spec::TavroloWidgetSpecV2 &newSpec)
+void NoteWidgetController::applyDefinition(const widget_spec::TavroloWidgetSpecV2 &newSpec)
 {
     const auto &content = newSpec.content();
     noteText.set(content ? std::optional<QString>(content->text) : std::nullopt);

@@ -23,7 +23,7 @@ public:
     void onInit() override;
 
 protected:
-    void applySpecification(const widget_spec::TavroloWidgetSpecV2 &newSpec) override;
+    void applyDefinition(const widget_spec::TavroloWidgetSpecV2 &newSpec) override;
     QCoro::Task<void> runFetch(widget_controllers::FetchOptions options) override;
 };
 

@@ -28,7 +28,7 @@ QCoro::Task<void>
 AbstractTavroloWidgetController::updateWidget(widget_spec::TavroloWidgetSpecV2 newSpec,
                                               UpdateOptions options)
 {
-    applySpecification(newSpec);
+    applyDefinition(newSpec);
     spec.set(std::move(newSpec));
     if (!options.refetch)
         co_return;
@@ -60,8 +60,7 @@ void AbstractTavroloWidgetController::scheduleFirstUpdate(FirstUpdate when)
     QTimer::singleShot(0, this, update);
 }
 
-void AbstractTavroloWidgetController::applySpecification(const widget_spec::TavroloWidgetSpecV2 &)
-{}
+void AbstractTavroloWidgetController::applyDefinition(const widget_spec::TavroloWidgetSpecV2 &) {}
 
 FetchTicket AbstractTavroloWidgetController::beginFetch()
 {

@@ -53,7 +53,7 @@ private:
 /// definition, isLoading and the result) and its query.
 ///
 /// A kind:
-/// - overrides applySpecification() to copy its settings from a new definition (runs
+/// - overrides applyDefinition() to copy its settings from a new definition (runs
 ///   synchronously inside updateWidget, before the definition is stored);
 /// - overrides runFetch(): take a ticket with beginFetch(), copy the query's inputs into
 ///   locals, await the query (metric_query_engine::tavroloMetricQuery), and touch `this`
@@ -96,7 +96,7 @@ protected:
     /// Schedules one updateWidget() with the then current definition (so the first fetch).
     void scheduleFirstUpdate(FirstUpdate when);
 
-    virtual void applySpecification(const widget_spec::TavroloWidgetSpecV2 &newSpec);
+    virtual void applyDefinition(const widget_spec::TavroloWidgetSpecV2 &newSpec);
 
     virtual QCoro::Task<void> runFetch(FetchOptions options) = 0;
 

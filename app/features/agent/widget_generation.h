@@ -22,7 +22,7 @@ struct WidgetValidation
     QString error;
 };
 
-/// Checks that a generated widget map is a version-2 widget specification with its data and
+/// Checks that a generated widget map is a version-2 widget definition with its data and
 /// presentation sections and without legacy top-level fields.
 class GeneratedWidgetValidator
 {

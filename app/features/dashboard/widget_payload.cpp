@@ -19,9 +19,8 @@ readWidgetPayload(const nlohmann::ordered_json &payload)
     }
     auto widget = widget_spec::TavroloWidgetSpecV2::fromMap(payload);
     if (!widget) {
-        return Failure{{WidgetPayloadError::Kind::BadSpecification,
-                        widget.error().key,
-                        widget.error().message}};
+        return Failure{
+            {WidgetPayloadError::Kind::BadDefinition, widget.error().key, widget.error().message}};
     }
     return std::move(*widget);
 }

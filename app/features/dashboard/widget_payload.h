@@ -14,8 +14,8 @@ struct WidgetPayloadError
         NotAMap,
         /// "version" is missing or not the number 2.
         WrongVersion,
-        /// The specification reader refused it; key names the path inside the widget.
-        BadSpecification,
+        /// The definition reader refused it; key names the path inside the widget.
+        BadDefinition,
     };
 
     Kind kind = Kind::NotAMap;

@@ -19,7 +19,7 @@ namespace tavrolo::home {
 struct AddWidgetFailure
 {
     enum class Kind {
-        /// Not a version-2 widget, or refused by the specification reader.
+        /// Not a version-2 widget, or refused by the definition reader.
         Format,
         DashboardNotFound,
     };

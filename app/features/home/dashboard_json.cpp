@@ -52,7 +52,7 @@ QString syntaxError(const std::string &text)
 
 QString payloadMessage(const dashboard::WidgetPayloadError &error)
 {
-    if (error.kind != dashboard::WidgetPayloadError::Kind::BadSpecification)
+    if (error.kind != dashboard::WidgetPayloadError::Kind::BadDefinition)
         return error.message;
     return error.key.isEmpty() ? error.message : error.key + QStringLiteral(": ") + error.message;
 }

@@ -128,7 +128,7 @@ ParsedWidgetArguments parseWidgetSpecFromArgs(const agent::ToolMap &arguments,
         else
             return {};
         if (!map.is_object())
-            throw std::runtime_error("the widget specification is not a JSON object");
+            throw std::runtime_error("the widget definition is not a JSON object");
         if (!validator)
             return {QStringLiteral("Widget validation is not available"), std::nullopt};
         const auto validation = validator->validateGeneratedWidgetV2(map);
@@ -144,7 +144,7 @@ ParsedWidgetArguments parseWidgetSpecFromArgs(const agent::ToolMap &arguments,
     } catch (const std::exception &error) {
         logging::getLogger().error(QStringLiteral("Error parsing widget spec from args"),
                                    QString::fromUtf8(error.what()));
-        return {QStringLiteral("Failed to parse widget specification: ")
+        return {QStringLiteral("Failed to parse widget definition: ")
                     + QString::fromUtf8(error.what()),
                 std::nullopt};
     }
@@ -160,7 +160,7 @@ QCoro::Task<agent::ToolMap> handleGatedWidgetCreation(agent::ToolMap arguments,
         auto parsed = parseWidgetSpecFromArgs(normalized, context.validator.get());
         if (!parsed.widget) {
             const QString error = parsed.error.value_or(
-                QStringLiteral("Could not parse widget specification from tool arguments"));
+                QStringLiteral("Could not parse widget definition from tool arguments"));
             co_return agent::ToolMap{{"success", false},
                                      {"error", error.toStdString()},
                                      {"message", error.toStdString()},

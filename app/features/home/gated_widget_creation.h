@@ -32,7 +32,7 @@ struct GatedWidgetCreationContext
     WidgetCreationConfirmation confirmation;
 };
 
-/// A bare version-2 specification becomes {"tavrolo_widget": it without "dashboard_name",
+/// A bare version-2 definition becomes {"tavrolo_widget": it without "dashboard_name",
 /// "dashboard_name"}; anything else passes unchanged.
 [[nodiscard]] agent::ToolMap normalizeWidgetInput(const agent::ToolMap &arguments);
 

@@ -8,7 +8,7 @@
 
 namespace tavrolo::home {
 
-/// The current specification of one dashboard tile, for the views inside it.
+/// The current definition of one dashboard tile, for the views inside it.
 class WidgetTileNotifier final : public QObject
 {
     Q_OBJECT

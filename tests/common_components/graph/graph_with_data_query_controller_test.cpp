@@ -170,7 +170,7 @@ TEST_F(GraphControllerTest, EngineErrorEndsWithTheErrorAndNoSeries)
     EXPECT_FALSE(controller->isLoading.value());
 }
 
-TEST_F(GraphControllerTest, RunOfAnOldSpecificationPublishesNothing)
+TEST_F(GraphControllerTest, RunOfAnOldDefinitionPublishesNothing)
 {
     auto controller = makeController(chartSpec({metric("a")}));
     m_engine->delay = milliseconds(100);

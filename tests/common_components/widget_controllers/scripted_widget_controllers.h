@@ -21,7 +21,7 @@ public:
         , m_clock(std::move(clock))
         , m_closes(std::move(closes))
     {
-        applySpecification(initialSpec);
+        applyDefinition(initialSpec);
     }
 
     runtime::Rx<bool> isLoading{false};
@@ -44,7 +44,7 @@ public:
     }
 
 protected:
-    void applySpecification(const widget_spec::TavroloWidgetSpecV2 &newSpec) override
+    void applyDefinition(const widget_spec::TavroloWidgetSpecV2 &newSpec) override
     {
         title.set(newSpec.title());
     }

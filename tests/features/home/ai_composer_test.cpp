@@ -146,15 +146,15 @@ TEST(GatedWidgetCreation, AnUnusableWidgetAnswersARetryableFailure)
     const std::vector<Case> cases = {
         {"number",
          {{"tavrolo_widget", 5}},
-         "Could not parse widget specification from tool arguments"},
+         "Could not parse widget definition from tool arguments"},
         {"list",
          {{"tavrolo_widget", ToolMap::array()}},
-         "Could not parse widget specification from tool arguments"},
-        {"missing", {{"title", "t"}}, "Could not parse widget specification from tool arguments"},
+         "Could not parse widget definition from tool arguments"},
+        {"missing", {{"title", "t"}}, "Could not parse widget definition from tool arguments"},
         {"refused",
          {{"tavrolo_widget", {{"version", 2}, {"title", "invalid"}}}},
          "presentation is missing"},
-        {"bad text", {{"tavrolo_widget", "{not json"}}, "Failed to parse widget specification: "},
+        {"bad text", {{"tavrolo_widget", "{not json"}}, "Failed to parse widget definition: "},
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.name);

@@ -49,7 +49,7 @@ TEST(DashboardJson, ReadsDashboardsOrFailsWithTheMessageToShow)
         {"version missing",
          QStringLiteral(R"({"A": [{"id": "x"}]})"),
          QString::fromLatin1(versionMessage)},
-        {"bad specification",
+        {"bad definition",
          QStringLiteral(R"({"A": [{"version": 2, "title": 5}]})"),
          QStringLiteral("title")},
     };

@@ -22,7 +22,7 @@ TavroloWidgetSpecV2 widgetAt(const char *id, int x, int y)
                                            .layout = WidgetLayout{.x = x, .y = y}});
 }
 
-TEST(WidgetTileNotifier, NotifiesOnlyWhenTheSpecificationDiffersByValue)
+TEST(WidgetTileNotifier, NotifiesOnlyWhenTheDefinitionDiffersByValue)
 {
     WidgetTileNotifier tile(widgetAt("a", 0, 0));
     QSignalSpy changes(&tile, &WidgetTileNotifier::changed);

@@ -225,7 +225,7 @@ TEST_F(LaneDashboardViewTest, AnEmptySectionGoesAtOnce)
 TEST_F(LaneDashboardViewTest, AnUnknownWidgetShowsTheErrorBox)
 {
     LaneHost host({.widgets = {placedWidget("w1", 0, 0, 0)}, .isEditing = true});
-    // A slot naming a widget no specification has: the host hands the view a stale list.
+    // A slot naming a widget no definition has: the host hands the view a stale list.
     LaneDashboardWidgetWrapper stale(QStringLiteral("w9"));
     LaneBuildContext context{std::make_shared<const LaneDashboardCallbacks>(host.callbacks()),
                              std::make_shared<const Widgets>(host.state.widgets),

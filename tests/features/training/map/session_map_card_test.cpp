@@ -11,7 +11,7 @@ namespace {
 
 using training::testing::atSecond;
 
-TEST(SessionMapCardTest, ASpecificationWithoutAMapPresentationTakesTheDefaults)
+TEST(SessionMapCardTest, ADefinitionWithoutAMapPresentationTakesTheDefaults)
 {
     const auto config = mapConfigurationFromSpec(widget_spec::TavroloWidgetSpecV2{});
     EXPECT_EQ(config.coloringMode, widget_spec::MapColoringMode::SportType);
