@@ -8,15 +8,9 @@ namespace tavrolo::training_charts {
 namespace {
 
 using testing::hr;
-using testing::LapSamples;
 using testing::power;
-using testing::sessionOf;
+using testing::rowsOf;
 using testing::speed;
-
-ChartRows rowsOf(const LapSamples &lap)
-{
-    return buildChartRows(sessionOf({{lap}}));
-}
 
 TEST(MetricLineChartModel, SeriesTakeTheCreatorsColoursAndRightAxisList)
 {

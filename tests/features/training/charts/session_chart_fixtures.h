@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/training/charts/chart_rows.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/session_details_source.h"
 #include "features/training/model/training_session.h"
@@ -92,6 +93,12 @@ sessionOf(std::initializer_list<std::initializer_list<LapSamples>> subSessions)
         f.sessions.emplace_back(std::move(sub));
     }
     return training::TrainingSession(std::move(f));
+}
+
+/// The chart rows of a session with one lap.
+inline ChartRows rowsOf(const LapSamples &lap)
+{
+    return buildChartRows(sessionOf({{lap}}));
 }
 
 /// The details controller as the charts read it.

@@ -11,17 +11,11 @@ namespace {
 
 using chart_core::ChartSpot;
 using testing::atSecond;
-using testing::LapSamples;
-using testing::sessionOf;
 
 using testing::hr;
 using testing::power;
+using testing::rowsOf;
 using testing::speed;
-
-ChartRows rowsOf(const LapSamples &lap)
-{
-    return buildChartRows(sessionOf({{lap}}));
-}
 
 TEST(SingleChartModel, SeriesSkipMissingAndNonFiniteValues)
 {
