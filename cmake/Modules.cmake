@@ -24,7 +24,9 @@ foreach(pch IN ITEMS tavrolo_pch tavrolo_ui_pch)
     add_library(${pch} STATIC EXCLUDE_FROM_ALL "${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp")
     target_link_libraries(${pch} PUBLIC tavrolo_project_flags)
     if(TAVROLO_PCH)
-        target_precompile_headers(${pch} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/${pch}.h")
+        # Named through the include path, so the generated wrapper holds no absolute path and
+        # a second clone's compiles find the first one's in the compiler cache directly.
+        target_precompile_headers(${pch} PRIVATE "<cmake/${pch}.h>")
     endif()
 endforeach()
 
@@ -54,6 +56,54 @@ endfunction()
 option(TAVROLO_UNITY "Compile each target's sources in unity batches" OFF)
 set(TAVROLO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
+# The batches are written here rather than by CMake's UNITY_BUILD, whose batch files include each
+# source by its absolute path: the compiler cache hashes a batch file's text before anything
+# else, so every batch of a clone in another folder missed its fast lookup and was preprocessed
+# again (about half a second each). These batches name sources relative to the project root,
+# found through its include path. Runs when the target's folder is done, so a source's
+# SKIP_UNITY_BUILD_INCLUSION set after the target is seen.
+function(_tavrolo_write_unity_batches target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(batched)
+    set(batch_files)
+    set(content "")
+    set(count 0)
+    set(index 0)
+    foreach(source IN LISTS sources)
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+        get_source_file_property(skip "${source}" SKIP_UNITY_BUILD_INCLUSION)
+        cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
+        cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE inside)
+        if(NOT path MATCHES "\\.cpp$" OR skip OR generated OR NOT inside)
+            continue()
+        endif()
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+        string(APPEND content "#include \"${relative}\"\n")
+        list(APPEND batched "${source}")
+        math(EXPR count "${count} + 1")
+        if(count EQUAL TAVROLO_UNITY_BATCH_SIZE)
+            set(batch "${binary_dir}/${target}_unity/batch_${index}.cpp")
+            file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
+            list(APPEND batch_files "${batch}")
+            math(EXPR index "${index} + 1")
+            set(content "")
+            set(count 0)
+        endif()
+    endforeach()
+    if(count GREATER 0)
+        set(batch "${binary_dir}/${target}_unity/batch_${index}.cpp")
+        file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
+        list(APPEND batch_files "${batch}")
+    endif()
+    if(batched)
+        set_source_files_properties(${batched} TARGET_DIRECTORY ${target}
+            PROPERTIES HEADER_FILE_ONLY ON)
+        target_sources(${target} PRIVATE ${batch_files})
+    endif()
+endfunction()
+
 # _tavrolo_apply_build_mode(target is_ui): the precompiled header and the unity batches.
 function(_tavrolo_apply_build_mode target is_ui)
     if(TAVROLO_PCH)
@@ -64,8 +114,9 @@ function(_tavrolo_apply_build_mode target is_ui)
         endif()
     endif()
     if(TAVROLO_UNITY)
-        set_target_properties(${target} PROPERTIES
-            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVROLO_UNITY_BATCH_SIZE})
+        # The target name is expanded now: a deferred call's arguments are read when it runs.
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER CALL _tavrolo_write_unity_batches [[${target}]])")
         # GCC checks subobject linkage only outside the main file; in a batch every source is
         # an included file, so coroutine frames of anonymous types would warn falsely.
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
