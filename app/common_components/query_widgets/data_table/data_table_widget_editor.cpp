@@ -28,6 +28,7 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, kit::ThemeService::current().app.scheme.onSurface);
     label->setPalette(palette);
+    label->setContentsMargins(0, 8, 0, 0);
     return label;
 }
 

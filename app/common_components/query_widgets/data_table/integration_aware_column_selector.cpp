@@ -1,9 +1,8 @@
 #include "common_components/query_widgets/data_table/integration_aware_column_selector.h"
 
-#include "common_components/metric_picker/metric_popover.h"
-#include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "common_components/query_widgets/data_table/column_chip.h"
 #include "common_components/query_widgets/data_table/table_column_choices.h"
+#include "common_components/query_widgets/internal/table_metric_picker.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QPointer>
@@ -79,8 +78,7 @@ void IntegrationAwareColumnSelector::rebuildPicker()
         if (self)
             self->pick(metric);
     };
-    m_picker =
-        new metric_picker::QuerableMetricsDropdown2(std::move(options), nullptr, nullptr, this);
+    m_picker = internal::makeTableMetricPicker(std::move(options), this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_picker);
 }
 

@@ -1,8 +1,7 @@
 #include "common_components/query_widgets/data_table/ordering_selector.h"
 
-#include "common_components/metric_picker/metric_popover.h"
-#include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "common_components/query_widgets/data_table/ordering_selector_state.h"
+#include "common_components/query_widgets/internal/table_metric_picker.h"
 #include "core/metric_query/queryable_metric_catalogue.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
@@ -53,8 +52,7 @@ OrderingSelector::OrderingSelector(std::optional<int> maxItems,
         if (onOrderBy)
             onOrderBy(metric.variable);
     };
-    column->addWidget(
-        new metric_picker::QuerableMetricsDropdown2(std::move(picker), nullptr, nullptr, this));
+    column->addWidget(internal::makeTableMetricPicker(std::move(picker), this));
 
     using Dropdown = kit::TavroloDropdownButton<OrderType>;
     // The drop-down keeps no value of its own: it shows each choice once reported.
