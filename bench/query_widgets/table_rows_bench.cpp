@@ -57,6 +57,7 @@ void BM_ShapeTableRows(benchmark::State &state)
         benchmark::DoNotOptimize(shaped);
     }
 }
+
 BENCHMARK(BM_ShapeTableRows)->Unit(benchmark::kMillisecond);
 
 void BM_CompareRefetchedRows(benchmark::State &state)
@@ -74,6 +75,7 @@ void BM_CompareRefetchedRows(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(tavrolo::query_widgets::rowsEqualEntryByEntry(held, fresh));
 }
+
 BENCHMARK(BM_CompareRefetchedRows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -171,6 +171,35 @@ TEST_F(TableWidgetsScreenshotTest, TheTableEditorInLightAndDark)
         gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("table_editor.png"))));
 }
 
+TEST_F(TableWidgetsScreenshotTest, WideColumnChipsInLightAndDark)
+{
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        page.setPalette(kit::ThemeService::registered()->palette());
+        auto *column = new QVBoxLayout(&page);
+        auto *selector =
+            new IntegrationAwareColumnSelector(DomainType::Sleep,
+                                               {QStringLiteral("sleep.calendar_date"),
+                                                QStringLiteral("sleep.score"),
+                                                QStringLiteral("sleep.hr_average"),
+                                                QStringLiteral("sleep.hrv_average")},
+                                               {},
+                                               {QStringLiteral("sleep.calendar_date")});
+        column->addWidget(selector);
+        column->addStretch(1);
+        // Wider than the narrow layout: outlined chips that grow under the pointer.
+        page.resize(860, 130);
+        page.show();
+        QTest::qWait(400);
+        shots[dark ? 1 : 0] = page.grab().toImage();
+    }
+    EXPECT_TRUE(QFileInfo::exists(
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("column_chips_wide.png"))));
+}
+
 TEST_F(TableWidgetsScreenshotTest, ChipsReportRemovalOnlyAfterTheirShrink)
 {
     std::vector<std::vector<QString>> reports;
