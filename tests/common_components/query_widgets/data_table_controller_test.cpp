@@ -47,7 +47,9 @@ QCoro::Task<Rows> answer(std::shared_ptr<FakeTableQuery> fake, MetricQueryParame
     fake->calls.push_back(parameters);
     if (fake->fails)
         throw std::runtime_error("store closed");
-    co_return fake->answer;
+    // A copy: a co_returned member would be moved from.
+    Rows rows = fake->answer;
+    co_return rows;
 }
 
 TavroloWidgetSpecV2 tableSpec(widget_spec::TablePresentation table,
