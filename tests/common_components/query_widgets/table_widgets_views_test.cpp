@@ -1,5 +1,6 @@
 #include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
 #include "common_components/query_widgets/data_table/column_chip.h"
+#include "common_components/query_widgets/data_table/data_table_editor_state.h"
 #include "common_components/query_widgets/data_table/data_table_widget_editor.h"
 #include "common_components/query_widgets/data_table/integration_aware_column_selector.h"
 #include "common_components/query_widgets/data_table/ordering_selector.h"
@@ -235,6 +236,24 @@ TEST_F(TableWidgetsScreenshotTest, ChipsReportRemovalOnlyAfterTheirShrink)
     distance.variable = QStringLiteral("training.distance");
     selector.pick(distance);
     EXPECT_EQ(reports.size(), 2U);
+}
+
+TEST_F(TableWidgetsScreenshotTest, AHeaderChangeIsTheBaseOfTheNextSave)
+{
+    std::vector<widget_spec::TavroloWidgetSpecV2> reports;
+    const auto spec = widget_spec::TavroloWidgetSpecV2{}.copyWith(
+        {.id = QStringLiteral("no-controller"), .presentation = widget_spec::TablePresentation{}});
+    DataTableWidgetEditor editor(
+        spec, DomainType::Training, [&](const auto &next) { reports.push_back(next); });
+    auto *title = editor.findChild<kit::TavroloDenseTextField *>();
+    ASSERT_TRUE(title);
+    QTest::keyClicks(title->editor(), QStringLiteral("Runs"));
+    QTest::keyClick(title->editor(), Qt::Key_Return);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().title(), QStringLiteral("Runs"));
+    editor.state().setShowTags(false);
+    EXPECT_EQ(reports.back().title(), QStringLiteral("Runs"));
+    EXPECT_FALSE(reports.back().presentation().as<widget_spec::TablePresentation>()->showTags);
 }
 
 TEST_F(TableWidgetsScreenshotTest, ClosingTheEditorReportsAWaitingLimit)

@@ -45,6 +45,9 @@ public:
     /// otherwise the state is read from the widget's table controller (which must exist).
     void setSpec(widget_spec::TavroloWidgetSpecV2 spec);
 
+    /// The editor's own change elsewhere (the header): the base of the next save, nothing read.
+    void adoptSpec(widget_spec::TavroloWidgetSpecV2 spec) { m_spec = std::move(spec); }
+
     void setFilters(std::vector<widget_spec::TavroloFilter> filters);
     void setTimeRange(widget_spec::TavroloTimeRange timeRange);
     void setColumns(std::vector<QString> columns);

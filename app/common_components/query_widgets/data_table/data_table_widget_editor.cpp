@@ -56,7 +56,7 @@ DataTableWidgetEditor::DataTableWidgetEditor(widget_spec::TavroloWidgetSpecV2 sp
             if (!self)
                 return;
             // The header's change is the editor's too, so the next save builds on it.
-            self->m_state->setSpec(next);
+            self->m_state->adoptSpec(next);
             if (self->m_onChanged)
                 self->m_onChanged(next);
         });
