@@ -60,6 +60,16 @@ void BM_ShapeTableRows(benchmark::State &state)
 
 BENCHMARK(BM_ShapeTableRows)->Unit(benchmark::kMillisecond);
 
+void BM_ExtractTags(benchmark::State &state)
+{
+    const Rows fetched = sessions();
+    const DateTime now = DateTime::local(2025, 3, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tavrolo::query_widgets::extractTagModelsFromResults(fetched, now));
+}
+
+BENCHMARK(BM_ExtractTags)->Unit(benchmark::kMillisecond);
+
 void BM_CompareRefetchedRows(benchmark::State &state)
 {
     const Rows held = sessions();

@@ -12,12 +12,15 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tavrolo::query_widgets {
 namespace {
@@ -121,28 +124,51 @@ std::unique_ptr<QWidget> makeTablePage()
     return page;
 }
 
-using TableWidgetsScreenshotTest = gallery::ThemedGalleryTest;
+/// A page in the theme's page colour holding one widget.
+std::unique_ptr<QWidget> pageWith(QWidget *content, QSize size)
+{
+    auto page = std::make_unique<QWidget>();
+    page->setAutoFillBackground(true);
+    page->setPalette(kit::ThemeService::registered()->palette());
+    auto *column = new QVBoxLayout(page.get());
+    column->addWidget(content);
+    column->addStretch(1);
+    page->resize(size);
+    return page;
+}
+
+class TableWidgetsScreenshotTest : public gallery::ThemedGalleryTest
+{
+protected:
+    /// The page made in light and in dark, shown, prepared and settled, saved side by side.
+    void shootBoth(const QString &name,
+                   const std::function<std::unique_ptr<QWidget>()> &make,
+                   const std::function<void(QWidget &)> &prepare = {})
+    {
+        QImage shots[2];
+        for (const bool dark : {false, true}) {
+            m_theme->setDarkMode(dark);
+            std::unique_ptr<QWidget> page = make();
+            page->show();
+            if (prepare)
+                prepare(*page);
+            QTest::qWait(450);
+            shots[dark ? 1 : 0] = page->grab().toImage();
+        }
+        EXPECT_TRUE(QFileInfo::exists(gallery::saveSideBySide(shots[0], shots[1], name)));
+    }
+};
 
 TEST_F(TableWidgetsScreenshotTest, TheTableWidgetsInLightAndDark)
 {
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        auto page = makeTablePage();
-        page->show();
-        auto *bars = page->findChild<TavroloBarRowList *>();
-        QMouseEvent move(QEvent::MouseMove,
-                         QPointF(200, 45),
-                         bars->mapToGlobal(QPointF(200, 45)),
-                         Qt::NoButton,
-                         Qt::NoButton,
-                         {});
+    shootBoth(QStringLiteral("table_widgets.png"), &makeTablePage, [](QWidget &page) {
+        // The pointer over the second bar shows its pill.
+        auto *bars = page.findChild<TavroloBarRowList *>();
+        const QPointF at(200, 45);
+        QMouseEvent move(
+            QEvent::MouseMove, at, bars->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
         QCoreApplication::sendEvent(bars, &move);
-        QTest::qWait(450);
-        shots[dark ? 1 : 0] = page->grab().toImage();
-    }
-    EXPECT_TRUE(QFileInfo::exists(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("table_widgets.png"))));
+    });
 }
 
 TEST_F(TableWidgetsScreenshotTest, TheTableEditorInLightAndDark)
@@ -155,50 +181,24 @@ TEST_F(TableWidgetsScreenshotTest, TheTableEditorInLightAndDark)
         widget_spec::TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("editor"),
                                                      .title = QStringLiteral("Recent sessions"),
                                                      .presentation = presentation});
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        page.setPalette(kit::ThemeService::registered()->palette());
-        auto *column = new QVBoxLayout(&page);
-        column->addWidget(new DataTableWidgetEditor(spec, DomainType::Training, {}));
-        page.resize(560, 800);
-        page.show();
-        QTest::qWait(450);
-        shots[dark ? 1 : 0] = page.grab().toImage();
-    }
-    EXPECT_TRUE(QFileInfo::exists(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("table_editor.png"))));
+    shootBoth(QStringLiteral("table_editor.png"), [&spec] {
+        return pageWith(new DataTableWidgetEditor(spec, DomainType::Training, {}), {560, 800});
+    });
 }
 
 TEST_F(TableWidgetsScreenshotTest, WideColumnChipsInLightAndDark)
 {
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        page.setPalette(kit::ThemeService::registered()->palette());
-        auto *column = new QVBoxLayout(&page);
-        auto *selector =
-            new IntegrationAwareColumnSelector(DomainType::Sleep,
-                                               {QStringLiteral("sleep.calendar_date"),
-                                                QStringLiteral("sleep.score"),
-                                                QStringLiteral("sleep.hr_average"),
-                                                QStringLiteral("sleep.hrv_average")},
-                                               {},
-                                               {QStringLiteral("sleep.calendar_date")});
-        column->addWidget(selector);
-        column->addStretch(1);
-        // Wider than the narrow layout: outlined chips that grow under the pointer.
-        page.resize(860, 130);
-        page.show();
-        QTest::qWait(400);
-        shots[dark ? 1 : 0] = page.grab().toImage();
-    }
-    EXPECT_TRUE(QFileInfo::exists(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("column_chips_wide.png"))));
+    // Wider than the narrow layout: outlined chips that grow under the pointer.
+    shootBoth(QStringLiteral("column_chips_wide.png"), [] {
+        return pageWith(new IntegrationAwareColumnSelector(DomainType::Sleep,
+                                                           {QStringLiteral("sleep.calendar_date"),
+                                                            QStringLiteral("sleep.score"),
+                                                            QStringLiteral("sleep.hr_average"),
+                                                            QStringLiteral("sleep.hrv_average")},
+                                                           {},
+                                                           {QStringLiteral("sleep.calendar_date")}),
+                        {860, 130});
+    });
 }
 
 TEST_F(TableWidgetsScreenshotTest, ChipsReportRemovalOnlyAfterTheirShrink)

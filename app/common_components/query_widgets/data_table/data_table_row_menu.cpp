@@ -102,42 +102,25 @@ std::vector<TagModel> rowTags(const Row &row)
     return tags;
 }
 
-QCoro::Task<void> quickTag(std::shared_ptr<tags::SessionTagService> service,
-                           database::Tag tag,
-                           QPointer<QWidget> context,
-                           Row row,
-                           RowChanged onRowChanged,
-                           std::function<void(QWidget *, const QString &)> showError)
-{
-    bool stored = false;
-    try {
-        stored = (co_await service->assignTagToSession(std::move(tag))).isSuccess();
-    } catch (...) {
-        logging::getLogger().error(QStringLiteral("Quick tag failed"), runtime::errorMessage());
-    }
-    if (!stored) {
-        showError(context, QStringLiteral("Failed to add tag"));
-        co_return;
-    }
-    if (onRowChanged)
-        onRowChanged(row);
-}
+using TagChange = std::function<QCoro::Task<common::Result<void, tags::TagFailure>>()>;
 
-QCoro::Task<void> removeTag(std::shared_ptr<tags::SessionTagService> service,
-                            QString tagId,
+/// Runs a tag change; the row counts as changed only when it succeeded, else the failure text
+/// is shown.
+QCoro::Task<void> changeTag(TagChange change,
+                            QString failureText,
                             QPointer<QWidget> context,
                             Row row,
                             RowChanged onRowChanged,
                             std::function<void(QWidget *, const QString &)> showError)
 {
-    bool removed = false;
+    bool done = false;
     try {
-        removed = (co_await service->removeTagFromSession(std::move(tagId))).isSuccess();
+        done = (co_await change()).isSuccess();
     } catch (...) {
-        logging::getLogger().error(QStringLiteral("Tag removal failed"), runtime::errorMessage());
+        logging::getLogger().error(failureText, runtime::errorMessage());
     }
-    if (!removed) {
-        showError(context, QStringLiteral("Failed to remove tag"));
+    if (!done) {
+        showError(context, failureText);
         co_return;
     }
     if (onRowChanged)
@@ -268,8 +251,12 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
                                       .comment = std::nullopt,
                                       .integration = QStringLiteral("tavrolo")};
                     runtime::fireAndForget(
-                        quickTag(
-                            service, std::move(tag), context, row, onRowChanged, hooks.showError),
+                        changeTag([service, tag] { return service->assignTagToSession(tag); },
+                                  QStringLiteral("Failed to add tag"),
+                                  context,
+                                  row,
+                                  onRowChanged,
+                                  hooks.showError),
                         QStringLiteral("quick tag"));
                 }));
         }
@@ -299,7 +286,13 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
                     tag.color,
                     [service, tagId = tag.id, context, row, onRowChanged, hooks] {
                         runtime::fireAndForget(
-                            removeTag(service, tagId, context, row, onRowChanged, hooks.showError),
+                            changeTag(
+                                [service, tagId] { return service->removeTagFromSession(tagId); },
+                                QStringLiteral("Failed to remove tag"),
+                                context,
+                                row,
+                                onRowChanged,
+                                hooks.showError),
                             QStringLiteral("tag removal"));
                     }));
             }

@@ -78,7 +78,14 @@ QStringList tableQueryVariables(const std::vector<QString> &columns,
 
 std::vector<TagModel> extractTagModelsFromResults(const Rows &rows, common::DateTime now)
 {
+    // Counted first: tag models are large, and growing the list would move them repeatedly.
+    std::size_t count = 0;
+    for (const Row &row : rows) {
+        if (const Value *objects = row.find(u"_tagObjects"); objects && objects->isList())
+            count += objects->toList().size();
+    }
     std::vector<TagModel> tags;
+    tags.reserve(count);
     for (const Row &row : rows) {
         const Value *objects = row.find(u"_tagObjects");
         if (!objects || !objects->isList())
