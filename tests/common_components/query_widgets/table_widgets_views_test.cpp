@@ -124,15 +124,16 @@ std::unique_ptr<QWidget> makeTablePage()
     return page;
 }
 
-/// A page in the theme's page colour holding one widget.
-std::unique_ptr<QWidget> pageWith(QWidget *content, QSize size)
+/// A page in the theme's page colour holding one widget at its top, or filling it.
+std::unique_ptr<QWidget> pageWith(QWidget *content, QSize size, bool fill = false)
 {
     auto page = std::make_unique<QWidget>();
     page->setAutoFillBackground(true);
     page->setPalette(kit::ThemeService::registered()->palette());
     auto *column = new QVBoxLayout(page.get());
-    column->addWidget(content);
-    column->addStretch(1);
+    column->addWidget(content, fill ? 1 : 0);
+    if (!fill)
+        column->addStretch(1);
     page->resize(size);
     return page;
 }
@@ -182,7 +183,8 @@ TEST_F(TableWidgetsScreenshotTest, TheTableEditorInLightAndDark)
                                                      .title = QStringLiteral("Recent sessions"),
                                                      .presentation = presentation});
     shootBoth(QStringLiteral("table_editor.png"), [&spec] {
-        return pageWith(new DataTableWidgetEditor(spec, DomainType::Training, {}), {560, 800});
+        return pageWith(
+            new DataTableWidgetEditor(spec, DomainType::Training, {}), {560, 800}, true);
     });
 }
 
