@@ -64,12 +64,19 @@ protected:
     template<typename T>
     void mirror(MirroredField<T> &field, const runtime::Rx<T> &source)
     {
-        m_subscriptions.push_back(
-            connect(&source, &runtime::RxNotifier::changed, this, [this, &field, &source] {
+        mirror(field, source, [](const T &held, const T &fresh) { return held == fresh; });
+    }
+
+    /// As above, with the kind's own test of an unchanged value (held, fresh).
+    template<typename T, typename Unchanged>
+    void mirror(MirroredField<T> &field, const runtime::Rx<T> &source, Unchanged unchanged)
+    {
+        m_subscriptions.push_back(connect(
+            &source, &runtime::RxNotifier::changed, this, [this, &field, &source, unchanged] {
                 if (field.m_revision == source.revision())
                     return;
                 field.m_revision = source.revision();
-                if (field.m_value == source.value())
+                if (unchanged(field.m_value, source.value()))
                     return;
                 field.m_value = source.value();
                 emit changed();
