@@ -87,7 +87,8 @@ public:
         if (position >= m_keys.size())
             m_keys.resize(position + 1);
         auto &[cachedKey, text] = m_keys[position];
-        if (cachedKey != key) {
+        // Views compare for equality alone, cheaper than the strings' ordering comparison.
+        if (QStringView(cachedKey) != QStringView(key)) {
             cachedKey = key;
             text = key.toStdString();
         }

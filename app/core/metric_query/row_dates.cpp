@@ -41,10 +41,10 @@ Converted convert(const Value &value)
 
 bool namesDateTime(QStringView key)
 {
-    static constexpr std::array<const char16_t *, 5> names = {
+    // Views of known length: this runs for every key of every row.
+    static constexpr std::array<QStringView, 5> names = {
         u"date", u"start_time", u"time", u"created_at", u"timestamp"};
-    for (const char16_t *name : names) {
-        const QStringView suffix(name);
+    for (const QStringView suffix : names) {
         if (key == suffix
             || (key.size() > suffix.size() && key.endsWith(suffix)
                 && key.at(key.size() - suffix.size() - 1) == u'.'))
@@ -84,7 +84,8 @@ common::DateTime localMidnightOf(const common::DateTime &dateTime, common::Local
 common::Result<std::optional<common::DateTime>, DateFormatError>
 getSuitableDateTimeFromDataPoint(const Row &row)
 {
-    for (const char16_t *key : {u"time", u"week", u"month", u"date"}) {
+    static constexpr std::array<QStringView, 4> bucketKeys = {u"time", u"week", u"month", u"date"};
+    for (const QStringView key : bucketKeys) {
         const Value *value = row.find(key);
         if (!value)
             continue;
@@ -94,7 +95,7 @@ getSuitableDateTimeFromDataPoint(const Row &row)
         if (converted.state == Conversion::Invalid)
             return common::Failure{
                 DateFormatError{QStringLiteral("Invalid date format under \"%1\": %2")
-                                    .arg(QString::fromUtf16(key), textForm(*value))}};
+                                    .arg(key.toString(), textForm(*value))}};
     }
     for (const RowEntry &entry : row) {
         if (!namesDateTime(entry.key))

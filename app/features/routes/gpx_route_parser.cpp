@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -59,8 +60,8 @@ bool isDecimalSyntax(QStringView text)
 
 std::optional<RoutePointInput> readPoint(const XmlElement &element)
 {
-    const auto latitudeText = element.attribute(u"lat");
-    const auto longitudeText = element.attribute(u"lon");
+    const auto latitudeText = element.attributeView(u"lat");
+    const auto longitudeText = element.attributeView(u"lon");
     if (!latitudeText || !longitudeText)
         return std::nullopt;
     const auto latitude = parseGpxDecimal(*latitudeText);
@@ -73,52 +74,66 @@ std::optional<RoutePointInput> readPoint(const XmlElement &element)
     return point;
 }
 
-std::vector<RoutePointInput> readPointsNamed(const std::vector<XmlElement> &elements,
-                                             QStringView localName)
+/// Appends a point unless it repeats the coordinates of the last one.
+void appendUnlessRepeated(std::vector<RoutePointInput> &points, const RoutePointInput &point)
 {
-    std::vector<RoutePointInput> points;
-    for (const XmlElement &element : elements) {
-        if (element.localName() != localName)
-            continue;
-        if (auto point = readPoint(element))
-            points.push_back(*point);
+    if (!points.empty() && points.back().latitude == point.latitude
+        && points.back().longitude == point.longitude)
+        return;
+    points.push_back(point);
+}
+
+/// What one pass over the elements finds: the track points, the route points (only gathered
+/// while there is no track point, as they are used only then) and the first name element.
+struct GpxScan
+{
+    std::vector<RoutePointInput> trackPoints;
+    std::vector<RoutePointInput> routePoints;
+    std::optional<XmlElement> name;
+};
+
+GpxScan scan(const XmlDocument &document)
+{
+    GpxScan found;
+    for (const XmlElement &element : document.elements()) {
+        const QStringView localName = element.localName();
+        if (localName == u"trkpt") {
+            if (auto point = readPoint(element))
+                appendUnlessRepeated(found.trackPoints, *point);
+        } else if (localName == u"rtept") {
+            if (!found.trackPoints.empty())
+                continue;
+            if (auto point = readPoint(element))
+                appendUnlessRepeated(found.routePoints, *point);
+        } else if (localName == u"name" && !found.name) {
+            found.name = element;
+        }
     }
-    return points;
+    return found;
 }
 
-std::vector<RoutePointInput> withoutConsecutiveDuplicates(std::vector<RoutePointInput> points)
+common::Result<std::vector<RoutePointInput>, GpxError> pointsOf(GpxScan &found)
 {
-    if (points.size() < 2)
-        return points;
-    std::vector<RoutePointInput> kept;
-    kept.reserve(points.size());
-    kept.push_back(points.front());
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const RoutePointInput &last = kept.back();
-        if (points[i].latitude != last.latitude || points[i].longitude != last.longitude)
-            kept.push_back(points[i]);
-    }
-    return kept;
+    if (!found.trackPoints.empty())
+        return std::move(found.trackPoints);
+    if (!found.routePoints.empty())
+        return std::move(found.routePoints);
+    return common::Failure{GpxError{GpxErrorKind::Format, noPointsMessage}};
 }
 
-common::Result<std::vector<RoutePointInput>, GpxError>
-pointsOf(const std::vector<XmlElement> &elements)
+std::optional<QString> trimmedName(const std::optional<XmlElement> &element)
 {
-    std::vector<RoutePointInput> points = readPointsNamed(elements, u"trkpt");
-    if (points.empty())
-        points = readPointsNamed(elements, u"rtept");
-    if (points.empty())
-        return common::Failure{GpxError{GpxErrorKind::Format, noPointsMessage}};
-    return withoutConsecutiveDuplicates(std::move(points));
+    if (!element)
+        return std::nullopt;
+    const QString name = element->text().trimmed().toString();
+    return name.isEmpty() ? std::nullopt : std::optional(name);
 }
 
-std::optional<QString> nameOf(const std::vector<XmlElement> &elements)
+std::optional<XmlElement> firstNameElement(const XmlDocument &document)
 {
-    for (const XmlElement &element : elements) {
-        if (element.localName() != u"name")
-            continue;
-        const QString name = element.text().trimmed().toString();
-        return name.isEmpty() ? std::nullopt : std::optional(name);
+    for (const XmlElement &element : document.elements()) {
+        if (element.localName() == u"name")
+            return element;
     }
     return std::nullopt;
 }
@@ -140,12 +155,21 @@ std::optional<double> parseGpxDecimal(QStringView text)
         return std::nullopt;
     // The syntax check leaves ASCII only; from_chars takes no leading plus.
     const QStringView digits = trimmed.front() == u'+' ? trimmed.mid(1) : trimmed;
-    std::string ascii(static_cast<std::size_t>(digits.size()), '\0');
-    for (qsizetype i = 0; i < digits.size(); ++i)
-        ascii[static_cast<std::size_t>(i)] = static_cast<char>(digits[i].unicode());
+    // Coordinates fit the buffer on the stack; only an unusually long number needs the heap.
+    constexpr std::size_t shortLength = 32;
+    std::array<char, shortLength> shortBuffer{};
+    std::string longBuffer;
+    const auto length = static_cast<std::size_t>(digits.size());
+    char *ascii = shortBuffer.data();
+    if (length > shortLength) {
+        longBuffer.resize(length);
+        ascii = longBuffer.data();
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        ascii[i] = static_cast<char>(digits[static_cast<qsizetype>(i)].unicode());
     double value = 0.0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))
+    const auto [end, error] = std::from_chars(ascii, ascii + length, value);
+    if (error != std::errc() || end != ascii + length || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -155,7 +179,8 @@ common::Result<std::vector<RoutePointInput>, GpxError> parseGpxRoutePoints(const
     auto document = readDocument(text);
     if (!document)
         return common::Failure{document.error()};
-    return pointsOf(document.value().elements());
+    GpxScan found = scan(document.value());
+    return pointsOf(found);
 }
 
 std::optional<QString> parseGpxRouteName(const QString &text)
@@ -163,7 +188,7 @@ std::optional<QString> parseGpxRouteName(const QString &text)
     auto document = readDocument(text);
     if (!document)
         return std::nullopt;
-    return nameOf(document.value().elements());
+    return trimmedName(firstNameElement(document.value()));
 }
 
 common::Result<GpxRouteContent, GpxError> parseGpxRoute(const QString &text)
@@ -171,11 +196,11 @@ common::Result<GpxRouteContent, GpxError> parseGpxRoute(const QString &text)
     auto document = readDocument(text);
     if (!document)
         return common::Failure{document.error()};
-    const std::vector<XmlElement> elements = document.value().elements();
-    auto points = pointsOf(elements);
+    GpxScan found = scan(document.value());
+    auto points = pointsOf(found);
     if (!points)
         return common::Failure{points.error()};
-    return GpxRouteContent{std::move(points).value(), nameOf(elements)};
+    return GpxRouteContent{std::move(points).value(), trimmedName(found.name)};
 }
 
 common::Result<QString, GpxError> decodeGpxBytes(const QByteArray &bytes)

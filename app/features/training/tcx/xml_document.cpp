@@ -53,13 +53,18 @@ QStringView XmlElement::localName() const
 
 std::optional<QString> XmlElement::attribute(QStringView qualifiedName) const
 {
+    const auto value = attributeView(qualifiedName);
+    return value ? std::optional(value->toString()) : std::nullopt;
+}
+
+std::optional<QStringView> XmlElement::attributeView(QStringView qualifiedName) const
+{
     const auto &node = m_document->m_nodes[m_index];
     for (XmlDocument::Index i = node.attributeBegin; i < node.attributeEnd; ++i) {
         const XmlDocument::Attribute &attribute = m_document->m_attributes[i];
         if (m_document->m_names[attribute.name] == qualifiedName) {
             return QStringView(m_document->m_attributeValues)
-                .mid(attribute.valueBegin, attribute.valueEnd - attribute.valueBegin)
-                .toString();
+                .mid(attribute.valueBegin, attribute.valueEnd - attribute.valueBegin);
         }
     }
     return std::nullopt;
@@ -140,18 +145,26 @@ std::vector<XmlElement> XmlDocument::elements() const
 common::Result<XmlDocument, QString> XmlDocument::parse(const QByteArray &bytes)
 {
     QXmlStreamReader reader(bytes);
-    return read(reader);
+    return read(reader, bytes.size());
 }
 
 common::Result<XmlDocument, QString> XmlDocument::parse(const QString &text)
 {
     QXmlStreamReader reader(text);
-    return read(reader);
+    return read(reader, text.size());
 }
 
-common::Result<XmlDocument, QString> XmlDocument::read(QXmlStreamReader &reader)
+common::Result<XmlDocument, QString> XmlDocument::read(QXmlStreamReader &reader,
+                                                       qsizetype inputLength)
 {
     XmlDocument document;
+    // Moving hundreds of thousands of nodes each time the lists grow costs more than reading
+    // them. Elements of data files take a few dozen characters each; what is reserved and not
+    // used is never touched.
+    constexpr qsizetype charactersPerElement = 32;
+    const auto expected = static_cast<std::size_t>(inputLength / charactersPerElement);
+    document.m_nodes.reserve(expected);
+    document.m_attributes.reserve(expected);
     // Names are matched as written, prefix included; an undeclared prefix is no defect here.
     reader.setNamespaceProcessing(false);
     NameTable names(document.m_names);

@@ -27,6 +27,8 @@ public:
     /// The name after the prefix colon ("TPX").
     [[nodiscard]] QStringView localName() const;
     [[nodiscard]] std::optional<QString> attribute(QStringView qualifiedName) const;
+    /// The same without a copy; valid while the document lives.
+    [[nodiscard]] std::optional<QStringView> attributeView(QStringView qualifiedName) const;
     /// All text and character data inside the element at any depth, as written.
     [[nodiscard]] QStringView text() const;
 
@@ -105,7 +107,9 @@ private:
 
     XmlDocument() = default;
 
-    static common::Result<XmlDocument, QString> read(QXmlStreamReader &reader);
+    /// Reads the whole document; inputLength (characters or bytes) sizes the node lists.
+    static common::Result<XmlDocument, QString> read(QXmlStreamReader &reader,
+                                                     qsizetype inputLength);
 
     // Every text of the document in order; an element's text is one slice of it.
     QString m_text;
