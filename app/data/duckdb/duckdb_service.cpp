@@ -124,7 +124,7 @@ void DuckDBService::openOnExecutor(const QString &path, JobLog &log)
             connection.execute("SET checkpoint_threshold = '256MB'");
             // DuckDB sizes its pool by the machine's cores. A process held to fewer (taskset,
             // a container) then runs more workers than it has cores, and the thread waiting
-            // for a statement spins against them: saves ran at half speed on two cores.
+            // for a statement spins against them.
             const int cores = std::max(1, QThread::idealThreadCount());
             connection.execute(("SET threads = " + std::to_string(cores)).c_str());
         } catch (...) {
