@@ -54,7 +54,31 @@ Bytes generatedActivity()
     return bytes;
 }
 
-void walk(benchmark::State &state, const Bytes &bytes, bool readValues)
+enum class Values {
+    // The walk only.
+    None,
+    // Every value the records carry, through the fields their definitions list.
+    Present,
+    // Every field of the profile message made and read where it has bytes.
+    EveryField,
+};
+
+void readValues(const DataMessage &message, Values values)
+{
+    if (values == Values::Present) {
+        message.forEachPresentValue(
+            [](const FieldDescription &, FieldValue value) { benchmark::DoNotOptimize(value); });
+        return;
+    }
+    const std::size_t count = message.fieldCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Field field = message.fieldAt(i);
+        if (field.size() != 0)
+            benchmark::DoNotOptimize(field.getValue());
+    }
+}
+
+void walk(benchmark::State &state, const Bytes &bytes, Values values)
 {
     if (bytes.empty()) {
         state.SkipWithError("fixture not found");
@@ -66,18 +90,11 @@ void walk(benchmark::State &state, const Bytes &bytes, bool readValues)
         records = 0;
         for (const auto &file : files) {
             records += file.records.size();
-            if (!readValues)
+            if (values == Values::None)
                 continue;
             for (const auto &record : file.records) {
-                if (record.isDefinition())
-                    continue;
-                const auto &message = record.data();
-                const std::size_t count = message.fieldCount();
-                for (std::size_t i = 0; i < count; ++i) {
-                    const Field field = message.fieldAt(i);
-                    if (field.size() != 0)
-                        benchmark::DoNotOptimize(field.getValue());
-                }
+                if (!record.isDefinition())
+                    readValues(record.data(), values);
             }
         }
         benchmark::DoNotOptimize(records);
@@ -126,18 +143,23 @@ void BM_FitFileGeneratedActivity(benchmark::State &state)
 
 void BM_DecodeLargestFixture(benchmark::State &state)
 {
-    walk(state, largestFixture(), false);
+    walk(state, largestFixture(), Values::None);
 }
 
 void BM_DecodeLargestFixtureReadingValues(benchmark::State &state)
 {
-    walk(state, largestFixture(), true);
+    walk(state, largestFixture(), Values::Present);
+}
+
+void BM_DecodeLargestFixtureReadingEveryField(benchmark::State &state)
+{
+    walk(state, largestFixture(), Values::EveryField);
 }
 
 void BM_DecodeGeneratedActivity(benchmark::State &state)
 {
     static const Bytes bytes = generatedActivity();
-    walk(state, bytes, false);
+    walk(state, bytes, Values::None);
 }
 
 void BM_Crc16(benchmark::State &state)
@@ -152,6 +174,7 @@ void BM_Crc16(benchmark::State &state)
 
 BENCHMARK(BM_DecodeLargestFixture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeLargestFixtureReadingValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeLargestFixtureReadingEveryField)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeGeneratedActivity)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitFileLargestFixture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitFileGeneratedActivity)->Unit(benchmark::kMillisecond);

@@ -65,19 +65,21 @@ FitResult<DataMessage> DataMessage::decode(std::shared_ptr<const MessageLayout> 
                                            std::shared_ptr<const Bytes> buffer,
                                            std::size_t offset)
 {
-    auto message = fromLayout(std::move(layout));
-    if (!message) {
-        return message;
+    // Every check before the message is made: this runs once per record of a file.
+    if (layout->creationError()) {
+        return common::Failure{*layout->creationError()};
     }
-    const auto &messageLayout = *message->m_layout;
-    if (messageLayout.readError()) {
-        return common::Failure{*messageLayout.readError()};
+    if (layout->readError()) {
+        return common::Failure{*layout->readError()};
     }
-    if (auto inBounds = ByteReader(*buffer).slice(offset, messageLayout.readLength()); !inBounds) {
-        return common::Failure{inBounds.error()};
+    const ByteReader reader(*buffer);
+    if (!reader.contains(offset, layout->readLength())) {
+        return common::Failure{reader.slice(offset, layout->readLength()).error()};
     }
-    message->m_buffer = std::move(buffer);
-    message->m_offset = offset;
+    const Endian endian = layout->endian();
+    DataMessage message(std::move(layout), endian);
+    message.m_buffer = std::move(buffer);
+    message.m_offset = offset;
     return message;
 }
 

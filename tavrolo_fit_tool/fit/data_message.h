@@ -73,6 +73,31 @@ public:
                                    endian());
     }
 
+    /// Calls `visit(description, value)` for each field of size above 0, in field order, with
+    /// the value that `fieldAt(i).getValue()` gives. A decoded message walks the fields its
+    /// layout listed once for all its records, without making a field object per value.
+    template<typename Visit>
+    void forEachPresentValue(Visit &&visit) const
+    {
+        if (m_own || !m_buffer) {
+            const std::size_t count = fieldCount();
+            for (std::size_t i = 0; i < count; ++i) {
+                const Field field = fieldAt(i);
+                if (field.size() != 0) {
+                    visit(field.description(), field.getValue());
+                }
+            }
+            return;
+        }
+        const std::uint8_t *record = m_buffer->data() + m_offset;
+        const Endian order = endian();
+        for (const auto &present : m_layout->presentFields()) {
+            const std::uint8_t *bytes = present.isRead ? record + present.offset : nullptr;
+            visit(*present.description,
+                  Field::viewValue(present.codec, bytes, present.size, order));
+        }
+    }
+
     [[nodiscard]] std::vector<Field> fields() const;
     /// The first field with that number.
     [[nodiscard]] std::optional<Field> getField(int id) const;

@@ -115,17 +115,13 @@ public:
         if (!m_isView) {
             return slotValue(subField);
         }
-        if (m_codec.type == BaseType::String) {
-            return viewText(m_viewBytes.get(), m_size);
-        }
-        if (!m_viewBytes || m_size < m_codec.width) {
-            return std::monostate{};
-        }
         if (subField == nullptr) {
-            return m_codec.decode(m_viewBytes.get(), m_viewEndian);
+            return viewValue(m_codec, m_viewBytes.get(), m_size, m_viewEndian);
         }
-        return m_codec.withScale(subField->scale, subField->offset)
-            .decode(m_viewBytes.get(), m_viewEndian);
+        return viewValue(m_codec.withScale(subField->scale, subField->offset),
+                         m_viewBytes.get(),
+                         m_size,
+                         m_viewEndian);
     }
 
     /// Every slot decoded, no sub-field and no invalid test.
@@ -197,6 +193,19 @@ private:
         field.m_viewBytes = std::move(bytes);
         field.m_viewEndian = endian;
         return field;
+    }
+
+    /// getValue of a view on `size` bytes at `bytes` (null: nothing).
+    [[nodiscard]] static FieldValue
+    viewValue(const ValueCodec &codec, const std::uint8_t *bytes, std::size_t size, Endian endian)
+    {
+        if (codec.type == BaseType::String) {
+            return viewText(bytes, size);
+        }
+        if (bytes == nullptr || size < codec.width) {
+            return std::monostate{};
+        }
+        return codec.decode(bytes, endian);
     }
 
     /// getValue of a field with its own slots.

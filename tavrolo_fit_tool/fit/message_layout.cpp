@@ -40,6 +40,10 @@ MessageLayout::compile(DefinitionPtr definition,
     layout->placeDeveloperFields(layout->name());
     for (const auto &slot : layout->m_fields) {
         layout->m_messageSize += slot.size;
+        if (slot.size > 0) {
+            layout->m_presentFields.push_back(
+                {slot.description, slot.codec, slot.offset, slot.size, slot.isRead});
+        }
     }
     for (const auto &slot : layout->m_developerFields) {
         layout->m_messageSize += slot.field.size();

@@ -42,6 +42,19 @@ public:
         bool isRead = false;
     };
 
+    /// A field of size above 0: what reading its value needs, listed once so that a walk over
+    /// a record's values skips the absent fields.
+    struct PresentField
+    {
+        const FieldDescription *description = nullptr;
+        ValueCodec codec;
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+        /// False for a later entry that repeats a number outside the profile: its value is
+        /// nothing, as its field view's is.
+        bool isRead = false;
+    };
+
     struct DeveloperSlot
     {
         DeveloperField field;
@@ -74,6 +87,9 @@ public:
     [[nodiscard]] const std::string &className() const;
 
     [[nodiscard]] const std::vector<FieldSlot> &fields() const { return m_fields; }
+
+    /// The fields of size above 0, in field order.
+    [[nodiscard]] const std::vector<PresentField> &presentFields() const { return m_presentFields; }
 
     [[nodiscard]] const std::vector<DeveloperSlot> &developerFields() const
     {
@@ -112,6 +128,7 @@ private:
     std::vector<FieldDescription> m_genericDescriptions;
     std::vector<FieldSlot> m_fields;
     std::array<std::int16_t, 256> m_indexByNumber{};
+    std::vector<PresentField> m_presentFields;
     std::vector<DeveloperSlot> m_developerFields;
     std::optional<FitError> m_creationError;
     std::optional<FitError> m_readError;

@@ -2,8 +2,6 @@
 
 #include "tavrolo_fit_tool/fit/field_description.h"
 
-#include <cmath>
-
 namespace tavrolo::fit {
 
 ValueCodec ValueCodec::of(const FieldDescription &description)
@@ -24,18 +22,6 @@ FieldValue ValueCodec::scaled(const FieldValue &encoded) const
         return encoded;
     }
     return scaledNumber(*asDouble(encoded), scale, offset, isDateTime);
-}
-
-FieldValue scaledNumber(double encoded, double scale, double offset, bool isDateTime)
-{
-    const double decoded = encoded / scale - offset;
-    if (isDateTime && std::isfinite(decoded)) {
-        const double rounded = std::round(decoded);
-        if (rounded >= -9.2e18 && rounded <= 9.2e18) {
-            return static_cast<std::int64_t>(rounded);
-        }
-    }
-    return decoded;
 }
 
 } // namespace tavrolo::fit

@@ -4,6 +4,7 @@
 #include "tavrolo_fit_tool/fit/field_value.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace tavrolo::fit {
@@ -45,8 +46,20 @@ struct ValueCodec
 };
 
 /// `encoded` / scale - offset, rounded to a whole number for date-times. Takes the codec's
-/// parts by value so that a caller's codec can stay in registers.
-[[nodiscard]] FieldValue scaledNumber(double encoded, double scale, double offset, bool isDateTime);
+/// parts by value so that a caller's codec can stay in registers; inline, as every scaled
+/// value of a walk over records passes here.
+[[nodiscard]] inline FieldValue
+scaledNumber(double encoded, double scale, double offset, bool isDateTime)
+{
+    const double decoded = encoded / scale - offset;
+    if (isDateTime && std::isfinite(decoded)) {
+        const double rounded = std::round(decoded);
+        if (rounded >= -9.2e18 && rounded <= 9.2e18) {
+            return static_cast<std::int64_t>(rounded);
+        }
+    }
+    return decoded;
+}
 
 /// The raw bits of a base type's invalid value (see invalidRawValue), by base type.
 inline constexpr std::uint64_t kInvalidBits[] = {

@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFuture>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace tavrolo::samplestore {
@@ -120,6 +122,11 @@ void DuckDBService::openOnExecutor(const QString &path, JobLog &log)
             // checkpoint, which rewrites the table's open row group each time: imports ran at
             // half the speed or less and left the file larger.
             connection.execute("SET checkpoint_threshold = '256MB'");
+            // DuckDB sizes its pool by the machine's cores. A process held to fewer (taskset,
+            // a container) then runs more workers than it has cores, and the thread waiting
+            // for a statement spins against them.
+            const int cores = std::max(1, QThread::idealThreadCount());
+            connection.execute(("SET threads = " + std::to_string(cores)).c_str());
         } catch (...) {
             log.warning(QStringLiteral("Failed to configure DuckDB settings"),
                         describe(std::current_exception()));

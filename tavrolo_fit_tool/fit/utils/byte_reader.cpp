@@ -6,7 +6,7 @@ namespace tavrolo::fit {
 
 FitResult<ByteView> ByteReader::slice(std::size_t offset, std::size_t count) const
 {
-    if (offset > m_bytes.size() || count > m_bytes.size() - offset) {
+    if (!contains(offset, count)) {
         return common::Failure{rangeError("Read of " + std::to_string(count) + " bytes at offset "
                                           + std::to_string(offset) + " exceeds the length "
                                           + std::to_string(m_bytes.size()))};

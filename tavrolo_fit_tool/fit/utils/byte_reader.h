@@ -23,6 +23,13 @@ public:
 
     [[nodiscard]] std::size_t length() const { return m_bytes.size(); }
 
+    /// Whether the `count` bytes at `offset` lie inside: a hot path checks before it reads and
+    /// asks `slice` only for the error.
+    [[nodiscard]] bool contains(std::size_t offset, std::size_t count) const
+    {
+        return offset <= m_bytes.size() && count <= m_bytes.size() - offset;
+    }
+
     /// The `count` bytes at `offset`.
     [[nodiscard]] FitResult<ByteView> slice(std::size_t offset, std::size_t count) const;
 

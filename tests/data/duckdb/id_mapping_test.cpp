@@ -19,6 +19,12 @@ protected:
             return getOrCreateStoreId(c, table, id, source);
         }));
     }
+
+    StoreId sessionId(const QString &id)
+    {
+        return awaitTask(store()->executeInTransaction(
+            [id](Connection &c) { return findOrCreateDuckDbSessionId(c, id); }));
+    }
 };
 
 // A mapping keyed by source as well as id, the shape of the activity and sleep mappings.
@@ -38,6 +44,26 @@ TEST_F(IdMappingTest, SessionIdsAreStableAndSequential)
     EXPECT_EQ(second, 2);
     EXPECT_EQ(storeId(sessionMappingTable, QStringLiteral("a")), first);
     EXPECT_EQ(queryInt("SELECT count(*) FROM session_mapping"), 2);
+}
+
+// Only an id taken from the sequence just now counts as new: the sample writer skips
+// replacing the rows of a new one.
+TEST_F(IdMappingTest, AnIdIsNewOnlyWhenTheMappingIsMade)
+{
+    struct Step
+    {
+        const char *id = nullptr;
+        std::int64_t value = 0;
+        bool isNew = false;
+    };
+
+    const Step steps[] = {{"a", 1, true}, {"b", 2, true}, {"a", 1, false}, {"b", 2, false}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.id);
+        const StoreId id = sessionId(QString::fromLatin1(step.id));
+        EXPECT_EQ(id.value, step.value);
+        EXPECT_EQ(id.isNew, step.isNew);
+    }
 }
 
 TEST_F(IdMappingTest, SourceKeyedMappingsSeparateTheSameIdPerSource)

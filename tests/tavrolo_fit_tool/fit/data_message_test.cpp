@@ -3,6 +3,7 @@
 #include "tavrolo_fit_tool/fit/messages/field_description_message.h"
 #include "tavrolo_fit_tool/fit/messages/hrv_value_message.h"
 #include "tavrolo_fit_tool/fit/messages/message_factory.h"
+#include "tavrolo_fit_tool/fit/profile/profile.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +420,85 @@ TEST(DataMessage, FreshMessageFromTheFactoryReadsItsRecordOnce)
     EXPECT_EQ(message->toBytes().error().argumentName, "encodedValue");
     ASSERT_TRUE(message->readFromBytes(Bytes{0, 1}).isSuccess());
     EXPECT_EQ(message->doubleValue(0), 2.0);
+}
+
+using NumberedValues = std::vector<std::pair<int, FieldValue>>;
+
+NumberedValues presentValues(const DataMessage &message)
+{
+    NumberedValues values;
+    message.forEachPresentValue([&values](const FieldDescription &description, FieldValue value) {
+        values.emplace_back(description.number, std::move(value));
+    });
+    return values;
+}
+
+NumberedValues valuesOfSizedFields(const DataMessage &message)
+{
+    NumberedValues values;
+    for (std::size_t i = 0; i < message.fieldCount(); ++i) {
+        const Field field = message.fieldAt(i);
+        if (field.size() != 0) {
+            values.emplace_back(field.id(), field.getValue());
+        }
+    }
+    return values;
+}
+
+TEST(DataMessage, PresentValuesAreTheSizedFieldsInFieldOrder)
+{
+    struct Case
+    {
+        const char *name = nullptr;
+        DefinitionPtr definition;
+        Bytes record;
+        NumberedValues expected;
+    };
+
+    const std::int64_t fitEpochMs = 631065600000;
+    const Case cases[] = {
+        {"scaled, date-time and invalid values; absent profile fields skipped",
+         definition(20,
+                    {{5, 4, BaseType::Uint32},
+                     {253, 4, BaseType::Uint32},
+                     {3, 1, BaseType::Uint8},
+                     {4, 1, BaseType::Uint8}}),
+         Bytes{0xD2, 0x04, 0, 0, 10, 0, 0, 0, 150, 0xFF},
+         {{253, fitEpochMs + 10000}, {3, std::int64_t{150}}, {4, std::monostate{}}, {5, 12.34}}},
+        {"texts and an unknown number skipped",
+         definition(206,
+                    {{0, 1, BaseType::Uint8},
+                     {3, 8, BaseType::String},
+                     {99, 2, BaseType::Uint16},
+                     {8, 4, BaseType::String},
+                     {7, 1, BaseType::Sint8}}),
+         Bytes{1, 'p', 'o', 'w', 'e', 'r', 0, 0, 0, 7, 7, 'W', 0, 0, 0, 0xFE},
+         {{0, std::int64_t{1}}, {3, "power"}, {7, std::int64_t{-2}}, {8, "W"}}},
+        {"a number repeated outside the profile: the later bytes, once",
+         definition(65280, {{1, 1, BaseType::Uint8}, {1, 2, BaseType::Uint16}}),
+         Bytes{7, 1, 0},
+         {{1, std::int64_t{1}}, {1, std::monostate{}}}},
+        {"big-endian",
+         definition(371, {{0, 2, BaseType::Uint16}}, {}, Endian::Big),
+         Bytes{0x04, 0xD2},
+         {{0, 9.640625}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto layout = MessageLayout::compile(c.definition,
+                                                   {},
+                                                   findProfileMessage(c.definition->globalId()),
+                                                   {.skipMisalignedFields = true});
+        auto view = DataMessage::decode(layout, std::make_shared<const Bytes>(c.record), 0);
+        ASSERT_TRUE(view.isSuccess()) << view.error().toString();
+        EXPECT_EQ(presentValues(*view), c.expected);
+        EXPECT_EQ(presentValues(*view), valuesOfSizedFields(*view));
+
+        // A message with fields of its own walks them the same way.
+        DataMessage owned = *view;
+        ASSERT_NE(owned.mutableField(c.expected.front().first), nullptr);
+        EXPECT_EQ(presentValues(owned), c.expected);
+    }
 }
 
 } // namespace

@@ -206,35 +206,37 @@ walkOne(const std::shared_ptr<const Bytes> &buffer, std::size_t start, WalkedFil
         return fail(header.error());
     }
     file.header = *header;
-    std::uint16_t crc = crc16(*headerBytes);
 
     WalkState state{buffer, {}, {}};
-    std::size_t position = start + headerBytes->size();
+    const std::size_t recordsStart = start + headerBytes->size();
+    std::size_t position = recordsStart;
     long long remaining = header->recordsLength();
     // A guess from the declared length, capped by the bytes really there.
     file.records.reserve(std::min<std::size_t>(header->recordsLength(), buffer->size()) / 16);
     while (remaining > 0) {
-        auto recordHeader = reader.uint8(position).map(RecordHeader::fromByte);
-        if (!recordHeader) {
-            return fail(recordHeader.error());
+        if (!reader.contains(position, 1)) {
+            return fail(reader.uint8(position).error());
         }
-        auto length = recordHeader->isDefinition
-                          ? walkDefinition(state, *recordHeader, position, file)
-                          : walkData(state, *recordHeader, position, file);
-        auto recordBytes =
-            length.andThen([&](std::size_t size) { return reader.slice(position, size); });
-        if (!recordBytes) {
-            return fail(recordBytes.error());
+        const RecordHeader recordHeader = RecordHeader::fromByte((*buffer)[position]);
+        auto length = recordHeader.isDefinition
+                          ? walkDefinition(state, recordHeader, position, file)
+                          : walkData(state, recordHeader, position, file);
+        if (!length) {
+            return fail(length.error());
         }
-        crc = crc16(*recordBytes, crc);
-        position += recordBytes->size();
-        remaining -= static_cast<long long>(recordBytes->size());
+        if (!reader.contains(position, *length)) {
+            return fail(reader.slice(position, *length).error());
+        }
+        position += *length;
+        remaining -= static_cast<long long>(*length);
     }
     auto stored = reader.unsignedAt(position, 2, Endian::Little);
     if (!stored) {
         return fail(stored.error());
     }
-    file.calculatedCrc = crc;
+    // The records lie back to back: one pass over them gives the same CRC as one per record.
+    file.calculatedCrc = crc16(ByteView(*buffer).subspan(recordsStart, position - recordsStart),
+                               crc16(*headerBytes));
     file.storedCrc = static_cast<std::uint16_t>(*stored);
     return position + 2;
 }

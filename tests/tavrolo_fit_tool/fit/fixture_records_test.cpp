@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <fstream>
 #include <set>
 
@@ -56,6 +57,55 @@ TEST(FixtureRecords, EveryUndamagedFileWalksWithVerifiedCrcs)
             EXPECT_FALSE(file.records.empty());
         }
     }
+}
+
+using NumberedValues = std::vector<std::pair<int, FieldValue>>;
+
+// Bit for bit: a NaN read twice is the same value.
+bool sameValues(const NumberedValues &a, const NumberedValues &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto &x, const auto &y) {
+        if (std::holds_alternative<double>(x.second) && std::holds_alternative<double>(y.second)) {
+            return x.first == y.first
+                   && std::bit_cast<std::uint64_t>(std::get<double>(x.second))
+                          == std::bit_cast<std::uint64_t>(std::get<double>(y.second));
+        }
+        return x == y;
+    });
+}
+
+TEST(FixtureRecords, PresentValuesMatchEveryFieldRead)
+{
+    TAVROLO_REQUIRE_CORPUS();
+    std::size_t compared = 0;
+    NumberedValues expected;
+    NumberedValues present;
+    for (const auto &path : allFitFixtures()) {
+        SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+        for (const auto &file : walkChain(readFileByteVector(path))) {
+            for (const auto &record : file.records) {
+                if (record.isDefinition()) {
+                    continue;
+                }
+                const DataMessage &message = record.data();
+                expected.clear();
+                for (std::size_t i = 0; i < message.fieldCount(); ++i) {
+                    const Field field = message.fieldAt(i);
+                    if (field.size() != 0) {
+                        expected.emplace_back(field.id(), field.getValue());
+                    }
+                }
+                present.clear();
+                message.forEachPresentValue(
+                    [&present](const FieldDescription &description, FieldValue value) {
+                        present.emplace_back(description.number, std::move(value));
+                    });
+                ASSERT_TRUE(sameValues(present, expected)) << message.name();
+                compared += present.size();
+            }
+        }
+    }
+    EXPECT_GT(compared, 100000u);
 }
 
 TEST(FixtureRecords, DamagedFilesEndInTypedErrors)

@@ -25,14 +25,14 @@ std::optional<std::int64_t> lookUp(Connection &connection,
 
 } // namespace
 
-std::int64_t getOrCreateStoreId(Connection &connection,
-                                const IdMappingTable &table,
-                                const QString &externalId,
-                                std::optional<int> sourceCode)
+StoreId findOrCreateStoreId(Connection &connection,
+                            const IdMappingTable &table,
+                            const QString &externalId,
+                            std::optional<int> sourceCode)
 {
     if (const auto id =
             lookUp(connection, table.selectSql, externalId, sourceCode, table.keyedBySource)) {
-        return *id;
+        return {*id, false};
     }
     PreparedStatement insert = connection.prepare(table.insertSql);
     insert.bindText(1, externalId);
@@ -42,14 +42,27 @@ std::int64_t getOrCreateStoreId(Connection &connection,
     insert.execute();
     if (const auto id =
             lookUp(connection, table.selectSql, externalId, sourceCode, table.keyedBySource)) {
-        return *id;
+        return {*id, true};
     }
     throw SampleStoreError("Mapping row missing after insert");
 }
 
+std::int64_t getOrCreateStoreId(Connection &connection,
+                                const IdMappingTable &table,
+                                const QString &externalId,
+                                std::optional<int> sourceCode)
+{
+    return findOrCreateStoreId(connection, table, externalId, sourceCode).value;
+}
+
+StoreId findOrCreateDuckDbSessionId(Connection &connection, const QString &sqliteSessionId)
+{
+    return findOrCreateStoreId(connection, sessionMappingTable, sqliteSessionId);
+}
+
 std::int64_t getOrCreateDuckDbSessionId(Connection &connection, const QString &sqliteSessionId)
 {
-    return getOrCreateStoreId(connection, sessionMappingTable, sqliteSessionId);
+    return findOrCreateDuckDbSessionId(connection, sqliteSessionId).value;
 }
 
 std::int64_t

@@ -39,14 +39,30 @@ inline constexpr IdMappingTable activityMappingTable{
     "VALUES (nextval('activity_id_seq'), ?, ?)",
     true};
 
+/// A store id, and whether the call took it from the table's sequence just now: every store id
+/// comes from the sequence, which never gives one twice, so no stored row can carry a new one.
+struct StoreId
+{
+    std::int64_t value = 0;
+    bool isNew = false;
+};
+
 /// The store id of an outside id, creating the mapping row when there is none. Runs on the
 /// caller's connection (inside its transaction); throws SampleStoreError.
+[[nodiscard]] StoreId findOrCreateStoreId(Connection &connection,
+                                          const IdMappingTable &table,
+                                          const QString &externalId,
+                                          std::optional<int> sourceCode = std::nullopt);
+
+/// findOrCreateStoreId's value.
 [[nodiscard]] std::int64_t getOrCreateStoreId(Connection &connection,
                                               const IdMappingTable &table,
                                               const QString &externalId,
                                               std::optional<int> sourceCode = std::nullopt);
 
 /// The store id of a training session of the relational database.
+[[nodiscard]] StoreId findOrCreateDuckDbSessionId(Connection &connection,
+                                                  const QString &sqliteSessionId);
 [[nodiscard]] std::int64_t getOrCreateDuckDbSessionId(Connection &connection,
                                                       const QString &sqliteSessionId);
 

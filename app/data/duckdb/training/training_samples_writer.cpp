@@ -142,10 +142,14 @@ void writeSessions(Connection &connection, const std::vector<TrainingSessionSamp
     std::vector<std::int64_t> storeIds;
     storeIds.reserve(batch.size());
     for (const TrainingSessionSamples *session : batch) {
-        storeIds.push_back(getOrCreateDuckDbSessionId(connection, session->sessionId));
-        connection.prepare("DELETE FROM training_samples WHERE duckdb_session_id = ?")
-            .bindInt64(1, storeIds.back())
-            .execute();
+        const StoreId id = findOrCreateDuckDbSessionId(connection, session->sessionId);
+        storeIds.push_back(id.value);
+        // A new id has no rows to replace; the delete would scan the whole table for none.
+        if (!id.isNew) {
+            connection.prepare("DELETE FROM training_samples WHERE duckdb_session_id = ?")
+                .bindInt64(1, id.value)
+                .execute();
+        }
     }
     const std::vector<ColumnSpec> columns = trainingAppendedColumns();
     std::optional<ChunkAppender> appender;
