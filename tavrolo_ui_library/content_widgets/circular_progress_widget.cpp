@@ -1,7 +1,7 @@
 #include "tavrolo_ui_library/content_widgets/circular_progress_widget.h"
 
 #include "tavrolo_ui_library/content_widgets/internal/tabular_text.h"
-#include "tavrolo_ui_library/kit/motion.h"
+#include "tavrolo_ui_library/content_widgets/internal/unit_animation.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit_core/progress_utils.h"
 
@@ -29,25 +29,18 @@ double clampedFill(const CircularProgressInputs &inputs)
 CircularProgressWidget::CircularProgressWidget(CircularProgressInputs inputs, QWidget *parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
-    , m_arc(new QVariantAnimation(this))
+    , m_arc(makeUnitAnimation(this, kit::MotionKind::GaugeArc, [this](double t) {
+        m_arcT = t;
+        update();
+    }))
 {
     setObjectName(QStringLiteral("circularProgressWidget"));
-    const kit::Motion motion = kit::Motion::of(kit::MotionKind::GaugeArc);
-    m_arc->setDuration(static_cast<int>(motion.duration.count()));
-    m_arc->setEasingCurve(motion.easing);
-    m_arc->setStartValue(0.0);
-    m_arc->setEndValue(1.0);
-    connect(m_arc, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_arcT = value.toDouble();
-        update();
-    });
 }
 
 void CircularProgressWidget::setInputs(CircularProgressInputs inputs)
 {
-    const bool valueChanged = clampedFill(inputs) != clampedFill(m_inputs)
-                              || inputs.currentValue != m_inputs.currentValue
-                              || inputs.targetValue != m_inputs.targetValue;
+    const bool valueChanged =
+        inputs.currentValue != m_inputs.currentValue || inputs.targetValue != m_inputs.targetValue;
     m_inputs = std::move(inputs);
     if (valueChanged && m_gaugeRadius)
         animateArc();

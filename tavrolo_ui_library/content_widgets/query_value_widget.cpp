@@ -1,8 +1,8 @@
 #include "tavrolo_ui_library/content_widgets/query_value_widget.h"
 
 #include "tavrolo_ui_library/content_widgets/internal/tabular_text.h"
+#include "tavrolo_ui_library/content_widgets/internal/unit_animation.h"
 #include "tavrolo_ui_library/content_widgets/progress_layout.h"
-#include "tavrolo_ui_library/kit/motion.h"
 #include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -23,18 +23,12 @@ constexpr double displaySize = 57.0;
 QueryValueWidget::QueryValueWidget(QueryValueInputs inputs, QWidget *parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
-    , m_roll(new QVariantAnimation(this))
+    , m_roll(makeUnitAnimation(this, kit::MotionKind::ValueRoll, [this](double t) {
+        m_rollT = t;
+        update();
+    }))
 {
     setObjectName(QStringLiteral("queryValueWidget"));
-    const kit::Motion motion = kit::Motion::of(kit::MotionKind::ValueRoll);
-    m_roll->setDuration(static_cast<int>(motion.duration.count()));
-    m_roll->setEasingCurve(motion.easing);
-    m_roll->setStartValue(0.0);
-    m_roll->setEndValue(1.0);
-    connect(m_roll, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_rollT = value.toDouble();
-        update();
-    });
 }
 
 void QueryValueWidget::setInputs(QueryValueInputs inputs)

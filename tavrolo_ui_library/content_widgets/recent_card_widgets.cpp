@@ -81,6 +81,7 @@ QWidget *emptyCard()
                                 theme.scheme.onSurfaceVariant);
     label->setObjectName(QStringLiteral("recentTrainingEmpty"));
     label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
     return new kit::TavroloCard(label, {.padding = RecentSummaryCard::innerSpacing});
 }
 

@@ -49,7 +49,7 @@ QWidget *singleValue(std::optional<double> value, const char *metric, std::optio
 {
     return sized(new content_widgets::QueryValueWidget(
                      {.value = value, .metric = QString::fromLatin1(metric), .count = count}),
-                 200,
+                 180,
                  140);
 }
 
@@ -91,7 +91,7 @@ QWidget *sleepCard()
                                                        .hrvAverage = 71,
                                                        .breathingAverage = 14.2,
                                                        .integration = QStringLiteral("oura")}),
-                 340,
+                 280,
                  210);
 }
 
@@ -107,9 +107,9 @@ GallerySection *makeProgressCardsSection()
                        "sleep card."));
     section->setObjectName(QStringLiteral("galleryProgressCardsSection"));
     section->addRow(QStringLiteral("Progress bars"),
-                    {bar(150, 100, LimitType::MoreThan, 300),
-                     bar(80, 100, LimitType::LessThan, 300),
-                     bar(1250, 2500, LimitType::MoreThan, 190)});
+                    {bar(150, 100, LimitType::MoreThan, 260),
+                     bar(80, 100, LimitType::LessThan, 260),
+                     bar(1250, 2500, LimitType::MoreThan, 180)});
     section->addRow(QStringLiteral("Gauges and values"),
                     {gauge(62, 100, false),
                      gauge(180, 300, true),
@@ -117,14 +117,14 @@ GallerySection *makeProgressCardsSection()
                      singleValue(std::nullopt, "", 0)});
     const auto run = session("run", "trail_running", 20, 1h + 5min + 7s, 14'230);
     section->addRow(QStringLiteral("Recent cards"),
-                    {trainingCard({run}, 1, 340, 210), sleepCard(), trainingCard({}, 1, 220, 110)});
+                    {trainingCard({run}, 1, 280, 210), sleepCard(), trainingCard({}, 1, 160, 110)});
     section->addRow(
         QStringLiteral("Training list and small card"),
         {trainingCard({run,
                        session("ride", "cycling", 18, 2h + 14min, 61'800),
                        session("gym", "strength", 17, 45min, std::nullopt)},
                       3,
-                      340,
+                      320,
                       170),
          trainingCard({session("ride", "cycling", 18, 59min + 59s, 999.9)}, 1, 200, 150)});
     return section;
