@@ -123,6 +123,13 @@ QString capitalizeFirst(const QString &text)
     return text.left(1).toUpper() + text.mid(1).toLower();
 }
 
+std::optional<QString> sourceDisplayName(const std::optional<QString> &name)
+{
+    if (!name || name->isEmpty())
+        return std::nullopt;
+    return name->left(1).toUpper() + name->mid(1);
+}
+
 RecentSummaryCardInputs sleepSummaryCardInputs(const SleepCardData &night, const QString &dateText)
 {
     RecentSummaryCardInputs inputs{.icon = sleepGlyph,
@@ -130,7 +137,7 @@ RecentSummaryCardInputs sleepSummaryCardInputs(const SleepCardData &night, const
                                    .subtitle = dateText,
                                    .primaryValue = formatSleepCardDuration(night.duration),
                                    .primaryLabel = QStringLiteral("Time asleep"),
-                                   .sourceName = night.integration};
+                                   .source = sourceDisplayName(night.integration)};
     const auto addWhole = [&inputs](const char *label, const std::optional<int> &value) {
         if (value)
             inputs.stats.push_back({QString::fromLatin1(label), QString::number(*value)});

@@ -82,7 +82,8 @@ struct RecentSummaryStat
 {
     QString label;
     QString value;
-    std::optional<QString> extra{};
+    /// Shown after the label as " · avg " and the text.
+    std::optional<QString> average{};
 
     bool operator==(const RecentSummaryStat &) const = default;
 };
@@ -95,7 +96,7 @@ struct RecentSummaryCardInputs
     QString subtitle;
     QString primaryValue;
     QString primaryLabel;
-    QString sourceName;
+    std::optional<QString> source{};
     std::vector<RecentSummaryStat> stats{};
     std::function<void()> onTap{};
 };
@@ -106,8 +107,12 @@ struct RecentSummaryCardInputs
 /// The first character in upper case and the rest in lower case ("rUNNING" → "Running").
 [[nodiscard]] QString capitalizeFirst(const QString &text);
 
-/// The summary card inputs of a night: the sleep glyph, "Sleep", the date, the time asleep and
-/// the stats that are present.
+/// A source name as shown: the first character in upper case, the rest unchanged; none for an
+/// absent or empty name.
+[[nodiscard]] std::optional<QString> sourceDisplayName(const std::optional<QString> &name);
+
+/// The summary card inputs of a night: the sleep glyph, "Sleep", the date, the time asleep, the
+/// source and the stats that are present.
 [[nodiscard]] RecentSummaryCardInputs sleepSummaryCardInputs(const SleepCardData &night,
                                                              const QString &dateText);
 

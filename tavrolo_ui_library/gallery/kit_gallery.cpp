@@ -16,6 +16,7 @@
 #include "tavrolo_ui_library/gallery/maps_section.h"
 #include "tavrolo_ui_library/gallery/notices_section.h"
 #include "tavrolo_ui_library/gallery/overlays_section.h"
+#include "tavrolo_ui_library/gallery/progress_cards_section.h"
 #include "tavrolo_ui_library/gallery/sleep_activity_section.h"
 #include "tavrolo_ui_library/gallery/time_range_section.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -42,6 +43,7 @@ constexpr std::array sectionMakers{
     &makeClockGraphSection,     &makeCalendarBlocksSection, &makeMapsSection,
     &makeContentWidgetsSection, &makeChartFrameSection,     &makeSleepActivityChartsSection,
     &makeCalendarViewsSection,  &makeDashboardCardsSection, &makeLanesSection,
+    &makeProgressCardsSection,
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

@@ -64,6 +64,10 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(200), QEasingCurve(QEasingCurve::InOutCubic)};
     case MotionKind::DialogInset:
         return {milliseconds(100), QEasingCurve(QEasingCurve::OutCubic)};
+    case MotionKind::GaugeArc:
+        return {milliseconds(500), QEasingCurve(QEasingCurve::Linear)};
+    case MotionKind::ValueRoll:
+        return {milliseconds(300), QEasingCurve(QEasingCurve::OutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

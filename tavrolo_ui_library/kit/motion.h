@@ -33,6 +33,8 @@ enum class MotionKind {
     GridPlacement,   ///< a dashboard tile moving or resizing to its slots
     DialogInset,     ///< a full-window dialog's distance to the window edges changing
     CrossFade,       ///< one content fading out while the next fades in over it
+    GaugeArc,        ///< a progress gauge's arc filling from empty to its value (linear)
+    ValueRoll,       ///< a large value's changed digits rolling to the new ones
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks
