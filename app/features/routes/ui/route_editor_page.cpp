@@ -9,6 +9,7 @@
 #include "features/routes/ui/route_editor_view_model.h"
 #include "features/routes/ui/route_elevation_graph.h"
 #include "features/routes/ui/route_waypoint_panel.h"
+#include "features/routes/ui/tavrolo_text_styles.h"
 #include "platform/url_launcher.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
@@ -16,7 +17,6 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
-#include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
@@ -179,14 +179,6 @@ QCoro::Task<void> reloadRoutes(std::weak_ptr<MyRoutesController> weak)
 }
 
 } // namespace
-
-QFont TavroloTextStyles::data(const kit::ThemeTokens &tokens)
-{
-    QFont font(QString(kit::monoFamily));
-    font.setPixelSize(static_cast<int>(tokens.app.text.bodySmall.pixelSize));
-    font.setWeight(static_cast<QFont::Weight>(tokens.app.text.bodySmall.weight));
-    return font;
-}
 
 RouteEditorPageServices RouteEditorPageServices::fromRegistry(runtime::ServiceRegistry &registry)
 {

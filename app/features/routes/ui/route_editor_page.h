@@ -7,7 +7,6 @@
 #include "features/routes/route_point_input.h"
 #include "features/routes/select_route_path_builder.h"
 
-#include <QFont>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -34,10 +33,6 @@ class Clock;
 class ServiceRegistry;
 } // namespace tavrolo::runtime
 
-namespace tavrolo::kit {
-struct ThemeTokens;
-}
-
 namespace tavrolo::maps {
 class TileMapWidget;
 class TileProvider;
@@ -48,12 +43,6 @@ namespace tavrolo::routes {
 class RouteEditorController;
 class RouteElevationGraph;
 class RouteWaypointPanel;
-
-/// The text style of data lines: the small body style in the monospace font.
-struct TavroloTextStyles
-{
-    [[nodiscard]] static QFont data(const kit::ThemeTokens &tokens);
-};
 
 struct RouteEditorPageArguments
 {

@@ -280,6 +280,36 @@ TEST_F(RouteEditorPageTest, TheEditorWithARecordedTrackInLightAndDark)
         gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("route_editor.png")).isEmpty());
 }
 
+TEST_F(RouteEditorPageTest, ANarrowEditorWithTheStatusLineInLightAndDark)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedTrack);
+    const auto track = readTrack();
+    ASSERT_TRUE(track);
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        auto host = themedPage({600, 900});
+        auto *page = new RouteEditorPage({.initialName = QStringLiteral("Korita loop"),
+                                          .initialPoints = thinned(track->points, 40)},
+                                         services(600),
+                                         host.get());
+        page->resize(host->size());
+        page->controller().setPathMode(RouteEditorPathMode::followTrails);
+        host->show();
+        runFor(50);
+        page->map()->fitBounds(
+            *maps::boundsOf(std::vector<maps::GeoPoint>{{45.367, 14.135}, {45.392, 14.168}}),
+            {.padding = 24});
+        ASSERT_TRUE(m_server.waitForRequests(4));
+        runFor(400);
+        EXPECT_TRUE(page->findChild<QLabel *>(QStringLiteral("routeStatus"))->isVisible());
+        shots[dark ? 1 : 0] = host->grab().toImage();
+    }
+    EXPECT_FALSE(
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("route_editor_narrow.png"))
+            .isEmpty());
+}
+
 TEST_F(RouteEditorPageTest, TheRouteMapAndProfileInLightAndDark)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedTrack);
