@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -38,7 +39,7 @@ namespace tavrolo::routes {
 
 namespace {
 
-constexpr QRgb markerOrange = 0xFFF97316;
+constexpr QRgb highlightOrangeRgb = 0xFFF97316;
 constexpr QRgb markerBlue = 0xFF1E3A8A;
 constexpr QRgb lineBlue = 0xFF3B82F6;
 const maps::GeoPoint defaultCenter{60.1699, 24.9384};
@@ -95,18 +96,34 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 2));
-        painter.setBrush(QColor::fromRgba(m_selected ? markerOrange : markerBlue));
-        painter.drawEllipse(QRectF(1, 1, 22, 22));
+        // A route imported as waypoints shows thousands of markers: the disc is drawn once.
+        painter.drawPixmap(0, 0, disc(m_selected, devicePixelRatioF()));
         QFont font = this->font();
         font.setPointSizeF(9);
         font.setBold(true);
         painter.setFont(font);
+        painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
     }
 
 private:
+    static QPixmap disc(bool selected, qreal ratio)
+    {
+        static QPixmap discs[2];
+        QPixmap &cached = discs[selected ? 1 : 0];
+        if (cached.isNull() || cached.devicePixelRatio() != ratio) {
+            cached = QPixmap(QSize(24, 24) * ratio);
+            cached.setDevicePixelRatio(ratio);
+            cached.fill(Qt::transparent);
+            QPainter painter(&cached);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::white, 2));
+            painter.setBrush(QColor::fromRgba(selected ? highlightOrangeRgb : markerBlue));
+            painter.drawEllipse(QRectF(1, 1, 22, 22));
+        }
+        return cached;
+    }
+
     int m_number = 0;
     bool m_selected = false;
 };
@@ -320,6 +337,8 @@ RouteEditorPage::RouteEditorPage(RouteEditorPageArguments arguments,
 RouteEditorPage::~RouteEditorPage()
 {
     m_editor->dispose();
+    // The child widgets hold the controller; they go while it is still there.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void RouteEditorPage::buildToolbar()
@@ -414,7 +433,9 @@ void RouteEditorPage::sync()
     QFont statusFont = tokens.app.text.bodySmall.font();
     statusFont.setWeight(QFont::Medium);
     m_status->setFont(statusFont);
-    m_status->setStyleSheet(QStringLiteral("color: #F97316;"));
+    QPalette statusPalette = m_status->palette();
+    statusPalette.setColor(QPalette::WindowText, QColor::fromRgba(highlightOrangeRgb));
+    m_status->setPalette(statusPalette);
     syncMap();
     syncProfile();
     m_panel->sync();

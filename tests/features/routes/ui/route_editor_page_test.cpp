@@ -9,6 +9,7 @@
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
 #include "support/fixtures.h"
+#include "support/street_tile.h"
 #include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
@@ -17,10 +18,8 @@
 #include "tavrolo_ui_library/maps/tile_url_template.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QFile>
 #include <QLabel>
-#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -43,25 +42,6 @@ std::optional<ImportedGpxRoute> readTrack()
     if (!route)
         return std::nullopt;
     return route.value();
-}
-
-/// A pale street-map-like tile: a fill with a grid of roads.
-QByteArray streetTile()
-{
-    QImage image(256, 256, QImage::Format_ARGB32);
-    image.fill(QColor(0xF2, 0xEF, 0xE9));
-    QPainter painter(&image);
-    painter.setPen(QPen(Qt::white, 6));
-    for (int at = 32; at < 256; at += 64) {
-        painter.drawLine(at, 0, at, 256);
-        painter.drawLine(0, at, 256, at);
-    }
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 /// Every nth point of the track, with the last.
@@ -88,11 +68,12 @@ protected:
     void SetUp() override
     {
         ThemedGalleryTest::SetUp();
-        m_server.setHandler([tile = streetTile()](const tavrolo::testing::RecordedRequest &) {
-            tavrolo::testing::ScriptedResponse response;
-            response.body = tile;
-            return response;
-        });
+        m_server.setHandler(
+            [tile = tavrolo::testing::streetTilePng()](const tavrolo::testing::RecordedRequest &) {
+                tavrolo::testing::ScriptedResponse response;
+                response.body = tile;
+                return response;
+            });
     }
 
     RouteEditorPageServices services(int width = 1000)
@@ -110,6 +91,35 @@ protected:
     {
         return new maps::NetworkTileProvider(*maps::TileUrlTemplate::parse(
             m_server.baseUrl().toString() + u"/tiles/{z}/{x}/{y}.png"));
+    }
+
+    struct EditorShot
+    {
+        QSize size{};
+        RouteEditorPageArguments arguments{};
+        std::function<void(RouteEditorPage &)> prepare{};
+        /// What the map shows.
+        maps::GeoBounds view{};
+        /// Looks at the shown page before it is grabbed.
+        std::function<void(RouteEditorPage &)> check{};
+    };
+
+    /// The editor as a window of the shot's width shows it, once its tiles arrived.
+    QImage shootEditor(const EditorShot &shot, bool dark)
+    {
+        m_theme->setDarkMode(dark);
+        auto host = themedPage(shot.size);
+        auto *page = new RouteEditorPage(shot.arguments, services(shot.size.width()), host.get());
+        page->resize(host->size());
+        shot.prepare(*page);
+        host->show();
+        runFor(50);
+        page->map()->fitBounds(shot.view, {.padding = 24});
+        EXPECT_TRUE(m_server.waitForRequests(4));
+        runFor(400);
+        if (shot.check)
+            shot.check(*page);
+        return host->grab().toImage();
     }
 
     template<typename T = QAbstractButton>
@@ -256,28 +266,17 @@ TEST_F(RouteEditorPageTest, TheEditorWithARecordedTrackInLightAndDark)
     TAVROLO_REQUIRE_FIXTURE(recordedTrack);
     const auto track = readTrack();
     ASSERT_TRUE(track);
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        auto host = themedPage({960, 720});
-        auto *page = new RouteEditorPage({.initialName = track->name,
-                                          .initialSportType = QStringLiteral("hiking"),
-                                          .initialPoints = thinned(track->points, 90)},
-                                         services(960),
-                                         host.get());
-        page->resize(host->size());
-        page->controller().selectPoint(3);
-        host->show();
-        runFor(50);
-        page->map()->fitBounds(
-            *maps::boundsOf(std::vector<maps::GeoPoint>{{45.367, 14.003}, {45.464, 14.168}}),
-            {.padding = 24});
-        ASSERT_TRUE(m_server.waitForRequests(4));
-        runFor(400);
-        shots[dark ? 1 : 0] = host->grab().toImage();
-    }
+    const EditorShot shot{
+        .size = {960, 720},
+        .arguments = {.initialName = track->name,
+                      .initialSportType = QStringLiteral("hiking"),
+                      .initialPoints = thinned(track->points, 90)},
+        .prepare = [](RouteEditorPage &page) { page.controller().selectPoint(3); },
+        .view = {.north = 45.464, .south = 45.367, .east = 14.168, .west = 14.003}};
+    const QImage light = shootEditor(shot, false);
+    const QImage dark = shootEditor(shot, true);
     EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("route_editor.png")).isEmpty());
+        gallery::saveSideBySide(light, dark, QStringLiteral("route_editor.png")).isEmpty());
 }
 
 TEST_F(RouteEditorPageTest, ANarrowEditorWithTheStatusLineInLightAndDark)
@@ -285,29 +284,23 @@ TEST_F(RouteEditorPageTest, ANarrowEditorWithTheStatusLineInLightAndDark)
     TAVROLO_REQUIRE_FIXTURE(recordedTrack);
     const auto track = readTrack();
     ASSERT_TRUE(track);
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        auto host = themedPage({600, 900});
-        auto *page = new RouteEditorPage({.initialName = QStringLiteral("Korita loop"),
-                                          .initialPoints = thinned(track->points, 40)},
-                                         services(600),
-                                         host.get());
-        page->resize(host->size());
-        page->controller().setPathMode(RouteEditorPathMode::followTrails);
-        host->show();
-        runFor(50);
-        page->map()->fitBounds(
-            *maps::boundsOf(std::vector<maps::GeoPoint>{{45.367, 14.135}, {45.392, 14.168}}),
-            {.padding = 24});
-        ASSERT_TRUE(m_server.waitForRequests(4));
-        runFor(400);
-        EXPECT_TRUE(page->findChild<QLabel *>(QStringLiteral("routeStatus"))->isVisible());
-        shots[dark ? 1 : 0] = host->grab().toImage();
-    }
+    const EditorShot shot{
+        .size = {600, 900},
+        .arguments = {.initialName = QStringLiteral("Korita loop"),
+                      .initialPoints = thinned(track->points, 40)},
+        .prepare =
+            [](RouteEditorPage &page) {
+                page.controller().setPathMode(RouteEditorPathMode::followTrails);
+            },
+        .view = {.north = 45.392, .south = 45.367, .east = 14.168, .west = 14.135},
+        .check =
+            [](RouteEditorPage &page) {
+                EXPECT_TRUE(page.findChild<QLabel *>(QStringLiteral("routeStatus"))->isVisible());
+            }};
+    const QImage light = shootEditor(shot, false);
+    const QImage dark = shootEditor(shot, true);
     EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("route_editor_narrow.png"))
-            .isEmpty());
+        gallery::saveSideBySide(light, dark, QStringLiteral("route_editor_narrow.png")).isEmpty());
 }
 
 TEST_F(RouteEditorPageTest, TheRouteMapAndProfileInLightAndDark)
