@@ -262,6 +262,12 @@ curveControls(std::span<const QPointF> points, double smoothness, bool preventOv
             const double high = std::max(points[i].y(), points[i + 1].y());
             first.setY(std::clamp(first.y(), low, high));
             second.setY(std::clamp(second.y(), low, high));
+            // Unevenly spaced spots (a short step beside a long one) would otherwise pull a
+            // control past its neighbour and loop the curve back.
+            const double left = std::min(points[i].x(), points[i + 1].x());
+            const double right = std::max(points[i].x(), points[i + 1].x());
+            first.setX(std::clamp(first.x(), left, right));
+            second.setX(std::clamp(second.x(), left, right));
         }
         controls.push_back({first, second});
     }

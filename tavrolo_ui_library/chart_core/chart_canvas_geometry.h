@@ -90,7 +90,7 @@ struct ChartCurveControls
 };
 
 /// Controls along the direction from each point's left to its right neighbour, scaled by the
-/// smoothness; without overshoot a control never passes the y of the points it joins.
+/// smoothness; without overshoot a control never passes the x or y of the points it joins.
 [[nodiscard]] std::vector<ChartCurveControls>
 curveControls(std::span<const QPointF> points, double smoothness, bool preventOvershooting);
 

@@ -117,4 +117,10 @@ void NetworkTileProvider::onFinished(const TileId &tile, QNetworkReply *reply)
     emit tileReady(tile, image);
 }
 
+NetworkTileProvider *openStreetMapTileProvider(QObject *parent)
+{
+    return new NetworkTileProvider(
+        *TileUrlTemplate::parse(QString::fromLatin1(defaultTileUrlTemplate)), {}, parent);
+}
+
 } // namespace tavrolo::maps

@@ -54,4 +54,7 @@ private:
     QCache<TileId, QImage> m_cache;
 };
 
+/// The one street-map tile source of every map: OpenStreetMap's standard tiles.
+[[nodiscard]] NetworkTileProvider *openStreetMapTileProvider(QObject *parent = nullptr);
+
 } // namespace tavrolo::maps

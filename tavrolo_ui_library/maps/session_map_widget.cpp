@@ -21,12 +21,6 @@ constexpr int hoverCardTopBelowSelection = 180;
 constexpr int hoverDotDiameter = 16;
 constexpr int hoverDotBorder = 3;
 
-TileProvider *openStreetMapProvider()
-{
-    return new NetworkTileProvider(
-        *TileUrlTemplate::parse(QString::fromLatin1(defaultTileUrlTemplate)));
-}
-
 } // namespace
 
 SessionMapWidget::SessionMapWidget(SessionMapCallbacks callbacks,
@@ -47,7 +41,7 @@ SessionMapWidget::SessionMapWidget(SessionMapCallbacks callbacks,
     m_sessionCard->setObjectName(QStringLiteral("sessionInfoOverlay"));
     m_map->setBackgroundColor(QColor::fromRgba(sessionMapBackground));
     m_map->setAttribution(QStringLiteral("OpenStreetMap contributors"));
-    m_map->setTileProvider(provider ? provider : openStreetMapProvider());
+    m_map->setTileProvider(provider ? provider : openStreetMapTileProvider());
     m_map->setCamera(initialSessionCamera(m_routes));
     if (const auto theme = kit::ThemeService::registered()) {
         setDarkTiles(theme->isDarkMode());

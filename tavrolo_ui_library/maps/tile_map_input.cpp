@@ -96,10 +96,10 @@ void TileMapWidget::leaveEvent(QEvent *event)
 
 bool TileMapWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    for (auto &[id, marker] : m_markers) {
-        if (marker.widget == watched)
-            return handleMarkerEvent(id, event);
-    }
+    const auto found = m_markerIdOf.constFind(watched);
+    if (found != m_markerIdOf.constEnd() && m_markers.contains(*found)
+        && m_markers.at(*found).widget == watched)
+        return handleMarkerEvent(*found, event);
     return QWidget::eventFilter(watched, event);
 }
 

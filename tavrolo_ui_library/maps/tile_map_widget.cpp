@@ -118,8 +118,10 @@ int TileMapWidget::addMarker(QWidget *marker, const GeoPoint &point, MarkerOptio
     marker->setParent(this);
     marker->installEventFilter(this);
     marker->show();
-    m_markers[id] = Marker{marker, point, options};
-    placeMarkers();
+    m_markerIdOf.insert(marker, id);
+    Marker &added = m_markers[id] = Marker{marker, point, options};
+    // Only this marker: placing all of them each time makes adding many quadratic.
+    placeMarker(added);
     return id;
 }
 
@@ -129,7 +131,7 @@ void TileMapWidget::setMarkerPosition(int id, const GeoPoint &point)
     if (found == m_markers.end())
         return;
     found->second.point = point;
-    placeMarkers();
+    placeMarker(found->second);
 }
 
 void TileMapWidget::clearMarkers()
@@ -137,6 +139,7 @@ void TileMapWidget::clearMarkers()
     for (auto &[id, marker] : m_markers)
         delete marker.widget.data();
     m_markers.clear();
+    m_markerIdOf.clear();
     m_draggedMarker.reset();
 }
 
@@ -196,15 +199,18 @@ void TileMapWidget::onTileReady(const TileId &tile, const QImage &image)
 
 void TileMapWidget::placeMarkers()
 {
-    for (auto &[id, marker] : m_markers) {
-        if (!marker.widget)
-            continue;
-        const QPointF at = geoToScreen(marker.point);
-        const QSize size = marker.widget->sizeHint().expandedTo(marker.widget->minimumSize());
-        marker.widget->setGeometry(
-            QRect(QPoint(qRound(at.x() - size.width() / 2.0), qRound(at.y() - size.height() / 2.0)),
-                  size));
-    }
+    for (auto &[id, marker] : m_markers)
+        placeMarker(marker);
+}
+
+void TileMapWidget::placeMarker(const Marker &marker)
+{
+    if (!marker.widget)
+        return;
+    const QPointF at = geoToScreen(marker.point);
+    const QSize size = marker.widget->sizeHint().expandedTo(marker.widget->minimumSize());
+    marker.widget->setGeometry(QRect(
+        QPoint(qRound(at.x() - size.width() / 2.0), qRound(at.y() - size.height() / 2.0)), size));
 }
 
 void TileMapWidget::paintEvent(QPaintEvent * /*event*/)

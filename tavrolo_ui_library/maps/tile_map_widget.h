@@ -122,6 +122,7 @@ private:
     void syncTiles();
     void dropTiles();
     void placeMarkers();
+    void placeMarker(const Marker &marker);
     void onTileReady(const TileId &tile, const QImage &image);
     void onLongPress();
     bool handleMarkerEvent(int id, QEvent *event);
@@ -138,6 +139,8 @@ private:
     QHash<TileId, QImage> m_tiles;
     PolylineLayer m_lines;
     std::map<int, Marker> m_markers;
+    /// The id of each marker widget, for its events.
+    QHash<const QObject *, int> m_markerIdOf;
     int m_nextMarkerId = 0;
     std::optional<Press> m_press;
     std::optional<int> m_draggedMarker;

@@ -10,7 +10,7 @@ struct RoutePointInput
     double latitude = 0.0;
     double longitude = 0.0;
     /// Metres.
-    std::optional<double> elevation;
+    std::optional<double> elevation{};
 
     bool operator==(const RoutePointInput &) const = default;
 };

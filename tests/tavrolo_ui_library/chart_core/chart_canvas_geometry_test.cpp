@@ -96,6 +96,20 @@ TEST(ChartCanvasGeometryTest, CurvesDoNotOvershootWhenAsked)
     EXPECT_GT(free[1].first.y(), 10); // rises past the flat middle
     EXPECT_EQ(bounded[1].first.y(), 10);
     EXPECT_EQ(bounded[1].second.y(), 10);
+
+    // A short step beside a long one: the free control of the short step reaches back past
+    // its start, the bounded one stays within it.
+    const std::vector<QPointF> uneven{{0, 0}, {100, 50}, {102, 60}, {104, 0}};
+    const auto loops = curveControls(uneven, 0.5, false);
+    const auto kept = curveControls(uneven, 0.5, true);
+    EXPECT_GT(loops[1].first.x(), 102);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(kept[i].first.x(), uneven[i].x());
+        EXPECT_LE(kept[i].second.x(), uneven[i + 1].x());
+        EXPECT_LE(kept[i].first.x(), uneven[i + 1].x());
+        EXPECT_GE(kept[i].second.x(), uneven[i].x());
+    }
 }
 
 TEST(ChartCanvasGeometryTest, PlotTicksCornersAndTransitions)

@@ -5,14 +5,13 @@
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
 #include "support/fixtures.h"
+#include "support/street_tile.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_url_template.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,27 +38,6 @@ std::optional<training::TrainingSession> readRide()
     return *result;
 }
 
-/// A pale street-map-like tile: a fill with a grid of roads.
-QByteArray streetTile()
-{
-    QImage image(256, 256, QImage::Format_ARGB32);
-    image.fill(QColor(0xF2, 0xEF, 0xE9));
-    QPainter painter(&image);
-    painter.setPen(QPen(Qt::white, 6));
-    for (int at = 32; at < 256; at += 64) {
-        painter.drawLine(at, 0, at, 256);
-        painter.drawLine(0, at, 256, at);
-    }
-    painter.setPen(QPen(QColor(0xD0, 0xCC, 0xC4), 1));
-    painter.drawRect(0, 0, 255, 255);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 using TrainingSessionMapScreenshotTest = gallery::ThemedGalleryTest;
 
 TEST_F(TrainingSessionMapScreenshotTest, ARecordedRideColouredByHeartRateInLightAndDark)
@@ -68,7 +46,7 @@ TEST_F(TrainingSessionMapScreenshotTest, ARecordedRideColouredByHeartRateInLight
     const auto ride = readRide();
     ASSERT_TRUE(ride);
     tavrolo::testing::FakeHttpServer server;
-    const QByteArray tile = streetTile();
+    const QByteArray tile = tavrolo::testing::streetTilePng();
     server.setHandler([tile](const tavrolo::testing::RecordedRequest &) {
         tavrolo::testing::ScriptedResponse response;
         response.body = tile;
