@@ -96,9 +96,9 @@ void dragSteps(benchmark::State &state, bool paint)
     routes::RouteEditorPageServices services;
     services.tiles = [] { return new NoTiles; };
     services.windowWidth = [] { return 1200; };
-    routes::RouteEditorPage page({.initialName = QStringLiteral("Ride"),
-                                  .initialPoints = track(10'000)},
-                                 std::move(services));
+    routes::RouteEditorPage page(
+        {.initialName = QStringLiteral("Ride"), .initialPoints = track(10'000)},
+        std::move(services));
     page.resize(1200, 800);
     page.show();
     QApplication::processEvents();

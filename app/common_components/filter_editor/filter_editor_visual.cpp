@@ -4,11 +4,7 @@
 #include "common_components/filter_editor/filter_suggestion_list.h"
 #include "common_components/metric_picker/metric_popover.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
-#include "common_components/metric_picker/recent_metrics_repository.h"
 #include "core/metric_query/queryable_metric_catalogue.h"
-#include "core/metric_query_engine/queryable_metrics_provider.h"
-#include "platform/preferences_store.h"
-#include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -30,15 +26,6 @@ using widget_spec::QuerableItemFilterComparison;
 namespace {
 
 using ComparisonDropdown = kit::TavroloDropdownButton<QuerableItemFilterComparison>;
-
-std::shared_ptr<metric_picker::RecentMetricsRepository> recentMetrics()
-{
-    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance();
-    if (registry.tryFind<platform::PreferencesStore>())
-        return metric_picker::RecentMetricsRepository::instance(registry);
-    return std::make_shared<metric_picker::RecentMetricsRepository>(
-        std::make_shared<platform::InMemoryPreferencesStore>());
-}
 
 std::vector<QuerableItemFilterComparison> allComparisons()
 {
@@ -68,12 +55,7 @@ FilterEditorVisual::FilterEditorVisual(FilterEditorVisualController::FilterCreat
     pickerOptions.onMetricSelected = [this](const metric_query::TavroloQuerableMetric &metric) {
         m_controller->selectMetric(metric.variable);
     };
-    auto *picker = new metric_picker::QuerableMetricsDropdown2(
-        pickerOptions,
-        recentMetrics(),
-        runtime::ServiceRegistry::instance()
-            .tryFind<metric_query_engine::QueryableMetricsProvider>()
-            .get());
+    auto *picker = new metric_picker::QuerableMetricsDropdown2(pickerOptions, nullptr, nullptr);
     auto *comparison = new ComparisonDropdown(
         {.value = m_controller->comparison(),
          .onChanged =

@@ -30,11 +30,16 @@ QuerableMetricsDropdown2::QuerableMetricsDropdown2(
     metric_query_engine::QueryableMetricsProvider *provider,
     QWidget *parent)
     : QWidget(parent)
-    , m_controller(new MetricDropdownController(std::move(options),
-                                                std::move(recents),
-                                                provider,
-                                                MetricPickerTexts::of(l10n::Language::English),
-                                                this))
+    , m_controller(new MetricDropdownController(
+          std::move(options),
+          recents ? std::move(recents)
+                  : RecentMetricsRepository::instance(runtime::ServiceRegistry::instance()),
+          provider ? provider
+                   : runtime::ServiceRegistry::instance()
+                         .tryFind<metric_query_engine::QueryableMetricsProvider>()
+                         .get(),
+          MetricPickerTexts::of(l10n::Language::English),
+          this))
 {
     setCursor(Qt::PointingHandCursor);
     setToolTip(m_controller->displayText());

@@ -25,8 +25,12 @@ RecentMetricsRepository::instance(runtime::ServiceRegistry &registry)
 {
     if (auto existing = registry.tryFind<RecentMetricsRepository>())
         return existing;
-    auto created =
-        std::make_shared<RecentMetricsRepository>(registry.find<platform::PreferencesStore>());
+    auto preferences = registry.tryFind<platform::PreferencesStore>();
+    if (!preferences) {
+        return std::make_shared<RecentMetricsRepository>(
+            std::make_shared<platform::InMemoryPreferencesStore>());
+    }
+    auto created = std::make_shared<RecentMetricsRepository>(std::move(preferences));
     registry.put<RecentMetricsRepository>(created);
     return created;
 }

@@ -22,7 +22,9 @@ class RecentMetricsRepository final
 public:
     explicit RecentMetricsRepository(std::shared_ptr<platform::PreferencesStore> preferences);
 
-    /// The one repository of the registry, made over its preferences on first use.
+    /// The one repository of the registry, made over its preferences on first use. Without
+    /// preferences (a window shown before they are registered) it keeps the keys in memory only
+    /// and is not registered, so the stored list is used once the preferences are there.
     [[nodiscard]] static std::shared_ptr<RecentMetricsRepository>
     instance(runtime::ServiceRegistry &registry);
 

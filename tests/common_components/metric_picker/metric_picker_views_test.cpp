@@ -245,6 +245,35 @@ TEST(MetricPickerViews, ATriggerBuilderReplacesTheTriggerAndOpensThePopover)
     EXPECT_EQ(kit::OverlayHost::of(&picker.window())->surfaceCount(), 1);
 }
 
+TEST(MetricPickerViews, WithoutRecentsGivenThePickerTakesTheRegistrys)
+{
+    runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance();
+    PickerWindow picker(false, QSize(960, 600));
+    MetricDropdownOptions options;
+    options.items = pickerFixtureMetrics();
+
+    // Before the preferences are registered: the recents live in memory and are not kept.
+    auto *early = new QuerableMetricsDropdown2(options, nullptr, nullptr, &picker.window());
+    picker.layout()->addWidget(early);
+    picker.show();
+    early->open();
+    letEventsRun(50);
+    EXPECT_NE(early->popover(), nullptr);
+    EXPECT_FALSE(registry.isRegistered<RecentMetricsRepository>());
+
+    // Once they are: the registry's one repository, made over them.
+    registry.put<platform::PreferencesStore>(
+        std::make_shared<platform::InMemoryPreferencesStore>());
+    auto *later = new QuerableMetricsDropdown2(options, nullptr, nullptr, &picker.window());
+    picker.layout()->addWidget(later);
+    later->open();
+    letEventsRun(50);
+    EXPECT_NE(later->popover(), nullptr);
+    EXPECT_TRUE(registry.isRegistered<RecentMetricsRepository>());
+    registry.remove<RecentMetricsRepository>();
+    registry.remove<platform::PreferencesStore>();
+}
+
 TEST(MetricPickerViews, NarrowEditorIsOneButtonCountingTheLimits)
 {
     PickerWindow picker(false, QSize(420, 600));
