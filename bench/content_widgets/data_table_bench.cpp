@@ -1,5 +1,6 @@
 // The data table at its largest: 10,000 rows of sessions, sorted by a data column and by date,
 // and scrolled a page per frame with a route sketch of 600 points in every row.
+#include "bench/support/qt_benchmark_main.h"
 #include "tavrolo_ui_library/content_widgets/data_table_sort.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 
@@ -129,11 +130,5 @@ BENCHMARK(BM_ScrollTenThousandRowsWithRouteSketches)->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The theme switch: palette, style sheet and font rebuilt and applied to a shown page of
 // buttons.
+#include "bench/support/qt_benchmark_main.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -55,11 +56,5 @@ BENCHMARK(BM_ThemeSwitchOnAShownPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

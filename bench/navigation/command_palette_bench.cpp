@@ -1,5 +1,6 @@
 // The command palette: 5,000 search hits turned into commands and listed, and a palette of the
 // global commands' size opened over a shown window until it is painted.
+#include "bench/support/qt_benchmark_main.h"
 #include "runtime/service_registry.h"
 #include "shell/navigation/command_list_model.h"
 #include "shell/navigation/command_palette_rules.h"
@@ -85,11 +86,5 @@ BENCHMARK(BM_PaletteVisibleOverAShownWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }

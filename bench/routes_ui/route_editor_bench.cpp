@@ -1,6 +1,7 @@
 // The route editor with an imported track of 10,000 points as its waypoints: the distance
 // after a waypoint moved, a tap's hit test on the routed line, a drag step repainted on the
 // map, and the route map's nearest point to a tap on 20,000 points.
+#include "bench/support/qt_benchmark_main.h"
 #include "features/routes/ui/route_editor_controller.h"
 #include "features/routes/ui/route_editor_geometry.h"
 #include "features/routes/ui/route_editor_page.h"
@@ -150,11 +151,5 @@ BENCHMARK(BM_NearestPointToATap)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
 }
