@@ -24,6 +24,7 @@ TavroloTextButton::TavroloTextButton(const QString &label,
     : TextButtonBase(Content{label, options.leading, QString(), std::move(options.onPressed)},
                      parent)
     , m_padding(options.padding)
+    , m_shrinkWrap(options.shrinkWrap)
 {
     setRequestedEnabled(true);
     sync();
@@ -34,6 +35,7 @@ TextButtonLook TavroloTextButton::buildLook(const ThemeTokens &tokens, FormFacto
     TextButtonLook look = ghostLook(tokens, formFactor);
     look.padding = m_padding.value_or(look.padding);
     look.label = labelStyle(tokens, look.metrics, look.foreground);
+    look.fillsWidth = !m_shrinkWrap;
     return look;
 }
 

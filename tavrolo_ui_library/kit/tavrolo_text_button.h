@@ -11,6 +11,7 @@ struct TavroloTextButtonOptions
     std::function<void()> onPressed{};
     std::optional<QMarginsF> padding{};
     Icon leading{};
+    bool shrinkWrap = true; ///< false: take all the width the parent gives
 };
 
 /// The kit's ghost button: no fill until hovered, the label in the small label colour.
@@ -29,6 +30,7 @@ protected:
 
 private:
     std::optional<QMarginsF> m_padding;
+    bool m_shrinkWrap;
 };
 
 /// The ghost button with a required icon before its label, always at the metrics' padding.

@@ -5,11 +5,16 @@
 #include "runtime/tasks.h"
 #include "shell/navigation/navigator.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -49,10 +54,15 @@ progressOf(runtime::ServiceRegistry &registry)
 }
 
 /// The manual sync's body: the prompt and, 16 below, the picker of the range, which stores each
-/// choice in `range`.
-QWidget *manualSyncBody(const QString &prompt, const std::shared_ptr<SyncRange> &range)
+/// choice in `range`. On a phone the picker sits in a grouped section and the body ends with
+/// its own two buttons, which close the sheet with false or true.
+QWidget *manualSyncBody(const QString &prompt,
+                        const std::shared_ptr<SyncRange> &range,
+                        const std::optional<std::pair<QString, QString>> &phoneButtons)
 {
     constexpr int pickerGap = 16;
+    constexpr int buttonsGap = 24;
+    constexpr int buttonSpacing = 12;
     constexpr int bodyWidth = 500;
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("manual_sync_body"));
@@ -63,14 +73,39 @@ QWidget *manualSyncBody(const QString &prompt, const std::shared_ptr<SyncRange> 
     column->addWidget(
         kit::makeStyledLabel(prompt, kit::ThemeService::current().app.text.bodyMedium, body));
     column->addSpacing(pickerGap);
-    column->addWidget(new kit::TavroloWidgetTimeRangePickerWithSettings(
-                          {.start = range->start, .end = range->end},
-                          [range](const widget_spec::TavroloTimeRange &chosen) {
-                              *range = manualSyncRange(chosen, clockNow());
-                          },
-                          body),
-                      0,
-                      Qt::AlignTop | Qt::AlignHCenter);
+    auto *picker = new kit::TavroloWidgetTimeRangePickerWithSettings(
+        {.start = range->start, .end = range->end},
+        [range](const widget_spec::TavroloTimeRange &chosen) {
+            *range = manualSyncRange(chosen, clockNow());
+        });
+    if (!phoneButtons) {
+        picker->setParent(body);
+        column->addWidget(picker, 0, Qt::AlignTop | Qt::AlignHCenter);
+        column->addStretch(1);
+        return body;
+    }
+    // The sheet leaves its content unpadded; these margins line it up with the sheet's title.
+    column->setContentsMargins(16, 0, 16, 16);
+    auto *section = new kit::IosSettingsSection({.children = {picker}}, body);
+    section->setObjectName(QStringLiteral("manual_sync_section"));
+    column->addWidget(section);
+    column->addSpacing(buttonsGap);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(buttonSpacing);
+    auto *cancel = new kit::TavroloTextButton(
+        phoneButtons->first,
+        {.onPressed = [body] { kit::OverlayHost::finish(body, false); }, .shrinkWrap = false},
+        body);
+    cancel->setObjectName(QStringLiteral("manual_sync_cancel"));
+    auto *start = new kit::TavroloButton(
+        phoneButtons->second,
+        {.onPressed = [body] { kit::OverlayHost::finish(body, true); }, .shrinkWrap = false},
+        body);
+    start->setObjectName(QStringLiteral("manual_sync_start"));
+    // Equal widths: both fill and stretch alike.
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(start, 1);
+    column->addLayout(buttons);
     column->addStretch(1);
     return body;
 }
@@ -106,10 +141,16 @@ QCoro::Task<std::optional<bool>> askManualSync(QWidget *context,
                                                const std::shared_ptr<SyncRange> &range)
 {
     const bool narrow = context->window()->width() < 850;
+    if (kit::TavroloDialog::useNativePresentation(context)) {
+        return kit::TavroloDialog::show<bool>(
+            context,
+            manualSyncBody(texts.dialogBody, range, std::pair(texts.cancel, texts.start)),
+            {.title = texts.dialogTitle, .maxWidth = 500.0, .useBottomSheet = narrow});
+    }
     std::vector<kit::TavroloDialogAction<bool>> actions{
         {texts.cancel, false, kit::TavroloDialogActionStyle::Cancel}, {texts.start, true}};
     return kit::TavroloDialog::show<bool>(context,
-                                          manualSyncBody(texts.dialogBody, range),
+                                          manualSyncBody(texts.dialogBody, range, std::nullopt),
                                           {.title = texts.dialogTitle,
                                            .actions = std::move(actions),
                                            .maxWidth = 500.0,

@@ -10,9 +10,11 @@
 #include "shell/navigation/integration_refresh.h"
 #include "support/event_turns.h"
 #include "support/log_capture.h"
+#include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
+#include "tavrolo_ui_library/kit/text_button_base.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QApplication>
@@ -350,6 +352,43 @@ TEST_F(IntegrationRefreshTest, TheTimeRangeRefreshAsksWithAPickerAndSyncsTheRang
         common::DateTime::fromQDateTime(m_services.clock->now().toLocalTime());
     EXPECT_EQ(synced.front().end, now);
     EXPECT_EQ(synced.front().start, manualSyncRange({}, now).start);
+}
+
+TEST_F(IntegrationRefreshTest, OnAPhoneThePickerIsGroupedAndTheBodysOwnButtonsDecide)
+{
+    std::vector<integrations::SyncRange> synced;
+    ServiceRegistry::instance().put(
+        std::make_shared<integrations::SyncFunction>(integrations::SyncFunction{
+            [&synced](integrations::Integration, integrations::SyncRange range) {
+                synced.push_back(range);
+                return outcome(false, {});
+            }}),
+        QString::fromLatin1(integrations::SyncFunction::tag));
+    m_window.resize(390, 800);
+    m_window.show();
+    for (const bool start : {false, true}) {
+        SCOPED_TRACE(start ? "Start sync" : "Cancel");
+        runtime::fireAndForget(refreshIntegrationWithTimeRange(
+            &m_window, integrations::Integration::polar(), "Polar"));
+        tavrolo::testing::settleEvents();
+        auto *body = m_window.findChild<QWidget *>(QStringLiteral("manual_sync_body"));
+        ASSERT_NE(body, nullptr);
+        auto *section = body->findChild<kit::IosSettingsSection *>();
+        ASSERT_NE(section, nullptr);
+        EXPECT_NE(section->findChild<kit::TavroloWidgetTimeRangePickerWithSettings *>(), nullptr);
+        auto *cancel = body->findChild<kit::TextButtonBase *>(QStringLiteral("manual_sync_cancel"));
+        auto *confirm = body->findChild<kit::TextButtonBase *>(QStringLiteral("manual_sync_start"));
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->text(), QStringLiteral("Start sync"));
+        EXPECT_EQ(cancel->width(), confirm->width());
+        EXPECT_EQ(confirm->x() - (cancel->x() + cancel->width()), 12);
+        // The sheet has no action row of its own.
+        EXPECT_EQ(m_window.findChild<QWidget *>(QStringLiteral("dialog-confirm")), nullptr);
+        (start ? confirm : cancel)->click();
+        tavrolo::testing::settleEvents();
+        EXPECT_EQ(synced.size(), start ? 1u : 0u);
+    }
 }
 
 TEST(ManualSyncRangeTest, AChoiceWithoutStartOrEndTakesTwentyEightDaysBeforeNowOrNow)
