@@ -149,7 +149,7 @@ constexpr auto sampleChannelTable()
 
 } // namespace detail
 
-/// The specs of all channels, indexed by SampleChannel.
+/// The descriptions of all channels, indexed by SampleChannel.
 inline constexpr auto sampleChannels = std::apply(
     [](const auto &...entries) {
         return std::array<SampleChannelDefinition, sizeof...(entries)>{entries.definition...};

@@ -33,7 +33,7 @@ private:
 
 /// The base of the adapters through which views of the shared UI library read a widget
 /// controller. An adapter is a list of fields: its constructor finds its controller once
-/// (getWidgetController under the spec's id), keeps it, and calls mirror() for each observable
+/// (getWidgetController under the widget's id), keeps it, and calls mirror() for each observable
 /// in a fixed order. changed() fires when a mirrored value really changes and when
 /// updateWidget() gets a different definition. The controller outlives its adapters.
 class WidgetStateNotifier : public QObject
@@ -46,8 +46,8 @@ public:
 
     [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &spec() const { return m_spec; }
 
-    /// Stores and notifies only when spec differs from the held one; the controller is not
-    /// touched.
+    /// Stores and notifies only when the definition differs from the held one; the controller is
+    /// not touched.
     void updateWidget(widget_spec::TavroloWidgetSpecV2 spec);
 
     /// Cancels the subscriptions in the order they were made; no notification follows.

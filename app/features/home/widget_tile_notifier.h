@@ -18,7 +18,7 @@ public:
 
     [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &spec() const { return m_spec; }
 
-    /// Notifies only when spec differs by value from the held one.
+    /// Notifies only when the definition differs by value from the held one.
     void updateWidget(widget_spec::TavroloWidgetSpecV2 spec);
 
 signals:

@@ -33,7 +33,7 @@ class ListWidgetStateNotifier final : public widget_controllers::WidgetStateNoti
     Q_OBJECT
 
 public:
-    /// The controller registered under the spec's id; throws when there is none.
+    /// The controller registered under the widget's id; throws when there is none.
     explicit ListWidgetStateNotifier(
         widget_spec::TavroloWidgetSpecV2 spec,
         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
