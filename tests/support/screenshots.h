@@ -14,4 +14,11 @@ namespace tavrolo::testing {
 /// the file could not be written.
 QString saveScreenshot(const QImage &image, const QString &name);
 
+/// The light and the dark shot side by side, 16 px of grey between them, saved under the name;
+/// returns the path as saveScreenshot does.
+QString saveSideBySide(const QImage &light, const QImage &dark, const QString &name);
+
+/// The light shot above the dark one, 16 px of grey between them, saved under the name.
+QString saveStacked(const QImage &light, const QImage &dark, const QString &name);
+
 } // namespace tavrolo::testing

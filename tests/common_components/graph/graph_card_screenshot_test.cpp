@@ -10,7 +10,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QGridLayout>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -181,14 +180,8 @@ TEST_F(GraphCardScreenshotTest, StatesInLightAndDark)
 {
     const QImage light = shoot(false);
     const QImage dark = shoot(true);
-    QImage sheet(light.width(), light.height() + dark.height() + 16, QImage::Format_ARGB32);
-    sheet.fill(Qt::gray);
-    QPainter painter(&sheet);
-    painter.drawImage(0, 0, light);
-    painter.drawImage(0, light.height() + 16, dark);
-    painter.end();
-    EXPECT_FALSE(
-        tavrolo::testing::saveScreenshot(sheet, QStringLiteral("graph-card-states.png")).isEmpty());
+    EXPECT_FALSE(tavrolo::testing::saveStacked(light, dark, QStringLiteral("graph-card-states.png"))
+                     .isEmpty());
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 
 #include <QGridLayout>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -95,14 +94,8 @@ TEST_F(SimpleGraphScreenshotTest, SimpleGraphsInLightAndDark)
 {
     const QImage light = shoot(false);
     const QImage dark = shoot(true);
-    QImage sheet(light.width(), light.height() + dark.height() + 16, QImage::Format_ARGB32);
-    sheet.fill(Qt::gray);
-    QPainter painter(&sheet);
-    painter.drawImage(0, 0, light);
-    painter.drawImage(0, light.height() + 16, dark);
-    painter.end();
     EXPECT_FALSE(
-        tavrolo::testing::saveScreenshot(sheet, QStringLiteral("simple-graphs.png")).isEmpty());
+        tavrolo::testing::saveStacked(light, dark, QStringLiteral("simple-graphs.png")).isEmpty());
 }
 
 } // namespace

@@ -26,19 +26,7 @@ namespace tavrolo::gallery {
 
 using tavrolo::testing::runFor;
 
-/// The light and the dark shot side by side, saved under the name; returns the file's path.
-inline QString saveSideBySide(const QImage &light, const QImage &dark, const QString &name)
-{
-    QImage sheet(light.width() + dark.width() + 16,
-                 std::max(light.height(), dark.height()),
-                 QImage::Format_ARGB32);
-    sheet.fill(Qt::gray);
-    QPainter painter(&sheet);
-    painter.drawImage(0, 0, light);
-    painter.drawImage(light.width() + 16, 0, dark);
-    painter.end();
-    return testing::saveScreenshot(sheet, name);
-}
+using tavrolo::testing::saveSideBySide;
 
 /// Scrolls the shown gallery so that the section named `sectionName` is at the top; false (with a
 /// failed expectation) when the gallery has no such section.
