@@ -152,7 +152,6 @@ GallerySection *makeBasicGraphSection()
         QStringLiteral("Configurable chart"),
         QStringLiteral("Bars and lines over one axis of days, overlays, value labels and the "
                        "empty states"));
-    section->setObjectName(QStringLiteral("basicGraphSection"));
     section->addRow(QStringLiteral("Bars and a line"),
                     {mixedChart(QStringLiteral("basicGraphMixed"))});
     section->addRow(QStringLiteral("Hovered"),

@@ -69,7 +69,6 @@ GallerySection *makeCalendarBlocksSection()
         QStringLiteral("Calendar blocks"),
         QStringLiteral("Session markers, tag chips with an overflow count, metric values in three "
                        "layouts and a planned session's card"));
-    section->setObjectName(QStringLiteral("calendarBlocksSection"));
     section->addRow(QStringLiteral("Markers"), {markers()});
     section->addRow(
         QStringLiteral("Tags"),

@@ -106,7 +106,6 @@ GallerySection *makeCalendarViewsSection()
         new GallerySection(QStringLiteral("Calendar views"),
                            QStringLiteral("The basic calendar's month and day, and the progress "
                                           "calendar's month and year"));
-    section->setObjectName(QStringLiteral("calendarViewsSection"));
     section->addRow(QStringLiteral("Month"),
                     {basicCalendar(calendars::BasicCalendarViewMode::Month, QSize(440, 400)),
                      progressCalendar(calendars::CalendarType::Monthly, QSize(260, 300))});

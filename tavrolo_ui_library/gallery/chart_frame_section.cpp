@@ -160,7 +160,6 @@ GallerySection *makeChartFrameSection()
         QStringLiteral("Chart frame and legends"),
         QStringLiteral("A configured chart with as much chrome as its height allows, the legends "
                        "and their glyphs"));
-    section->setObjectName(QStringLiteral("chartFrameSection"));
     section->addRow(QStringLiteral("Full"),
                     {frameOf("chartFrameFull",
                              QSize(560, 320),

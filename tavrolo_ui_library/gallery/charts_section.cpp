@@ -138,7 +138,6 @@ GallerySection *makeChartsSection()
     auto *section = new GallerySection(
         QStringLiteral("Chart canvas"),
         QStringLiteral("Lines with gaps, dashes and curves, stacked rods and fills between lines"));
-    section->setObjectName(QStringLiteral("chartsSection"));
     section->addRow(QStringLiteral("Lines"),
                     {canvasOf(ChartSample::LineWithGap, "chartLineWithGap"),
                      canvasOf(ChartSample::DashedLine, "chartDashedLine")});

@@ -107,7 +107,6 @@ GallerySection *makeClockGraphSection()
     auto *section = new GallerySection(
         QStringLiteral("Clock graph"),
         QStringLiteral("Times of day on a 24- or 12-hour dial and on a strip across midnight"));
-    section->setObjectName(QStringLiteral("clockGraphSection"));
     std::vector<ClockGraphItem> phases;
     append(phases, phaseRanges());
     // Clustered in time-of-day order, so the shaded outline runs round the dial.

@@ -150,7 +150,6 @@ GallerySection *makeContentWidgetsSection()
         QStringLiteral("The data table with route sketches, tags and row markers; the workout "
                        "template card, collapsed and expanded, and its tiles; the structure strip "
                        "and trail sketches."));
-    section->setObjectName(QStringLiteral("galleryContentWidgetsSection"));
     section->addWide(galleryTable());
     section->addRow(QStringLiteral("Template card"),
                     {templateWidget(false, 0, false), templateWidget(false, 0, true)});

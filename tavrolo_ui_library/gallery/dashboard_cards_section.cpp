@@ -91,7 +91,6 @@ GallerySection *makeDashboardCardsSection()
         QStringLiteral("Dashboard cards"),
         QStringLiteral("The card frame with its widget actions (always shown in edit mode), the "
                        "error panel inside a card and the empty dashboard."));
-    section->setObjectName(QStringLiteral("dashboardCardsSection"));
     section->addRow(QStringLiteral("Card in edit mode"),
                     {sampleCard("editingCard", makeDashboardChartSample(), true),
                      sampleCard("errorCard",

@@ -204,7 +204,6 @@ GallerySection *makeTextInputsSection()
         QStringLiteral(
             "Outlined fields: resting, focused and with an error; the dense field with "
             "a suffix is 48 high; the committing fields save on Enter or their button."));
-    section->setObjectName(QStringLiteral("textInputsSection"));
     addFieldRows(*section);
     addCommittingRows(*section);
     return section;
@@ -215,7 +214,6 @@ GallerySection *makeSelectionSection()
     auto *section = new GallerySection(
         QStringLiteral("Selection controls"),
         QStringLiteral("The gallery owns every value: a pick is passed back to the control."));
-    section->setObjectName(QStringLiteral("selectionSection"));
     section->addRow(QStringLiteral("Dropdown"),
                     {sportDropdown("sportDropdown",
                                    QStringLiteral("Running"),
@@ -257,7 +255,6 @@ GallerySection *makeSettingsFormsSection()
         QStringLiteral("Settings forms"),
         QStringLiteral("Form rows and list tiles in a grouped section; a short page still fills "
                        "its background."));
-    section->setObjectName(QStringLiteral("settingsFormsSection"));
     section->addRow(QStringLiteral("Section"), {displaySection()});
     section->addRow(QStringLiteral("Scroll view"), {shortSettingsPage()});
     return section;

@@ -34,16 +34,37 @@ namespace tavrolo::gallery {
 
 namespace {
 
+/// A gallery section: the object name tests find it by, and its maker.
+struct SectionEntry
+{
+    const char *name;
+    GallerySection *(*make)();
+};
+
 // Every kit component adds its section here.
-constexpr std::array sectionMakers{
-    &makeTypographySection,     &makeIconsSection,          &makeColorsSection,
-    &makeButtonsSection,        &makeTextInputsSection,     &makeSelectionSection,
-    &makeSettingsFormsSection,  &makeOverlaysSection,       &makeTimeRangeSection,
-    &makeNoticesSection,        &makeChartsSection,         &makeBasicGraphSection,
-    &makeClockGraphSection,     &makeCalendarBlocksSection, &makeMapsSection,
-    &makeContentWidgetsSection, &makeChartFrameSection,     &makeSleepActivityChartsSection,
-    &makeCalendarViewsSection,  &makeDashboardCardsSection, &makeLanesSection,
-    &makeProgressCardsSection,
+constexpr std::array sectionEntries{
+    SectionEntry{"typographySection", &makeTypographySection},
+    SectionEntry{"iconsSection", &makeIconsSection},
+    SectionEntry{"colorsSection", &makeColorsSection},
+    SectionEntry{"buttonsSection", &makeButtonsSection},
+    SectionEntry{"textInputsSection", &makeTextInputsSection},
+    SectionEntry{"selectionSection", &makeSelectionSection},
+    SectionEntry{"settingsFormsSection", &makeSettingsFormsSection},
+    SectionEntry{"overlaysSection", &makeOverlaysSection},
+    SectionEntry{"timeRangeSection", &makeTimeRangeSection},
+    SectionEntry{"noticesSection", &makeNoticesSection},
+    SectionEntry{"chartsSection", &makeChartsSection},
+    SectionEntry{"basicGraphSection", &makeBasicGraphSection},
+    SectionEntry{"clockGraphSection", &makeClockGraphSection},
+    SectionEntry{"calendarBlocksSection", &makeCalendarBlocksSection},
+    SectionEntry{"mapsSection", &makeMapsSection},
+    SectionEntry{"galleryContentWidgetsSection", &makeContentWidgetsSection},
+    SectionEntry{"chartFrameSection", &makeChartFrameSection},
+    SectionEntry{"sleepActivityChartsSection", &makeSleepActivityChartsSection},
+    SectionEntry{"calendarViewsSection", &makeCalendarViewsSection},
+    SectionEntry{"dashboardCardsSection", &makeDashboardCardsSection},
+    SectionEntry{"lanesSection", &makeLanesSection},
+    SectionEntry{"galleryProgressCardsSection", &makeProgressCardsSection},
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.
@@ -97,6 +118,10 @@ QWidget *makeHeader(QWidget *parent)
 } // namespace
 
 KitGallery::KitGallery(QWidget *parent)
+    : KitGallery(sectionNames(), parent)
+{}
+
+KitGallery::KitGallery(const QStringList &only, QWidget *parent)
     : QWidget(parent)
     , m_page(new GalleryPage(this))
 {
@@ -104,8 +129,14 @@ KitGallery::KitGallery(QWidget *parent)
     auto *sections = new QVBoxLayout(m_page);
     sections->setContentsMargins(24, 16, 24, 24);
     sections->setSpacing(28);
-    for (const auto makeSection : sectionMakers)
-        sections->addWidget(makeSection());
+    for (const auto &entry : sectionEntries) {
+        const QString name = QString::fromLatin1(entry.name);
+        if (!only.contains(name))
+            continue;
+        auto *section = entry.make();
+        section->setObjectName(name);
+        sections->addWidget(section);
+    }
     sections->addStretch(1);
 
     auto *scroll = new QScrollArea(this);
@@ -123,6 +154,14 @@ KitGallery::KitGallery(QWidget *parent)
             update();
             m_page->update();
         });
+}
+
+QStringList KitGallery::sectionNames()
+{
+    QStringList names;
+    for (const auto &entry : sectionEntries)
+        names.append(QString::fromLatin1(entry.name));
+    return names;
 }
 
 void KitGallery::paintEvent(QPaintEvent * /*event*/)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 namespace tavrolo::gallery {
@@ -12,6 +13,13 @@ class KitGallery final : public QWidget
 
 public:
     explicit KitGallery(QWidget *parent = nullptr);
+
+    /// A gallery of only the named sections, in the gallery's order: a test that shoots one
+    /// section need not build every other.
+    explicit KitGallery(const QStringList &only, QWidget *parent = nullptr);
+
+    /// The object names of every section, in the gallery's order.
+    [[nodiscard]] static QStringList sectionNames();
 
     /// The scrolled page that holds the sections.
     [[nodiscard]] QWidget *page() const { return m_page; }

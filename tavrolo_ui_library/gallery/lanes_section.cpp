@@ -117,7 +117,6 @@ GallerySection *makeLanesSection()
         QStringLiteral("A three-lane dashboard stacked in a narrow view: in edit mode each section "
                        "has its delete icon, each card its arrow bar and the lanes their dotted "
                        "edges; outside edit mode only the cards."));
-    section->setObjectName(QStringLiteral("lanesSection"));
     QList<QWidget *> samples;
     for (const bool isEditing : {true, false}) {
         lanes::LaneDashboardView *view = makeLaneDashboardSample(isEditing);

@@ -118,7 +118,6 @@ GallerySection *makeNoticesSection()
         QStringLiteral("Notices, pictures and blocks"),
         QStringLiteral("Toasts, the product pictures, loading indicators (stopped at one frame) "
                        "and the display blocks of the screens."));
-    section->setObjectName(QStringLiteral("noticesSection"));
     section->addRow(QStringLiteral("Toast"), {toastOpener()});
     section->addRow(QStringLiteral("Pictures"), pictures());
     section->addRow(QStringLiteral("Loading"), indicators());

@@ -105,7 +105,6 @@ GallerySection *makeProgressCardsSection()
                        "expanded with its footer and compact; the single value with and without "
                        "data; the recent training card (one session, a list, none) and the "
                        "sleep card."));
-    section->setObjectName(QStringLiteral("galleryProgressCardsSection"));
     section->addRow(QStringLiteral("Progress bars"),
                     {bar(150, 100, LimitType::MoreThan, 260),
                      bar(80, 100, LimitType::LessThan, 260),

@@ -124,7 +124,6 @@ GallerySection *makeSleepActivityChartsSection()
         QStringLiteral("Sleep and activity charts"),
         QStringLiteral("A night's stages and samples and a day's activity classes, minute by "
                        "minute, with the hovered minute's card"));
-    section->setObjectName(QStringLiteral("sleepActivityChartsSection"));
     section->addRow(QStringLiteral("Hypnogram"), {hypnogram()});
     section->addRow(QStringLiteral("Night samples"), {sampleBody()});
     section->addRow(QStringLiteral("Activity classes"), {activityDay(), emptyActivity()});

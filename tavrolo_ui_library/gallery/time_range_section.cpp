@@ -37,7 +37,6 @@ GallerySection *makeTimeRangeSection()
         QStringLiteral("The range's dates open a two-month calendar under the quick selections; "
                        "the arrow shows the typed dates, the last button the quick ranges (a "
                        "sheet below 600 pixels)."));
-    section->setObjectName(QStringLiteral("timeRangeSection"));
     const TavroloTimeRange range{.start = common::DateTime::local(2024, 3, 4),
                                  .end = common::DateTime::local(2024, 3, 17),
                                  .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};

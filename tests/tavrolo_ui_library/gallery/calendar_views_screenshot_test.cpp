@@ -13,7 +13,7 @@ using CalendarViewsScreenshotTest = ThemedGalleryTest;
 QImage shootWholeSection(kit::ThemeService &theme, bool dark)
 {
     theme.setDarkMode(dark);
-    KitGallery gallery;
+    KitGallery gallery({QStringLiteral("calendarViewsSection")});
     gallery.resize(1100, 1500);
     gallery.show();
     tavrolo::testing::settleEvents();

@@ -17,15 +17,18 @@ namespace {
 class ChartsScreenshotTest : public ThemedGalleryTest
 {
 protected:
-    /// The gallery scrolled to the chart section.
-    QImage shoot(bool dark, const QString &section = QStringLiteral("chartsSection"))
+    /// A gallery of the section alone, scrolled to the named widget of it (the section itself
+    /// when none is named).
+    QImage shoot(bool dark,
+                 const QString &section = QStringLiteral("chartsSection"),
+                 const QString &scrollTarget = {})
     {
         m_theme->setDarkMode(dark);
-        KitGallery gallery;
+        KitGallery gallery({section});
         gallery.resize(1100, 900);
         gallery.show();
         tavrolo::testing::settleEvents();
-        if (!scrollToSection(gallery, section))
+        if (!scrollToSection(gallery, scrollTarget.isEmpty() ? section : scrollTarget))
             return {};
         return gallery.grab().toImage();
     }
@@ -56,9 +59,10 @@ TEST_F(ChartsScreenshotTest, ConfigurableChartSectionInLightAndDark)
 
 TEST_F(ChartsScreenshotTest, HoveredAndInspectedChartsInLightAndDark)
 {
+    const QString section = QStringLiteral("basicGraphSection");
     const QString chart = QStringLiteral("basicGraphCompared");
-    const QImage light = shoot(false, chart);
-    const QImage dark = shoot(true, chart);
+    const QImage light = shoot(false, section, chart);
+    const QImage dark = shoot(true, section, chart);
     ASSERT_FALSE(light.isNull());
     ASSERT_FALSE(dark.isNull());
     const QString path = saveSideBySide(light, dark, QStringLiteral("kit-basic-graph-hover.png"));

@@ -19,6 +19,10 @@ namespace {
 
 using FormsScreenshotTest = ThemedGalleryTest;
 
+const QStringList formSections{QStringLiteral("textInputsSection"),
+                               QStringLiteral("selectionSection"),
+                               QStringLiteral("settingsFormsSection")};
+
 /// The three form sections of the gallery, one under the other, with the focused field focused.
 QImage shootFormSections(KitGallery &gallery)
 {
@@ -34,9 +38,9 @@ QImage shootFormSections(KitGallery &gallery)
         focused->editor()->setFocus();
     QApplication::processEvents();
     QRect area;
-    for (const char *name : {"textInputsSection", "selectionSection", "settingsFormsSection"}) {
-        const auto *section = gallery.findChild<QWidget *>(QString::fromLatin1(name));
-        EXPECT_NE(section, nullptr) << name;
+    for (const QString &name : formSections) {
+        const auto *section = gallery.findChild<QWidget *>(name);
+        EXPECT_NE(section, nullptr) << name.toStdString();
         if (section)
             area |= QRect(section->mapTo(&gallery, QPoint(0, 0)), section->size());
     }
@@ -46,7 +50,7 @@ QImage shootFormSections(KitGallery &gallery)
 /// A phone-wide gallery scrolled to the selection controls, with the sport dropdown's sheet open.
 QImage shootPhoneDropdown()
 {
-    KitGallery gallery;
+    KitGallery gallery({QStringLiteral("selectionSection")});
     gallery.resize(420, 820);
     gallery.show();
     QApplication::processEvents();
@@ -77,7 +81,7 @@ TEST_F(FormsScreenshotTest, ShowsEveryFormControlInLightAndDark)
 {
     QImage light, dark;
     {
-        KitGallery gallery;
+        KitGallery gallery(formSections);
         light = shootFormSections(gallery);
         auto *focused =
             gallery.findChild<kit::TavroloDenseTextField *>(QStringLiteral("focusedDenseField"));
@@ -86,7 +90,7 @@ TEST_F(FormsScreenshotTest, ShowsEveryFormControlInLightAndDark)
     }
     m_theme->setDarkMode(true);
     {
-        KitGallery gallery;
+        KitGallery gallery(formSections);
         dark = shootFormSections(gallery);
     }
     const QString path = saveSideBySide(light, dark, QStringLiteral("kit-forms.png"));

@@ -28,7 +28,7 @@ protected:
                                     const char *surfaceName,
                                     const std::function<void(kit::OverlayHost *)> &then = {})
     {
-        return shootOpened(size, {}, opener, surfaceName, then);
+        return shootOpened(size, QStringLiteral("overlaysSection"), opener, surfaceName, then);
     }
 };
 

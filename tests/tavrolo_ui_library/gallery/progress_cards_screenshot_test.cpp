@@ -14,7 +14,7 @@ protected:
     QImage shoot(bool dark)
     {
         m_theme->setDarkMode(dark);
-        KitGallery gallery;
+        KitGallery gallery({QStringLiteral("galleryProgressCardsSection")});
         gallery.resize(1100, 900);
         gallery.show();
         tavrolo::testing::settleEvents();

@@ -58,7 +58,8 @@ protected:
         std::pair<QImage, QImage> shots;
         for (const bool dark : {false, true}) {
             m_theme->setDarkMode(dark);
-            KitGallery gallery;
+            KitGallery gallery(section.isEmpty() ? KitGallery::sectionNames()
+                                                 : QStringList{section});
             gallery.resize(size);
             gallery.show();
             QApplication::processEvents();
@@ -102,7 +103,7 @@ protected:
     QImage shootSection(const QString &sectionName, bool dark, int settleMilliseconds = 0)
     {
         m_theme->setDarkMode(dark);
-        KitGallery gallery;
+        KitGallery gallery({sectionName});
         gallery.resize(1100, 900);
         gallery.show();
         tavrolo::testing::settleEvents();
