@@ -140,6 +140,10 @@ endfunction()
 # One GoogleTest executable <name>_test, run by CTest offscreen with a fixed time zone.
 # SLOW marks a program that runs for a minute or more: CTest starts those first, so that on a
 # fresh clone (no timings from an earlier run) a long test does not start last and hold up the run.
+# The sanitizer keeps the last 32 MB of freed memory poisoned instead of 256 MB: enough to catch a
+# use of a recently freed object (a coroutine frame, a deleted widget), while the sample store's
+# large freed blocks no longer push every new allocation onto fresh pages, which cost the
+# database tests a third of their time.
 function(tavrolo_add_test name)
     cmake_parse_arguments(ARG "UI;SLOW" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name}_test ${ARG_SOURCES})
@@ -149,7 +153,7 @@ function(tavrolo_add_test name)
     _tavrolo_apply_build_mode(${name}_test ${ARG_UI})
     add_test(NAME ${name} COMMAND ${name}_test)
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Helsinki;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Helsinki;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=32;UBSAN_OPTIONS=print_stacktrace=1"
         TIMEOUT 600)
     if(ARG_SLOW)
         set_tests_properties(${name} PROPERTIES COST 1000)
