@@ -18,7 +18,8 @@ namespace {
 constexpr std::size_t dotLimit = 20;
 constexpr double zoneYAxisWidth = 44.0;
 constexpr double xAxisHeight = 28.0;
-constexpr double minLabelSpacing = 56.0;
+// The end labels stand half outside the plot.
+constexpr QMarginsF labelRoom{0, 8, 34, 0};
 
 const std::vector<zones::CumulativeZoneTimePoint> *zonePoints(
     const zones::CumulativeZoneTimeData &data, int zone)
@@ -136,7 +137,8 @@ cumulativeZoneTooltip(const zones::CumulativeZoneTimeData &data,
 chart_core::ChartCanvasData cumulativeZoneCanvasData(const zones::CumulativeZoneTimeData &data,
                                                      bool dark,
                                                      double width,
-                                                     widget_spec::ArgbColor gridColor)
+                                                     widget_spec::ArgbColor gridColor,
+                                                     double labelSpacing)
 {
     chart_core::ChartCanvasData canvas;
     double minX = std::numeric_limits<double>::infinity();
@@ -168,6 +170,7 @@ chart_core::ChartCanvasData cumulativeZoneCanvasData(const zones::CumulativeZone
     canvas.minY = 0.0;
     canvas.maxY = maxY > 0.0 ? maxY * 1.05 : 1.0;
     canvas.gridStyle = {.vertical = true, .color = gridColor, .width = 1.0};
+    canvas.padding = labelRoom;
     canvas.titles.left = {.shown = true,
                           .reservedSize = zoneYAxisWidth,
                           .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
@@ -178,7 +181,7 @@ chart_core::ChartCanvasData cumulativeZoneCanvasData(const zones::CumulativeZone
         .shown = true,
         .reservedSize = xAxisHeight,
         .interval = chart_core::ChartAxisLabelAdapter::bottomLabelInterval(
-            minLabelSpacing, width, maxX, minX, zoneYAxisWidth),
+            labelSpacing, width - labelRoom.right(), maxX, minX, zoneYAxisWidth),
         .includeMin = true,
         .includeMax = true,
         .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {

@@ -40,12 +40,16 @@ cumulativeZoneTooltip(const zones::CumulativeZoneTimeData &data,
                       std::optional<double> hoveredX,
                       bool dark);
 
+/// The least distance between two elapsed-time labels.
+inline constexpr double cumulativeZoneLabelSpacing = 56.0;
+
 /// One filled curve per zone with points; y from 0 to the largest value with 5 % headroom,
-/// elapsed-time labels below on the interval that fits the width.
+/// elapsed-time labels below at least `labelSpacing` apart in the width.
 [[nodiscard]] chart_core::ChartCanvasData
 cumulativeZoneCanvasData(const zones::CumulativeZoneTimeData &data,
                          bool dark,
                          double width,
-                         widget_spec::ArgbColor gridColor);
+                         widget_spec::ArgbColor gridColor,
+                         double labelSpacing = cumulativeZoneLabelSpacing);
 
 } // namespace tavrolo::training_charts

@@ -3,7 +3,11 @@
 #include "features/training/charts/chip_legend.h"
 #include "features/training/charts/cumulative_hr_zone_chart_model.h"
 #include "features/training/charts/hover_line_chart_area.h"
+#include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QFontMetricsF>
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -33,6 +37,14 @@ QLabel *noDataMessage()
     return label;
 }
 
+/// The spec'd 56 px fit labels of a small font; the canvas font needs its own width.
+double elapsedLabelSpacing()
+{
+    const QFontMetricsF metrics(charts::ChartCanvas::labelFont());
+    return std::max(cumulativeZoneLabelSpacing,
+                    std::ceil(kit::tabularTextWidth(metrics, QStringLiteral("00:00:00"))) + 16.0);
+}
+
 } // namespace
 
 CumulativeHRZoneTimeChart::CumulativeHRZoneTimeChart(zones::CumulativeZoneTimeData data,
@@ -52,7 +64,11 @@ CumulativeHRZoneTimeChart::CumulativeHRZoneTimeChart(zones::CumulativeZoneTimeDa
     m_area = new HoverLineChartArea(
         {.buildData =
              [this](QSizeF size) {
-                 return cumulativeZoneCanvasData(m_data, isDarkZoneChart(), size.width(), hoverChartGridColor());
+                 return cumulativeZoneCanvasData(m_data,
+                                                 isDarkZoneChart(),
+                                                 size.width(),
+                                                 hoverChartGridColor(),
+                                                 elapsedLabelSpacing());
              },
          .tooltip = [this](std::optional<double> x) {
              return cumulativeZoneTooltip(m_data, x, isDarkZoneChart());

@@ -1,6 +1,7 @@
 #include "features/training/charts/power_curve_chart.h"
 
 #include "features/training/charts/hover_line_chart_area.h"
+#include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -27,8 +28,9 @@ kit::TextStyle axisTextStyle()
 class DurationRow final : public QWidget
 {
 public:
-    explicit DurationRow(QWidget *parent)
+    DurationRow(double axisWidth, QWidget *parent)
         : QWidget(parent)
+        , m_axisWidth(axisWidth)
     {
         setObjectName(QStringLiteral("powerCurveDurations"));
         setFixedHeight(durationRowHeight);
@@ -43,7 +45,7 @@ protected:
         const QFontMetricsF metrics(font);
         painter.setFont(font);
         painter.setPen(style.color);
-        for (const auto &label : powerCurveDurationLabels(width())) {
+        for (const auto &label : powerCurveDurationLabels(width(), m_axisWidth)) {
             const double textWidth = kit::tabularTextWidth(metrics, label.text);
             double x = label.left + (34.0 - textWidth) / 2.0;
             if (label.alignment == Qt::AlignLeft) {
@@ -54,7 +56,23 @@ protected:
             kit::drawTabularText(painter, QPointF(x, metrics.ascent()), label.text);
         }
     }
+
+private:
+    double m_axisWidth;
 };
+
+/// The spec'd 36 px hold the labels of a small axis font; the canvas font may need more.
+double axisWidthFor(const PowerCurveYRange &range, PowerCurveUnits units)
+{
+    const QFontMetricsF metrics(charts::ChartCanvas::labelFont());
+    double widest = 0.0;
+    for (const double value :
+         chart_core::chartTickValues(range.minY, range.maxY, range.step, false, false)) {
+        widest =
+            std::max(widest, kit::tabularTextWidth(metrics, powerCurveAxisLabel(value, units)));
+    }
+    return std::max(powerCurveAxisWidth, std::ceil(widest) + 8.0);
+}
 
 } // namespace
 
@@ -75,15 +93,20 @@ PowerCurveChart::PowerCurveChart(PowerCurveChartInputs inputs, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    const double axisWidth = axisWidthFor(*m_range, units());
     m_area = new HoverLineChartArea(
         {.buildData =
-             [this](QSizeF) {
-                 return powerCurveCanvasData(m_prepared, units(), *m_range, hoverChartGridColor());
+             [this, axisWidth](QSizeF) {
+                 return powerCurveCanvasData(
+                     m_prepared, units(), *m_range, hoverChartGridColor(), axisWidth);
              },
          .tooltip = [this](std::optional<double> x) {
              return powerCurveTooltip(m_prepared, units(), x);
          },
-         .fallbackX = &powerCurveDomainX},
+         .fallbackX =
+             [axisWidth](QPointF at, QSizeF size) {
+                 return powerCurveDomainX(at, size, axisWidth);
+             }},
         this);
     std::vector<double> xs;
     for (const std::int64_t seconds : training::powerCurveDurations) {
@@ -91,7 +114,7 @@ PowerCurveChart::PowerCurveChart(PowerCurveChartInputs inputs, QWidget *parent)
     }
     m_area->setXValues(std::move(xs));
     column->addWidget(m_area, 1);
-    column->addWidget(new DurationRow(this));
+    column->addWidget(new DurationRow(axisWidth, this));
     column->addSpacing(curveLegendGap);
     m_legend = new ChipLegend(legendChips(), {.spacing = 12, .runSpacing = 4, .gap = 4}, this);
     column->addWidget(m_legend);

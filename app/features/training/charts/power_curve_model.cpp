@@ -12,7 +12,6 @@ namespace tavrolo::training_charts {
 
 namespace {
 
-constexpr double curveYAxisWidth = 36.0;
 constexpr double labelWidth = 34.0;
 constexpr double labelSpacing = 38.0;
 // The labels that matter most come first; the rest fill in where they fit.
@@ -130,10 +129,10 @@ std::int64_t closestPowerCurveDuration(double x)
     return best;
 }
 
-std::optional<double> powerCurveDomainX(QPointF position, QSizeF size)
+std::optional<double> powerCurveDomainX(QPointF position, QSizeF size, double axisWidth)
 {
-    const double plotWidth = std::max(size.width() - curveYAxisWidth, 1.0);
-    const double px = std::clamp(position.x() - curveYAxisWidth, 0.0, plotWidth);
+    const double plotWidth = std::max(size.width() - axisWidth, 1.0);
+    const double px = std::clamp(position.x() - axisWidth, 0.0, plotWidth);
     const double span = powerCurveMaxX() - powerCurveMinX();
     if (!(span > 0.0)) {
         return std::nullopt;
@@ -141,17 +140,17 @@ std::optional<double> powerCurveDomainX(QPointF position, QSizeF size)
     return powerCurveMinX() + px / plotWidth * span;
 }
 
-std::vector<PowerCurveDurationLabel> powerCurveDurationLabels(double width)
+std::vector<PowerCurveDurationLabel> powerCurveDurationLabels(double width, double axisWidth)
 {
     const double minX = powerCurveMinX();
     const double span = powerCurveMaxX() - minX;
     std::vector<PowerCurveDurationLabel> labels;
-    if (width - curveYAxisWidth <= 0.0 || span <= 0.0) {
+    if (width - axisWidth <= 0.0 || span <= 0.0) {
         return labels;
     }
     std::vector<double> placed;
     for (const std::int64_t seconds : labelPriority) {
-        const double x = (logX(seconds) - minX) / span * (width - curveYAxisWidth) + curveYAxisWidth;
+        const double x = (logX(seconds) - minX) / span * (width - axisWidth) + axisWidth;
         const bool crowded = std::ranges::any_of(
             placed, [x](double other) { return std::abs(other - x) < labelSpacing; });
         if (crowded) {
@@ -185,7 +184,7 @@ powerCurveTooltip(std::span<const PowerCurveSeriesData> prepared,
         .title = formatPowerCurveDuration(closestPowerCurveDuration(*hoveredX)),
         .cardStyle = chart_core::ChartTooltipCardStyle::PlainText};
     const common::DateFormat dateFormat(u"yMMMd");
-    const int decimals = units.perKg ? 2 : 0;
+    const int decimals = units.dividesByWeight() ? 2 : 0;
     for (const auto &series : prepared) {
         const auto &point = nearestCurvePoint(series, *hoveredX);
         tooltip.entries.push_back(
@@ -202,7 +201,8 @@ powerCurveTooltip(std::span<const PowerCurveSeriesData> prepared,
 chart_core::ChartCanvasData powerCurveCanvasData(std::span<const PowerCurveSeriesData> prepared,
                                                  PowerCurveUnits units,
                                                  const PowerCurveYRange &range,
-                                                 widget_spec::ArgbColor gridColor)
+                                                 widget_spec::ArgbColor gridColor,
+                                                 double axisWidth)
 {
     chart_core::ChartCanvasData data;
     for (const auto &series : prepared) {
@@ -218,17 +218,21 @@ chart_core::ChartCanvasData powerCurveCanvasData(std::span<const PowerCurveSerie
     data.minY = range.minY;
     data.maxY = range.maxY;
     data.gridStyle = {.vertical = false, .color = gridColor, .width = 2.0};
-    const int decimals = units.perKg ? 1 : 0;
     data.titles.left = {.shown = true,
-                        .reservedSize = curveYAxisWidth,
+                        .reservedSize = axisWidth,
                         .interval = range.step,
                         .includeMin = false,
                         .includeMax = false,
-                        .labelBuilder = [decimals](double value, const chart_core::ChartTitleMeta &) {
+                        .labelBuilder = [units](double value, const chart_core::ChartTitleMeta &) {
                             return chart_core::ChartAxisLabel{
-                                .text = QString::number(value, 'f', decimals)};
+                                .text = powerCurveAxisLabel(value, units)};
                         }};
     return data;
+}
+
+QString powerCurveAxisLabel(double value, PowerCurveUnits units)
+{
+    return QString::number(value, 'f', units.dividesByWeight() ? 1 : 0);
 }
 
 } // namespace tavrolo::training_charts

@@ -76,8 +76,12 @@ powerCurveYRange(std::span<const PowerCurveSeriesData> prepared, PowerCurveUnits
 /// The standard duration nearest to 10^x; the shorter one on a tie.
 [[nodiscard]] std::int64_t closestPowerCurveDuration(double x);
 
-/// The axis x under a pointer in the chart area (36 px left of the plot for the y labels).
-[[nodiscard]] std::optional<double> powerCurveDomainX(QPointF position, QSizeF size);
+/// The room the y labels take left of the plot: 36 px, more where the widest label needs it.
+inline constexpr double powerCurveAxisWidth = 36.0;
+
+/// The axis x under a pointer in the chart area, the y labels taking `axisWidth` at its left.
+[[nodiscard]] std::optional<double>
+powerCurveDomainX(QPointF position, QSizeF size, double axisWidth = powerCurveAxisWidth);
 
 struct PowerCurveDurationLabel
 {
@@ -92,7 +96,8 @@ struct PowerCurveDurationLabel
 
 /// The duration labels under a plot of the width: 5s, 1m, 5m and 1h first, then 30s, 20m and
 /// 15s, each at least 38 px from the ones placed before it.
-[[nodiscard]] std::vector<PowerCurveDurationLabel> powerCurveDurationLabels(double width);
+[[nodiscard]] std::vector<PowerCurveDurationLabel>
+powerCurveDurationLabels(double width, double axisWidth = powerCurveAxisWidth);
 
 /// The hover card at x: the nearest standard duration as title, each curve's nearest point.
 [[nodiscard]] std::optional<chart_core::ChartTooltipData>
@@ -106,6 +111,10 @@ powerCurveTooltip(std::span<const PowerCurveSeriesData> prepared,
 powerCurveCanvasData(std::span<const PowerCurveSeriesData> prepared,
                      PowerCurveUnits units,
                      const PowerCurveYRange &range,
-                     widget_spec::ArgbColor gridColor);
+                     widget_spec::ArgbColor gridColor,
+                     double axisWidth = powerCurveAxisWidth);
+
+/// The y labels' texts: one decimal per kilogram, else whole watts.
+[[nodiscard]] QString powerCurveAxisLabel(double value, PowerCurveUnits units);
 
 } // namespace tavrolo::training_charts
