@@ -73,8 +73,8 @@ std::vector<QSizeF> ChipLegend::chipSizes() const
     for (const auto &chip : m_chips) {
         const QFontMetricsF metrics(chipFont(chip));
         const double textWidth = kit::tabularTextWidth(metrics, chip.label);
-        const double height = std::max(metrics.height(),
-                                       chip.mark == ChipMark::None ? 0.0 : chip.markSize.height());
+        const double height =
+            std::max(metrics.height(), chip.mark == ChipMark::None ? 0.0 : chip.markSize.height());
         sizes.emplace_back(std::ceil(markWidth(chip, m_style.gap) + textWidth), height);
     }
     return sizes;

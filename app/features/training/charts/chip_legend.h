@@ -36,9 +36,8 @@ struct ChipLegendStyle
 };
 
 /// The chips' boxes wrapped into lines of the width, each line centred when asked.
-[[nodiscard]] std::vector<QRectF> chipLegendBoxes(const std::vector<QSizeF> &sizes,
-                                                  double width,
-                                                  const ChipLegendStyle &style);
+[[nodiscard]] std::vector<QRectF>
+chipLegendBoxes(const std::vector<QSizeF> &sizes, double width, const ChipLegendStyle &style);
 
 /// A painted, wrapping legend of chart series.
 class ChipLegend final : public QWidget

@@ -15,13 +15,14 @@ QString twoDigitZoneField(std::int64_t value)
 
 QString compactZoneDuration(common::Microseconds duration)
 {
-    const std::int64_t total =
-        std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(duration).count());
+    const std::int64_t total = std::max<std::int64_t>(
+        0, std::chrono::duration_cast<std::chrono::seconds>(duration).count());
     const std::int64_t hours = total / 3600;
     const std::int64_t minutes = (total % 3600) / 60;
     const std::int64_t seconds = total % 60;
     if (hours >= 1) {
-        return QString::number(hours) + u':' + twoDigitZoneField(minutes) + u':' + twoDigitZoneField(seconds);
+        return QString::number(hours) + u':' + twoDigitZoneField(minutes) + u':'
+               + twoDigitZoneField(seconds);
     }
     if (minutes >= 1) {
         return QString::number(minutes) + u':' + twoDigitZoneField(seconds);

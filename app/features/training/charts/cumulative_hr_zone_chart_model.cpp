@@ -21,17 +21,17 @@ constexpr double xAxisHeight = 28.0;
 // The end labels stand half outside the plot.
 constexpr QMarginsF labelRoom{0, 8, 34, 0};
 
-const std::vector<zones::CumulativeZoneTimePoint> *zonePoints(
-    const zones::CumulativeZoneTimeData &data, int zone)
+const std::vector<zones::CumulativeZoneTimePoint> *
+zonePoints(const zones::CumulativeZoneTimeData &data, int zone)
 {
     const auto found = data.points.find(zone);
     return found == data.points.end() || found->second.empty() ? nullptr : &found->second;
 }
 
-const zones::CumulativeZoneTimePoint &nearestZonePoint(
-    const std::vector<zones::CumulativeZoneTimePoint> &points,
-    const common::DateTime &start,
-    double x)
+const zones::CumulativeZoneTimePoint &
+nearestZonePoint(const std::vector<zones::CumulativeZoneTimePoint> &points,
+                 const common::DateTime &start,
+                 double x)
 {
     const zones::CumulativeZoneTimePoint *best = &points.front();
     double bestDistance = std::abs(cumulativeZoneX(*best, start) - x);
@@ -61,9 +61,9 @@ widget_spec::ArgbColor cumulativeZoneColor(int zoneIndex, bool dark)
 
 bool hasCumulativeZoneData(const zones::CumulativeZoneTimeData &data)
 {
-    return !data.zones.empty()
-           && std::ranges::any_of(data.points,
-                                  [](const auto &entry) { return !entry.second.empty(); });
+    return !data.zones.empty() && std::ranges::any_of(data.points, [](const auto &entry) {
+        return !entry.second.empty();
+    });
 }
 
 double cumulativeZoneX(const zones::CumulativeZoneTimePoint &point,
@@ -89,8 +89,7 @@ QString formatZoneMinutes(double minutes)
 {
     // Rounding the seconds of the fraction alone would print 12.999 min as "12m 60s".
     const long long total = std::llround(std::max(minutes, 0.0) * 60.0);
-    return QString::number(total / 60) + QStringLiteral("m ") + QString::number(total % 60)
-           + u's';
+    return QString::number(total / 60) + QStringLiteral("m ") + QString::number(total % 60) + u's';
 }
 
 std::vector<int> cumulativeDrawnZones(const zones::CumulativeZoneTimeData &data)
@@ -104,10 +103,8 @@ std::vector<int> cumulativeDrawnZones(const zones::CumulativeZoneTimeData &data)
     return drawn;
 }
 
-std::optional<chart_core::ChartTooltipData>
-cumulativeZoneTooltip(const zones::CumulativeZoneTimeData &data,
-                      std::optional<double> hoveredX,
-                      bool dark)
+std::optional<chart_core::ChartTooltipData> cumulativeZoneTooltip(
+    const zones::CumulativeZoneTimeData &data, std::optional<double> hoveredX, bool dark)
 {
     if (!hoveredX) {
         return std::nullopt;
@@ -116,10 +113,10 @@ cumulativeZoneTooltip(const zones::CumulativeZoneTimeData &data,
     for (const auto &[zone, points] : data.points) {
         if (!points.empty()) {
             const auto &nearest = nearestZonePoint(points, data.startTime, *hoveredX);
-            title += QStringLiteral(" (")
-                     + formatClockTime(static_cast<double>(
-                         nearest.timestamp.millisecondsSinceEpoch()))
-                     + u')';
+            title +=
+                QStringLiteral(" (")
+                + formatClockTime(static_cast<double>(nearest.timestamp.millisecondsSinceEpoch()))
+                + u')';
             break;
         }
     }

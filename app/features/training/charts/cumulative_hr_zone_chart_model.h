@@ -35,10 +35,8 @@ namespace tavrolo::training_charts {
 [[nodiscard]] std::vector<int> cumulativeDrawnZones(const zones::CumulativeZoneTimeData &data);
 
 /// The hover card at x: elapsed time with the local clock time, then each zone's minutes.
-[[nodiscard]] std::optional<chart_core::ChartTooltipData>
-cumulativeZoneTooltip(const zones::CumulativeZoneTimeData &data,
-                      std::optional<double> hoveredX,
-                      bool dark);
+[[nodiscard]] std::optional<chart_core::ChartTooltipData> cumulativeZoneTooltip(
+    const zones::CumulativeZoneTimeData &data, std::optional<double> hoveredX, bool dark);
 
 /// The least distance between two elapsed-time labels.
 inline constexpr double cumulativeZoneLabelSpacing = 56.0;

@@ -8,7 +8,6 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
-
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -61,19 +60,20 @@ CumulativeHRZoneTimeChart::CumulativeHRZoneTimeChart(zones::CumulativeZoneTimeDa
         column->addWidget(noDataMessage());
         return;
     }
-    m_area = new HoverLineChartArea(
-        {.buildData =
-             [this](QSizeF size) {
-                 return cumulativeZoneCanvasData(m_data,
-                                                 isDarkZoneChart(),
-                                                 size.width(),
-                                                 hoverChartGridColor(),
-                                                 elapsedLabelSpacing());
-             },
-         .tooltip = [this](std::optional<double> x) {
-             return cumulativeZoneTooltip(m_data, x, isDarkZoneChart());
-         }},
-        this);
+    m_area =
+        new HoverLineChartArea({.buildData =
+                                    [this](QSizeF size) {
+                                        return cumulativeZoneCanvasData(m_data,
+                                                                        isDarkZoneChart(),
+                                                                        size.width(),
+                                                                        hoverChartGridColor(),
+                                                                        elapsedLabelSpacing());
+                                    },
+                                .tooltip =
+                                    [this](std::optional<double> x) {
+                                        return cumulativeZoneTooltip(m_data, x, isDarkZoneChart());
+                                    }},
+                               this);
     m_area->setXValues(cumulativeZoneXValues(m_data));
     column->addWidget(m_area, 1);
     column->addSpacing(zoneLegendGap);
@@ -87,10 +87,11 @@ void CumulativeHRZoneTimeChart::rebuildLegend()
 {
     std::vector<LegendChip> chips;
     for (int zone = 0; zone < static_cast<int>(m_data.zones.size()); ++zone) {
-        chips.push_back({.mark = ChipMark::Circle,
-                         .color = QColor::fromRgba(cumulativeZoneColor(zone, isDarkZoneChart()).argb),
-                         .label = m_data.zones[static_cast<std::size_t>(zone)].name,
-                         .markSize = {12, 12}});
+        chips.push_back(
+            {.mark = ChipMark::Circle,
+             .color = QColor::fromRgba(cumulativeZoneColor(zone, isDarkZoneChart()).argb),
+             .label = m_data.zones[static_cast<std::size_t>(zone)].name,
+             .markSize = {12, 12}});
     }
     delete m_legend;
     m_legend = new ChipLegend(

@@ -79,8 +79,8 @@ void HoverLineChartArea::connectTouches()
 {
     chart_core::ChartLineTouchOptions options;
     if (m_hooks.fallbackX) {
-        options.resolveFallbackX = [self = QPointer<HoverLineChartArea>(this)](
-                                       QPointF at) -> std::optional<double> {
+        options.resolveFallbackX =
+            [self = QPointer<HoverLineChartArea>(this)](QPointF at) -> std::optional<double> {
             if (!self) {
                 return std::nullopt;
             }

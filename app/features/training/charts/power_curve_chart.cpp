@@ -100,13 +100,10 @@ PowerCurveChart::PowerCurveChart(PowerCurveChartInputs inputs, QWidget *parent)
                  return powerCurveCanvasData(
                      m_prepared, units(), *m_range, hoverChartGridColor(), axisWidth);
              },
-         .tooltip = [this](std::optional<double> x) {
-             return powerCurveTooltip(m_prepared, units(), x);
-         },
-         .fallbackX =
-             [axisWidth](QPointF at, QSizeF size) {
-                 return powerCurveDomainX(at, size, axisWidth);
-             }},
+         .tooltip =
+             [this](std::optional<double> x) { return powerCurveTooltip(m_prepared, units(), x); },
+         .fallbackX = [axisWidth](QPointF at,
+                                  QSizeF size) { return powerCurveDomainX(at, size, axisWidth); }},
         this);
     std::vector<double> xs;
     for (const std::int64_t seconds : training::powerCurveDurations) {

@@ -84,8 +84,8 @@ double powerCurveNiceStep(double range)
     return mantissa * magnitude;
 }
 
-std::optional<PowerCurveYRange>
-powerCurveYRange(std::span<const PowerCurveSeriesData> prepared, PowerCurveUnits units)
+std::optional<PowerCurveYRange> powerCurveYRange(std::span<const PowerCurveSeriesData> prepared,
+                                                 PowerCurveUnits units)
 {
     double minV = std::numeric_limits<double>::infinity();
     double maxV = -std::numeric_limits<double>::infinity();
@@ -190,8 +190,8 @@ powerCurveTooltip(std::span<const PowerCurveSeriesData> prepared,
         tooltip.entries.push_back(
             {.label = series.label,
              .value = QString::number(units.displayed(point.watts), 'f', decimals) + u' '
-                 + units.unit() + QStringLiteral(" \u00b7 ")
-                 + dateFormat.format(point.sessionStartAt.toLocal()),
+                      + units.unit() + QStringLiteral(" \u00b7 ")
+                      + dateFormat.format(point.sessionStartAt.toLocal()),
              .color = series.color,
              .icon = chart_core::tooltipGlyphOf(widget_spec::GraphType::Line)});
     }

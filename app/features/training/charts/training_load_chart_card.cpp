@@ -38,8 +38,8 @@ TrainingLoadChartColors resolvedColors(const TrainingLoadChartCardInputs &inputs
     };
     return {.load = inputs.loadColor.value_or(pastel(materialBlue)),
             .shortTerm = inputs.shortTermColor.value_or(scheme.onSurfaceVariant),
-            .longTerm =
-                inputs.longTermColor.value_or(fadedColor(pastel(materialPurple), dark ? 0.85 : 0.9)),
+            .longTerm = inputs.longTermColor.value_or(
+                fadedColor(pastel(materialPurple), dark ? 0.85 : 0.9)),
             .baseline = scheme.outlineVariant,
             .ringFill = inputs.embedded ? scheme.surface : fadedColor(scheme.onSurface, 0.05),
             .hoverLine = scheme.outline};
@@ -67,8 +67,7 @@ double lineHeight(const kit::TextStyle &style)
 common::DateFormat rowDateFormat()
 {
     const auto active = l10n::L10n::active();
-    return common::DateFormat(u"MMMd",
-                              active ? std::optional(active->language()) : std::nullopt);
+    return common::DateFormat(u"MMMd", active ? std::optional(active->language()) : std::nullopt);
 }
 
 } // namespace
@@ -108,17 +107,16 @@ void TrainingLoadChartCard::rebuildLegend()
     if (!showsMessage() && !m_inputs.compact) {
         const auto colors = resolvedColors(m_inputs);
         using chart_core::LegendGlyph;
-        m_legend = new ChipLegend({{.glyph = LegendGlyph::Bar,
-                                    .color = colors.load,
-                                    .label = m_inputs.loadLabel},
-                                   {.glyph = LegendGlyph::SmoothLine,
-                                    .color = colors.shortTerm,
-                                    .label = m_inputs.shortTermLabel},
-                                   {.glyph = LegendGlyph::SmoothLine,
-                                    .color = colors.longTerm,
-                                    .label = m_inputs.longTermLabel}},
-                                  {.spacing = 12, .runSpacing = 6, .gap = 6},
-                                  this);
+        m_legend = new ChipLegend(
+            {{.glyph = LegendGlyph::Bar, .color = colors.load, .label = m_inputs.loadLabel},
+             {.glyph = LegendGlyph::SmoothLine,
+              .color = colors.shortTerm,
+              .label = m_inputs.shortTermLabel},
+             {.glyph = LegendGlyph::SmoothLine,
+              .color = colors.longTerm,
+              .label = m_inputs.longTermLabel}},
+            {.spacing = 12, .runSpacing = 6, .gap = 6},
+            this);
         m_legend->show();
     }
     const Layout shape = layout();
@@ -194,8 +192,8 @@ QSize TrainingLoadChartCard::sizeHint() const
 void TrainingLoadChartCard::hoverAt(double plotX)
 {
     const QRectF area = plotArea();
-    const auto index = trainingLoadPlot(m_inputs.points, area.size()).hoverIndexAt(plotX,
-                                                                                    area.width());
+    const auto index =
+        trainingLoadPlot(m_inputs.points, area.size()).hoverIndexAt(plotX, area.width());
     if (index != m_hoverIndex) {
         m_hoverIndex = index;
         update();
@@ -250,8 +248,8 @@ void TrainingLoadChartCard::paintFrame(QPainter &painter) const
 
 void TrainingLoadChartCard::paintDates(QPainter &painter, const QRectF &row) const
 {
-    const auto indices = trainingLoadDateLabelIndices(static_cast<int>(m_inputs.points.size()),
-                                                      row.width());
+    const auto indices =
+        trainingLoadDateLabelIndices(static_cast<int>(m_inputs.points.size()), row.width());
     const common::DateFormat format = rowDateFormat();
     const QFontMetricsF metrics(labelStyle().font());
     std::vector<QString> texts;
@@ -288,12 +286,12 @@ void TrainingLoadChartCard::paintTooltip(QPainter &painter, const QRectF &box, i
     const double rowHeight = std::ceil(metrics.height());
     painter.setFont(font);
     painter.setPen(scheme.onSurfaceVariant);
-    const QString date = metrics.elidedText(common::DateFormat(u"EEE d MMM").format(point.date),
-                                            Qt::ElideRight,
-                                            content.width());
+    const QString date = metrics.elidedText(
+        common::DateFormat(u"EEE d MMM").format(point.date), Qt::ElideRight, content.width());
     kit::drawTabularText(painter, QPointF(content.left(), content.top() + metrics.ascent()), date);
 
     const auto colors = resolvedColors(m_inputs);
+
     const struct
     {
         QColor color;
@@ -302,6 +300,7 @@ void TrainingLoadChartCard::paintTooltip(QPainter &painter, const QRectF &box, i
     } rows[] = {{colors.load, m_inputs.loadLabel, point.load},
                 {colors.shortTerm, m_inputs.shortTermLabel, point.shortTerm},
                 {colors.longTerm, m_inputs.longTermLabel, point.longTerm}};
+
     QFont bold = labelStyle().withWeight(700).font();
     const QFontMetricsF boldMetrics(bold);
     double y = content.top() + rowHeight + 6;

@@ -56,6 +56,7 @@ public:
     [[nodiscard]] std::optional<QRectF> tooltipRect() const;
     /// The days the date row names.
     [[nodiscard]] std::vector<int> dateLabelIndices() const;
+
     /// Whether only the "No training load data" message shows.
     [[nodiscard]] bool showsMessage() const { return m_inputs.points.size() < 2; }
 

@@ -7,8 +7,8 @@ namespace tavrolo::training_charts {
 
 namespace {
 
-void drawRing(QPainter &painter, QPointF centre, const QColor &color, const QColor &fill,
-              double radius = 4.2)
+void drawRing(
+    QPainter &painter, QPointF centre, const QColor &color, const QColor &fill, double radius = 4.2)
 {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(color, 1.8));
@@ -91,12 +91,14 @@ void paintTrainingLoadChart(QPainter &painter,
     painter.setPen(QPen(colors.baseline, 0.5));
     painter.drawLine(QPointF(plot.xAt(0), plot.baseline()),
                      QPointF(plot.xAt(0) + plot.w, plot.baseline()));
-    drawLine(painter, plot, points, [](const auto &p) { return p.longTerm; }, colors.longTerm, 1.6);
+    drawLine(
+        painter, plot, points, [](const auto &p) { return p.longTerm; }, colors.longTerm, 1.6);
     drawLine(
         painter, plot, points, [](const auto &p) { return p.shortTerm; }, colors.shortTerm, 1.5);
     drawBars(painter, plot, points, colors.load);
     if (hoverIndex && *hoverIndex >= 0 && *hoverIndex < plot.count) {
-        drawHover(painter, plot, points[static_cast<std::size_t>(*hoverIndex)], *hoverIndex, colors);
+        drawHover(
+            painter, plot, points[static_cast<std::size_t>(*hoverIndex)], *hoverIndex, colors);
     }
     const int last = plot.count - 1;
     const QPointF lastAt(plot.xAt(last), plot.yAt(points.back().load));

@@ -19,11 +19,11 @@ ZoneDistributionChart::ZoneDistributionChart(std::vector<optimal_zone::ZoneDataP
 {
     setObjectName(QStringLiteral("zoneDistributionChart"));
     const auto &theme = kit::ThemeService::current();
-    auto rows = zoneDistributionRows(
-        points,
-        metricLabel,
-        zoneDistributionBarColor(theme.app.scheme.primary,
-                                 theme.brightness() == kit::Brightness::Dark));
+    auto rows =
+        zoneDistributionRows(points,
+                             metricLabel,
+                             zoneDistributionBarColor(theme.app.scheme.primary,
+                                                      theme.brightness() == kit::Brightness::Dark));
     if (rows.empty()) {
         setFixedSize(0, 0);
         return;

@@ -60,7 +60,7 @@ zoneDistributionRows(std::span<const optimal_zone::ZoneDataPoint> points,
                 row.fraction = std::clamp(usePace ? *best / *factor : *factor / *best, 0.0, 1.0);
             }
             QString detail = factorText + u' ' + metricLabel + u'\n'
-                + QString::number(point.dataPointCount) + QStringLiteral(" sessions");
+                             + QString::number(point.dataPointCount) + QStringLiteral(" sessions");
             if (point.isOptimal) {
                 detail += QStringLiteral("\noptimal zone");
             }

@@ -37,7 +37,7 @@ QString paceText(double minutes)
 {
     const long long seconds = std::llround(minutes * 60.0);
     return QString::number(seconds / 60) + u':'
-        + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+           + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 bool isFastestPaceZone(const ZoneGraphZone &zone, std::span<const ZoneGraphZone> zones)
@@ -45,7 +45,7 @@ bool isFastestPaceZone(const ZoneGraphZone &zone, std::span<const ZoneGraphZone>
     const double smaller = std::min(zone.lowerBound, zone.upperBound);
     return std::ranges::all_of(zones, [smaller](const ZoneGraphZone &other) {
         return other.kind != ZoneGraphKind::Pace
-            || smaller <= std::min(other.lowerBound, other.upperBound);
+               || smaller <= std::min(other.lowerBound, other.upperBound);
     });
 }
 
@@ -131,8 +131,8 @@ ZoneGraphData ZoneGraphData::heartRate(common::Microseconds totalDuration,
             .zones = graphZones(ZoneGraphKind::HeartRate, zones)};
 }
 
-training::ZoneMap<common::Microseconds>
-powerZoneTimeMap(std::span<const settings::PowerZone> zones, std::span<const std::int64_t> seconds)
+training::ZoneMap<common::Microseconds> powerZoneTimeMap(std::span<const settings::PowerZone> zones,
+                                                         std::span<const std::int64_t> seconds)
 {
     std::vector<training::ZoneMap<common::Microseconds>::Entry> entries;
     for (std::size_t i = 0; i < zones.size() && i < seconds.size(); ++i) {
@@ -147,13 +147,13 @@ QString zoneFullLabel(const ZoneGraphZone &zone)
     case ZoneGraphKind::Power:
         // The bounds are stored in percent of the FTP.
         return zone.name + QStringLiteral(" (") + wholeNumber(zone.lowerBound) + u'-'
-            + wholeNumber(zone.upperBound) + QStringLiteral("%)");
+               + wholeNumber(zone.upperBound) + QStringLiteral("%)");
     case ZoneGraphKind::Pace:
         return zone.name + QStringLiteral(" (") + QString::number(zone.lowerBound, 'f', 1) + u'-'
-            + QString::number(zone.upperBound, 'f', 1) + u')';
+               + QString::number(zone.upperBound, 'f', 1) + u')';
     case ZoneGraphKind::HeartRate:
         return zone.name + QStringLiteral(" (") + wholeNumber(zone.lowerBound) + u'-'
-            + wholeNumber(zone.upperBound) + u')';
+               + wholeNumber(zone.upperBound) + u')';
     }
     return zone.name;
 }

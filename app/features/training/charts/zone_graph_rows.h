@@ -42,17 +42,15 @@ struct ZoneGraphData
                                             bool useMiles,
                                             training::ZoneMap<common::Microseconds> timeMap,
                                             std::span<const settings::PaceZone> zones);
-    [[nodiscard]] static ZoneGraphData
-    heartRate(common::Microseconds totalDuration,
-              training::ZoneMap<common::Microseconds> timeMap,
-              std::span<const settings::HeartRateZone> zones);
+    [[nodiscard]] static ZoneGraphData heartRate(common::Microseconds totalDuration,
+                                                 training::ZoneMap<common::Microseconds> timeMap,
+                                                 std::span<const settings::HeartRateZone> zones);
 };
 
 /// The time map of power zones from whole seconds per zone in zone order (as the zone time
 /// calculators give them).
 [[nodiscard]] training::ZoneMap<common::Microseconds>
-powerZoneTimeMap(std::span<const settings::PowerZone> zones,
-                 std::span<const std::int64_t> seconds);
+powerZoneTimeMap(std::span<const settings::PowerZone> zones, std::span<const std::int64_t> seconds);
 
 /// The hover title of a zone: "Zone 2 (118-135)", "Zone 2 (6.1-5.0)", "Z2 (56-75%)".
 [[nodiscard]] QString zoneFullLabel(const ZoneGraphZone &zone);

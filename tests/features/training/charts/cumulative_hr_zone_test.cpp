@@ -42,7 +42,8 @@ settings::AthleteSettings athleteWith(std::vector<settings::HeartRateZone> zones
 /// "empty" has no heart rate, "reals" has only fractional values.
 SessionSamplesLoader scriptedLoader(std::shared_ptr<QStringList> asked)
 {
-    return [asked](QString sessionId, QStringList variables) -> QCoro::Task<training::VariableSamples> {
+    return [asked](QString sessionId,
+                   QStringList variables) -> QCoro::Task<training::VariableSamples> {
         asked->append(sessionId);
         co_await QCoro::sleepFor(milliseconds(sessionId == QStringLiteral("slow") ? 80 : 5));
         if (sessionId == QStringLiteral("failing")) {

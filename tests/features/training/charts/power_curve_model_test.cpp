@@ -40,8 +40,8 @@ void expectRange(const std::optional<PowerCurveYRange> &actual, const PowerCurve
 
 TEST(PowerCurveModelTest, TheYRangeIsPaddedAroundTheShownValues)
 {
-    const std::vector input{series(QStringLiteral("All time"),
-                                   {point(5, 450), point(60, 300), point(3600, 150)})};
+    const std::vector input{
+        series(QStringLiteral("All time"), {point(5, 450), point(60, 300), point(3600, 150)})};
     const auto prepared = preparePowerCurveSeries(input);
     expectRange(powerCurveYRange(prepared, {}), {.minY = 121, .maxY = 479, .step = 100});
 
@@ -100,9 +100,14 @@ TEST(PowerCurveModelTest, PerKilogramOnlyWithAWeight)
 
 TEST(PowerCurveModelTest, DurationTexts)
 {
-    const std::pair<std::int64_t, const char *> cases[] = {
-        {5, "5s"}, {15, "15s"}, {59, "59s"}, {60, "1m"}, {90, "1m"}, {1200, "20m"}, {3600, "1h"},
-        {7300, "2h"}};
+    const std::pair<std::int64_t, const char *> cases[] = {{5, "5s"},
+                                                           {15, "15s"},
+                                                           {59, "59s"},
+                                                           {60, "1m"},
+                                                           {90, "1m"},
+                                                           {1200, "20m"},
+                                                           {3600, "1h"},
+                                                           {7300, "2h"}};
     for (const auto &[seconds, text] : cases) {
         EXPECT_EQ(formatPowerCurveDuration(seconds), QString::fromLatin1(text));
     }
@@ -136,9 +141,8 @@ TEST(PowerCurveModelTest, DomainXOfAPointer)
     const QSizeF size(436, 200);
     EXPECT_DOUBLE_EQ(*powerCurveDomainX({10, 50}, size), std::log10(5.0));
     EXPECT_DOUBLE_EQ(*powerCurveDomainX({436, 50}, size), std::log10(3600.0));
-    EXPECT_NEAR(*powerCurveDomainX({236, 50}, size),
-                (std::log10(5.0) + std::log10(3600.0)) / 2,
-                1e-12);
+    EXPECT_NEAR(
+        *powerCurveDomainX({236, 50}, size), (std::log10(5.0) + std::log10(3600.0)) / 2, 1e-12);
 }
 
 TEST(PowerCurveModelTest, DurationLabelsKeepTheirDistance)

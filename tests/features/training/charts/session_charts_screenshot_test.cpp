@@ -38,10 +38,11 @@ std::vector<TrainingLoadChartPoint> loadDays()
         const double load = day % 7 == 6 ? 0 : 30 + 45 * std::abs(std::sin(day * 1.3));
         acute += (load - acute) / 7;
         chronic += (load - chronic) / 28;
-        points.push_back({.date = common::DateTime::local(2024, 5, 4).add(std::chrono::hours(24 * day)),
-                          .load = load,
-                          .shortTerm = acute,
-                          .longTerm = chronic});
+        points.push_back(
+            {.date = common::DateTime::local(2024, 5, 4).add(std::chrono::hours(24 * day)),
+             .load = load,
+             .shortTerm = acute,
+             .longTerm = chronic});
     }
     return points;
 }
@@ -94,9 +95,9 @@ training::ZoneMap<common::Microseconds> powerTimes(const std::vector<settings::P
     std::vector<zones::ZoneInputSample> samples;
     for (int i = 0; i < 721; ++i) {
         const double watts = 150 + 120 * std::abs(std::sin(i / 40.0)) + (i % 90 < 12 ? 180 : 0);
-        samples.push_back({{"timestamp", QString::number(rideStart.add(seconds(i * 5))
-                                                             .millisecondsSinceEpoch())
-                                             .toStdString()},
+        samples.push_back({{"timestamp",
+                            QString::number(rideStart.add(seconds(i * 5)).millisecondsSinceEpoch())
+                                .toStdString()},
                            {"value", watts}});
     }
     return powerZoneTimeMap(zones, zones::calculatePowerZoneDurations(samples, zones, 250));
@@ -140,13 +141,14 @@ struct ChartsPage
                                           .shortTermLabel = QStringLiteral("Trend (7d avg)"),
                                           .longTermLabel = QStringLiteral("Trend (28d avg)")});
         left->addWidget(load);
-        left->addWidget(new TrainingLoadChartCard({.title = QStringLiteral("Daily load + projected ATL/CTL"),
-                                                   .points = loadDays(),
-                                                   .loadLabel = QStringLiteral("Load"),
-                                                   .shortTermLabel = QStringLiteral("ATL 7d"),
-                                                   .longTermLabel = QStringLiteral("CTL 42d"),
-                                                   .height = 88,
-                                                   .compact = true}));
+        left->addWidget(
+            new TrainingLoadChartCard({.title = QStringLiteral("Daily load + projected ATL/CTL"),
+                                       .points = loadDays(),
+                                       .loadLabel = QStringLiteral("Load"),
+                                       .shortTermLabel = QStringLiteral("ATL 7d"),
+                                       .longTermLabel = QStringLiteral("CTL 42d"),
+                                       .height = 88,
+                                       .compact = true}));
         left->addWidget(heading(QStringLiteral("Power curve")));
         curve = new PowerCurveChart({.series = curves(), .weightKg = 70, .height = 300});
         left->addWidget(curve);
@@ -165,16 +167,20 @@ struct ChartsPage
             zones::HRZoneTimeCalculator::accumulate(rideHeartRates(), sixZones(), rideStart));
         right->addWidget(cumulative);
         right->addWidget(heading(QStringLiteral("Time in zones")));
-        training::ZoneMap<common::Microseconds> hrTimes{
-            {QStringLiteral("Zone 1"), seconds(410)}, {QStringLiteral("Zone 2"), seconds(620)},
-            {QStringLiteral("Zone 3"), seconds(1140)}, {QStringLiteral("Zone 4"), seconds(905)},
-            {QStringLiteral("Zone 5"), seconds(525)}};
+        training::ZoneMap<common::Microseconds> hrTimes{{QStringLiteral("Zone 1"), seconds(410)},
+                                                        {QStringLiteral("Zone 2"), seconds(620)},
+                                                        {QStringLiteral("Zone 3"), seconds(1140)},
+                                                        {QStringLiteral("Zone 4"), seconds(905)},
+                                                        {QStringLiteral("Zone 5"), seconds(525)}};
         right->addWidget(new ZoneGraph(
             ZoneGraphData::heartRate(seconds(3600), hrTimes, settings::defaultHeartRateZones())));
-        training::ZoneMap<common::Microseconds> paceTimes{{QStringLiteral("Zone 2"), seconds(1500)},
-                                                          {QStringLiteral("Zone 3"), seconds(1260)}};
-        right->addWidget(new ZoneGraph(ZoneGraphData::pace(
-            seconds(3600), false, paceTimes, settings::defaultPaceZones(settings::SpeedUnit::meters))));
+        training::ZoneMap<common::Microseconds> paceTimes{
+            {QStringLiteral("Zone 2"), seconds(1500)}, {QStringLiteral("Zone 3"), seconds(1260)}};
+        right->addWidget(new ZoneGraph(
+            ZoneGraphData::pace(seconds(3600),
+                                false,
+                                paceTimes,
+                                settings::defaultPaceZones(settings::SpeedUnit::meters))));
         const auto powerZones = settings::defaultPowerZones();
         right->addWidget(
             new ZoneGraph(ZoneGraphData::power(seconds(3600), powerZones, powerTimes(powerZones))));
@@ -252,7 +258,8 @@ TEST_F(SessionChartsScreenshotTest, TheZoneGraphPutsTheHighestZoneOnTop)
 {
     ZoneGraph graph(ZoneGraphData::heartRate(seconds(60), {}, settings::defaultHeartRateZones()));
     ASSERT_NE(graph.barList(), nullptr);
-    EXPECT_EQ(graph.barList()->displayRows().front().hoverTitle, QStringLiteral("Zone 5 (172-180)"));
+    EXPECT_EQ(graph.barList()->displayRows().front().hoverTitle,
+              QStringLiteral("Zone 5 (172-180)"));
 }
 
 } // namespace

@@ -24,6 +24,7 @@ TEST(TrainingLoadChartModelTest, TickAndDateLabelIndices)
     EXPECT_EQ(trainingLoadTickIndices(10), (std::vector{0, 3, 6, 9}));
     EXPECT_EQ(trainingLoadTickIndices(4), (std::vector{0, 1, 2, 3}));
     EXPECT_EQ(trainingLoadTickIndices(3), (std::vector{0, 1, 2}));
+
     const struct
     {
         int count;
@@ -37,6 +38,7 @@ TEST(TrainingLoadChartModelTest, TickAndDateLabelIndices)
         {10, 224, {0, 3, 6, 9}},
         {10, 900, {0, 3, 6, 9}},
     };
+
     for (const auto &one : cases) {
         SCOPED_TRACE(one.width);
         EXPECT_EQ(trainingLoadDateLabelIndices(one.count, one.width), one.shown);
@@ -72,7 +74,8 @@ TEST(TrainingLoadChartModelTest, ScaleAndBars)
 TEST(TrainingLoadChartModelTest, HoverAndTooltipPlacement)
 {
     const auto plot = trainingLoadPlot(days(10), {400, 120});
-    const std::pair<double, int> hovers[] = {{-20, 0}, {2, 0}, {4, 0}, {200, 5}, {398, 9}, {900, 9}};
+    const std::pair<double, int> hovers[] = {
+        {-20, 0}, {2, 0}, {4, 0}, {200, 5}, {398, 9}, {900, 9}};
     for (const auto &[x, index] : hovers) {
         SCOPED_TRACE(x);
         EXPECT_EQ(plot.hoverIndexAt(x, 400), index);
@@ -92,8 +95,8 @@ TEST(TrainingLoadChartModelTest, LabelsAreSpreadEdgeToEdge)
 
 TEST(TrainingLoadChartModelTest, PastelMixesTowardSurfaceThenText)
 {
-    const QColor mixed = pastelAccent(QColor(255, 0, 0), QColor(0, 0, 0), QColor(255, 255, 255),
-                                      true);
+    const QColor mixed =
+        pastelAccent(QColor(255, 0, 0), QColor(0, 0, 0), QColor(255, 255, 255), true);
     // Red × 0.8 toward black, then 16 % toward white.
     EXPECT_NEAR(mixed.redF(), 0.8 * 0.84 + 0.16, 1e-3);
     EXPECT_NEAR(mixed.greenF(), 0.16, 1e-3);
@@ -124,7 +127,8 @@ TEST_F(TrainingLoadChartCardTest, TheHoverCardStaysInsideThePlot)
     card.resize(239, card.sizeHint().height());
     const QRectF plot = card.plotArea();
     EXPECT_EQ(plot.left(), 8) << "compact padding";
-    EXPECT_EQ(card.dateLabelIndices(), (std::vector{0, 9})) << "a row under 224 px names only the ends";
+    EXPECT_EQ(card.dateLabelIndices(), (std::vector{0, 9}))
+        << "a row under 224 px names only the ends";
     EXPECT_FALSE(card.tooltipRect());
 
     card.hoverAt(plot.width());

@@ -1,6 +1,7 @@
+#include "features/training/charts/zone_graph_rows.h"
+
 #include "features/training/charts/compact_zone_duration.h"
 #include "features/training/charts/zone_distribution_rows.h"
-#include "features/training/charts/zone_graph_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ TEST(CompactZoneDurationTest, HoursMinutesOrSeconds)
         {seconds(3907), "1:05:07"},
         {std::chrono::milliseconds(59'999), "59s"},
     };
+
     for (const auto &one : cases) {
         SCOPED_TRACE(one.text);
         EXPECT_EQ(compactZoneDuration(one.duration), QString::fromLatin1(one.text));
@@ -131,10 +133,8 @@ TEST(ZoneGraphRowsTest, PowerZonesTakeTheirTimesFromTheCalculatorsSeconds)
     EXPECT_EQ(rows[0].label, QStringLiteral("0-55\nZ1"));
 }
 
-optimal_zone::ZoneDataPoint bucket(int low,
-                                   std::optional<double> pace,
-                                   std::optional<double> power,
-                                   bool optimal = false)
+optimal_zone::ZoneDataPoint
+bucket(int low, std::optional<double> pace, std::optional<double> power, bool optimal = false)
 {
     return {.zoneMinBpm = low,
             .zoneMaxBpm = low + 10,
@@ -147,15 +147,14 @@ optimal_zone::ZoneDataPoint bucket(int low,
 TEST(ZoneDistributionRowsTest, BarsAgainstTheBestBucket)
 {
     const QColor bar(10, 20, 30, 140);
+
     const struct
     {
         const char *name;
         std::vector<optimal_zone::ZoneDataPoint> points;
         std::vector<double> fractions;
     } cases[] = {
-        {"pace: lower is better",
-         {bucket(140, 1.2, 9.0), bucket(150, 1.5, 1.0)},
-         {1.0, 0.8}},
+        {"pace: lower is better", {bucket(140, 1.2, 9.0), bucket(150, 1.5, 1.0)}, {1.0, 0.8}},
         {"power: higher is better",
          {bucket(140, std::nullopt, 2.0), bucket(150, std::nullopt, 1.5)},
          {1.0, 0.75}},
@@ -164,6 +163,7 @@ TEST(ZoneDistributionRowsTest, BarsAgainstTheBestBucket)
          {0.0, 1.0}},
         {"a best of 0 fills nothing", {bucket(140, 0.0, 0.0), bucket(150, 1.5, 0.0)}, {0.0, 0.0}},
     };
+
     for (const auto &one : cases) {
         SCOPED_TRACE(one.name);
         const auto rows = zoneDistributionRows(one.points, QStringLiteral("HR-Pace Factor"), bar);
@@ -192,8 +192,7 @@ TEST(ZoneDistributionRowsTest, TextsOfTheOptimalAndOfABucketWithoutFactor)
     EXPECT_EQ(rows[1].value, QStringLiteral("\u2605 1.23"));
     EXPECT_EQ(rows[1].color.rgba(), 0xFF22C55EU);
     EXPECT_TRUE(rows[1].highlight);
-    EXPECT_EQ(rows[1].hoverDetail,
-              QStringLiteral("1.23 HR-Pace Factor\n7 sessions\noptimal zone"));
+    EXPECT_EQ(rows[1].hoverDetail, QStringLiteral("1.23 HR-Pace Factor\n7 sessions\noptimal zone"));
     EXPECT_EQ(rows[2].hoverDetail, QStringLiteral("1.50 HR-Pace Factor\n7 sessions"));
 
     EXPECT_TRUE(zoneDistributionRows({}, QStringLiteral("x"), bar).empty());
