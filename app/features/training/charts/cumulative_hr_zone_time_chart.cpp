@@ -1,5 +1,6 @@
 #include "features/training/charts/cumulative_hr_zone_time_chart.h"
 
+#include "common_components/graph/simple_graph/simple_graph_fl.h"
 #include "features/training/charts/chip_legend.h"
 #include "features/training/charts/cumulative_hr_zone_chart_model.h"
 #include "features/training/charts/hover_line_chart_area.h"
@@ -8,7 +9,6 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFontMetricsF>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tavrolo::training_charts {
@@ -22,21 +22,7 @@ bool isDarkZoneChart()
     return kit::ThemeService::current().brightness() == kit::Brightness::Dark;
 }
 
-QLabel *noDataMessage()
-{
-    auto *label = new QLabel(QStringLiteral("No HR zone data available"));
-    label->setObjectName(QStringLiteral("cumulativeZoneMessage"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setTextFormat(Qt::PlainText);
-    const kit::TextStyle &style = kit::ThemeService::current().app.text.bodyMedium;
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
-    return label;
-}
-
-/// The spec'd 56 px fit labels of a small font; the canvas font needs its own width.
+/// 56 px fit the labels of a small font; the canvas font needs its own width.
 double elapsedLabelSpacing()
 {
     const QFontMetricsF metrics(charts::ChartCanvas::labelFont());
@@ -57,7 +43,8 @@ CumulativeHRZoneTimeChart::CumulativeHRZoneTimeChart(zones::CumulativeZoneTimeDa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (!hasCumulativeZoneData(m_data)) {
-        column->addWidget(noDataMessage());
+        column->addWidget(graph::makeSimpleGraphMessage(QStringLiteral("No HR zone data available"),
+                                                        chartHeight));
         return;
     }
     m_area =

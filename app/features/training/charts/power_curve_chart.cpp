@@ -61,7 +61,7 @@ private:
     double m_axisWidth;
 };
 
-/// The spec'd 36 px hold the labels of a small axis font; the canvas font may need more.
+/// 36 px hold the labels of a small axis font; the canvas font may need more.
 double axisWidthFor(const PowerCurveYRange &range, PowerCurveUnits units)
 {
     const QFontMetricsF metrics(charts::ChartCanvas::labelFont());
