@@ -140,24 +140,97 @@ private:
     QString m_failingTarget;
 };
 
-class RestoreTest : public ::testing::Test
+/// The files every restore test starts from: the installation's "old" pair and a backup of
+/// "new" files with its metadata.
+struct SeedFiles
 {
-public:
-    void SetUp() override
-    {
-        // The open databases of the installation, each holding "old".
+    QTemporaryDir installation;
+    QTemporaryDir backups;
+    ICloudBackupMetadata backup;
+};
+
+/// Backup files holding "new" in the folder, and their metadata.
+inline ICloudBackupMetadata makeBackupFiles(const QString &folder, int userVersion)
+{
+    QDir().mkpath(folder);
+    const QString sqlite = QDir(folder).filePath(stamp + QStringLiteral(".sqlite"));
+    const QString duckDb = QDir(folder).filePath(stamp + QStringLiteral(".duckdb"));
+    QFile::remove(sqlite);
+    QFile::remove(duckDb);
+    sqliteScript(sqlite,
+                 QStringLiteral("CREATE TABLE marker (v TEXT); INSERT INTO marker VALUES "
+                                "('new'); PRAGMA user_version = %1;")
+                     .arg(userVersion)
+                     .toUtf8()
+                     .constData());
+    duckDbScript(duckDb, "CREATE TABLE marker (v VARCHAR); INSERT INTO marker VALUES ('new')");
+    ICloudBackupMetadata metadata;
+    metadata.deviceId = QStringLiteral("other");
+    metadata.timestamp = common::DateTime::utc(2025, 3, 7, 8, 15, 2);
+    metadata.dbChecksum = awaitTask(calculateFileChecksum(sqlite));
+    metadata.dbSizeBytes = QFileInfo(sqlite).size();
+    metadata.schemaVersion = 44;
+    metadata.hasDuckDB = true;
+    metadata.duckDbChecksum = awaitTask(calculateFileChecksum(duckDb));
+    metadata.duckDbSizeBytes = QFileInfo(duckDb).size();
+    return metadata;
+}
+
+/// Made on first use, in their own application folder, by the application's database objects;
+/// the test's own application folder is chosen again afterwards.
+inline const SeedFiles &seedFiles()
+{
+    static const auto seed = [] {
+        auto files = std::make_unique<SeedFiles>();
+        const QString testFolder = config::tavroloAppDirectory();
+        config::setTavroloAppDirectoryOverride(files->installation.path());
         auto database = std::make_shared<TavroloDatabase>();
         awaitTask(database->customStatement(QStringLiteral("CREATE TABLE marker (v TEXT)")));
         awaitTask(database->customStatement(QStringLiteral("INSERT INTO marker VALUES ('old')")));
-        registry.put<TavroloDatabase>(database);
+        database->close();
         auto store = std::make_shared<DuckDBService>();
         awaitTask(store->initialize());
         awaitTask(store->executeWithConnection([](samplestore::Connection &connection) {
             connection.execute(
                 "CREATE TABLE marker (v VARCHAR); INSERT INTO marker VALUES ('old')");
         }));
+        awaitTask(store->close());
+        config::setTavroloAppDirectoryOverride(testFolder);
+        files->backup = makeBackupFiles(files->backups.path(), 44);
+        return files;
+    }();
+    return *seed;
+}
+
+/// Copies every file of one folder into another, replacing what is there.
+inline void copyFolderFiles(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(from).entryList(QDir::Files | QDir::Hidden)) {
+        QFile::remove(QDir(to).filePath(name));
+        ASSERT_TRUE(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
+            << name.toStdString();
+    }
+}
+
+class RestoreTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        // The open databases of the installation, each holding "old". Making them runs every
+        // schema step of both stores, so they are made once and copied for each test.
+        const SeedFiles &seed = seedFiles();
+        copyFolderFiles(seed.installation.path(), app.path());
+        copyFolderFiles(seed.backups.path(), drive.filePath(QStringLiteral("Backups")));
+        backup = seed.backup;
+        auto database = std::make_shared<TavroloDatabase>();
+        // A recent write waits in the log, as in a running installation.
+        awaitTask(database->customStatement(QStringLiteral("CREATE TABLE recent_write (v TEXT)")));
+        registry.put<TavroloDatabase>(database);
+        auto store = std::make_shared<DuckDBService>();
+        awaitTask(store->initialize());
         registry.put<AbstractDuckDbService>(store);
-        backup = makeBackup(44);
     }
 
     void TearDown() override
@@ -190,32 +263,10 @@ public:
         SetUp();
     }
 
-    /// Backup files holding "new" and their metadata.
+    /// Backup files holding "new" on the drive, and their metadata.
     ICloudBackupMetadata makeBackup(int userVersion)
     {
-        const QString folder = drive.filePath(QStringLiteral("Backups"));
-        QDir().mkpath(folder);
-        const QString sqlite = QDir(folder).filePath(stamp + QStringLiteral(".sqlite"));
-        const QString duckDb = QDir(folder).filePath(stamp + QStringLiteral(".duckdb"));
-        QFile::remove(sqlite);
-        QFile::remove(duckDb);
-        sqliteScript(sqlite,
-                     QStringLiteral("CREATE TABLE marker (v TEXT); INSERT INTO marker VALUES "
-                                    "('new'); PRAGMA user_version = %1;")
-                         .arg(userVersion)
-                         .toUtf8()
-                         .constData());
-        duckDbScript(duckDb, "CREATE TABLE marker (v VARCHAR); INSERT INTO marker VALUES ('new')");
-        ICloudBackupMetadata metadata;
-        metadata.deviceId = QStringLiteral("other");
-        metadata.timestamp = common::DateTime::utc(2025, 3, 7, 8, 15, 2);
-        metadata.dbChecksum = awaitTask(calculateFileChecksum(sqlite));
-        metadata.dbSizeBytes = QFileInfo(sqlite).size();
-        metadata.schemaVersion = 44;
-        metadata.hasDuckDB = true;
-        metadata.duckDbChecksum = awaitTask(calculateFileChecksum(duckDb));
-        metadata.duckDbSizeBytes = QFileInfo(duckDb).size();
-        return metadata;
+        return makeBackupFiles(drive.filePath(QStringLiteral("Backups")), userVersion);
     }
 
     RestoreICloudBackupUseCase useCase(std::shared_ptr<DatabaseFileRestoreOperator> files = {},
