@@ -22,7 +22,15 @@ bool movedBeyondThreshold(QPointF from, QPointF to)
 
 void TileMapWidget::mousePressEvent(QMouseEvent *event)
 {
-    m_press = Press{event->position(), event->position(), event->button(), false};
+    m_press = Press{event->position(), event->position(), event->button(), false, std::nullopt};
+    if (event->button() == Qt::LeftButton) {
+        // A painted marker takes the press as a widget marker would: no pan, no long press.
+        m_press->marker = m_paintedMarkers.markerAt(m_camera, viewSize(), event->position());
+        if (m_press->marker) {
+            event->accept();
+            return;
+        }
+    }
     if (event->button() == Qt::LeftButton)
         m_longPress.start();
     event->accept();
@@ -37,6 +45,10 @@ void TileMapWidget::mouseMoveEvent(QMouseEvent *event)
     }
     if (m_press->button != Qt::LeftButton)
         return;
+    if (m_press->marker) {
+        movePressedPaintedMarker(*m_press->marker, at);
+        return;
+    }
     if (!m_press->panning && movedBeyondThreshold(m_press->start, at)) {
         m_press->panning = true;
         m_longPress.stop();
@@ -57,6 +69,16 @@ void TileMapWidget::mouseReleaseEvent(QMouseEvent *event)
     const Press press = *m_press;
     m_press.reset();
     const QPointF at = event->position();
+    if (press.marker) {
+        if (m_draggedMarker == press.marker) {
+            m_draggedMarker.reset();
+            emit markerDragEnded(*press.marker,
+                                 m_paintedMarkers.position(*press.marker).value_or(GeoPoint{}));
+        } else {
+            emit markerTapped(*press.marker);
+        }
+        return;
+    }
     if (press.panning) {
         unsetCursor();
         return;
@@ -68,6 +90,22 @@ void TileMapWidget::mouseReleaseEvent(QMouseEvent *event)
         emit tapped(screenToGeo(at), at, hitTest(at));
     else if (press.button == Qt::RightButton)
         emit secondaryTapped(screenToGeo(at), at, hitTest(at));
+}
+
+void TileMapWidget::movePressedPaintedMarker(int id, QPointF at)
+{
+    if (!m_paintedMarkers.isDraggable(id))
+        return;
+    if (!m_draggedMarker && movedBeyondThreshold(m_press->start, at)) {
+        m_draggedMarker = id;
+        emit markerDragStarted(id, m_paintedMarkers.position(id).value_or(GeoPoint{}));
+    }
+    if (m_draggedMarker != id)
+        return;
+    const GeoPoint point = screenToGeo(at);
+    m_paintedMarkers.setPosition(id, point);
+    update();
+    emit markerDragged(id, point);
 }
 
 void TileMapWidget::onLongPress()
@@ -113,7 +151,7 @@ bool TileMapWidget::handleMarkerEvent(int id, QEvent *event)
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QPointF inMap = marker.widget->mapTo(this, mouse->position());
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        m_press = Press{inMap, inMap, Qt::LeftButton, false};
+        m_press = Press{inMap, inMap, Qt::LeftButton, false, std::nullopt};
         return true;
     }
     if (!m_press)

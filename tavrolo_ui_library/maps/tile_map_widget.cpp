@@ -125,8 +125,29 @@ int TileMapWidget::addMarker(QWidget *marker, const GeoPoint &point, MarkerOptio
     return id;
 }
 
+int TileMapWidget::addPaintedMarker(const PaintedMarkerLook &look,
+                                    const GeoPoint &point,
+                                    MarkerOptions options)
+{
+    const int id = m_nextMarkerId++;
+    m_paintedMarkers.add(id, look, point, options.draggable);
+    update();
+    return id;
+}
+
+void TileMapWidget::setPaintedMarkerLook(int id, const PaintedMarkerLook &look)
+{
+    m_paintedMarkers.setLook(id, look);
+    update();
+}
+
 void TileMapWidget::setMarkerPosition(int id, const GeoPoint &point)
 {
+    if (m_paintedMarkers.contains(id)) {
+        m_paintedMarkers.setPosition(id, point);
+        update();
+        return;
+    }
     const auto found = m_markers.find(id);
     if (found == m_markers.end())
         return;
@@ -140,7 +161,9 @@ void TileMapWidget::clearMarkers()
         delete marker.widget.data();
     m_markers.clear();
     m_markerIdOf.clear();
+    m_paintedMarkers.clear();
     m_draggedMarker.reset();
+    update();
 }
 
 void TileMapWidget::setAttribution(const QString &text)
@@ -224,6 +247,7 @@ void TileMapWidget::paintEvent(QPaintEvent * /*event*/)
             painter.drawImage(tile.screenRect, image);
     }
     m_lines.paint(painter, m_camera, viewSize());
+    m_paintedMarkers.paint(painter, m_camera, size());
     if (!m_attribution.isEmpty()) {
         QFont font = painter.font();
         font.setUnderline(true);

@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/maps/color_matrix.h"
 #include "tavrolo_ui_library/maps/map_camera.h"
+#include "tavrolo_ui_library/maps/painted_markers.h"
 #include "tavrolo_ui_library/maps/polyline_layer.h"
 #include "tavrolo_ui_library/maps/tile_provider.h"
 
@@ -65,6 +66,12 @@ public:
 
     /// Places the widget (it becomes the map's child) centred on the point; returns its id.
     int addMarker(QWidget *marker, const GeoPoint &point, MarkerOptions options = {});
+    /// Draws a marker on the map itself, with the ids, positions and signals of widget markers:
+    /// thousands of them stay cheap to pan, drag and repaint.
+    int addPaintedMarker(const PaintedMarkerLook &look,
+                         const GeoPoint &point,
+                         MarkerOptions options = {});
+    void setPaintedMarkerLook(int id, const PaintedMarkerLook &look);
     void setMarkerPosition(int id, const GeoPoint &point);
     void clearMarkers();
 
@@ -116,6 +123,8 @@ private:
         QPointF last;
         Qt::MouseButton button = Qt::NoButton;
         bool panning = false;
+        /// The painted marker pressed, if any.
+        std::optional<int> marker;
     };
 
     void cameraMoved();
@@ -126,6 +135,7 @@ private:
     void onTileReady(const TileId &tile, const QImage &image);
     void onLongPress();
     bool handleMarkerEvent(int id, QEvent *event);
+    void movePressedPaintedMarker(int id, QPointF at);
     [[nodiscard]] QRectF attributionRect() const;
 
     [[nodiscard]] QSizeF viewSize() const { return QSizeF(size()); }
@@ -139,6 +149,7 @@ private:
     QHash<TileId, QImage> m_tiles;
     PolylineLayer m_lines;
     std::map<int, Marker> m_markers;
+    PaintedMarkerLayer m_paintedMarkers;
     /// The id of each marker widget, for its events.
     QHash<const QObject *, int> m_markerIdOf;
     int m_nextMarkerId = 0;

@@ -108,6 +108,71 @@ TEST_F(TileMapWidgetTest, ATapOnAMarkerIsNotADrag)
     EXPECT_EQ(started.size(), 0);
 }
 
+TEST_F(TileMapWidgetTest, PaintedMarkersAreDraggedAndTappedLikeWidgetMarkers)
+{
+    const PaintedMarkerLook look{.diameter = 20, .fill = QColor(0xFF1E3A8A)};
+    const int below = m_map.addPaintedMarker(look, {60.17, 24.94}, {.draggable = true});
+    const int above = m_map.addPaintedMarker(look, {60.17, 24.94}, {.draggable = true});
+    const int fixed = m_map.addPaintedMarker(look, {60.2, 24.8});
+    QSignalSpy started(&m_map, &TileMapWidget::markerDragStarted);
+    QSignalSpy ended(&m_map, &TileMapWidget::markerDragEnded);
+    QSignalSpy tapped(&m_map, &TileMapWidget::markerTapped);
+    const MapCamera camera = m_map.camera();
+    const QPoint from = m_map.geoToScreen({60.17, 24.94}).toPoint();
+    const QPoint to = from + QPoint(60, 40);
+    QTest::mousePress(&m_map, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&m_map, from + QPoint(20, 0));
+    QTest::mouseMove(&m_map, to);
+    QTest::mouseRelease(&m_map, Qt::LeftButton, {}, to);
+
+    // The marker drawn on top moved; the map did not pan under it.
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started[0][0].toInt(), above);
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_EQ(ended[0][0].toInt(), above);
+    EXPECT_EQ(m_map.camera(), camera);
+    const auto dropped = ended[0][1].value<GeoPoint>();
+    EXPECT_NEAR(m_map.geoToScreen(dropped).x(), to.x(), 0.5);
+    EXPECT_NEAR(m_map.geoToScreen(dropped).y(), to.y(), 0.5);
+
+    QTest::mouseClick(&m_map, Qt::LeftButton, {}, m_map.geoToScreen({60.2, 24.8}).toPoint());
+    ASSERT_EQ(tapped.size(), 1);
+    EXPECT_EQ(tapped[0][0].toInt(), fixed);
+
+    // Both the one left behind and the dropped one are drawn, also after the camera moved.
+    for (const bool panned : {false, true}) {
+        if (panned)
+            m_map.moveTo(m_map.screenToGeo({190, 140}), 10);
+        const QImage shot = m_map.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(m_map.geoToScreen({60.17, 24.94}).toPoint()), look.fill);
+        EXPECT_EQ(shot.pixelColor(m_map.geoToScreen(dropped).toPoint()), look.fill);
+    }
+    EXPECT_NE(below, above);
+}
+
+TEST(PaintedMarkerHits, TheTopmostDiscUnderThePointWins)
+{
+    const std::vector<PaintedMarkerHit> markers{
+        {1, {10, 10}, 5}, {2, {14, 10}, 5}, {3, {40, 40}, 2}};
+
+    const struct
+    {
+        QPointF at;
+        std::optional<int> expected;
+    } cases[] = {
+        {{8, 10}, 1},
+        {{12, 10}, 2}, // both discs hold it: the later one is drawn on top
+        {{5, 10}, 1},  // on the rim
+        {{4.9, 10}, std::nullopt},
+        {{40, 42}, 3},
+        {{40, 42.1}, std::nullopt},
+    };
+
+    for (const auto &c : cases)
+        EXPECT_EQ(topmostPaintedMarkerAt(markers, c.at), c.expected) << c.at.x() << "," << c.at.y();
+    EXPECT_EQ(topmostPaintedMarkerAt({}, {0, 0}), std::nullopt);
+}
+
 TEST_F(TileMapWidgetTest, DraggingTheMapPansAndTheWheelZoomsAroundThePointer)
 {
     const GeoPoint grabbed = m_map.screenToGeo({100, 100});

@@ -76,57 +76,18 @@ std::vector<QString> sportValues(const QString &current)
     return values;
 }
 
-/// A numbered waypoint on the map: orange when selected, dark blue otherwise.
-class WaypointMarker final : public QWidget
+/// A numbered waypoint on the map: orange when selected, dark blue otherwise. A route imported
+/// as waypoints has thousands, so the map paints them instead of holding a widget each.
+maps::PaintedMarkerLook waypointLook(int number, bool selected, const QFont &font)
 {
-public:
-    WaypointMarker() { setFixedSize(24, 24); }
-
-    void setState(int number, bool selected)
-    {
-        if (number == m_number && selected == m_selected)
-            return;
-        m_number = number;
-        m_selected = selected;
-        setObjectName(QStringLiteral("waypointMarker%1").arg(number));
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        // A route imported as waypoints shows thousands of markers: the disc is drawn once.
-        painter.drawPixmap(0, 0, disc(m_selected, devicePixelRatioF()));
-        QFont font = this->font();
-        font.setPointSizeF(9);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
-    }
-
-private:
-    static QPixmap disc(bool selected, qreal ratio)
-    {
-        static QPixmap discs[2];
-        QPixmap &cached = discs[selected ? 1 : 0];
-        if (cached.isNull() || cached.devicePixelRatio() != ratio) {
-            cached = QPixmap(QSize(24, 24) * ratio);
-            cached.setDevicePixelRatio(ratio);
-            cached.fill(Qt::transparent);
-            QPainter painter(&cached);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(Qt::white, 2));
-            painter.setBrush(QColor::fromRgba(selected ? highlightOrangeRgb : markerBlue));
-            painter.drawEllipse(QRectF(1, 1, 22, 22));
-        }
-        return cached;
-    }
-
-    int m_number = 0;
-    bool m_selected = false;
-};
+    return {.diameter = 24,
+            .fill = QColor::fromRgba(selected ? highlightOrangeRgb : markerBlue),
+            .border = Qt::white,
+            .borderWidth = 2.0,
+            .label = QString::number(number),
+            .labelColor = Qt::white,
+            .labelFont = font};
+}
 
 /// Holds a control at a set width in the toolbar's flow, which places children by their size
 /// hints.
@@ -500,16 +461,19 @@ void RouteEditorPage::syncMap()
     const auto &waypoints = state.waypoints;
     // Markers stay while the count stays, so a drag in progress keeps its marker; only the
     // markers whose place or selection changed are touched.
+    QFont labelFont = font();
+    labelFont.setPointSizeF(9);
+    labelFont.setBold(true);
     if (m_markerIds.size() != waypoints.size()) {
         m_map->clearMarkers();
         m_markerIds.clear();
-        m_markers.clear();
         m_syncedWaypoints.clear();
-        for (const RoutePointInput &point : waypoints) {
-            auto *marker = new WaypointMarker;
-            m_markers.emplace_back(marker);
-            m_markerIds.push_back(
-                m_map->addMarker(marker, {point.latitude, point.longitude}, {.draggable = true}));
+        for (std::size_t i = 0; i < waypoints.size(); ++i) {
+            const int index = static_cast<int>(i);
+            m_markerIds.push_back(m_map->addPaintedMarker(
+                waypointLook(index + 1, state.selectedIndex == index, labelFont),
+                {waypoints[i].latitude, waypoints[i].longitude},
+                {.draggable = true}));
         }
     }
     for (std::size_t i = 0; i < waypoints.size(); ++i) {
@@ -518,10 +482,9 @@ void RouteEditorPage::syncMap()
         if (moved)
             m_map->setMarkerPosition(m_markerIds[i],
                                      {waypoints[i].latitude, waypoints[i].longitude});
-        if (moved || m_syncedSelection == index || state.selectedIndex == index) {
-            if (auto *marker = static_cast<WaypointMarker *>(m_markers[i].data()))
-                marker->setState(index + 1, state.selectedIndex == index);
-        }
+        if (moved || m_syncedSelection == index || state.selectedIndex == index)
+            m_map->setPaintedMarkerLook(
+                m_markerIds[i], waypointLook(index + 1, state.selectedIndex == index, labelFont));
     }
     m_syncedWaypoints = waypoints;
     m_syncedSelection = state.selectedIndex;

@@ -126,9 +126,8 @@ private:
     maps::TileMapWidget *m_map = nullptr;
     RouteElevationGraph *m_profile = nullptr;
     RouteWaypointPanel *m_panel = nullptr;
+    /// The map's marker ids in waypoint order.
     std::vector<int> m_markerIds;
-    /// The marker widgets in waypoint order, beside their ids.
-    std::vector<QPointer<QWidget>> m_markers;
     bool m_narrow = false;
     /// What the map and the profile last showed, so a change redraws only what it touched.
     std::optional<std::uint64_t> m_syncedGeometry;
