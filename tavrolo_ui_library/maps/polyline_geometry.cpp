@@ -23,6 +23,17 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b)
     return std::hypot(d.x(), d.y());
 }
 
+namespace {
+
+// Squared, so the simplification of a long track compares without a root per point.
+double squaredDistanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF d = p - nearestOnSegment(p, a, b);
+    return QPointF::dotProduct(d, d);
+}
+
+} // namespace
+
 std::vector<int> simplifiedIndices(std::span<const QPointF> points, double tolerance)
 {
     const int count = static_cast<int>(points.size());
@@ -43,13 +54,13 @@ std::vector<int> simplifiedIndices(std::span<const QPointF> points, double toler
         int farthestIndex = -1;
         for (int i = first + 1; i < last; ++i) {
             const auto at = [&](int k) { return points[static_cast<std::size_t>(k)]; };
-            const double distance = distanceToSegment(at(i), at(first), at(last));
+            const double distance = squaredDistanceToSegment(at(i), at(first), at(last));
             if (distance > farthest) {
                 farthest = distance;
                 farthestIndex = i;
             }
         }
-        if (farthestIndex >= 0 && farthest > tolerance) {
+        if (farthestIndex >= 0 && farthest > tolerance * tolerance) {
             keep[static_cast<std::size_t>(farthestIndex)] = true;
             ranges.emplace_back(first, farthestIndex);
             ranges.emplace_back(farthestIndex, last);
