@@ -24,13 +24,12 @@ void ProgressBarController::onInit()
 void ProgressBarController::applyDefinition(const widget_spec::TavroloWidgetSpecV2 &newSpec)
 {
     assignFilters(widget_controllers::resolveWidgetQueryScope(newSpec).filters);
-    const auto *bar = newSpec.presentation().as<widget_spec::ProgressBarPresentation>();
-    if (!bar)
-        return;
-    widgetType.set(bar->circular ? content_widgets::ProgressWidgetType::Circular
-                                 : content_widgets::ProgressWidgetType::Linear);
-    target.set(bar->target);
-    calculationType.set(bar->calculationType);
+    if (const auto *bar = newSpec.presentation().as<widget_spec::ProgressBarPresentation>()) {
+        widgetType.set(bar->circular ? content_widgets::ProgressWidgetType::Circular
+                                     : content_widgets::ProgressWidgetType::Linear);
+        target.set(bar->target);
+        calculationType.set(bar->calculationType);
+    }
     const auto *data = newSpec.data().as<widget_spec::MetricsQueryData>();
     if (data && !data->metrics.empty())
         metric.set(data->metrics.front().metric);
