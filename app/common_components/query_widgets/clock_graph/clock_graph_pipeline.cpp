@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 
 namespace tavrolo::query_widgets {
@@ -109,10 +110,15 @@ clockGraphLegend(const std::vector<ClockGraphItem> &items)
         averageByLabel.insert_or_assign(indicator.label, indicator.time);
 
     std::vector<clock_graph::ClockGraphLegendItem> legend;
-    std::map<QString, bool> seen;
+    const auto known = [&legend](const QString &label) {
+        // Few series: a look through the entries beats a map, the last one first.
+        return std::any_of(legend.rbegin(), legend.rend(), [&label](const auto &entry) {
+            return entry.variable == label;
+        });
+    };
     for (const ClockGraphItem &item : items) {
         const QString &label = clock_graph::itemLabel(item);
-        if (!seen.try_emplace(label, true).second)
+        if (known(label))
             continue;
         const auto average = averageByLabel.find(label);
         legend.push_back({.variable = label,
@@ -127,11 +133,19 @@ clockGraphLegend(const std::vector<ClockGraphItem> &items)
 std::vector<clock_graph::ClockGraphCluster>
 clockGraphClusters(const std::vector<ClockGraphItem> &items)
 {
-    auto clusters = clock_graph::clustering::clusterTimePoints(
-        clock_graph::itemsOfKind<clock_graph::ClockGraphPoint>(items));
-    auto spans = clock_graph::clustering::clusterTimeRanges(
-        clock_graph::itemsOfKind<clock_graph::ClockGraphRange>(items));
-    clusters.insert(clusters.end(), spans.begin(), spans.end());
+    return clockGraphClusters(clock_graph::itemsOfKind<clock_graph::ClockGraphPoint>(items),
+                              clock_graph::itemsOfKind<clock_graph::ClockGraphRange>(items));
+}
+
+std::vector<clock_graph::ClockGraphCluster>
+clockGraphClusters(const std::vector<clock_graph::ClockGraphPoint> &points,
+                   const std::vector<clock_graph::ClockGraphRange> &spans)
+{
+    auto clusters = clock_graph::clustering::clusterTimePoints(points);
+    auto spanClusters = clock_graph::clustering::clusterTimeRanges(spans);
+    clusters.insert(clusters.end(),
+                    std::make_move_iterator(spanClusters.begin()),
+                    std::make_move_iterator(spanClusters.end()));
     if (clusters.size() < 2)
         return {};
     return clusters;
@@ -143,21 +157,34 @@ ClockGraphBuild buildClockGraph(metric_query::Rows rows,
                                 std::shared_ptr<const SleepClockItemsSource> source)
 {
     ClockGraphBuild build;
+    // The points and spans are kept apart as they come, for the curves and the clusters.
+    std::vector<clock_graph::ClockGraphPoint> points;
+    std::vector<clock_graph::ClockGraphRange> spans;
     try {
+        std::vector<std::vector<ClockGraphItem>> perNight;
+        std::size_t itemCount = 0;
         if (source) {
+            perNight.reserve(rows.size());
             for (const metric_query::Row &row : rows) {
                 try {
-                    auto night = source->clockItemsOfNight(row, mode);
-                    build.items.insert(build.items.end(),
-                                       std::make_move_iterator(night.begin()),
-                                       std::make_move_iterator(night.end()));
+                    perNight.push_back(source->clockItemsOfNight(row, mode));
+                    itemCount += perNight.back().size();
                 } catch (...) {
                     build.conversionErrors << runtime::errorMessage();
                 }
             }
         }
-        const auto spans = clock_graph::itemsOfKind<clock_graph::ClockGraphRange>(build.items);
-        const auto points = clock_graph::itemsOfKind<clock_graph::ClockGraphPoint>(build.items);
+        // Grown once: a year of nights is tens of thousands of items.
+        build.items.reserve(itemCount + 64);
+        for (std::vector<ClockGraphItem> &night : perNight) {
+            for (ClockGraphItem &item : night) {
+                if (const auto *point = std::get_if<clock_graph::ClockGraphPoint>(&item))
+                    points.push_back(*point);
+                else if (const auto *span = std::get_if<clock_graph::ClockGraphRange>(&item))
+                    spans.push_back(*span);
+                build.items.push_back(std::move(item));
+            }
+        }
         if (!spans.empty())
             for (auto &curve : clock_graph::kde::calculateFromRanges(spans, format))
                 build.items.emplace_back(std::move(curve));
@@ -172,7 +199,7 @@ ClockGraphBuild buildClockGraph(metric_query::Rows rows,
         return build;
     }
     try {
-        for (auto &cluster : clockGraphClusters(build.items))
+        for (auto &cluster : clockGraphClusters(points, spans))
             build.items.emplace_back(std::move(cluster));
     } catch (...) {
         build.clusteringFailure = runtime::errorMessage();

@@ -45,6 +45,9 @@ clockGraphLegend(const std::vector<clock_graph::ClockGraphItem> &items);
 /// none (one cluster tells nothing).
 [[nodiscard]] std::vector<clock_graph::ClockGraphCluster>
 clockGraphClusters(const std::vector<clock_graph::ClockGraphItem> &items);
+[[nodiscard]] std::vector<clock_graph::ClockGraphCluster>
+clockGraphClusters(const std::vector<clock_graph::ClockGraphPoint> &points,
+                   const std::vector<clock_graph::ClockGraphRange> &spans);
 
 /// What one fetch's rows become.
 struct ClockGraphBuild
