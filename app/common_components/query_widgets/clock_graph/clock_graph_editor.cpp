@@ -1,14 +1,11 @@
 #include "common_components/query_widgets/clock_graph/clock_graph_editor.h"
 
-#include "common_components/filter_editor/filter_input.h"
-#include "common_components/filter_editor/filter_suggestion_list.h"
 #include "common_components/filter_editor/widget_header_editor_state.h"
 #include "common_components/query_widgets/clock_graph/clock_graph_editor_state.h"
 #include "common_components/query_widgets/clock_graph/clock_graph_pipeline.h"
 #include "common_components/query_widgets/internal/editor_sections.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -92,20 +89,19 @@ void ClockGraphEditor::rebuild()
     const widget_spec::ClockGraphPresentation clock = state->presentation();
     internal::addHeaderEditor(m_column, m_header.get(), m_content);
 
-    m_column->addWidget(internal::sectionTitle(QStringLiteral("Filters"), m_content));
-    m_column->addWidget(new filter_editor::FilterInput(
+    internal::addFiltersSection(
+        m_column,
         state->filters(),
-        [state](const std::vector<widget_spec::TavroloFilter> &filters) {
-            state->setFilters(filters);
+        [state](std::vector<widget_spec::TavroloFilter> filters) {
+            state->setFilters(std::move(filters));
         },
-        {},
-        m_content));
+        m_content);
 
-    m_column->addWidget(internal::sectionTitle(QStringLiteral("Time Range"), m_content));
-    m_column->addWidget(new kit::TavroloWidgetTimeRangePickerWithSettings(
+    internal::addTimeRangeSection(
+        m_column,
         state->timeRange(),
-        [state](const widget_spec::TavroloTimeRange &range) { state->setTimeRange(range); },
-        m_content));
+        [state](widget_spec::TavroloTimeRange range) { state->setTimeRange(std::move(range)); },
+        m_content);
 
     m_column->addWidget(internal::sectionTitle(QStringLiteral("Integration"), m_content));
     m_column->addWidget(internal::makeDropdown<std::optional<QString>>(

@@ -1,7 +1,5 @@
 #include "common_components/query_widgets/data_table/data_table_widget_editor.h"
 
-#include "common_components/filter_editor/filter_input.h"
-#include "common_components/filter_editor/filter_suggestion_list.h"
 #include "common_components/filter_editor/widget_header_editor_state.h"
 #include "common_components/query_widgets/data_table/data_table_editor_state.h"
 #include "common_components/query_widgets/data_table/integration_aware_column_selector.h"
@@ -10,7 +8,6 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
-#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -86,20 +83,19 @@ void DataTableWidgetEditor::rebuild()
 
     internal::addHeaderEditor(m_column, header, m_content);
 
-    m_column->addWidget(internal::sectionTitle(QStringLiteral("Filters"), m_content));
-    m_column->addWidget(new filter_editor::FilterInput(
+    internal::addFiltersSection(
+        m_column,
         state->filters(),
-        [state](const std::vector<widget_spec::TavroloFilter> &filters) {
-            state->setFilters(filters);
+        [state](std::vector<widget_spec::TavroloFilter> filters) {
+            state->setFilters(std::move(filters));
         },
-        {},
-        m_content));
+        m_content);
 
-    m_column->addWidget(internal::sectionTitle(QStringLiteral("Time Range"), m_content));
-    m_column->addWidget(new kit::TavroloWidgetTimeRangePickerWithSettings(
+    internal::addTimeRangeSection(
+        m_column,
         state->timeRange(),
-        [state](const widget_spec::TavroloTimeRange &range) { state->setTimeRange(range); },
-        m_content));
+        [state](widget_spec::TavroloTimeRange range) { state->setTimeRange(std::move(range)); },
+        m_content);
 
     m_column->addWidget(internal::sectionTitle(QStringLiteral("Columns"), m_content));
     // The selector shows the list it is given: it is given the new one after each change.

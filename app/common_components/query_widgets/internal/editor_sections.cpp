@@ -1,9 +1,12 @@
 #include "common_components/query_widgets/internal/editor_sections.h"
 
+#include "common_components/filter_editor/filter_input.h"
+#include "common_components/filter_editor/filter_suggestion_list.h"
 #include "common_components/filter_editor/widget_header_editor_state.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -41,6 +44,35 @@ void addHeaderEditor(QVBoxLayout *column,
             titleField->setVisible(shown);
         },
         QStringLiteral("Show title"),
+        parent));
+}
+
+void addFiltersSection(QVBoxLayout *column,
+                       const std::vector<widget_spec::TavroloFilter> &filters,
+                       std::function<void(std::vector<widget_spec::TavroloFilter>)> onChanged,
+                       QWidget *parent)
+{
+    column->addWidget(sectionTitle(QStringLiteral("Filters"), parent));
+    column->addWidget(new filter_editor::FilterInput(
+        filters,
+        [onChanged = std::move(onChanged)](const std::vector<widget_spec::TavroloFilter> &next) {
+            onChanged(next);
+        },
+        {},
+        parent));
+}
+
+void addTimeRangeSection(QVBoxLayout *column,
+                         const widget_spec::TavroloTimeRange &range,
+                         std::function<void(widget_spec::TavroloTimeRange)> onChanged,
+                         QWidget *parent)
+{
+    column->addWidget(sectionTitle(QStringLiteral("Time Range"), parent));
+    column->addWidget(new kit::TavroloWidgetTimeRangePickerWithSettings(
+        range,
+        [onChanged = std::move(onChanged)](const widget_spec::TavroloTimeRange &picked) {
+            onChanged(picked);
+        },
         parent));
 }
 

@@ -2,6 +2,8 @@
 
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 
 #include <QPointer>
 #include <QString>
@@ -27,6 +29,18 @@ namespace tavrolo::query_widgets::internal {
 void addHeaderEditor(QVBoxLayout *column,
                      filter_editor::WidgetHeaderEditorState *header,
                      QWidget *parent);
+
+/// The "Filters" section: the filter editor started with filters, reporting each new list.
+void addFiltersSection(QVBoxLayout *column,
+                       const std::vector<widget_spec::TavroloFilter> &filters,
+                       std::function<void(std::vector<widget_spec::TavroloFilter>)> onChanged,
+                       QWidget *parent);
+
+/// The "Time Range" section: the widget time range picker, reporting each pick.
+void addTimeRangeSection(QVBoxLayout *column,
+                         const widget_spec::TavroloTimeRange &range,
+                         std::function<void(widget_spec::TavroloTimeRange)> onChanged,
+                         QWidget *parent);
 
 /// A column of the widget editors: a scroll area at most 600 wide in the editor, sections 16 px
 /// apart. Returns the column's layout.

@@ -1,14 +1,11 @@
 #include "common_components/query_widgets/progress/progress_bar_editor.h"
 
-#include "common_components/filter_editor/filter_input.h"
-#include "common_components/filter_editor/filter_suggestion_list.h"
 #include "common_components/filter_editor/widget_header_editor_state.h"
 #include "common_components/query_widgets/internal/editor_sections.h"
 #include "common_components/query_widgets/internal/table_metric_picker.h"
 #include "common_components/query_widgets/progress/progress_bar_editor_state.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
-#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -117,20 +114,19 @@ void ProgressBarEditor::rebuild()
     target.onSave = [state](const QString &text) { state->saveTarget(text); };
     m_column->addWidget(new kit::TavroloTextFieldWithSave(std::move(target), m_content));
 
-    m_column->addWidget(internal::sectionTitle(QStringLiteral("Filters"), m_content));
-    m_column->addWidget(new filter_editor::FilterInput(
+    internal::addFiltersSection(
+        m_column,
         state->filters(),
-        [state](const std::vector<widget_spec::TavroloFilter> &filters) {
-            state->setFilters(filters);
+        [state](std::vector<widget_spec::TavroloFilter> filters) {
+            state->setFilters(std::move(filters));
         },
-        {},
-        m_content));
+        m_content);
 
-    m_column->addWidget(internal::sectionTitle(QStringLiteral("Time Range"), m_content));
-    m_column->addWidget(new kit::TavroloWidgetTimeRangePickerWithSettings(
+    internal::addTimeRangeSection(
+        m_column,
         state->timeRange(),
-        [state](const widget_spec::TavroloTimeRange &range) { state->setTimeRange(range); },
-        m_content));
+        [state](widget_spec::TavroloTimeRange range) { state->setTimeRange(std::move(range)); },
+        m_content);
     m_column->addStretch(1);
 }
 

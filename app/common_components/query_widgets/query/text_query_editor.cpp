@@ -1,13 +1,10 @@
 #include "common_components/query_widgets/query/text_query_editor.h"
 
-#include "common_components/filter_editor/filter_input.h"
-#include "common_components/filter_editor/filter_suggestion_list.h"
 #include "common_components/filter_editor/widget_header_editor_state.h"
 #include "common_components/query_widgets/internal/editor_sections.h"
 #include "common_components/query_widgets/internal/table_metric_picker.h"
 #include "common_components/query_widgets/query/text_query_editor_state.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
-#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -63,14 +60,13 @@ void TextQueryEditor::rebuild()
     TextQueryEditorState *state = m_state.get();
     internal::addHeaderEditor(m_column, m_header.get(), m_content);
 
-    m_column->addWidget(internal::sectionTitle(QStringLiteral("Filters"), m_content));
-    m_column->addWidget(new filter_editor::FilterInput(
+    internal::addFiltersSection(
+        m_column,
         state->filters(),
-        [state](const std::vector<widget_spec::TavroloFilter> &filters) {
-            state->setFilters(filters);
+        [state](std::vector<widget_spec::TavroloFilter> filters) {
+            state->setFilters(std::move(filters));
         },
-        {},
-        m_content));
+        m_content);
 
     m_column->addWidget(internal::sectionTitle(QStringLiteral("Query"), m_content));
     metric_picker::MetricDropdownOptions metric;
@@ -109,11 +105,11 @@ void TextQueryEditor::rebuild()
         QStringLiteral("Select time calculation type"),
         m_content));
 
-    m_column->addWidget(internal::sectionTitle(QStringLiteral("Time Range"), m_content));
-    m_column->addWidget(new kit::TavroloWidgetTimeRangePickerWithSettings(
+    internal::addTimeRangeSection(
+        m_column,
         state->timeRange(),
-        [state](const widget_spec::TavroloTimeRange &range) { state->setTimeRange(range); },
-        m_content));
+        [state](widget_spec::TavroloTimeRange range) { state->setTimeRange(std::move(range)); },
+        m_content);
     m_column->addStretch(1);
 }
 
