@@ -27,7 +27,8 @@ struct FakeWidgetQuery
     }
 
     /// The query a controller is given.
-    static query_widgets::internal::WidgetMetricQuery of(const std::shared_ptr<FakeWidgetQuery> &fake)
+    static query_widgets::internal::WidgetMetricQuery
+    of(const std::shared_ptr<FakeWidgetQuery> &fake)
     {
         return [fake](metric_query::MetricQueryParameters parameters) {
             return run(fake, std::move(parameters));
