@@ -89,19 +89,7 @@ void ClockGraphEditor::rebuild()
     const widget_spec::ClockGraphPresentation clock = state->presentation();
     internal::addHeaderEditor(m_column, m_header.get(), m_content);
 
-    internal::addFiltersSection(
-        m_column,
-        state->filters(),
-        [state](std::vector<widget_spec::TavroloFilter> filters) {
-            state->setFilters(std::move(filters));
-        },
-        m_content);
-
-    internal::addTimeRangeSection(
-        m_column,
-        state->timeRange(),
-        [state](widget_spec::TavroloTimeRange range) { state->setTimeRange(std::move(range)); },
-        m_content);
+    internal::addScopeSections(m_column, state, m_content);
 
     m_column->addWidget(internal::sectionTitle(QStringLiteral("Integration"), m_content));
     m_column->addWidget(internal::makeDropdown<std::optional<QString>>(

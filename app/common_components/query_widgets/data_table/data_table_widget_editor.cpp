@@ -83,19 +83,7 @@ void DataTableWidgetEditor::rebuild()
 
     internal::addHeaderEditor(m_column, header, m_content);
 
-    internal::addFiltersSection(
-        m_column,
-        state->filters(),
-        [state](std::vector<widget_spec::TavroloFilter> filters) {
-            state->setFilters(std::move(filters));
-        },
-        m_content);
-
-    internal::addTimeRangeSection(
-        m_column,
-        state->timeRange(),
-        [state](widget_spec::TavroloTimeRange range) { state->setTimeRange(std::move(range)); },
-        m_content);
+    internal::addScopeSections(m_column, state, m_content);
 
     m_column->addWidget(internal::sectionTitle(QStringLiteral("Columns"), m_content));
     // The selector shows the list it is given: it is given the new one after each change.

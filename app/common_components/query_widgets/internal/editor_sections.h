@@ -42,6 +42,25 @@ void addTimeRangeSection(QVBoxLayout *column,
                          std::function<void(widget_spec::TavroloTimeRange)> onChanged,
                          QWidget *parent);
 
+/// The "Filters" and "Time Range" sections over an editor state's scope (filters(),
+/// timeRange(), setFilters(), setTimeRange()).
+template<typename State>
+void addScopeSections(QVBoxLayout *column, State *state, QWidget *parent)
+{
+    addFiltersSection(
+        column,
+        state->filters(),
+        [state](std::vector<widget_spec::TavroloFilter> filters) {
+            state->setFilters(std::move(filters));
+        },
+        parent);
+    addTimeRangeSection(
+        column,
+        state->timeRange(),
+        [state](widget_spec::TavroloTimeRange range) { state->setTimeRange(std::move(range)); },
+        parent);
+}
+
 /// A column of the widget editors: a scroll area at most 600 wide in the editor, sections 16 px
 /// apart. Returns the column's layout.
 [[nodiscard]] QVBoxLayout *makeEditorColumn(QWidget *editor, QWidget **content);

@@ -114,19 +114,7 @@ void ProgressBarEditor::rebuild()
     target.onSave = [state](const QString &text) { state->saveTarget(text); };
     m_column->addWidget(new kit::TavroloTextFieldWithSave(std::move(target), m_content));
 
-    internal::addFiltersSection(
-        m_column,
-        state->filters(),
-        [state](std::vector<widget_spec::TavroloFilter> filters) {
-            state->setFilters(std::move(filters));
-        },
-        m_content);
-
-    internal::addTimeRangeSection(
-        m_column,
-        state->timeRange(),
-        [state](widget_spec::TavroloTimeRange range) { state->setTimeRange(std::move(range)); },
-        m_content);
+    internal::addScopeSections(m_column, state, m_content);
     m_column->addStretch(1);
 }
 
