@@ -28,6 +28,7 @@ struct MetricTriggerDecoration
     QColor border;
     QColor fill = Qt::transparent;
     double radius = 6.0;
+    double borderWidth = 1.0;
 };
 
 /// What the parent of a metric dropdown gives it.

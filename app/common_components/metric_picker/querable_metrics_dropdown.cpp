@@ -161,7 +161,8 @@ void QuerableMetricsDropdown2::paintEvent(QPaintEvent *)
         return;
     const QRectF box = triggerBox();
     const std::optional<MetricTriggerDecoration> &decoration = m_controller->options().decoration;
-    painter.setPen(QPen(decoration ? decoration->border : onSurfaceAt(0.2), 1));
+    painter.setPen(QPen(decoration ? decoration->border : onSurfaceAt(0.2),
+                        decoration ? decoration->borderWidth : 1));
     painter.setBrush(decoration ? QBrush(decoration->fill) : QBrush(Qt::NoBrush));
     const double radius = decoration ? decoration->radius : 6.0;
     painter.drawRoundedRect(box, radius, radius);

@@ -1,15 +1,13 @@
 #include "common_components/query_widgets/data_table/data_table_widget_editor.h"
 
-#include "common_components/filter_editor/filter_input.h"
-#include "common_components/filter_editor/filter_suggestion_list.h"
 #include "common_components/filter_editor/widget_header_editor_state.h"
 #include "common_components/query_widgets/data_table/data_table_editor_state.h"
 #include "common_components/query_widgets/data_table/integration_aware_column_selector.h"
 #include "common_components/query_widgets/data_table/ordering_selector.h"
+#include "common_components/query_widgets/internal/editor_sections.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
-#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -17,22 +15,6 @@
 #include <QVBoxLayout>
 
 namespace tavrolo::query_widgets {
-
-namespace {
-
-QLabel *sectionTitle(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    const kit::TextStyle style = kit::ThemeService::current().app.text.titleSmall;
-    label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kit::ThemeService::current().app.scheme.onSurface);
-    label->setPalette(palette);
-    label->setContentsMargins(0, 8, 0, 0);
-    return label;
-}
-
-} // namespace
 
 DataTableWidgetEditor::DataTableWidgetEditor(widget_spec::TavroloWidgetSpecV2 spec,
                                              metric_query::DomainType domainType,
@@ -95,49 +77,15 @@ void DataTableWidgetEditor::setSpec(widget_spec::TavroloWidgetSpecV2 spec)
 
 void DataTableWidgetEditor::rebuild()
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    internal::clearColumn(m_column);
     DataTableEditorState *state = m_state.get();
     filter_editor::WidgetHeaderEditorState *header = m_header.get();
 
-    // Header: the title and whether the card shows it.
-    kit::TavroloDenseTextFieldOptions title;
-    title.field.text = header->spec().title();
-    title.field.label = QStringLiteral("Title");
-    title.field.onSubmitted = [header](const QString &text) { header->saveTitle(text); };
-    auto *titleField = new kit::TavroloDenseTextField(std::move(title), m_content);
-    titleField->setVisible(header->showsTitleField());
-    m_column->addWidget(titleField);
-    m_column->addWidget(new kit::TavroloCheckbox(
-        header->showsTitleField(),
-        [header, titleField](bool shown) {
-            header->setShowTitle(shown);
-            titleField->setVisible(shown);
-        },
-        QStringLiteral("Show title"),
-        m_content));
+    internal::addHeaderEditor(m_column, header, m_content);
 
-    m_column->addWidget(sectionTitle(QStringLiteral("Filters"), m_content));
-    m_column->addWidget(new filter_editor::FilterInput(
-        state->filters(),
-        [state](const std::vector<widget_spec::TavroloFilter> &filters) {
-            state->setFilters(filters);
-        },
-        {},
-        m_content));
+    internal::addScopeSections(m_column, state, m_content);
 
-    m_column->addWidget(sectionTitle(QStringLiteral("Time Range"), m_content));
-    m_column->addWidget(new kit::TavroloWidgetTimeRangePickerWithSettings(
-        state->timeRange(),
-        [state](const widget_spec::TavroloTimeRange &range) { state->setTimeRange(range); },
-        m_content));
-
-    m_column->addWidget(sectionTitle(QStringLiteral("Columns"), m_content));
+    m_column->addWidget(internal::sectionTitle(QStringLiteral("Columns"), m_content));
     // The selector shows the list it is given: it is given the new one after each change.
     auto columnsView = std::make_shared<QPointer<IntegrationAwareColumnSelector>>();
     auto *columns = new IntegrationAwareColumnSelector(
@@ -153,7 +101,7 @@ void DataTableWidgetEditor::rebuild()
     *columnsView = columns;
     m_column->addWidget(columns);
 
-    m_column->addWidget(sectionTitle(QStringLiteral("Order and Sort"), m_content));
+    m_column->addWidget(internal::sectionTitle(QStringLiteral("Order and Sort"), m_content));
     m_column->addWidget(new OrderingSelector(
         state->config().maxItems,
         state->config().orderBy,
@@ -163,7 +111,7 @@ void DataTableWidgetEditor::rebuild()
          .onOrderTypeChanged = [state](widget_spec::OrderType type) { state->setOrderType(type); }},
         m_content));
 
-    m_column->addWidget(sectionTitle(QStringLiteral("Display Options"), m_content));
+    m_column->addWidget(internal::sectionTitle(QStringLiteral("Display Options"), m_content));
     m_column->addWidget(new kit::TavroloCheckbox(
         state->config().showTags,
         [state](bool shown) { state->setShowTags(shown); },

@@ -1,0 +1,108 @@
+#include "common_components/query_widgets/internal/editor_sections.h"
+
+#include "common_components/filter_editor/filter_input.h"
+#include "common_components/filter_editor/filter_suggestion_list.h"
+#include "common_components/filter_editor/widget_header_editor_state.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrolo::query_widgets::internal {
+
+QWidget *sectionTitle(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    const kit::TextStyle style = kit::ThemeService::current().app.text.titleSmall;
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kit::ThemeService::current().app.scheme.onSurface);
+    label->setPalette(palette);
+    label->setContentsMargins(0, 8, 0, 0);
+    return label;
+}
+
+void addHeaderEditor(QVBoxLayout *column,
+                     filter_editor::WidgetHeaderEditorState *header,
+                     QWidget *parent)
+{
+    kit::TavroloDenseTextFieldOptions title;
+    title.field.text = header->spec().title();
+    title.field.label = QStringLiteral("Title");
+    title.field.onSubmitted = [header](const QString &text) { header->saveTitle(text); };
+    auto *titleField = new kit::TavroloDenseTextField(std::move(title), parent);
+    titleField->setVisible(header->showsTitleField());
+    column->addWidget(titleField);
+    column->addWidget(new kit::TavroloCheckbox(
+        header->showsTitleField(),
+        [header, titleField](bool shown) {
+            header->setShowTitle(shown);
+            titleField->setVisible(shown);
+        },
+        QStringLiteral("Show title"),
+        parent));
+}
+
+void addFiltersSection(QVBoxLayout *column,
+                       const std::vector<widget_spec::TavroloFilter> &filters,
+                       std::function<void(std::vector<widget_spec::TavroloFilter>)> onChanged,
+                       QWidget *parent)
+{
+    column->addWidget(sectionTitle(QStringLiteral("Filters"), parent));
+    column->addWidget(new filter_editor::FilterInput(
+        filters,
+        [onChanged = std::move(onChanged)](const std::vector<widget_spec::TavroloFilter> &next) {
+            onChanged(next);
+        },
+        {},
+        parent));
+}
+
+void addTimeRangeSection(QVBoxLayout *column,
+                         const widget_spec::TavroloTimeRange &range,
+                         std::function<void(widget_spec::TavroloTimeRange)> onChanged,
+                         QWidget *parent)
+{
+    column->addWidget(sectionTitle(QStringLiteral("Time Range"), parent));
+    column->addWidget(new kit::TavroloWidgetTimeRangePickerWithSettings(
+        range,
+        [onChanged = std::move(onChanged)](const widget_spec::TavroloTimeRange &picked) {
+            onChanged(picked);
+        },
+        parent));
+}
+
+QVBoxLayout *makeEditorColumn(QWidget *editor, QWidget **content)
+{
+    auto *outer = new QVBoxLayout(editor);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(editor);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    *content = new QWidget(scroll);
+    (*content)->setMaximumWidth(600);
+    scroll->setWidget(*content);
+    auto *column = new QVBoxLayout(*content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    return column;
+}
+
+void clearColumn(QVBoxLayout *column)
+{
+    while (QLayoutItem *item = column->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+} // namespace tavrolo::query_widgets::internal

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace tavrolo::filter_editor {
+class WidgetHeaderEditorState;
+}
+
+namespace tavrolo::query_widgets::internal {
+
+/// A section's title in the widget editors.
+[[nodiscard]] QWidget *sectionTitle(const QString &text, QWidget *parent);
+
+/// The header rows of a widget editor: the title field and "Show title".
+void addHeaderEditor(QVBoxLayout *column,
+                     filter_editor::WidgetHeaderEditorState *header,
+                     QWidget *parent);
+
+/// The "Filters" section: the filter editor started with filters, reporting each new list.
+void addFiltersSection(QVBoxLayout *column,
+                       const std::vector<widget_spec::TavroloFilter> &filters,
+                       std::function<void(std::vector<widget_spec::TavroloFilter>)> onChanged,
+                       QWidget *parent);
+
+/// The "Time Range" section: the widget time range picker, reporting each pick.
+void addTimeRangeSection(QVBoxLayout *column,
+                         const widget_spec::TavroloTimeRange &range,
+                         std::function<void(widget_spec::TavroloTimeRange)> onChanged,
+                         QWidget *parent);
+
+/// The "Filters" and "Time Range" sections over an editor state's scope (filters(),
+/// timeRange(), setFilters(), setTimeRange()).
+template<typename State>
+void addScopeSections(QVBoxLayout *column, State *state, QWidget *parent)
+{
+    addFiltersSection(
+        column,
+        state->filters(),
+        [state](std::vector<widget_spec::TavroloFilter> filters) {
+            state->setFilters(std::move(filters));
+        },
+        parent);
+    addTimeRangeSection(
+        column,
+        state->timeRange(),
+        [state](widget_spec::TavroloTimeRange range) { state->setTimeRange(std::move(range)); },
+        parent);
+}
+
+/// A column of the widget editors: a scroll area at most 600 wide in the editor, sections 16 px
+/// apart. Returns the column's layout.
+[[nodiscard]] QVBoxLayout *makeEditorColumn(QWidget *editor, QWidget **content);
+
+/// Removes every row of the column (the rows go at the next turn of the event loop).
+void clearColumn(QVBoxLayout *column);
+
+/// An enumeration's name as it is written ("average", "weekly").
+template<typename E>
+[[nodiscard]] QString enumNameText(E value)
+{
+    const std::string_view name = widget_spec::enumName(value);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+/// Every value of an enumeration in declaration order.
+template<typename E>
+[[nodiscard]] std::vector<E> enumList()
+{
+    const auto values = widget_spec::enumValues<E>();
+    return {values.begin(), values.end()};
+}
+
+/// A dropdown over items with a caption and a hint; it shows each pick at once.
+template<typename T>
+[[nodiscard]] kit::TavroloDropdownButton<T> *
+makeDropdown(std::optional<T> value,
+             std::vector<T> items,
+             std::function<QString(const T &)> labelOf,
+             std::function<void(const T &)> onChanged,
+             const QString &label,
+             const QString &hint,
+             QWidget *parent,
+             std::optional<kit::DropdownDecoration> decoration = {})
+{
+    kit::TavroloDropdownOptions<T> options;
+    options.value = std::move(value);
+    options.items = std::move(items);
+    options.itemLabel = std::move(labelOf);
+    options.look.label = label;
+    options.look.placeholder = hint;
+    options.look.decoration = decoration;
+    auto shown = std::make_shared<QPointer<kit::TavroloDropdownButton<T>>>();
+    options.onChanged = [shown, onChanged = std::move(onChanged)](const T &picked) {
+        if (*shown)
+            (*shown)->setValue(picked);
+        onChanged(picked);
+    };
+    auto *dropdown = new kit::TavroloDropdownButton<T>(std::move(options), parent);
+    *shown = dropdown;
+    return dropdown;
+}
+
+} // namespace tavrolo::query_widgets::internal

@@ -1,0 +1,121 @@
+#include "common_components/query_widgets/progress/progress_bar_editor.h"
+
+#include "common_components/filter_editor/widget_header_editor_state.h"
+#include "common_components/query_widgets/internal/editor_sections.h"
+#include "common_components/query_widgets/internal/table_metric_picker.h"
+#include "common_components/query_widgets/progress/progress_bar_editor_state.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tavrolo::query_widgets {
+
+using widget_spec::CalculationType;
+
+namespace {
+
+QColor greyBorder()
+{
+    QColor grey = kit::ThemeService::current().app.scheme.onSurface;
+    grey.setAlphaF(0.25F);
+    return grey;
+}
+
+} // namespace
+
+ProgressBarEditor::ProgressBarEditor(widget_spec::TavroloWidgetSpecV2 spec,
+                                     SpecChanged onChanged,
+                                     QWidget *parent)
+    : QWidget(parent)
+{
+    const QPointer<ProgressBarEditor> self(this);
+    m_state = std::make_unique<ProgressBarEditorState>(
+        spec, [self, onChanged](const widget_spec::TavroloWidgetSpecV2 &next) {
+            if (!self)
+                return;
+            self->m_header->setSpec(next);
+            if (onChanged)
+                onChanged(next);
+        });
+    m_header = std::make_unique<filter_editor::WidgetHeaderEditorState>(
+        spec, [self](const widget_spec::TavroloWidgetSpecV2 &next) {
+            if (self)
+                self->m_state->emitChanged(next);
+        });
+    m_column = internal::makeEditorColumn(this, &m_content);
+    rebuild();
+}
+
+ProgressBarEditor::~ProgressBarEditor() = default;
+
+void ProgressBarEditor::setSpec(widget_spec::TavroloWidgetSpecV2 spec)
+{
+    if (spec == m_state->spec())
+        return;
+    m_state->setSpec(spec);
+    m_header->setSpec(spec);
+    rebuild();
+}
+
+void ProgressBarEditor::rebuild()
+{
+    internal::clearColumn(m_column);
+    ProgressBarEditorState *state = m_state.get();
+    const widget_spec::ProgressBarPresentation bar = state->presentation();
+    const bool missing = state->metricMissing();
+    internal::addHeaderEditor(m_column, m_header.get(), m_content);
+
+    m_column->addWidget(internal::sectionTitle(QStringLiteral("Display"), m_content));
+    m_column->addWidget(internal::makeDropdown<bool>(
+        bar.circular,
+        {false, true},
+        [](const bool &circular) {
+            return circular ? QStringLiteral("Circular") : QStringLiteral("Linear bar");
+        },
+        [state](const bool &circular) { state->pickStyle(circular); },
+        QStringLiteral("Style"),
+        QStringLiteral("Style"),
+        m_content));
+
+    m_column->addWidget(internal::sectionTitle(QStringLiteral("Target"), m_content));
+    metric_picker::MetricDropdownOptions metric;
+    metric.selectedMetric = state->selectedMetric();
+    metric.onMetricSelected = [this, state](const metric_query::TavroloQuerableMetric &picked) {
+        state->pickMetric(picked.variable);
+        QMetaObject::invokeMethod(this, &ProgressBarEditor::rebuild, Qt::QueuedConnection);
+    };
+    metric.label = QStringLiteral("Metric");
+    metric.showLabel = true;
+    metric.width = 0;
+    metric.decoration =
+        metric_picker::MetricTriggerDecoration{.border = missing ? QColor(Qt::red) : greyBorder(),
+                                               .radius = 8.0,
+                                               .borderWidth = missing ? 2.0 : 1.0};
+    m_column->addWidget(internal::makeTableMetricPicker(std::move(metric), m_content));
+
+    auto *type = internal::makeDropdown<CalculationType>(
+        bar.calculationType,
+        internal::enumList<CalculationType>(),
+        &internal::enumNameText<CalculationType>,
+        [state](const CalculationType &picked) { state->pickCalculationType(picked); },
+        QStringLiteral("Type"),
+        QStringLiteral("Type"),
+        m_content,
+        kit::DropdownDecoration{.border = greyBorder(), .borderWidth = 1.0, .radius = 8.0});
+    m_column->addWidget(type);
+
+    kit::TavroloTextFieldWithSaveOptions target;
+    target.initialValue = state->targetText();
+    target.label = QStringLiteral("Target");
+    target.hint = QStringLiteral("60");
+    target.type = kit::TavroloTextFieldType::Number;
+    target.onSave = [state](const QString &text) { state->saveTarget(text); };
+    m_column->addWidget(new kit::TavroloTextFieldWithSave(std::move(target), m_content));
+
+    internal::addScopeSections(m_column, state, m_content);
+    m_column->addStretch(1);
+}
+
+} // namespace tavrolo::query_widgets
