@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "core/metric_query/metric_query_parameters.h"
+#include "core/metric_query/metric_value.h"
+#include "features/training/notifiers/planning_repositories.h"
+#include "features/training/session_routes/tag_model.h"
+#include "runtime/service_registry.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <vector>
+
+namespace tavrolo::query_widgets {
+
+/// Where the calendar widgets read their data; each left empty is taken from the registry.
+/// Absent planning stores give no planned sessions and templates, an absent tag query no tags.
+struct CalendarQuerySources
+{
+    template<typename T>
+    using RangeQuery = std::function<QCoro::Task<T>(common::DateTime, common::DateTime)>;
+
+    /// The completed sessions starting in the range (and up to a day after it), as flat rows.
+    RangeQuery<metric_query::Rows> completedSessions{};
+    RangeQuery<std::vector<training_notifiers::PlannedTrainingSession>> plannedSessions{};
+    std::function<QCoro::Task<std::vector<training_notifiers::TrainingSessionTemplate>>()>
+        templates{};
+    RangeQuery<std::vector<session_routes::TagModel>> tags{};
+    std::function<QCoro::Task<metric_query::Rows>(metric_query::MetricQueryParameters)> metrics{};
+};
+
+/// The sources with every empty one filled from the registry, which must outlive them.
+[[nodiscard]] CalendarQuerySources withRegistrySources(CalendarQuerySources sources,
+                                                       runtime::ServiceRegistry &registry);
+
+} // namespace tavrolo::query_widgets
