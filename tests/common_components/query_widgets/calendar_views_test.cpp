@@ -267,13 +267,18 @@ TEST_F(CalendarWidgetsViewTest, TheCalendarWidgetsInLightAndDark)
 TEST_F(CalendarWidgetsViewTest, TheCalendarEditorsInLightAndDark)
 {
     loadBoth();
-    shootBoth(QStringLiteral("calendar_editors.png"), [this] {
-        auto page = themedPage({960, 1100});
-        auto *row = new QHBoxLayout(page.get());
-        row->setContentsMargins(8, 8, 8, 8);
-        row->addWidget(new BasicCalendarEditor(galleryBasicSpec(), {}, m_registry), 1);
-        row->addWidget(new EditProgressCalendar(galleryProgressSpec(), {}, m_registry), 1);
+    const auto pageOf = [](QWidget *editor) {
+        auto page = themedPage({600, 1000});
+        auto *column = new QVBoxLayout(page.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(editor);
         return page;
+    };
+    shootBoth(QStringLiteral("basic_calendar_editor.png"), [this, &pageOf] {
+        return pageOf(new BasicCalendarEditor(galleryBasicSpec(), {}, m_registry));
+    });
+    shootBoth(QStringLiteral("progress_calendar_editor.png"), [this, &pageOf] {
+        return pageOf(new EditProgressCalendar(galleryProgressSpec(), {}, m_registry));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -79,7 +80,14 @@ filtersSection(std::vector<widget_spec::TavroloFilter> filters,
 
 QWidget *controlRow(QWidget *control)
 {
-    return new kit::FormRow({.child = control});
+    // Held at the start of the row: a control of fixed width is not centred.
+    auto *holder = new QWidget;
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(control, 1);
+    if (control->maximumWidth() < QWIDGETSIZE_MAX)
+        line->addStretch(1);
+    return new kit::FormRow({.child = holder});
 }
 
 } // namespace tavrolo::query_widgets::calendar_editor
