@@ -1,10 +1,10 @@
 #include "calendar_fakes.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
+#include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 #include "tests/support/await_task.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_time.h"
-#include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +44,10 @@ TavroloVariable metric(const char *variable, const char *name)
 }
 
 TavroloWidgetSpecV2 calendarSpec(std::vector<TavroloVariable> metrics = {},
-                                 TavroloTimeRange range = {.start = DateTime::local(2024, 3, 11),
-                                                           .end = DateTime::local(2024, 3, 17),
-                                                           .type = TavroloTimeRangeQuickSelection::Custom})
+                                 TavroloTimeRange range = {
+                                     .start = DateTime::local(2024, 3, 11),
+                                     .end = DateTime::local(2024, 3, 17),
+                                     .type = TavroloTimeRangeQuickSelection::Custom})
 {
     widget_spec::BasicCalendarPresentation presentation;
     presentation.selectedMetrics = std::move(metrics);
@@ -55,7 +56,8 @@ TavroloWidgetSpecV2 calendarSpec(std::vector<TavroloVariable> metrics = {},
         {.id = QStringLiteral("calendar"), .presentation = presentation, .timeRange = range});
 }
 
-session_routes::TagModel tag(const char *name, DateTime day, const char *sessionId, const char *color)
+session_routes::TagModel
+tag(const char *name, DateTime day, const char *sessionId, const char *color)
 {
     session_routes::TagModel model;
     model.id = QString::fromLatin1(name);
@@ -101,10 +103,12 @@ TEST_F(BasicCalendarControllerTest, AnEmptyWeekWithoutMetricsAsksForNothingMoreA
 
 TEST_F(BasicCalendarControllerTest, MetricsShowTheDaysValueNullOrNotAvailable)
 {
-    const auto controller = make(calendarSpec({metric("sleep.score", "Sleep"),
-                                               metric("training.distance", "Distance")}));
+    const auto controller = make(
+        calendarSpec({metric("sleep.score", "Sleep"), metric("training.distance", "Distance")}));
     m_data->metricRows = {
-        Row{{"date", DateTime::local(2024, 3, 11)}, {"sleep.score", 70}, {"training.distance", nullptr}},
+        Row{{"date", DateTime::local(2024, 3, 11)},
+            {"sleep.score", 70},
+            {"training.distance", nullptr}},
         // A later row of the same day replaces the earlier one.
         Row{{"date", DateTime::local(2024, 3, 12)}, {"sleep.score", 60}},
         Row{{"date", DateTime::local(2024, 3, 12, 9)}, {"sleep.score", 81}},
@@ -135,23 +139,22 @@ TEST_F(BasicCalendarControllerTest, MetricsShowTheDaysValueNullOrNotAvailable)
 TEST_F(BasicCalendarControllerTest, PlannedSessionsTakeTheirTemplatesAndSessionsTheirOwnTags)
 {
     const auto controller = make(calendarSpec());
-    m_data->sessions = {sessionRow("s1", DateTime::local(2024, 3, 12, 7, 15), 3900),
-                        // Without a type or an id a row is not shown.
-                        Row{{"id", QStringLiteral("s2")},
-                            {"training.start_time", DateTime::local(2024, 3, 12, 9)}},
-                        Row{{"training.type", QStringLiteral("ride")},
-                            {"training.start_time", DateTime::local(2024, 3, 12, 10)}}};
+    m_data->sessions = {
+        sessionRow("s1", DateTime::local(2024, 3, 12, 7, 15), 3900),
+        // Without a type or an id a row is not shown.
+        Row{{"id", QStringLiteral("s2")}, {"training.start_time", DateTime::local(2024, 3, 12, 9)}},
+        Row{{"training.type", QStringLiteral("ride")},
+            {"training.start_time", DateTime::local(2024, 3, 12, 10)}}};
     m_data->tags = {tag("race", DateTime::local(2024, 3, 12), "s1", "#FF0000"),
                     tag("other", DateTime::local(2024, 3, 12), "s9", "#00FF00"),
                     tag("odd", DateTime::local(2024, 3, 12), "s1", "not a colour")};
-    m_data->planned = {
-        {.id = QStringLiteral("p1"),
-         .templateId = QStringLiteral("t1"),
-         .scheduledDate = DateTime::local(2024, 3, 14, 18)},
-        {.id = QStringLiteral("p2"),
-         .templateId = QStringLiteral("deleted"),
-         .scheduledDate = DateTime::local(2024, 3, 14, 6, 30),
-         .status = training_notifiers::PlannedSessionStatus::Skipped}};
+    m_data->planned = {{.id = QStringLiteral("p1"),
+                        .templateId = QStringLiteral("t1"),
+                        .scheduledDate = DateTime::local(2024, 3, 14, 18)},
+                       {.id = QStringLiteral("p2"),
+                        .templateId = QStringLiteral("deleted"),
+                        .scheduledDate = DateTime::local(2024, 3, 14, 6, 30),
+                        .status = training_notifiers::PlannedSessionStatus::Skipped}};
     m_data->templates = {{.id = QStringLiteral("t1"),
                           .title = QStringLiteral("Tempo run"),
                           .workoutType = training_notifiers::WorkoutType::Run,
@@ -208,6 +211,7 @@ TEST_F(BasicCalendarControllerTest, OpensOnTheCurrentWeekForRollingRangesElseOnT
           .type = TavroloTimeRangeQuickSelection::Custom},
          {DateTime::local(2024, 2, 1), DateTime::local(2024, 2, 29, 23, 59, 59)}},
     };
+
     for (const Case &c : cases) {
         const auto controller = make(calendarSpec({}, c.range));
         EXPECT_EQ(controller->dateRange(), c.expected) << c.range.toString().toStdString();

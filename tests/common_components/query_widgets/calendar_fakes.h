@@ -70,7 +70,7 @@ inline QCoro::Task<metric_query::Rows> fakeMetrics(std::shared_ptr<FakeCalendarD
 }
 
 inline metric_query::TavroloQuerableMetric catalogueEntry(const char *variable,
-                                                         const char *description = "")
+                                                          const char *description = "")
 {
     metric_query::TavroloQuerableMetric entry;
     entry.variable = QString::fromLatin1(variable);
@@ -80,12 +80,16 @@ inline metric_query::TavroloQuerableMetric catalogueEntry(const char *variable,
 
 inline CalendarQuerySources fakeSources(const std::shared_ptr<FakeCalendarData> &data)
 {
-    return {.completedSessions = [data](common::DateTime start,
-                                         common::DateTime end) { return fakeSessions(data, start, end); },
-            .plannedSessions = [data](common::DateTime, common::DateTime) { return fakePlanned(data); },
-            .templates = [data] { return fakeTemplates(data); },
-            .tags = [data](common::DateTime, common::DateTime) { return fakeTags(data); },
-            .metrics = [data](metric_query::MetricQueryParameters parameters) {
+    return {
+        .completedSessions =
+            [data](common::DateTime start, common::DateTime end) {
+                return fakeSessions(data, start, end);
+            },
+        .plannedSessions = [data](common::DateTime, common::DateTime) { return fakePlanned(data); },
+        .templates = [data] { return fakeTemplates(data); },
+        .tags = [data](common::DateTime, common::DateTime) { return fakeTags(data); },
+        .metrics =
+            [data](metric_query::MetricQueryParameters parameters) {
                 return fakeMetrics(data, std::move(parameters));
             }};
 }

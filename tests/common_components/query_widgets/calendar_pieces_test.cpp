@@ -5,9 +5,9 @@
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
 #include "common_components/query_widgets/calendar/training_session_block_layout.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 #include "tests/support/await_task.h"
 #include "tests/support/scoped_time.h"
-#include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +29,15 @@ TEST(CalendarDayRangeTest, DaysStepByCalendarDayAcrossDaylightSavingChanges)
 {
     const testing::ScopedTimeZone helsinki("Europe/Helsinki");
     // Summer time ends on 26 October and starts on 30 March.
-    const QStringList october = keysOf(
-        calendarDaysInRange(DateTime::local(2025, 10, 25), DateTime::local(2025, 10, 28)));
+    const QStringList october =
+        keysOf(calendarDaysInRange(DateTime::local(2025, 10, 25), DateTime::local(2025, 10, 28)));
     EXPECT_EQ(october,
               (QStringList{QStringLiteral("2025-10-25"),
                            QStringLiteral("2025-10-26"),
                            QStringLiteral("2025-10-27"),
                            QStringLiteral("2025-10-28")}));
-    const auto march = calendarDaysInRange(DateTime::local(2025, 3, 29), DateTime::local(2025, 3, 31));
+    const auto march =
+        calendarDaysInRange(DateTime::local(2025, 3, 29), DateTime::local(2025, 3, 31));
     EXPECT_EQ(keysOf(march),
               (QStringList{QStringLiteral("2025-03-29"),
                            QStringLiteral("2025-03-30"),
@@ -69,7 +70,8 @@ TEST(CalendarDayDataTest, TextAndMapFormsListTheFieldsInOrder)
                                           .duration = std::chrono::seconds(1800),
                                           .name = QStringLiteral("running"),
                                           .distance = 5000.0};
-    EXPECT_TRUE(session.toString().startsWith(QStringLiteral("CalendarTrainingSession{id: s1, type: running, ")));
+    EXPECT_TRUE(session.toString().startsWith(
+        QStringLiteral("CalendarTrainingSession{id: s1, type: running, ")));
     EXPECT_TRUE(session.toString().endsWith(QStringLiteral("distance: 5000, notes: null}")));
     EXPECT_EQ(session.toMap()["duration"], 1800);
     EXPECT_TRUE(session.toMap()["intensity"].is_null());
@@ -116,6 +118,7 @@ TEST(TrainingSessionBlockTest, DurationsMetricsAndForms)
 {
     using std::chrono::milliseconds;
     using std::chrono::seconds;
+
     const struct
     {
         common::Microseconds duration;
@@ -125,10 +128,12 @@ TEST(TrainingSessionBlockTest, DurationsMetricsAndForms)
                      {seconds(45 * 60 + 30), "45m"},
                      {seconds(3600), "1h"},
                      {seconds(3900), "1h 5m"}};
+
     for (const auto &d : durations)
         EXPECT_EQ(trainingBlockDurationText(d.duration), QString::fromUtf8(d.expected));
 
-    EXPECT_EQ(trainingBlockMetricsText(0.0, QStringLiteral("km"), 150), QStringLiteral(" • 150bpm"));
+    EXPECT_EQ(trainingBlockMetricsText(0.0, QStringLiteral("km"), 150),
+              QStringLiteral(" • 150bpm"));
     EXPECT_EQ(trainingBlockMetricsText(12.34, QStringLiteral("km"), 150),
               QStringLiteral(" • 12.3km • 150bpm"));
     EXPECT_EQ(trainingBlockMetricsText(std::nullopt, QStringLiteral("km"), 0), QString());
@@ -137,12 +142,13 @@ TEST(TrainingSessionBlockTest, DurationsMetricsAndForms)
     EXPECT_FALSE(trainingBlockIsCompact(42.0));
     EXPECT_FALSE(trainingBlockIsCompact(std::nullopt));
 
-    const TrainingBlockTexts texts = trainingBlockTexts({.sportType = QStringLiteral("  "),
-                                                         .startTime = DateTime::local(2025, 3, 4, 7, 5),
-                                                         .duration = seconds(2700),
-                                                         .heartRate = 150,
-                                                         .metricValue = 0.0,
-                                                         .metricUnit = QStringLiteral("km")});
+    const TrainingBlockTexts texts =
+        trainingBlockTexts({.sportType = QStringLiteral("  "),
+                            .startTime = DateTime::local(2025, 3, 4, 7, 5),
+                            .duration = seconds(2700),
+                            .heartRate = 150,
+                            .metricValue = 0.0,
+                            .metricUnit = QStringLiteral("km")});
     EXPECT_EQ(texts.title, QStringLiteral("  "));
     EXPECT_EQ(texts.details, QStringLiteral("07:05 · 45m • 150bpm"));
     EXPECT_EQ(texts.heartRate, QStringLiteral("150 bpm"));
@@ -156,9 +162,10 @@ protected:
     BasicCalendarEditorState make()
     {
         return BasicCalendarEditorState(
-            TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("calendar"),
-                                            .presentation = widget_spec::BasicCalendarPresentation{
-                                                .showWeekDayLabels = false}}),
+            TavroloWidgetSpecV2{}.copyWith(
+                {.id = QStringLiteral("calendar"),
+                 .presentation =
+                     widget_spec::BasicCalendarPresentation{.showWeekDayLabels = false}}),
             [this](const TavroloWidgetSpecV2 &next) {
                 m_saved.push_back(next);
                 const auto controller =
@@ -221,7 +228,9 @@ TEST_F(BasicCalendarEditorStateTest, SwitchesAndTheViewModeSaveTheirField)
     QStringList labels;
     for (const auto mode : viewModeChoices())
         labels << viewModeLabel(mode);
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("MONTH"), QStringLiteral("WEEK"), QStringLiteral("DAY")}));
+    EXPECT_EQ(
+        labels,
+        (QStringList{QStringLiteral("MONTH"), QStringLiteral("WEEK"), QStringLiteral("DAY")}));
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 #include "common_components/query_widgets/calendar/training_session_calendar_widget.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "support/screenshots.h"
-#include "tests/support/await_task.h"
-#include "tests/support/scoped_time.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
 #include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
@@ -16,6 +14,8 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 #include "tavrolo_ui_library/widget_spec/metrics_query_data.h"
+#include "tests/support/await_task.h"
+#include "tests/support/scoped_time.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -62,8 +62,9 @@ TavroloWidgetSpecV2 galleryBasicSpec()
     return TavroloWidgetSpecV2{}.copyWith(
         {.id = QStringLiteral("basic"),
          .title = QStringLiteral("Training calendar"),
-         .presentation = widget_spec::BasicCalendarPresentation{.selectedMetrics = {sleep, distance},
-                                                                .startOnMonday = true},
+         .presentation =
+             widget_spec::BasicCalendarPresentation{.selectedMetrics = {sleep, distance},
+                                                    .startOnMonday = true},
          .timeRange = march2025});
 }
 
@@ -73,13 +74,15 @@ TavroloWidgetSpecV2 galleryProgressSpec()
     data.metrics = {{.key = QStringLiteral("pc_metric"),
                      .metric = QStringLiteral("training.distance"),
                      .name = QStringLiteral("training.distance")}};
-    return TavroloWidgetSpecV2{}.copyWith(
-        {.id = QStringLiteral("progress"),
-         .title = QStringLiteral("Daily distance"),
-         .data = data,
-         .presentation = widget_spec::ProgressCalendarPresentation{
-             .target = 10000.0, .limitType = widget_spec::LimitType::MoreThan, .startOnMonday = true},
-         .timeRange = march2025});
+    return TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("progress"),
+                                           .title = QStringLiteral("Daily distance"),
+                                           .data = data,
+                                           .presentation =
+                                               widget_spec::ProgressCalendarPresentation{
+                                                   .target = 10000.0,
+                                                   .limitType = widget_spec::LimitType::MoreThan,
+                                                   .startOnMonday = true},
+                                           .timeRange = march2025});
 }
 
 /// March 2025: runs and rides on most weekdays, sleep scores, planned sessions on Saturdays.
@@ -90,11 +93,12 @@ std::shared_ptr<FakeCalendarData> marchData()
     for (int day = 1; day <= 31; ++day) {
         const DateTime date = DateTime::local(2025, 3, day);
         if (date.weekday() < 6 && day % 3 != 0) {
-            data->sessions.push_back(Row{{"id", QStringLiteral("s%1").arg(day)},
-                                         {"training.type", sports[day % 3]},
-                                         {"training.start_time", DateTime::local(2025, 3, day, 7, 30)},
-                                         {"training.duration", 2700 + 60 * day},
-                                         {"training.distance", 4000.0 + 700.0 * day}});
+            data->sessions.push_back(
+                Row{{"id", QStringLiteral("s%1").arg(day)},
+                    {"training.type", sports[day % 3]},
+                    {"training.start_time", DateTime::local(2025, 3, day, 7, 30)},
+                    {"training.duration", 2700 + 60 * day},
+                    {"training.distance", 4000.0 + 700.0 * day}});
         }
         data->metricRows.push_back(Row{{"date", date},
                                        {"sleep.score", 60 + (day * 7) % 35},
@@ -128,12 +132,12 @@ protected:
     {
         m_basic = std::make_shared<BasicCalendarQueryController>(
             galleryBasicSpec(), calendar_testing::fakeSources(m_data), m_registry);
-        m_registry.put<widget_controllers::AbstractTavroloWidgetController>(m_basic,
-                                                                            galleryBasicSpec().id());
+        m_registry.put<widget_controllers::AbstractTavroloWidgetController>(
+            m_basic, galleryBasicSpec().id());
         m_progress = std::make_shared<ProgressCalendarWithQueryController>(
             galleryProgressSpec(), calendar_testing::fakeSources(m_data), m_registry);
-        m_registry.put<widget_controllers::AbstractTavroloWidgetController>(m_progress,
-                                                                            galleryProgressSpec().id());
+        m_registry.put<widget_controllers::AbstractTavroloWidgetController>(
+            m_progress, galleryProgressSpec().id());
     }
 
     void loadBoth()
@@ -211,14 +215,16 @@ TEST_F(CalendarWidgetsViewTest, TheFrameShowsTheSpinnerTheErrorOrTheCalendar)
 
 TEST_F(CalendarWidgetsViewTest, ABlockIsCompactBelowFortyTwoPixels)
 {
-    TrainingSessionCalendarWidget block({.session = gallerySessionOf("running", DateTime::local(2025, 3, 4, 7), 45)});
+    TrainingSessionCalendarWidget block(
+        {.session = gallerySessionOf("running", DateTime::local(2025, 3, 4, 7), 45)});
     block.resize(180, 41);
     EXPECT_TRUE(block.isCompact());
     block.resize(180, 42);
     EXPECT_FALSE(block.isCompact());
     int taps = 0;
     TrainingSessionCalendarWidget tapped(
-        {.session = gallerySessionOf("running", DateTime::local(2025, 3, 4, 7), 45), .onTap = [&taps] { ++taps; }});
+        {.session = gallerySessionOf("running", DateTime::local(2025, 3, 4, 7), 45),
+         .onTap = [&taps] { ++taps; }});
     tapped.resize(180, 60);
     QTest::mouseClick(&tapped, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(taps, 1);
@@ -242,22 +248,25 @@ TEST_F(CalendarWidgetsViewTest, TheCalendarWidgetsInLightAndDark)
         progress->setMinimumHeight(360);
         right->addWidget(progress);
         right->addWidget(caption("Session blocks"));
-        right->addWidget(blockOf({.session = gallerySessionOf("Trail running", DateTime::local(2025, 3, 4, 7, 5), 65),
-                                  .heartRate = 152,
-                                  .metricValue = 12.46,
-                                  .metricUnit = QStringLiteral("km"),
-                                  .isRace = true},
-                                 64));
-        right->addWidget(blockOf({.session = gallerySessionOf("Ride", DateTime::local(2025, 3, 5, 17, 30), 90),
-                                  .metricValue = 41.0,
-                                  .metricUnit = QStringLiteral("km")},
-                                 48));
-        right->addWidget(blockOf({.session = gallerySessionOf("Strength", DateTime::local(2025, 3, 6, 6), 40),
-                                  .heartRate = 178},
-                                 30));
-        right->addWidget(blockOf({.session = gallerySessionOf("  ", DateTime::local(2025, 3, 7, 12), 1),
-                                  .isRace = true},
-                                 30));
+        right->addWidget(blockOf(
+            {.session = gallerySessionOf("Trail running", DateTime::local(2025, 3, 4, 7, 5), 65),
+             .heartRate = 152,
+             .metricValue = 12.46,
+             .metricUnit = QStringLiteral("km"),
+             .isRace = true},
+            64));
+        right->addWidget(
+            blockOf({.session = gallerySessionOf("Ride", DateTime::local(2025, 3, 5, 17, 30), 90),
+                     .metricValue = 41.0,
+                     .metricUnit = QStringLiteral("km")},
+                    48));
+        right->addWidget(
+            blockOf({.session = gallerySessionOf("Strength", DateTime::local(2025, 3, 6, 6), 40),
+                     .heartRate = 178},
+                    30));
+        right->addWidget(blockOf(
+            {.session = gallerySessionOf("  ", DateTime::local(2025, 3, 7, 12), 1), .isRace = true},
+            30));
         right->addStretch(1);
         row->addLayout(right, 2);
         return page;

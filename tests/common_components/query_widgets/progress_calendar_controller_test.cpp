@@ -3,11 +3,11 @@
 #include "common_components/query_widgets/calendar/progress_calendar_editor_state.h"
 #include "common_components/query_widgets/calendar/progress_calendar_with_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
+#include "tavrolo_ui_library/widget_spec/metrics_query_data.h"
 #include "tests/support/await_task.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_time.h"
-#include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
-#include "tavrolo_ui_library/widget_spec/metrics_query_data.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,10 @@ widget_spec::MetricsQueryData queryOf(QStringList variables)
     return data;
 }
 
-TavroloWidgetSpecV2 progressSpec(QStringList variables = {QStringLiteral("training.distance")},
-                                 widget_spec::WidgetPresentation presentation =
-                                     ProgressCalendarPresentation{.target = 10.0,
-                                                                  .limitType = LimitType::MoreThan})
+TavroloWidgetSpecV2
+progressSpec(QStringList variables = {QStringLiteral("training.distance")},
+             widget_spec::WidgetPresentation presentation = ProgressCalendarPresentation{
+                 .target = 10.0, .limitType = LimitType::MoreThan})
 {
     return TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("progress"),
                                            .data = queryOf(std::move(variables)),
@@ -75,6 +75,7 @@ TEST(ProgressCalendarRangeTest, RangesNormaliseToTheWholeMonthOrYearOfTheirStart
          CalendarType::Monthly,
          {DateTime::local(2023, 12, 1), DateTime::local(2023, 12, 31, 23, 59, 59)}},
     };
+
     for (const Case &c : cases) {
         EXPECT_EQ(normalizeDateRangeForCalendarType({c.start, c.start.addCalendarDays(90)}, c.type),
                   c.expected)
@@ -111,8 +112,9 @@ TEST_F(ProgressCalendarControllerTest, RowsBecomeDaysWithTheTargetAndTheTagsOfTh
                     tagOn("c", DateTime::local(2024, 3, 9))};
     testing::awaitTask(controller->updateWidget(progressSpec()));
 
-    EXPECT_EQ(controller->dateRange(),
-              (DateTimeRange{DateTime::local(2024, 3, 1), DateTime::local(2024, 3, 31, 23, 59, 59)}));
+    EXPECT_EQ(
+        controller->dateRange(),
+        (DateTimeRange{DateTime::local(2024, 3, 1), DateTime::local(2024, 3, 31, 23, 59, 59)}));
     ASSERT_EQ(m_data->metricCalls.size(), 1U);
     EXPECT_EQ(m_data->metricCalls[0].range.start, DateTime::local(2024, 3, 1));
     const auto &inputs = controller->inputs();
@@ -170,7 +172,8 @@ TEST_F(ProgressCalendarControllerTest, ARowWithoutADateOrWithATextValueFailsTheF
         EXPECT_TRUE(controller->inputs().empty());
         EXPECT_FALSE(controller->isLoading());
     }
-    EXPECT_TRUE(m_log.messages().join('\n').contains(QStringLiteral("Error fetching calendar data: ")));
+    EXPECT_TRUE(
+        m_log.messages().join('\n').contains(QStringLiteral("Error fetching calendar data: ")));
 }
 
 TEST_F(ProgressCalendarControllerTest, AViewMoveToAnotherRangeFetchesIt)
@@ -210,8 +213,9 @@ TEST_F(ProgressCalendarEditorTest, ChoosingYearlyShowsThisYearAndKeepsTheStoredR
 {
     ProgressCalendarEditorState editor = editorFor(progressSpec());
     editor.setCalendarType(CalendarType::Yearly, DateTime::now());
-    EXPECT_EQ(m_controller->dateRange(),
-              (DateTimeRange{DateTime::local(2025, 1, 1), DateTime::local(2025, 12, 31, 23, 59, 59)}));
+    EXPECT_EQ(
+        m_controller->dateRange(),
+        (DateTimeRange{DateTime::local(2025, 1, 1), DateTime::local(2025, 12, 31, 23, 59, 59)}));
     ASSERT_EQ(m_saved.size(), 1U);
     EXPECT_EQ(m_saved[0].timeRange(), march2024);
     EXPECT_EQ(m_controller->spec().timeRange(), march2024);

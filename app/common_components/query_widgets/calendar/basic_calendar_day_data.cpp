@@ -26,10 +26,11 @@ Json jsonOrNull(const std::optional<QString> &text)
 
 Json plannedSessionMap(const training_notifiers::PlannedTrainingSession &session)
 {
-    return Json{{"id", session.id.toStdString()},
-                {"templateId", jsonOrNull(session.templateId)},
-                {"scheduledDate", session.scheduledDate.toIso8601String().toStdString()},
-                {"status", training_notifiers::plannedSessionStatusName(session.status).toStdString()}};
+    return Json{
+        {"id", session.id.toStdString()},
+        {"templateId", jsonOrNull(session.templateId)},
+        {"scheduledDate", session.scheduledDate.toIso8601String().toStdString()},
+        {"status", training_notifiers::plannedSessionStatusName(session.status).toStdString()}};
 }
 
 template<typename T, typename Form>
@@ -67,8 +68,9 @@ QString CalendarTrainingSession::toString() const
 std::size_t qHash(const CalendarTrainingSession &session, std::size_t seed)
 {
     return seed ^ ::qHash(session.id) ^ ::qHash(session.type)
-           ^ ::qHash(qint64(session.startTime.microsecondsSinceEpoch())) ^ ::qHash(qint64(session.duration.count()))
-           ^ ::qHash(session.name) ^ ::qHash(session.intensity.value_or(QString()))
+           ^ ::qHash(qint64(session.startTime.microsecondsSinceEpoch()))
+           ^ ::qHash(qint64(session.duration.count())) ^ ::qHash(session.name)
+           ^ ::qHash(session.intensity.value_or(QString()))
            ^ ::qHash(session.distance.value_or(0.0)) ^ ::qHash(session.notes.value_or(QString()));
 }
 
@@ -119,7 +121,8 @@ bool BasicCalendarDayData::operator==(const BasicCalendarDayData &other) const
 
 std::size_t qHash(const BasicCalendarDayData &day, std::size_t seed)
 {
-    return seed ^ ::qHash(qint64(day.date.microsecondsSinceEpoch())) ^ ::qHash(day.label.value_or(QString()))
+    return seed ^ ::qHash(qint64(day.date.microsecondsSinceEpoch()))
+           ^ ::qHash(day.label.value_or(QString()))
            ^ ::qHash(reinterpret_cast<quintptr>(&day.variables))
            ^ ::qHash(reinterpret_cast<quintptr>(&day.tags))
            ^ ::qHash(reinterpret_cast<quintptr>(&day.trainingSessions))

@@ -89,12 +89,14 @@ void BasicCalendarEditor::rebuild()
 
     m_column->addWidget(calendar_editor::section(
         QStringLiteral("Session Display Options"),
-        {kit::FormRow::checkbox(QStringLiteral("Show completed training sessions"),
-                                [state](bool shown) { state->setShowCompletedSessions(shown); },
-                                configuration.showCompletedSessions),
-         kit::FormRow::checkbox(QStringLiteral("Show planned training sessions"),
-                                [state](bool shown) { state->setShowPlannedSessions(shown); },
-                                configuration.showPlannedSessions)}));
+        {kit::FormRow::checkbox(
+             QStringLiteral("Show completed training sessions"),
+             [state](bool shown) { state->setShowCompletedSessions(shown); },
+             configuration.showCompletedSessions),
+         kit::FormRow::checkbox(
+             QStringLiteral("Show planned training sessions"),
+             [state](bool shown) { state->setShowPlannedSessions(shown); },
+             configuration.showPlannedSessions)}));
 
     std::vector<QWidget *> metricRows{calendar_editor::controlRow(internal::makeTableMetricPicker(
         {.onMetricSelected = [state](const auto &picked) { state->addMetric(picked); },
@@ -117,11 +119,12 @@ void BasicCalendarEditor::rebuild()
     m_column->addWidget(calendar_editor::section(QStringLiteral("Display Type"),
                                                  {calendar_editor::controlRow(viewMode)}));
 
-    m_column->addWidget(calendar_editor::section(
-        QStringLiteral("Calendar Layout Options"),
-        {kit::FormRow::checkbox(QStringLiteral("Start week on Monday"),
-                                [state](bool monday) { state->setStartOnMonday(monday); },
-                                configuration.startOnMonday)}));
+    m_column->addWidget(
+        calendar_editor::section(QStringLiteral("Calendar Layout Options"),
+                                 {kit::FormRow::checkbox(
+                                     QStringLiteral("Start week on Monday"),
+                                     [state](bool monday) { state->setStartOnMonday(monday); },
+                                     configuration.startOnMonday)}));
     m_column->addStretch(1);
 }
 
@@ -141,17 +144,17 @@ QWidget *BasicCalendarEditor::metricCard(const widget_spec::TavroloVariable &met
     variable->setPalette(palette);
     line->addWidget(variable, 1);
     if (metric.name != metric.metric) {
-        line->addWidget(new kit::TavroloIconButton(
-            kit::icons::close,
-            kit::IconButtonFrame::Borderless,
-            {.onPressed = [state, key] { state->resetMetricName(key); },
-             .tooltip = QStringLiteral("Reset to default name")}));
+        line->addWidget(
+            new kit::TavroloIconButton(kit::icons::close,
+                                       kit::IconButtonFrame::Borderless,
+                                       {.onPressed = [state, key] { state->resetMetricName(key); },
+                                        .tooltip = QStringLiteral("Reset to default name")}));
     }
-    line->addWidget(new kit::TavroloIconButton(
-        kit::icons::trash,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed = [state, key] { state->removeMetric(key); },
-         .tooltip = QStringLiteral("Remove metric")}));
+    line->addWidget(
+        new kit::TavroloIconButton(kit::icons::trash,
+                                   kit::IconButtonFrame::Borderless,
+                                   {.onPressed = [state, key] { state->removeMetric(key); },
+                                    .tooltip = QStringLiteral("Remove metric")}));
     column->addLayout(line);
     column->addWidget(new kit::TavroloTextFieldWithSave(
         {.initialValue = metric.name,

@@ -55,8 +55,8 @@ BasicCalendarEditorState::BasicCalendarEditorState(widget_spec::TavroloWidgetSpe
     m_controller = widget_controllers::getOrCreateWidgetController<BasicCalendarQueryController>(
         m_spec.id(),
         [initial, at] {
-            return std::make_shared<BasicCalendarQueryController>(initial, CalendarQuerySources{},
-                                                                  *at);
+            return std::make_shared<BasicCalendarQueryController>(
+                initial, CalendarQuerySources{}, *at);
         },
         registry);
 }
@@ -116,9 +116,8 @@ void BasicCalendarEditorState::renameMetric(const QString &key, const QString &n
 void BasicCalendarEditorState::resetMetricName(const QString &key)
 {
     const auto &metrics = configuration().selectedMetrics;
-    const auto found = std::find_if(metrics.begin(), metrics.end(), [&key](const auto &metric) {
-        return metric.key == key;
-    });
+    const auto found = std::find_if(
+        metrics.begin(), metrics.end(), [&key](const auto &metric) { return metric.key == key; });
     if (found == metrics.end())
         return;
     // A copy: the save replaces the configuration the metric lives in.

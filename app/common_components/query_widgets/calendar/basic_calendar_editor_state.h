@@ -31,9 +31,10 @@ class BasicCalendarEditorState final
 public:
     using SpecChanged = std::function<void(const widget_spec::TavroloWidgetSpecV2 &)>;
 
-    BasicCalendarEditorState(widget_spec::TavroloWidgetSpecV2 spec,
-                             SpecChanged onChanged,
-                             runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+    BasicCalendarEditorState(
+        widget_spec::TavroloWidgetSpecV2 spec,
+        SpecChanged onChanged,
+        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
 
     [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &spec() const { return m_spec; }
 

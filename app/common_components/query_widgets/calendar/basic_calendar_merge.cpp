@@ -72,8 +72,8 @@ calendars::CalendarSession plannedEntry(const PlannedTrainingSession &session,
     calendars::CalendarSession entry;
     entry.id = session.id;
     entry.date = session.scheduledDate;
-    entry.sportType = found ? training_notifiers::workoutTypeName(found->workoutType)
-                            : QStringLiteral("other");
+    entry.sportType =
+        found ? training_notifiers::workoutTypeName(found->workoutType) : QStringLiteral("other");
     entry.title = found ? found->title : QStringLiteral("Planned Session");
     if (found && found->totalTimePlanned) {
         const auto minutes = std::llround(*found->totalTimePlanned * 60.0);
@@ -184,8 +184,8 @@ calendars::SessionsByDay transformToSessionsMap(const std::vector<BasicCalendarD
         for (const CalendarTrainingSession &session : day.trainingSessions)
             entries.push_back(completedEntry(session, day.tags));
         for (const PlannedTrainingSession &session : day.plannedSessions) {
-            const auto found = session.templateId ? templates.find(*session.templateId)
-                                                  : templates.end();
+            const auto found =
+                session.templateId ? templates.find(*session.templateId) : templates.end();
             entries.push_back(
                 plannedEntry(session, found == templates.end() ? nullptr : &found->second));
         }

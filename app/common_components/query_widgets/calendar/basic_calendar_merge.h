@@ -54,8 +54,7 @@ transformToSessionsMap(const std::vector<BasicCalendarDayData> &days,
                        const TemplatesById &templates);
 
 /// Each day's metric values, for the days that have any.
-[[nodiscard]] calendars::MetricsByDay
-dailyMetricsOf(const std::vector<BasicCalendarDayData> &days);
+[[nodiscard]] calendars::MetricsByDay dailyMetricsOf(const std::vector<BasicCalendarDayData> &days);
 
 /// A tag's colour text ("#RRGGBB", "0xAARRGGBB", 6 or 8 digits); grey when it does not parse.
 [[nodiscard]] widget_spec::ArgbColor tagColorOf(const QString &text);

@@ -73,9 +73,9 @@ QWidget *
 filtersSection(std::vector<widget_spec::TavroloFilter> filters,
                std::function<void(const std::vector<widget_spec::TavroloFilter> &)> onChanged)
 {
-    return section(QStringLiteral("Filters"),
-                   {controlRow(new filter_editor::FilterInput(std::move(filters),
-                                                              std::move(onChanged)))});
+    return section(
+        QStringLiteral("Filters"),
+        {controlRow(new filter_editor::FilterInput(std::move(filters), std::move(onChanged)))});
 }
 
 QWidget *controlRow(QWidget *control)

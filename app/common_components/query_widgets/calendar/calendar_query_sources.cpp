@@ -14,9 +14,8 @@ using training_notifiers::TrainingSessionTemplate;
 
 namespace {
 
-QCoro::Task<metric_query::Rows> storedSessions(runtime::ServiceRegistry *registry,
-                                               common::DateTime start,
-                                               common::DateTime end)
+QCoro::Task<metric_query::Rows>
+storedSessions(runtime::ServiceRegistry *registry, common::DateTime start, common::DateTime end)
 {
     const auto database = registry->find<database::TavroloDatabase>();
     training::RangeMapOptions options;
@@ -39,7 +38,8 @@ storedPlans(runtime::ServiceRegistry *registry, common::DateTime start, common::
     co_return co_await plans->getPlannedSessionsForDateRange(start, end);
 }
 
-QCoro::Task<std::vector<TrainingSessionTemplate>> storedTemplates(runtime::ServiceRegistry *registry)
+QCoro::Task<std::vector<TrainingSessionTemplate>>
+storedTemplates(runtime::ServiceRegistry *registry)
 {
     const auto templates = registry->tryFind<AbstractTrainingSessionTemplateRepository>();
     if (!templates)

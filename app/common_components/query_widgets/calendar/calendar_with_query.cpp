@@ -77,8 +77,8 @@ void CalendarQueryFrame::rebuild()
         m_layout->addWidget(m_content, 1, Qt::AlignHCenter);
         return;
     }
-    m_content = state.hasError ? new dashboard_cards::TavroloErrorText(state.errorMessage)
-                               : m_build();
+    m_content =
+        state.hasError ? new dashboard_cards::TavroloErrorText(state.errorMessage) : m_build();
     m_layout->addWidget(m_content, 1);
 }
 
@@ -87,32 +87,32 @@ BasicCalendarWithQuery::BasicCalendarWithQuery(const widget_spec::TavroloWidgetS
                                                runtime::ServiceRegistry &registry,
                                                QWidget *parent)
     : BasicCalendarWithQuery(
-          widget_controllers::getOrCreateWidgetController<BasicCalendarQueryController>(
-              spec.id(),
-              [&spec, &registry] {
-                  return std::make_shared<BasicCalendarQueryController>(
-                      spec, CalendarQuerySources{}, registry);
-              },
-              registry),
-          std::move(builder),
-          parent)
+        widget_controllers::getOrCreateWidgetController<BasicCalendarQueryController>(
+            spec.id(),
+            [&spec, &registry] {
+                return std::make_shared<BasicCalendarQueryController>(
+                    spec, CalendarQuerySources{}, registry);
+            },
+            registry),
+        std::move(builder),
+        parent)
 {}
 
 BasicCalendarWithQuery::BasicCalendarWithQuery(
     std::shared_ptr<BasicCalendarQueryController> controller, Builder builder, QWidget *parent)
     : CalendarQueryFrame(
-          [c = controller.get()] {
-              return State{c->isLoading(), c->hasError(), c->errorMessage()};
-          },
-          [c = controller.get(), builder = std::move(builder)] {
-              return builder ? builder(*c) : calendarOf(*c);
-          },
-          {&controller->isLoading,
-           &controller->hasError,
-           &controller->days,
-           &controller->sessionsByDate,
-           &controller->configuration},
-          parent)
+        [c = controller.get()] {
+            return State{c->isLoading(), c->hasError(), c->errorMessage()};
+        },
+        [c = controller.get(), builder = std::move(builder)] {
+            return builder ? builder(*c) : calendarOf(*c);
+        },
+        {&controller->isLoading,
+         &controller->hasError,
+         &controller->days,
+         &controller->sessionsByDate,
+         &controller->configuration},
+        parent)
     , m_controller(std::move(controller))
 {}
 
@@ -125,15 +125,16 @@ QWidget *BasicCalendarWithQuery::calendarOf(BasicCalendarQueryController &contro
         };
     };
     const common::DateTime shown = controller.dateRange().start;
-    return new calendars::BasicCalendarWidget({.configuration = controller.configuration(),
-                                               .sessionsByDay = controller.sessionsByDate(),
-                                               .metricsByDay = controller.dailyMetrics(),
-                                               .focusedMonth = shown,
-                                               .focusedWeek = shown,
-                                               .focusedDay = shown,
-                                               .onMonthChanged = navigate(BasicCalendarViewMode::Month),
-                                               .onWeekChanged = navigate(BasicCalendarViewMode::Week),
-                                               .onDayChanged = navigate(BasicCalendarViewMode::Day)});
+    return new calendars::BasicCalendarWidget(
+        {.configuration = controller.configuration(),
+         .sessionsByDay = controller.sessionsByDate(),
+         .metricsByDay = controller.dailyMetrics(),
+         .focusedMonth = shown,
+         .focusedWeek = shown,
+         .focusedDay = shown,
+         .onMonthChanged = navigate(BasicCalendarViewMode::Month),
+         .onWeekChanged = navigate(BasicCalendarViewMode::Week),
+         .onDayChanged = navigate(BasicCalendarViewMode::Day)});
 }
 
 ProgressCalendarWithQuery::ProgressCalendarWithQuery(const widget_spec::TavroloWidgetSpecV2 &spec,
@@ -141,10 +142,10 @@ ProgressCalendarWithQuery::ProgressCalendarWithQuery(const widget_spec::TavroloW
                                                      runtime::ServiceRegistry &registry,
                                                      QWidget *parent)
     : ProgressCalendarWithQuery(
-          widget_controllers::getWidgetController<ProgressCalendarWithQueryController>(spec.id(),
-                                                                                       registry),
-          std::move(builder),
-          parent)
+        widget_controllers::getWidgetController<ProgressCalendarWithQueryController>(spec.id(),
+                                                                                     registry),
+        std::move(builder),
+        parent)
 {}
 
 ProgressCalendarWithQuery::ProgressCalendarWithQuery(
@@ -152,17 +153,17 @@ ProgressCalendarWithQuery::ProgressCalendarWithQuery(
     Builder builder,
     QWidget *parent)
     : CalendarQueryFrame(
-          [c = controller.get()] {
-              return State{c->isLoading(), c->hasError(), c->errorMessage()};
-          },
-          [c = controller.get(), builder = std::move(builder)] {
-              return builder ? builder(*c) : calendarOf(*c);
-          },
-          {&controller->isLoading,
-           &controller->hasError,
-           &controller->inputs,
-           &controller->configuration},
-          parent)
+        [c = controller.get()] {
+            return State{c->isLoading(), c->hasError(), c->errorMessage()};
+        },
+        [c = controller.get(), builder = std::move(builder)] {
+            return builder ? builder(*c) : calendarOf(*c);
+        },
+        {&controller->isLoading,
+         &controller->hasError,
+         &controller->inputs,
+         &controller->configuration},
+        parent)
     , m_controller(std::move(controller))
 {}
 
@@ -180,8 +181,9 @@ QWidget *ProgressCalendarWithQuery::calendarOf(ProgressCalendarWithQueryControll
         std::move(inputs),
         {range.start.toLocal().date(), range.end.toLocal().date()},
         [c = &controller](calendars::LocalDayRange shown) {
-            c->onViewRangeChanged({midnightOf(shown.first),
-                                   midnightOf(shown.last.addDays(1)).subtract(std::chrono::seconds(1))});
+            c->onViewRangeChanged(
+                {midnightOf(shown.first),
+                 midnightOf(shown.last.addDays(1)).subtract(std::chrono::seconds(1))});
         });
 }
 

@@ -60,10 +60,11 @@ class BasicCalendarWithQuery final : public CalendarQueryFrame
 public:
     using Builder = std::function<QWidget *(BasicCalendarQueryController &)>;
 
-    BasicCalendarWithQuery(const widget_spec::TavroloWidgetSpecV2 &spec,
-                           Builder builder = {},
-                           runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
-                           QWidget *parent = nullptr);
+    BasicCalendarWithQuery(
+        const widget_spec::TavroloWidgetSpecV2 &spec,
+        Builder builder = {},
+        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+        QWidget *parent = nullptr);
 
     /// The basic calendar view of the controller's data.
     [[nodiscard]] static QWidget *calendarOf(BasicCalendarQueryController &controller);
@@ -84,11 +85,11 @@ class ProgressCalendarWithQuery final : public CalendarQueryFrame
 public:
     using Builder = std::function<QWidget *(ProgressCalendarWithQueryController &)>;
 
-    ProgressCalendarWithQuery(const widget_spec::TavroloWidgetSpecV2 &spec,
-                              Builder builder = {},
-                              runtime::ServiceRegistry &registry =
-                                  runtime::ServiceRegistry::instance(),
-                              QWidget *parent = nullptr);
+    ProgressCalendarWithQuery(
+        const widget_spec::TavroloWidgetSpecV2 &spec,
+        Builder builder = {},
+        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance(),
+        QWidget *parent = nullptr);
 
     /// The progress calendar view of the controller's days; the year toggle as given.
     [[nodiscard]] static QWidget *calendarOf(ProgressCalendarWithQueryController &controller,

@@ -28,8 +28,8 @@ kit::DropdownLook fullWidthLook(const QString &label)
 }
 
 /// The catalogue entry of the variable, when the registry's catalogue has it.
-std::optional<metric_query::TavroloQuerableMetric> catalogueEntry(const QString &variable,
-                                                                   runtime::ServiceRegistry &registry)
+std::optional<metric_query::TavroloQuerableMetric>
+catalogueEntry(const QString &variable, runtime::ServiceRegistry &registry)
 {
     if (variable.isEmpty())
         return {};
@@ -79,7 +79,10 @@ EditProgressCalendar::EditProgressCalendar(widget_spec::TavroloWidgetSpecV2 spec
             &runtime::RxNotifier::changed,
             this,
             &EditProgressCalendar::scheduleRebuild);
-    connect(&controller.spec, &runtime::RxNotifier::changed, this, &EditProgressCalendar::scheduleRebuild);
+    connect(&controller.spec,
+            &runtime::RxNotifier::changed,
+            this,
+            &EditProgressCalendar::scheduleRebuild);
     rebuild();
 }
 
@@ -142,23 +145,24 @@ void EditProgressCalendar::rebuild()
         QStringLiteral("Evaluation"),
         {calendar_editor::controlRow(new kit::TavroloDropdownButton<ProgressEvaluationMode>(
              {.value = presentation.evaluationMode,
-              .onChanged = [state](const ProgressEvaluationMode &mode) {
-                  state->setEvaluationMode(mode);
-              },
+              .onChanged =
+                  [state](const ProgressEvaluationMode &mode) { state->setEvaluationMode(mode); },
               .items = {ProgressEvaluationMode::Gradient, ProgressEvaluationMode::PassFail},
               .itemLabel = &evaluationModeLabel,
               .look = fullWidthLook(QStringLiteral("Evaluation"))})),
-         kit::FormRow::checkbox(QStringLiteral("Mark days with no data as failed (red)"),
-                                [state](bool failed) { state->setTreatEmptyAsFailed(failed); },
-                                presentation.treatEmptyAsFailed)}));
+         kit::FormRow::checkbox(
+             QStringLiteral("Mark days with no data as failed (red)"),
+             [state](bool failed) { state->setTreatEmptyAsFailed(failed); },
+             presentation.treatEmptyAsFailed)}));
 
     m_column->addWidget(calendar_editor::section(
         QStringLiteral("Calendar Type"),
         {calendar_editor::controlRow(new kit::TavroloDropdownButton<CalendarType>(
             {.value = state->calendarType(),
-             .onChanged = [state](const CalendarType &type) {
-                 state->setCalendarType(type, common::DateTime::now());
-             },
+             .onChanged =
+                 [state](const CalendarType &type) {
+                     state->setCalendarType(type, common::DateTime::now());
+                 },
              .items = {CalendarType::Monthly, CalendarType::Yearly},
              .itemLabel = &calendarTypeLabel,
              .look = fullWidthLook(QStringLiteral("Calendar Type"))}))}));

@@ -76,9 +76,10 @@ QStringList progressCalendarVariables(const widget_spec::TavroloWidgetSpecV2 &sp
     return variables;
 }
 
-std::vector<CalendarInput> convertToCalendarInputs(const metric_query::Rows &rows,
-                                                   const std::vector<session_routes::TagModel> &tags,
-                                                   const widget_spec::TavroloWidgetSpecV2 &spec)
+std::vector<CalendarInput>
+convertToCalendarInputs(const metric_query::Rows &rows,
+                        const std::vector<session_routes::TagModel> &tags,
+                        const widget_spec::TavroloWidgetSpecV2 &spec)
 {
     const QStringList variables = progressCalendarVariables(spec);
     if (variables.isEmpty())

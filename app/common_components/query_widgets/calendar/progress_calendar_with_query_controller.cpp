@@ -51,8 +51,8 @@ void ProgressCalendarWithQueryController::applyDefinition(
 void ProgressCalendarWithQueryController::updateTimeRange(
     const widget_spec::TavroloTimeRange &timeRange)
 {
-    m_workingSpec = widget_controllers::applyWidgetQueryScope(m_workingSpec,
-                                                              {.timeRange = timeRange});
+    m_workingSpec =
+        widget_controllers::applyWidgetQueryScope(m_workingSpec, {.timeRange = timeRange});
     dateRange.set(normalizeDateRangeForCalendarType(timeRange.toDateTimeRange(true),
                                                     configuration().calendarType));
     runtime::fireAndForget(fetchData(),

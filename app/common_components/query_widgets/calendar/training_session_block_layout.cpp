@@ -109,8 +109,9 @@ TrainingBlockTexts trainingBlockTexts(const TrainingBlockInputs &inputs)
     const QString separator = QStringLiteral(" · ");
     return {.title = inputs.sportType,
             .details = start + separator + duration + metrics,
-            .heartRate = positive(inputs.heartRate) ? QStringLiteral("%1 bpm").arg(*inputs.heartRate)
-                                                    : QString(),
+            .heartRate = positive(inputs.heartRate)
+                             ? QStringLiteral("%1 bpm").arg(*inputs.heartRate)
+                             : QString(),
             .compact = (sport.isEmpty() ? QStringLiteral("Session") : sport) + separator + start
                        + separator + duration + metrics};
 }

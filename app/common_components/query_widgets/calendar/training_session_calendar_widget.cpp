@@ -130,14 +130,22 @@ void TrainingSessionCalendarWidget::paintEvent(QPaintEvent *)
         x = paintRaceMarker(painter, x, y + lineHeight / 2);
     drawLine(painter, QRectF(x, y, right - x, lineHeight), texts.title, titleFont, primaryText);
     y += lineHeight + 1;
-    drawLine(painter, QRectF(left, y, right - left, smallHeight), texts.details, smallFont, secondaryText);
+    drawLine(painter,
+             QRectF(left, y, right - left, smallHeight),
+             texts.details,
+             smallFont,
+             secondaryText);
     y += smallHeight + 1;
     if (texts.heartRate.isEmpty())
         return;
     QFont heartFont = smallFont;
     heartFont.setBold(true);
     drawLine(painter, QRectF(left, y, 12, smallHeight), QStringLiteral("♥"), heartFont, accent);
-    drawLine(painter, QRectF(left + 13, y, right - left - 13, smallHeight), texts.heartRate, smallFont, secondaryText);
+    drawLine(painter,
+             QRectF(left + 13, y, right - left - 13, smallHeight),
+             texts.heartRate,
+             smallFont,
+             secondaryText);
 }
 
 } // namespace tavrolo::query_widgets
