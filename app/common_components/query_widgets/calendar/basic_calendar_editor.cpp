@@ -1,6 +1,5 @@
 #include "common_components/query_widgets/calendar/basic_calendar_editor.h"
 
-#include "common_components/filter_editor/widget_header_editor_state.h"
 #include "common_components/query_widgets/calendar/basic_calendar_editor_state.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "common_components/query_widgets/calendar/calendar_editor_sections.h"
@@ -13,8 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrolo::query_widgets {
@@ -25,30 +22,9 @@ BasicCalendarEditor::BasicCalendarEditor(widget_spec::TavroloWidgetSpecV2 spec,
                                          SpecChanged onChanged,
                                          runtime::ServiceRegistry &registry,
                                          QWidget *parent)
-    : QWidget(parent)
-    , m_onChanged(std::move(onChanged))
+    : CalendarEditorFrame(spec, std::move(onChanged), parent)
+    , m_state(std::make_unique<BasicCalendarEditorState>(spec, stateReport(), registry))
 {
-    const QPointer<BasicCalendarEditor> self(this);
-    m_state = std::make_unique<BasicCalendarEditorState>(
-        spec,
-        [self](const widget_spec::TavroloWidgetSpecV2 &next) {
-            if (!self)
-                return;
-            self->m_header->setSpec(next);
-            if (self->m_onChanged)
-                self->m_onChanged(next);
-        },
-        registry);
-    m_header = std::make_unique<filter_editor::WidgetHeaderEditorState>(
-        spec, [self](const widget_spec::TavroloWidgetSpecV2 &next) {
-            if (!self)
-                return;
-            // The header's change is the base of the editor's next save.
-            self->m_state->setSpec(next);
-            if (self->m_onChanged)
-                self->m_onChanged(next);
-        });
-    m_column = calendar_editor::scrollingColumn(this);
     connect(&m_state->controller().configuration,
             &runtime::RxNotifier::changed,
             this,
@@ -58,36 +34,20 @@ BasicCalendarEditor::BasicCalendarEditor(widget_spec::TavroloWidgetSpecV2 spec,
 
 BasicCalendarEditor::~BasicCalendarEditor() = default;
 
-void BasicCalendarEditor::setSpec(const widget_spec::TavroloWidgetSpecV2 &spec)
+void BasicCalendarEditor::adoptSpec(const widget_spec::TavroloWidgetSpecV2 &spec)
 {
     m_state->setSpec(spec);
-    m_header->setSpec(spec);
-    scheduleRebuild();
 }
 
-void BasicCalendarEditor::scheduleRebuild()
+void BasicCalendarEditor::fillColumn()
 {
-    // Later: the change may come from inside a control that the rebuild replaces.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    });
-}
-
-void BasicCalendarEditor::rebuild()
-{
-    calendar_editor::clearColumn(m_column);
     BasicCalendarEditorState *state = m_state.get();
     const calendars::BasicCalendarConfiguration &configuration = state->configuration();
 
-    calendar_editor::addHeaderRows(m_column, m_header.get());
-    m_column->addWidget(calendar_editor::filtersSection(
+    column()->addWidget(calendar_editor::filtersSection(
         state->filters(), [state](const auto &filters) { state->setFilters(filters); }));
 
-    m_column->addWidget(calendar_editor::section(
+    column()->addWidget(calendar_editor::section(
         QStringLiteral("Session Display Options"),
         {kit::FormRow::checkbox(
              QStringLiteral("Show completed training sessions"),
@@ -106,7 +66,7 @@ void BasicCalendarEditor::rebuild()
         nullptr))};
     for (const widget_spec::TavroloVariable &metric : configuration.selectedMetrics)
         metricRows.push_back(metricCard(metric));
-    m_column->addWidget(
+    column()->addWidget(
         calendar_editor::section(QStringLiteral("Displayed Metrics"), std::move(metricRows)));
 
     auto *viewMode = new kit::TavroloDropdownButton<BasicCalendarViewMode>(
@@ -116,16 +76,15 @@ void BasicCalendarEditor::rebuild()
          .itemLabel = &viewModeLabel,
          .look = {.placeholder = QStringLiteral("Select view mode"), .width = 120}});
     viewMode->setObjectName(QStringLiteral("viewModeDropdown"));
-    m_column->addWidget(calendar_editor::section(QStringLiteral("Display Type"),
+    column()->addWidget(calendar_editor::section(QStringLiteral("Display Type"),
                                                  {calendar_editor::controlRow(viewMode)}));
 
-    m_column->addWidget(
+    column()->addWidget(
         calendar_editor::section(QStringLiteral("Calendar Layout Options"),
                                  {kit::FormRow::checkbox(
                                      QStringLiteral("Start week on Monday"),
                                      [state](bool monday) { state->setStartOnMonday(monday); },
                                      configuration.startOnMonday)}));
-    m_column->addStretch(1);
 }
 
 QWidget *BasicCalendarEditor::metricCard(const widget_spec::TavroloVariable &metric)

@@ -1,6 +1,7 @@
 #include "common_components/query_widgets/calendar/basic_calendar_merge.h"
 
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -12,24 +13,6 @@ using training_notifiers::PlannedTrainingSession;
 using training_notifiers::TrainingSessionTemplate;
 
 namespace {
-
-widget_spec::Json jsonOf(const Value &value)
-{
-    switch (value.kind()) {
-    case Value::Kind::Null:
-        return nullptr;
-    case Value::Kind::Bool:
-        return value.toBool();
-    case Value::Kind::Int:
-        return value.toInt();
-    case Value::Kind::Double:
-        return value.toDouble();
-    case Value::Kind::Text:
-        return value.toText().toStdString();
-    default:
-        return metric_query::textForm(value).toStdString();
-    }
-}
 
 calendars::CalendarTimeOfDay timeOfDay(const common::DateTime &value)
 {
@@ -168,7 +151,7 @@ buildCalendarDays(const widget_spec::DateTimeRange &range,
             const Value *value =
                 row == sources.metricRows.end() ? nullptr : row->second.find(metric.metric);
             day.variables.push_back(
-                {metric.name, value ? jsonOf(*value) : widget_spec::Json("N/A")});
+                {metric.name, value ? chart_core::valueToJson(*value) : widget_spec::Json("N/A")});
         }
         days.push_back(std::move(day));
     }

@@ -3,7 +3,6 @@
 #include "common_components/query_widgets/calendar/basic_calendar_merge.h"
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
 #include "common_components/widget_controllers/widget_query_scope.h"
-#include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 
@@ -12,13 +11,6 @@ namespace tavrolo::query_widgets {
 using widget_spec::DateTimeRange;
 
 namespace {
-
-void logError(const QString &prefix, const std::exception_ptr &error)
-{
-    const runtime::ErrorDescription description = runtime::describeError(error);
-    logging::getLogger().error(prefix + description.message,
-                               description.type + QStringLiteral(": ") + description.message);
-}
 
 DateTimeRange initialRange(const widget_spec::TavroloWidgetSpecV2 &spec)
 {
@@ -106,14 +98,16 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
         try {
             planned = co_await sources.plannedSessions(range.start, range.end);
         } catch (...) {
-            logError(QStringLiteral("Error fetching planned sessions: "), std::current_exception());
+            logCalendarError(QStringLiteral("Error fetching planned sessions: "),
+                             std::current_exception());
         }
         TemplatesById templates;
         try {
             for (auto &found : co_await sources.templates())
                 templates.emplace(found.id, std::move(found));
         } catch (...) {
-            logError(QStringLiteral("Error fetching templates: "), std::current_exception());
+            logCalendarError(QStringLiteral("Error fetching templates: "),
+                             std::current_exception());
         }
         CalendarSources byDay;
         byDay.sessions = completedSessionsByDay(sessionRows);
@@ -133,8 +127,8 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
                     collectMetricRowsByDay(co_await sources.metrics(std::move(parameters)),
                                            byDay.metricRows);
                 } catch (...) {
-                    logError(QStringLiteral("Error fetching variable data for range: "),
-                             std::current_exception());
+                    logCalendarError(QStringLiteral("Error fetching variable data for range: "),
+                                     std::current_exception());
                 }
             }
             merged = buildCalendarDays(range, metrics, byDay);
@@ -146,9 +140,9 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
     if (!ticket.isNewest())
         co_return;
     if (failure) {
-        logError(QStringLiteral("Error fetching calendar data: "), failure);
+        logCalendarError(QStringLiteral("Error fetching calendar data: "), failure);
         hasError.set(true);
-        errorMessage.set(failureMessage);
+        errorMessage.set(calendarFailureMessage);
     }
     // An empty range clears the entries too: a session deleted since the last fetch must go.
     days.set(std::move(merged));

@@ -31,9 +31,6 @@ public:
         CalendarQuerySources sources = {},
         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
 
-    static inline const QString failureMessage =
-        QStringLiteral("Failed to load calendar data. Please try again.");
-
     runtime::Rx<std::vector<BasicCalendarDayData>> days;
     runtime::Rx<calendars::SessionsByDay> sessionsByDate;
     runtime::Rx<bool> isLoading{false};

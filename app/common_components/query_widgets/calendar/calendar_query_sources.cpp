@@ -4,6 +4,8 @@
 #include "data/database/tavrolo_database.h"
 #include "features/training/metric_source/get_sessions_for_range_map.h"
 #include "features/training/session_routes/session_tags.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
 
 namespace tavrolo::query_widgets {
 
@@ -57,6 +59,13 @@ storedTags(runtime::ServiceRegistry *registry, common::DateTime start, common::D
 }
 
 } // namespace
+
+void logCalendarError(const QString &prefix, const std::exception_ptr &error)
+{
+    const runtime::ErrorDescription description = runtime::describeError(error);
+    logging::getLogger().error(prefix + description.message,
+                               description.type + QStringLiteral(": ") + description.message);
+}
 
 CalendarQuerySources withRegistrySources(CalendarQuerySources sources,
                                          runtime::ServiceRegistry &registry)

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct CalendarQuerySources
     RangeQuery<std::vector<session_routes::TagModel>> tags{};
     std::function<QCoro::Task<metric_query::Rows>(metric_query::MetricQueryParameters)> metrics{};
 };
+
+/// What a calendar widget shows after a failed fetch.
+inline const QString calendarFailureMessage =
+    QStringLiteral("Failed to load calendar data. Please try again.");
+
+/// Logs the error at error level after the prefix, with its type.
+void logCalendarError(const QString &prefix, const std::exception_ptr &error);
 
 /// The sources with every empty one filled from the registry, which must outlive them.
 [[nodiscard]] CalendarQuerySources withRegistrySources(CalendarQuerySources sources,

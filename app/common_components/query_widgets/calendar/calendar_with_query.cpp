@@ -11,7 +11,6 @@
 #include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrolo::query_widgets {
@@ -44,25 +43,15 @@ CalendarQueryFrame::CalendarQueryFrame(std::function<State()> state,
     , m_state(std::move(state))
     , m_build(std::move(build))
     , m_layout(new QVBoxLayout(this))
+    , m_rebuild(this, [this] { rebuild(); })
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     for (QObject *source : watched)
         connect(static_cast<runtime::RxNotifier *>(source),
                 &runtime::RxNotifier::changed,
                 this,
-                &CalendarQueryFrame::scheduleRebuild);
+                [this] { m_rebuild.request(); });
     rebuild();
-}
-
-void CalendarQueryFrame::scheduleRebuild()
-{
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    });
 }
 
 void CalendarQueryFrame::rebuild()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_components/query_widgets/calendar/calendar_editor_frame.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
@@ -40,14 +41,13 @@ protected:
                        QWidget *parent);
 
 private:
-    void scheduleRebuild();
     void rebuild();
 
     std::function<State()> m_state;
     std::function<QWidget *()> m_build;
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_content;
-    bool m_rebuildPending = false;
+    DeferredRun m_rebuild;
 };
 
 /// The basic calendar of a widget: the controller registered under its id (made from the

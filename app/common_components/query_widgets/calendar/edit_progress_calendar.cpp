@@ -1,6 +1,5 @@
 #include "common_components/query_widgets/calendar/edit_progress_calendar.h"
 
-#include "common_components/filter_editor/widget_header_editor_state.h"
 #include "common_components/query_widgets/calendar/calendar_editor_sections.h"
 #include "common_components/query_widgets/calendar/progress_calendar_editor_state.h"
 #include "common_components/query_widgets/calendar/progress_calendar_with_query_controller.h"
@@ -10,8 +9,6 @@
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
 
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrolo::query_widgets {
@@ -49,31 +46,10 @@ EditProgressCalendar::EditProgressCalendar(widget_spec::TavroloWidgetSpecV2 spec
                                            SpecChanged onChanged,
                                            runtime::ServiceRegistry &registry,
                                            QWidget *parent)
-    : QWidget(parent)
-    , m_onChanged(std::move(onChanged))
+    : CalendarEditorFrame(spec, std::move(onChanged), parent)
     , m_registry(&registry)
+    , m_state(std::make_unique<ProgressCalendarEditorState>(spec, stateReport(), registry))
 {
-    const QPointer<EditProgressCalendar> self(this);
-    m_state = std::make_unique<ProgressCalendarEditorState>(
-        spec,
-        [self](const widget_spec::TavroloWidgetSpecV2 &next) {
-            if (!self)
-                return;
-            self->m_header->setSpec(next);
-            if (self->m_onChanged)
-                self->m_onChanged(next);
-            self->scheduleRebuild();
-        },
-        registry);
-    m_header = std::make_unique<filter_editor::WidgetHeaderEditorState>(
-        spec, [self](const widget_spec::TavroloWidgetSpecV2 &next) {
-            if (!self)
-                return;
-            self->m_state->setSpec(next);
-            if (self->m_onChanged)
-                self->m_onChanged(next);
-        });
-    m_column = calendar_editor::scrollingColumn(this);
     ProgressCalendarWithQueryController &controller = m_state->controller();
     connect(&controller.configuration,
             &runtime::RxNotifier::changed,
@@ -88,33 +64,17 @@ EditProgressCalendar::EditProgressCalendar(widget_spec::TavroloWidgetSpecV2 spec
 
 EditProgressCalendar::~EditProgressCalendar() = default;
 
-void EditProgressCalendar::setSpec(const widget_spec::TavroloWidgetSpecV2 &spec)
+void EditProgressCalendar::adoptSpec(const widget_spec::TavroloWidgetSpecV2 &spec)
 {
     m_state->setSpec(spec);
-    m_header->setSpec(spec);
-    scheduleRebuild();
 }
 
-void EditProgressCalendar::scheduleRebuild()
+void EditProgressCalendar::fillColumn()
 {
-    // Later: the change may come from inside a control that the rebuild replaces.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    });
-}
-
-void EditProgressCalendar::rebuild()
-{
-    calendar_editor::clearColumn(m_column);
     ProgressCalendarEditorState *state = m_state.get();
     const widget_spec::ProgressCalendarPresentation presentation = state->presentation();
 
-    calendar_editor::addHeaderRows(m_column, m_header.get());
-    m_column->addWidget(calendar_editor::filtersSection(
+    column()->addWidget(calendar_editor::filtersSection(
         state->filters(), [state](const auto &filters) { state->setFilters(filters); }));
 
     auto *limit = new kit::TavroloDropdownButton<LimitType>(
@@ -124,7 +84,7 @@ void EditProgressCalendar::rebuild()
          .itemLabel = &limitTypeLabel,
          .look = fullWidthLook(QStringLiteral("Type"))});
     limit->setObjectName(QStringLiteral("limitTypeDropdown"));
-    m_column->addWidget(calendar_editor::section(
+    column()->addWidget(calendar_editor::section(
         QStringLiteral("Target"),
         {calendar_editor::controlRow(internal::makeTableMetricPicker(
              {.selectedMetric = catalogueEntry(state->currentMetric(), *m_registry),
@@ -141,7 +101,7 @@ void EditProgressCalendar::rebuild()
               .type = kit::TavroloTextFieldType::Number})),
          calendar_editor::controlRow(limit)}));
 
-    m_column->addWidget(calendar_editor::section(
+    column()->addWidget(calendar_editor::section(
         QStringLiteral("Evaluation"),
         {calendar_editor::controlRow(new kit::TavroloDropdownButton<ProgressEvaluationMode>(
              {.value = presentation.evaluationMode,
@@ -155,7 +115,7 @@ void EditProgressCalendar::rebuild()
              [state](bool failed) { state->setTreatEmptyAsFailed(failed); },
              presentation.treatEmptyAsFailed)}));
 
-    m_column->addWidget(calendar_editor::section(
+    column()->addWidget(calendar_editor::section(
         QStringLiteral("Calendar Type"),
         {calendar_editor::controlRow(new kit::TavroloDropdownButton<CalendarType>(
             {.value = state->calendarType(),
@@ -166,7 +126,6 @@ void EditProgressCalendar::rebuild()
              .items = {CalendarType::Monthly, CalendarType::Yearly},
              .itemLabel = &calendarTypeLabel,
              .look = fullWidthLook(QStringLiteral("Calendar Type"))}))}));
-    m_column->addStretch(1);
 }
 
 } // namespace tavrolo::query_widgets

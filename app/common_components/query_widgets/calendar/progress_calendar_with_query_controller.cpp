@@ -2,7 +2,6 @@
 
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
 #include "common_components/widget_controllers/widget_query_scope.h"
-#include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
 #include <chrono>
@@ -102,12 +101,9 @@ ProgressCalendarWithQueryController::runFetch(widget_controllers::FetchOptions o
     if (!ticket.isNewest())
         co_return;
     if (failure) {
-        const runtime::ErrorDescription description = runtime::describeError(failure);
-        logging::getLogger().error(QStringLiteral("Error fetching calendar data: ")
-                                       + description.message,
-                                   description.type + QStringLiteral(": ") + description.message);
+        logCalendarError(QStringLiteral("Error fetching calendar data: "), failure);
         hasError.set(true);
-        errorMessage.set(failureMessage);
+        errorMessage.set(calendarFailureMessage);
     }
     inputs.set(std::move(converted));
     isLoading.set(false);

@@ -23,9 +23,6 @@ public:
         CalendarQuerySources sources = {},
         runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
 
-    static inline const QString failureMessage =
-        QStringLiteral("Failed to load calendar data. Please try again.");
-
     runtime::Rx<calendars::ProgressCalendarConfiguration> configuration;
     runtime::Rx<std::vector<CalendarInput>> inputs;
     runtime::Rx<widget_spec::DateTimeRange> dateRange;
