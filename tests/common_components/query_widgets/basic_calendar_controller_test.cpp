@@ -1,10 +1,13 @@
 #include "calendar_fakes.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 #include "tests/support/await_task.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_time.h"
+
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +270,34 @@ TEST_F(BasicCalendarControllerTest, AMonthAcrossTheEndOfSummerTimeHasEachDayOnce
         expected << QStringLiteral("2025-10-%1").arg(day, 2, 10, QLatin1Char('0'));
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(controller->dateRange().end, DateTime::local(2025, 10, 31));
+}
+
+/// The first asked range answers late; later ranges at once.
+QCoro::Task<metric_query::Rows> slowFirstRange(std::shared_ptr<int> calls, common::DateTime start)
+{
+    const bool first = (*calls)++ == 0;
+    if (first)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(40));
+    metric_query::Rows rows{sessionRow(first ? "old" : "new", start.add(std::chrono::hours(7)))};
+    co_return rows;
+}
+
+TEST_F(BasicCalendarControllerTest, TheNewestNavigationWinsOverAnOlderFetchEndingLater)
+{
+    CalendarQuerySources sources = calendar_testing::fakeSources(m_data);
+    const auto calls = std::make_shared<int>(0);
+    sources.completedSessions = [calls](common::DateTime start, common::DateTime) {
+        return slowFirstRange(calls, start);
+    };
+    const auto controller =
+        std::make_shared<BasicCalendarQueryController>(calendarSpec(), sources, m_registry);
+    controller->onDateRangeChanged({DateTime::local(2024, 3, 4), DateTime::local(2024, 3, 10)});
+    controller->onDateRangeChanged({DateTime::local(2024, 3, 11), DateTime::local(2024, 3, 17)});
+    ASSERT_EQ(controller->sessionsByDate().size(), 1U);
+    testing::runFor(120);
+    ASSERT_EQ(controller->sessionsByDate().size(), 1U);
+    EXPECT_EQ(controller->sessionsByDate().begin()->second[0].id, QStringLiteral("new"));
+    EXPECT_FALSE(controller->isLoading());
 }
 
 } // namespace
