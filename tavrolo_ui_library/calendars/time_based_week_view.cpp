@@ -42,7 +42,7 @@ protected:
     {
         const auto &theme = kit::ThemeService::current().app;
         QPainter painter(this);
-        const QDate today = QDate::currentDate();
+        const QDate today = common::DateTime::now().date();
         const double width = (this->width() - m_spacer) / 7.0;
         for (int i = 0; i < 7; ++i) {
             const QDate day = m_weekStart.addDays(i);
@@ -144,7 +144,7 @@ void WeekDayColumn::paintEvent(QPaintEvent *)
     const auto &theme = kit::ThemeService::current().app;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QDate today = QDate::currentDate();
+    const QDate today = common::DateTime::now().date();
     if (m_day > today)
         painter.fillRect(rect(), faded(theme.scheme.surfaceContainerHighest, 0.3));
     else if (m_day == today)

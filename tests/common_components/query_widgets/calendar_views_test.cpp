@@ -273,6 +273,27 @@ TEST_F(CalendarWidgetsViewTest, TheCalendarWidgetsInLightAndDark)
     });
 }
 
+TEST_F(CalendarWidgetsViewTest, ARollingRangeOpensTheWeekOfTodayInLightAndDark)
+{
+    const auto spec = galleryBasicSpec().copyWith(
+        {.id = QStringLiteral("week"),
+         .presentation =
+             widget_spec::BasicCalendarPresentation{
+                 .viewMode = widget_spec::BasicCalendarViewMode::Week, .startOnMonday = true},
+         .timeRange = TavroloTimeRange{.type = TavroloTimeRangeQuickSelection::PastRolling28Days}});
+    auto week = std::make_shared<BasicCalendarQueryController>(
+        spec, calendar_testing::fakeSources(m_data), m_registry);
+    m_registry.put<widget_controllers::AbstractTavroloWidgetController>(week, spec.id());
+    testing::awaitTask(week->updateWidget(spec));
+    EXPECT_EQ(week->dateRange().start, DateTime::local(2025, 3, 17));
+    shootBoth(QStringLiteral("basic_calendar_week.png"), [this, &spec] {
+        auto page = themedPage({900, 900});
+        auto *column = new QVBoxLayout(page.get());
+        column->addWidget(new BasicCalendarWithQuery(spec, {}, m_registry));
+        return page;
+    });
+}
+
 TEST_F(CalendarWidgetsViewTest, TheCalendarEditorsInLightAndDark)
 {
     loadBoth();
