@@ -40,6 +40,7 @@ BasicCalendarQueryController::BasicCalendarQueryController(
     CalendarQuerySources sources,
     runtime::ServiceRegistry &registry)
     : AbstractTavroloWidgetController(std::move(initialSpec))
+    , CalendarFetchState(false)
     , configuration(basicCalendarConfigurationFrom(spec()))
     , dateRange(initialRange(spec()))
     , m_sources(withRegistrySources(std::move(sources), registry))
@@ -78,9 +79,7 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
                                                                   bool bypassCache)
 {
     const widget_controllers::FetchTicket ticket = beginFetch();
-    isLoading.set(true);
-    hasError.set(false);
-    errorMessage.set({});
+    startFetch();
     // Copies: nothing of `this` is read after the first co_await unless the ticket is newest.
     const std::vector<widget_spec::TavroloVariable> metrics = configuration().selectedMetrics;
     const std::vector<widget_spec::TavroloFilter> filters =
@@ -139,11 +138,8 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
     }
     if (!ticket.isNewest())
         co_return;
-    if (failure) {
-        logCalendarError(QStringLiteral("Error fetching calendar data: "), failure);
-        hasError.set(true);
-        errorMessage.set(calendarFailureMessage);
-    }
+    if (failure)
+        failFetch(failure);
     // An empty range clears the entries too: a session deleted since the last fetch must go.
     days.set(std::move(merged));
     sessionsByDate.set(std::move(entries));

@@ -21,7 +21,8 @@ basicCalendarConfigurationFrom(const widget_spec::TavroloWidgetSpecV2 &spec);
 /// sessions, the planned sessions with their templates, the tags and the chosen metrics' daily
 /// values, and merges them per calendar day. Only the newest fetch publishes.
 class BasicCalendarQueryController final
-    : public widget_controllers::AbstractTavroloWidgetController
+    : public widget_controllers::AbstractTavroloWidgetController,
+      public CalendarFetchState
 {
     Q_OBJECT
 
@@ -33,9 +34,6 @@ public:
 
     runtime::Rx<std::vector<BasicCalendarDayData>> days;
     runtime::Rx<calendars::SessionsByDay> sessionsByDate;
-    runtime::Rx<bool> isLoading{false};
-    runtime::Rx<bool> hasError{false};
-    runtime::Rx<QString> errorMessage;
     runtime::Rx<calendars::BasicCalendarConfiguration> configuration;
     runtime::Rx<widget_spec::DateTimeRange> dateRange;
 

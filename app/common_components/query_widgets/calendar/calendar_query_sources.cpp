@@ -67,6 +67,20 @@ void logCalendarError(const QString &prefix, const std::exception_ptr &error)
                                description.type + QStringLiteral(": ") + description.message);
 }
 
+void CalendarFetchState::startFetch()
+{
+    isLoading.set(true);
+    hasError.set(false);
+    errorMessage.set({});
+}
+
+void CalendarFetchState::failFetch(const std::exception_ptr &error)
+{
+    logCalendarError(QStringLiteral("Error fetching calendar data: "), error);
+    hasError.set(true);
+    errorMessage.set(calendarFailureMessage);
+}
+
 CalendarQuerySources withRegistrySources(CalendarQuerySources sources,
                                          runtime::ServiceRegistry &registry)
 {

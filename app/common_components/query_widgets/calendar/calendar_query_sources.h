@@ -5,6 +5,7 @@
 #include "core/metric_query/metric_value.h"
 #include "features/training/notifiers/planning_repositories.h"
 #include "features/training/session_routes/tag_model.h"
+#include "runtime/rx.h"
 #include "runtime/service_registry.h"
 
 #include <qcoro/qcorotask.h>
@@ -37,6 +38,23 @@ inline const QString calendarFailureMessage =
 
 /// Logs the error at error level after the prefix, with its type.
 void logCalendarError(const QString &prefix, const std::exception_ptr &error);
+
+/// The loading and error state a calendar controller shows: set at a fetch's start and, for a
+/// failure, with the error logged.
+struct CalendarFetchState
+{
+    explicit CalendarFetchState(bool loading)
+        : isLoading(loading)
+    {}
+
+    runtime::Rx<bool> isLoading;
+    runtime::Rx<bool> hasError{false};
+    runtime::Rx<QString> errorMessage;
+
+    void startFetch();
+    /// Logs "Error fetching calendar data: " with the error and shows the failure message.
+    void failFetch(const std::exception_ptr &error);
+};
 
 /// The sources with every empty one filled from the registry, which must outlive them.
 [[nodiscard]] CalendarQuerySources withRegistrySources(CalendarQuerySources sources,

@@ -35,12 +35,12 @@ common::DateTime midnightOf(const QDate &day)
 
 } // namespace
 
-CalendarQueryFrame::CalendarQueryFrame(std::function<State()> state,
+CalendarQueryFrame::CalendarQueryFrame(const CalendarFetchState *state,
                                        std::function<QWidget *()> build,
                                        const std::vector<QObject *> &watched,
                                        QWidget *parent)
     : QWidget(parent)
-    , m_state(std::move(state))
+    , m_state(state)
     , m_build(std::move(build))
     , m_layout(new QVBoxLayout(this))
     , m_rebuild(this, [this] { rebuild(); })
@@ -60,14 +60,13 @@ void CalendarQueryFrame::rebuild()
         m_content->hide();
         m_content->deleteLater();
     }
-    const State state = m_state();
-    if (state.isLoading) {
+    if (m_state->isLoading()) {
         m_content = spinnerBox();
         m_layout->addWidget(m_content, 1, Qt::AlignHCenter);
         return;
     }
-    m_content =
-        state.hasError ? new dashboard_cards::TavroloErrorText(state.errorMessage) : m_build();
+    m_content = m_state->hasError() ? new dashboard_cards::TavroloErrorText(m_state->errorMessage())
+                                    : m_build();
     m_layout->addWidget(m_content, 1);
 }
 
@@ -90,9 +89,7 @@ BasicCalendarWithQuery::BasicCalendarWithQuery(const widget_spec::TavroloWidgetS
 BasicCalendarWithQuery::BasicCalendarWithQuery(
     std::shared_ptr<BasicCalendarQueryController> controller, Builder builder, QWidget *parent)
     : CalendarQueryFrame(
-        [c = controller.get()] {
-            return State{c->isLoading(), c->hasError(), c->errorMessage()};
-        },
+        controller.get(),
         [c = controller.get(), builder = std::move(builder)] {
             return builder ? builder(*c) : calendarOf(*c);
         },
@@ -142,9 +139,7 @@ ProgressCalendarWithQuery::ProgressCalendarWithQuery(
     Builder builder,
     QWidget *parent)
     : CalendarQueryFrame(
-        [c = controller.get()] {
-            return State{c->isLoading(), c->hasError(), c->errorMessage()};
-        },
+        controller.get(),
         [c = controller.get(), builder = std::move(builder)] {
             return builder ? builder(*c) : calendarOf(*c);
         },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/query_widgets/calendar/calendar_editor_frame.h"
+#include "common_components/query_widgets/calendar/calendar_query_sources.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
@@ -28,14 +29,7 @@ public:
     [[nodiscard]] QWidget *content() const { return m_content; }
 
 protected:
-    struct State
-    {
-        bool isLoading = false;
-        bool hasError = false;
-        QString errorMessage;
-    };
-
-    CalendarQueryFrame(std::function<State()> state,
+    CalendarQueryFrame(const CalendarFetchState *state,
                        std::function<QWidget *()> build,
                        const std::vector<QObject *> &watched,
                        QWidget *parent);
@@ -43,7 +37,7 @@ protected:
 private:
     void rebuild();
 
-    std::function<State()> m_state;
+    const CalendarFetchState *m_state;
     std::function<QWidget *()> m_build;
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_content;

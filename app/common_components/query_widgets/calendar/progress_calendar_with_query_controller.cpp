@@ -25,6 +25,7 @@ ProgressCalendarWithQueryController::ProgressCalendarWithQueryController(
     CalendarQuerySources sources,
     runtime::ServiceRegistry &registry)
     : AbstractTavroloWidgetController(std::move(initialSpec))
+    , CalendarFetchState(true)
     , configuration(progressCalendarConfigurationFrom(spec()))
     , dateRange(pastYear())
     , m_sources(withRegistrySources(std::move(sources), registry))
@@ -71,9 +72,7 @@ QCoro::Task<void>
 ProgressCalendarWithQueryController::runFetch(widget_controllers::FetchOptions options)
 {
     const widget_controllers::FetchTicket ticket = beginFetch();
-    isLoading.set(true);
-    hasError.set(false);
-    errorMessage.set({});
+    startFetch();
     const DateTimeRange range =
         normalizeDateRangeForCalendarType(dateRange(), configuration().calendarType);
     dateRange.set(range);
@@ -100,11 +99,8 @@ ProgressCalendarWithQueryController::runFetch(widget_controllers::FetchOptions o
     }
     if (!ticket.isNewest())
         co_return;
-    if (failure) {
-        logCalendarError(QStringLiteral("Error fetching calendar data: "), failure);
-        hasError.set(true);
-        errorMessage.set(calendarFailureMessage);
-    }
+    if (failure)
+        failFetch(failure);
     inputs.set(std::move(converted));
     isLoading.set(false);
 }

@@ -12,8 +12,11 @@ namespace tavrolo::query_widgets {
 
 /// The controller of a progress calendar widget: the first metric's daily values over a whole
 /// month or year, with the day's tags; the view judges the days. Only the newest fetch publishes.
+/// isLoading is true from creation, so a new calendar shows the spinner until its first fetch
+/// ends.
 class ProgressCalendarWithQueryController final
-    : public widget_controllers::AbstractTavroloWidgetController
+    : public widget_controllers::AbstractTavroloWidgetController,
+      public CalendarFetchState
 {
     Q_OBJECT
 
@@ -26,10 +29,6 @@ public:
     runtime::Rx<calendars::ProgressCalendarConfiguration> configuration;
     runtime::Rx<std::vector<CalendarInput>> inputs;
     runtime::Rx<widget_spec::DateTimeRange> dateRange;
-    /// True from creation, so a new calendar shows the spinner until its first fetch ends.
-    runtime::Rx<bool> isLoading{true};
-    runtime::Rx<bool> hasError{false};
-    runtime::Rx<QString> errorMessage;
 
     /// The definition the queries run with: the stored one with the last time range given to
     /// updateTimeRange(), until the next updateWidget().
