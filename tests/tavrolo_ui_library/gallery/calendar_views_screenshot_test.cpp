@@ -16,7 +16,7 @@ QImage shootWholeSection(kit::ThemeService &theme,
 {
     theme.setDarkMode(dark);
     KitGallery gallery;
-    gallery.resize(1100, 1500);
+    gallery.resize(1100, 2500);
     gallery.show();
     tavrolo::testing::settleEvents();
     if (!scrollToSection(gallery, from))
@@ -38,8 +38,8 @@ TEST_F(CalendarViewsScreenshotTest, CalendarViewsSectionInLightAndDark)
 TEST_F(CalendarViewsScreenshotTest, TheWeekViewInLightAndDark)
 {
     const QString week = QStringLiteral("calendarWeekView");
-    const QImage light = shootWholeSection(*m_theme, false, week).copy(0, 0, 1000, 1000);
-    const QImage dark = shootWholeSection(*m_theme, true, week).copy(0, 0, 1000, 1000);
+    const QImage light = shootWholeSection(*m_theme, false, week).copy(0, 0, 1000, 1100);
+    const QImage dark = shootWholeSection(*m_theme, true, week).copy(0, 0, 1000, 1100);
     ASSERT_FALSE(light.isNull());
     ASSERT_FALSE(dark.isNull());
     EXPECT_FALSE(saveSideBySide(light, dark, QStringLiteral("kit-calendar-week.png")).isEmpty());
