@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/calendars/calendar_header.h"
 #include "tavrolo_ui_library/calendars/calendar_navigation.h"
 #include "tavrolo_ui_library/calendars/metric_display.h"
+#include "tavrolo_ui_library/calendars/time_based_week_view.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
@@ -85,8 +86,8 @@ QWidget *BasicCalendarWidget::view()
     const BasicCalendarInputs &in = m_inputs;
     switch (in.configuration.viewMode) {
     case BasicCalendarViewMode::Week:
-        // The time-based week view is not built yet; the header navigates on its own.
-        return new QWidget;
+        return new TimeBasedWeekView(
+            in.configuration.startOnMonday, in.focusedWeek, in.sessionsByDay, 60.0, 60);
     case BasicCalendarViewMode::Day: {
         const QDate day = localDay(in.focusedDay);
         static const std::vector<CalendarSession> noSessions;

@@ -113,4 +113,107 @@ QString sessionStatusText(const CalendarSession &session)
     return session.isPlanned ? QStringLiteral("Planned") : QStringLiteral("Active");
 }
 
+namespace {
+
+struct WeekOptionEntry
+{
+    const char *value;
+    const char *on;
+    const char *off;
+    bool WeekViewOptions::*option;
+};
+
+constexpr WeekOptionEntry weekOptionEntries[] = {
+    {"toggle_time_labels",
+     "Hide Time Labels",
+     "Show Time Labels",
+     &WeekViewOptions::showTimeLabels},
+    {"toggle_session_details",
+     "Hide Session Details",
+     "Show Session Details",
+     &WeekViewOptions::showSessionDetails},
+    {"toggle_session_tap",
+     "Disable Session Tap",
+     "Enable Session Tap",
+     &WeekViewOptions::sessionTapEnabled},
+    {"toggle_planned",
+     "Hide Planned Sessions",
+     "Show Planned Sessions",
+     &WeekViewOptions::showPlanned},
+    {"toggle_completed",
+     "Hide Completed Sessions",
+     "Show Completed Sessions",
+     &WeekViewOptions::showCompleted},
+};
+
+constexpr char16_t optionOnGlyph = 0xE0BA;
+constexpr char16_t optionOffGlyph = 0xE0BB;
+constexpr char16_t tapOnGlyph = 0xE1D7;
+constexpr char16_t tapOffGlyph = 0xE051;
+
+} // namespace
+
+std::vector<WeekSettingsEntry> weekSettingsEntries(const WeekViewOptions &options)
+{
+    std::vector<WeekSettingsEntry> entries;
+    for (const WeekOptionEntry &entry : weekOptionEntries) {
+        const bool on = options.*entry.option;
+        const bool isTap = entry.option == &WeekViewOptions::sessionTapEnabled;
+        entries.push_back(
+            {QString::fromLatin1(entry.value),
+             QString::fromLatin1(on ? entry.on : entry.off),
+             isTap ? (on ? tapOnGlyph : tapOffGlyph) : (on ? optionOnGlyph : optionOffGlyph)});
+    }
+    return entries;
+}
+
+WeekViewOptions toggledWeekOption(WeekViewOptions options, const QString &value)
+{
+    for (const WeekOptionEntry &entry : weekOptionEntries) {
+        if (value == QLatin1String(entry.value))
+            options.*entry.option = !(options.*entry.option);
+    }
+    return options;
+}
+
+std::vector<PlacedWeekBlock> weekDayBlocks(const std::vector<CalendarSession> &sessions,
+                                           const WeekViewOptions &options,
+                                           int slotMinutes,
+                                           double slotHeight)
+{
+    std::vector<PlacedWeekBlock> blocks;
+    const auto add = [&](bool fromCompletedList) {
+        for (const CalendarSession &session : sessions) {
+            if (fromCompletedList ? !session.isCompleted : !session.isPlanned)
+                continue;
+            blocks.push_back({&session,
+                              sessionBlockLayout(session,
+                                                 fromCompletedList,
+                                                 options.showSessionDetails,
+                                                 slotMinutes,
+                                                 slotHeight),
+                              fromCompletedList});
+        }
+    };
+    if (options.showPlanned)
+        add(false);
+    if (options.showCompleted)
+        add(true);
+    return blocks;
+}
+
+QRectF weekBlockRect(const SessionBlockLayout &block, double columnWidth)
+{
+    return {2.0, block.top, std::max(0.0, columnWidth - 4.0), block.height};
+}
+
+int weekBlockAt(const std::vector<PlacedWeekBlock> &blocks, double columnWidth, QPointF point)
+{
+    for (int i = static_cast<int>(blocks.size()) - 1; i >= 0; --i) {
+        if (weekBlockRect(blocks[static_cast<std::size_t>(i)].layout, columnWidth).contains(point))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace tavrolo::calendars

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace tavrolo::calendars {
 
 inline constexpr double weekHourColumnWidth = 48.0;
@@ -52,5 +54,54 @@ struct SessionBlockLayout
 
 /// The hover card's status: "Completed", "Planned" or "Active".
 [[nodiscard]] QString sessionStatusText(const CalendarSession &session);
+
+/// The week view's own options: all on when the view is made, flipped by its settings menu.
+struct WeekViewOptions
+{
+    bool showTimeLabels = true;
+    bool showSessionDetails = true;
+    /// Offered in the menu only: blocks have no tap action.
+    bool sessionTapEnabled = true;
+    bool showPlanned = true;
+    bool showCompleted = true;
+
+    bool operator==(const WeekViewOptions &) const = default;
+};
+
+/// One entry of the week view's settings menu.
+struct WeekSettingsEntry
+{
+    QString value;
+    QString label;
+    char16_t glyph = 0;
+};
+
+/// The five entries in order, each labelled and marked for its option's present state.
+[[nodiscard]] std::vector<WeekSettingsEntry> weekSettingsEntries(const WeekViewOptions &options);
+
+/// The options with the entry's option flipped; an unknown value changes nothing.
+[[nodiscard]] WeekViewOptions toggledWeekOption(WeekViewOptions options, const QString &value);
+
+/// A session's block in a day column, in drawing order.
+struct PlacedWeekBlock
+{
+    const CalendarSession *session = nullptr;
+    SessionBlockLayout layout;
+    bool fromCompletedList = false;
+};
+
+/// The day's blocks as drawn: the planned sessions, then the completed ones, each when shown.
+[[nodiscard]] std::vector<PlacedWeekBlock>
+weekDayBlocks(const std::vector<CalendarSession> &sessions,
+              const WeekViewOptions &options,
+              int slotMinutes = 60,
+              double slotHeight = 60.0);
+
+/// A block's rectangle in a day column of the width: 2 pixels in from each side.
+[[nodiscard]] QRectF weekBlockRect(const SessionBlockLayout &block, double columnWidth);
+
+/// The index of the topmost block under the point, or -1.
+[[nodiscard]] int
+weekBlockAt(const std::vector<PlacedWeekBlock> &blocks, double columnWidth, QPointF point);
 
 } // namespace tavrolo::calendars

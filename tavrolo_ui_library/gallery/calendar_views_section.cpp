@@ -19,12 +19,19 @@ using calendars::CalendarSession;
 
 constexpr int fixtureYear = 2025;
 
-CalendarSession fixtureSession(const char *title, const char *sport, bool planned)
+CalendarSession
+fixtureSession(const char *title, const char *sport, bool planned, int hour = 7, int minutes = 45)
 {
-    return CalendarSession{.sportType = QString::fromLatin1(sport),
+    return CalendarSession{.id = QString::fromLatin1(title),
+                           .sportType = QString::fromLatin1(sport),
                            .title = QString::fromLatin1(title),
+                           .duration = std::chrono::minutes(minutes),
                            .isPlanned = planned,
-                           .isCompleted = !planned};
+                           .isCompleted = !planned,
+                           .startTime = {hour, 0},
+                           .tss = planned ? std::optional<double>(minutes * 1.1) : std::nullopt,
+                           .distanceMeters = minutes * 150.0,
+                           .splitCount = planned ? std::optional<int>(4) : std::nullopt};
 }
 
 QWidget *basicCalendar(calendars::BasicCalendarViewMode mode, QSize size)
@@ -33,11 +40,15 @@ QWidget *basicCalendar(calendars::BasicCalendarViewMode mode, QSize size)
     sessions[QDate(fixtureYear, 3, 3)] = {fixtureSession("Easy run", "running", false)};
     sessions[QDate(fixtureYear, 3, 5)] = {fixtureSession("Intervals", "running", false),
                                           fixtureSession("Core", "strength", false)};
-    sessions[QDate(fixtureYear, 3, 12)] = {fixtureSession("Long ride", "cycling", false),
-                                           fixtureSession("Swim", "swim", false),
-                                           fixtureSession("Yoga", "yoga", false),
-                                           fixtureSession("Run", "running", false),
-                                           fixtureSession("Gym", "strength", false)};
+    sessions[QDate(fixtureYear, 3, 12)] = {fixtureSession("Long ride", "cycling", false, 6, 150),
+                                           fixtureSession("Swim", "swim", false, 10, 40),
+                                           fixtureSession("Yoga", "yoga", false, 12, 30),
+                                           fixtureSession("Run", "running", false, 14, 50),
+                                           fixtureSession("Gym", "strength", false, 16, 10)};
+    sessions[QDate(fixtureYear, 3, 14)] = {
+        fixtureSession("Threshold", "running", true, 8, 75),
+        fixtureSession("Threshold done", "running", false, 8, 70)};
+    sessions[QDate(fixtureYear, 3, 15)] = {fixtureSession("Long run", "running", true, 9, 120)};
     sessions[QDate(fixtureYear, 3, 27)] = {fixtureSession("Tempo", "running", true)};
     calendars::MetricsByDay metrics;
     for (const int day : {3, 5, 12, 18})
@@ -102,16 +113,19 @@ QWidget *weekHeaderRow()
 
 GallerySection *makeCalendarViewsSection()
 {
-    auto *section =
-        new GallerySection(QStringLiteral("Calendar views"),
-                           QStringLiteral("The basic calendar's month and day, and the progress "
-                                          "calendar's month and year"));
+    auto *section = new GallerySection(
+        QStringLiteral("Calendar views"),
+        QStringLiteral("The basic calendar's month, week and day, and the progress "
+                       "calendar's month and year"));
     section->addRow(QStringLiteral("Month"),
                     {basicCalendar(calendars::BasicCalendarViewMode::Month, QSize(440, 400)),
                      progressCalendar(calendars::CalendarType::Monthly, QSize(260, 300))});
     section->addRow(QStringLiteral("Day"),
                     {basicCalendar(calendars::BasicCalendarViewMode::Day, QSize(360, 300)),
                      new calendars::WeekCalendarTimeLabelsColumn(60, 12, 60, 10)});
+    auto *week = basicCalendar(calendars::BasicCalendarViewMode::Week, QSize(640, 820));
+    week->setObjectName(QStringLiteral("calendarWeekView"));
+    section->addRow(QStringLiteral("Week"), {week});
     section->addRow(QStringLiteral("Week grid"), {weekHeaderRow()});
     section->addWide(progressCalendar(calendars::CalendarType::Yearly, QSize(0, 230)));
     return section;

@@ -3,9 +3,11 @@
 #include "support/scoped_time.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
+#include "tavrolo_ui_library/calendars/planned_session_hover_card.h"
 #include "tavrolo_ui_library/calendars/progress_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/progress_day_grid.h"
 #include "tavrolo_ui_library/calendars/progress_day_painter.h"
+#include "tavrolo_ui_library/calendars/time_based_week_view.h"
 #include "tavrolo_ui_library/calendars/week_grid_pieces.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -13,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -228,6 +231,88 @@ TEST_F(CalendarViewsTest, TimeLabelColumnsHaveARowPerStepOfTheDay)
         EXPECT_EQ(column.height(), c.height);
         EXPECT_EQ(column.width(), 60);
     }
+}
+
+} // namespace
+} // namespace tavrolo::calendars
+
+namespace tavrolo::calendars {
+namespace {
+
+CalendarSession weekSession(const char *id, bool planned, int hour)
+{
+    CalendarSession session;
+    session.id = QString::fromLatin1(id);
+    session.title = session.id;
+    session.isPlanned = planned;
+    session.isCompleted = !planned;
+    session.startTime = {hour, 0};
+    session.duration = std::chrono::minutes(45);
+    return session;
+}
+
+using TimeBasedWeekViewTest = CalendarViewsTestBase;
+
+TEST_F(TimeBasedWeekViewTest, TheWeekStartsOnTheConfiguredDayAndHidesWhatTheMenuTurnsOff)
+{
+    // 9 March 2025 is a Sunday.
+    const common::DateTime sunday = common::DateTime::local(2025, 3, 9, 14, 30);
+    EXPECT_EQ(TimeBasedWeekView(false, sunday, {}).weekStart(), QDate(2025, 3, 9));
+    EXPECT_EQ(TimeBasedWeekView(true, sunday, {}).weekStart(), QDate(2025, 3, 3));
+
+    SessionsByDay sessions;
+    sessions[QDate(2025, 3, 5)] = {weekSession("plan", true, 7), weekSession("done", false, 9)};
+    TimeBasedWeekView view(true, sunday, sessions);
+    const auto blocksOnWednesday = [&view] {
+        std::vector<QColor> colors;
+        for (const PlacedWeekBlock &block : view.dayColumns()[2]->blocks())
+            colors.push_back(block.layout.color);
+        return colors;
+    };
+    ASSERT_EQ(view.dayColumns().size(), 7U);
+    EXPECT_EQ(view.findChildren<QWidget *>(QStringLiteral("weekHourColumn")).size(), 1);
+    EXPECT_EQ(blocksOnWednesday(),
+              (std::vector<QColor>{QColor::fromRgba(0xFF2196F3), QColor::fromRgba(0xFF4CAF50)}));
+    view.chooseSetting(QStringLiteral("toggle_planned"));
+    EXPECT_EQ(blocksOnWednesday(), std::vector<QColor>{QColor::fromRgba(0xFF4CAF50)});
+    view.chooseSetting(QStringLiteral("toggle_time_labels"));
+    EXPECT_FALSE(view.options().showTimeLabels);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.findChildren<QWidget *>(QStringLiteral("weekHourColumn")).isEmpty());
+}
+
+TEST_F(TimeBasedWeekViewTest, HoverCardsFollowThePointerFromBlockToBlock)
+{
+    SessionsByDay sessions;
+    sessions[QDate(2025, 3, 9)] = {weekSession("first", true, 0), weekSession("second", false, 2)};
+    QWidget window;
+    window.resize(900, 600);
+    auto *column = new QVBoxLayout(&window);
+    auto *view = new TimeBasedWeekView(true, common::DateTime::local(2025, 3, 9), sessions);
+    column->addWidget(view);
+    window.show();
+    tavrolo::testing::settleEvents();
+    WeekDayColumn *sunday = view->dayColumns()[6];
+    const auto hover = [sunday](QPointF at) {
+        QMouseEvent move(
+            QEvent::MouseMove, at, sunday->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(sunday, &move);
+    };
+    hover({20, 10});
+    EXPECT_EQ(view->hoverCardSessionId(), QStringLiteral("first"));
+    auto *host = kit::OverlayHost::of(view);
+    EXPECT_EQ(host->surfaceCount(), 1);
+    auto *card = host->findChild<PlannedSessionHoverCard *>();
+    ASSERT_NE(card, nullptr);
+    // The last column is near the right edge: the card opens to the left of the block.
+    EXPECT_LT(card->mapTo(&window, QPoint(0, 0)).x(), sunday->mapTo(&window, QPoint(0, 0)).x());
+    hover({20, 130});
+    EXPECT_EQ(view->hoverCardSessionId(), QStringLiteral("second"));
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(host->surfaceCount(), 1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(sunday, &leave);
+    EXPECT_FALSE(view->hoverCardSessionId().has_value());
 }
 
 } // namespace

@@ -110,3 +110,64 @@ TEST(WeekViewLayoutTest, TimeLabelsAndShortNames)
 
 } // namespace
 } // namespace tavrolo::calendars
+
+namespace tavrolo::calendars {
+namespace {
+
+TEST(WeekViewOptionsTest, TheMenuNamesWhatEachChoiceWillDoAndFlipsIt)
+{
+    WeekViewOptions options;
+    const auto labels = [](const WeekViewOptions &shown) {
+        QStringList texts;
+        for (const WeekSettingsEntry &entry : weekSettingsEntries(shown))
+            texts << entry.label;
+        return texts;
+    };
+    EXPECT_EQ(labels(options),
+              (QStringList{QStringLiteral("Hide Time Labels"),
+                           QStringLiteral("Hide Session Details"),
+                           QStringLiteral("Disable Session Tap"),
+                           QStringLiteral("Hide Planned Sessions"),
+                           QStringLiteral("Hide Completed Sessions")}));
+    EXPECT_EQ(weekSettingsEntries(options)[2].glyph, 0xE1D7);
+    options = toggledWeekOption(options, QStringLiteral("toggle_planned"));
+    options = toggledWeekOption(options, QStringLiteral("toggle_session_tap"));
+    EXPECT_FALSE(options.showPlanned);
+    EXPECT_FALSE(options.sessionTapEnabled);
+    EXPECT_EQ(weekSettingsEntries(options)[3].label, QStringLiteral("Show Planned Sessions"));
+    EXPECT_EQ(weekSettingsEntries(options)[3].glyph, 0xE0BB);
+    EXPECT_EQ(weekSettingsEntries(options)[2].glyph, 0xE051);
+    EXPECT_EQ(toggledWeekOption(options, QStringLiteral("other")), options);
+}
+
+TEST(WeekViewOptionsTest, DayBlocksDrawPlannedThenCompletedAndHideWhatIsOff)
+{
+    CalendarSession done;
+    done.id = QStringLiteral("done");
+    done.isCompleted = true;
+    done.startTime = {7, 0};
+    done.duration = std::chrono::minutes(60);
+    CalendarSession plan = done;
+    plan.id = QStringLiteral("plan");
+    plan.isCompleted = false;
+    plan.isPlanned = true;
+    const std::vector<CalendarSession> sessions{done, plan};
+
+    const auto all = weekDayBlocks(sessions, {});
+    ASSERT_EQ(all.size(), 2U);
+    EXPECT_EQ(all[0].session->id, QStringLiteral("plan"));
+    EXPECT_EQ(all[0].layout.color, QColor::fromRgba(0xFF2196F3));
+    EXPECT_TRUE(all[1].fromCompletedList);
+    // The two overlap: the completed one, drawn last, is the one under the pointer.
+    EXPECT_EQ(weekBlockAt(all, 100, {50, 7 * 60 + 10}), 1);
+    EXPECT_EQ(weekBlockAt(all, 100, {1, 7 * 60 + 10}), -1);
+    EXPECT_EQ(weekBlockAt(all, 100, {50, 6 * 60}), -1);
+
+    const auto noPlanned = weekDayBlocks(sessions, {.showPlanned = false});
+    ASSERT_EQ(noPlanned.size(), 1U);
+    EXPECT_EQ(noPlanned[0].session->id, QStringLiteral("done"));
+    EXPECT_TRUE(weekDayBlocks(sessions, {.showPlanned = false, .showCompleted = false}).empty());
+}
+
+} // namespace
+} // namespace tavrolo::calendars

@@ -9,15 +9,17 @@ namespace {
 
 using CalendarViewsScreenshotTest = ThemedGalleryTest;
 
-/// The whole section, which is taller than the gallery's usual window.
-QImage shootWholeSection(kit::ThemeService &theme, bool dark)
+/// The whole section, which is taller than the gallery's usual window, or from one of its parts.
+QImage shootWholeSection(kit::ThemeService &theme,
+                         bool dark,
+                         const QString &from = QStringLiteral("calendarViewsSection"))
 {
     theme.setDarkMode(dark);
     KitGallery gallery({QStringLiteral("calendarViewsSection")});
-    gallery.resize(1100, 1500);
+    gallery.resize(1100, 2500);
     gallery.show();
     tavrolo::testing::settleEvents();
-    if (!scrollToSection(gallery, QStringLiteral("calendarViewsSection")))
+    if (!scrollToSection(gallery, from))
         return {};
     return gallery.grab().toImage();
 }
@@ -31,6 +33,16 @@ TEST_F(CalendarViewsScreenshotTest, CalendarViewsSectionInLightAndDark)
     const QString path = saveSideBySide(light, dark, QStringLiteral("kit-calendar-views.png"));
     ASSERT_FALSE(path.isEmpty());
     EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+TEST_F(CalendarViewsScreenshotTest, TheWeekViewInLightAndDark)
+{
+    const QString week = QStringLiteral("calendarWeekView");
+    const QImage light = shootWholeSection(*m_theme, false, week).copy(0, 0, 1000, 1100);
+    const QImage dark = shootWholeSection(*m_theme, true, week).copy(0, 0, 1000, 1100);
+    ASSERT_FALSE(light.isNull());
+    ASSERT_FALSE(dark.isNull());
+    EXPECT_FALSE(saveSideBySide(light, dark, QStringLiteral("kit-calendar-week.png")).isEmpty());
 }
 
 } // namespace

@@ -19,6 +19,16 @@ namespace tavrolo::session_routes {
 QCoro::Task<std::vector<TagModel>> getTagsForSessions(database::TavroloDatabase &database,
                                                       QStringList sessionIds);
 
+/// The tag assignments whose start day lies in a date range; the tag store registers one.
+class AbstractDateRangeTagQuery
+{
+public:
+    virtual ~AbstractDateRangeTagQuery() = default;
+    /// Errors reach the caller.
+    virtual QCoro::Task<std::vector<TagModel>> getTagsForDateRange(common::DateTime start,
+                                                                   common::DateTime end) = 0;
+};
+
 /// The same sessions in the same order, each with its tags (without comments). On an error
 /// the sessions come back unchanged and the error is logged.
 QCoro::Task<std::vector<TrainingSessionWithRoute>>

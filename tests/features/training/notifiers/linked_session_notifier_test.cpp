@@ -70,6 +70,12 @@ public:
         auto copy = plans;
         co_return copy;
     }
+
+    QCoro::Task<std::vector<PlannedTrainingSession>>
+    getPlannedSessionsForDateRange(common::DateTime, common::DateTime) override
+    {
+        return getPlannedSessions();
+    }
 };
 
 class FakeTemplates final : public AbstractTrainingSessionTemplateRepository

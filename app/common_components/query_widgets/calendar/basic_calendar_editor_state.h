@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/metric_query/tavrolo_querable_metric.h"
+#include "runtime/service_registry.h"
+#include "tavrolo_ui_library/calendars/basic_calendar_model.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
+
+#include <functional>
+#include <memory>
+
+namespace tavrolo::query_widgets {
+
+class BasicCalendarQueryController;
+
+/// A metric the basic calendar editor adds: a fresh key, the picked variable and its
+/// description as name, at the given position.
+[[nodiscard]] widget_spec::TavroloVariable
+newCalendarMetric(const metric_query::TavroloQuerableMetric &picked, int position);
+
+/// The view modes the editor offers, in order, and their labels: "MONTH", "WEEK", "DAY".
+[[nodiscard]] std::vector<widget_spec::BasicCalendarViewMode> viewModeChoices();
+[[nodiscard]] QString viewModeLabel(const widget_spec::BasicCalendarViewMode &mode);
+
+/// The basic calendar editor without its views. The settings are read from the widget's
+/// calendar controller (made when none is registered); each edit changes one of them and hands
+/// the definition with the new presentation to onChanged. The editor's owner gives the
+/// definition to the controller, as the editor dialog does.
+class BasicCalendarEditorState final
+{
+public:
+    using SpecChanged = std::function<void(const widget_spec::TavroloWidgetSpecV2 &)>;
+
+    BasicCalendarEditorState(
+        widget_spec::TavroloWidgetSpecV2 spec,
+        SpecChanged onChanged,
+        runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+
+    [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &spec() const { return m_spec; }
+
+    [[nodiscard]] BasicCalendarQueryController &controller() const { return *m_controller; }
+
+    [[nodiscard]] const calendars::BasicCalendarConfiguration &configuration() const;
+
+    [[nodiscard]] std::vector<widget_spec::TavroloFilter> filters() const;
+
+    /// A definition from the dialog or from the header editor: the base of the next edit.
+    void setSpec(widget_spec::TavroloWidgetSpecV2 spec) { m_spec = std::move(spec); }
+
+    void setFilters(std::vector<widget_spec::TavroloFilter> filters);
+    void setShowCompletedSessions(bool shown);
+    void setShowPlannedSessions(bool shown);
+    void setViewMode(widget_spec::BasicCalendarViewMode mode);
+    void setStartOnMonday(bool startOnMonday);
+    void addMetric(const metric_query::TavroloQuerableMetric &picked);
+    void renameMetric(const QString &key, const QString &name);
+    /// The metric's variable becomes its name again.
+    void resetMetricName(const QString &key);
+    void removeMetric(const QString &key);
+
+private:
+    void save(const calendars::BasicCalendarConfiguration &configuration);
+    void emitChanged(widget_spec::TavroloWidgetSpecV2 spec);
+
+    widget_spec::TavroloWidgetSpecV2 m_spec;
+    SpecChanged m_onChanged;
+    std::shared_ptr<BasicCalendarQueryController> m_controller;
+};
+
+} // namespace tavrolo::query_widgets

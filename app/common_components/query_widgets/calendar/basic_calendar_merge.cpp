@@ -1,0 +1,205 @@
+#include "common_components/query_widgets/calendar/basic_calendar_merge.h"
+
+#include "common_components/query_widgets/calendar/calendar_day_range.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tavrolo::query_widgets {
+
+using metric_query::Value;
+using training_notifiers::PlannedTrainingSession;
+using training_notifiers::TrainingSessionTemplate;
+
+namespace {
+
+calendars::CalendarTimeOfDay timeOfDay(const common::DateTime &value)
+{
+    const common::DateTime local = value.toLocal();
+    return {local.hour(), local.minute()};
+}
+
+template<typename T>
+const std::vector<T> &listAt(const ByDayKey<T> &byDay, const QString &key)
+{
+    static const std::vector<T> none;
+    const auto found = byDay.find(key);
+    return found == byDay.end() ? none : found->second;
+}
+
+calendars::CalendarSession completedEntry(const CalendarTrainingSession &session,
+                                          const std::vector<session_routes::TagModel> &dayTags)
+{
+    calendars::CalendarSession entry;
+    entry.id = session.id;
+    entry.date = session.startTime;
+    entry.sportType = session.type;
+    entry.title = session.name;
+    entry.duration = session.duration;
+    entry.isCompleted = true;
+    entry.startTime = timeOfDay(session.startTime);
+    entry.endTime = timeOfDay(session.startTime.add(session.duration));
+    entry.notes = session.notes;
+    entry.distanceMeters = session.distance;
+    for (const session_routes::TagModel &tag : dayTags) {
+        if (tag.sessionId == session.id)
+            entry.richTags.push_back({tag.displayName(), tagColorOf(tag.color)});
+    }
+    return entry;
+}
+
+calendars::CalendarSession plannedEntry(const PlannedTrainingSession &session,
+                                        const TrainingSessionTemplate *found)
+{
+    calendars::CalendarSession entry;
+    entry.id = session.id;
+    entry.date = session.scheduledDate;
+    entry.sportType =
+        found ? training_notifiers::workoutTypeName(found->workoutType) : QStringLiteral("other");
+    entry.title = found ? found->title : QStringLiteral("Planned Session");
+    if (found && found->totalTimePlanned) {
+        const auto minutes = std::llround(*found->totalTimePlanned * 60.0);
+        entry.duration = std::chrono::seconds(minutes * 60);
+    }
+    entry.isPlanned = true;
+    entry.startTime = timeOfDay(session.scheduledDate);
+    entry.templateId = session.templateId;
+    if (found) {
+        entry.templateTitle = found->title;
+        entry.tss = found->tssPlanned;
+        entry.distanceMeters = found->distancePlanned;
+        entry.splitCount = found->structureStepCount;
+    }
+    entry.status = training_notifiers::plannedSessionStatusName(session.status);
+    return entry;
+}
+
+} // namespace
+
+ByDayKey<CalendarTrainingSession> completedSessionsByDay(const metric_query::Rows &rows)
+{
+    ByDayKey<CalendarTrainingSession> byDay;
+    for (const metric_query::Row &row : rows) {
+        const Value &start = row.value(u"training.start_time");
+        const Value &id = row.value(u"id");
+        const Value &type = row.value(u"training.type");
+        if (!start.isDateTime() || id.isNull() || !type.isText())
+            continue;
+        CalendarTrainingSession session;
+        session.id = metric_query::textForm(id);
+        session.type = type.toText();
+        session.name = session.type;
+        session.startTime = start.toDateTime();
+        if (const Value &duration = row.value(u"training.duration"); duration.isInt())
+            session.duration = std::chrono::seconds(duration.toInt());
+        if (const Value &distance = row.value(u"training.distance"); distance.isNumber())
+            session.distance = distance.toDouble();
+        if (const Value &notes = row.value(u"training.notes"); notes.isText())
+            session.notes = notes.toText();
+        byDay[calendarDayKey(session.startTime)].push_back(std::move(session));
+    }
+    return byDay;
+}
+
+ByDayKey<PlannedTrainingSession>
+plannedSessionsByDay(const std::vector<PlannedTrainingSession> &sessions)
+{
+    ByDayKey<PlannedTrainingSession> byDay;
+    for (const PlannedTrainingSession &session : sessions)
+        byDay[calendarDayKey(session.scheduledDate)].push_back(session);
+    return byDay;
+}
+
+ByDayKey<session_routes::TagModel> tagsByDay(const std::vector<session_routes::TagModel> &tags)
+{
+    ByDayKey<session_routes::TagModel> byDay;
+    for (const session_routes::TagModel &tag : tags)
+        byDay[calendarDayKey(tag.startDay)].push_back(tag);
+    return byDay;
+}
+
+void collectMetricRowsByDay(const metric_query::Rows &rows,
+                            std::map<QString, metric_query::Row> &byDay)
+{
+    for (const metric_query::Row &row : rows) {
+        const Value *date = row.find(u"date");
+        if (!date)
+            continue;
+        if (!date->isDateTime())
+            throw std::runtime_error("a metric row's date is not a date-time: "
+                                     + metric_query::textForm(*date).toStdString());
+        byDay[calendarDayKey(date->toDateTime())] = row;
+    }
+}
+
+std::vector<BasicCalendarDayData>
+buildCalendarDays(const widget_spec::DateTimeRange &range,
+                  const std::vector<widget_spec::TavroloVariable> &metrics,
+                  const CalendarSources &sources)
+{
+    std::vector<BasicCalendarDayData> days;
+    for (const common::DateTime &date : calendarDaysInRange(range.start, range.end)) {
+        const QString key = calendarDayKey(date);
+        BasicCalendarDayData day;
+        day.date = date;
+        day.tags = listAt(sources.tags, key);
+        day.trainingSessions = listAt(sources.sessions, key);
+        day.plannedSessions = listAt(sources.planned, key);
+        const auto row = sources.metricRows.find(key);
+        for (const widget_spec::TavroloVariable &metric : metrics) {
+            const Value *value =
+                row == sources.metricRows.end() ? nullptr : row->second.find(metric.metric);
+            day.variables.push_back(
+                {metric.name, value ? chart_core::valueToJson(*value) : widget_spec::Json("N/A")});
+        }
+        days.push_back(std::move(day));
+    }
+    return days;
+}
+
+calendars::SessionsByDay transformToSessionsMap(const std::vector<BasicCalendarDayData> &days,
+                                                const TemplatesById &templates)
+{
+    calendars::SessionsByDay byDay;
+    for (const BasicCalendarDayData &day : days) {
+        std::vector<calendars::CalendarSession> entries;
+        for (const CalendarTrainingSession &session : day.trainingSessions)
+            entries.push_back(completedEntry(session, day.tags));
+        for (const PlannedTrainingSession &session : day.plannedSessions) {
+            const auto found =
+                session.templateId ? templates.find(*session.templateId) : templates.end();
+            entries.push_back(
+                plannedEntry(session, found == templates.end() ? nullptr : &found->second));
+        }
+        if (!entries.empty())
+            byDay[day.date.toLocal().date()] = std::move(entries);
+    }
+    return byDay;
+}
+
+calendars::MetricsByDay dailyMetricsOf(const std::vector<BasicCalendarDayData> &days)
+{
+    calendars::MetricsByDay byDay;
+    for (const BasicCalendarDayData &day : days) {
+        if (!day.variables.empty())
+            byDay[day.date.toLocal().date()] = day.variables;
+    }
+    return byDay;
+}
+
+widget_spec::ArgbColor tagColorOf(const QString &text)
+{
+    QStringView digits(text);
+    if (digits.startsWith(u'#'))
+        digits = digits.mid(1);
+    else if (digits.startsWith(u"0x", Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 16);
+    if (!ok || (digits.size() != 6 && digits.size() != 8))
+        return {0xFF9E9E9EU};
+    return {digits.size() == 6 ? 0xFF000000U | value : value};
+}
+
+} // namespace tavrolo::query_widgets

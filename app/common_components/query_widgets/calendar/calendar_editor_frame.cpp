@@ -1,0 +1,79 @@
+#include "common_components/query_widgets/calendar/calendar_editor_frame.h"
+
+#include "common_components/filter_editor/widget_header_editor_state.h"
+#include "common_components/query_widgets/calendar/calendar_editor_sections.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tavrolo::query_widgets {
+
+DeferredRun::DeferredRun(QObject *context, std::function<void()> action)
+    : m_context(context)
+    , m_action(std::move(action))
+{}
+
+void DeferredRun::request()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    // The context guards the call: nothing runs once it is gone.
+    QTimer::singleShot(0, m_context, [this] {
+        m_pending = false;
+        m_action();
+    });
+}
+
+CalendarEditorFrame::CalendarEditorFrame(const widget_spec::TavroloWidgetSpecV2 &spec,
+                                         SpecChanged onChanged,
+                                         QWidget *parent)
+    : QWidget(parent)
+    , m_onChanged(std::move(onChanged))
+    , m_column(calendar_editor::scrollingColumn(this))
+    , m_rebuild(this, [this] { rebuild(); })
+{
+    const QPointer<CalendarEditorFrame> self(this);
+    m_header = std::make_unique<filter_editor::WidgetHeaderEditorState>(
+        spec, [self](const widget_spec::TavroloWidgetSpecV2 &next) {
+            if (!self)
+                return;
+            // The header's change is the base of the editor's next save.
+            self->adoptSpec(next);
+            if (self->m_onChanged)
+                self->m_onChanged(next);
+        });
+}
+
+CalendarEditorFrame::~CalendarEditorFrame() = default;
+
+void CalendarEditorFrame::setSpec(const widget_spec::TavroloWidgetSpecV2 &spec)
+{
+    adoptSpec(spec);
+    m_header->setSpec(spec);
+    scheduleRebuild();
+}
+
+CalendarEditorFrame::SpecChanged CalendarEditorFrame::stateReport()
+{
+    const QPointer<CalendarEditorFrame> self(this);
+    return [self](const widget_spec::TavroloWidgetSpecV2 &next) {
+        if (!self)
+            return;
+        self->m_header->setSpec(next);
+        if (self->m_onChanged)
+            self->m_onChanged(next);
+        self->scheduleRebuild();
+    };
+}
+
+void CalendarEditorFrame::rebuild()
+{
+    calendar_editor::clearColumn(m_column);
+    calendar_editor::addHeaderRows(m_column, m_header.get());
+    fillColumn();
+    m_column->addStretch(1);
+}
+
+} // namespace tavrolo::query_widgets
