@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace tavrolo::routes {
@@ -88,8 +87,8 @@ QHBoxLayout *buttonRow(QWidget *cancel, QWidget *confirm)
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addStretch(1);
-    row->addWidget(cancel);
-    row->addWidget(confirm);
+    row->addWidget(cancel, 0, Qt::AlignVCenter);
+    row->addWidget(confirm, 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -101,28 +100,32 @@ void closeSurface(QWidget *content)
 } // namespace
 
 BusyButton::BusyButton(const QString &label, std::function<void()> onPressed, QWidget *parent)
-    : QWidget(parent)
-    , m_label(label)
+    : m_label(label)
 {
-    auto *stack = new QStackedLayout(this);
-    stack->setStackingMode(QStackedLayout::StackAll);
-    m_button = new kit::TavroloButton(label, {.onPressed = std::move(onPressed)}, this);
-    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, Qt::white, this);
-    auto *spinnerHolder = new QWidget(this);
-    spinnerHolder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *centre = new QVBoxLayout(spinnerHolder);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->addWidget(m_spinner, 0, Qt::AlignCenter);
-    stack->addWidget(m_button);
-    stack->addWidget(spinnerHolder);
-    stack->setCurrentWidget(spinnerHolder);
+    m_button = new kit::TavroloButton(label, {.onPressed = std::move(onPressed)}, parent);
+    setParent(m_button);
+    // Over the button, centred on it as it resizes.
+    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, Qt::white, m_button);
+    m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spinner->hide();
-    setMinimumWidth(m_button->sizeHint().width());
+    m_button->installEventFilter(this);
+}
+
+bool BusyButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_button && event->type() == QEvent::Resize) {
+        const QSize side = m_spinner->size();
+        m_spinner->setGeometry(QRect(QPoint((m_button->width() - side.width()) / 2,
+                                            (m_button->height() - side.height()) / 2),
+                                     side));
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void BusyButton::setBusy(bool busy)
 {
-    m_button->setText(busy ? QString() : m_label);
+    // The label stays while busy so that the button keeps its width; it is painted over.
+    m_button->setText(busy ? QString(m_label.size(), QChar(0x2007)) : m_label);
     m_spinner->setVisible(busy);
 }
 
@@ -144,7 +147,8 @@ SaveAsRouteDialog::SaveAsRouteDialog(std::shared_ptr<SaveAsRouteForm> form,
     setObjectName(QStringLiteral("save-as-route"));
     m_form->applyDefaultName();
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The bottom sheet does not pad its content; the dialog frame does.
+    column->setContentsMargins(asDialog ? QMargins() : QMargins(16, 0, 16, 24));
     column->setSpacing(0);
     if (asDialog)
         setMaximumWidth(dialogMaxWidth);
@@ -179,8 +183,8 @@ SaveAsRouteDialog::SaveAsRouteDialog(std::shared_ptr<SaveAsRouteForm> form,
                 runtime::fireAndForget(self->save(), QStringLiteral("route save"));
         },
         this);
-    m_save->setObjectName(QStringLiteral("route-save-confirm"));
-    column->addLayout(buttonRow(m_cancel, m_save));
+    m_save->button()->setObjectName(QStringLiteral("route-save-confirm"));
+    column->addLayout(buttonRow(m_cancel, m_save->button()));
 }
 
 void SaveAsRouteDialog::sync()
@@ -230,9 +234,8 @@ AddToMyRoutesDialog::AddToMyRoutesDialog(std::shared_ptr<AddToRouteForm> form,
         setFixedWidth(dialogMaxWidth - 48);
     column->addWidget(plainLabel(QStringLiteral("Select a route to add this session to."), this));
     column->addSpacing(12);
-    m_routeArea = new QVBoxLayout;
-    m_routeArea->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_routeArea);
+    m_routeArea = column;
+    m_routeIndex = column->count();
     m_cancel = new kit::TavroloOutlinedButton(
         QStringLiteral("Cancel"), [this] { kit::OverlayHost::finish(this); }, this);
     m_cancel->setObjectName(QStringLiteral("route-add-cancel"));
@@ -243,13 +246,13 @@ AddToMyRoutesDialog::AddToMyRoutesDialog(std::shared_ptr<AddToRouteForm> form,
                 runtime::fireAndForget(self->add(), QStringLiteral("route add"));
         },
         this);
-    m_add->setObjectName(QStringLiteral("route-add-confirm"));
+    m_add->button()->setObjectName(QStringLiteral("route-add-confirm"));
     if (asDialog) {
         column->addSpacing(16);
-        column->addLayout(buttonRow(m_cancel, m_add));
+        column->addLayout(buttonRow(m_cancel, m_add->button()));
     } else {
         m_cancel->hide();
-        m_add->hide();
+        m_add->button()->hide();
     }
     rebuildRoutes();
     sync();
@@ -303,14 +306,27 @@ void AddToMyRoutesDialog::rebuildRoutes()
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setWidget(list);
-        scroll->setMaximumHeight(std::min(routeListMaxHeight, list->sizeHint().height()));
-        scroll->setMinimumHeight(std::min(routeListMaxHeight, list->sizeHint().height()));
+        list->adjustSize();
+        scroll->setFixedHeight(std::min(routeListMaxHeight, list->sizeHint().height()));
         m_routeContent = scroll;
         break;
     }
     }
     m_routeContent->setObjectName(QStringLiteral("route-area"));
-    m_routeArea->addWidget(m_routeContent);
+    m_routeArea->insertWidget(m_routeIndex, m_routeContent);
+    // The dialog was placed for the spinner; it grows with the list. A child added to a shown
+    // widget appears only later, so it is shown here to count in the sizes.
+    if (isVisible()) {
+        m_routeContent->show();
+        for (QWidget *at = this; at; at = at->parentWidget()) {
+            if (at->layout()) {
+                at->layout()->invalidate();
+                at->layout()->activate();
+            }
+            at->updateGeometry();
+        }
+        kit::OverlayHost::of(this)->relayout();
+    }
 }
 
 void AddToMyRoutesDialog::selectRoute(const QString &routeId)
@@ -385,10 +401,11 @@ QCoro::Task<void> showAddToMyRoutesDialog(QWidget *context,
     auto *content = new AddToMyRoutesDialog(form, !mobile, window);
     runtime::fireAndForget(content->load(), QStringLiteral("saved routes read"));
     if (!mobile) {
-        co_await kit::TavroloDialog::show<bool>(
+        auto shown = kit::TavroloDialog::show<bool>(
             context,
             content,
             {.title = QStringLiteral("Add to my routes"), .maxWidth = dialogMaxWidth});
+        co_await std::move(shown);
         co_return;
     }
     const QPointer<AddToMyRoutesDialog> body(content);
@@ -404,18 +421,18 @@ QCoro::Task<void> showAddToMyRoutesDialog(QWidget *context,
         scroll->setWidget(holder);
         return static_cast<QWidget *>(scroll);
     };
-    co_await kit::TavroloDialog::showPageSheet<bool>(
-        context,
-        padded,
-        {.title = QStringLiteral("Add to My Routes"),
-         .trailing =
-             [body] {
-                 return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
-                     if (body)
-                         runtime::fireAndForget(body->add(), QStringLiteral("route add"));
-                 });
-             },
-         .showCloseButton = false});
+    kit::PageSheetOptions sheet{.title = QStringLiteral("Add to My Routes"),
+                                .trailing =
+                                    [body] {
+                                        return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
+                                            if (body)
+                                                runtime::fireAndForget(body->add(),
+                                                                       QStringLiteral("route add"));
+                                        });
+                                    },
+                                .showCloseButton = false};
+    auto shown = kit::TavroloDialog::showPageSheet<bool>(context, padded, std::move(sheet));
+    co_await std::move(shown);
 }
 
 } // namespace tavrolo::routes

@@ -25,18 +25,22 @@ class TavroloDenseTextField;
 
 namespace tavrolo::routes {
 
-/// A primary button that shows a small spinner in place of its label while busy.
-class BusyButton final : public QWidget
+/// A primary button that shows a small spinner in place of its label while busy. Lives with the
+/// button; lay out button().
+class BusyButton final : public QObject
 {
     Q_OBJECT
 
 public:
-    BusyButton(const QString &label, std::function<void()> onPressed, QWidget *parent = nullptr);
+    BusyButton(const QString &label, std::function<void()> onPressed, QWidget *parent);
 
     void setBusy(bool busy);
     void setButtonEnabled(bool enabled);
 
     [[nodiscard]] kit::TavroloButton *button() const { return m_button; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString m_label;
@@ -97,7 +101,9 @@ private:
 
     std::shared_ptr<AddToRouteForm> m_form;
     QPointer<QWidget> m_snackbarContext;
+    /// The dialog's column and the route area's place in it.
     QVBoxLayout *m_routeArea = nullptr;
+    int m_routeIndex = 0;
     QWidget *m_routeContent = nullptr;
     kit::TavroloOutlinedButton *m_cancel = nullptr;
     BusyButton *m_add = nullptr;

@@ -2,6 +2,8 @@
 
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 
+#include <QCursor>
+#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -28,7 +30,7 @@ QColor withAlpha(QColor color, double alpha)
 QFont labelFont()
 {
     QFont font;
-    font.setPointSizeF(11);
+    font.setPixelSize(11);
     font.setWeight(QFont::DemiBold);
     return font;
 }
@@ -140,6 +142,9 @@ void LapChangeMarkerWidget::paintEvent(QPaintEvent * /*event*/)
 void LapChangeMarkerWidget::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
+    // A marker made under a resting pointer gets an enter before the map places it.
+    if (!rect().contains(mapFromGlobal(QCursor::pos())))
+        return;
     if (m_onHover)
         m_onHover(this);
 }
@@ -153,7 +158,7 @@ LapTooltip::LapTooltip(QWidget *parent)
     m_timer->setInterval(tooltipMillis);
     connect(m_timer, &QTimer::timeout, this, &QWidget::hide);
     QFont font(QString(kit::monoFamily));
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     setFont(font);
     hide();
 }
@@ -221,7 +226,7 @@ void SelectionMarkerWidget::paintEvent(QPaintEvent * /*event*/)
     painter.setBrush(m_color);
     painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     QFont font;
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     font.setWeight(QFont::Bold);
     painter.setFont(font);
     painter.setPen(withAlpha(Qt::black, 0.87));

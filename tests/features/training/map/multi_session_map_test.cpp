@@ -5,6 +5,7 @@
 #include "features/training/map/multi_session_map_with_query.h"
 #include "features/training/sample_builders.h"
 #include "support/await_task.h"
+#include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tavrolo_ui_library/maps/session_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 
@@ -105,7 +106,8 @@ TEST_F(MultiSessionMapWithQueryTest, SpinnerThenMapThenErrorAndATapOpensTheSessi
     const auto controller = registerController(DelayedQuery{});
     std::vector<QVariantMap> opened;
     int builds = 0;
-    const auto mapBuilder = multiSessionMapBuilder({}, false);
+    const auto mapBuilder =
+        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, false);
     MultiSessionMapWithQuery body(
         QStringLiteral("map-card"),
         [&opened](const QVariantMap &session) { opened.push_back(session); },
