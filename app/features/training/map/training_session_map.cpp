@@ -100,6 +100,42 @@ TrainingSessionMap::TrainingSessionMap(Options options,
 
 TrainingSessionMap::~TrainingSessionMap() = default;
 
+bool sameSectionOverlays(const std::vector<SessionSectionOverlay> &a,
+                         const std::vector<SessionSectionOverlay> &b)
+{
+    return a == b;
+}
+
+void TrainingSessionMap::setSession(training::TrainingSession session,
+                                    std::vector<SessionSectionOverlay> sectionOverlays)
+{
+    const training::TrainingSession &shown = m_options.session;
+    if (session.id() == shown.id() && session.startTime() == shown.startTime()
+        && session.endTime() == shown.endTime()
+        && sameSectionOverlays(sectionOverlays, m_options.sectionOverlays)) {
+        return;
+    }
+    m_options.session = std::move(session);
+    m_options.sectionOverlays = std::move(sectionOverlays);
+    if (!m_map) {
+        return;
+    }
+    m_lapMarkers = lapChangeMarkers(m_options.session);
+    m_timeIndex.reset();
+    invalidateLines();
+    placeMarkers();
+    rebuildControls();
+    refreshLines();
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer(this)] {
+            if (self) {
+                self->fitToSession();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 QSize TrainingSessionMap::sizeHint() const
 {
     return m_map ? QSize(480, m_options.height.value_or(320)) : QSize(0, 0);

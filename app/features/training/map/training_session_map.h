@@ -31,6 +31,10 @@ class CurrentTimeMarkerWidget;
 class LapTooltip;
 class LapChangeMarkerWidget;
 
+/// Equal lengths and, pair by pair, equal start, end and colour.
+[[nodiscard]] bool sameSectionOverlays(const std::vector<SessionSectionOverlay> &a,
+                                       const std::vector<SessionSectionOverlay> &b);
+
 /// The map of one recorded session: its track in the route colour or coloured by a sample
 /// series, start and end markers, section overlays and the span selected on it or on the charts.
 class TrainingSessionMap final : public QWidget
@@ -59,6 +63,12 @@ public:
     ~TrainingSessionMap() override;
 
     void setIntensitySource(IntensitySource source);
+
+    /// The map given another session or other section overlays: nothing for the same session
+    /// (id, start and end) with equal overlays; otherwise the track is drawn again and the
+    /// camera fitted to it after the next turn of the event loop.
+    void setSession(training::TrainingSession session,
+                    std::vector<SessionSectionOverlay> sectionOverlays);
 
     [[nodiscard]] IntensitySource intensitySource() const { return m_source; }
 

@@ -3,11 +3,13 @@
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/training/map/multi_session_map_controller.h"
 #include "features/training/map/multi_session_map_with_query.h"
+#include "features/training/map/session_map_edit_state.h"
 #include "features/training/sample_builders.h"
 #include "support/await_task.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tavrolo_ui_library/maps/session_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
+#include "tavrolo_ui_library/widget_spec/table_presentation.h"
 
 #include <qcoro/qcorotimer.h>
 
@@ -133,6 +135,30 @@ TEST_F(MultiSessionMapWithQueryTest, SpinnerThenMapThenErrorAndATapOpensTheSessi
     controller->hasError.set(false);
     EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Content);
     EXPECT_EQ(builds, 1);
+}
+
+TEST_F(MultiSessionMapWithQueryTest, TheEditorStartsFromTheCardAndThenFollowsItsController)
+{
+    const auto table = mapCard().copyWith({.presentation = widget_spec::TablePresentation{}});
+    EXPECT_EQ(editStateFromSpec(table).mapOptions, TrainingSessionMapConfiguration{});
+    widget_spec::SessionMapPresentation clusters;
+    clusters.coloringMode = widget_spec::MapColoringMode::Cluster;
+    const auto card = mapCard().copyWith({.presentation = clusters});
+    EXPECT_EQ(editStateFromSpec(card).mapOptions, clusters);
+
+    const auto controller = registerController(DelayedQuery{});
+    auto &registry = runtime::ServiceRegistry::instance();
+    EXPECT_EQ(editStateAfterSpecChange(card, card, registry), std::nullopt);
+    TrainingSessionMapConfiguration wide;
+    wide.routeStrokeWidth = 6.0;
+    controller->mapConfiguration.set(wide);
+    const widget_spec::DateTimeRange march{atSecond(0), atSecond(86'400)};
+    controller->dateRange.set(march);
+    const auto renamed = card.copyWith({.title = QStringLiteral("Routes")});
+    const auto followed = editStateAfterSpecChange(card, renamed, registry);
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->mapOptions, wide);
+    EXPECT_EQ(followed->timeRange, widget_spec::TavroloTimeRange::fromDateTimeRange(march));
 }
 
 } // namespace

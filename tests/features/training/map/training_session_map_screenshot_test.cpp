@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 #include "support/street_tile.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_url_template.h"
@@ -243,6 +244,40 @@ TEST(TrainingSessionMapTest, ASessionWithoutPositionsShowsNothing)
         {.session = training::testing::sessionOf("running", 60, {{}})}, nullptr, nullptr);
     EXPECT_EQ(map.tileMap(), nullptr);
     EXPECT_EQ(map.sizeHint(), QSize(0, 0));
+}
+
+training::TrainingSession lineSession(const QString &id, double latitude)
+{
+    training::LapOptions lap;
+    lap.positionSamples = training::testing::seriesAt<training::Coordinate>(
+        {0, 10, 20}, {{latitude, 25.0}, {latitude + 0.01, 25.0}, {latitude + 0.02, 25.01}});
+    return training::testing::sessionOf("running", 20, {{training::testing::lapOf(20, lap)}})
+        .copyWith({.id = id});
+}
+
+TEST(TrainingSessionMapTest, TheCameraMovesOnlyForAnotherSessionOrOtherOverlays)
+{
+    const std::vector<SessionSectionOverlay> overlays{
+        {training::testing::atSecond(0), training::testing::atSecond(10), Qt::red}};
+    TrainingSessionMap map({.session = lineSession("a", 60.0), .sectionOverlays = overlays},
+                           new maps::GeneratedTileProvider(),
+                           nullptr);
+    map.resize(400, 300);
+    map.show();
+    tavrolo::testing::settleEvents();
+    const maps::GeoPoint panned{40.0, 10.0};
+    map.tileMap()->moveTo(panned, 12.0);
+    // The same session with an equal list built anew.
+    map.setSession(lineSession("a", 60.0), std::vector(overlays));
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(map.tileMap()->camera().center, panned);
+    map.setSession(lineSession("a", 60.0), {});
+    tavrolo::testing::settleEvents();
+    EXPECT_NE(map.tileMap()->camera().center, panned);
+    map.tileMap()->moveTo(panned, 12.0);
+    map.setSession(lineSession("b", 50.0), {});
+    tavrolo::testing::settleEvents();
+    EXPECT_NEAR(map.tileMap()->camera().center.latitude, 50.01, 0.01);
 }
 
 } // namespace
