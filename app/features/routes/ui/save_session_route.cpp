@@ -60,34 +60,16 @@ std::shared_ptr<training::UuidGenerator> uuidGenerator()
     return generator ? generator : std::make_shared<training::UuidGenerator>();
 }
 
-std::optional<double> unlessZero(double value)
-{
-    return value > 0.0 ? std::optional(value) : std::nullopt;
-}
-
 SavedRoute routeRow(const QString &id,
                     const QString &name,
                     const training::TrainingSession &session,
                     const RouteSaveGeometry &geometry,
                     const common::DateTime &now)
 {
-    const samplestore::RoutePoint &first = geometry.points.front();
-    const samplestore::RoutePoint &last = geometry.points.back();
-    SavedRoute route;
-    route.id = id;
-    route.name = name;
-    route.sportType = session.type();
+    SavedRoute route = savedRouteRow(id, std::nullopt, now, name, session.type(), geometry);
     route.sourceSessionId = session.id();
+    // The session's own hash, over its positions as recorded.
     route.routeHash = generateRouteHash(session);
-    route.totalDistance = last.distanceFromStart;
-    route.elevationGain = unlessZero(geometry.elevation.gain);
-    route.elevationLoss = unlessZero(geometry.elevation.loss);
-    route.startLat = first.latitude;
-    route.startLon = first.longitude;
-    route.endLat = last.latitude;
-    route.endLon = last.longitude;
-    route.createdAt = now;
-    route.updatedAt = now;
     return route;
 }
 

@@ -92,9 +92,17 @@ QHBoxLayout *buttonRow(QWidget *cancel, QWidget *confirm)
     return row;
 }
 
-void closeSurface(QWidget *content)
+/// Shows how a save or an add ended; a success closes the dialog first. True on success.
+bool showOutcome(QWidget *content, QWidget *snackbarContext, const SessionRouteOutcome &outcome)
 {
+    if (!outcome.succeeded) {
+        kit::showTavroloErrorSnackbar(snackbarContext ? snackbarContext : content, outcome.message);
+        return false;
+    }
     kit::OverlayHost::finish(content, true);
+    if (snackbarContext)
+        kit::showTavroloSuccessSnackbar(snackbarContext, outcome.message);
+    return true;
 }
 
 } // namespace
@@ -207,14 +215,7 @@ QCoro::Task<void> SaveAsRouteDialog::save()
     if (!outcome || !self)
         co_return;
     self->sync();
-    if (!outcome->succeeded) {
-        kit::showTavroloErrorSnackbar(context ? context.data() : self.data(), outcome->message);
-        co_return;
-    }
-    closeSurface(self);
-    if (context)
-        kit::showTavroloSuccessSnackbar(context, outcome->message);
-    if (onSaved)
+    if (showOutcome(self, context, *outcome) && onSaved)
         onSaved();
 }
 
@@ -357,13 +358,7 @@ QCoro::Task<void> AddToMyRoutesDialog::add()
     if (!outcome || !self)
         co_return;
     self->sync();
-    if (!outcome->succeeded) {
-        kit::showTavroloErrorSnackbar(context ? context.data() : self.data(), outcome->message);
-        co_return;
-    }
-    closeSurface(self);
-    if (context)
-        kit::showTavroloSuccessSnackbar(context, outcome->message);
+    showOutcome(self, context, *outcome);
 }
 
 QCoro::Task<void> showSaveAsRouteDialog(QWidget *context,

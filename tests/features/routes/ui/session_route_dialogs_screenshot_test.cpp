@@ -5,6 +5,7 @@
 #include "support/event_turns.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
+#include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -35,31 +36,14 @@ protected:
         RouteStoresTest::TearDown();
     }
 
-    /// The window with what `open` shows in it, in light and in dark, side by side.
     void shoot(const QString &name,
                QSize size,
                const std::function<void(QWidget &)> &open,
                const std::function<void(QWidget &)> &then = {})
     {
-        QImage shots[2];
-        for (const bool dark : {false, true}) {
-            m_theme->setDarkMode(dark);
-            QWidget window;
-            window.setAutoFillBackground(true);
-            window.setPalette(m_theme->palette());
-            window.resize(size);
-            window.show();
-            open(window);
-            tavrolo::testing::runFor(500);
-            if (then) {
-                then(window);
-                tavrolo::testing::runFor(300);
-            }
-            shots[dark ? 1 : 0] = window.grab().toImage();
-            kit::OverlayHost::of(&window)->dismissAll();
-            tavrolo::testing::settleEvents();
-        }
-        EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(shots[0], shots[1], name)));
+        const auto [light, dark] =
+            tavrolo::testing::shootWindowInBothThemes(*m_theme, size, open, then);
+        EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(light, dark, name)));
     }
 
     std::shared_ptr<kit::ThemeService> m_theme;
