@@ -56,12 +56,27 @@ QCoro::Task<RouteSaveGeometry> computeGeometry(std::vector<RoutePointInput> poin
     co_return co_await pool->run(&routeSaveGeometry, std::move(points));
 }
 
-SavedRoute routeRow(const QString &id,
-                    const std::optional<SavedRoute> &existingRoute,
-                    const common::DateTime &now,
-                    const QString &name,
-                    const QString &sportType,
-                    const RouteSaveGeometry &geometry)
+/// Puts the points a failed save replaced back; a failure here is logged, the save's own
+/// error is what the caller sees.
+QCoro::Task<void>
+restorePoints(RoutePointStore store, QString routeId, std::vector<RoutePoint> previous)
+{
+    try {
+        co_await store.replaceRoutePoints(routeId, std::move(previous));
+    } catch (const std::exception &e) {
+        logging::getLogger().error(QStringLiteral("Could not restore the points of route %1: %2")
+                                       .arg(routeId, QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace
+
+SavedRoute savedRouteRow(const QString &id,
+                         const std::optional<SavedRoute> &existingRoute,
+                         const common::DateTime &now,
+                         const QString &name,
+                         const QString &sportType,
+                         const RouteSaveGeometry &geometry)
 {
     const RoutePoint &first = geometry.points.front();
     const RoutePoint &last = geometry.points.back();
@@ -81,21 +96,6 @@ SavedRoute routeRow(const QString &id,
     route.updatedAt = now;
     return route;
 }
-
-/// Puts the points a failed save replaced back; a failure here is logged, the save's own
-/// error is what the caller sees.
-QCoro::Task<void>
-restorePoints(RoutePointStore store, QString routeId, std::vector<RoutePoint> previous)
-{
-    try {
-        co_await store.replaceRoutePoints(routeId, std::move(previous));
-    } catch (const std::exception &e) {
-        logging::getLogger().error(QStringLiteral("Could not restore the points of route %1: %2")
-                                       .arg(routeId, QString::fromUtf8(e.what())));
-    }
-}
-
-} // namespace
 
 ElevationTotals elevationTotals(const std::vector<RoutePointInput> &points)
 {
@@ -167,7 +167,7 @@ saveRouteFromPoints(database::TavroloDatabase &database,
     const QString id = existingRoute ? existingRoute->id : newRouteId();
     const common::DateTime now = common::DateTime::now();
     RouteSaveGeometry geometry = co_await computeGeometry(std::move(points));
-    const SavedRoute route = routeRow(id, existingRoute, now, name, sportType, geometry);
+    const SavedRoute route = savedRouteRow(id, existingRoute, now, name, sportType, geometry);
 
     const bool writesPoints = sampleStore && sampleStore->isInitialized();
     // A store file that did not open is kept for the user to recover; a route without its

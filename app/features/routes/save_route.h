@@ -46,6 +46,16 @@ struct RouteSaveGeometry
     QString routeHash;
 };
 
+/// The row of a saved route: summary and ends from the geometry, the creation time of the
+/// replaced route when there is one, else `now`.
+[[nodiscard]] database::SavedRoute
+savedRouteRow(const QString &id,
+              const std::optional<database::SavedRoute> &existingRoute,
+              const common::DateTime &now,
+              const QString &name,
+              const QString &sportType,
+              const RouteSaveGeometry &geometry);
+
 [[nodiscard]] ElevationTotals elevationTotals(const std::vector<RoutePointInput> &points);
 
 [[nodiscard]] RouteSaveGeometry routeSaveGeometry(const std::vector<RoutePointInput> &points);

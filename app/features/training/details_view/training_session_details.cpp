@@ -2,6 +2,7 @@
 
 #include "common/ui_util.h"
 #include "common_components/display_blocks/labeled_data.h"
+#include "features/routes/ui/session_route_dialogs.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/graph_settings_notifier.h"
@@ -9,6 +10,7 @@
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/session_actions.h"
 #include "features/training/details_view/session_section_factory.h"
+#include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -189,10 +191,18 @@ void TrainingSessionDetails::addActions(QVBoxLayout *column)
         if (action == SessionAction::moreActions) {
             row->addStretch();
         }
+        std::function<void()> onPressed = [] {};
+        if (action == SessionAction::saveAsRoute) {
+            onPressed = [self = QPointer(this), session] {
+                if (self)
+                    runtime::fireAndForget(routes::showSaveAsRouteDialog(self, session),
+                                           QStringLiteral("save as route"));
+            };
+        }
         auto *button = new kit::TavroloIconButton(
             actionIcon(action),
             kit::IconButtonFrame::Borderless,
-            {.onPressed = [] {}, .tooltip = sessionActionTooltip(action)});
+            {.onPressed = std::move(onPressed), .tooltip = sessionActionTooltip(action)});
         button->setObjectName(action == SessionAction::aiAnalysis || action == SessionAction::askAi
                                   ? QStringLiteral("session_ai_analysis_button")
                                   : sessionActionTooltip(action));

@@ -1,6 +1,7 @@
 #include "features/training/map/training_session_map.h"
 
 #include "features/training/map/map_controls.h"
+#include "features/training/map/session_map_marker_widgets.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_provider.h"
@@ -14,13 +15,17 @@ namespace {
 
 constexpr int controlsInset = 16;
 
-/// A filled circle with a white border, for the start, the end and the selection points.
+constexpr QRgb startColor = 0xFF4CAF50;
+constexpr QRgb endColor = 0xFFF44336;
+constexpr QRgb selectionStartColor = 0xFFFFB5B5;
+constexpr QRgb selectionEndColor = 0xFFB5D6FF;
+
+/// A filled circle with a white border, for the start and the end of the track.
 class MapDotMarker final : public QWidget
 {
 public:
-    MapDotMarker(QColor fill, int side, QString label = {})
+    MapDotMarker(QColor fill, int side)
         : m_fill(fill)
-        , m_label(std::move(label))
     {
         setFixedSize(side, side);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -34,15 +39,10 @@ protected:
         painter.setPen(QPen(Qt::white, 2.0));
         painter.setBrush(m_fill);
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        if (!m_label.isEmpty()) {
-            painter.setPen(Qt::black);
-            painter.drawText(rect(), Qt::AlignCenter, m_label);
-        }
     }
 
 private:
     QColor m_fill;
-    QString m_label;
 };
 
 } // namespace
@@ -88,7 +88,9 @@ TrainingSessionMap::TrainingSessionMap(Options options,
                 this,
                 &TrainingSessionMap::onSharedSelectionChanged);
     }
-    placeEndpointMarkers();
+    m_lapMarkers = lapChangeMarkers(m_options.session);
+    m_lapTooltip = new LapTooltip(this);
+    placeMarkers();
     rebuildControls();
     refreshLines();
     if (m_options.height) {
@@ -98,6 +100,42 @@ TrainingSessionMap::TrainingSessionMap(Options options,
 
 TrainingSessionMap::~TrainingSessionMap() = default;
 
+bool sameSectionOverlays(const std::vector<SessionSectionOverlay> &a,
+                         const std::vector<SessionSectionOverlay> &b)
+{
+    return a == b;
+}
+
+void TrainingSessionMap::setSession(training::TrainingSession session,
+                                    std::vector<SessionSectionOverlay> sectionOverlays)
+{
+    const training::TrainingSession &shown = m_options.session;
+    if (session.id() == shown.id() && session.startTime() == shown.startTime()
+        && session.endTime() == shown.endTime()
+        && sameSectionOverlays(sectionOverlays, m_options.sectionOverlays)) {
+        return;
+    }
+    m_options.session = std::move(session);
+    m_options.sectionOverlays = std::move(sectionOverlays);
+    if (!m_map) {
+        return;
+    }
+    m_lapMarkers = lapChangeMarkers(m_options.session);
+    m_timeIndex.reset();
+    invalidateLines();
+    placeMarkers();
+    rebuildControls();
+    refreshLines();
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer(this)] {
+            if (self) {
+                self->fitToSession();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 QSize TrainingSessionMap::sizeHint() const
 {
     return m_map ? QSize(480, m_options.height.value_or(320)) : QSize(0, 0);
@@ -106,6 +144,8 @@ QSize TrainingSessionMap::sizeHint() const
 void TrainingSessionMap::setIntensitySource(IntensitySource source)
 {
     m_source = source;
+    m_timeIndex.reset();
+    placeCurrentTimeMarker();
     invalidateLines();
     rebuildControls();
     refreshLines();
@@ -257,7 +297,7 @@ void TrainingSessionMap::onTapped(const maps::GeoPoint &point)
             applyCameraTarget(*target, 50.0);
         }
     }
-    placeEndpointMarkers();
+    placeMarkers();
     refreshLines();
 }
 
@@ -271,27 +311,76 @@ void TrainingSessionMap::onSharedSelectionChanged()
         }
     }
     m_selection.sharedSelectionChanged();
-    placeEndpointMarkers();
+    placeMarkers();
     refreshLines();
 }
 
-void TrainingSessionMap::placeEndpointMarkers()
+void TrainingSessionMap::setCurrentTime(std::optional<common::DateTime> time)
+{
+    m_currentTime = std::move(time);
+    placeCurrentTimeMarker();
+}
+
+void TrainingSessionMap::placeCurrentTimeMarker()
+{
+    if (!m_currentMarker) {
+        return;
+    }
+    std::optional<maps::GeoPoint> position;
+    if (m_currentTime) {
+        if (!m_timeIndex) {
+            m_timeIndex = std::make_unique<CurrentTimeMarkerIndex>(m_options.session, m_source);
+        }
+        position = m_timeIndex->position(*m_currentTime);
+    }
+    if (!position) {
+        m_currentMarker->hide();
+        return;
+    }
+    m_currentMarker->setLabel(m_timeIndex->label(*m_currentTime));
+    m_map->setMarkerPosition(m_currentMarkerId, *position);
+    m_currentMarker->show();
+    m_currentMarker->raise();
+}
+
+void TrainingSessionMap::showLapTooltip(LapChangeMarkerWidget *marker)
+{
+    m_lapTooltip->showAbove(marker->tooltipText(),
+                            QRect(marker->mapTo(this, QPoint(0, 0)), marker->size()));
+}
+
+void TrainingSessionMap::placeMarkers()
 {
     m_map->clearMarkers();
     if (const auto start = sessionStartPosition(m_options.session)) {
-        m_map->addMarker(new MapDotMarker(QColor::fromRgba(0xFF4CAF50), 15), *start);
+        m_map->addMarker(new MapDotMarker(QColor::fromRgba(startColor), 15), *start);
     }
     if (const auto end = sessionEndPosition(m_options.session)) {
-        m_map->addMarker(new MapDotMarker(QColor::fromRgba(0xFFF44336), 15), *end);
+        m_map->addMarker(new MapDotMarker(QColor::fromRgba(endColor), 15), *end);
+    }
+    const QPointer<TrainingSessionMap> self(this);
+    for (const LapChangeMarker &lap : m_lapMarkers) {
+        const auto onHover = [self](LapChangeMarkerWidget *marker) {
+            if (self) {
+                self->showLapTooltip(marker);
+            }
+        };
+        m_map->addMarker(new LapChangeMarkerWidget(lap.tooltip, onHover), lap.position);
     }
     if (const auto &a = m_selection.startPoint()) {
-        m_map->addMarker(new MapDotMarker(QColor::fromRgba(0xFFFFB5B5), 22, QStringLiteral("A")),
-                         *a);
+        m_map->addMarker(
+            new SelectionMarkerWidget(QColor::fromRgba(selectionStartColor), QStringLiteral("A")),
+            *a);
     }
     if (const auto &b = m_selection.endPoint()) {
-        m_map->addMarker(new MapDotMarker(QColor::fromRgba(0xFFB5D6FF), 22, QStringLiteral("B")),
-                         *b);
+        m_map->addMarker(
+            new SelectionMarkerWidget(QColor::fromRgba(selectionEndColor), QStringLiteral("B")),
+            *b);
     }
+    m_currentMarker = new CurrentTimeMarkerWidget;
+    m_currentMarker->hide();
+    m_currentMarkerId = m_map->addMarker(m_currentMarker, maps::GeoPoint{});
+    placeCurrentTimeMarker();
 }
 
 } // namespace tavrolo::training_map

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/date_time.h"
 #include "features/training/map/intensity_source.h"
+#include "features/training/map/session_map_markers.h"
 #include "features/training/map/session_map_selection.h"
 #include "features/training/map/session_map_track.h"
 #include "features/training/model/training_session.h"
@@ -25,6 +27,13 @@ class SessionSelectionNotifier;
 namespace tavrolo::training_map {
 
 class ZoomControls;
+class CurrentTimeMarkerWidget;
+class LapTooltip;
+class LapChangeMarkerWidget;
+
+/// Equal lengths and, pair by pair, equal start, end and colour.
+[[nodiscard]] bool sameSectionOverlays(const std::vector<SessionSectionOverlay> &a,
+                                       const std::vector<SessionSectionOverlay> &b);
 
 /// The map of one recorded session: its track in the route colour or coloured by a sample
 /// series, start and end markers, section overlays and the span selected on it or on the charts.
@@ -55,6 +64,12 @@ public:
 
     void setIntensitySource(IntensitySource source);
 
+    /// The map given another session or other section overlays: nothing for the same session
+    /// (id, start and end) with equal overlays; otherwise the track is drawn again and the
+    /// camera fitted to it after the next turn of the event loop.
+    void setSession(training::TrainingSession session,
+                    std::vector<SessionSectionOverlay> sectionOverlays);
+
     [[nodiscard]] IntensitySource intensitySource() const { return m_source; }
 
     void setTileStyle(TileStyle style, bool chosenByUser);
@@ -65,6 +80,15 @@ public:
     void setDarkTheme(bool dark);
 
     [[nodiscard]] maps::TileMapWidget *tileMap() const { return m_map; }
+
+    /// The time pointed at on the session's charts; none hides the current-time marker.
+    /// Moves only the marker, the track is not drawn again.
+    void setCurrentTime(std::optional<common::DateTime> time);
+
+    /// Shown while a position lies within 5 s of the current time.
+    [[nodiscard]] CurrentTimeMarkerWidget *currentTimeMarker() const { return m_currentMarker; }
+
+    [[nodiscard]] LapTooltip *lapTooltip() const { return m_lapTooltip; }
 
     [[nodiscard]] const SessionMapTapSelection &tapSelection() const { return m_selection; }
 
@@ -85,7 +109,9 @@ private:
     void onTapped(const maps::GeoPoint &point);
     void onSharedSelectionChanged();
     [[nodiscard]] SessionMapLineInput lineInput() const;
-    void placeEndpointMarkers();
+    void placeMarkers();
+    void placeCurrentTimeMarker();
+    void showLapTooltip(LapChangeMarkerWidget *marker);
 
     Options m_options;
     QPointer<training_notifiers::SessionSelectionNotifier> m_notifier;
@@ -96,6 +122,13 @@ private:
     TileStyle m_tileStyle = TileStyle::dark;
     bool m_userSelectedTileStyle = false;
     std::optional<std::size_t> m_linesKey;
+    std::vector<LapChangeMarker> m_lapMarkers;
+    std::optional<common::DateTime> m_currentTime;
+    /// Built at the first pointer move after a change of the intensity source.
+    std::unique_ptr<CurrentTimeMarkerIndex> m_timeIndex;
+    CurrentTimeMarkerWidget *m_currentMarker = nullptr;
+    int m_currentMarkerId = -1;
+    LapTooltip *m_lapTooltip = nullptr;
     int m_lineBuilds = 0;
 };
 

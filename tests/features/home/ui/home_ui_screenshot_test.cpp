@@ -5,6 +5,7 @@
 #include "features/home/ui/export_dashboard_dialog.h"
 #include "features/home/ui/home_page_top_actions.h"
 #include "features/home/ui/import_dashboard_dialog.h"
+#include "support/window_shots.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 
 #include <QFileInfo>
@@ -42,21 +43,8 @@ protected:
     /// The window with what `open` puts in it, in light and in dark, side by side.
     void shoot(const QString &name, QSize size, const std::function<void(QWidget &)> &open)
     {
-        QImage shots[2];
-        for (const bool dark : {false, true}) {
-            m_theme->setDarkMode(dark);
-            QWidget window;
-            window.setAutoFillBackground(true);
-            window.setPalette(m_theme->palette());
-            window.resize(size);
-            window.show();
-            open(window);
-            gallery::runFor(300);
-            shots[dark ? 1 : 0] = window.grab().toImage();
-            kit::OverlayHost::of(&window)->dismissAll();
-            tavrolo::testing::settleEvents();
-        }
-        EXPECT_TRUE(QFileInfo::exists(gallery::saveSideBySide(shots[0], shots[1], name)));
+        const auto [light, dark] = tavrolo::testing::shootWindowInBothThemes(*m_theme, size, open);
+        EXPECT_TRUE(QFileInfo::exists(gallery::saveSideBySide(light, dark, name)));
     }
 
     void placeBar(QWidget &window)

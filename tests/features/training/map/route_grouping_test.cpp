@@ -1,5 +1,6 @@
 #include "features/training/map/route_grouping.h"
 
+#include "features/training/map/session_map_grouping.h"
 #include "features/training/sample_builders.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,35 @@ TEST(RouteGroupingTest, WithoutTheScanEqualHashesShareAGroup)
     EXPECT_EQ(groups[1].sessionIndexes, (std::vector<std::size_t>{1, 3}));
     EXPECT_FALSE(groups[1].key.isEmpty());
     EXPECT_EQ(groups[2].sessionIndexes, (std::vector<std::size_t>{4}));
+}
+
+TEST(RouteGroupingTest, TheMapRegroupsForAnotherListOrOtherValuesOnly)
+{
+    const MapSessions loops = std::make_shared<const std::vector<TrainingSessionWithTags>>(
+        std::vector{loopSession("a", 60.0),
+                    loopSession("b", 60.0),
+                    loopSession("c", 60.0),
+                    loopSession("far", 62.0)});
+    TrainingSessionMapConfiguration configuration;
+    SessionMapGrouping grouping;
+    EXPECT_TRUE(grouping.update(loops, configuration));
+    ASSERT_EQ(grouping.routeGroups().size(), 2U);
+    EXPECT_EQ(grouping.routeGroups()[0], (RouteGroup{"cluster_0", {0, 1, 2}}));
+    EXPECT_EQ(grouping.routeGroups()[1].key, "noise_far");
+    EXPECT_EQ(grouping.groupIndexBySessionId().value("far"), 1U);
+    EXPECT_EQ(grouping.sessionIndexById().value("c"), 2U);
+    EXPECT_EQ(grouping.sessionRoutes().size(), 4U);
+
+    // The same list and an equal configuration built anew: nothing to do.
+    EXPECT_FALSE(grouping.update(loops, TrainingSessionMapConfiguration{}));
+    configuration.routeStrokeWidth = 5.0;
+    EXPECT_TRUE(grouping.update(loops, configuration));
+    // An equal list that is another object regroups.
+    EXPECT_TRUE(grouping.update(
+        std::make_shared<const std::vector<TrainingSessionWithTags>>(*loops), configuration));
+    configuration.useDBScan = false;
+    EXPECT_TRUE(grouping.update(loops, configuration));
+    EXPECT_EQ(grouping.routeGroups().size(), 2U);
 }
 
 } // namespace

@@ -1,0 +1,81 @@
+#include "features/training/map/multi_session_map_controller.h"
+
+#include "common_components/widget_controllers/widget_query_scope.h"
+#include "data/database/tavrolo_database.h"
+#include "features/training/session_routes/sessions_with_routes.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+
+namespace tavrolo::training_map {
+
+MapSessionQuery registeredMapSessionQuery(runtime::ServiceRegistry &registry)
+{
+    return [&registry](widget_spec::DateTimeRange range,
+                       std::vector<widget_spec::TavroloFilter> filters,
+                       std::optional<int> limit)
+               -> QCoro::Task<std::vector<session_routes::TrainingSessionWithRoute>> {
+        const auto database = registry.find<database::TavroloDatabase>();
+        co_return co_await session_routes::getSessionsWithRoutesForMap(
+            *database, registry, range.start, range.end, std::move(filters), limit);
+    };
+}
+
+MultiSessionMapWithQueryController::MultiSessionMapWithQueryController(
+    widget_spec::TavroloWidgetSpecV2 initialSpec, MapSessionQuery query, QObject *parent)
+    : AbstractTavroloWidgetController(std::move(initialSpec), parent)
+    , m_query(query ? std::move(query)
+                    : registeredMapSessionQuery(runtime::ServiceRegistry::instance()))
+{}
+
+void MultiSessionMapWithQueryController::onInit()
+{
+    AbstractTavroloWidgetController::onInit();
+    scheduleFirstUpdate(FirstUpdate::AfterNextFrame);
+}
+
+void MultiSessionMapWithQueryController::applyDefinition(
+    const widget_spec::TavroloWidgetSpecV2 &newSpec)
+{
+    const auto scope = widget_controllers::resolveWidgetQueryScope(newSpec);
+    filters.set(scope.filters);
+    dateRange.set(scope.toDateTimeRange());
+    mapConfiguration.set(mapConfigurationFromSpec(newSpec));
+}
+
+QCoro::Task<void> MultiSessionMapWithQueryController::runFetch(widget_controllers::FetchOptions)
+{
+    const widget_controllers::FetchTicket ticket = beginFetch();
+    isLoading.set(true);
+    const MapSessionQuery query = m_query;
+    const auto range = dateRange();
+    auto shownFilters = filters();
+    const auto limit = mapConfiguration().maxItems;
+    std::vector<session_routes::TrainingSessionWithRoute> rows;
+    std::optional<QString> failure;
+    try {
+        rows = co_await query(range, std::move(shownFilters), limit);
+    } catch (...) {
+        failure = runtime::errorMessage(std::current_exception());
+    }
+    // An older load that ends after a newer one started is dropped.
+    if (!ticket.isNewest())
+        co_return;
+    if (failure) {
+        logging::getLogger().error(QStringLiteral("Failed to load session map data"), *failure);
+        hasError.set(true);
+        errorMessage.set(sessionMapLoadFailedMessage);
+        isLoading.set(false);
+        co_return;
+    }
+    auto loaded = std::make_shared<std::vector<session_routes::TrainingSessionWithTags>>();
+    loaded->reserve(rows.size());
+    for (const auto &row : rows)
+        loaded->push_back(sessionForMap(row));
+    sessions.set(std::move(loaded));
+    hasError.set(false);
+    errorMessage.set({});
+    isLoading.set(false);
+}
+
+} // namespace tavrolo::training_map

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QStackedLayout;
+
+namespace tavrolo::maps {
+class TileProvider;
+}
+
+namespace tavrolo::training_map {
+
+class MultiSessionMapWithQueryController;
+
+/// Opens a session in detail; the map passes {"id": <session id>}.
+using OpenSession = std::function<void(const QVariantMap &)>;
+
+/// Makes the card's content once the controller has sessions.
+using SessionMapCardBuilder = std::function<QWidget *(
+    const std::shared_ptr<MultiSessionMapWithQueryController> &, const OpenSession &)>;
+
+/// The body of a session-map card: a spinner while its controller loads, the controller's
+/// error text after a failure, else what the builder makes. It holds no state of its own; the
+/// controller lives in the registry under the card's widget id.
+class MultiSessionMapWithQuery final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Throws when no session-map controller is registered under `widgetId`.
+    MultiSessionMapWithQuery(const QString &widgetId,
+                             OpenSession onOpen,
+                             SessionMapCardBuilder builder,
+                             QWidget *parent = nullptr);
+
+    enum class Shown { Spinner, Error, Content };
+
+    [[nodiscard]] Shown shown() const { return m_shown; }
+
+    [[nodiscard]] QWidget *content() const { return m_content; }
+
+private:
+    void sync();
+
+    std::shared_ptr<MultiSessionMapWithQueryController> m_controller;
+    OpenSession m_onOpen;
+    SessionMapCardBuilder m_builder;
+    QStackedLayout *m_pages = nullptr;
+    QWidget *m_spinner = nullptr;
+    QWidget *m_error = nullptr;
+    QWidget *m_content = nullptr;
+    quint64 m_builtSessions = 0;
+    quint64 m_builtConfiguration = 0;
+    Shown m_shown = Shown::Spinner;
+};
+
+/// The card's builder: a multi-session map of the controller's sessions and options whose
+/// session tap opens the session. `tiles` makes the tile source of each map built.
+[[nodiscard]] SessionMapCardBuilder
+multiSessionMapBuilder(std::function<maps::TileProvider *()> tiles, bool darkTheme);
+
+} // namespace tavrolo::training_map

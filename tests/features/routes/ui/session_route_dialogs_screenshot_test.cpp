@@ -1,0 +1,83 @@
+#include "../route_store_fixture.h"
+#include "../route_test_sessions.h"
+#include "features/routes/ui/session_route_dialogs.h"
+#include "runtime/tasks.h"
+#include "support/event_turns.h"
+#include "support/screenshots.h"
+#include "support/themed_test.h"
+#include "support/window_shots.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::routes {
+namespace {
+
+using testing::east;
+using testing::trackSession;
+
+class SessionRouteDialogsScreenshotTest : public testing::RouteStoresTest
+{
+protected:
+    void SetUp() override
+    {
+        m_theme = std::make_shared<kit::ThemeService>(false);
+        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
+    }
+
+    void TearDown() override
+    {
+        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+        qApp->setStyleSheet(QString());
+        RouteStoresTest::TearDown();
+    }
+
+    void shoot(const QString &name,
+               QSize size,
+               const std::function<void(QWidget &)> &open,
+               const std::function<void(QWidget &)> &then = {})
+    {
+        const auto [light, dark] =
+            tavrolo::testing::shootWindowInBothThemes(*m_theme, size, open, then);
+        EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(light, dark, name)));
+    }
+
+    std::shared_ptr<kit::ThemeService> m_theme;
+};
+
+TEST_F(SessionRouteDialogsScreenshotTest, SaveAsRouteAsADialogAndAsASheet)
+{
+    const auto session = trackSession({east(0), east(100)});
+    const auto open = [&session](QWidget &window) {
+        runtime::fireAndForget(showSaveAsRouteDialog(&window, session), QStringLiteral("shot"));
+    };
+    shoot(QStringLiteral("save_as_route_dialog.png"), {900, 420}, open);
+    shoot(QStringLiteral("save_as_route_sheet.png"), {420, 520}, open);
+}
+
+TEST_F(SessionRouteDialogsScreenshotTest, AddToMyRoutesWithARoutePicked)
+{
+    addRoute(QStringLiteral("r1"), QStringLiteral("running"), 0);
+    addRoute(QStringLiteral("r2"), QStringLiteral("cycling"), 10);
+    addRoute(QStringLiteral("r3"), QStringLiteral("running"), 20);
+    const auto session = trackSession({east(0), east(100)});
+    std::shared_ptr<database::TavroloDatabase> database(&m_database, [](auto *) {});
+    const auto open = [&](QWidget &window) {
+        runtime::fireAndForget(showAddToMyRoutesDialog(&window, database, session),
+                               QStringLiteral("shot"));
+    };
+    const auto pick = [](QWidget &window) {
+        auto *choice = window.findChild<QAbstractButton *>(QStringLiteral("route-choice-r2"));
+        ASSERT_NE(choice, nullptr);
+        choice->click();
+    };
+    shoot(QStringLiteral("add_to_my_routes_dialog.png"), {900, 520}, open, pick);
+    shoot(QStringLiteral("add_to_my_routes_sheet.png"), {420, 620}, open, pick);
+}
+
+} // namespace
+} // namespace tavrolo::routes

@@ -1,0 +1,165 @@
+#include "features/training/map/multi_session_map.h"
+
+#include "common_components/widget_controllers/widget_controller_registry.h"
+#include "features/training/map/multi_session_map_controller.h"
+#include "features/training/map/multi_session_map_with_query.h"
+#include "features/training/map/session_map_edit_state.h"
+#include "features/training/sample_builders.h"
+#include "support/await_task.h"
+#include "tavrolo_ui_library/maps/generated_tile_provider.h"
+#include "tavrolo_ui_library/maps/session_map_widget.h"
+#include "tavrolo_ui_library/maps/tile_map_widget.h"
+#include "tavrolo_ui_library/widget_spec/table_presentation.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::training_map {
+namespace {
+
+using session_routes::TrainingSessionWithRoute;
+using tavrolo::testing::awaitTask;
+using training::testing::atSecond;
+
+TrainingSessionWithRoute trackRow(const QString &id)
+{
+    TrainingSessionWithRoute row;
+    row.id = id;
+    row.type = QStringLiteral("running");
+    row.startTime = atSecond(0);
+    row.endTime = atSecond(600);
+    row.routePoints = {{QStringLiteral("lap"), {{60.1, 24.9}, {60.2, 25.0}}}};
+    return row;
+}
+
+/// Answers after `delays` milliseconds in call order, with one row named after the call.
+struct DelayedQuery
+{
+    std::vector<int> delays;
+    std::shared_ptr<int> calls = std::make_shared<int>(0);
+    bool fails = false;
+
+    QCoro::Task<std::vector<TrainingSessionWithRoute>>
+    operator()(widget_spec::DateTimeRange,
+               std::vector<widget_spec::TavroloFilter>,
+               std::optional<int>) const
+    {
+        const int call = (*calls)++;
+        const int delay = call < static_cast<int>(delays.size()) ? delays[call] : 0;
+        const bool failing = fails;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(delay));
+        if (failing)
+            throw std::runtime_error("database closed");
+        co_return std::vector{trackRow(QStringLiteral("call-%1").arg(call))};
+    }
+};
+
+widget_spec::TavroloWidgetSpecV2 mapCard()
+{
+    return widget_spec::TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("map-card")});
+}
+
+TEST(MultiSessionMapControllerTest, TheNewestLoadWins)
+{
+    DelayedQuery query{.delays = {60, 1}};
+    MultiSessionMapWithQueryController controller(mapCard(), query);
+    auto older = controller.fetchData();
+    auto newer = controller.fetchData();
+    awaitTask(std::move(newer));
+    awaitTask(std::move(older));
+    ASSERT_TRUE(controller.sessions());
+    ASSERT_EQ(controller.sessions()->size(), 1U);
+    EXPECT_EQ(controller.sessions()->front().trainingSession().id(), "call-1");
+    EXPECT_FALSE(controller.isLoading());
+    EXPECT_EQ(controller.mapConfiguration(), TrainingSessionMapConfiguration{});
+}
+
+TEST(MultiSessionMapControllerTest, AFailedLoadShowsTheCardError)
+{
+    MultiSessionMapWithQueryController controller(mapCard(), DelayedQuery{.fails = true});
+    awaitTask(controller.fetchData());
+    EXPECT_TRUE(controller.hasError());
+    EXPECT_EQ(controller.errorMessage(), "Failed to load map data. Please try again.");
+    EXPECT_FALSE(controller.isLoading());
+}
+
+class MultiSessionMapWithQueryTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        runtime::ServiceRegistry::instance()
+            .remove<widget_controllers::AbstractTavroloWidgetController>(
+                QStringLiteral("map-card"));
+    }
+
+    std::shared_ptr<MultiSessionMapWithQueryController> registerController(DelayedQuery query)
+    {
+        return widget_controllers::getOrCreateWidgetController<MultiSessionMapWithQueryController>(
+            QStringLiteral("map-card"), [query] {
+                return std::make_shared<MultiSessionMapWithQueryController>(mapCard(), query);
+            });
+    }
+};
+
+TEST_F(MultiSessionMapWithQueryTest, SpinnerThenMapThenErrorAndATapOpensTheSession)
+{
+    const auto controller = registerController(DelayedQuery{});
+    std::vector<QVariantMap> opened;
+    int builds = 0;
+    const auto mapBuilder =
+        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, false);
+    MultiSessionMapWithQuery body(
+        QStringLiteral("map-card"),
+        [&opened](const QVariantMap &session) { opened.push_back(session); },
+        [&builds, mapBuilder](const auto &shown, const OpenSession &onOpen) {
+            ++builds;
+            return mapBuilder(shown, onOpen);
+        });
+    EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Spinner);
+    awaitTask(controller->fetchData());
+    ASSERT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Content);
+    EXPECT_EQ(builds, 1);
+    auto *map = qobject_cast<MultiSessionMap *>(body.content());
+    ASSERT_NE(map, nullptr);
+    emit map->sessionMap()->map()->tapped({60.1, 24.9}, QPointF(), QVariantList{0});
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].keys(), QStringList{QStringLiteral("id")});
+    EXPECT_EQ(opened[0].value(QStringLiteral("id")).toString(),
+              controller->sessions()->front().trainingSession().id());
+
+    controller->hasError.set(true);
+    controller->errorMessage.set(QStringLiteral("Failed to load map data. Please try again."));
+    EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Error);
+    controller->hasError.set(false);
+    EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Content);
+    EXPECT_EQ(builds, 1);
+}
+
+TEST_F(MultiSessionMapWithQueryTest, TheEditorStartsFromTheCardAndThenFollowsItsController)
+{
+    const auto table = mapCard().copyWith({.presentation = widget_spec::TablePresentation{}});
+    EXPECT_EQ(editStateFromSpec(table).mapOptions, TrainingSessionMapConfiguration{});
+    widget_spec::SessionMapPresentation clusters;
+    clusters.coloringMode = widget_spec::MapColoringMode::Cluster;
+    const auto card = mapCard().copyWith({.presentation = clusters});
+    EXPECT_EQ(editStateFromSpec(card).mapOptions, clusters);
+
+    const auto controller = registerController(DelayedQuery{});
+    auto &registry = runtime::ServiceRegistry::instance();
+    EXPECT_EQ(editStateAfterSpecChange(card, card, registry), std::nullopt);
+    TrainingSessionMapConfiguration wide;
+    wide.routeStrokeWidth = 6.0;
+    controller->mapConfiguration.set(wide);
+    const widget_spec::DateTimeRange march{atSecond(0), atSecond(86'400)};
+    controller->dateRange.set(march);
+    const auto renamed = card.copyWith({.title = QStringLiteral("Routes")});
+    const auto followed = editStateAfterSpecChange(card, renamed, registry);
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->mapOptions, wide);
+    EXPECT_EQ(followed->timeRange, widget_spec::TavroloTimeRange::fromDateTimeRange(march));
+}
+
+} // namespace
+} // namespace tavrolo::training_map
