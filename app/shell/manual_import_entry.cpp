@@ -51,10 +51,10 @@ void ToastImportNotices::show(training::ImportNotice notice)
             notifier->show(notice.message, type);
         return;
     }
-    QWidget *action = notice.actionLabel.isEmpty()
-                          ? nullptr
-                          : kit::buildTavroloSnackbarActionButton(notice.actionLabel,
-                                                                  std::move(notice.onAction));
+    QWidget *action =
+        notice.actionLabel.isEmpty()
+            ? nullptr
+            : kit::buildTavroloSnackbarActionButton(notice.actionLabel, std::move(notice.onAction));
     kit::showTavroloSnackbar(target, notice.message, type, action);
 }
 

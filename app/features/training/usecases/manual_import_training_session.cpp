@@ -52,9 +52,8 @@ ParsedFile parseActivityFile(ActivityFileFormat format, QByteArray bytes)
     }
 }
 
-QCoro::Task<ParsedFile> parse(std::shared_ptr<runtime::WorkerPool> workers,
-                              ActivityFileFormat format,
-                              QByteArray bytes)
+QCoro::Task<ParsedFile>
+parse(std::shared_ptr<runtime::WorkerPool> workers, ActivityFileFormat format, QByteArray bytes)
 {
     if (!workers)
         co_return parseActivityFile(format, std::move(bytes));
@@ -76,9 +75,8 @@ void reportFailure(ImportNotices &notices, const QString &fileName, const QStrin
 
 /// Parses and stores one picked file and shows its success notice. Why it failed, none when it
 /// was stored or skipped; throws what the save raises.
-QCoro::Task<std::optional<QString>> importFile(ManualImportServices services,
-                                               ActivityFileFormat format,
-                                               QByteArray bytes)
+QCoro::Task<std::optional<QString>>
+importFile(ManualImportServices services, ActivityFileFormat format, QByteArray bytes)
 {
     const ParsedFile parsed = co_await parse(services.workers, format, std::move(bytes));
     if (parsed.error)
@@ -119,8 +117,8 @@ QCoro::Task<void> manualImportTrainingSession(ManualImportServices services)
         QString::fromLatin1(manualImportDialogTitle), extensions);
     if (!picked || picked->empty())
         co_return;
-    services.notices->show({.message = QStringLiteral("Importing your session"),
-                            .kind = ImportNoticeKind::Info});
+    services.notices->show(
+        {.message = QStringLiteral("Importing your session"), .kind = ImportNoticeKind::Info});
     for (const platform::PickedFile &file : *picked) {
         if (file.path.isEmpty() || file.bytes.isEmpty())
             continue;

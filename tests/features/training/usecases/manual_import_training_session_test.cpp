@@ -100,14 +100,13 @@ protected:
     {
         if (!save)
             save = std::bind_front(&saveWith, m_useCase);
-        return {.picker = m_picker,
-                .notices = m_notices,
-                .openSessionDetails =
-                    [opened = m_opened](const TrainingSession &session) {
-                        opened->push_back(session);
-                    },
-                .save = std::move(save),
-                .workers = m_workers};
+        return {
+            .picker = m_picker,
+            .notices = m_notices,
+            .openSessionDetails =
+                [opened = m_opened](const TrainingSession &session) { opened->push_back(session); },
+            .save = std::move(save),
+            .workers = m_workers};
     }
 
     void importFiles(std::vector<platform::PickedFile> files, SaveSessionCall save = {})
@@ -186,12 +185,13 @@ TEST_F(ManualImportTest, FilesWithoutAnActivityAreSkippedWithoutAWord)
 {
     TAVROLO_REQUIRE_FIXTURE(monitoring);
     TAVROLO_REQUIRE_FIXTURE(fenixRun);
-    importFiles({recorded(monitoring, QStringLiteral("monitor.fit")),
-                 courseFile(),
-                 recorded(fenixRun, QStringLiteral("ride.gpx")),
-                 recorded(fenixRun, QStringLiteral("ride")),
-                 {QString(), tavrolo::testing::readFileBytes(tavrolo::testing::fixturePath(fenixRun))},
-                 {QStringLiteral("/picked/empty.fit"), QByteArray()}});
+    importFiles(
+        {recorded(monitoring, QStringLiteral("monitor.fit")),
+         courseFile(),
+         recorded(fenixRun, QStringLiteral("ride.gpx")),
+         recorded(fenixRun, QStringLiteral("ride")),
+         {QString(), tavrolo::testing::readFileBytes(tavrolo::testing::fixturePath(fenixRun))},
+         {QStringLiteral("/picked/empty.fit"), QByteArray()}});
     EXPECT_EQ(m_notices->messages(), std::vector<QString>({importing}));
     EXPECT_TRUE(storedSessions().empty());
 }
@@ -207,7 +207,8 @@ TEST_F(ManualImportTest, TruncatedFileIsNamedInAnErrorAndTheNextFileStillImports
     ASSERT_EQ(shown.size(), 3U);
     EXPECT_EQ(shown[0].message, importing);
     EXPECT_EQ(shown[1].kind, ImportNoticeKind::Error);
-    EXPECT_TRUE(shown[1].message.startsWith("Could not import cut.fit: ")) << shown[1].message.toStdString();
+    EXPECT_TRUE(shown[1].message.startsWith("Could not import cut.fit: "))
+        << shown[1].message.toStdString();
     EXPECT_EQ(shown[2].message, imported);
     EXPECT_TRUE(log.messages(logging::LogLevel::Error).join(u' ').contains(u"cut.fit"));
     EXPECT_EQ(storedSessions().size(), 1U);
@@ -262,8 +263,7 @@ TEST_F(ManualImportTest, TcxIsSavedWithoutReplacingAndKeepsItsUtf8DeviceName)
     importFiles({file}, save);
     EXPECT_EQ(m_notices->messages(), std::vector<QString>({importing, imported}));
     EXPECT_EQ(overrides, std::vector<bool>({false}));
-    const auto devices =
-        awaitTask(m_database.select(database::DevicesTable{}, database::Query{}));
+    const auto devices = awaitTask(m_database.select(database::DevicesTable{}, database::Query{}));
     ASSERT_EQ(devices.size(), 1U);
     EXPECT_EQ(devices.front().product, QStringLiteral("fēnix 7"));
 }
