@@ -1,7 +1,9 @@
 #include "platform/file_picker.h"
 
+#include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QPointer>
 #include <qcoro/qcorosignal.h>
@@ -31,6 +33,22 @@ QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog)
 }
 
 } // namespace
+
+QCoro::Task<std::optional<std::vector<PickedFile>>>
+FilePicker::pickFilesWithBytes(QString title, QStringList extensions)
+{
+    const auto path = co_await pickFileToOpen(std::move(title), std::move(extensions));
+    if (!path)
+        co_return std::nullopt;
+    QFile file(*path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    else
+        logging::getLogger().warning(u"Could not read the chosen file " + *path + u": "
+                                     + file.errorString());
+    co_return std::vector<PickedFile>{{*path, std::move(bytes)}};
+}
 
 QCoro::Task<std::optional<QString>> DesktopFilePicker::pickFileToOpen(QString title,
                                                                       QStringList extensions)

@@ -1,19 +1,34 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tavrolo::platform {
+
+/// A chosen file with its contents; empty bytes when it could not be read.
+struct PickedFile
+{
+    QString path;
+    QByteArray bytes;
+};
 
 /// The system's file dialogs. Extensions are given without the dot ("json").
 class FilePicker
 {
 public:
     virtual ~FilePicker() = default;
+
+    /// The files the user chose to open, with their bytes read, or none when cancelled. The
+    /// desktop dialog offers one file; callers still take every file of the list, in order.
+    /// By default pickFileToOpen and the file read on the calling thread.
+    virtual QCoro::Task<std::optional<std::vector<PickedFile>>>
+    pickFilesWithBytes(QString title, QStringList extensions);
 
     /// The path of one existing file the user chose, or none when cancelled.
     virtual QCoro::Task<std::optional<QString>> pickFileToOpen(QString title,

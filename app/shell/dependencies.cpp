@@ -30,6 +30,7 @@
 #include "http/http_logs_controller.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
+#include "shell/manual_import_entry.h"
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/notifications/notification_controller.h"
 
@@ -197,6 +198,7 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     // Saving training sessions and the analyses around them.
     registry.lazyPut<training::SaveTrainingSessionUseCase>(
         [database, &registry] { return saveTrainingSessionUseCase(database, registry); });
+    registerManualImportEntryPoint(registry);
     routes::registerRouteServices(registry);
     routes::registerRoutePlanRepository(registry);
     registerTrainingAnalyses(registry, database);

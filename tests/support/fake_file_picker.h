@@ -35,7 +35,21 @@ public:
         co_return answer;
     }
 
+    /// Without files set, the default: openPath and the file read.
+    QCoro::Task<std::optional<std::vector<platform::PickedFile>>>
+    pickFilesWithBytes(QString title, QStringList extensions) override
+    {
+        if (!openFiles)
+            co_return co_await FilePicker::pickFilesWithBytes(std::move(title),
+                                                              std::move(extensions));
+        requests.push_back({std::move(title), {}, std::move(extensions)});
+        std::optional<std::vector<platform::PickedFile>> answer = *openFiles;
+        co_return answer;
+    }
+
     std::optional<QString> openPath;
+    /// The files pickFilesWithBytes answers with (none inside: the user cancelled).
+    std::optional<std::optional<std::vector<platform::PickedFile>>> openFiles;
     std::optional<QString> savePath;
     std::vector<Request> requests;
 };

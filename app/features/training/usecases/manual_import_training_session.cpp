@@ -1,0 +1,156 @@
+#include "features/training/usecases/manual_import_training_session.h"
+
+#include "features/training/fit_parser/fit_parser.h"
+#include "features/training/tcx/tcx_parser.h"
+#include "features/training/util/activity_file_format.h"
+#include "logging/log_manager.h"
+#include "platform/file_picker.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
+
+#include <QFileInfo>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace tavrolo::training {
+
+namespace {
+
+/// A parsed file: a session, none (not an activity) or the reason it could not be read.
+struct ParsedFile
+{
+    std::optional<TrainingSession> session;
+    std::optional<QString> error;
+};
+
+template<typename ParseResult>
+ParsedFile fromResult(ParseResult result)
+{
+    if (!result)
+        return {std::nullopt, result.error().message};
+    return {std::move(*result), std::nullopt};
+}
+
+// Runs on a worker: nothing may escape it but the copied result.
+ParsedFile parseActivityFile(ActivityFileFormat format, QByteArray bytes)
+{
+    try {
+        if (format == ActivityFileFormat::Tcx)
+            return fromResult(tcx::parseTcx(bytes));
+        const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+        return fromResult(
+            fit_parser::parseFit(fit::ByteView(data, static_cast<std::size_t>(bytes.size()))));
+    } catch (const std::exception &error) {
+        return {std::nullopt, QString::fromUtf8(error.what())};
+    } catch (...) {
+        return {std::nullopt, QStringLiteral("unknown error")};
+    }
+}
+
+QCoro::Task<ParsedFile>
+parse(std::shared_ptr<runtime::WorkerPool> workers, ActivityFileFormat format, QByteArray bytes)
+{
+    if (!workers)
+        co_return parseActivityFile(format, std::move(bytes));
+    co_return co_await workers->run(&parseActivityFile, format, std::move(bytes));
+}
+
+QString failureMessage(const SaveTrainingSessionFailure &failure)
+{
+    return std::visit([](const auto &error) { return runtime::errorMessage(error.error); },
+                      failure);
+}
+
+void reportFailure(ImportNotices &notices, const QString &fileName, const QString &reason)
+{
+    logging::getLogger().error(u"Manual import of " + fileName + u" failed", reason);
+    notices.show({.message = u"Could not import " + fileName + u": " + reason,
+                  .kind = ImportNoticeKind::Error});
+}
+
+/// Parses and stores one picked file and shows its success notice. Why it failed, none when it
+/// was stored or skipped; throws what the save raises.
+QCoro::Task<std::optional<QString>>
+importFile(ManualImportServices services, ActivityFileFormat format, QByteArray bytes)
+{
+    const ParsedFile parsed = co_await parse(services.workers, format, std::move(bytes));
+    if (parsed.error)
+        co_return parsed.error;
+    if (!parsed.session)
+        co_return std::nullopt;
+    const TrainingSession session = *parsed.session;
+    if (!services.save)
+        throw std::runtime_error("the session store is not open");
+    SaveTrainingSessionParams params{.session = session,
+                                     .shouldOverride = format == ActivityFileFormat::Fit};
+    const auto saved = co_await services.save(std::move(params));
+    if (!saved)
+        co_return failureMessage(saved.error());
+    services.notices->show({.message = QStringLiteral("Session imported successfully"),
+                            .kind = ImportNoticeKind::Success,
+                            .actionLabel = QStringLiteral("View Session"),
+                            .onAction = [open = services.openSessionDetails, session] {
+                                if (open)
+                                    open(session);
+                            }});
+    co_return std::nullopt;
+}
+
+QCoro::Task<SaveTrainingSessionUseCase::Outcome>
+saveWith(std::shared_ptr<SaveTrainingSessionUseCase> useCase, SaveTrainingSessionParams params)
+{
+    co_return co_await useCase->call(std::move(params));
+}
+
+} // namespace
+
+QCoro::Task<void> manualImportTrainingSession(ManualImportServices services)
+{
+    // Built before the co_await: GCC destroys temporaries made inside its expression twice.
+    const QStringList extensions{QStringLiteral("tcx"), QStringLiteral("fit")};
+    const auto picked = co_await services.picker->pickFilesWithBytes(
+        QString::fromLatin1(manualImportDialogTitle), extensions);
+    if (!picked || picked->empty())
+        co_return;
+    services.notices->show(
+        {.message = QStringLiteral("Importing your session"), .kind = ImportNoticeKind::Info});
+    for (const platform::PickedFile &file : *picked) {
+        if (file.path.isEmpty() || file.bytes.isEmpty())
+            continue;
+        const QString fileName = QFileInfo(file.path).fileName();
+        const auto format = activityFileFormatOf(fileName);
+        if (!format)
+            continue;
+        // One file's failure must not stop the files after it.
+        std::optional<QString> failure;
+        try {
+            failure = co_await importFile(services, *format, file.bytes);
+        } catch (...) {
+            failure = runtime::errorMessage();
+        }
+        if (failure)
+            reportFailure(*services.notices, fileName, *failure);
+    }
+}
+
+ManualImportServices
+registeredManualImportServices(runtime::ServiceRegistry &registry,
+                               std::shared_ptr<ImportNotices> notices,
+                               std::function<void(const TrainingSession &)> openSessionDetails)
+{
+    SaveSessionCall save;
+    if (auto useCase = registry.tryFind<SaveTrainingSessionUseCase>())
+        save = std::bind_front(&saveWith, std::move(useCase));
+    return {.picker = platform::filePicker(),
+            .notices = std::move(notices),
+            .openSessionDetails = std::move(openSessionDetails),
+            .save = std::move(save),
+            .workers = registry.tryFind<runtime::WorkerPool>()};
+}
+
+} // namespace tavrolo::training

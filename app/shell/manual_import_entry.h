@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/training/usecases/manual_import_training_session.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::shell {
+
+/// The import's notices as toasts in the window of the page the command ran on; once that page
+/// is gone, in the window the registry's notifier finds.
+class ToastImportNotices final : public training::ImportNotices
+{
+public:
+    ToastImportNotices(QWidget *context, runtime::ServiceRegistry &registry);
+
+    void show(training::ImportNotice notice) override;
+
+private:
+    QPointer<QWidget> m_context;
+    runtime::ServiceRegistry &m_registry;
+};
+
+/// Registers the manual import as the entry point of the palette's import command.
+void registerManualImportEntryPoint(runtime::ServiceRegistry &registry);
+
+} // namespace tavrolo::shell
