@@ -99,6 +99,11 @@ void styleBlock(const TavroloMarkdownStyleSheet &sheet, const QTextBlock &block)
         blockFormat.setBackground(sheet.codeBlock.background);
     else if (blockFormat.intProperty(QTextFormat::BlockQuoteLevel) > 0)
         blockFormat.setBackground(sheet.blockQuoteBox.background);
+    if (qobject_cast<QTextTable *>(QTextCursor(block).currentFrame())) {
+        // The cell padding spaces table rows; paragraph margins would double it.
+        blockFormat.setTopMargin(0);
+        blockFormat.setBottomMargin(0);
+    }
     cursor.setBlockFormat(blockFormat);
     for (auto fragments = block.begin(); !fragments.atEnd(); ++fragments) {
         const QTextFragment fragment = fragments.fragment();
@@ -127,7 +132,7 @@ void styleTables(QTextFrame *frame, const TavroloMarkdownStyleSheet &sheet)
             format.setBorder(sheet.tableBorder.width);
             format.setBorderBrush(sheet.tableBorder.color);
             format.setBorderCollapse(true);
-            format.setCellPadding(6);
+            format.setCellPadding(3);
             format.setCellSpacing(0);
             format.clearColumnWidthConstraints();
             if (sheet.tableColumnWidth == MarkdownTableColumnWidth::Flex)

@@ -2,11 +2,15 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrolo::content_widgets {
@@ -112,40 +116,74 @@ TexView::TexView(const QString &tex,
     , m_fallback(texFallbackText(tex, style))
 {
     m_font.setFamily(text.family);
-    if (style == MathStyle::Display)
+    const QFontMetricsF metrics(m_font);
+    m_width = m_box ? m_box->width : metrics.horizontalAdvance(m_fallback);
+    const double ascent = m_box ? m_box->ascent : metrics.ascent();
+    const double descent = m_box ? m_box->descent : metrics.descent();
+    if (style == MathStyle::Display) {
+        m_baseline = 8 + ascent;
+        m_height = 16 + ascent + descent;
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    else
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        return;
+    }
+    const TexPlacement placement = placeInline(ascent, descent, paragraphLine(text));
+    m_baseline = placement.baseline;
+    m_height = placement.height;
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-int TexView::margin() const
+TextLine paragraphLine(const MarkdownTextStyle &text)
 {
-    return m_style == MathStyle::Display ? 8 : 0;
+    // Measured on a one-line document of the style, once per style.
+    static QHash<QString, TextLine> measured;
+    const QString key =
+        text.style.font().key() + QString::number(text.style.lineHeight.value_or(0));
+    if (const auto found = measured.constFind(key); found != measured.cend())
+        return *found;
+    TavroloMarkdownStyleSheet sheet;
+    sheet.paragraph = text;
+    const auto document = makeMarkdownDocument(QStringLiteral("x"), sheet, false);
+    document->setTextWidth(-1);
+    const double height = document->size().height();
+    const QTextLine line = document->begin().layout()->lineAt(0);
+    const TextLine result{height, line.isValid() ? line.y() + line.ascent() : height * 0.75};
+    measured.insert(key, result);
+    return result;
+}
+
+TexPlacement placeInline(double ascent, double descent, TextLine line)
+{
+    // Centred in a run, the formula's baseline must fall where a text line's does: as far
+    // from its middle as the line's baseline is from the line's middle.
+    const double offset = line.baseline - line.height / 2;
+    const double shift = 2 * offset - ascent + descent;
+    double top = std::max(0.0, shift);
+    double bottom = std::max(0.0, -shift);
+    const double height = top + ascent + descent + bottom;
+    if (height < line.height) {
+        top += (line.height - height) / 2;
+        bottom += (line.height - height) / 2;
+    }
+    return {top + ascent, top + ascent + descent + bottom};
 }
 
 QSize TexView::sizeHint() const
 {
-    if (m_box)
-        return {static_cast<int>(std::ceil(m_box->width)) + 2,
-                static_cast<int>(std::ceil(m_box->height())) + 2 + 2 * margin()};
-    const QFontMetricsF metrics(m_font);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(m_fallback))) + 2,
-            static_cast<int>(std::ceil(metrics.height())) + 2 * margin()};
+    return {static_cast<int>(std::ceil(m_width)) + 2, static_cast<int>(std::ceil(m_height))};
 }
 
 void TexView::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
-    const QSize wanted = sizeHint();
-    const double left = m_style == MathStyle::Display ? (width() - wanted.width()) / 2.0 : 0.0;
-    const double top = (height() - wanted.height()) / 2.0 + margin();
+    const double left = m_style == MathStyle::Display ? (width() - m_width) / 2.0 : 1.0;
+    const double baseline = (height() - m_height) / 2.0 + m_baseline;
     if (m_box) {
-        paintTex(painter, *m_box, QPointF(left + 1, top + 1 + m_box->ascent), m_text.style.color);
+        paintTex(painter, *m_box, QPointF(left, baseline), m_text.style.color);
         return;
     }
     painter.setFont(m_font);
     painter.setPen(m_text.style.color);
-    painter.drawText(QPointF(left + 1, top + QFontMetricsF(m_font).ascent()), m_fallback);
+    painter.drawText(QPointF(left, baseline), m_fallback);
 }
 
 } // namespace tavrolo::content_widgets

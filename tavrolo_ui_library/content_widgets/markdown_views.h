@@ -66,6 +66,29 @@ private:
     MarkdownDocumentView *m_table;
 };
 
+/// A line of paragraph text: its height and its baseline from its top.
+struct TextLine
+{
+    double height = 0.0;
+    double baseline = 0.0;
+};
+
+/// Where an inline formula sits in its view: its baseline from the top and the view's height.
+struct TexPlacement
+{
+    double baseline = 0.0;
+    double height = 0.0;
+
+    bool operator==(const TexPlacement &) const = default;
+};
+
+/// The line of the paragraph style.
+[[nodiscard]] TextLine paragraphLine(const MarkdownTextStyle &text);
+
+/// The placement that, centred in a run beside a text line, puts the formula's baseline on the
+/// line's: never shorter than the line.
+[[nodiscard]] TexPlacement placeInline(double ascent, double descent, TextLine line);
+
 /// One formula: laid out by the TeX painter, or its source between dollars when it does not
 /// parse. Display style centres it in the full width with 8 px above and below.
 class TexView final : public QWidget
@@ -89,13 +112,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    [[nodiscard]] int margin() const;
-
     MathStyle m_style;
     MarkdownTextStyle m_text;
     QFont m_font;
     std::optional<TexBox> m_box;
     QString m_fallback;
+    double m_width = 0.0;
+    double m_baseline = 0.0;
+    double m_height = 0.0;
 };
 
 } // namespace tavrolo::content_widgets

@@ -148,6 +148,28 @@ TEST(MarkdownFlowTest, PlacesItemsInCentredRuns)
     EXPECT_EQ(flowHeight(layoutFlow({{60, 10}, {60, 12}}, 100)), 26);
 }
 
+TEST(MarkdownFlowTest, InlineFormulaBaselineMeetsTheTextLine)
+{
+    const TextLine line{20, 14}; // baseline 4 px below the middle
+
+    struct Case
+    {
+        const char *name;
+        double ascent, descent;
+        TexPlacement expected;
+    };
+
+    for (const auto &[name, ascent, descent, expected] :
+         {Case{"small: padded to the line", 6, 2, {14, 20}},
+          Case{"tall: padded below", 20, 10, {20, 32}},
+          Case{"deep: padded above", 4, 16, {24, 40}}}) {
+        const TexPlacement placed = placeInline(ascent, descent, line);
+        EXPECT_EQ(placed, expected) << name;
+        // Centred, the baseline lies as far below the middle as the line's.
+        EXPECT_DOUBLE_EQ(placed.baseline - placed.height / 2, 4) << name;
+    }
+}
+
 class MarkdownBodyTest : public testing::ThemedTest
 {};
 
