@@ -41,10 +41,12 @@ TEST(MarkdownDocumentTest, LoadsNoResource)
          {local, QUrl(QStringLiteral("file:///dev/zero")), QUrl(QStringLiteral("dot.png"))}) {
         const auto document = makeMarkdownDocument(
             QStringLiteral("![](%1)").arg(url.toString()), lightSheet(), false);
-        document->setTextWidth(300);
-        (void)document->size();
-        EXPECT_TRUE(document->resource(QTextDocument::ImageResource, url).isNull())
+        // The readable file comes first: a document that loads it stops the test before it
+        // could read /dev/zero.
+        ASSERT_TRUE(document->resource(QTextDocument::ImageResource, url).isNull())
             << url.toString().toStdString();
+        document->setTextWidth(300);
+        EXPECT_GT(document->size().height(), 0);
     }
 }
 
