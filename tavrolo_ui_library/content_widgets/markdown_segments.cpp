@@ -51,6 +51,32 @@ bool insideInlineCode(const QString &text, qsizetype position)
     return before.count(QLatin1Char('`')) % 2 == 1;
 }
 
+/// The formulas the pattern finds (except those `skip` refuses by position), with the text
+/// around them cut by `between`, in source order.
+template<typename Skip, typename Between>
+MarkdownSegments splitAround(const QString &text,
+                             const QRegularExpression &pattern,
+                             SegmentKind kind,
+                             Skip skip,
+                             Between between)
+{
+    MarkdownSegments segments;
+    qsizetype last = 0;
+    auto matches = pattern.globalMatch(text);
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        if (skip(match.capturedStart()))
+            continue;
+        if (match.capturedStart() > last)
+            segments.append(between(text.mid(last, match.capturedStart() - last)));
+        segments.append(formulaOrText(match, kind));
+        last = match.capturedEnd();
+    }
+    if (last < text.size())
+        segments.append(between(text.mid(last)));
+    return segments;
+}
+
 } // namespace
 
 MarkdownSegments splitIntoSegments(const QString &text)
@@ -101,38 +127,24 @@ MarkdownSegments splitTables(const QString &text)
 
 MarkdownSegments splitMath(const QString &text)
 {
-    MarkdownSegments segments;
-    qsizetype last = 0;
-    auto matches = blockMathPattern().globalMatch(text);
-    while (matches.hasNext()) {
-        const auto match = matches.next();
-        if (match.capturedStart() > last)
-            segments.append(splitInlineMath(text.mid(last, match.capturedStart() - last)));
-        segments.append(formulaOrText(match, SegmentKind::BlockMath));
-        last = match.capturedEnd();
-    }
-    if (last < text.size())
-        segments.append(splitInlineMath(text.mid(last)));
-    return segments;
+    return splitAround(
+        text,
+        blockMathPattern(),
+        SegmentKind::BlockMath,
+        [](qsizetype) { return false; },
+        &splitInlineMath);
 }
 
 MarkdownSegments splitInlineMath(const QString &text)
 {
-    MarkdownSegments segments;
-    qsizetype last = 0;
-    auto matches = inlineMathPattern().globalMatch(text);
-    while (matches.hasNext()) {
-        const auto match = matches.next();
-        if (insideInlineCode(text, match.capturedStart()))
-            continue;
-        if (match.capturedStart() > last)
-            segments.append({SegmentKind::Markdown, text.mid(last, match.capturedStart() - last)});
-        segments.append(formulaOrText(match, SegmentKind::InlineMath));
-        last = match.capturedEnd();
-    }
-    if (last < text.size())
-        segments.append({SegmentKind::Markdown, text.mid(last)});
-    return segments;
+    return splitAround(
+        text,
+        inlineMathPattern(),
+        SegmentKind::InlineMath,
+        [&text](qsizetype position) { return insideInlineCode(text, position); },
+        [](const QString &between) {
+            return MarkdownSegments{{SegmentKind::Markdown, between}};
+        });
 }
 
 } // namespace tavrolo::content_widgets

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int cardPadding = 16;
 
+/// The note's text style: the body style at the large body size.
 kit::TextStyle bodyLarge(const kit::AppTheme &theme)
 {
     return theme.text.bodyMedium.withSize(16);
@@ -21,8 +22,8 @@ kit::TextStyle bodyLarge(const kit::AppTheme &theme)
 
 TavroloMarkdownStyleSheet currentSheet()
 {
-    const kit::AppTheme &theme = kit::ThemeService::current().app;
-    return createTavroloMarkdownStyleSheet(theme, bodyLarge(theme));
+    // The kit's text theme has no large body style, so heading 4 takes the sheet's plain one.
+    return createTavroloMarkdownStyleSheet(kit::ThemeService::current().app);
 }
 
 /// Runs `apply` whenever the registered theme changes, for as long as `owner` lives.
