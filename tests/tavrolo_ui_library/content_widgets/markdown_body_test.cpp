@@ -204,6 +204,25 @@ TEST_F(MarkdownBodyTest, BrokenFormulaFallsBackOutsideTablesOnly)
     EXPECT_TRUE(table->document().toPlainText().contains(QStringLiteral("$\\frac{a$")));
 }
 
+TEST_F(MarkdownBodyTest, WideTableScrollsInsteadOfSqueezing)
+{
+    const QString wide = QStringLiteral("| %1 | %2 |\n|---|---|\n| 1 | 2 |")
+                             .arg(QString(60, QLatin1Char('a')), QString(60, QLatin1Char('b')));
+    TavroloMarkdownBody body(wide, lightSheet(), {});
+    auto *scroll = qobject_cast<MarkdownTableView *>(body.segmentViews().value(0));
+    ASSERT_NE(scroll, nullptr);
+    auto *table = qobject_cast<MarkdownDocumentView *>(scroll->widget());
+    ASSERT_NE(table, nullptr);
+    const int natural = table->width();
+    EXPECT_GT(natural, 400);
+    body.resize(300, body.heightForWidth(300));
+    body.show();
+    QApplication::processEvents();
+    EXPECT_EQ(table->width(), natural);
+    EXPECT_EQ(scroll->width(), 300);
+    EXPECT_GT(scroll->heightForWidth(300), scroll->heightForWidth(natural));
+}
+
 TEST_F(MarkdownBodyTest, StreamedTailKeepsTheLeadingViews)
 {
     const QString head = QStringLiteral("Intro $a$ text\n\n$$b$$\n\nmore");
