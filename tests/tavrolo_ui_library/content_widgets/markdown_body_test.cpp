@@ -236,6 +236,19 @@ TEST_F(MarkdownBodyTest, StreamedTailKeepsTheLeadingViews)
     EXPECT_EQ(after.size(), before.size() + 1);
 }
 
+TEST_F(MarkdownBodyTest, WidgetRestylesOnThemeChange)
+{
+    MarkdownWidgetDisplay display(QStringLiteral("plain words"));
+    const auto colour = [&display] {
+        auto *view = qobject_cast<MarkdownDocumentView *>(display.body().segmentViews().value(0));
+        return view ? view->document().begin().begin().fragment().charFormat().foreground().color()
+                    : QColor();
+    };
+    EXPECT_EQ(colour(), kit::tavroloThemeLight().scheme.onSurface);
+    m_theme->setDarkMode(true);
+    EXPECT_EQ(colour(), QColor(Qt::white));
+}
+
 TEST_F(MarkdownBodyTest, WidgetTexts)
 {
     EXPECT_EQ(widgetCardText(std::nullopt), QStringLiteral("-"));
