@@ -88,6 +88,9 @@ MarkdownTableView::MarkdownTableView(MarkdownDocumentView *table, QWidget *paren
     viewport()->setAutoFillBackground(false);
     table->resize(table->sizeHint());
     setWidget(table);
+    // The table lies on the card: no fill of its own (setWidget turned one on).
+    table->setAutoFillBackground(false);
+    setAutoFillBackground(false);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

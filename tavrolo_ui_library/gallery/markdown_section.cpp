@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/gallery/gallery_section.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tavrolo::gallery {
@@ -37,19 +38,34 @@ $$\sum_{i=1}^{n} x_i^2 \leq \left( \frac{a}{b} \right)^2 + \int_0^\infty e^{-x}\
 
 A broken formula shows as its source: $\frac{a$ and $\foo$.)";
 
-/// A card of the dashboard's surface colour around the content.
+/// A card in the theme's card colours around the content, as a dashboard shows it.
+class Card final : public QWidget
+{
+public:
+    Card(QWidget *content, int width)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->addWidget(content);
+        setFixedWidth(width);
+    }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        const kit::AppSurfaceTheme &card = kit::ThemeService::current().app.card;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(card.border.isValid() ? card.border : QColor(Qt::transparent), 1));
+        painter.setBrush(card.background);
+        painter.drawRoundedRect(
+            QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), card.radius, card.radius);
+    }
+};
+
 QWidget *card(QWidget *content, int width)
 {
-    auto *frame = new QWidget;
-    frame->setAutoFillBackground(true);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.surface);
-    frame->setPalette(palette);
-    auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    frame->setFixedWidth(width);
-    return frame;
+    return new Card(content, width);
 }
 
 } // namespace
