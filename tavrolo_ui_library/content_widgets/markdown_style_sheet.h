@@ -48,6 +48,9 @@ struct MarkdownLineStyle
     bool operator==(const MarkdownLineStyle &) const = default;
 };
 
+/// How wide a table's columns are: sharing the width, or each as wide as its widest cell.
+enum class MarkdownTableColumnWidth { Flex, Intrinsic };
+
 /// The one style sheet with which all Markdown of the application is rendered.
 struct TavroloMarkdownStyleSheet
 {
@@ -61,6 +64,7 @@ struct TavroloMarkdownStyleSheet
     Qt::Alignment textAlignment = Qt::AlignLeading;
     MarkdownTextStyle checkbox, imageAltText, tableHead, tableBody;
     MarkdownLineStyle tableBorder, horizontalRule;
+    MarkdownTableColumnWidth tableColumnWidth = MarkdownTableColumnWidth::Flex;
 
     bool operator==(const TavroloMarkdownStyleSheet &) const = default;
 };

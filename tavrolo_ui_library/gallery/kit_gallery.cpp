@@ -14,6 +14,7 @@
 #include "tavrolo_ui_library/gallery/gallery_section.h"
 #include "tavrolo_ui_library/gallery/lanes_section.h"
 #include "tavrolo_ui_library/gallery/maps_section.h"
+#include "tavrolo_ui_library/gallery/markdown_section.h"
 #include "tavrolo_ui_library/gallery/notices_section.h"
 #include "tavrolo_ui_library/gallery/overlays_section.h"
 #include "tavrolo_ui_library/gallery/progress_cards_section.h"
@@ -65,6 +66,7 @@ constexpr std::array sectionEntries{
     SectionEntry{"dashboardCardsSection", &makeDashboardCardsSection},
     SectionEntry{"lanesSection", &makeLanesSection},
     SectionEntry{"galleryProgressCardsSection", &makeProgressCardsSection},
+    SectionEntry{"markdownSection", &makeMarkdownSection},
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.
