@@ -1,3 +1,4 @@
+#include "common/system_time_zone.h"
 #include "config/tavrolo_config.h"
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char **argv)
 {
+    tavrolo::common::pinSystemTimeZone();
     tavrolo::shell::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrolo"));
     QApplication::setOrganizationName(QStringLiteral("Tavrolo"));

@@ -163,8 +163,10 @@ endfunction()
 # tavrolo_add_benchmark(name [UI] SOURCES ... [DEPS ...])
 function(tavrolo_add_benchmark name)
     cmake_parse_arguments(ARG "UI" "" "SOURCES;DEPS" ${ARGN})
-    add_executable(${name}_bench ${ARG_SOURCES})
-    target_link_libraries(${name}_bench PRIVATE tavrolo_project_flags ${ARG_DEPS} benchmark::benchmark)
+    add_executable(${name}_bench ${ARG_SOURCES}
+        ${PROJECT_SOURCE_DIR}/bench/support/pinned_time_zone.cpp)
+    target_link_libraries(${name}_bench PRIVATE tavrolo_project_flags ${ARG_DEPS} tavrolo::common
+        benchmark::benchmark)
     _tavrolo_automoc(${name}_bench ${ARG_SOURCES})
     _tavrolo_apply_build_mode(${name}_bench ${ARG_UI})
 endfunction()

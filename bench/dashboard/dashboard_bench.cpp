@@ -4,6 +4,8 @@
 #include "data/database/tavrolo_database.h"
 #include "features/dashboard/premade_dashboards.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
+#include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,11 +77,14 @@ Dashboard benchDashboard(int index)
     return dashboard;
 }
 
-/// A fresh application folder and an opened database.
+/// A fresh application folder and an opened database, with the worker pool the application
+/// registers at start-up.
 struct BenchStore
 {
     BenchStore()
     {
+        runtime::ServiceRegistry::instance().put<runtime::WorkerPool>(
+            std::make_shared<runtime::WorkerPool>());
         config::setTavroloAppDirectoryOverride(folder.path());
         database = std::make_shared<database::TavroloDatabase>();
         run(database->customSelect(QStringLiteral("SELECT 1")));
@@ -87,6 +92,7 @@ struct BenchStore
 
     ~BenchStore()
     {
+        (void)runtime::ServiceRegistry::instance().remove<runtime::WorkerPool>();
         database->close();
         config::setTavroloAppDirectoryOverride({});
     }

@@ -7,6 +7,8 @@
 #include "data/storage/file_operations.h"
 #include "data/storage/legacy_storage_importer.h"
 #include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +130,60 @@ struct ReplaceOne
     }
 };
 
+/// Dashboards of a slice of rows, or the first row's failure, thrown again on the caller's
+/// thread (an exception would not keep its type across the worker pool).
+struct ParsedSlice
+{
+    std::vector<Dashboard> dashboards;
+    std::optional<DashboardReadError> failure;
+};
+
+ParsedSlice parseSlice(const std::vector<DashboardEntity> &rows, std::size_t begin, std::size_t end)
+{
+    ParsedSlice slice;
+    slice.dashboards.reserve(end - begin);
+    try {
+        for (std::size_t i = begin; i < end; ++i)
+            slice.dashboards.push_back(SqliteDashboardRepository::fromRow(rows[i]));
+    } catch (const DashboardRowException &failure) {
+        slice.failure = failure.error();
+    }
+    return slice;
+}
+
+/// Reading the widget lists is most of a load: with the worker pool registered, slices of the
+/// rows are read side by side off the window's thread.
+QCoro::Task<std::vector<Dashboard>> parseRows(std::vector<DashboardEntity> rows)
+{
+    const auto pool = runtime::ServiceRegistry::instance().tryFind<runtime::WorkerPool>();
+    const std::size_t count = rows.size();
+    const std::size_t slices =
+        pool ? std::min<std::size_t>(count, runtime::WorkerPool::workerCount) : 1;
+    std::vector<ParsedSlice> parsed;
+    if (slices <= 1) {
+        parsed.push_back(parseSlice(rows, 0, count));
+    } else {
+        const auto shared = std::make_shared<const std::vector<DashboardEntity>>(std::move(rows));
+        std::vector<QCoro::Task<ParsedSlice>> tasks;
+        for (std::size_t slice = 0; slice < slices; ++slice) {
+            const std::size_t begin = count * slice / slices;
+            const std::size_t end = count * (slice + 1) / slices;
+            tasks.push_back(
+                pool->run([shared, begin, end] { return parseSlice(*shared, begin, end); }));
+        }
+        for (auto &task : tasks)
+            parsed.push_back(co_await std::move(task));
+    }
+    std::vector<Dashboard> dashboards;
+    dashboards.reserve(count);
+    for (ParsedSlice &slice : parsed) {
+        if (slice.failure)
+            throw DashboardRowException(*slice.failure);
+        std::move(slice.dashboards.begin(), slice.dashboards.end(), std::back_inserter(dashboards));
+    }
+    co_return dashboards;
+}
+
 } // namespace
 
 DashboardRowException::DashboardRowException(DashboardReadError error)
@@ -157,12 +213,9 @@ QCoro::Task<std::vector<Dashboard>> SqliteDashboardRepository::loadDashboards()
     auto importTask = ensureImported(state);
     co_await std::move(importTask);
     auto selectTask = state->database->select(database::DashboardEntitiesTable{});
-    const auto rows = co_await std::move(selectTask);
-    std::vector<Dashboard> dashboards;
-    dashboards.reserve(rows.size());
-    for (const auto &row : rows) {
-        dashboards.push_back(fromRow(row));
-    }
+    auto rows = co_await std::move(selectTask);
+    auto parseTask = parseRows(std::move(rows));
+    std::vector<Dashboard> dashboards = co_await std::move(parseTask);
     std::sort(dashboards.begin(), dashboards.end(), [](const Dashboard &a, const Dashboard &b) {
         return a.name.toLower() < b.name.toLower();
     });

@@ -3,6 +3,8 @@
 #include "data/database/import_markers.h"
 #include "data/database/tavrolo_database.h"
 #include "data/storage/file_operations.h"
+#include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
@@ -241,6 +243,30 @@ TEST_F(SqliteDashboardRepositoryTest, AStoredWidgetOfAnotherVersionFailsTheWhole
     awaitTask(m_database->insert(database::DashboardEntitiesCompanion::wholeRow(row)));
 
     EXPECT_THROW(load(m_repository), DashboardRowException);
+}
+
+TEST_F(SqliteDashboardRepositoryTest, WithTheWorkerPoolRowsAreReadInSlicesAndABadOneStillFails)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
+    std::vector<Dashboard> dashboards;
+    for (const char *name : {"i", "h", "g", "f", "e", "d", "c", "b", "a"})
+        dashboards.push_back(named(name, name));
+    awaitTask(m_repository.saveDashboards(dashboards));
+
+    const std::vector<Dashboard> loaded = load(m_repository);
+    ASSERT_EQ(loaded.size(), 9u);
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        EXPECT_EQ(loaded[i], dashboards[dashboards.size() - 1 - i]);
+
+    database::DashboardEntity row;
+    row.id = QStringLiteral("old");
+    row.name = QStringLiteral("Old");
+    row.layoutType = QStringLiteral("grid");
+    row.widgetsJson = QStringLiteral(R"([{"version":1,"id":"w"}])");
+    awaitTask(m_database->insert(database::DashboardEntitiesCompanion::wholeRow(row)));
+    EXPECT_THROW(load(m_repository), DashboardRowException);
+    (void)registry.remove<runtime::WorkerPool>();
 }
 
 } // namespace
