@@ -10,10 +10,11 @@
 
 namespace tavrolo::kit {
 
-SizeReveal::SizeReveal(QWidget *child, Qt::Orientation axis, QWidget *parent)
+SizeReveal::SizeReveal(QWidget *child, Qt::Orientation axis, QWidget *parent, MotionKind motion)
     : QWidget(parent)
     , m_child(child)
     , m_axis(axis)
+    , m_motion(motion)
     , m_fade(new QGraphicsOpacityEffect(this))
     , m_animation(new QVariantAnimation(this))
 {
@@ -35,7 +36,7 @@ void SizeReveal::setRevealed(bool revealed, bool animate)
     setEnabled(revealed);
     if (!revealed && m_child->isAncestorOf(QWidget::focusWidget()))
         QWidget::focusWidget()->clearFocus();
-    const Motion motion = Motion::of(MotionKind::Reveal);
+    const Motion motion = Motion::of(m_motion);
     m_animation->stop();
     if (!animate || motion.duration.count() == 0) {
         apply(revealed ? 1.0 : 0.0);
