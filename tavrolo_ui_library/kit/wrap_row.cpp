@@ -33,7 +33,7 @@ int WrapRow::arrange(int width, bool move) const
     std::vector<QWidget *> shown;
     std::vector<QSizeF> sizes;
     for (QWidget *child : m_children) {
-        if (child->isHidden())
+        if (!child->isVisibleTo(this))
             continue;
         shown.push_back(child);
         sizes.emplace_back(child->sizeHint());
@@ -57,7 +57,7 @@ QSize WrapRow::sizeHint() const
 {
     int width = 0;
     for (const QWidget *child : m_children) {
-        if (!child->isHidden())
+        if (child->isVisibleTo(this))
             width += child->sizeHint().width() + static_cast<int>(m_spacing);
     }
     return {width, arrange(std::max(width, 1), false)};

@@ -2,6 +2,7 @@
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/cross_fade_switcher.h"
 #include "tavrolo_ui_library/kit/pull_to_refresh_area.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -126,6 +127,31 @@ TEST_F(CrossFadeAndPullTest, PullingFromTheTopEdgeRefreshes)
     runFor(100);
     EXPECT_FALSE(area.isRefreshing());
     EXPECT_FALSE(area.indicator()->isVisible());
+}
+
+TEST_F(CrossFadeAndPullTest, AHiddenWrapRowChildTakesNoPlace)
+{
+    struct Box final : QWidget
+    {
+        [[nodiscard]] QSize sizeHint() const override { return {50, 20}; }
+    };
+
+    WrapRow row(8, 4);
+    std::vector<QWidget *> children;
+    for (int i = 0; i < 3; ++i) {
+        auto *child = new Box;
+        row.addWidget(child);
+        children.push_back(child);
+    }
+    row.resize(200, 40);
+    row.relayout();
+    EXPECT_EQ(children[2]->x(), 116);
+    children[1]->hide();
+    row.relayout();
+    // The third child moves into the hidden one's place, with one gap before it.
+    EXPECT_EQ(children[2]->x(), 58);
+    EXPECT_EQ(row.sizeHint().width(), 2 * 58);
+    EXPECT_EQ(row.heightForWidth(120), 20);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ using widget_spec::YAxisSide;
 
 namespace {
 
-constexpr int kDropdownWidth = 150;
+constexpr int kDropdownWidth = 120;
 
 kit::TavroloIconButton *
 iconButton(char16_t glyph, const QString &tooltip, std::function<void()> onPressed, QWidget *parent)
@@ -191,7 +191,7 @@ void GraphDataSelector::buildDesktop()
          .itemLabel = graphTypeLabel,
          .look = {.placeholder = QStringLiteral("Graph type"),
                   .label = QStringLiteral("Visualization"),
-                  .width = 170}},
+                  .width = 150}},
         d.primary);
     d.graphType->setObjectName(QStringLiteral("graphType"));
     d.primary->addWidget(d.graphType);

@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -157,9 +158,13 @@ std::vector<TavroloQuerableMetric> metricChoices(std::vector<TavroloQuerableMetr
         catalogue.push_back(customMetricEntry(name));
     std::vector<TavroloQuerableMetric> unique;
     unique.reserve(catalogue.size());
+    QSet<TavroloQuerableMetric> seen;
+    seen.reserve(static_cast<qsizetype>(catalogue.size()));
     for (auto &metric : catalogue) {
-        if (std::find(unique.begin(), unique.end(), metric) == unique.end())
-            unique.push_back(std::move(metric));
+        if (seen.contains(metric))
+            continue;
+        seen.insert(metric);
+        unique.push_back(std::move(metric));
     }
     return unique;
 }
