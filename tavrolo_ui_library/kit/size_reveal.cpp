@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/kit/motion.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QSignalBlocker>
 #include <QVariantAnimation>
@@ -20,6 +21,7 @@ SizeReveal::SizeReveal(QWidget *child, Qt::Orientation axis, QWidget *parent, Mo
 {
     m_child->setParent(this);
     m_child->setGraphicsEffect(m_fade);
+    m_child->installEventFilter(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         apply(value.toDouble());
     });
@@ -80,6 +82,17 @@ void SizeReveal::resizeEvent(QResizeEvent *event)
                          0,
                          m_axis == Qt::Horizontal ? full.width() : width(),
                          m_axis == Qt::Horizontal ? height() : full.height());
+}
+
+bool SizeReveal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_child && event->type() == QEvent::LayoutRequest) {
+        apply(m_progress);
+        const QSize full = m_child->sizeHint();
+        m_child->resize(m_axis == Qt::Horizontal ? full.width() : width(),
+                        m_axis == Qt::Horizontal ? height() : full.height());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SizeReveal::apply(double progress)

@@ -35,6 +35,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    /// The child's content changed size: the shown part follows it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void apply(double progress);
