@@ -9,6 +9,7 @@
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "runtime/service_registry.h"
+#include "tavrolo_ui_library/kit/size_reveal.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -115,6 +116,9 @@ void GraphDataSelector::syncLayout()
         m_compact =
             new GraphVariableSelectorCompact(m_inputs, std::move(forwarded), m_registry, this);
         m_column->insertWidget(0, m_compact);
+    } else if (m_compact->inputs() == m_inputs) {
+        // The metric choices may have changed.
+        m_compact->sync();
     } else {
         m_compact->setInputs(m_inputs);
     }
@@ -137,10 +141,7 @@ void GraphDataSelector::toggleDetails()
 
 std::vector<TavroloQuerableMetric> GraphDataSelector::metricChoices() const
 {
-    auto *provider = m_registry.tryFind<metric_query_engine::QueryableMetricsProvider>().get();
-    return graph::metricChoices(
-        catalogueMetricChoices(provider, m_inputs.graphConfiguration.xAxisType),
-        registeredCustomMetricNames(m_registry));
+    return rowMetricChoices(m_registry, m_inputs.graphConfiguration.xAxisType);
 }
 
 std::vector<CalculationType> GraphDataSelector::availableCalculationTypes() const
@@ -150,9 +151,7 @@ std::vector<CalculationType> GraphDataSelector::availableCalculationTypes() cons
 
 void GraphDataSelector::chooseMetric(const TavroloQuerableMetric &metric)
 {
-    std::optional<TavroloVariable> composite;
-    if (metric.kind == metric_query::MetricKind::Composite)
-        composite = createCompositeVariable(metric.variable, currentCompositeContext(m_registry));
+    const auto composite = compositeForChoice(metric, m_registry);
     std::optional<ArgbColor> themeColor;
     if (const auto theme = user_themes::TavroloThemeProvider::of())
         themeColor = theme->getColorForMetric(metric.variable);
@@ -346,9 +345,14 @@ void GraphDataSelector::resizeEvent(QResizeEvent *event)
     if (m_inputs.layoutType != VariableSelectorLayoutType::Desktop || !m_desktop)
         return;
     const bool before = m_details.detailsShown;
+    const bool firstPass = !m_details.lastWidth.has_value();
     m_details.applyWidth(width());
-    if (before != m_details.detailsShown)
-        syncDesktopPrimary();
+    if (before == m_details.detailsShown)
+        return;
+    // The row opens in its state; only later changes animate.
+    if (firstPass)
+        m_desktop->details->setRevealed(m_details.detailsShown, false);
+    syncDesktopPrimary();
 }
 
 } // namespace tavrolo::graph

@@ -2,10 +2,6 @@
 
 #include "common_components/filter_editor/filter_chip_flow.h"
 #include "common_components/metric_picker/graph_limit_editor.h"
-#include "common_components/metric_picker/metric_popover.h"
-#include "common_components/metric_picker/querable_metrics_dropdown.h"
-#include "common_components/metric_picker/recent_metrics_repository.h"
-#include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -163,10 +159,7 @@ void GraphDataSelector::buildDesktop()
     moveRow->addWidget(remove);
     d.primary->addWidget(belowCaption(moves, d.primary));
 
-    d.metricHolder = new QWidget(d.primary);
-    d.metricHolder->setFixedWidth(240);
-    auto *metricColumn = new QVBoxLayout(d.metricHolder);
-    metricColumn->setContentsMargins(0, 0, 0, 0);
+    d.metricHolder = new SeriesMetricPickerSlot(240, m_registry, d.primary);
     d.primary->addWidget(d.metricHolder);
 
     d.calculation = new kit::TavroloDropdownButton<CalculationType>(
@@ -407,32 +400,12 @@ void GraphDataSelector::syncMetricPicker()
         return;
     auto choices = metricChoices();
     auto selection = chosenMetricOf(choices, m_inputs.variable.metric);
-    if (d.metric && choices == d.shownChoices && selection == d.shownSelection)
-        return;
-    // The picker takes its items when made; a new list gets a new picker.
-    if (d.metric) {
-        d.metric->hide();
-        d.metric->deleteLater();
-    }
     const QPointer<GraphDataSelector> self(this);
-    d.metric = new metric_picker::QuerableMetricsDropdown2(
-        {.selectedMetric = selection,
-         .onMetricSelected =
-             [self](const TavroloQuerableMetric &metric) {
-                 if (self)
-                     self->chooseMetric(metric);
-             },
-         .label = QStringLiteral("Metric"),
-         .showLabel = true,
-         .width = 240,
-         .items = choices},
-        metric_picker::RecentMetricsRepository::instance(m_registry),
-        m_registry.tryFind<metric_query_engine::QueryableMetricsProvider>().get(),
-        d.metricHolder);
-    d.metric->setObjectName(QStringLiteral("metricPicker"));
-    d.metricHolder->layout()->addWidget(d.metric);
-    d.shownChoices = std::move(choices);
-    d.shownSelection = std::move(selection);
+    d.metricHolder->setChoices(
+        std::move(choices), std::move(selection), [self](const TavroloQuerableMetric &metric) {
+            if (self)
+                self->chooseMetric(metric);
+        });
 }
 
 void GraphDataSelector::syncDesktopDetails()
@@ -507,20 +480,12 @@ void GraphDataSelector::syncFilters()
     d.addFilters->setVisible(!parent && filters.empty());
     d.activeFilters->setVisible(!parent && !filters.empty());
     d.chips->setVisible(!filters.empty());
-    if (d.chipsMade && filters == d.shownFilters)
-        return;
-    for (QWidget *old : d.chips->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->deleteLater();
-    }
     const QPointer<GraphDataSelector> self(this);
-    d.chips->setChips(makeSeriesFilterChips(filters, [self](std::vector<TavroloFilter> next) {
+    syncSeriesFilterChips(d.chips, d.chipState, filters, [self](std::vector<TavroloFilter> next) {
         if (self)
             self->report(self->m_inputs.variable.copyWith(
                 [&](TavroloVariable &series) { series.filters = std::move(next); }));
-    }));
-    d.shownFilters = filters;
-    d.chipsMade = true;
+    });
 }
 
 void GraphDataSelector::toggleTrendsPopover()

@@ -53,10 +53,7 @@ struct GraphDataSelector::Desktop
     QWidget *root = nullptr;
     kit::WrapRow *primary = nullptr;
     QLabel *position = nullptr;
-    QWidget *metricHolder = nullptr;
-    metric_picker::QuerableMetricsDropdown2 *metric = nullptr;
-    std::vector<TavroloQuerableMetric> shownChoices;
-    std::optional<TavroloQuerableMetric> shownSelection;
+    SeriesMetricPickerSlot *metricHolder = nullptr;
     kit::TavroloDropdownButton<CalculationType> *calculation = nullptr;
     kit::TavroloDropdownButton<GraphType> *graphType = nullptr;
     SeriesColorSwatch *swatch = nullptr;
@@ -82,8 +79,7 @@ struct GraphDataSelector::Desktop
     kit::TavroloIconButton *addFilters = nullptr;
     kit::TavroloIconButton *activeFilters = nullptr;
     filter_editor::FilterChipFlow *chips = nullptr;
-    std::vector<widget_spec::TavroloFilter> shownFilters;
-    bool chipsMade = false;
+    SeriesChipState chipState;
 
     AnchoredPopover trendsPopover;
     AnchoredPopover limitsPopover;

@@ -180,6 +180,14 @@ QStringList registeredCustomMetricNames(runtime::ServiceRegistry &registry)
     return names;
 }
 
+std::vector<TavroloQuerableMetric> rowMetricChoices(runtime::ServiceRegistry &registry,
+                                                    XAxisType axis)
+{
+    auto *provider = registry.tryFind<metric_query_engine::QueryableMetricsProvider>().get();
+    return metricChoices(catalogueMetricChoices(provider, axis),
+                         registeredCustomMetricNames(registry));
+}
+
 std::optional<TavroloQuerableMetric>
 chosenMetricOf(const std::vector<TavroloQuerableMetric> &choices, const QString &metric)
 {
@@ -209,6 +217,14 @@ std::optional<TavroloVariable> createCompositeVariable(const QString &metric,
         return std::nullopt;
     return hr_zone_accumulation::createHrZoneAccumulationVariable(context.brightness,
                                                                   context.heartRateZoneCount);
+}
+
+std::optional<TavroloVariable> compositeForChoice(const TavroloQuerableMetric &chosen,
+                                                  runtime::ServiceRegistry &registry)
+{
+    if (chosen.kind != metric_query::MetricKind::Composite)
+        return std::nullopt;
+    return createCompositeVariable(chosen.variable, currentCompositeContext(registry));
 }
 
 TavroloVariable applyChosenMetric(const TavroloVariable &series,

@@ -79,6 +79,11 @@ metricChoices(std::vector<TavroloQuerableMetric> catalogue, const QStringList &c
 /// The names of the registered custom metrics notifier; none without one.
 [[nodiscard]] QStringList registeredCustomMetricNames(runtime::ServiceRegistry &registry);
 
+/// The metric choices of a row: the registered catalogue provider's part for the axis, then
+/// the registered custom metrics.
+[[nodiscard]] std::vector<TavroloQuerableMetric>
+rowMetricChoices(runtime::ServiceRegistry &registry, XAxisType axis);
+
 /// The first choice whose variable is the metric; none for an empty or unknown metric.
 [[nodiscard]] std::optional<TavroloQuerableMetric>
 chosenMetricOf(const std::vector<TavroloQuerableMetric> &choices, const QString &metric);
@@ -97,6 +102,10 @@ struct CompositeContext
 /// The composite series of a composite catalogue metric; none for every other metric.
 [[nodiscard]] std::optional<TavroloVariable>
 createCompositeVariable(const QString &metric, const CompositeContext &context);
+
+/// The composite series a chosen catalogue entry of kind composite makes; none otherwise.
+[[nodiscard]] std::optional<TavroloVariable> compositeForChoice(const TavroloQuerableMetric &chosen,
+                                                                runtime::ServiceRegistry &registry);
 
 /// The series after choosing a metric in a row: the composite (under the row's key and
 /// position) when one is given, else the series with the metric and the colour decided by the

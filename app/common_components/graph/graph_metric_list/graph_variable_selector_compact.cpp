@@ -2,10 +2,6 @@
 
 #include "common_components/filter_editor/filter_chip_flow.h"
 #include "common_components/metric_picker/graph_limit_editor.h"
-#include "common_components/metric_picker/metric_popover.h"
-#include "common_components/metric_picker/querable_metrics_dropdown.h"
-#include "common_components/metric_picker/recent_metrics_repository.h"
-#include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
@@ -118,10 +114,7 @@ struct GraphVariableSelectorCompact::Body
     QWidget *root = nullptr;
     QStringList sections;
     kit::TavroloSaveableTextField *name = nullptr;
-    QWidget *metricHolder = nullptr;
-    metric_picker::QuerableMetricsDropdown2 *metric = nullptr;
-    std::vector<TavroloQuerableMetric> shownChoices;
-    std::optional<TavroloQuerableMetric> shownSelection;
+    SeriesMetricPickerSlot *metricHolder = nullptr;
     kit::TavroloDropdownButton<CalculationType> *calculation = nullptr;
     kit::TavroloDropdownButton<GraphType> *graphType = nullptr;
     kit::TavroloDropdownButton<YAxisSide> *yAxis = nullptr;
@@ -133,8 +126,7 @@ struct GraphVariableSelectorCompact::Body
     kit::TavroloWidgetTimeRangePickerWithSettings *picker = nullptr;
     IconTextRow *filterRow = nullptr;
     filter_editor::FilterChipFlow *chips = nullptr;
-    std::vector<TavroloFilter> shownFilters;
-    bool chipsMade = false;
+    SeriesChipState chipState;
     AnchoredPopover filterPopover;
 };
 
@@ -294,10 +286,7 @@ void GraphVariableSelectorCompact::toggleCollapsed()
 
 std::vector<TavroloQuerableMetric> GraphVariableSelectorCompact::metricChoices() const
 {
-    auto *provider = m_registry.tryFind<metric_query_engine::QueryableMetricsProvider>().get();
-    return graph::metricChoices(
-        catalogueMetricChoices(provider, m_inputs.graphConfiguration.xAxisType),
-        registeredCustomMetricNames(m_registry));
+    return rowMetricChoices(m_registry, m_inputs.graphConfiguration.xAxisType);
 }
 
 std::vector<CalculationType> GraphVariableSelectorCompact::availableCalculationTypes() const
@@ -307,10 +296,8 @@ std::vector<CalculationType> GraphVariableSelectorCompact::availableCalculationT
 
 void GraphVariableSelectorCompact::chooseMetric(const TavroloQuerableMetric &metric)
 {
-    std::optional<TavroloVariable> composite;
-    if (metric.kind == metric_query::MetricKind::Composite)
-        composite = createCompositeVariable(metric.variable, currentCompositeContext(m_registry));
-    report(applyChosenMetric(m_inputs.variable, metric, composite, std::nullopt));
+    report(applyChosenMetric(
+        m_inputs.variable, metric, compositeForChoice(metric, m_registry), std::nullopt));
 }
 
 void GraphVariableSelectorCompact::useOwnTimeRange()
@@ -415,9 +402,7 @@ QWidget *GraphVariableSelectorCompact::makeMainSection()
         b.sections << QStringLiteral("Display Name");
     }
     if (!parent) {
-        b.metricHolder = new QWidget;
-        auto *holder = new QVBoxLayout(b.metricHolder);
-        holder->setContentsMargins(0, 0, 0, 0);
+        b.metricHolder = new SeriesMetricPickerSlot(0, m_registry);
         rows.push_back(padded(b.metricHolder));
         b.calculation = outlinedDropdown<CalculationType>(
             {.onChanged =
@@ -629,33 +614,14 @@ void GraphVariableSelectorCompact::syncBody()
     if (b.name)
         b.name->setValue(series.name);
     if (b.metricHolder) {
+        const QPointer<GraphVariableSelectorCompact> self(this);
         auto choices = metricChoices();
         auto selection = chosenMetricOf(choices, series.metric);
-        if (!b.metric || choices != b.shownChoices || selection != b.shownSelection) {
-            if (b.metric) {
-                b.metric->hide();
-                b.metric->deleteLater();
-            }
-            const QPointer<GraphVariableSelectorCompact> self(this);
-            b.metric = new metric_picker::QuerableMetricsDropdown2(
-                {.selectedMetric = selection,
-                 .onMetricSelected =
-                     [self](const TavroloQuerableMetric &metric) {
-                         if (self)
-                             self->chooseMetric(metric);
-                     },
-                 .label = QStringLiteral("Metric"),
-                 .showLabel = true,
-                 .width = 0,
-                 .items = choices},
-                metric_picker::RecentMetricsRepository::instance(m_registry),
-                m_registry.tryFind<metric_query_engine::QueryableMetricsProvider>().get(),
-                b.metricHolder);
-            b.metric->setObjectName(QStringLiteral("metricPicker"));
-            b.metricHolder->layout()->addWidget(b.metric);
-            b.shownChoices = std::move(choices);
-            b.shownSelection = std::move(selection);
-        }
+        b.metricHolder->setChoices(
+            std::move(choices), std::move(selection), [self](const TavroloQuerableMetric &metric) {
+                if (self)
+                    self->chooseMetric(metric);
+            });
     }
     if (b.calculation) {
         b.calculation->setItems(availableCalculationTypes());
@@ -684,21 +650,14 @@ void GraphVariableSelectorCompact::syncBody()
                                  : QStringLiteral("Metric specific filters (")
                                        + QString::number(series.filters.size()) + QLatin1Char(')'));
     }
-    if (b.chips && (!b.chipsMade || series.filters != b.shownFilters)) {
-        for (QWidget *old :
-             b.chips->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-            old->hide();
-            old->deleteLater();
-        }
+    if (b.chips) {
         const QPointer<GraphVariableSelectorCompact> self(this);
-        b.chips->setChips(
-            makeSeriesFilterChips(series.filters, [self](std::vector<TavroloFilter> next) {
+        syncSeriesFilterChips(
+            b.chips, b.chipState, series.filters, [self](std::vector<TavroloFilter> next) {
                 if (self)
                     self->report(self->m_inputs.variable.copyWith(
                         [&](TavroloVariable &variable) { variable.filters = std::move(next); }));
-            }));
-        b.shownFilters = series.filters;
-        b.chipsMade = true;
+            });
     }
     m_reveal->updateGeometry();
 }

@@ -36,7 +36,10 @@ public:
                                  QWidget *parent = nullptr);
     ~GraphVariableSelectorCompact() override;
 
+    [[nodiscard]] const GraphDataSelectorInputs &inputs() const { return m_inputs; }
+
     void setInputs(GraphDataSelectorInputs inputs);
+    /// Brings the card in line with its inputs and the metric choices of the moment.
     void sync();
 
     [[nodiscard]] QString title() const;

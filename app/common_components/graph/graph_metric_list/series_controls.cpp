@@ -1,9 +1,15 @@
 #include "common_components/graph/graph_metric_list/series_controls.h"
 
+#include "common_components/filter_editor/filter_chip_flow.h"
 #include "common_components/filter_editor/filter_input.h"
 #include "common_components/filter_editor/filter_suggestion_list.h"
 #include "common_components/filter_editor/tavrolo_filter_chip.h"
 #include "common_components/metric_picker/graph_limit_editor.h"
+#include "common_components/metric_picker/metric_popover.h"
+#include "common_components/metric_picker/querable_metrics_dropdown.h"
+#include "common_components/metric_picker/recent_metrics_repository.h"
+#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -209,10 +215,58 @@ void openSeriesColorDialog(QWidget *context,
                            QStringLiteral("series colour"));
 }
 
-std::vector<QWidget *>
-makeSeriesFilterChips(const std::vector<TavroloFilter> &filters,
-                      const std::function<void(std::vector<TavroloFilter>)> &onChanged)
+SeriesMetricPickerSlot::SeriesMetricPickerSlot(int width,
+                                               runtime::ServiceRegistry &registry,
+                                               QWidget *parent)
+    : QWidget(parent)
+    , m_width(width)
+    , m_registry(registry)
 {
+    if (width > 0)
+        setFixedWidth(width);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+}
+
+void SeriesMetricPickerSlot::setChoices(std::vector<TavroloQuerableMetric> choices,
+                                        std::optional<TavroloQuerableMetric> selection,
+                                        std::function<void(const TavroloQuerableMetric &)> onChosen)
+{
+    if (m_picker && choices == m_choices && selection == m_selection)
+        return;
+    if (m_picker) {
+        // Deleted later: the old picker may be reporting the choice that led here.
+        m_picker->hide();
+        m_picker->deleteLater();
+    }
+    m_picker = new metric_picker::QuerableMetricsDropdown2(
+        {.selectedMetric = selection,
+         .onMetricSelected = std::move(onChosen),
+         .label = QStringLiteral("Metric"),
+         .showLabel = true,
+         .width = m_width,
+         .items = choices},
+        metric_picker::RecentMetricsRepository::instance(m_registry),
+        m_registry.tryFind<metric_query_engine::QueryableMetricsProvider>().get(),
+        this);
+    m_picker->setObjectName(QStringLiteral("metricPicker"));
+    layout()->addWidget(m_picker);
+    m_choices = std::move(choices);
+    m_selection = std::move(selection);
+}
+
+void syncSeriesFilterChips(filter_editor::FilterChipFlow *flow,
+                           SeriesChipState &state,
+                           const std::vector<TavroloFilter> &filters,
+                           std::function<void(std::vector<TavroloFilter>)> onChanged)
+{
+    if (state.made && filters == state.shown)
+        return;
+    // Deleted later: a chip's own removal may be running.
+    for (QWidget *old : flow->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->deleteLater();
+    }
     std::vector<QWidget *> chips;
     chips.reserve(filters.size());
     for (std::size_t i = 0; i < filters.size(); ++i) {
@@ -222,7 +276,9 @@ makeSeriesFilterChips(const std::vector<TavroloFilter> &filters,
             onChanged(std::move(next));
         }));
     }
-    return chips;
+    flow->setChips(std::move(chips));
+    state.shown = filters;
+    state.made = true;
 }
 
 } // namespace tavrolo::graph

@@ -8,6 +8,18 @@
 #include <functional>
 #include <memory>
 
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::filter_editor {
+class FilterChipFlow;
+}
+
+namespace tavrolo::metric_picker {
+class QuerableMetricsDropdown2;
+}
+
 namespace tavrolo::graph {
 
 /// The small box filled with a series' colour, "Change color".
@@ -35,6 +47,46 @@ private:
     ArgbColor m_color{};
     QString m_label;
 };
+
+/// The place of a row's metric picker. The picker takes its items when made, so a new list
+/// or a new chosen metric gets a new picker; the same ones keep it.
+class SeriesMetricPickerSlot final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// width 0: the picker fills the slot.
+    SeriesMetricPickerSlot(int width,
+                           runtime::ServiceRegistry &registry,
+                           QWidget *parent = nullptr);
+
+    void setChoices(std::vector<TavroloQuerableMetric> choices,
+                    std::optional<TavroloQuerableMetric> selection,
+                    std::function<void(const TavroloQuerableMetric &)> onChosen);
+
+    [[nodiscard]] metric_picker::QuerableMetricsDropdown2 *picker() const { return m_picker; }
+
+private:
+    int m_width;
+    runtime::ServiceRegistry &m_registry;
+    metric_picker::QuerableMetricsDropdown2 *m_picker = nullptr;
+    std::vector<TavroloQuerableMetric> m_choices;
+    std::optional<TavroloQuerableMetric> m_selection;
+};
+
+/// The filters a row's chips show.
+struct SeriesChipState
+{
+    std::vector<widget_spec::TavroloFilter> shown{};
+    bool made = false;
+};
+
+/// Gives the flow one chip per filter when the filters changed; removing a chip reports the
+/// list without it.
+void syncSeriesFilterChips(filter_editor::FilterChipFlow *flow,
+                           SeriesChipState &state,
+                           const std::vector<widget_spec::TavroloFilter> &filters,
+                           std::function<void(std::vector<widget_spec::TavroloFilter>)> onChanged);
 
 /// One popover a row opens under a control: a second toggle closes it.
 class AnchoredPopover
