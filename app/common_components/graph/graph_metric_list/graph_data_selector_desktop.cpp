@@ -498,20 +498,18 @@ void GraphDataSelector::toggleTrendsPopover()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
         m_desktop->trendBoxes.clear();
-        const auto options = trendOptions(m_inputs.variable, m_inputs.coordinatesType);
-        for (std::size_t i = 0; i < options.size(); ++i) {
-            auto *box = new kit::TavroloCheckbox(
-                options[i].checked,
-                [self, i](bool) {
-                    if (!self)
-                        return;
-                    const auto now =
-                        trendOptions(self->m_inputs.variable, self->m_inputs.coordinatesType);
-                    if (i < now.size())
-                        self->report(now[i].toggled);
-                },
-                options[i].label,
-                body);
+        const auto boxes = makeTrendCheckboxes(
+            trendOptions(m_inputs.variable, m_inputs.coordinatesType),
+            [self] {
+                return self ? trendOptions(self->m_inputs.variable, self->m_inputs.coordinatesType)
+                            : std::vector<TrendOption>{};
+            },
+            [self](const TavroloVariable &series) {
+                if (self)
+                    self->report(series);
+            });
+        for (auto *box : boxes) {
+            box->setParent(body);
             m_desktop->trendBoxes.emplace_back(box);
             column->addWidget(box);
         }

@@ -495,22 +495,18 @@ QWidget *GraphVariableSelectorCompact::makeTrendsSection()
     Body &b = *m_body;
     const QPointer<GraphVariableSelectorCompact> self(this);
     std::vector<QWidget *> rows;
-    const auto options = trendOptions(m_inputs.variable, m_inputs.coordinatesType);
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        auto *box = new kit::TavroloCheckbox(
-            options[i].checked,
-            [self, i](bool) {
-                if (!self)
-                    return;
-                const auto now =
-                    trendOptions(self->m_inputs.variable, self->m_inputs.coordinatesType);
-                if (i < now.size())
-                    self->report(now[i].toggled);
-            },
-            options[i].label);
-        b.trendBoxes.push_back(box);
+    b.trendBoxes = makeTrendCheckboxes(
+        trendOptions(m_inputs.variable, m_inputs.coordinatesType),
+        [self] {
+            return self ? trendOptions(self->m_inputs.variable, self->m_inputs.coordinatesType)
+                        : std::vector<TrendOption>{};
+        },
+        [self](const TavroloVariable &series) {
+            if (self)
+                self->report(series);
+        });
+    for (auto *box : b.trendBoxes)
         rows.push_back(padded(box));
-    }
     b.sections << QStringLiteral("Trends");
     return new kit::IosSettingsSection(
         {.header = QStringLiteral("Trends"), .children = std::move(rows)});

@@ -11,6 +11,7 @@
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -253,6 +254,26 @@ void SeriesMetricPickerSlot::setChoices(std::vector<TavroloQuerableMetric> choic
     layout()->addWidget(m_picker);
     m_choices = std::move(choices);
     m_selection = std::move(selection);
+}
+
+std::vector<kit::TavroloCheckbox *>
+makeTrendCheckboxes(const std::vector<TrendOption> &options,
+                    std::function<std::vector<TrendOption>()> current,
+                    std::function<void(const TavroloVariable &)> report)
+{
+    std::vector<kit::TavroloCheckbox *> boxes;
+    boxes.reserve(options.size());
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        boxes.push_back(new kit::TavroloCheckbox(
+            options[i].checked,
+            [i, current, report](bool) {
+                const auto now = current();
+                if (i < now.size())
+                    report(now[i].toggled);
+            },
+            options[i].label));
+    }
+    return boxes;
 }
 
 void syncSeriesFilterChips(filter_editor::FilterChipFlow *flow,

@@ -20,6 +20,10 @@ namespace tavrolo::metric_picker {
 class QuerableMetricsDropdown2;
 }
 
+namespace tavrolo::kit {
+class TavroloCheckbox;
+}
+
 namespace tavrolo::graph {
 
 /// The small box filled with a series' colour, "Change color".
@@ -73,6 +77,13 @@ private:
     std::vector<TavroloQuerableMetric> m_choices;
     std::optional<TavroloQuerableMetric> m_selection;
 };
+
+/// One checkbox per trend overlay. A tap reports the toggled series of the overlays as they
+/// are at that time (`current`), so a box made before an edit never reports a stale series.
+[[nodiscard]] std::vector<kit::TavroloCheckbox *>
+makeTrendCheckboxes(const std::vector<TrendOption> &options,
+                    std::function<std::vector<TrendOption>()> current,
+                    std::function<void(const TavroloVariable &)> report);
 
 /// The filters a row's chips show.
 struct SeriesChipState
