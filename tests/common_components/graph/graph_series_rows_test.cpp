@@ -6,10 +6,12 @@
 #include "runtime/service_registry.h"
 #include "support/scoped_time.h"
 #include "support/themed_test.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/size_reveal.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,34 @@ TEST_F(GraphSeriesRowsTest, CopyMoveAndRemoveButtonsReachTheHost)
     ASSERT_EQ(m_reports[0].size(), 1U);
     EXPECT_EQ(m_reports[0][0].key, u"b");
     EXPECT_EQ(list->rows().size(), 1U);
+}
+
+TEST_F(GraphSeriesRowsTest, UseGlobalFiltersEmptiesTheSeriesFiltersAndClosesThePopover)
+{
+    QWidget window;
+    window.resize(1400, 800);
+    auto *column = new QVBoxLayout(&window);
+    auto list = makeList({rowSeries("a", "training.distance")});
+    m_list->setParent(&window);
+    column->addWidget(m_list);
+    window.show();
+    auto filtered = m_variables;
+    filtered[0].filters = {widget_spec::TavroloFilter::empty()};
+    m_variables = filtered;
+    m_list->setInputs({.variables = m_variables});
+    auto *open = m_list->findChild<QAbstractButton *>(QStringLiteral("ownFiltersActive"));
+    ASSERT_NE(open, nullptr);
+    open->click();
+    auto *host = kit::OverlayHost::of(&window);
+    EXPECT_EQ(host->surfaceCount(), 1);
+    auto *useGlobal = host->findChild<QAbstractButton *>(QStringLiteral("useGlobalFilters"));
+    ASSERT_NE(useGlobal, nullptr);
+    useGlobal->click();
+    tavrolo::testing::runFor(50);
+    ASSERT_FALSE(m_reports.empty());
+    EXPECT_TRUE(m_reports.back()[0].filters.empty());
+    EXPECT_EQ(host->surfaceCount(), 0);
+    (void)list.release(); // owned by the window now
 }
 
 TEST_F(GraphSeriesRowsTest, CollapsibleSectionTurnsItsIndicatorWithTheOwnersFlag)

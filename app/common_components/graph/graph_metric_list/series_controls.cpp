@@ -91,7 +91,10 @@ void AnchoredPopover::toggle(QWidget *anchor, int width, const std::function<QWi
                        [anchored, host](const kit::PlacementInput &input) {
                            if (!anchored)
                                return QRect();
-                           const QRect box(anchored->mapTo(host, QPoint(0, 0)), anchored->size());
+                           // The host lies over the window beside the anchor, not above it.
+                           const QPoint origin =
+                               anchored->mapTo(anchored->window(), QPoint(0, 0)) - host->pos();
+                           const QRect box(origin, anchored->size());
                            return kit::placeUnderAnchor(box, input.surfaceHint, input.area);
                        },
                    .anchor = anchor});
