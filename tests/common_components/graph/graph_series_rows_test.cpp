@@ -6,6 +6,7 @@
 #include "runtime/service_registry.h"
 #include "support/scoped_time.h"
 #include "support/themed_test.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/size_reveal.h"
 
@@ -268,6 +269,46 @@ TEST_F(GraphSeriesRowsTest, UseGlobalFiltersEmptiesTheSeriesFiltersAndClosesTheP
     EXPECT_TRUE(m_reports.back()[0].filters.empty());
     EXPECT_EQ(host->surfaceCount(), 0);
     (void)list.release(); // owned by the window now
+}
+
+TEST_F(GraphSeriesRowsTest, TrendsPopoverTogglesAnOverlayAndCountsIt)
+{
+    QWidget window;
+    window.resize(1400, 800);
+    auto *column = new QVBoxLayout(&window);
+    auto list = makeList({rowSeries("a", "training.distance")});
+    column->addWidget(list.release());
+    window.show();
+    auto *trends = m_list->findChild<QAbstractButton *>(QStringLiteral("trendsButton"));
+    ASSERT_NE(trends, nullptr);
+    EXPECT_EQ(trends->text(), u"Trends");
+    trends->click();
+    auto *host = kit::OverlayHost::of(&window);
+    const auto boxes = host->findChildren<kit::TavroloCheckbox *>();
+    ASSERT_EQ(boxes.size(), 3);
+    boxes[1]->box()->toggle(); // "Show moving average"
+    ASSERT_EQ(m_reports.size(), 1U);
+    EXPECT_TRUE(m_variables[0].showMovingAverage);
+    EXPECT_TRUE(boxes[1]->value());
+    EXPECT_EQ(trends->text(), u"Trends (1)");
+}
+
+TEST_F(GraphSeriesRowsTest, CompactCardKeepsTheColourWhenAMetricIsChosen)
+{
+    const auto now = common::DateTime::local(2024, 3, 1, 8, 0);
+    tavrolo::testing::ScopedNow fixed(now);
+    auto list = makeList({rowSeries("a", "training.distance")});
+    list->resize(700, 600);
+    list->show();
+    auto *card = list->rows()[0]->compactCard();
+    ASSERT_NE(card, nullptr);
+    card->chooseMetric(customMetricEntry(QStringLiteral("sleep.score")));
+    EXPECT_EQ(m_variables[0].metric, u"sleep.score");
+    EXPECT_EQ(m_variables[0].color.argb, 0xFF3366CCU);
+    card->useOwnTimeRange();
+    ASSERT_TRUE(m_variables[0].timeRange.has_value());
+    EXPECT_EQ(*m_variables[0].timeRange->end, now);
+    EXPECT_EQ(list->rows()[0]->compactCard(), card);
 }
 
 TEST_F(GraphSeriesRowsTest, CollapsibleSectionTurnsItsIndicatorWithTheOwnersFlag)
