@@ -68,6 +68,11 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(500), QEasingCurve(QEasingCurve::Linear)};
     case MotionKind::ValueRoll:
         return {milliseconds(300), QEasingCurve(QEasingCurve::OutCubic)};
+    case MotionKind::SeriesDetails:
+    case MotionKind::IndicatorTurn:
+        return {milliseconds(200), QEasingCurve(QEasingCurve::InOutCubic)};
+    case MotionKind::CardReveal:
+        return {milliseconds(250), QEasingCurve(QEasingCurve::InOutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

@@ -35,6 +35,9 @@ enum class MotionKind {
     CrossFade,       ///< one content fading out while the next fades in over it
     GaugeArc,        ///< a progress gauge's arc filling from empty to its value (linear)
     ValueRoll,       ///< a large value's changed digits rolling to the new ones
+    SeriesDetails,   ///< a graph series row showing or hiding its detail groups
+    CardReveal,      ///< a compact series card sliding its settings open or shut
+    IndicatorTurn,   ///< an expand indicator turning by half a turn
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

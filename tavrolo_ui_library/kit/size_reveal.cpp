@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/kit/motion.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QSignalBlocker>
 #include <QVariantAnimation>
@@ -10,15 +11,17 @@
 
 namespace tavrolo::kit {
 
-SizeReveal::SizeReveal(QWidget *child, Qt::Orientation axis, QWidget *parent)
+SizeReveal::SizeReveal(QWidget *child, Qt::Orientation axis, QWidget *parent, MotionKind motion)
     : QWidget(parent)
     , m_child(child)
     , m_axis(axis)
+    , m_motion(motion)
     , m_fade(new QGraphicsOpacityEffect(this))
     , m_animation(new QVariantAnimation(this))
 {
     m_child->setParent(this);
     m_child->setGraphicsEffect(m_fade);
+    m_child->installEventFilter(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         apply(value.toDouble());
     });
@@ -35,7 +38,7 @@ void SizeReveal::setRevealed(bool revealed, bool animate)
     setEnabled(revealed);
     if (!revealed && m_child->isAncestorOf(QWidget::focusWidget()))
         QWidget::focusWidget()->clearFocus();
-    const Motion motion = Motion::of(MotionKind::Reveal);
+    const Motion motion = Motion::of(m_motion);
     m_animation->stop();
     if (!animate || motion.duration.count() == 0) {
         apply(revealed ? 1.0 : 0.0);
@@ -79,6 +82,17 @@ void SizeReveal::resizeEvent(QResizeEvent *event)
                          0,
                          m_axis == Qt::Horizontal ? full.width() : width(),
                          m_axis == Qt::Horizontal ? height() : full.height());
+}
+
+bool SizeReveal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_child && event->type() == QEvent::LayoutRequest) {
+        apply(m_progress);
+        const QSize full = m_child->sizeHint();
+        m_child->resize(m_axis == Qt::Horizontal ? full.width() : width(),
+                        m_axis == Qt::Horizontal ? height() : full.height());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SizeReveal::apply(double progress)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit/motion.h"
+
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
@@ -15,7 +17,10 @@ class SizeReveal final : public QWidget
     Q_OBJECT
 
 public:
-    SizeReveal(QWidget *child, Qt::Orientation axis, QWidget *parent = nullptr);
+    SizeReveal(QWidget *child,
+               Qt::Orientation axis,
+               QWidget *parent = nullptr,
+               MotionKind motion = MotionKind::Reveal);
 
     [[nodiscard]] bool isRevealed() const { return m_revealed; }
 
@@ -30,12 +35,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    /// The child's content changed size: the shown part follows it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void apply(double progress);
 
     QWidget *m_child;
     Qt::Orientation m_axis;
+    MotionKind m_motion;
     bool m_revealed = false;
     double m_progress = 0.0;
     QGraphicsOpacityEffect *m_fade;

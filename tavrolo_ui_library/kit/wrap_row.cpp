@@ -21,20 +21,29 @@ void WrapRow::addWidget(QWidget *child)
     updateGeometry();
 }
 
+void WrapRow::relayout()
+{
+    updateGeometry();
+    arrange(width(), true);
+}
+
 int WrapRow::arrange(int width, bool move) const
 {
+    // A hidden child takes no place in the lines.
+    std::vector<QWidget *> shown;
     std::vector<QSizeF> sizes;
-    sizes.reserve(static_cast<std::size_t>(m_children.size()));
-    for (const QWidget *child : m_children)
+    for (QWidget *child : m_children) {
+        if (!child->isVisibleTo(this))
+            continue;
+        shown.push_back(child);
         sizes.emplace_back(child->sizeHint());
+    }
     const auto positions = kit::flowPositions(sizes, width, m_spacing, m_runSpacing);
     double bottom = 0.0;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         bottom = std::max(bottom, positions[i].y() + sizes[i].height());
-        if (move) {
-            m_children[static_cast<qsizetype>(i)]->setGeometry(
-                QRect(positions[i].toPoint(), sizes[i].toSize()));
-        }
+        if (move)
+            shown[i]->setGeometry(QRect(positions[i].toPoint(), sizes[i].toSize()));
     }
     return static_cast<int>(std::ceil(bottom));
 }
@@ -47,8 +56,10 @@ int WrapRow::heightForWidth(int width) const
 QSize WrapRow::sizeHint() const
 {
     int width = 0;
-    for (const QWidget *child : m_children)
-        width += child->sizeHint().width() + static_cast<int>(m_spacing);
+    for (const QWidget *child : m_children) {
+        if (child->isVisibleTo(this))
+            width += child->sizeHint().width() + static_cast<int>(m_spacing);
+    }
     return {width, arrange(std::max(width, 1), false)};
 }
 

@@ -14,6 +14,9 @@ public:
 
     void addWidget(QWidget *child);
 
+    /// Places the children again after one was shown, hidden or changed its size.
+    void relayout();
+
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
 
     [[nodiscard]] int heightForWidth(int width) const override;

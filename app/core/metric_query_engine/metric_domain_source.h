@@ -92,6 +92,8 @@ struct CustomMetricDefinition
     CustomMetricType type = CustomMetricType::Calculation;
     QString expression{};
     std::optional<QString> scriptId{};
+
+    bool operator==(const CustomMetricDefinition &) const = default;
 };
 
 /// What the engine needs of a user script: the metrics it reads.

@@ -157,6 +157,14 @@ TavroloSaveableTextField::TavroloSaveableTextField(TavroloSaveableTextFieldOptio
     setEditing(false);
 }
 
+void TavroloSaveableTextField::setValue(const QString &value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    m_display->update();
+}
+
 QString TavroloSaveableTextField::shownText() const
 {
     return m_value.isEmpty() ? m_options.hint : m_value;

@@ -42,6 +42,9 @@ public:
     /// Takes the editor's text as the value, leaves edit mode and reports the text.
     void commit();
 
+    /// The owner's value after a rebuild; an edit in progress keeps its text.
+    void setValue(const QString &value);
+
 private:
     void setEditing(bool editing);
 

@@ -2,10 +2,13 @@
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/cross_fade_switcher.h"
 #include "tavrolo_ui_library/kit/pull_to_refresh_area.h"
+#include "tavrolo_ui_library/kit/size_reveal.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
@@ -126,6 +129,50 @@ TEST_F(CrossFadeAndPullTest, PullingFromTheTopEdgeRefreshes)
     runFor(100);
     EXPECT_FALSE(area.isRefreshing());
     EXPECT_FALSE(area.indicator()->isVisible());
+}
+
+TEST_F(CrossFadeAndPullTest, AHiddenWrapRowChildTakesNoPlace)
+{
+    struct Box final : QWidget
+    {
+        [[nodiscard]] QSize sizeHint() const override { return {50, 20}; }
+    };
+
+    WrapRow row(8, 4);
+    std::vector<QWidget *> children;
+    for (int i = 0; i < 3; ++i) {
+        auto *child = new Box;
+        row.addWidget(child);
+        children.push_back(child);
+    }
+    row.resize(200, 40);
+    row.relayout();
+    EXPECT_EQ(children[2]->x(), 116);
+    children[1]->hide();
+    row.relayout();
+    // The third child moves into the hidden one's place, with one gap before it.
+    EXPECT_EQ(children[2]->x(), 58);
+    EXPECT_EQ(row.sizeHint().width(), 2 * 58);
+    EXPECT_EQ(row.heightForWidth(120), 20);
+}
+
+TEST_F(CrossFadeAndPullTest, AShownSizeRevealGrowsWithItsContent)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *first = new QWidget;
+    first->setFixedHeight(30);
+    column->addWidget(first);
+    SizeReveal reveal(content, Qt::Vertical, nullptr, MotionKind::CardReveal);
+    reveal.setRevealed(true, false);
+    EXPECT_EQ(reveal.height(), 30);
+    auto *second = new QWidget;
+    second->setFixedHeight(40);
+    column->addWidget(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(reveal.height(), 70);
 }
 
 } // namespace

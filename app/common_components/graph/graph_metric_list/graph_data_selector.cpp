@@ -1,0 +1,358 @@
+#include "common_components/graph/graph_metric_list/graph_data_selector.h"
+
+#include "common_components/graph/graph_metric_list/child_rows.h"
+#include "common_components/graph/graph_metric_list/graph_data_selector_desktop.h"
+#include "common_components/graph/graph_metric_list/graph_series_edits.h"
+#include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
+#include "common_components/graph/graph_metric_list/series_controls.h"
+#include "core/metric_query_engine/custom_metrics_notifier.h"
+#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "features/user_themes/tavrolo_theme_provider.h"
+#include "runtime/service_registry.h"
+#include "tavrolo_ui_library/kit/size_reveal.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tavrolo::graph {
+
+namespace {
+
+std::vector<QString> childRowIds(const std::vector<TavroloVariable> &children)
+{
+    return seriesRowIds(children);
+}
+
+} // namespace
+
+GraphDataSelector::GraphDataSelector(GraphDataSelectorInputs inputs,
+                                     GraphDataSelectorCallbacks callbacks,
+                                     runtime::ServiceRegistry &registry,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_inputs(std::move(inputs))
+    , m_callbacks(std::move(callbacks))
+    , m_registry(registry)
+    , m_color(std::make_shared<SeriesColorEditing>(m_inputs.color))
+    , m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("graphDataSelector"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(8);
+    // The choices are built anew when the catalogue or the custom metrics change.
+    if (const auto provider = registry.tryFind<metric_query_engine::QueryableMetricsProvider>()) {
+        connect(provider.get(),
+                &metric_query_engine::QueryableMetricsProvider::changed,
+                this,
+                &GraphDataSelector::sync);
+    }
+    if (const auto custom = registry.tryFind<metric_query_engine::CustomMetricsNotifier>()) {
+        connect(custom.get(),
+                &metric_query_engine::CustomMetricsNotifier::changed,
+                this,
+                &GraphDataSelector::sync);
+    }
+    sync();
+}
+
+GraphDataSelector::~GraphDataSelector() = default;
+
+void GraphDataSelector::setInputs(GraphDataSelectorInputs inputs)
+{
+    if (inputs == m_inputs)
+        return;
+    m_inputs = std::move(inputs);
+    sync();
+}
+
+void GraphDataSelector::sync()
+{
+    m_color->setInputColor(m_inputs.color);
+    syncLayout();
+    syncChildRows();
+}
+
+void GraphDataSelector::report(const TavroloVariable &series) const
+{
+    // Copied: the host may replace this row's callbacks, or the row, inside the call.
+    if (const auto onChanged = m_callbacks.onChanged)
+        onChanged(series);
+}
+
+bool GraphDataSelector::isCompositeParent() const
+{
+    return graph::isCompositeParent(m_inputs.variable, m_inputs.isSubRangeVariable);
+}
+
+void GraphDataSelector::syncLayout()
+{
+    switch (m_inputs.layoutType) {
+    case VariableSelectorLayoutType::Desktop:
+        if (!m_desktop)
+            buildDesktop();
+        m_desktop->root->show();
+        if (m_compact)
+            m_compact->hide();
+        syncDesktop();
+        return;
+    case VariableSelectorLayoutType::Mobile:
+        // The narrow-window form lands with the mobile editor sheet; until then the
+        // compact card stands in for it.
+    case VariableSelectorLayoutType::Compact:
+        break;
+    }
+    if (!m_compact) {
+        const QPointer<GraphDataSelector> self(this);
+        GraphDataSelectorCallbacks forwarded{.onChanged =
+                                                 [self](const TavroloVariable &series) {
+                                                     if (self)
+                                                         self->report(series);
+                                                 },
+                                             .onRemove = m_callbacks.onRemove,
+                                             .onDuplicate = m_callbacks.onDuplicate,
+                                             .onMoveUp = m_callbacks.onMoveUp,
+                                             .onMoveDown = m_callbacks.onMoveDown,
+                                             .onClearTimeRange = m_callbacks.onClearTimeRange};
+        m_compact =
+            new GraphVariableSelectorCompact(m_inputs, std::move(forwarded), m_registry, this);
+        m_column->insertWidget(0, m_compact);
+    } else if (m_compact->inputs() == m_inputs) {
+        // The metric choices may have changed.
+        m_compact->sync();
+    } else {
+        m_compact->setInputs(m_inputs);
+    }
+    m_compact->show();
+    if (m_desktop)
+        m_desktop->root->hide();
+}
+
+bool GraphDataSelector::detailsShown() const
+{
+    return m_details.detailsShown;
+}
+
+void GraphDataSelector::toggleDetails()
+{
+    m_details.detailsShown = !m_details.detailsShown;
+    if (m_desktop)
+        syncDesktopPrimary();
+}
+
+std::vector<TavroloQuerableMetric> GraphDataSelector::metricChoices() const
+{
+    return rowMetricChoices(m_registry, m_inputs.graphConfiguration.xAxisType);
+}
+
+std::vector<CalculationType> GraphDataSelector::availableCalculationTypes() const
+{
+    return graph::availableCalculationTypes(m_inputs.graphConfiguration.xAxisType);
+}
+
+void GraphDataSelector::chooseMetric(const TavroloQuerableMetric &metric)
+{
+    const auto composite = compositeForChoice(metric, m_registry);
+    std::optional<ArgbColor> themeColor;
+    if (const auto theme = user_themes::TavroloThemeProvider::of())
+        themeColor = theme->getColorForMetric(metric.variable);
+    report(applyChosenMetric(m_inputs.variable, metric, composite, themeColor));
+}
+
+void GraphDataSelector::toggleOwnTimeRange()
+{
+    if (m_inputs.variable.timeRange) {
+        if (const auto onClear = m_callbacks.onClearTimeRange)
+            onClear();
+        return;
+    }
+    report(m_inputs.variable.copyWith([&](TavroloVariable &next) {
+        next.timeRange = initialOwnTimeRange(m_inputs.globalTimeRange);
+    }));
+}
+
+void GraphDataSelector::openColorDialog()
+{
+    const QPointer<GraphDataSelector> self(this);
+    openSeriesColorDialog(this, m_color, [self](ArgbColor picked) {
+        if (!self)
+            return;
+        if (self->m_desktop)
+            self->m_desktop->swatch->setColor(picked);
+        self->report(
+            self->m_inputs.variable.copyWith([&](TavroloVariable &next) { next.color = picked; }));
+    });
+}
+
+ArgbColor GraphDataSelector::shownColor() const
+{
+    return m_color->shownColor();
+}
+
+GraphVariableSelectorCompact *GraphDataSelector::compactCard() const
+{
+    if (!m_compact || m_compact->isHidden())
+        return nullptr;
+    return m_compact;
+}
+
+void GraphDataSelector::addChild()
+{
+    if (auto next =
+            child_edits::add(m_inputs.variable, newSeriesKey(), createRandomColorWithOpacity()))
+        report(*next);
+}
+
+std::vector<GraphDataSelector *> GraphDataSelector::childRows() const
+{
+    std::vector<GraphDataSelector *> rows;
+    for (const QString &id : childRowIds(m_inputs.variable.children)) {
+        if (const auto found = m_children.find(id); found != m_children.end())
+            rows.push_back(found->second);
+    }
+    return rows;
+}
+
+QString GraphDataSelector::childHeaderText() const
+{
+    return m_childHeader && !m_childHeader->isHidden() ? m_childHeader->text() : QString();
+}
+
+bool GraphDataSelector::showsAddChildButton() const
+{
+    return m_childHeader && !m_childHeader->isHidden() && m_childHeader->showsAddButton();
+}
+
+std::optional<std::size_t> GraphDataSelector::childIndex(const QString &childKey) const
+{
+    const auto ids = childRowIds(m_inputs.variable.children);
+    const auto found = std::find(ids.begin(), ids.end(), childKey);
+    if (found == ids.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - ids.begin());
+}
+
+GraphDataSelectorCallbacks GraphDataSelector::childCallbacks(const QString &childKey)
+{
+    const QPointer<GraphDataSelector> self(this);
+    // Each edit finds the child by its row id at the time of the call: children move.
+    auto edit = [self, childKey](auto &&change) {
+        if (!self)
+            return;
+        if (const auto index = self->childIndex(childKey))
+            self->report(change(self->m_inputs.variable, *index));
+    };
+    return {
+        .onChanged =
+            [edit](const TavroloVariable &series) {
+                edit([&](const auto &parent, std::size_t i) {
+                    return child_edits::replace(parent, i, series);
+                });
+            },
+        .onRemove =
+            [edit](const TavroloVariable &) {
+                edit([](const auto &parent, std::size_t i) {
+                    return child_edits::remove(parent, i);
+                });
+            },
+        .onDuplicate =
+            [edit](const TavroloVariable &series) {
+                edit([&](const auto &parent, std::size_t) {
+                    return child_edits::duplicate(
+                        parent, series, newSeriesKey(), createRandomColorWithOpacity());
+                });
+            },
+        .onMoveUp =
+            [edit] {
+                edit([](const auto &parent, std::size_t i) {
+                    return child_edits::moveUp(parent, i);
+                });
+            },
+        .onMoveDown =
+            [edit] {
+                edit([](const auto &parent, std::size_t i) {
+                    return child_edits::moveDown(parent, i);
+                });
+            },
+        .onClearTimeRange =
+            [edit] {
+                edit([](const auto &parent, std::size_t i) {
+                    return child_edits::clearTimeRange(parent, i);
+                });
+            },
+    };
+}
+
+void GraphDataSelector::syncChildRows()
+{
+    const auto &parent = m_inputs.variable;
+    const bool composite = parent.isComposite();
+    if (composite && !m_childColumn) {
+        const QPointer<GraphDataSelector> self(this);
+        m_childHeader = new ChildRowsHeader(
+            [self] {
+                if (self)
+                    self->addChild();
+            },
+            this);
+        m_childColumn = new ChildRowsColumn(this);
+        m_column->addWidget(m_childHeader);
+        m_column->addWidget(m_childColumn);
+    }
+    if (m_childHeader) {
+        m_childHeader->setVisible(composite && !m_inputs.isSubRangeVariable);
+        m_childHeader->sync(
+            graph::childHeaderText(parent), addChildTooltip(parent), canAddChild(parent));
+        m_childColumn->setVisible(composite);
+    }
+    const auto ids = composite ? childRowIds(parent.children) : std::vector<QString>{};
+    std::map<QString, GraphDataSelector *> kept;
+    std::vector<QWidget *> ordered;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const TavroloVariable &child = parent.children[i];
+        GraphDataSelectorInputs inputs{.variable = child,
+                                       .graphConfiguration = m_inputs.graphConfiguration,
+                                       .coordinatesType = m_inputs.coordinatesType,
+                                       .layoutType = m_inputs.layoutType,
+                                       .isSubRangeVariable = true,
+                                       .color = child.color,
+                                       .limits = m_inputs.limits,
+                                       .otherVariables = m_inputs.otherVariables};
+        GraphDataSelector *row = nullptr;
+        if (const auto found = m_children.find(ids[i]); found != m_children.end()) {
+            row = found->second;
+            m_children.erase(found);
+            row->setInputs(std::move(inputs));
+        } else {
+            row = new GraphDataSelector(
+                std::move(inputs), childCallbacks(ids[i]), m_registry, m_childColumn);
+        }
+        kept.emplace(ids[i], row);
+        ordered.push_back(row);
+    }
+    // Rows of children that went: deleted later, one of them may be reporting right now.
+    for (auto &[id, row] : m_children) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_children = std::move(kept);
+    if (m_childColumn)
+        m_childColumn->setRows(ordered);
+}
+
+void GraphDataSelector::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_inputs.layoutType != VariableSelectorLayoutType::Desktop || !m_desktop)
+        return;
+    const bool before = m_details.detailsShown;
+    const bool firstPass = !m_details.lastWidth.has_value();
+    m_details.applyWidth(width());
+    if (before == m_details.detailsShown)
+        return;
+    // The row opens in its state; only later changes animate.
+    if (firstPass)
+        m_desktop->details->setRevealed(m_details.detailsShown, false);
+    syncDesktopPrimary();
+}
+
+} // namespace tavrolo::graph

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "common_components/graph/graph_metric_list/graph_data_selector_inputs.h"
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+class QVBoxLayout;
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::graph {
+
+class GraphVariableSelectorCompact;
+class SeriesColorEditing;
+class ChildRowsHeader;
+class ChildRowsColumn;
+
+/// One series row of the graph editors. It stores nothing of the series: every edit is a
+/// changed copy reported through the callbacks, and the host hands the new inputs back through
+/// setInputs, which updates the row's controls in place. The layout type picks the wide
+/// desktop layout (inside this class) or the compact card; a composite series gets its child
+/// rows, rows of this same class, below.
+class GraphDataSelector final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    GraphDataSelector(GraphDataSelectorInputs inputs,
+                      GraphDataSelectorCallbacks callbacks,
+                      runtime::ServiceRegistry &registry,
+                      QWidget *parent = nullptr);
+    ~GraphDataSelector() override;
+
+    [[nodiscard]] const GraphDataSelectorInputs &inputs() const { return m_inputs; }
+
+    /// The host's inputs after an edit; unchanged inputs do nothing.
+    void setInputs(GraphDataSelectorInputs inputs);
+
+    /// Brings the controls in line with the inputs.
+    void sync();
+
+    /// Whether the desktop layout shows its detail groups.
+    [[nodiscard]] bool detailsShown() const;
+    /// "Show more" / "Show less".
+    void toggleDetails();
+
+    /// The metric choices as this build offers them.
+    [[nodiscard]] std::vector<TavroloQuerableMetric> metricChoices() const;
+    [[nodiscard]] std::vector<CalculationType> availableCalculationTypes() const;
+
+    /// What choosing the metric in the picker does.
+    void chooseMetric(const TavroloQuerableMetric &metric);
+    /// The time range button: starts an own range, or clears it.
+    void toggleOwnTimeRange();
+    void openColorDialog();
+    void addChild();
+
+    [[nodiscard]] ArgbColor shownColor() const;
+
+    /// The compact card, while the layout is compact.
+    [[nodiscard]] GraphVariableSelectorCompact *compactCard() const;
+
+    /// The child rows in the order of the children.
+    [[nodiscard]] std::vector<GraphDataSelector *> childRows() const;
+
+    [[nodiscard]] QString childHeaderText() const;
+    [[nodiscard]] bool showsAddChildButton() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Desktop;
+
+    void report(const TavroloVariable &series) const;
+    [[nodiscard]] bool isCompositeParent() const;
+    void syncLayout();
+    void buildDesktop();
+    void syncDesktop();
+    void syncDesktopPrimary();
+    void syncDesktopDetails();
+    void syncMetricPicker();
+    void syncTimeRange();
+    void syncFilters();
+    void toggleTrendsPopover();
+    void toggleLimitsPopover();
+    void toggleFilterPopover();
+    void syncChildRows();
+    [[nodiscard]] GraphDataSelectorCallbacks childCallbacks(const QString &childKey);
+    [[nodiscard]] std::optional<std::size_t> childIndex(const QString &childKey) const;
+
+    GraphDataSelectorInputs m_inputs;
+    GraphDataSelectorCallbacks m_callbacks;
+    runtime::ServiceRegistry &m_registry;
+    std::shared_ptr<SeriesColorEditing> m_color;
+    DetailsWidthState m_details;
+    QVBoxLayout *m_column;
+    std::unique_ptr<Desktop> m_desktop;
+    GraphVariableSelectorCompact *m_compact = nullptr;
+    ChildRowsHeader *m_childHeader = nullptr;
+    ChildRowsColumn *m_childColumn = nullptr;
+    std::map<QString, GraphDataSelector *> m_children;
+};
+
+} // namespace tavrolo::graph

@@ -1,0 +1,308 @@
+#include "common_components/graph/graph_metric_list/series_controls.h"
+
+#include "common_components/filter_editor/filter_chip_flow.h"
+#include "common_components/filter_editor/filter_input.h"
+#include "common_components/filter_editor/filter_suggestion_list.h"
+#include "common_components/filter_editor/tavrolo_filter_chip.h"
+#include "common_components/metric_picker/graph_limit_editor.h"
+#include "common_components/metric_picker/metric_popover.h"
+#include "common_components/metric_picker/querable_metrics_dropdown.h"
+#include "common_components/metric_picker/recent_metrics_repository.h"
+#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_text_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tavrolo::graph {
+
+using widget_spec::TavroloFilter;
+
+SeriesColorSwatch::SeriesColorSwatch(QSize size, std::function<void()> onPressed, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_size(size)
+{
+    setFixedSize(size);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(QStringLiteral("Change color"));
+    setObjectName(QStringLiteral("colorSwatch"));
+    connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] {
+        if (onPressed)
+            onPressed();
+    });
+}
+
+void SeriesColorSwatch::setColor(ArgbColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void SeriesColorSwatch::setLabel(const QString &label)
+{
+    m_label = label;
+    update();
+}
+
+void SeriesColorSwatch::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto &tokens = kit::ThemeService::current();
+    painter.setPen(QPen(tokens.app.scheme.outlineVariant, 1.0));
+    const QColor fill = QColor::fromRgba(m_color.argb);
+    painter.setBrush(fill);
+    const double radius = m_label.isEmpty() ? 4.0 : 8.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    if (m_label.isEmpty())
+        return;
+    const auto style = tokens.app.text.labelMedium.withWeight(600);
+    painter.setFont(style.font());
+    painter.setPen(fill.lightnessF() > 0.6 ? Qt::black : Qt::white);
+    painter.drawText(rect(), Qt::AlignCenter, m_label);
+}
+
+void AnchoredPopover::toggle(QWidget *anchor, int width, const std::function<QWidget *()> &make)
+{
+    if (isOpen()) {
+        close();
+        return;
+    }
+    auto *host = kit::OverlayHost::of(anchor->window());
+    QWidget *content = make();
+    content->setFixedWidth(width);
+    const QPointer<QWidget> anchored(anchor);
+    host->open(content,
+               kit::SurfaceOptions{
+                   .place =
+                       [anchored, host](const kit::PlacementInput &input) {
+                           if (!anchored)
+                               return QRect();
+                           // The host lies over the window beside the anchor, not above it.
+                           const QPoint origin =
+                               anchored->mapTo(anchored->window(), QPoint(0, 0)) - host->pos();
+                           const QRect box(origin, anchored->size());
+                           return kit::placeUnderAnchor(box, input.surfaceHint, input.area);
+                       },
+                   .anchor = anchor});
+    m_surface = content;
+}
+
+void AnchoredPopover::close()
+{
+    if (m_surface)
+        kit::OverlayHost::finish(m_surface);
+    m_surface.clear();
+}
+
+namespace {
+
+class PopoverCard final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const auto &tokens = kit::ThemeService::current();
+        kit::paintSurface(painter,
+                          QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                          {.fill = tokens.kit.colors.popover,
+                           .border = tokens.app.scheme.outlineVariant,
+                           .radius = 8.0});
+    }
+};
+
+} // namespace
+
+QWidget *makePopoverFrame(const QString &title, QWidget *content, int width)
+{
+    auto *card = new PopoverCard;
+    card->setFixedWidth(width);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    auto *header = new QHBoxLayout;
+    const auto &text = kit::ThemeService::current().app.text;
+    header->addWidget(kit::makeStyledLabel(title, text.titleSmall, card, true), 1);
+    const QPointer<QWidget> self(card);
+    header->addWidget(new kit::TavroloIconButton(kit::icons::close,
+                                                 kit::IconButtonFrame::Borderless,
+                                                 {.onPressed =
+                                                      [self] {
+                                                          if (self)
+                                                              kit::OverlayHost::finish(self);
+                                                      },
+                                                  .tooltip = QStringLiteral("Close")},
+                                                 card));
+    column->addLayout(header);
+    column->addWidget(content);
+    return card;
+}
+
+QWidget *makeSeriesFilterPopover(const std::vector<TavroloFilter> &filters,
+                                 std::function<void(const std::vector<TavroloFilter> &)> onChanged)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto *editor = new filter_editor::FilterInput(filters, onChanged, {}, body);
+    editor->setObjectName(QStringLiteral("seriesFilterInput"));
+    column->addWidget(editor);
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    const QPointer<QWidget> self(body);
+    auto *useGlobal = new kit::TavroloOutlinedButton(
+        QStringLiteral("Use global filters"),
+        [self, onChanged] {
+            onChanged({});
+            if (self)
+                kit::OverlayHost::finish(self);
+        },
+        body);
+    useGlobal->setObjectName(QStringLiteral("useGlobalFilters"));
+    actions->addWidget(useGlobal);
+    auto *apply = new kit::TavroloOutlinedButton(
+        QStringLiteral("Apply"),
+        [self] {
+            if (self)
+                kit::OverlayHost::finish(self);
+        },
+        body);
+    apply->setObjectName(QStringLiteral("applyFilters"));
+    actions->addWidget(apply);
+    column->addLayout(actions);
+    return makePopoverFrame(QStringLiteral("Metric specific Filters"), body, 540);
+}
+
+namespace {
+
+QCoro::Task<void> runSeriesColorDialog(QWidget *context,
+                                       std::shared_ptr<SeriesColorEditing> editing,
+                                       std::function<void(ArgbColor)> onSave)
+{
+    // Everything the dialog touches is owned by the lambdas; nothing of the caller is held.
+    const ArgbColor start = editing->pendingColor();
+    co_await metric_picker::showGraphLimitColorPickerDialog(
+        context,
+        start,
+        [editing](ArgbColor picked) { editing->pick(picked); },
+        [editing, onSave = std::move(onSave)] { onSave(editing->save()); });
+}
+
+} // namespace
+
+void openSeriesColorDialog(QWidget *context,
+                           std::shared_ptr<SeriesColorEditing> editing,
+                           std::function<void(ArgbColor)> onSave)
+{
+    editing->openDialog();
+    runtime::fireAndForget(runSeriesColorDialog(context, std::move(editing), std::move(onSave)),
+                           QStringLiteral("series colour"));
+}
+
+SeriesMetricPickerSlot::SeriesMetricPickerSlot(int width,
+                                               runtime::ServiceRegistry &registry,
+                                               QWidget *parent)
+    : QWidget(parent)
+    , m_width(width)
+    , m_registry(registry)
+{
+    if (width > 0)
+        setFixedWidth(width);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+}
+
+void SeriesMetricPickerSlot::setChoices(std::vector<TavroloQuerableMetric> choices,
+                                        std::optional<TavroloQuerableMetric> selection,
+                                        std::function<void(const TavroloQuerableMetric &)> onChosen)
+{
+    if (m_picker && choices == m_choices && selection == m_selection)
+        return;
+    if (m_picker) {
+        // Deleted later: the old picker may be reporting the choice that led here.
+        m_picker->hide();
+        m_picker->deleteLater();
+    }
+    m_picker = new metric_picker::QuerableMetricsDropdown2(
+        {.selectedMetric = selection,
+         .onMetricSelected = std::move(onChosen),
+         .label = QStringLiteral("Metric"),
+         .showLabel = true,
+         .width = m_width,
+         .items = choices},
+        metric_picker::RecentMetricsRepository::instance(m_registry),
+        m_registry.tryFind<metric_query_engine::QueryableMetricsProvider>().get(),
+        this);
+    m_picker->setObjectName(QStringLiteral("metricPicker"));
+    layout()->addWidget(m_picker);
+    m_choices = std::move(choices);
+    m_selection = std::move(selection);
+}
+
+std::vector<kit::TavroloCheckbox *>
+makeTrendCheckboxes(const std::vector<TrendOption> &options,
+                    std::function<std::vector<TrendOption>()> current,
+                    std::function<void(const TavroloVariable &)> report)
+{
+    std::vector<kit::TavroloCheckbox *> boxes;
+    boxes.reserve(options.size());
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        boxes.push_back(new kit::TavroloCheckbox(
+            options[i].checked,
+            [i, current, report](bool) {
+                const auto now = current();
+                if (i < now.size())
+                    report(now[i].toggled);
+            },
+            options[i].label));
+    }
+    return boxes;
+}
+
+void syncSeriesFilterChips(filter_editor::FilterChipFlow *flow,
+                           SeriesChipState &state,
+                           const std::vector<TavroloFilter> &filters,
+                           std::function<void(std::vector<TavroloFilter>)> onChanged)
+{
+    if (state.made && filters == state.shown)
+        return;
+    // Deleted later: a chip's own removal may be running.
+    for (QWidget *old : flow->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->deleteLater();
+    }
+    std::vector<QWidget *> chips;
+    chips.reserve(filters.size());
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        chips.push_back(new filter_editor::TavroloFilterChip(filters[i], [filters, i, onChanged] {
+            auto next = filters;
+            next.erase(next.begin() + static_cast<std::ptrdiff_t>(i));
+            onChanged(std::move(next));
+        }));
+    }
+    flow->setChips(std::move(chips));
+    state.shown = filters;
+    state.made = true;
+}
+
+} // namespace tavrolo::graph

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "common_components/graph/graph_metric_list/graph_variable_rules.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::filter_editor {
+class FilterChipFlow;
+}
+
+namespace tavrolo::metric_picker {
+class QuerableMetricsDropdown2;
+}
+
+namespace tavrolo::kit {
+class TavroloCheckbox;
+}
+
+namespace tavrolo::graph {
+
+/// The small box filled with a series' colour, "Change color".
+class SeriesColorSwatch final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    SeriesColorSwatch(QSize size, std::function<void()> onPressed, QWidget *parent = nullptr);
+
+    [[nodiscard]] ArgbColor color() const { return m_color; }
+
+    void setColor(ArgbColor color);
+
+    /// A text on the fill, in black or white, whichever reads better.
+    void setLabel(const QString &label);
+
+    [[nodiscard]] QSize sizeHint() const override { return m_size; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QSize m_size;
+    ArgbColor m_color{};
+    QString m_label;
+};
+
+/// The place of a row's metric picker. The picker takes its items when made, so a new list
+/// or a new chosen metric gets a new picker; the same ones keep it.
+class SeriesMetricPickerSlot final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// width 0: the picker fills the slot.
+    SeriesMetricPickerSlot(int width,
+                           runtime::ServiceRegistry &registry,
+                           QWidget *parent = nullptr);
+
+    void setChoices(std::vector<TavroloQuerableMetric> choices,
+                    std::optional<TavroloQuerableMetric> selection,
+                    std::function<void(const TavroloQuerableMetric &)> onChosen);
+
+    [[nodiscard]] metric_picker::QuerableMetricsDropdown2 *picker() const { return m_picker; }
+
+private:
+    int m_width;
+    runtime::ServiceRegistry &m_registry;
+    metric_picker::QuerableMetricsDropdown2 *m_picker = nullptr;
+    std::vector<TavroloQuerableMetric> m_choices;
+    std::optional<TavroloQuerableMetric> m_selection;
+};
+
+/// One checkbox per trend overlay. A tap reports the toggled series of the overlays as they
+/// are at that time (`current`), so a box made before an edit never reports a stale series.
+[[nodiscard]] std::vector<kit::TavroloCheckbox *>
+makeTrendCheckboxes(const std::vector<TrendOption> &options,
+                    std::function<std::vector<TrendOption>()> current,
+                    std::function<void(const TavroloVariable &)> report);
+
+/// The filters a row's chips show.
+struct SeriesChipState
+{
+    std::vector<widget_spec::TavroloFilter> shown{};
+    bool made = false;
+};
+
+/// Gives the flow one chip per filter when the filters changed; removing a chip reports the
+/// list without it.
+void syncSeriesFilterChips(filter_editor::FilterChipFlow *flow,
+                           SeriesChipState &state,
+                           const std::vector<widget_spec::TavroloFilter> &filters,
+                           std::function<void(std::vector<widget_spec::TavroloFilter>)> onChanged);
+
+/// One popover a row opens under a control: a second toggle closes it.
+class AnchoredPopover
+{
+public:
+    [[nodiscard]] bool isOpen() const { return !m_surface.isNull(); }
+
+    [[nodiscard]] QWidget *surface() const { return m_surface; }
+
+    /// Opens the content made by `make` under the anchor, or closes the open one.
+    void toggle(QWidget *anchor, int width, const std::function<QWidget *()> &make);
+    void close();
+
+private:
+    QPointer<QWidget> m_surface;
+};
+
+/// A popover's frame: the title with a close button at its right above the content.
+[[nodiscard]] QWidget *makePopoverFrame(const QString &title, QWidget *content, int width);
+
+/// The body of the filter popover, "Metric specific Filters": the filter editor, whose every
+/// change is reported at once, then "Use global filters" (reports an empty list and closes)
+/// and "Apply" (closes).
+[[nodiscard]] QWidget *makeSeriesFilterPopover(
+    const std::vector<widget_spec::TavroloFilter> &filters,
+    std::function<void(const std::vector<widget_spec::TavroloFilter> &)> onChanged);
+
+/// "Select a color" over the editing: every pick is kept, Save reports the colour.
+void openSeriesColorDialog(QWidget *context,
+                           std::shared_ptr<SeriesColorEditing> editing,
+                           std::function<void(ArgbColor)> onSave);
+
+/// The chips of the series' own filters; removing one reports the list without it.
+[[nodiscard]] std::vector<QWidget *> makeSeriesFilterChips(
+    const std::vector<widget_spec::TavroloFilter> &filters,
+    const std::function<void(std::vector<widget_spec::TavroloFilter>)> &onChanged);
+
+/// The glyphs of the row controls.
+namespace series_icons {
+inline constexpr char16_t moveUp = 0xE04A;
+inline constexpr char16_t moveDown = 0xE042;
+inline constexpr char16_t copy = 0xE09E;
+inline constexpr char16_t calendar = 0xE063;
+inline constexpr char16_t filter = 0xE0DC;
+} // namespace series_icons
+
+} // namespace tavrolo::graph
