@@ -6,8 +6,11 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace tavrolo::runtime {
 
@@ -46,5 +49,43 @@ private:
     std::unique_ptr<QThreadPool> m_pool;
     bool m_running = true;
 };
+
+/// fn(item) for every item, in up to workerCount slices side by side on the pool, or one after
+/// the other on the caller's thread without a running pool; the results in the items' order.
+/// fn is copied into each slice and must be safe to call from any thread.
+template<typename T, typename Fn>
+auto mapInSlices(std::shared_ptr<WorkerPool> pool, std::vector<T> items, Fn fn)
+    -> QCoro::Task<std::vector<std::invoke_result_t<Fn &, const T &>>>
+{
+    using Result = std::invoke_result_t<Fn &, const T &>;
+    const std::size_t count = items.size();
+    const std::size_t slices =
+        pool && pool->isRunning() ? std::min<std::size_t>(count, WorkerPool::workerCount) : 1;
+    std::vector<Result> results;
+    results.reserve(count);
+    if (slices <= 1) {
+        for (const T &item : items)
+            results.push_back(fn(item));
+        co_return results;
+    }
+    const auto shared = std::make_shared<const std::vector<T>>(std::move(items));
+    std::vector<QCoro::Task<std::vector<Result>>> tasks;
+    for (std::size_t slice = 0; slice < slices; ++slice) {
+        const std::size_t begin = count * slice / slices;
+        const std::size_t end = count * (slice + 1) / slices;
+        tasks.push_back(pool->run([shared, fn, begin, end]() mutable {
+            std::vector<Result> part;
+            part.reserve(end - begin);
+            for (std::size_t i = begin; i < end; ++i)
+                part.push_back(fn((*shared)[i]));
+            return part;
+        }));
+    }
+    for (auto &task : tasks) {
+        std::vector<Result> part = co_await std::move(task);
+        std::move(part.begin(), part.end(), std::back_inserter(results));
+    }
+    co_return results;
+}
 
 } // namespace tavrolo::runtime

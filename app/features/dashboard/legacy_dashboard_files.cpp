@@ -2,24 +2,33 @@
 
 #include "common/ordered_json_parse.h"
 #include "logging/log_manager.h"
+#include "runtime/worker_pool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
+#include <optional>
 #include <string_view>
 
 namespace tavrolo::dashboard {
 
 namespace {
 
-/// Why a legacy file's content is not a dashboard; empty when it is one.
-QString decodeLegacyDashboard(const QByteArray &bytes, std::vector<Dashboard> &into)
+/// A legacy file's dashboard, or why its content is none (nothing for an empty file).
+struct DecodedLegacyFile
+{
+    std::optional<Dashboard> dashboard;
+    QString problem;
+};
+
+/// Pure, so files are decoded on any thread.
+DecodedLegacyFile decodeLegacyDashboard(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        return QStringLiteral("the file is not valid UTF-8");
+        return {std::nullopt, QStringLiteral("the file is not valid UTF-8")};
     }
     if (text.trimmed().isEmpty()) {
         return {};
@@ -27,16 +36,16 @@ QString decodeLegacyDashboard(const QByteArray &bytes, std::vector<Dashboard> &i
     const auto json = common::parseOrderedJson(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (json.is_discarded()) {
-        return QStringLiteral("invalid JSON");
+        return {std::nullopt, QStringLiteral("invalid JSON")};
     }
     auto dashboard = Dashboard::fromMap(json);
     if (!dashboard) {
         const auto &error = dashboard.error();
-        return error.key.isEmpty() ? error.message
-                                   : error.key + QStringLiteral(": ") + error.message;
+        return {std::nullopt,
+                error.key.isEmpty() ? error.message
+                                    : error.key + QStringLiteral(": ") + error.message};
     }
-    into.push_back(std::move(*dashboard));
-    return {};
+    return {std::move(*dashboard), {}};
 }
 
 void quarantineCorruptFile(const QString &path)
@@ -73,10 +82,14 @@ std::vector<QString> legacyDashboardFiles(const QString &folder)
     return paths;
 }
 
-std::vector<Dashboard> readLegacyDashboards(const QString &folder, const LegacyFileReader &readFile)
+QCoro::Task<std::vector<Dashboard>> readLegacyDashboards(QString folder,
+                                                         LegacyFileReader readFile,
+                                                         std::shared_ptr<runtime::WorkerPool> pool)
 {
-    std::vector<Dashboard> dashboards;
-    for (const QString &path : legacyDashboardFiles(folder)) {
+    const std::vector<QString> paths = legacyDashboardFiles(folder);
+    std::vector<QByteArray> contents;
+    contents.reserve(paths.size());
+    for (const QString &path : paths) {
         auto bytes = readFile(path);
         if (!bytes) {
             logging::getLogger().warning(QStringLiteral("Could not read legacy dashboard ") + path
@@ -84,14 +97,23 @@ std::vector<Dashboard> readLegacyDashboards(const QString &folder, const LegacyF
                                          bytes.error().toString());
             throw LegacyDashboardReadFailure(bytes.error());
         }
-        const QString problem = decodeLegacyDashboard(*bytes, dashboards);
-        if (!problem.isEmpty()) {
-            logging::getLogger().error(QStringLiteral("Failed to decode legacy dashboard ") + path,
-                                       problem);
-            quarantineCorruptFile(path);
+        contents.push_back(std::move(*bytes));
+    }
+    auto decodeTask =
+        runtime::mapInSlices(std::move(pool), std::move(contents), decodeLegacyDashboard);
+    std::vector<DecodedLegacyFile> decoded = co_await std::move(decodeTask);
+    std::vector<Dashboard> dashboards;
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        if (!decoded[i].problem.isEmpty()) {
+            logging::getLogger().error(QStringLiteral("Failed to decode legacy dashboard ")
+                                           + paths[i],
+                                       decoded[i].problem);
+            quarantineCorruptFile(paths[i]);
+        } else if (decoded[i].dashboard) {
+            dashboards.push_back(std::move(*decoded[i].dashboard));
         }
     }
-    return dashboards;
+    co_return dashboards;
 }
 
 } // namespace tavrolo::dashboard

@@ -5,10 +5,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
+
+namespace tavrolo::runtime {
+class WorkerPool;
+}
 
 namespace tavrolo::dashboard {
 
@@ -33,8 +39,9 @@ private:
 
 /// The dashboards of the legacy files. An empty file stays and is skipped; a file that is not
 /// UTF-8 or not a dashboard is renamed with ".corrupt" appended and skipped. Throws
-/// LegacyDashboardReadFailure when a file cannot be read.
-[[nodiscard]] std::vector<Dashboard> readLegacyDashboards(const QString &folder,
-                                                          const LegacyFileReader &readFile);
+/// LegacyDashboardReadFailure when a file cannot be read. The files are decoded in slices on
+/// the pool when one is given.
+[[nodiscard]] QCoro::Task<std::vector<Dashboard>> readLegacyDashboards(
+    QString folder, LegacyFileReader readFile, std::shared_ptr<runtime::WorkerPool> pool = {});
 
 } // namespace tavrolo::dashboard

@@ -15,12 +15,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <variant>
 
 namespace tavrolo::dashboard {
 
 using database::DashboardEntitiesCompanion;
 using database::DashboardEntity;
-using Importer = storage::LegacyStorageImporter<std::vector<Dashboard>>;
+/// The import carries the rows ready to insert: turning widgets into stored text is done
+/// before the write transaction, in slices on the worker pool.
+using Importer = storage::LegacyStorageImporter<std::vector<DashboardEntitiesCompanion>>;
 
 struct SqliteDashboardRepository::State
 {
@@ -38,13 +41,13 @@ struct ImportDashboardRows
 {
     std::shared_ptr<std::atomic<qsizetype>> importedCount;
 
-    void operator()(database::Session &session, const std::vector<Dashboard> &dashboards) const
+    void operator()(database::Session &session,
+                    const std::vector<DashboardEntitiesCompanion> &rows) const
     {
-        for (const auto &dashboard : dashboards) {
-            session.insert(SqliteDashboardRepository::toCompanion(dashboard),
-                           database::InsertMode::InsertOrIgnore);
+        for (const auto &row : rows) {
+            session.insert(row, database::InsertMode::InsertOrIgnore);
         }
-        importedCount->store(static_cast<qsizetype>(dashboards.size()));
+        importedCount->store(static_cast<qsizetype>(rows.size()));
     }
 };
 
@@ -58,9 +61,15 @@ QCoro::Task<bool> legacyFolderHasFiles(QString folder)
     co_return QFileInfo(folder).isDir() && !legacyDashboardFiles(folder).empty();
 }
 
-QCoro::Task<std::vector<Dashboard>> readLegacyFolder(QString folder, LegacyFileReader readFile)
+QCoro::Task<std::vector<DashboardEntitiesCompanion>> readLegacyFolder(QString folder,
+                                                                      LegacyFileReader readFile)
 {
-    co_return readLegacyDashboards(folder, readFile);
+    const auto pool = runtime::ServiceRegistry::instance().tryFind<runtime::WorkerPool>();
+    auto readTask = readLegacyDashboards(folder, readFile, pool);
+    std::vector<Dashboard> dashboards = co_await std::move(readTask);
+    auto rowsTask =
+        runtime::mapInSlices(pool, std::move(dashboards), &SqliteDashboardRepository::toCompanion);
+    co_return co_await std::move(rowsTask);
 }
 
 std::unique_ptr<Importer> makeImporter(std::shared_ptr<database::TavroloDatabase> database,
@@ -130,56 +139,33 @@ struct ReplaceOne
     }
 };
 
-/// Dashboards of a slice of rows, or the first row's failure, thrown again on the caller's
-/// thread (an exception would not keep its type across the worker pool).
-struct ParsedSlice
-{
-    std::vector<Dashboard> dashboards;
-    std::optional<DashboardReadError> failure;
-};
+/// A row's dashboard or why it is none; an exception would not keep its type across the pool.
+using ParsedRow = std::variant<Dashboard, DashboardReadError>;
 
-ParsedSlice parseSlice(const std::vector<DashboardEntity> &rows, std::size_t begin, std::size_t end)
+ParsedRow parseRow(const DashboardEntity &row)
 {
-    ParsedSlice slice;
-    slice.dashboards.reserve(end - begin);
     try {
-        for (std::size_t i = begin; i < end; ++i)
-            slice.dashboards.push_back(SqliteDashboardRepository::fromRow(rows[i]));
+        return SqliteDashboardRepository::fromRow(row);
     } catch (const DashboardRowException &failure) {
-        slice.failure = failure.error();
+        return failure.error();
     }
-    return slice;
 }
 
 /// Reading the widget lists is most of a load: with the worker pool registered, slices of the
 /// rows are read side by side off the window's thread.
 QCoro::Task<std::vector<Dashboard>> parseRows(std::vector<DashboardEntity> rows)
 {
-    const auto pool = runtime::ServiceRegistry::instance().tryFind<runtime::WorkerPool>();
-    const std::size_t count = rows.size();
-    const std::size_t slices =
-        pool ? std::min<std::size_t>(count, runtime::WorkerPool::workerCount) : 1;
-    std::vector<ParsedSlice> parsed;
-    if (slices <= 1) {
-        parsed.push_back(parseSlice(rows, 0, count));
-    } else {
-        const auto shared = std::make_shared<const std::vector<DashboardEntity>>(std::move(rows));
-        std::vector<QCoro::Task<ParsedSlice>> tasks;
-        for (std::size_t slice = 0; slice < slices; ++slice) {
-            const std::size_t begin = count * slice / slices;
-            const std::size_t end = count * (slice + 1) / slices;
-            tasks.push_back(
-                pool->run([shared, begin, end] { return parseSlice(*shared, begin, end); }));
-        }
-        for (auto &task : tasks)
-            parsed.push_back(co_await std::move(task));
-    }
+    auto parseTask =
+        runtime::mapInSlices(runtime::ServiceRegistry::instance().tryFind<runtime::WorkerPool>(),
+                             std::move(rows),
+                             parseRow);
+    std::vector<ParsedRow> parsed = co_await std::move(parseTask);
     std::vector<Dashboard> dashboards;
-    dashboards.reserve(count);
-    for (ParsedSlice &slice : parsed) {
-        if (slice.failure)
-            throw DashboardRowException(*slice.failure);
-        std::move(slice.dashboards.begin(), slice.dashboards.end(), std::back_inserter(dashboards));
+    dashboards.reserve(parsed.size());
+    for (ParsedRow &row : parsed) {
+        if (auto *failure = std::get_if<DashboardReadError>(&row))
+            throw DashboardRowException(std::move(*failure));
+        dashboards.push_back(std::move(std::get<Dashboard>(row)));
     }
     co_return dashboards;
 }

@@ -74,6 +74,31 @@ protected:
         return dashboard;
     }
 
+    /// A dashboard and a broken file beside an older set-aside copy and a text file.
+    void expectValidFilesImportedAndBrokenOnesSetAside()
+    {
+        writeLegacy(QStringLiteral("a.json"), validDashboard);
+        writeLegacy(QStringLiteral("b.json"), brokenDashboard);
+        writeLegacy(QStringLiteral("b.json.corrupt"), "older");
+        writeLegacy(QStringLiteral("notes.txt"), "not a dashboard");
+
+        const auto dashboards = load(m_repository);
+
+        ASSERT_EQ(dashboards.size(), 1U);
+        EXPECT_EQ(dashboards[0].name, QStringLiteral("Runs"));
+        EXPECT_EQ(dashboards[0].layoutType, DashboardLayoutType::Lane);
+        EXPECT_TRUE(QFileInfo::exists(legacyPath(QStringLiteral("a.json"))));
+        EXPECT_FALSE(QFileInfo::exists(legacyPath(QStringLiteral("b.json"))));
+        EXPECT_EQ(contentOf(legacyPath(QStringLiteral("b.json.corrupt"))), brokenDashboard);
+        EXPECT_TRUE(m_log.messages(LogLevel::Info)
+                        .contains(QStringLiteral("Imported 1 dashboards from JSON to SQLite")));
+        EXPECT_TRUE(isMarked());
+
+        // Once marked, a new file is not read.
+        writeLegacy(QStringLiteral("c.json"), R"({"name":"Late","id":"c"})");
+        EXPECT_EQ(load(m_repository).size(), 1U);
+    }
+
     tavrolo::testing::TempAppFolder m_folder;
     tavrolo::testing::LogCapture m_log;
     std::shared_ptr<database::TavroloDatabase> m_database =
@@ -83,26 +108,15 @@ protected:
 
 TEST_F(SqliteDashboardRepositoryTest, ImportsValidFilesAndSetsBrokenOnesAside)
 {
-    writeLegacy(QStringLiteral("a.json"), validDashboard);
-    writeLegacy(QStringLiteral("b.json"), brokenDashboard);
-    writeLegacy(QStringLiteral("b.json.corrupt"), "older");
-    writeLegacy(QStringLiteral("notes.txt"), "not a dashboard");
+    expectValidFilesImportedAndBrokenOnesSetAside();
+}
 
-    const auto dashboards = load(m_repository);
-
-    ASSERT_EQ(dashboards.size(), 1U);
-    EXPECT_EQ(dashboards[0].name, QStringLiteral("Runs"));
-    EXPECT_EQ(dashboards[0].layoutType, DashboardLayoutType::Lane);
-    EXPECT_TRUE(QFileInfo::exists(legacyPath(QStringLiteral("a.json"))));
-    EXPECT_FALSE(QFileInfo::exists(legacyPath(QStringLiteral("b.json"))));
-    EXPECT_EQ(contentOf(legacyPath(QStringLiteral("b.json.corrupt"))), brokenDashboard);
-    EXPECT_TRUE(m_log.messages(LogLevel::Info)
-                    .contains(QStringLiteral("Imported 1 dashboards from JSON to SQLite")));
-    EXPECT_TRUE(isMarked());
-
-    // Once marked, a new file is not read.
-    writeLegacy(QStringLiteral("c.json"), R"({"name":"Late","id":"c"})");
-    EXPECT_EQ(load(m_repository).size(), 1U);
+TEST_F(SqliteDashboardRepositoryTest, WithTheWorkerPoolFilesAreDecodedInSlicesAlike)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
+    expectValidFilesImportedAndBrokenOnesSetAside();
+    (void)registry.remove<runtime::WorkerPool>();
 }
 
 TEST_F(SqliteDashboardRepositoryTest, WithoutLegacyFilesNothingIsMarkedAndTheNextCallLooksAgain)
