@@ -157,6 +157,34 @@ TEST_F(RouteEditorPageTest, ANewEditorStartsEmptyOverHelsinki)
     EXPECT_TRUE(page.controller().waypoints().empty());
 }
 
+TEST_F(RouteEditorPageTest, AWaypointIsDraggedAndTappedOnTheMap)
+{
+    RouteEditorPage page(
+        {.initialName = QStringLiteral("Loop"),
+         .initialPoints = std::vector<RoutePointInput>{{60.0, 24.0}, {60.002, 24.004}}},
+        services());
+    page.resize(1000, 700);
+    page.show();
+    runFor(50);
+    maps::TileMapWidget &map = *page.map();
+    const QPoint second = map.geoToScreen({60.002, 24.004}).toPoint();
+    const QPoint dropped = second + QPoint(40, 30);
+    QTest::mousePress(&map, Qt::LeftButton, {}, second);
+    QTest::mouseMove(&map, second + QPoint(20, 10));
+    QTest::mouseMove(&map, dropped);
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, dropped);
+
+    ASSERT_EQ(page.controller().waypoints().size(), 2u);
+    const RoutePointInput &moved = page.controller().waypoints()[1];
+    const QPointF at = map.geoToScreen({moved.latitude, moved.longitude});
+    EXPECT_NEAR(at.x(), dropped.x(), 1.0);
+    EXPECT_NEAR(at.y(), dropped.y(), 1.0);
+    EXPECT_EQ(page.controller().waypoints()[0], (RoutePointInput{60.0, 24.0}));
+
+    QTest::mouseClick(&map, Qt::LeftButton, {}, map.geoToScreen({60.0, 24.0}).toPoint());
+    EXPECT_EQ(page.controller().current().selectedIndex, 0);
+}
+
 TEST_F(RouteEditorPageTest, ButtonsFollowTheWaypointsAndTheName)
 {
     RouteEditorPage page({.initialName = QStringLiteral("Loop"),
