@@ -56,7 +56,8 @@ GraphWidgetContent::GraphWidgetContent(const widget_spec::TavroloWidgetSpecV2 &s
     // A preview (it has its own tag) offers no editor of the dashboard's widget.
     if (!controllerTag)
         inputs.onEditWidget = [self = QPointer(this), spec] {
-            const HomeDashboardActions *actions = self ? HomeDashboardScope::actionsOf(self) : nullptr;
+            const HomeDashboardActions *actions =
+                self ? HomeDashboardScope::actionsOf(self) : nullptr;
             if (actions && actions->onEditWidget)
                 actions->onEditWidget(spec);
         };

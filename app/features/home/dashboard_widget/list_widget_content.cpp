@@ -1,5 +1,6 @@
 #include "features/home/dashboard_widget/list_widget_content.h"
 
+#include "common/date_format.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/graph/simple_graph/simple_graph_with_query.h"
 #include "common_components/query_widgets/data_table/data_table_row_menu.h"
@@ -7,7 +8,6 @@
 #include "common_components/query_widgets/data_table/list_widget_state_notifier.h"
 #include "common_components/widget_controllers/list_widget_domain_type.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
-#include "common/date_format.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
 #include "shell/navigation/tavrolo_navigator.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
@@ -29,8 +29,9 @@ nlohmann::ordered_json dataPointOf(const metric_query::Row &row)
     nlohmann::ordered_json point = nlohmann::ordered_json::object();
     for (const metric_query::RowEntry &entry : row.entries())
         point[entry.key.toStdString()] =
-            entry.value.isNull() ? nlohmann::ordered_json(nullptr)
-                                 : nlohmann::ordered_json(metric_query::textForm(entry.value).toStdString());
+            entry.value.isNull()
+                ? nlohmann::ordered_json(nullptr)
+                : nlohmann::ordered_json(metric_query::textForm(entry.value).toStdString());
     return point;
 }
 
@@ -75,8 +76,8 @@ void ListWidgetContent::rebuild()
         return;
     }
     if (m_adapter->data().empty()) {
-        auto *text = new QLabel(
-            emptyTableText(widget_controllers::listWidgetDomainTypeFromSpec(m_spec)));
+        auto *text =
+            new QLabel(emptyTableText(widget_controllers::listWidgetDomainTypeFromSpec(m_spec)));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
         m_body = text;
@@ -102,7 +103,7 @@ QWidget *ListWidgetContent::buildTable()
         .tags = tableTags(m_adapter->tags()),
         .rowMenuBuilder =
             [domain, refresh, training, &registry = m_registry](QWidget *context,
-                                                                 metric_query::Row row) {
+                                                                metric_query::Row row) {
                 return query_widgets::getDataTableMenuItems(
                     context,
                     std::move(row),

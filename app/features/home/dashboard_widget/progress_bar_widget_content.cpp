@@ -44,9 +44,8 @@ ProgressBarWidgetContent::ProgressBarWidgetContent(const widget_spec::TavroloWid
         [&] { return std::make_shared<query_widgets::ProgressBarController>(spec, registry); },
         registry);
     m_notifier = std::make_unique<ProgressBarWidgetStateNotifier>(bound, registry);
-    connect(m_notifier.get(), &ProgressBarWidgetStateNotifier::changed, this, [this] {
-        rebuild();
-    });
+    connect(
+        m_notifier.get(), &ProgressBarWidgetStateNotifier::changed, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -92,13 +91,15 @@ void ProgressBarWidgetContent::rebuild()
              .gauge = {.label = data->label,
                        .title = data->title,
                        .size = 120.0,
+                       .showFooterTitle = true,
                        .footerTitle = m_spec.title(),
                        .layoutMode = content_widgets::GaugeLayoutMode::Expanded}});
         m_layout->addWidget(m_body, 1);
         return;
     case ProgressContent::Bar:
-        m_body = new content_widgets::ProgressBarWidget(
-            {.currentValue = data->currentValue, .targetValue = data->targetValue, .limitType = limit});
+        m_body = new content_widgets::ProgressBarWidget({.currentValue = data->currentValue,
+                                                         .targetValue = data->targetValue,
+                                                         .limitType = limit});
         m_layout->addWidget(m_body, 1, Qt::AlignCenter);
         return;
     }

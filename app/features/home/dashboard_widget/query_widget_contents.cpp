@@ -28,9 +28,7 @@ template<typename T>
 std::shared_ptr<T> controllerFor(const WidgetContentInputs &in, const TavroloWidgetSpecV2 &bound)
 {
     return widget_controllers::getOrCreateWidgetController<T>(
-        bound.id(),
-        [&in] { return std::make_shared<T>(in.spec, in.registry); },
-        in.registry);
+        bound.id(), [&in] { return std::make_shared<T>(in.spec, in.registry); }, in.registry);
 }
 
 QWidget *centred(QWidget *child)
@@ -45,7 +43,8 @@ QWidget *centred(QWidget *child)
 QWidget *progressCalendar(const WidgetContentInputs &in)
 {
     const TavroloWidgetSpecV2 bound = specUnderTag(in.spec, in.controllerTag);
-    widget_controllers::getOrCreateWidgetController<query_widgets::ProgressCalendarWithQueryController>(
+    widget_controllers::getOrCreateWidgetController<
+        query_widgets::ProgressCalendarWithQueryController>(
         bound.id(),
         [&in] {
             return std::make_shared<query_widgets::ProgressCalendarWithQueryController>(

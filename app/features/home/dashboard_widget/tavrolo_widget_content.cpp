@@ -59,7 +59,8 @@ void TavroloWidgetContentV2::showFullScreen(const widget_spec::TavroloWidgetSpec
     };
     QWidget *from = context ? context : this;
     if (common::isMobileSize(from->window()->width())) {
-        navigation::MobileNavigationHelper::to(new FullScreenDialog(tile), spec.title(), {.context = from});
+        navigation::MobileNavigationHelper::to(
+            new FullScreenDialog(tile), spec.title(), {.context = from});
         return;
     }
     showFullScreenDialog(from, tile);
@@ -68,12 +69,10 @@ void TavroloWidgetContentV2::showFullScreen(const widget_spec::TavroloWidgetSpec
 void TavroloWidgetContentV2::openSubDataPoint(const widget_spec::TavroloWidgetSpecV2 &spec,
                                               const nlohmann::ordered_json &point)
 {
-    runtime::fireAndForget(openWidgetSubDataPointInDetail(spec,
-                                                          point,
-                                                          QPointer<QWidget>(this),
-                                                          m_environment.opening,
-                                                          m_environment.services()),
-                           QStringLiteral("opening a data point of widget ") + spec.id());
+    runtime::fireAndForget(
+        openWidgetSubDataPointInDetail(
+            spec, point, QPointer<QWidget>(this), m_environment.opening, m_environment.services()),
+        QStringLiteral("opening a data point of widget ") + spec.id());
 }
 
 } // namespace tavrolo::home

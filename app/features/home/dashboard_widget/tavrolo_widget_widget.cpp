@@ -71,11 +71,10 @@ void TavroloWidgetWidget::rebuild()
     if (m_controller)
         m_controller->spec.disconnect(this);
     const widget_spec::TavroloWidgetSpecV2 &spec = m_notifier->spec();
-    m_controller =
-        tileController(spec, widgetControllerTag(spec.id(), m_controllerTag), m_environment.services());
-    m_chrome = tileChrome(spec,
-                          m_controller != nullptr,
-                          m_controller && m_controller->spec().layout().hideHeader);
+    m_controller = tileController(
+        spec, widgetControllerTag(spec.id(), m_controllerTag), m_environment.services());
+    m_chrome = tileChrome(
+        spec, m_controller != nullptr, m_controller && m_controller->spec().layout().hideHeader);
 
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
@@ -88,20 +87,16 @@ void TavroloWidgetWidget::rebuild()
     } else {
         m_header = nullptr;
     }
-    m_content = new TavroloWidgetContentV2(spec,
-                                           m_isFullScreen,
-                                           m_controller ? m_controllerTag : std::nullopt,
-                                           this,
-                                           m_environment);
+    m_content = new TavroloWidgetContentV2(
+        spec, m_isFullScreen, m_controller ? m_controllerTag : std::nullopt, this, m_environment);
     column->addWidget(m_content, 1);
     if (m_chrome.card)
         for (auto *area : m_content->findChildren<QAbstractScrollArea *>())
             new ScrollHandoffToPrimary(area, nullptr, m_chrome.wheelHandoff);
 
-    m_frame = m_chrome.card
-                  ? static_cast<QWidget *>(new display_blocks::TavroloAdaptiveCard(
-                        inner, {.adaptive = !m_isFullScreen}))
-                  : inner;
+    m_frame = m_chrome.card ? static_cast<QWidget *>(
+                  new display_blocks::TavroloAdaptiveCard(inner, {.adaptive = !m_isFullScreen}))
+                            : inner;
     m_layout->addWidget(m_frame, 1);
     syncHeader();
 }

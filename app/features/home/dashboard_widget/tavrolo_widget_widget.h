@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-
 class QVBoxLayout;
 
 namespace tavrolo::widget_controllers {

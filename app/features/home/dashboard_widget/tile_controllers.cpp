@@ -31,7 +31,8 @@ ControllerOf controllerOf(Make make)
 {
     return [make](const TavroloWidgetSpecV2 &spec,
                   const QString &tag,
-                  runtime::ServiceRegistry &registry) -> std::shared_ptr<AbstractTavroloWidgetController> {
+                  runtime::ServiceRegistry &registry)
+               -> std::shared_ptr<AbstractTavroloWidgetController> {
         return widget_controllers::getOrCreateWidgetController<T>(
             tag, [&] { return make(spec, registry); }, registry);
     };
@@ -94,8 +95,9 @@ bool viewHasController(WidgetView view)
     return controllerOfView(view) != nullptr;
 }
 
-std::shared_ptr<AbstractTavroloWidgetController>
-tileController(const TavroloWidgetSpecV2 &spec, const QString &tag, runtime::ServiceRegistry &registry)
+std::shared_ptr<AbstractTavroloWidgetController> tileController(const TavroloWidgetSpecV2 &spec,
+                                                                const QString &tag,
+                                                                runtime::ServiceRegistry &registry)
 {
     const ControllerOf *make = controllerOfView(spec.view());
     return make ? (*make)(spec, tag, registry) : nullptr;

@@ -39,9 +39,8 @@ struct TileChrome
 
 /// hasController: the view has a query controller; hideHeader: the controller's definition
 /// hides it.
-[[nodiscard]] TileChrome tileChrome(const widget_spec::TavroloWidgetSpecV2 &spec,
-                                    bool hasController,
-                                    bool hideHeader);
+[[nodiscard]] TileChrome
+tileChrome(const widget_spec::TavroloWidgetSpecV2 &spec, bool hasController, bool hideHeader);
 
 /// The text of a table without rows.
 [[nodiscard]] QString emptyTableText(metric_query::DomainType domain);

@@ -5,9 +5,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <nlohmann/json_fwd.hpp>
-#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>

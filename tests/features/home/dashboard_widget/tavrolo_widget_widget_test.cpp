@@ -1,3 +1,5 @@
+#include "features/home/dashboard_widget/tavrolo_widget_widget.h"
+
 #include "../home_controller_fixture.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
@@ -6,7 +8,6 @@
 #include "features/home/dashboard_widget/list_widget_content.h"
 #include "features/home/dashboard_widget/progress_bar_widget_content.h"
 #include "features/home/dashboard_widget/tavrolo_widget_content.h"
-#include "features/home/dashboard_widget/tavrolo_widget_widget.h"
 #include "features/home/widget_tile_notifier.h"
 
 #include <QLabel>
@@ -31,9 +32,8 @@ TavroloWidgetSpecV2 widgetOf(const char *id,
                    .title = QStringLiteral("Weekly distance"),
                    .data = data,
                    .presentation = std::move(presentation)})
-        .copyWithLayout([hideHeader](widget_spec::WidgetLayout &layout) {
-            layout.hideHeader = hideHeader;
-        });
+        .copyWithLayout(
+            [hideHeader](widget_spec::WidgetLayout &layout) { layout.hideHeader = hideHeader; });
 }
 
 class DashboardTileTest : public HomePageControllerTest
@@ -102,8 +102,9 @@ TEST_F(DashboardTileTest, ChangingChartToTableReplacesTheControllerUnderTheId)
 {
     start();
     const auto shown = tile(widgetOf("w1", widget_spec::ChartPresentation{}));
-    EXPECT_TRUE(registry.isRegistered<graph::GraphWithDataQueryController>(QStringLiteral("w1"))
-                || std::dynamic_pointer_cast<graph::GraphWithDataQueryController>(registered("w1")));
+    EXPECT_TRUE(
+        registry.isRegistered<graph::GraphWithDataQueryController>(QStringLiteral("w1"))
+        || std::dynamic_pointer_cast<graph::GraphWithDataQueryController>(registered("w1")));
 
     shown->setInputs(widgetOf("w1", widget_spec::TablePresentation{}), false, std::nullopt);
     EXPECT_TRUE(std::dynamic_pointer_cast<DataTableWithDataQueryController>(registered("w1")));
@@ -146,8 +147,9 @@ TEST_F(DashboardTileTest, PreviewContentBindsToItsTagNotToTheDashboardsControlle
     EXPECT_EQ(registered("w1"), chartController);
     auto *list = qobject_cast<ListWidgetContent *>(preview->content()->content());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(std::static_pointer_cast<AbstractTavroloWidgetController>(list->adapter().controller()),
-              registered("preview"));
+    EXPECT_EQ(
+        std::static_pointer_cast<AbstractTavroloWidgetController>(list->adapter().controller()),
+        registered("preview"));
 
     widget_spec::ProgressBarPresentation bar;
     const auto progressPreview = tile(widgetOf("w1", bar), true, QStringLiteral("preview-2"));
@@ -186,11 +188,11 @@ TEST_F(DashboardTileTest, TrainingColumnOpensItsChart)
     const auto spec = widgetOf("runs", widget_spec::TablePresentation{});
     tableController("runs", spec, metric_query::DomainType::Training);
     QStringList opened;
-    ListWidgetContent list(spec, std::nullopt, false, {}, registry,
-                           [&opened](QWidget *page, const QString &title) {
-                               opened << title;
-                               delete page;
-                           });
+    ListWidgetContent list(
+        spec, std::nullopt, false, {}, registry, [&opened](QWidget *page, const QString &title) {
+            opened << title;
+            delete page;
+        });
     list.openColumnChart(QStringLiteral("distance"));
     list.openColumnChart(QStringLiteral("tags"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("Graph: distance")});

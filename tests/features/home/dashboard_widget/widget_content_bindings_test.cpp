@@ -1,4 +1,5 @@
 #include "features/home/dashboard_widget/widget_content_bindings.h"
+
 #include "features/training/session_routes/tag_model.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,18 @@ using widget_spec::WidgetPresentation;
 TavroloWidgetSpecV2 specOf(WidgetPresentation presentation, bool hideHeader = false)
 {
     return TavroloWidgetSpecV2{}
-        .copyWith({.id = QStringLiteral("w1"), .title = QStringLiteral("Title"),
+        .copyWith({.id = QStringLiteral("w1"),
+                   .title = QStringLiteral("Title"),
                    .presentation = std::move(presentation)})
-        .copyWithLayout([hideHeader](widget_spec::WidgetLayout &layout) {
-            layout.hideHeader = hideHeader;
-        });
+        .copyWithLayout(
+            [hideHeader](widget_spec::WidgetLayout &layout) { layout.hideHeader = hideHeader; });
 }
 
 TEST(TileChromeTest, CardHeaderAndWheelByViewAndLayout)
 {
     widget_spec::ProgressBarPresentation gauge;
     gauge.circular = true;
+
     struct Case
     {
         const char *name;
@@ -31,20 +33,53 @@ TEST(TileChromeTest, CardHeaderAndWheelByViewAndLayout)
         bool hideHeader;
         TileChrome expected;
     };
+
     const Case cases[] = {
         {"table", widget_spec::TablePresentation{}, true, false, {true, true, true}},
         {"table hides header", widget_spec::TablePresentation{}, true, true, {true, false, true}},
-        {"chart draws its own title", widget_spec::ChartPresentation{}, true, false, {true, false, true}},
-        {"linear progress", widget_spec::ProgressBarPresentation{}, true, false, {true, true, false}},
+        {"chart draws its own title",
+         widget_spec::ChartPresentation{},
+         true,
+         false,
+         {true, false, true}},
+        {"linear progress",
+         widget_spec::ProgressBarPresentation{},
+         true,
+         false,
+         {true, true, false}},
         {"gauge shows its own title", gauge, true, false, {true, false, false}},
         {"stat card", widget_spec::StatCardPresentation{}, true, false, {true, true, false}},
         {"note has no card", widget_spec::NotePresentation{}, false, false, {false, false, false}},
-        {"markdown has no card", widget_spec::MarkdownPresentation{}, false, false, {false, false, false}},
-        {"recent training", widget_spec::RecentTrainingPresentation{}, false, false, {false, false, false}},
-        {"recent sleep", widget_spec::RecentSleepPresentation{}, false, false, {false, false, false}},
-        {"samples", widget_spec::TrainingSessionSamplesPresentation{}, false, false, {false, false, false}},
-        {"performance: card, no header", widget_spec::PerformanceManagementPresentation{}, false, false, {true, false, false}},
-        {"readiness: card, no header", widget_spec::ReadinessPresentation{}, false, false, {true, false, false}},
+        {"markdown has no card",
+         widget_spec::MarkdownPresentation{},
+         false,
+         false,
+         {false, false, false}},
+        {"recent training",
+         widget_spec::RecentTrainingPresentation{},
+         false,
+         false,
+         {false, false, false}},
+        {"recent sleep",
+         widget_spec::RecentSleepPresentation{},
+         false,
+         false,
+         {false, false, false}},
+        {"samples",
+         widget_spec::TrainingSessionSamplesPresentation{},
+         false,
+         false,
+         {false, false, false}},
+        {"performance: card, no header",
+         widget_spec::PerformanceManagementPresentation{},
+         false,
+         false,
+         {true, false, false}},
+        {"readiness: card, no header",
+         widget_spec::ReadinessPresentation{},
+         false,
+         false,
+         {true, false, false}},
     };
     for (const Case &c : cases) {
         const TileChrome chrome = tileChrome(specOf(c.presentation), c.hasController, c.hideHeader);
@@ -61,6 +96,7 @@ TEST(ColumnChartTest, VariableFieldAndTitleByColumn)
         const char *column;
         std::optional<ColumnChart> expected;
     };
+
     const Case cases[] = {
         {"distance", ColumnChart{"training.distance", "distance", "Graph: distance"}},
         {"training.duration", ColumnChart{"training.duration", "duration", "Graph: duration"}},

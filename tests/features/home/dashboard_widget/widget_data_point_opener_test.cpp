@@ -1,4 +1,5 @@
 #include "features/home/dashboard_widget/widget_data_point_opener.h"
+
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
@@ -33,8 +34,9 @@ TavroloWidgetSpecV2 tableOf(const char *dataset)
 {
     widget_spec::MetricsQueryData data;
     data.dataset = QString::fromLatin1(dataset);
-    return TavroloWidgetSpecV2{}.copyWith(
-        {.id = QStringLiteral("t"), .data = data, .presentation = widget_spec::TablePresentation{}});
+    return TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("t"),
+                                           .data = data,
+                                           .presentation = widget_spec::TablePresentation{}});
 }
 
 class DataPointOpenerTest : public ::testing::Test
