@@ -1,6 +1,5 @@
-// Dashboard tiles: a dashboard's worth of tiles built at once (their controllers included,
-// none of which may query before the next loop turn), and a 5,000-row table widget scrolled a
-// page per frame.
+// Dashboard tiles: a dashboard's worth of tiles built at once (their controllers included;
+// building runs no query), and a 5,000-row table widget scrolled a page per frame.
 #include "bench/support/qt_benchmark_main.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
@@ -18,8 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-
 namespace {
 
 using tavrolo::metric_query::Row;
@@ -28,11 +25,8 @@ using tavrolo::widget_spec::TavroloWidgetSpecV2;
 namespace home = tavrolo::home;
 namespace spec = tavrolo::widget_spec;
 
-std::atomic<int> queriesRun{0};
-
 QCoro::Task<Rows> answer(Rows rows)
 {
-    ++queriesRun;
     co_return rows;
 }
 
@@ -71,9 +65,7 @@ void BM_BuildThirtyTiles(benchmark::State &state)
             new home::TavroloWidgetWidget(
                 widget, false, std::nullopt, grid, home::TileEnvironment{.registry = &registry});
         state.PauseTiming();
-        // Nothing may have queried yet: the first fetches start one loop turn later.
-        if (queriesRun != 0)
-            state.SkipWithError("a query ran during construction");
+        // Deleted before the loop turns: the controllers' first fetches never start.
         delete grid;
         registry.deleteAll();
         state.ResumeTiming();

@@ -1,14 +1,18 @@
 #include "features/home/dashboard_widget/tavrolo_widget_widget.h"
 
 #include "../home_controller_fixture.h"
+#include "common_components/display_blocks/adaptive_card.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/query_widgets/data_table/list_widget_state_notifier.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "features/home/dashboard_widget/graph_widget_content.h"
 #include "features/home/dashboard_widget/list_widget_content.h"
 #include "features/home/dashboard_widget/progress_bar_widget_content.h"
 #include "features/home/dashboard_widget/tavrolo_widget_content.h"
+#include "features/home/dashboard_widget/widget_content_registry.h"
 #include "features/home/widget_tile_notifier.h"
+#include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -196,6 +200,62 @@ TEST_F(DashboardTileTest, TrainingColumnOpensItsChart)
     list.openColumnChart(QStringLiteral("distance"));
     list.openColumnChart(QStringLiteral("tags"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("Graph: distance")});
+}
+
+TEST_F(DashboardTileTest, ReadinessShowsItsRegisteredContentInACardWithoutHeader)
+{
+    start();
+    WidgetContentRegistry contents;
+    const auto spec = widgetOf("r", widget_spec::ReadinessPresentation{});
+    const TileEnvironment environment{.registry = &registry, .contents = &contents};
+    TavroloWidgetWidget absent(spec, false, std::nullopt, nullptr, environment);
+    EXPECT_EQ(absent.content()->content(), nullptr);
+    EXPECT_TRUE(absent.chrome().card);
+    EXPECT_EQ(absent.header(), nullptr);
+
+    contents.registerContent(widget_spec::WidgetView::Readiness, [](const WidgetContentInputs &) {
+        return new QLabel(QStringLiteral("Readiness 82"));
+    });
+    TavroloWidgetWidget shown(spec, false, std::nullopt, nullptr, environment);
+    auto *label = qobject_cast<QLabel *>(shown.content()->content());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Readiness 82"));
+}
+
+TEST_F(DashboardTileTest, RemovedChartClearsItsInspectFlagAfterTheFrame)
+{
+    HomePageController &home = start();
+    auto chart = std::make_unique<GraphWidgetContent>(
+        widgetOf("c", widget_spec::ChartPresentation{}), &home, std::nullopt, registry);
+    chart->inspectController().activate();
+    EXPECT_TRUE(home.chartInspectActive());
+    chart.reset();
+    EXPECT_TRUE(home.chartInspectActive());
+    settle();
+    EXPECT_FALSE(home.chartInspectActive());
+}
+
+TEST_F(DashboardTileTest, DashboardTilesTakeThePhoneCardBelow600AndFullScreenNever)
+{
+    start();
+    const auto spec = widgetOf("w1", widget_spec::TablePresentation{});
+
+    struct Case
+    {
+        int width;
+        bool isFullScreen;
+        bool phoneStyle;
+    };
+
+    for (const Case c : {Case{599, false, true}, Case{600, false, false}, Case{599, true, false}}) {
+        const auto shown = tile(spec, c.isFullScreen);
+        shown->resize(c.width, 400);
+        shown->show();
+        settle();
+        auto *card = shown->findChild<display_blocks::TavroloAdaptiveCard *>();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->isPhoneStyle(), c.phoneStyle) << c.width << " " << c.isFullScreen;
+    }
 }
 
 TEST(ProgressContentTest, ShownByPrecedence)
