@@ -9,11 +9,13 @@
 #include "common_components/widget_controllers/list_widget_domain_type.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
+#include "features/home/ui/scroll_handoff_to_primary.h"
 #include "shell/navigation/tavrolo_navigator.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 
 #include <QLabel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -125,7 +127,10 @@ QWidget *ListWidgetContent::buildTable()
             if (self)
                 self->openColumnChart(column);
         };
-    return new content_widgets::TavroloDataTable(std::move(inputs));
+    auto *table = new content_widgets::TavroloDataTable(std::move(inputs));
+    // The table arrives after the tile was framed: it hands its scrolling to the page itself.
+    new ScrollHandoffToPrimary(table->view(), nullptr, true);
+    return table;
 }
 
 void ListWidgetContent::openColumnChart(const QString &column)

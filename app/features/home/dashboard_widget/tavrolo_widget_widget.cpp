@@ -15,18 +15,43 @@ namespace tavrolo::home {
 
 namespace {
 
-QLabel *titleLine()
+/// One centred line, cut with an ellipsis when narrower than the title.
+class TitleLine final : public QLabel
 {
-    auto *title = new QLabel;
-    title->setObjectName(QStringLiteral("widgetTileTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPixelSize(16);
-    font.setWeight(QFont::Medium);
-    title->setFont(font);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    return title;
-}
+public:
+    TitleLine()
+    {
+        setObjectName(QStringLiteral("widgetTileTitle"));
+        setAlignment(Qt::AlignCenter);
+        QFont shown = font();
+        shown.setPixelSize(16);
+        shown.setWeight(QFont::Medium);
+        setFont(shown);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void setTitle(const QString &title)
+    {
+        m_title = title;
+        setToolTip(title);
+        elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide()
+    {
+        setText(isVisible() ? fontMetrics().elidedText(m_title, Qt::ElideRight, width()) : m_title);
+    }
+
+    QString m_title;
+};
 
 } // namespace
 
@@ -81,7 +106,7 @@ void TavroloWidgetWidget::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (m_controller && spec.view() != widget_spec::WidgetView::Chart) {
-        m_header = titleLine();
+        m_header = new TitleLine;
         column->addWidget(m_header);
         connect(&m_controller->spec, &runtime::RxNotifier::changed, this, [this] { syncHeader(); });
     } else {
@@ -108,8 +133,7 @@ void TavroloWidgetWidget::syncHeader()
     const widget_spec::TavroloWidgetSpecV2 &shown = m_controller->spec();
     m_chrome = tileChrome(m_notifier->spec(), true, shown.layout().hideHeader);
     m_header->setVisible(m_chrome.header);
-    m_header->setText(shown.title());
-    m_header->setToolTip(shown.title());
+    static_cast<TitleLine *>(m_header.data())->setTitle(shown.title());
 }
 
 } // namespace tavrolo::home
