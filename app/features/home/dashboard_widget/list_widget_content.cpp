@@ -12,11 +12,8 @@
 #include "features/home/ui/scroll_handoff_to_primary.h"
 #include "shell/navigation/tavrolo_navigator.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 
-#include <QLabel>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -50,9 +47,8 @@ ListWidgetContent::ListWidgetContent(const widget_spec::TavroloWidgetSpecV2 &spe
     , m_callbacks(std::move(callbacks))
     , m_registry(registry)
     , m_openPage(openPage ? std::move(openPage) : PageOpener(&navigation::TavroloNavigator::to))
-    , m_layout(new QVBoxLayout(this))
+    , m_body(this)
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
     const widget_spec::TavroloWidgetSpecV2 bound = specUnderTag(spec, controllerTag);
     const DomainType domain = widget_controllers::listWidgetDomainTypeFromSpec(spec);
     widget_controllers::getOrCreateWidgetController<DataTableWithDataQueryController>(
@@ -68,26 +64,12 @@ ListWidgetContent::~ListWidgetContent() = default;
 
 void ListWidgetContent::rebuild()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    if (m_adapter->isLoading()) {
-        m_body = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Medium);
-        m_layout->addWidget(m_body, 1, Qt::AlignCenter);
-        return;
-    }
-    if (m_adapter->data().empty()) {
-        auto *text =
-            new QLabel(emptyTableText(widget_controllers::listWidgetDomainTypeFromSpec(m_spec)));
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignCenter);
-        m_body = text;
-        m_layout->addWidget(m_body, 1, Qt::AlignCenter);
-        return;
-    }
-    m_body = buildTable();
-    m_layout->addWidget(m_body, 1);
+    if (m_adapter->isLoading())
+        m_body.showSpinner();
+    else if (m_adapter->data().empty())
+        m_body.showText(emptyTableText(widget_controllers::listWidgetDomainTypeFromSpec(m_spec)));
+    else
+        m_body.show(buildTable());
 }
 
 QWidget *ListWidgetContent::buildTable()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/home/dashboard_widget/content_body.h"
 #include "features/home/dashboard_widget/widget_content_callbacks.h"
 
 #include <QPointer>
@@ -8,8 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QVBoxLayout;
 
 namespace tavrolo::runtime {
 class ServiceRegistry;
@@ -50,7 +49,7 @@ public:
     [[nodiscard]] query_widgets::ListWidgetStateNotifier &adapter() const { return *m_adapter; }
 
     /// The shown body: spinner, empty text or table.
-    [[nodiscard]] QWidget *body() const { return m_body; }
+    [[nodiscard]] QWidget *body() const { return m_body.current(); }
 
     /// What a tap on the column's chart icon does.
     void openColumnChart(const QString &column);
@@ -65,8 +64,7 @@ private:
     runtime::ServiceRegistry &m_registry;
     PageOpener m_openPage;
     std::unique_ptr<query_widgets::ListWidgetStateNotifier> m_adapter;
-    QVBoxLayout *m_layout;
-    QPointer<QWidget> m_body;
+    ContentBody m_body;
 };
 
 } // namespace tavrolo::home

@@ -7,10 +7,6 @@
 #include "tavrolo_ui_library/content_widgets/circular_progress_widget.h"
 #include "tavrolo_ui_library/content_widgets/progress_bar_widget.h"
 #include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace tavrolo::home {
 
@@ -35,9 +31,8 @@ ProgressBarWidgetContent::ProgressBarWidgetContent(const widget_spec::TavroloWid
                                                    QWidget *parent)
     : QWidget(parent)
     , m_spec(spec)
-    , m_layout(new QVBoxLayout(this))
+    , m_body(this)
 {
-    m_layout->setContentsMargins(0, 0, 0, 0);
     const widget_spec::TavroloWidgetSpecV2 bound = specUnderTag(spec, controllerTag);
     widget_controllers::getOrCreateWidgetController<query_widgets::ProgressBarController>(
         bound.id(),
@@ -53,10 +48,6 @@ ProgressBarWidgetContent::~ProgressBarWidgetContent() = default;
 
 void ProgressBarWidgetContent::rebuild()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
     const auto data = m_notifier->progressBarData();
     const auto *presentation = m_spec.presentation().as<ProgressBarPresentation>();
     const LimitType limit =
@@ -66,25 +57,17 @@ void ProgressBarWidgetContent::rebuild()
                               data.has_value(),
                               presentation && presentation->circular);
     switch (m_shown) {
-    case ProgressContent::Spinner: {
-        m_body = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Medium);
-        m_body->setMaximumWidth(200);
-        m_layout->addWidget(m_body, 1, Qt::AlignCenter);
+    case ProgressContent::Spinner:
+        m_body.showSpinner(200);
         return;
-    }
     case ProgressContent::Error:
-        m_body = new dashboard_cards::TavroloErrorText(m_notifier->errorMessage());
-        m_layout->addWidget(m_body, 1);
+        m_body.show(new dashboard_cards::TavroloErrorText(m_notifier->errorMessage()));
         return;
-    case ProgressContent::NoData: {
-        auto *text = new QLabel(QString::fromLatin1(noDataText));
-        text->setAlignment(Qt::AlignCenter);
-        m_body = text;
-        m_layout->addWidget(m_body, 1, Qt::AlignCenter);
+    case ProgressContent::NoData:
+        m_body.showText(QString::fromLatin1(noDataText));
         return;
-    }
     case ProgressContent::Gauge:
-        m_body = new content_widgets::CircularProgressWidget(
+        m_body.show(new content_widgets::CircularProgressWidget(
             {.currentValue = data->currentValue,
              .targetValue = data->targetValue,
              .limitType = limit,
@@ -93,14 +76,13 @@ void ProgressBarWidgetContent::rebuild()
                        .size = 120.0,
                        .showFooterTitle = true,
                        .footerTitle = m_spec.title(),
-                       .layoutMode = content_widgets::GaugeLayoutMode::Expanded}});
-        m_layout->addWidget(m_body, 1);
+                       .layoutMode = content_widgets::GaugeLayoutMode::Expanded}}));
         return;
     case ProgressContent::Bar:
-        m_body = new content_widgets::ProgressBarWidget({.currentValue = data->currentValue,
-                                                         .targetValue = data->targetValue,
-                                                         .limitType = limit});
-        m_layout->addWidget(m_body, 1, Qt::AlignCenter);
+        m_body.show(new content_widgets::ProgressBarWidget({.currentValue = data->currentValue,
+                                                            .targetValue = data->targetValue,
+                                                            .limitType = limit}),
+                    Qt::AlignCenter);
         return;
     }
 }

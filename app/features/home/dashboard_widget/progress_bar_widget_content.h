@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/home/dashboard_widget/content_body.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QPointer>
@@ -7,8 +8,6 @@
 
 #include <memory>
 #include <optional>
-
-class QVBoxLayout;
 
 namespace tavrolo::runtime {
 class ServiceRegistry;
@@ -43,15 +42,14 @@ public:
 
     [[nodiscard]] ProgressContent shown() const { return m_shown; }
 
-    [[nodiscard]] QWidget *body() const { return m_body; }
+    [[nodiscard]] QWidget *body() const { return m_body.current(); }
 
 private:
     void rebuild();
 
     widget_spec::TavroloWidgetSpecV2 m_spec;
     std::unique_ptr<query_widgets::ProgressBarWidgetStateNotifier> m_notifier;
-    QVBoxLayout *m_layout;
-    QPointer<QWidget> m_body;
+    ContentBody m_body;
     ProgressContent m_shown = ProgressContent::Spinner;
 };
 
