@@ -109,7 +109,13 @@ void BM_ScrollFiveThousandRowTable(benchmark::State &state)
         state.SkipWithError("the table was not shown");
         return;
     }
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
     QTableView *view = shown->view();
+    if (view->viewport()->size().isEmpty()) {
+        state.SkipWithError("the table was not laid out");
+        return;
+    }
     QScrollBar *bar = view->verticalScrollBar();
     QImage frame(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/home/dashboard_widget/tavrolo_widget_content.h"
 #include "features/home/dashboard_widget/tile_environment.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
@@ -19,7 +20,6 @@ class AbstractTavroloWidgetController;
 
 namespace tavrolo::home {
 
-class TavroloWidgetContentV2;
 class WidgetTileNotifier;
 
 /// One dashboard widget on screen: finds or makes the widget's query controller under the tag
