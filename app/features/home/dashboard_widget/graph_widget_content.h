@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::chart_core {
+class ChartInspectController;
+}
+
+namespace tavrolo::graph {
+class GraphWithDataQuery;
+}
+
+namespace tavrolo::home {
+
+class HomePageController;
+
+/// A chart widget's content: the graph view over the graph controller under the tag (else the
+/// widget's id), its hovers and inspect mode reported to the home page by the widget's id.
+class GraphWidgetContent final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    GraphWidgetContent(const widget_spec::TavroloWidgetSpecV2 &spec,
+                       HomePageController *home,
+                       const std::optional<QString> &controllerTag,
+                       runtime::ServiceRegistry &registry,
+                       QWidget *parent = nullptr);
+    ~GraphWidgetContent() override;
+
+    [[nodiscard]] graph::GraphWithDataQuery &view() const { return *m_view; }
+
+    [[nodiscard]] chart_core::ChartInspectController &inspectController() const
+    {
+        return *m_inspect;
+    }
+
+private:
+    QString m_widgetId;
+    QPointer<HomePageController> m_home;
+    chart_core::ChartInspectController *m_inspect;
+    graph::GraphWithDataQuery *m_view;
+};
+
+} // namespace tavrolo::home

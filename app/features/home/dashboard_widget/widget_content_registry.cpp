@@ -1,0 +1,45 @@
+#include "features/home/dashboard_widget/widget_content_registry.h"
+
+#include "features/home/dashboard_widget/query_widget_contents.h"
+
+namespace tavrolo::home {
+
+namespace {
+
+std::size_t slotOf(widget_spec::WidgetView view)
+{
+    return static_cast<std::size_t>(view);
+}
+
+} // namespace
+
+WidgetContentRegistry::WidgetContentRegistry()
+{
+    for (const auto &[view, factory] : queryWidgetContents())
+        m_factories.at(slotOf(view)) = factory;
+}
+
+WidgetContentRegistry &WidgetContentRegistry::instance()
+{
+    static WidgetContentRegistry registry;
+    return registry;
+}
+
+void WidgetContentRegistry::registerContent(widget_spec::WidgetView view,
+                                            WidgetContentFactory factory)
+{
+    m_factories.at(slotOf(view)) = std::move(factory);
+}
+
+bool WidgetContentRegistry::hasContent(widget_spec::WidgetView view) const
+{
+    return static_cast<bool>(m_factories.at(slotOf(view)));
+}
+
+QWidget *WidgetContentRegistry::buildWidgetContent(const WidgetContentInputs &inputs) const
+{
+    const WidgetContentFactory &factory = m_factories.at(slotOf(inputs.spec.view()));
+    return factory ? factory(inputs) : nullptr;
+}
+
+} // namespace tavrolo::home

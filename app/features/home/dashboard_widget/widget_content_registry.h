@@ -1,0 +1,58 @@
+#pragma once
+
+#include "features/home/dashboard_widget/widget_content_callbacks.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::home {
+
+class HomePageController;
+
+/// What a content view is built from.
+struct WidgetContentInputs
+{
+    const widget_spec::TavroloWidgetSpecV2 &spec;
+    WidgetContentCallbacks callbacks;
+    std::optional<QString> controllerTag;
+    HomePageController &homePageController;
+    bool isFullScreen = false;
+    runtime::ServiceRegistry &registry;
+};
+
+using WidgetContentFactory = std::function<QWidget *(const WidgetContentInputs &)>;
+
+/// One content view factory per presentation view. The query-driven views are in from the
+/// start; the other views' owners register theirs, and a view without one shows nothing.
+class WidgetContentRegistry final
+{
+public:
+    /// With the query-driven views.
+    WidgetContentRegistry();
+
+    /// The application's table.
+    [[nodiscard]] static WidgetContentRegistry &instance();
+
+    /// Replaces the view's factory; an empty one removes it.
+    void registerContent(widget_spec::WidgetView view, WidgetContentFactory factory);
+
+    [[nodiscard]] bool hasContent(widget_spec::WidgetView view) const;
+
+    /// The content view of the widget's view, or null when none is registered.
+    [[nodiscard]] QWidget *buildWidgetContent(const WidgetContentInputs &inputs) const;
+
+private:
+    std::array<WidgetContentFactory, 16> m_factories;
+};
+
+} // namespace tavrolo::home

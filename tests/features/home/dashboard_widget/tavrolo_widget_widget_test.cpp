@@ -1,0 +1,271 @@
+#include "features/home/dashboard_widget/tavrolo_widget_widget.h"
+
+#include "../home_controller_fixture.h"
+#include "common_components/display_blocks/adaptive_card.h"
+#include "common_components/graph/graph_with_data_query_controller.h"
+#include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
+#include "common_components/query_widgets/data_table/list_widget_state_notifier.h"
+#include "common_components/widget_controllers/widget_controller_registry.h"
+#include "features/home/dashboard_widget/graph_widget_content.h"
+#include "features/home/dashboard_widget/list_widget_content.h"
+#include "features/home/dashboard_widget/progress_bar_widget_content.h"
+#include "features/home/dashboard_widget/tavrolo_widget_content.h"
+#include "features/home/dashboard_widget/widget_content_registry.h"
+#include "features/home/widget_tile_notifier.h"
+#include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+namespace tavrolo::home::testing {
+namespace {
+
+using query_widgets::DataTableWithDataQueryController;
+using widget_controllers::AbstractTavroloWidgetController;
+using widget_spec::TavroloWidgetSpecV2;
+
+TavroloWidgetSpecV2 widgetOf(const char *id,
+                             widget_spec::WidgetPresentation presentation,
+                             const char *dataset = "training",
+                             bool hideHeader = false)
+{
+    widget_spec::MetricsQueryData data;
+    data.dataset = QString::fromLatin1(dataset);
+    return TavroloWidgetSpecV2{}
+        .copyWith({.id = QString::fromLatin1(id),
+                   .title = QStringLiteral("Weekly distance"),
+                   .data = data,
+                   .presentation = std::move(presentation)})
+        .copyWithLayout(
+            [hideHeader](widget_spec::WidgetLayout &layout) { layout.hideHeader = hideHeader; });
+}
+
+class DashboardTileTest : public HomePageControllerTest
+{
+protected:
+    std::unique_ptr<TavroloWidgetWidget> tile(const TavroloWidgetSpecV2 &spec,
+                                              bool isFullScreen = false,
+                                              std::optional<QString> tag = std::nullopt)
+    {
+        return std::make_unique<TavroloWidgetWidget>(
+            spec, isFullScreen, std::move(tag), nullptr, TileEnvironment{.registry = &registry});
+    }
+
+    std::shared_ptr<AbstractTavroloWidgetController> registered(const char *tag)
+    {
+        return registry.find<AbstractTavroloWidgetController>(QString::fromLatin1(tag));
+    }
+
+    /// A table controller under tag whose query answers rows.
+    void tableController(const char *tag,
+                         const TavroloWidgetSpecV2 &spec,
+                         metric_query::DomainType domain,
+                         metric_query::Rows rows = {})
+    {
+        widget_controllers::getOrCreateWidgetController<DataTableWithDataQueryController>(
+            QString::fromLatin1(tag),
+            [&] {
+                return std::make_shared<DataTableWithDataQueryController>(
+                    domain, spec, registry, [rows](metric_query::MetricQueryParameters) {
+                        return [](metric_query::Rows answer) -> QCoro::Task<metric_query::Rows> {
+                            co_return answer;
+                        }(rows);
+                    });
+            },
+            registry);
+    }
+};
+
+TEST_F(DashboardTileTest, HeaderFollowsTheViewAndTheLayout)
+{
+    start();
+    const auto table = tile(widgetOf("t", widget_spec::TablePresentation{}));
+    ASSERT_NE(table->header(), nullptr);
+    EXPECT_FALSE(table->header()->isHidden());
+    EXPECT_EQ(table->header()->text(), QStringLiteral("Weekly distance"));
+
+    const auto hidden =
+        tile(widgetOf("h", widget_spec::TablePresentation{}, "training", /*hideHeader=*/true));
+    EXPECT_TRUE(hidden->header()->isHidden());
+
+    widget_spec::ProgressBarPresentation gauge;
+    gauge.circular = true;
+    const auto circular = tile(widgetOf("g", gauge));
+    EXPECT_TRUE(circular->header()->isHidden());
+
+    const auto chart = tile(widgetOf("c", widget_spec::ChartPresentation{}));
+    EXPECT_EQ(chart->header(), nullptr);
+    EXPECT_TRUE(chart->chrome().card);
+
+    const auto note = tile(widgetOf("n", widget_spec::NotePresentation{}));
+    EXPECT_FALSE(note->chrome().card);
+    EXPECT_EQ(note->controller(), nullptr);
+}
+
+TEST_F(DashboardTileTest, ChangingChartToTableReplacesTheControllerUnderTheId)
+{
+    start();
+    const auto shown = tile(widgetOf("w1", widget_spec::ChartPresentation{}));
+    EXPECT_TRUE(
+        registry.isRegistered<graph::GraphWithDataQueryController>(QStringLiteral("w1"))
+        || std::dynamic_pointer_cast<graph::GraphWithDataQueryController>(registered("w1")));
+
+    shown->setInputs(widgetOf("w1", widget_spec::TablePresentation{}), false, std::nullopt);
+    EXPECT_TRUE(std::dynamic_pointer_cast<DataTableWithDataQueryController>(registered("w1")));
+    EXPECT_EQ(shown->controller(), registered("w1"));
+}
+
+TEST_F(DashboardTileTest, DashboardAndFullScreenShareOneControllerAndPreviewsHaveTheirOwn)
+{
+    start();
+    const auto spec = widgetOf("w1", widget_spec::TablePresentation{});
+    const auto onDashboard = tile(spec);
+    const auto fullScreen = tile(spec, true);
+    const auto preview = tile(spec, true, QStringLiteral("preview"));
+    EXPECT_EQ(onDashboard->controller(), fullScreen->controller());
+    EXPECT_NE(preview->controller(), onDashboard->controller());
+    EXPECT_EQ(preview->controller(), registered("preview"));
+}
+
+TEST_F(DashboardTileTest, AnEqualDefinitionChangesNothing)
+{
+    start();
+    const auto spec = widgetOf("w1", widget_spec::TablePresentation{});
+    const auto shown = tile(spec);
+    const auto controller = shown->controller();
+    QSignalSpy changed(&shown->notifier(), &WidgetTileNotifier::changed);
+    shown->setInputs(spec, false, std::nullopt);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(shown->controller(), controller);
+}
+
+// A preview under its own tag must leave the dashboard's controller of the same id alone.
+TEST_F(DashboardTileTest, PreviewContentBindsToItsTagNotToTheDashboardsController)
+{
+    start();
+    const auto dashboardChart = tile(widgetOf("w1", widget_spec::ChartPresentation{}));
+    const auto chartController = registered("w1");
+
+    const auto preview =
+        tile(widgetOf("w1", widget_spec::TablePresentation{}), true, QStringLiteral("preview"));
+    EXPECT_EQ(registered("w1"), chartController);
+    auto *list = qobject_cast<ListWidgetContent *>(preview->content()->content());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(
+        std::static_pointer_cast<AbstractTavroloWidgetController>(list->adapter().controller()),
+        registered("preview"));
+
+    widget_spec::ProgressBarPresentation bar;
+    const auto progressPreview = tile(widgetOf("w1", bar), true, QStringLiteral("preview-2"));
+    EXPECT_EQ(registered("w1"), chartController);
+}
+
+TEST_F(DashboardTileTest, WithoutHomePageControllerTheContentIsEmpty)
+{
+    runtime::ServiceRegistry bare;
+    TavroloWidgetContentV2 content(widgetOf("w1", widget_spec::TablePresentation{}),
+                                   false,
+                                   std::nullopt,
+                                   nullptr,
+                                   TileEnvironment{.registry = &bare});
+    EXPECT_EQ(content.content(), nullptr);
+    bare.deleteAll();
+}
+
+TEST_F(DashboardTileTest, EmptySleepTableShowsItsText)
+{
+    start();
+    const auto spec = widgetOf("sleepTable", widget_spec::TablePresentation{}, "sleep");
+    tableController("sleepTable", spec, metric_query::DomainType::Sleep);
+    const auto shown = tile(spec);
+    settle();
+    auto *list = qobject_cast<ListWidgetContent *>(shown->content()->content());
+    ASSERT_NE(list, nullptr);
+    auto *text = qobject_cast<QLabel *>(list->body());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("No sleep records"));
+}
+
+TEST_F(DashboardTileTest, TrainingColumnOpensItsChart)
+{
+    start();
+    const auto spec = widgetOf("runs", widget_spec::TablePresentation{});
+    tableController("runs", spec, metric_query::DomainType::Training);
+    QStringList opened;
+    ListWidgetContent list(
+        spec, std::nullopt, false, {}, registry, [&opened](QWidget *page, const QString &title) {
+            opened << title;
+            delete page;
+        });
+    list.openColumnChart(QStringLiteral("distance"));
+    list.openColumnChart(QStringLiteral("tags"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Graph: distance")});
+}
+
+TEST_F(DashboardTileTest, ReadinessShowsItsRegisteredContentInACardWithoutHeader)
+{
+    start();
+    WidgetContentRegistry contents;
+    const auto spec = widgetOf("r", widget_spec::ReadinessPresentation{});
+    const TileEnvironment environment{.registry = &registry, .contents = &contents};
+    TavroloWidgetWidget absent(spec, false, std::nullopt, nullptr, environment);
+    EXPECT_EQ(absent.content()->content(), nullptr);
+    EXPECT_TRUE(absent.chrome().card);
+    EXPECT_EQ(absent.header(), nullptr);
+
+    contents.registerContent(widget_spec::WidgetView::Readiness, [](const WidgetContentInputs &) {
+        return new QLabel(QStringLiteral("Readiness 82"));
+    });
+    TavroloWidgetWidget shown(spec, false, std::nullopt, nullptr, environment);
+    auto *label = qobject_cast<QLabel *>(shown.content()->content());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Readiness 82"));
+}
+
+TEST_F(DashboardTileTest, RemovedChartClearsItsInspectFlagAfterTheFrame)
+{
+    HomePageController &home = start();
+    auto chart = std::make_unique<GraphWidgetContent>(
+        widgetOf("c", widget_spec::ChartPresentation{}), &home, std::nullopt, registry);
+    chart->inspectController().activate();
+    EXPECT_TRUE(home.chartInspectActive());
+    chart.reset();
+    EXPECT_TRUE(home.chartInspectActive());
+    settle();
+    EXPECT_FALSE(home.chartInspectActive());
+}
+
+TEST_F(DashboardTileTest, DashboardTilesTakeThePhoneCardBelow600AndFullScreenNever)
+{
+    start();
+    const auto spec = widgetOf("w1", widget_spec::TablePresentation{});
+
+    struct Case
+    {
+        int width;
+        bool isFullScreen;
+        bool phoneStyle;
+    };
+
+    for (const Case c : {Case{599, false, true}, Case{600, false, false}, Case{599, true, false}}) {
+        const auto shown = tile(spec, c.isFullScreen);
+        shown->resize(c.width, 400);
+        shown->show();
+        settle();
+        auto *card = shown->findChild<display_blocks::TavroloAdaptiveCard *>();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->isPhoneStyle(), c.phoneStyle) << c.width << " " << c.isFullScreen;
+    }
+}
+
+TEST(ProgressContentTest, ShownByPrecedence)
+{
+    EXPECT_EQ(progressContent(true, true, true, true), ProgressContent::Spinner);
+    EXPECT_EQ(progressContent(false, true, true, true), ProgressContent::Error);
+    EXPECT_EQ(progressContent(false, false, false, true), ProgressContent::NoData);
+    EXPECT_EQ(progressContent(false, false, true, true), ProgressContent::Gauge);
+    EXPECT_EQ(progressContent(false, false, true, false), ProgressContent::Bar);
+}
+
+} // namespace
+} // namespace tavrolo::home::testing
