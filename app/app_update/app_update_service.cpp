@@ -31,6 +31,7 @@ struct DownloadError : std::runtime_error
         : std::runtime_error(message.toStdString())
         , failure(failure)
     {}
+
     DownloadFailure failure;
 };
 
@@ -100,9 +101,10 @@ void AppUpdateService::setPresenter(std::shared_ptr<UpdatePresenter> presenter)
 
 bool AppUpdateService::autoCheckEnabled() const
 {
-    auto preferences = m_options.preferences
-                           ? m_options.preferences
-                           : runtime::ServiceRegistry::instance().tryFind<platform::PreferencesStore>();
+    auto preferences =
+        m_options.preferences
+            ? m_options.preferences
+            : runtime::ServiceRegistry::instance().tryFind<platform::PreferencesStore>();
     return !preferences || AppUpdatePreferences::isAutoCheckEnabled(*preferences);
 }
 
@@ -139,9 +141,10 @@ void AppUpdateService::cancelHourlyTimer()
 
 void AppUpdateService::setAutoCheckEnabled(bool enabled)
 {
-    auto preferences = m_options.preferences
-                           ? m_options.preferences
-                           : runtime::ServiceRegistry::instance().tryFind<platform::PreferencesStore>();
+    auto preferences =
+        m_options.preferences
+            ? m_options.preferences
+            : runtime::ServiceRegistry::instance().tryFind<platform::PreferencesStore>();
     if (preferences)
         AppUpdatePreferences::setAutoCheckEnabled(*preferences, enabled);
     if (enabled) {
@@ -155,7 +158,9 @@ void AppUpdateService::setAutoCheckEnabled(bool enabled)
 
 void AppUpdateService::runCheck()
 {
-    [](QCoro::Task<void> task) -> QCoro::Task<void> { co_await std::move(task); }(checkForUpdates());
+    [](QCoro::Task<void> task) -> QCoro::Task<void> {
+        co_await std::move(task);
+    }(checkForUpdates());
 }
 
 void AppUpdateService::stopChecks()
@@ -174,8 +179,8 @@ QCoro::Task<void> AppUpdateService::checkForUpdates()
     try {
         const QString current = m_options.currentVersion();
         log.logger().debug(QStringLiteral("Current version: ") + current);
-        const http::HttpResult result = co_await client->get(
-            QStringLiteral("/latest-app-versions"));
+        const http::HttpResult result =
+            co_await client->get(QStringLiteral("/latest-app-versions"));
         if (!self)
             co_return;
         if (!result.isSuccess())
@@ -189,8 +194,8 @@ QCoro::Task<void> AppUpdateService::checkForUpdates()
             const QString latest = QString::fromStdString(body["version"].get<std::string>());
             if (isNewerVersion(current, latest)) {
                 const auto path = body.value("downloadUrlWindows", std::string());
-                const auto url = resolveDownloadUrl(client->options().baseUrl,
-                                                    QString::fromStdString(path));
+                const auto url =
+                    resolveDownloadUrl(client->options().baseUrl, QString::fromStdString(path));
                 if (!url)
                     throw std::runtime_error("The installer URL leaves the backend: " + path);
                 showUpdate(latest, *url);
@@ -278,8 +283,7 @@ QCoro::Task<void> AppUpdateService::downloadAndInstall(QUrl url)
             throw DownloadError(DownloadFailure::Other, folder->errorString());
         const QString target = folder->filePath(QStringLiteral("update.exe"));
         m_download = download;
-        downloadStatus.set(
-            l10n::L10n::pick(u"Downloading update...", u"Ladataan päivitystä..."));
+        downloadStatus.set(l10n::L10n::pick(u"Downloading update...", u"Ladataan päivitystä..."));
         http::HttpRequest request;
         request.path = url.toString();
         const http::HttpResult result = co_await client->send(std::move(request));
@@ -301,8 +305,8 @@ QCoro::Task<void> AppUpdateService::downloadAndInstall(QUrl url)
         const qint64 total = length.toLongLong(&hasTotal);
         reportProgress(response.rawBody.size(), hasTotal ? total : -1);
         QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(response.rawBody) != response.rawBody.size()
-            || !file.commit())
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(response.rawBody) != response.rawBody.size() || !file.commit())
             throw DownloadError(DownloadFailure::Other, file.errorString());
         if (presenter)
             presenter->closeDialog();
@@ -319,7 +323,8 @@ QCoro::Task<void> AppUpdateService::downloadAndInstall(QUrl url)
                               {QStringLiteral("/SILENT"),
                                QStringLiteral("/CLOSEAPPLICATIONS"),
                                QStringLiteral("/RESTARTAPPLICATIONS")}))
-            throw DownloadError(DownloadFailure::Other, QStringLiteral("The installer did not start"));
+            throw DownloadError(DownloadFailure::Other,
+                                QStringLiteral("The installer did not start"));
         // The running installer needs its file.
         folder->setAutoRemove(false);
         if (presenter)
@@ -331,9 +336,9 @@ QCoro::Task<void> AppUpdateService::downloadAndInstall(QUrl url)
         logging::LogManager::instance().logger().error(QStringLiteral("Error downloading update"),
                                                        QString::fromUtf8(error.what()));
         if (presenter)
-            presenter->showError(l10n::L10n::pick(u"Update Error", u"Päivitysvirhe"),
-                                 failureMessage(failure ? failure->failure
-                                                        : DownloadFailure::Other));
+            presenter->showError(
+                l10n::L10n::pick(u"Update Error", u"Päivitysvirhe"),
+                failureMessage(failure ? failure->failure : DownloadFailure::Other));
     }
     if (!self)
         co_return;

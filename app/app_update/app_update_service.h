@@ -13,9 +13,11 @@
 namespace tavrolo::http {
 class HttpClient;
 }
+
 namespace tavrolo::platform {
 class PreferencesStore;
 }
+
 namespace tavrolo::runtime {
 class Clock;
 }
@@ -56,6 +58,7 @@ public:
 
     /// Schedules the checks; the entry registers the service afterwards.
     void init() { scheduleUpdateChecks(); }
+
     void scheduleUpdateChecks();
     void setAutoCheckEnabled(bool enabled);
     /// One check; failures are only logged.
@@ -71,6 +74,7 @@ public:
     void reportProgress(qint64 received, qint64 total);
 
     [[nodiscard]] bool updateChecksActive() const { return m_checksActive; }
+
     [[nodiscard]] bool hasHourlyTimer() const { return m_hourlyTimer.has_value(); }
 
     runtime::Rx<bool> isChecking{false};

@@ -18,8 +18,7 @@ public:
     /// The floating notification offering the version, with "Update Now" and "Later".
     virtual void showUpdateAvailable(const QString &version,
                                      std::function<void()> updateNow,
-                                     std::function<void()> later)
-        = 0;
+                                     std::function<void()> later) = 0;
     virtual void dismissNotifications() = 0;
     /// The progress dialog over the service's download values.
     virtual void showProgress(AppUpdateService &service) = 0;

@@ -50,6 +50,7 @@ QString formatDownloadSize(qint64 bytes)
         qint64 size;
         const char *suffix;
     };
+
     static constexpr std::array<Unit, 3> units{{
         {1024LL * 1024 * 1024, " GB"},
         {1024LL * 1024, " MB"},
@@ -57,9 +58,8 @@ QString formatDownloadSize(qint64 bytes)
     }};
     for (const Unit &unit : units) {
         if (bytes >= unit.size)
-            return QString::number(static_cast<double>(bytes) / static_cast<double>(unit.size),
-                                   'f',
-                                   1)
+            return QString::number(
+                       static_cast<double>(bytes) / static_cast<double>(unit.size), 'f', 1)
                    + QLatin1String(unit.suffix);
     }
     return QString::number(bytes) + QStringLiteral(" B");

@@ -1,5 +1,6 @@
-#include "app_update/app_update_preferences.h"
 #include "app_update/app_update_service.h"
+
+#include "app_update/app_update_preferences.h"
 #include "app_update/update_installer.h"
 #include "app_update/update_presenter.h"
 #include "http/http_client.h"
@@ -31,15 +32,20 @@ struct FakePresenter final : UpdatePresenter
         onUpdateNow = std::move(updateNow);
         onLater = std::move(later);
     }
+
     void dismissNotifications() override { ++dismissals; }
+
     void showProgress(AppUpdateService &service) override
     {
         ++progressShown;
         if (onProgressShown)
             onProgressShown(service);
     }
+
     void closeDialog() override { ++dialogsClosed; }
+
     void showInstallerRunning() override { ++readyShown; }
+
     void showError(const QString &title, const QString &message) override
     {
         errors << title + QStringLiteral(": ") + message;
@@ -65,12 +71,14 @@ struct FakeInstaller final : UpdateInstaller
         verifiedBytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         return {trusted, trusted ? QString() : QStringLiteral("bad signature")};
     }
+
     bool start(const QString &path, const QStringList &arguments) override
     {
         startedPath = path;
         startedArguments = arguments;
         return true;
     }
+
     bool trusted = true;
     QString verifiedPath;
     QByteArray verifiedBytes;
@@ -88,10 +96,9 @@ protected:
         options.validateStatus = [](int status) { return status < 500; };
         client = std::make_shared<http::HttpClient>(options);
         service = std::make_unique<AppUpdateService>(
-            client,
-            AppUpdateService::Options{preferences, installer, clock, [] {
-                                          return QStringLiteral("2026.2.0");
-                                      }});
+            client, AppUpdateService::Options{preferences, installer, clock, [] {
+                                                  return QStringLiteral("2026.2.0");
+                                              }});
         service->setPresenter(presenter);
     }
 
@@ -112,8 +119,8 @@ protected:
     FakeHttpServer server;
     tavrolo::testing::LogCapture logs;
     std::shared_ptr<http::HttpClient> client;
-    std::shared_ptr<platform::InMemoryPreferencesStore> preferences
-        = std::make_shared<platform::InMemoryPreferencesStore>();
+    std::shared_ptr<platform::InMemoryPreferencesStore> preferences =
+        std::make_shared<platform::InMemoryPreferencesStore>();
     std::shared_ptr<FakeInstaller> installer = std::make_shared<FakeInstaller>();
     std::shared_ptr<runtime::ManualClock> clock = std::make_shared<runtime::ManualClock>();
     std::shared_ptr<FakePresenter> presenter = std::make_shared<FakePresenter>();
@@ -141,6 +148,7 @@ TEST_F(AppUpdateServiceTest, EqualVersionsAndBrokenDocumentsShowNothing)
         QByteArray body;
         bool logged;
     };
+
     const Case cases[] = {
         {R"({"version":"2026.2","downloadUrlWindows":"/x"})", false},
         {R"({"downloadUrlWindows":"/x"})", false},
@@ -158,8 +166,8 @@ TEST_F(AppUpdateServiceTest, EqualVersionsAndBrokenDocumentsShowNothing)
             << c.body.constData();
         EXPECT_FALSE(service->isChecking());
     }
-    EXPECT_TRUE(logs.messages(logging::LogLevel::Error).contains(
-        QStringLiteral("Error checking for updates")));
+    EXPECT_TRUE(logs.messages(logging::LogLevel::Error)
+                    .contains(QStringLiteral("Error checking for updates")));
 }
 
 TEST_F(AppUpdateServiceTest, ChecksRunFiveSecondsAfterStartThenHourlyWhileSwitchedOn)
@@ -191,8 +199,8 @@ TEST_F(AppUpdateServiceTest, ChecksRunFiveSecondsAfterStartThenHourlyWhileSwitch
     service->setAutoCheckEnabled(false);
     EXPECT_FALSE(service->hasHourlyTimer());
     EXPECT_EQ(clock->pendingTimers(), 0);
-    EXPECT_TRUE(logs.messages(logging::LogLevel::Debug).contains(
-        QStringLiteral("Auto-update checking disabled, timer cancelled")));
+    EXPECT_TRUE(logs.messages(logging::LogLevel::Debug)
+                    .contains(QStringLiteral("Auto-update checking disabled, timer cancelled")));
 }
 
 TEST_F(AppUpdateServiceTest, ATrustedInstallerStartsWithItsArgumentsFromAPrivateFolder)
@@ -230,8 +238,8 @@ TEST_F(AppUpdateServiceTest, ARefusedSignatureStartsNothing)
     EXPECT_EQ(presenter->errors,
               QStringList{QStringLiteral(
                   "Update Error: Failed to download update. Please try again later.")});
-    EXPECT_TRUE(logs.messages(logging::LogLevel::Error).contains(
-        QStringLiteral("Error downloading update")));
+    EXPECT_TRUE(logs.messages(logging::LogLevel::Error)
+                    .contains(QStringLiteral("Error downloading update")));
     EXPECT_EQ(presenter->readyShown, 0);
 }
 

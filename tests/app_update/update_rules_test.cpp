@@ -15,6 +15,7 @@ TEST(UpdateRulesTest, VersionsCompareTheirFirstThreeNumbers)
         const char *latest;
         bool newer;
     };
+
     const Case cases[] = {
         {"2026.2.0", "2026.10.0", true},
         {"2026.10.0", "2026.2.0", false},
@@ -35,7 +36,7 @@ TEST(UpdateRulesTest, VersionsCompareTheirFirstThreeNumbers)
 TEST(UpdateRulesTest, AVersionPartThatIsNoIntegerFails)
 {
     for (const char *latest : {"1.2.3-beta", "1..2", "", "1.2.x", "1.-2.0", "1.2.+3"}) {
-        EXPECT_THROW((void) isNewerVersion(QStringLiteral("1.2.3"), QString::fromLatin1(latest)),
+        EXPECT_THROW((void)isNewerVersion(QStringLiteral("1.2.3"), QString::fromLatin1(latest)),
                      std::invalid_argument)
             << latest;
     }
@@ -68,7 +69,8 @@ TEST(UpdateRulesTest, TheInstallerUrlStaysOnTheBackendOrigin)
 {
     const QUrl base(QStringLiteral("https://api.tavrolo.test"));
     const std::pair<const char *, const char *> cases[] = {
-        {"/downloads/Tavrolo-2026.10.0.exe", "https://api.tavrolo.test/downloads/Tavrolo-2026.10.0.exe"},
+        {"/downloads/Tavrolo-2026.10.0.exe",
+         "https://api.tavrolo.test/downloads/Tavrolo-2026.10.0.exe"},
         {"downloads/x.exe", "https://api.tavrolo.test/downloads/x.exe"},
         {"//other.host/x", nullptr},
         {"https://other.host/x.exe", nullptr},
