@@ -17,6 +17,7 @@
 #include "shell/notifications/snackbar_dismiss_labels.h"
 #include "shell/post_restart_navigator.h"
 #include "shell/store_failure_notice.h"
+#include "shell/sub_window_content.h"
 #include "shell/theme_controller.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -148,10 +149,11 @@ void TavroloApp::showApplication(AppInitializationData data)
 
 QWidget *TavroloApp::buildHome()
 {
-    // The secondary-window content is built by its own screen; until it exists it is an empty
-    // view.
+    // A secondary window shows one item (or a registered view) in a navigator of its own.
     if (m_windowId) {
-        auto *content = new QWidget;
+        WindowArguments window{true, m_windowId, m_windowArgs};
+        auto *content = new navigation::RootNavigator(
+            buildSubWindow(window, runtime::ServiceRegistry::instance()), false);
         content->setObjectName(QStringLiteral("windowContent"));
         return content;
     }
