@@ -99,6 +99,14 @@ void AppUpdateService::setPresenter(std::shared_ptr<UpdatePresenter> presenter)
     m_presenter = std::move(presenter);
 }
 
+void AppUpdateService::init()
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    scheduleUpdateChecks();
+}
+
 bool AppUpdateService::autoCheckEnabled() const
 {
     auto preferences =

@@ -56,8 +56,8 @@ public:
     /// Set by the window once its views exist; without one nothing is shown.
     void setPresenter(std::shared_ptr<UpdatePresenter> presenter);
 
-    /// Schedules the checks; the entry registers the service afterwards.
-    void init() { scheduleUpdateChecks(); }
+    /// Schedules the checks once per service; a soft restart's second call does nothing.
+    void init();
 
     void scheduleUpdateChecks();
     void setAutoCheckEnabled(bool enabled);
@@ -97,6 +97,7 @@ private:
     std::shared_ptr<UpdatePresenter> m_presenter;
     std::optional<int> m_hourlyTimer;
     bool m_checksActive = true;
+    bool m_initialized = false;
     std::shared_ptr<Download> m_download;
 };
 

@@ -65,6 +65,11 @@ QString formatDownloadSize(qint64 bytes)
     return QString::number(bytes) + QStringLiteral(" B");
 }
 
+QString downloadPercentText(double progress)
+{
+    return QString::number(progress * 100, 'f', 1) + QLatin1Char('%');
+}
+
 QString withoutBuildSuffix(const QString &productVersion)
 {
     return productVersion.section(QLatin1Char('+'), 0, 0);

@@ -15,6 +15,9 @@ namespace tavrolo::app_update {
 /// "512 B", "1.5 KB", "3.0 MB", "1.2 GB".
 [[nodiscard]] QString formatDownloadSize(qint64 bytes);
 
+/// The share of a download as a percentage with one decimal ("45.3%").
+[[nodiscard]] QString downloadPercentText(double progress);
+
 /// The product version without its build suffix ("2026.2.0+45" gives "2026.2.0").
 [[nodiscard]] QString withoutBuildSuffix(const QString &productVersion);
 

@@ -1,5 +1,7 @@
 #include "shell/tavrolo_app.h"
 
+#include "app_update/app_update_service.h"
+#include "app_update/ui/window_update_presenter.h"
 #include "common/localization_lookup.h"
 #include "l10n/l10n.h"
 #include "l10n/language.h"
@@ -145,6 +147,18 @@ void TavroloApp::showApplication(AppInitializationData data)
         this));
     if (localOnly)
         kit::showTavroloErrorSnackbar(this, QString::fromUtf8(localOnlyMessage));
+    startUpdateChecks();
+}
+
+void TavroloApp::startUpdateChecks()
+{
+    // Only the main window has the service; its checks start once the preferences that can
+    // switch them off are registered.
+    auto service = runtime::ServiceRegistry::instance().tryFind<app_update::AppUpdateService>();
+    if (m_windowId || !service)
+        return;
+    service->setPresenter(std::make_shared<app_update::WindowUpdatePresenter>(this));
+    service->init();
 }
 
 QWidget *TavroloApp::buildHome()

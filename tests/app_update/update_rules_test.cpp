@@ -56,6 +56,8 @@ TEST(UpdateRulesTest, SizesUseOneDecimalAboveBytes)
     };
     for (const auto &[bytes, text] : cases)
         EXPECT_EQ(formatDownloadSize(bytes), QString::fromLatin1(text)) << bytes;
+    EXPECT_EQ(downloadPercentText(0.4531), QStringLiteral("45.3%"));
+    EXPECT_EQ(downloadPercentText(0), QStringLiteral("0.0%"));
 }
 
 TEST(UpdateRulesTest, TheBuildSuffixIsDropped)
