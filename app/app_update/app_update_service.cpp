@@ -4,6 +4,7 @@
 #include "app_update/update_installer.h"
 #include "app_update/update_presenter.h"
 #include "app_update/update_rules.h"
+#include "http/http_cancel_token.h"
 #include "http/http_client.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
@@ -73,7 +74,11 @@ DownloadFailure failureOf(http::HttpErrorKind kind)
 /// The running download: its cancel flag outlives the service's reset.
 struct AppUpdateService::Download
 {
-    bool cancelled = false;
+    std::shared_ptr<http::HttpCancelToken> token = std::make_shared<http::HttpCancelToken>();
+
+    void cancel() { token->cancel(); }
+
+    [[nodiscard]] bool cancelled() const { return token->isCancelled(); }
 };
 
 AppUpdateService::AppUpdateService(std::shared_ptr<http::HttpClient> client, Options options)
@@ -91,7 +96,7 @@ AppUpdateService::~AppUpdateService()
 {
     cancelHourlyTimer();
     if (m_download)
-        m_download->cancelled = true;
+        m_download->cancel();
 }
 
 void AppUpdateService::setPresenter(std::shared_ptr<UpdatePresenter> presenter)
@@ -255,7 +260,7 @@ void AppUpdateService::reportProgress(qint64 received, qint64 total)
 void AppUpdateService::cancelDownload()
 {
     if (m_download)
-        m_download->cancelled = true;
+        m_download->cancel();
     if (m_presenter)
         m_presenter->closeDialog();
     resetDownload();
@@ -294,8 +299,13 @@ QCoro::Task<void> AppUpdateService::downloadAndInstall(QUrl url)
         downloadStatus.set(l10n::L10n::pick(u"Downloading update...", u"Ladataan päivitystä..."));
         http::HttpRequest request;
         request.path = url.toString();
+        request.cancelToken = download->token;
+        request.onReceiveProgress = [self, download](qint64 received, qint64 total) {
+            if (self && !download->cancelled())
+                self->reportProgress(received, total);
+        };
         const http::HttpResult result = co_await client->send(std::move(request));
-        if (download->cancelled || !self)
+        if (download->cancelled() || !self)
             throw DownloadError(DownloadFailure::Cancelled,
                                 QStringLiteral("User cancelled download"));
         if (!result.isSuccess()) {
@@ -308,10 +318,6 @@ QCoro::Task<void> AppUpdateService::downloadAndInstall(QUrl url)
             throw DownloadError(DownloadFailure::Other,
                                 QStringLiteral("Installer download answered ")
                                     + QString::number(response.statusCode));
-        const QByteArray length = response.headers.value("Content-Length").value_or(QByteArray());
-        bool hasTotal = false;
-        const qint64 total = length.toLongLong(&hasTotal);
-        reportProgress(response.rawBody.size(), hasTotal ? total : -1);
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly)
             || file.write(response.rawBody) != response.rawBody.size() || !file.commit())

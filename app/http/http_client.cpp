@@ -1,5 +1,6 @@
 #include "http/http_client.h"
 
+#include "http/http_cancel_token.h"
 #include "http/internal/json_decoding.h"
 #include "http/internal/reply_watcher.h"
 #include "http/internal/url_building.h"
@@ -209,7 +210,16 @@ QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
                                           m_options.receiveTimeout,
                                           m_options.maxResponseBytes},
                                          !body.isEmpty());
-    co_await reply;
+    if (request.onReceiveProgress)
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, request.onReceiveProgress);
+    if (request.cancelToken) {
+        QObject::connect(
+            request.cancelToken.get(), &HttpCancelToken::cancelled, reply, &QNetworkReply::abort);
+        if (request.cancelToken->isCancelled())
+            reply->abort();
+    }
+    if (!reply->isFinished())
+        co_await reply;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || watcher.abortKind())

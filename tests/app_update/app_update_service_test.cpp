@@ -205,8 +205,22 @@ TEST_F(AppUpdateServiceTest, ChecksRunFiveSecondsAfterStartThenHourlyWhileSwitch
 
 TEST_F(AppUpdateServiceTest, ATrustedInstallerStartsWithItsArgumentsFromAPrivateFolder)
 {
-    answerVersion("{}");
+    server.setHandler([](const tavrolo::testing::RecordedRequest &) {
+        ScriptedResponse response = ScriptedResponse::text(200, "MZ installer bytes");
+        response.chunkSize = 6;
+        return response;
+    });
+    QStringList statuses;
+    QObject::connect(&service->downloadStatus, &runtime::RxNotifier::changed, [&statuses, this] {
+        statuses << service->downloadStatus();
+    });
     awaitTask(service->downloadAndInstall(installerUrl()));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Downloading: 18 B / 18 B")))
+        << statuses.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(statuses.mid(statuses.size() - 3),
+              (QStringList{QStringLiteral("Preparing installation..."),
+                           QStringLiteral("Starting Windows installer..."),
+                           QString()}));
 
     EXPECT_EQ(installer->verifiedBytes, QByteArray("MZ installer bytes"));
     EXPECT_EQ(installer->startedPath, installer->verifiedPath);

@@ -1,5 +1,6 @@
 #include "http/http_client.h"
 
+#include "http/http_cancel_token.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
@@ -314,6 +315,44 @@ TEST(HttpClientTest, InterceptorsSeeRequestsResponsesAndErrorsInTheirOrder)
     ASSERT_TRUE(answered.isSuccess());
     EXPECT_EQ(answered.dataOrNull()->statusCode, 503);
     EXPECT_EQ(trace.join(u' '), QStringLiteral("a:request b:request c:request a:error b:error"));
+}
+
+TEST(HttpClientTest, ProgressIsReportedAndACancelledRequestFailsAsCancelled)
+{
+    FakeHttpServer server;
+    ScriptedResponse chunked = ScriptedResponse::text(200, QByteArray(4096, 'x'));
+    chunked.chunkSize = 1024;
+    server.enqueue(chunked);
+    ScriptedResponse slow = ScriptedResponse::text(200, "late");
+    slow.delay = std::chrono::milliseconds(300);
+    server.enqueue(slow);
+    HttpClient client(backendOptions(server.baseUrl()));
+
+    std::vector<std::pair<qint64, qint64>> progress;
+    HttpRequest request;
+    request.path = QStringLiteral("/file");
+    request.onReceiveProgress = [&progress](qint64 received, qint64 total) {
+        progress.emplace_back(received, total);
+    };
+    ASSERT_TRUE(tavrolo::testing::awaitTask(client.send(request)).isSuccess());
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), (std::pair<qint64, qint64>{4096, 4096}));
+
+    auto token = std::make_shared<HttpCancelToken>();
+    HttpRequest cancelled;
+    cancelled.path = QStringLiteral("/slow");
+    cancelled.cancelToken = token;
+    auto task = client.send(cancelled);
+    ASSERT_TRUE(server.waitForRequests(2));
+    token->cancel();
+    const HttpResult result = tavrolo::testing::awaitTask(std::move(task));
+    ASSERT_FALSE(result.isSuccess());
+    EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::Cancelled);
+
+    // A token cancelled before the send fails the request at once.
+    const HttpResult early = tavrolo::testing::awaitTask(client.send(cancelled));
+    ASSERT_FALSE(early.isSuccess());
+    EXPECT_EQ(early.errorOrNull()->kind, HttpErrorKind::Cancelled);
 }
 
 } // namespace
