@@ -4,6 +4,7 @@
 #include "http/internal/json_decoding.h"
 #include "http/internal/reply_watcher.h"
 #include "http/internal/url_building.h"
+#include "http/request_timeouts.h"
 #include "runtime/clock.h"
 
 #include <QNetworkAccessManager>
@@ -203,13 +204,14 @@ QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
     QNetworkReply *reply = m_manager->sendCustomRequest(networkRequest, request.method, body);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
-    const internal::ReplyWatcher watcher(reply,
-                                         m_options.clock,
-                                         {m_options.connectTimeout,
-                                          m_options.sendTimeout,
-                                          m_options.receiveTimeout,
-                                          m_options.maxResponseBytes},
-                                         !body.isEmpty());
+    const internal::ReplyWatcher watcher(
+        reply,
+        m_options.clock,
+        {m_options.connectTimeout,
+         requestTimeout(request, extra::sendTimeoutMs, m_options.sendTimeout),
+         requestTimeout(request, extra::receiveTimeoutMs, m_options.receiveTimeout),
+         m_options.maxResponseBytes},
+        !body.isEmpty());
     if (request.onReceiveProgress)
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, request.onReceiveProgress);
     if (request.cancelToken) {

@@ -1,6 +1,7 @@
 #include "http/http_client.h"
 
 #include "http/http_cancel_token.h"
+#include "http/request_timeouts.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
@@ -201,6 +202,33 @@ TEST(HttpClientTest, ASilentServerEndsTheCallWithAReceiveTimeout)
     // first and then as waiting for the answer.
     clock->advance(std::chrono::seconds(20));
     clock->advance(std::chrono::seconds(119));
+    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(5)));
+    clock->advance(std::chrono::seconds(2));
+    const auto result = tavrolo::testing::awaitTask(std::move(call));
+
+    ASSERT_TRUE(result.isFailure());
+    EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::ReceiveTimeout);
+}
+
+TEST(HttpClientTest, ARequestsOwnReceiveTimeoutReplacesTheClients)
+{
+    FakeHttpServer server;
+    ScriptedResponse hang;
+    hang.hang = true;
+    server.enqueue(hang);
+    auto clock = std::make_shared<runtime::ManualClock>();
+    HttpClientOptions options = backendOptions(server.baseUrl());
+    options.clock = clock;
+    HttpClient client(options);
+
+    HttpRequest request;
+    request.path = QStringLiteral("/slow");
+    setRequestTimeouts(request, std::chrono::seconds(15), std::chrono::seconds(20));
+    auto call = client.send(request);
+    ASSERT_TRUE(server.waitForRequests(1));
+    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
+    clock->advance(std::chrono::seconds(20));
+    clock->advance(std::chrono::seconds(19));
     tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(5)));
     clock->advance(std::chrono::seconds(2));
     const auto result = tavrolo::testing::awaitTask(std::move(call));

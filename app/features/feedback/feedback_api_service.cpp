@@ -2,6 +2,7 @@
 
 #include "app_update/update_rules.h"
 #include "http/http_client.h"
+#include "http/request_timeouts.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 
@@ -14,6 +15,7 @@ QCoro::Task<void> FeedbackApiService::submitFeedback(FeedbackSubmission submissi
     request.method = "POST";
     request.path = QStringLiteral("/api/feedback");
     request.headers.set("Content-Type", "application/json");
+    http::setRequestTimeouts(request, std::chrono::seconds(15), std::chrono::seconds(20));
     request.body = buildFeedbackBody(submission, app_update::runningAppVersion());
     const http::HttpResult result = co_await client->send(std::move(request));
     if (!result.isSuccess()) {
