@@ -111,8 +111,9 @@ void SubWindowContent::checkReadiness()
 
 void SubWindowContent::rebuild()
 {
-    if (m_page)
-        m_page->deleteLater();
+    // Rebuilt only from the constructor and the readiness timer, never from the page's own
+    // controls, so the old page can go at once.
+    delete m_page;
     QWidget *body = nullptr;
     if (m_error)
         body = centredText(QStringLiteral("Error: ") + *m_error, nullptr);

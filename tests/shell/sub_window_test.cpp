@@ -2,9 +2,12 @@
 #include "runtime/service_registry.h"
 #include "shell/sub_window_content.h"
 #include "shell/sub_window_rules.h"
+#include "support/screenshots.h"
 #include "support/themed_test.h"
+#include "support/window_shots.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,25 @@ TEST_F(SubWindowContentTest, RegisteredViewsAndTheirFailures)
     EXPECT_TRUE(shown(R"({"id":"w3"})").contains(QStringLiteral("Window content not found")));
     EXPECT_TRUE(shown("{}").contains(QStringLiteral("Window arguments not found")));
     registry.remove<WindowWidgets>(QString::fromLatin1(windowWidgetsTag));
+}
+
+TEST_F(SubWindowContentTest, ScreenshotOfADetailWindowLightAndDark)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.lazyPut<database::TavroloDatabase>(
+        []() -> std::shared_ptr<database::TavroloDatabase> { return nullptr; });
+    const auto shots = tavrolo::testing::shootWindowInBothThemes(
+        *m_theme, QSize(640, 320), [&registry](QWidget &window) {
+            auto *layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(buildSubWindow(
+                subWindowArguments(
+                    R"({"id":"w1","header":"Night","domainType":"DomainType.sleep"})"),
+                registry));
+        });
+    EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                     shots.first, shots.second, QStringLiteral("sub_window_sleep.png"))
+                     .isEmpty());
 }
 
 } // namespace
