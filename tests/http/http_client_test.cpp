@@ -186,55 +186,37 @@ TEST(HttpClientTest, AnswersSplitIntoSmallPiecesArriveWhole)
 
 TEST(HttpClientTest, ASilentServerEndsTheCallWithAReceiveTimeout)
 {
-    FakeHttpServer server;
-    ScriptedResponse hang;
-    hang.hang = true;
-    server.enqueue(hang);
-    auto clock = std::make_shared<runtime::ManualClock>();
-    HttpClientOptions options = backendOptions(server.baseUrl());
-    options.clock = clock;
-    HttpClient client(options);
+    // The client's receive timeout, then a request's own in its place.
+    for (const std::optional<std::chrono::seconds> own :
+         {std::optional<std::chrono::seconds>(), std::optional(std::chrono::seconds(20))}) {
+        FakeHttpServer server;
+        ScriptedResponse hang;
+        hang.hang = true;
+        server.enqueue(hang);
+        auto clock = std::make_shared<runtime::ManualClock>();
+        HttpClientOptions options = backendOptions(server.baseUrl());
+        options.clock = clock;
+        HttpClient client(options);
 
-    auto call = client.get(QStringLiteral("/slow"));
-    ASSERT_TRUE(server.waitForRequests(1));
-    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
-    // A plain connection cannot be seen to stand, so its quiet time counts as connecting
-    // first and then as waiting for the answer.
-    clock->advance(std::chrono::seconds(20));
-    clock->advance(std::chrono::seconds(119));
-    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(5)));
-    clock->advance(std::chrono::seconds(2));
-    const auto result = tavrolo::testing::awaitTask(std::move(call));
+        HttpRequest request;
+        request.path = QStringLiteral("/slow");
+        if (own)
+            setRequestTimeouts(request, std::chrono::seconds(15), *own);
+        auto call = client.send(request);
+        ASSERT_TRUE(server.waitForRequests(1));
+        tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
+        // A plain connection cannot be seen to stand, so its quiet time counts as connecting
+        // first and then as waiting for the answer.
+        clock->advance(std::chrono::seconds(20));
+        const std::chrono::milliseconds quiet = own ? *own : options.receiveTimeout;
+        clock->advance(quiet - std::chrono::seconds(1));
+        tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(5)));
+        clock->advance(std::chrono::seconds(2));
+        const auto result = tavrolo::testing::awaitTask(std::move(call));
 
-    ASSERT_TRUE(result.isFailure());
-    EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::ReceiveTimeout);
-}
-
-TEST(HttpClientTest, ARequestsOwnReceiveTimeoutReplacesTheClients)
-{
-    FakeHttpServer server;
-    ScriptedResponse hang;
-    hang.hang = true;
-    server.enqueue(hang);
-    auto clock = std::make_shared<runtime::ManualClock>();
-    HttpClientOptions options = backendOptions(server.baseUrl());
-    options.clock = clock;
-    HttpClient client(options);
-
-    HttpRequest request;
-    request.path = QStringLiteral("/slow");
-    setRequestTimeouts(request, std::chrono::seconds(15), std::chrono::seconds(20));
-    auto call = client.send(request);
-    ASSERT_TRUE(server.waitForRequests(1));
-    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
-    clock->advance(std::chrono::seconds(20));
-    clock->advance(std::chrono::seconds(19));
-    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(5)));
-    clock->advance(std::chrono::seconds(2));
-    const auto result = tavrolo::testing::awaitTask(std::move(call));
-
-    ASSERT_TRUE(result.isFailure());
-    EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::ReceiveTimeout);
+        ASSERT_TRUE(result.isFailure());
+        EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::ReceiveTimeout);
+    }
 }
 
 TEST(HttpClientTest, ATlsConnectionThatNeverStandsIsAConnectionTimeout)
