@@ -1,8 +1,10 @@
 #include "http/http_client.h"
 
+#include "http/http_cancel_token.h"
 #include "http/internal/json_decoding.h"
 #include "http/internal/reply_watcher.h"
 #include "http/internal/url_building.h"
+#include "http/request_timeouts.h"
 #include "runtime/clock.h"
 
 #include <QNetworkAccessManager>
@@ -202,14 +204,24 @@ QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
     QNetworkReply *reply = m_manager->sendCustomRequest(networkRequest, request.method, body);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
-    const internal::ReplyWatcher watcher(reply,
-                                         m_options.clock,
-                                         {m_options.connectTimeout,
-                                          m_options.sendTimeout,
-                                          m_options.receiveTimeout,
-                                          m_options.maxResponseBytes},
-                                         !body.isEmpty());
-    co_await reply;
+    const internal::ReplyWatcher watcher(
+        reply,
+        m_options.clock,
+        {m_options.connectTimeout,
+         requestTimeout(request, extra::sendTimeoutMs, m_options.sendTimeout),
+         requestTimeout(request, extra::receiveTimeoutMs, m_options.receiveTimeout),
+         m_options.maxResponseBytes},
+        !body.isEmpty());
+    if (request.onReceiveProgress)
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, request.onReceiveProgress);
+    if (request.cancelToken) {
+        QObject::connect(
+            request.cancelToken.get(), &HttpCancelToken::cancelled, reply, &QNetworkReply::abort);
+        if (request.cancelToken->isCancelled())
+            reply->abort();
+    }
+    if (!reply->isFinished())
+        co_await reply;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || watcher.abortKind())

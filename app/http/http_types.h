@@ -10,12 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
 
 namespace tavrolo::http {
+
+class HttpCancelToken;
 
 /// Header names compare case-insensitively; the order of first appearance is kept.
 class HttpHeaders final
@@ -76,6 +80,10 @@ struct HttpRequest
     QVariantMap extra;
     /// The full URL; filled in by the client before the interceptors run.
     QUrl url;
+    /// Called with the bytes received and the total (-1 when unknown) while the body arrives.
+    std::function<void(qint64 received, qint64 total)> onReceiveProgress;
+    /// Set: cancelling it aborts the request, which then fails as Cancelled.
+    std::shared_ptr<HttpCancelToken> cancelToken;
 
     [[nodiscard]] bool extraFlag(const char *key) const
     {

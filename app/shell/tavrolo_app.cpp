@@ -1,5 +1,7 @@
 #include "shell/tavrolo_app.h"
 
+#include "app_update/app_update_service.h"
+#include "app_update/ui/window_update_presenter.h"
 #include "common/localization_lookup.h"
 #include "l10n/l10n.h"
 #include "l10n/language.h"
@@ -17,6 +19,7 @@
 #include "shell/notifications/snackbar_dismiss_labels.h"
 #include "shell/post_restart_navigator.h"
 #include "shell/store_failure_notice.h"
+#include "shell/sub_window_content.h"
 #include "shell/theme_controller.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -144,14 +147,27 @@ void TavroloApp::showApplication(AppInitializationData data)
         this));
     if (localOnly)
         kit::showTavroloErrorSnackbar(this, QString::fromUtf8(localOnlyMessage));
+    startUpdateChecks();
+}
+
+void TavroloApp::startUpdateChecks()
+{
+    // Only the main window has the service; its checks start once the preferences that can
+    // switch them off are registered.
+    auto service = runtime::ServiceRegistry::instance().tryFind<app_update::AppUpdateService>();
+    if (m_windowId || !service)
+        return;
+    service->setPresenter(std::make_shared<app_update::WindowUpdatePresenter>(this));
+    service->init();
 }
 
 QWidget *TavroloApp::buildHome()
 {
-    // The secondary-window content is built by its own screen; until it exists it is an empty
-    // view.
+    // A secondary window shows one item (or a registered view) in a navigator of its own.
     if (m_windowId) {
-        auto *content = new QWidget;
+        WindowArguments window{true, m_windowId, m_windowArgs};
+        auto *content = new navigation::RootNavigator(
+            buildSubWindow(window, runtime::ServiceRegistry::instance()), false);
         content->setObjectName(QStringLiteral("windowContent"));
         return content;
     }

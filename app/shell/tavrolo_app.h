@@ -49,6 +49,7 @@ private:
     void showApplication(AppInitializationData data);
     void showStartupFailure();
     [[nodiscard]] QWidget *buildHome();
+    void startUpdateChecks();
 
     std::optional<QString> m_windowId;
     nlohmann::ordered_json m_windowArgs;

@@ -1,5 +1,7 @@
 #include "http/http_client.h"
 
+#include "http/http_cancel_token.h"
+#include "http/request_timeouts.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
@@ -184,28 +186,37 @@ TEST(HttpClientTest, AnswersSplitIntoSmallPiecesArriveWhole)
 
 TEST(HttpClientTest, ASilentServerEndsTheCallWithAReceiveTimeout)
 {
-    FakeHttpServer server;
-    ScriptedResponse hang;
-    hang.hang = true;
-    server.enqueue(hang);
-    auto clock = std::make_shared<runtime::ManualClock>();
-    HttpClientOptions options = backendOptions(server.baseUrl());
-    options.clock = clock;
-    HttpClient client(options);
+    // The client's receive timeout, then a request's own in its place.
+    for (const std::optional<std::chrono::seconds> own :
+         {std::optional<std::chrono::seconds>(), std::optional(std::chrono::seconds(20))}) {
+        FakeHttpServer server;
+        ScriptedResponse hang;
+        hang.hang = true;
+        server.enqueue(hang);
+        auto clock = std::make_shared<runtime::ManualClock>();
+        HttpClientOptions options = backendOptions(server.baseUrl());
+        options.clock = clock;
+        HttpClient client(options);
 
-    auto call = client.get(QStringLiteral("/slow"));
-    ASSERT_TRUE(server.waitForRequests(1));
-    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
-    // A plain connection cannot be seen to stand, so its quiet time counts as connecting
-    // first and then as waiting for the answer.
-    clock->advance(std::chrono::seconds(20));
-    clock->advance(std::chrono::seconds(119));
-    tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(5)));
-    clock->advance(std::chrono::seconds(2));
-    const auto result = tavrolo::testing::awaitTask(std::move(call));
+        HttpRequest request;
+        request.path = QStringLiteral("/slow");
+        if (own)
+            setRequestTimeouts(request, std::chrono::seconds(15), *own);
+        auto call = client.send(request);
+        ASSERT_TRUE(server.waitForRequests(1));
+        tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(20)));
+        // A plain connection cannot be seen to stand, so its quiet time counts as connecting
+        // first and then as waiting for the answer.
+        clock->advance(std::chrono::seconds(20));
+        const std::chrono::milliseconds quiet = own ? *own : options.receiveTimeout;
+        clock->advance(quiet - std::chrono::seconds(1));
+        tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(5)));
+        clock->advance(std::chrono::seconds(2));
+        const auto result = tavrolo::testing::awaitTask(std::move(call));
 
-    ASSERT_TRUE(result.isFailure());
-    EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::ReceiveTimeout);
+        ASSERT_TRUE(result.isFailure());
+        EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::ReceiveTimeout);
+    }
 }
 
 TEST(HttpClientTest, ATlsConnectionThatNeverStandsIsAConnectionTimeout)
@@ -314,6 +325,44 @@ TEST(HttpClientTest, InterceptorsSeeRequestsResponsesAndErrorsInTheirOrder)
     ASSERT_TRUE(answered.isSuccess());
     EXPECT_EQ(answered.dataOrNull()->statusCode, 503);
     EXPECT_EQ(trace.join(u' '), QStringLiteral("a:request b:request c:request a:error b:error"));
+}
+
+TEST(HttpClientTest, ProgressIsReportedAndACancelledRequestFailsAsCancelled)
+{
+    FakeHttpServer server;
+    ScriptedResponse chunked = ScriptedResponse::text(200, QByteArray(4096, 'x'));
+    chunked.chunkSize = 1024;
+    server.enqueue(chunked);
+    ScriptedResponse slow = ScriptedResponse::text(200, "late");
+    slow.delay = std::chrono::milliseconds(300);
+    server.enqueue(slow);
+    HttpClient client(backendOptions(server.baseUrl()));
+
+    std::vector<std::pair<qint64, qint64>> progress;
+    HttpRequest request;
+    request.path = QStringLiteral("/file");
+    request.onReceiveProgress = [&progress](qint64 received, qint64 total) {
+        progress.emplace_back(received, total);
+    };
+    ASSERT_TRUE(tavrolo::testing::awaitTask(client.send(request)).isSuccess());
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), (std::pair<qint64, qint64>{4096, 4096}));
+
+    auto token = std::make_shared<HttpCancelToken>();
+    HttpRequest cancelled;
+    cancelled.path = QStringLiteral("/slow");
+    cancelled.cancelToken = token;
+    auto task = client.send(cancelled);
+    ASSERT_TRUE(server.waitForRequests(2));
+    token->cancel();
+    const HttpResult result = tavrolo::testing::awaitTask(std::move(task));
+    ASSERT_FALSE(result.isSuccess());
+    EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::Cancelled);
+
+    // A token cancelled before the send fails the request at once.
+    const HttpResult early = tavrolo::testing::awaitTask(client.send(cancelled));
+    ASSERT_FALSE(early.isSuccess());
+    EXPECT_EQ(early.errorOrNull()->kind, HttpErrorKind::Cancelled);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "shell/app_entry.h"
 
+#include "app_update/app_update_preferences.h"
+#include "app_update/app_update_service.h"
 #include "authentication/hosted_auth_repository.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
@@ -77,8 +79,10 @@ protected:
     // The start-up takes registered preferences over the user's preferences file.
     AppEntryTest()
     {
-        runtime::ServiceRegistry::instance().put<platform::PreferencesStore>(
-            std::make_shared<platform::InMemoryPreferencesStore>());
+        auto preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+        // The real backend client is in use here: no update check may reach it.
+        app_update::AppUpdatePreferences::setAutoCheckEnabled(*preferences, false);
+        runtime::ServiceRegistry::instance().put<platform::PreferencesStore>(preferences);
     }
 
     void TearDown() override
@@ -131,6 +135,9 @@ TEST_F(AppEntryTest, MainWindowShowsLoadingAndSetsUpItsGeometryOnTheFirstFrame)
     EXPECT_EQ(kit::OverlayHost::of(loading), host);
     EXPECT_EQ(host->geometry(), window->rect());
     finishStartUp(*window);
+    // Switched off: the update service schedules nothing.
+    const auto updates = runtime::ServiceRegistry::instance().find<app_update::AppUpdateService>();
+    EXPECT_FALSE(updates->hasHourlyTimer());
 }
 
 TEST_F(AppEntryTest, RegistersTheRequestLogTheHostedRepositoryAndTheBackendClientEarly)

@@ -1,0 +1,33 @@
+# Writes the licence registry: one record per distinct licence text, naming every package that
+# ships it. Run in script mode with
+#   -DOUTPUT=<file> -DENTRIES_FILE=<file of lines "<name>=<licence file>">
+# Record: a line of the record separator (U+001E) followed by the package names separated by
+# TAB, then the licence text.
+string(ASCII 30 record_separator)
+file(STRINGS "${ENTRIES_FILE}" entries)
+set(order)
+foreach(entry IN LISTS entries)
+    string(FIND "${entry}" "=" split)
+    string(SUBSTRING "${entry}" 0 ${split} name)
+    math(EXPR start "${split} + 1")
+    string(SUBSTRING "${entry}" ${start} -1 file)
+    if(NOT EXISTS "${file}")
+        message(WARNING "No licence file for ${name}: ${file}")
+        continue()
+    endif()
+    file(SHA256 "${file}" digest)
+    if(NOT DEFINED names_${digest})
+        list(APPEND order ${digest})
+        set(file_${digest} "${file}")
+        set(names_${digest} "${name}")
+    else()
+        set(names_${digest} "${names_${digest}}\t${name}")
+    endif()
+endforeach()
+set(text "")
+foreach(digest IN LISTS order)
+    file(READ "${file_${digest}}" body)
+    string(APPEND text "${record_separator}${names_${digest}}\n${body}\n")
+endforeach()
+file(WRITE "${OUTPUT}.tmp" "${text}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
