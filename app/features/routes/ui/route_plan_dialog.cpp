@@ -48,6 +48,22 @@ QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent
     return label;
 }
 
+/// A stepper's block: always its fixed width, also to the wrapping row that asks for its hint.
+class StepperBlock final : public QWidget
+{
+public:
+    explicit StepperBlock(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedWidth(stepperWidth);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return {stepperWidth, QWidget::sizeHint().height()};
+    }
+};
+
 QString focusLabel(RoutePlanFocus focus)
 {
     switch (focus) {
@@ -181,8 +197,7 @@ RoutePlanDialog::RoutePlanDialog(std::shared_ptr<RoutePlanForm> form,
 
 QWidget *RoutePlanDialog::makeStepper(const RoutePlanCountRange &range)
 {
-    auto *block = new QWidget(this);
-    block->setFixedWidth(stepperWidth);
+    auto *block = new StepperBlock(this);
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
