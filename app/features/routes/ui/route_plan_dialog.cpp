@@ -342,18 +342,9 @@ showRoutePlanDialog(QWidget *context, std::optional<RoutePlan> plan, database::S
     }
     auto body = std::make_shared<QPointer<RoutePlanDialog>>();
     const auto padded = [form, repository, body] {
-        auto *scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        auto *holder = new QWidget;
-        auto *margins = new QVBoxLayout(holder);
-        margins->setContentsMargins(16, 0, 16, 24);
         auto *content = new RoutePlanDialog(form, repository, false);
         *body = content;
-        margins->addWidget(content);
-        margins->addStretch(1);
-        scroll->setWidget(holder);
-        return static_cast<QWidget *>(scroll);
+        return pageSheetBody(content);
     };
     kit::PageSheetOptions sheet{
         .title = dialogTitle,

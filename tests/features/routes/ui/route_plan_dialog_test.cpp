@@ -162,6 +162,10 @@ TEST_F(RoutePlanDialogTest, ANewPlanStartsFromTheRouteWithSevenSingleSessionDays
     for (const QString &line : lines)
         EXPECT_TRUE(line.endsWith(QStringLiteral(" / 1 route sessions"))) << line.toStdString();
     EXPECT_NE(m_window->findChild<QWidget *>(QStringLiteral("dialog-kit")), nullptr);
+    // The start date opens the date picker over the dialog.
+    button(QStringLiteral("route-plan-start-date"))->click();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(openSurfaces(), 2);
 }
 
 TEST_F(RoutePlanDialogTest, StepperButtonsStopAtTheirBoundsAndUpdateThePreview)
