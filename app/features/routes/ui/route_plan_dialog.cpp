@@ -2,6 +2,7 @@
 
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/ui/session_route_dialogs.h"
+#include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -34,7 +35,21 @@ constexpr int previewHeight = 160;
 constexpr int pickerDaysBack = 365;
 constexpr int pickerDaysAhead = 1095;
 constexpr kit::Icon minusIcon{0xE11C};
-const QString dialogTitle = QStringLiteral("Create route plan");
+using l10n::L10n;
+
+QString pick(QStringView english, QStringView finnish)
+{
+    return L10n::pick(english, finnish);
+}
+
+QString dialogTitle()
+{
+    return pick(u"Create route plan", u"Luo reittisuunnitelma");
+}
+
+/// The Finnish stepper labels, by RoutePlanCount.
+constexpr std::array<std::u16string_view, 3> finnishCountLabels{
+    u"Kesto (päivää)", u"Sessiot/päivä", u"Lepo joka N:s päivä"};
 
 QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)
 {
@@ -68,23 +83,24 @@ QString focusLabel(RoutePlanFocus focus)
 {
     switch (focus) {
     case RoutePlanFocus::Exploration:
-        return QStringLiteral("Exploration");
+        return pick(u"Exploration", u"Tutkiminen");
     case RoutePlanFocus::Endurance:
-        return QStringLiteral("Endurance");
+        return pick(u"Endurance", u"Kestävyys");
     case RoutePlanFocus::Practice:
-        return QStringLiteral("Practice");
+        return pick(u"Practice", u"Harjoitus");
     }
     return {};
 }
 
 QString descriptionOf(const database::SavedRoute &route)
 {
-    return QStringLiteral("Build a multi-day schedule for %1.").arg(route.name);
+    return pick(u"Build a multi-day schedule for %1.", u"Luo monipäiväinen aikataulu reitille %1.")
+        .arg(route.name);
 }
 
 QString startDateText(const common::DateTime &date)
 {
-    return QStringLiteral("Start date: ") + routePlanDateText(date);
+    return pick(u"Start date: ", u"Aloituspäivä: ") + routePlanDateText(date);
 }
 
 } // namespace
@@ -109,14 +125,15 @@ RoutePlanDialog::RoutePlanDialog(std::shared_ptr<RoutePlanForm> form,
         column->addSpacing(16);
     }
 
-    auto *title = new kit::TavroloTextField({.field = {.text = m_form->title,
-                                                       .label = QStringLiteral("Plan title"),
-                                                       .onChanged =
-                                                           [this](const QString &text) {
-                                                               m_form->title = text;
-                                                               refresh();
-                                                           }}},
-                                            this);
+    auto *title =
+        new kit::TavroloTextField({.field = {.text = m_form->title,
+                                             .label = pick(u"Plan title", u"Suunnitelman nimi"),
+                                             .onChanged =
+                                                 [this](const QString &text) {
+                                                     m_form->title = text;
+                                                     refresh();
+                                                 }}},
+                                  this);
     title->setObjectName(QStringLiteral("route-plan-title"));
     column->addWidget(title);
     column->addSpacing(12);
@@ -149,13 +166,14 @@ RoutePlanDialog::RoutePlanDialog(std::shared_ptr<RoutePlanForm> form,
                    RoutePlanFocus::Endurance,
                    RoutePlanFocus::Practice},
          .itemLabel = focusLabel,
-         .look = {.placeholder = {}, .label = QStringLiteral("Focus")}},
+         .look = {.placeholder = {}, .label = pick(u"Focus", u"Painotus")}},
         this);
     m_focus->setObjectName(QStringLiteral("route-plan-focus"));
     column->addWidget(m_focus);
     column->addSpacing(16);
 
-    column->addWidget(textLabel(QStringLiteral("Schedule preview"), headingPixels, true, this));
+    column->addWidget(
+        textLabel(pick(u"Schedule preview", u"Aikataulun esikatselu"), headingPixels, true, this));
     column->addSpacing(8);
     auto *preview = new QScrollArea(this);
     preview->setObjectName(QStringLiteral("route-plan-preview"));
@@ -170,10 +188,10 @@ RoutePlanDialog::RoutePlanDialog(std::shared_ptr<RoutePlanForm> form,
     column->addWidget(preview);
 
     m_cancel = new kit::TavroloOutlinedButton(
-        QStringLiteral("Cancel"), [this] { kit::OverlayHost::finish(this, false); }, this);
+        pick(u"Cancel", u"Peruuta"), [this] { kit::OverlayHost::finish(this, false); }, this);
     m_cancel->setObjectName(QStringLiteral("route-plan-cancel"));
     m_save = new BusyButton(
-        QStringLiteral("Save plan"),
+        pick(u"Save plan", u"Tallenna suunnitelma"),
         [self = QPointer(this)] {
             if (self && !self->m_isSaving)
                 runtime::fireAndForget(self->save(), QStringLiteral("route plan save"));
@@ -201,7 +219,11 @@ QWidget *RoutePlanDialog::makeStepper(const RoutePlanCountRange &range)
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(textLabel(QString::fromUtf8(range.label), smallPixels, false, block));
+    column->addWidget(textLabel(pick(QString::fromUtf8(range.label),
+                                     finnishCountLabels[static_cast<std::size_t>(range.count)]),
+                                smallPixels,
+                                false,
+                                block));
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     Stepper &stepper = m_steppers[static_cast<std::size_t>(range.count)];
@@ -293,11 +315,11 @@ QCoro::Task<void> RoutePlanDialog::save()
         co_return;
     const std::optional<RoutePlan> plan = m_form->planToSave(common::DateTime::now());
     if (!plan) {
-        kit::showTavroloInfoSnackbar(
-            this,
-            kit::formatTavroloSnackbarMessage(
-                QStringLiteral("Missing title"),
-                QStringLiteral("Please enter a plan title before saving.")));
+        kit::showTavroloInfoSnackbar(this,
+                                     kit::formatTavroloSnackbarMessage(
+                                         pick(u"Missing title", u"Nimi puuttuu"),
+                                         pick(u"Please enter a plan title before saving.",
+                                              u"Anna suunnitelmalle nimi ennen tallennusta.")));
         co_return;
     }
     const QPointer<RoutePlanDialog> self(this);
@@ -336,7 +358,7 @@ showRoutePlanDialog(QWidget *context, std::optional<RoutePlan> plan, database::S
         auto shown = kit::TavroloDialog::show<bool>(
             context,
             content,
-            {.title = dialogTitle, .message = descriptionOf(route), .maxWidth = formWidth + 48});
+            {.title = dialogTitle(), .message = descriptionOf(route), .maxWidth = formWidth + 48});
         const std::optional<bool> saved = co_await std::move(shown);
         co_return saved.value_or(false);
     }
@@ -347,7 +369,7 @@ showRoutePlanDialog(QWidget *context, std::optional<RoutePlan> plan, database::S
         return pageSheetBody(content);
     };
     kit::PageSheetOptions sheet{
-        .title = dialogTitle,
+        .title = dialogTitle(),
         .trailing =
             [body] {
                 return kit::TavroloDialog::pageSheetTrailingConfirm([body] {

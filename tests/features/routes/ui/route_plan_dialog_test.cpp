@@ -1,6 +1,7 @@
 #include "features/routes/ui/route_plan_dialog.h"
 
 #include "features/routes/route_plan_repository.h"
+#include "l10n/l10n.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "support/await_task.h"
@@ -87,6 +88,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
+        l10n::L10n::setActive(std::nullopt);
         auto &registry = runtime::ServiceRegistry::instance();
         registry.remove<RoutePlanRepository>();
         registry.remove<kit::ThemeService>();
@@ -258,6 +260,18 @@ TEST_F(RoutePlanDialogTest, APhoneSizeWindowGetsAPageSheetWhoseConfirmSaves)
     ASSERT_EQ(m_repository->saved.size(), 1u);
     EXPECT_EQ(m_repository->saved.front().title, QStringLiteral("Coast path plan"));
     EXPECT_EQ(*m_answer, std::optional<bool>(true));
+}
+
+TEST_F(RoutePlanDialogTest, FinnishTextsFollowTheActiveLanguage)
+{
+    l10n::L10n::setActive(l10n::AppLocalizations::finnish());
+    open(900, autumnBlockPlan());
+    const QStringList lines = previewLines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("P\u00e4iv\u00e4 1: 2024-10-26 / 2 reittisessiota"));
+    EXPECT_EQ(lines[2], QStringLiteral("P\u00e4iv\u00e4 3: 2024-10-28 / Lepop\u00e4iv\u00e4"));
+    EXPECT_EQ(button(QStringLiteral("route-plan-save"))->text(),
+              QStringLiteral("Tallenna suunnitelma"));
 }
 
 TEST_F(RoutePlanDialogTest, ScreenshotsAsADialogAndAsASheet)
