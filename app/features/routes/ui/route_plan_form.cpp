@@ -1,5 +1,7 @@
 #include "features/routes/ui/route_plan_form.h"
 
+#include "l10n/l10n.h"
+
 #include <algorithm>
 
 namespace tavrolo::routes {
@@ -75,10 +77,12 @@ std::vector<RoutePlanPreviewRow> RoutePlanForm::previewRows(const common::DateTi
     std::vector<RoutePlanPreviewRow> rows;
     int position = 0;
     for (const RoutePlanDay &day : generateRoutePlanDays(previewPlan(now))) {
-        rows.push_back(
-            {QStringLiteral("Day %1: %2").arg(++position).arg(routePlanDateText(day.date)),
-             day.isRestDay ? QStringLiteral("Rest day")
-                           : QStringLiteral("%1 route sessions").arg(day.sessionCount)});
+        rows.push_back({l10n::L10n::pick(u"Day %1: %2", u"Päivä %1: %2")
+                            .arg(++position)
+                            .arg(routePlanDateText(day.date)),
+                        day.isRestDay ? l10n::L10n::pick(u"Rest day", u"Lepopäivä")
+                                      : l10n::L10n::pick(u"%1 route sessions", u"%1 reittisessiota")
+                                            .arg(day.sessionCount)});
     }
     return rows;
 }

@@ -107,6 +107,20 @@ bool showOutcome(QWidget *content, QWidget *snackbarContext, const SessionRouteO
 
 } // namespace
 
+QWidget *pageSheetBody(QWidget *content)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *holder = new QWidget;
+    auto *margins = new QVBoxLayout(holder);
+    margins->setContentsMargins(16, 0, 16, 24);
+    margins->addWidget(content);
+    margins->addStretch(1);
+    scroll->setWidget(holder);
+    return scroll;
+}
+
 BusyButton::BusyButton(const QString &label, std::function<void()> onPressed, QWidget *parent)
     : m_label(label)
 {
@@ -404,18 +418,7 @@ QCoro::Task<void> showAddToMyRoutesDialog(QWidget *context,
         co_return;
     }
     const QPointer<AddToMyRoutesDialog> body(content);
-    const auto padded = [content] {
-        auto *scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        auto *holder = new QWidget;
-        auto *margins = new QVBoxLayout(holder);
-        margins->setContentsMargins(16, 0, 16, 24);
-        margins->addWidget(content);
-        margins->addStretch(1);
-        scroll->setWidget(holder);
-        return static_cast<QWidget *>(scroll);
-    };
+    const auto padded = [content] { return pageSheetBody(content); };
     kit::PageSheetOptions sheet{.title = QStringLiteral("Add to My Routes"),
                                 .trailing =
                                     [body] {

@@ -25,6 +25,9 @@ class TavroloDenseTextField;
 
 namespace tavrolo::routes {
 
+/// A page sheet's body: the content with 16 px at the sides, scrolled.
+[[nodiscard]] QWidget *pageSheetBody(QWidget *content);
+
 /// A primary button that shows a small spinner in place of its label while busy. Lives with the
 /// button; lay out button().
 class BusyButton final : public QObject
