@@ -33,6 +33,13 @@ endforeach()
 # Runs moc only for targets that have something to moc: AUTOMOC on every target costs a scan
 # step and an extra translation unit each. Looks at the listed sources and the header beside each
 # source, as AUTOMOC does; a macro added to an existing file takes effect at the next configure.
+# moc runs through a wrapper that leaves out the include paths (see the script).
+get_target_property(TAVROLO_MOC Qt6::moc IMPORTED_LOCATION)
+configure_file("${PROJECT_SOURCE_DIR}/cmake/moc_without_include_paths.sh.in"
+    "${CMAKE_BINARY_DIR}/moc_without_include_paths" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+        WORLD_EXECUTE)
+
 function(_tavrolo_automoc target)
     set(needs_moc OFF)
     foreach(source IN LISTS ARGN)
@@ -48,7 +55,8 @@ function(_tavrolo_automoc target)
             endif()
         endforeach()
     endforeach()
-    set_target_properties(${target} PROPERTIES AUTOMOC ${needs_moc})
+    set_target_properties(${target} PROPERTIES AUTOMOC ${needs_moc}
+        AUTOMOC_EXECUTABLE "${CMAKE_BINARY_DIR}/moc_without_include_paths")
 endfunction()
 
 # Unity builds compile a target's sources in batches, so shared headers and template
