@@ -42,6 +42,7 @@ FormCategory formCategoryForTsb(double tsb)
         double above;
         FormCategory category;
     };
+
     constexpr std::array<Bound, 5> bounds{{
         {15.0, FormCategory::VeryFresh},
         {5.0, FormCategory::Fresh},

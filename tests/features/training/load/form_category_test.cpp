@@ -36,12 +36,18 @@ TEST(FormCategoryTest, CategoriesInOrderWithTheirColoursAndNames)
 TEST(FormCategoryTest, TsbBoundsBelongToTheMoreFatiguedClass)
 {
     const std::pair<double, FormCategory> cases[] = {
-        {40.0, FormCategory::VeryFresh},     {15.01, FormCategory::VeryFresh},
-        {15.0, FormCategory::Fresh},         {5.01, FormCategory::Fresh},
-        {5.0, FormCategory::Neutral},        {0.0, FormCategory::Neutral},
-        {-4.99, FormCategory::Neutral},      {-5.0, FormCategory::Fatigued},
-        {-15.0, FormCategory::VeryFatigued}, {-29.99, FormCategory::VeryFatigued},
-        {-30.0, FormCategory::Overreached},  {-80.0, FormCategory::Overreached},
+        {40.0, FormCategory::VeryFresh},
+        {15.01, FormCategory::VeryFresh},
+        {15.0, FormCategory::Fresh},
+        {5.01, FormCategory::Fresh},
+        {5.0, FormCategory::Neutral},
+        {0.0, FormCategory::Neutral},
+        {-4.99, FormCategory::Neutral},
+        {-5.0, FormCategory::Fatigued},
+        {-15.0, FormCategory::VeryFatigued},
+        {-29.99, FormCategory::VeryFatigued},
+        {-30.0, FormCategory::Overreached},
+        {-80.0, FormCategory::Overreached},
     };
     for (const auto &[tsb, category] : cases) {
         SCOPED_TRACE(tsb);
