@@ -1,4 +1,5 @@
 #include "details_view_fakes.h"
+#include "features/training/details_view/session_statistics_view.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "support/event_turns.h"
@@ -56,6 +57,27 @@ TEST_F(SessionDetailsScreenshotTest, ARecordedRunInLightAndDark)
     }
     EXPECT_FALSE(
         gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_details_run.png"))
+            .isEmpty());
+}
+
+TEST_F(SessionDetailsScreenshotTest, StatisticsOfARecordedRunInLightAndDark)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRun);
+    const auto run = readRun();
+    ASSERT_TRUE(run);
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        SessionStatisticsView view(*run, false);
+        view.setAutoFillBackground(true);
+        view.setPalette(kit::ThemeService::registered()->palette());
+        view.resize(600, view.sizeHint().height());
+        view.show();
+        tavrolo::testing::settleEvents();
+        shots[dark ? 1 : 0] = view.grab().toImage();
+    }
+    EXPECT_FALSE(
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_statistics_run.png"))
             .isEmpty());
 }
 
