@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tavrolo::training_details_view {
 namespace {
 
@@ -33,6 +35,21 @@ std::optional<training::TrainingSession> readRun()
     return *result;
 }
 
+// Paints the widget on the current theme's background and grabs it once it is ready.
+QImage grabThemed(
+    QWidget &widget, QSize size, const std::function<bool()> &ready = [] { return true; })
+{
+    widget.setAutoFillBackground(true);
+    widget.setPalette(kit::ThemeService::registered()->palette());
+    widget.resize(size);
+    widget.show();
+    if (!QTest::qWaitFor(ready)) {
+        return {};
+    }
+    tavrolo::testing::settleEvents();
+    return widget.grab().toImage();
+}
+
 using SessionDetailsScreenshotTest = gallery::ThemedGalleryTest;
 
 TEST_F(SessionDetailsScreenshotTest, ARecordedRunInLightAndDark)
@@ -47,13 +64,9 @@ TEST_F(SessionDetailsScreenshotTest, ARecordedRunInLightAndDark)
         registry.put<training::AbstractAthleteSettingsRepository>(
             std::make_shared<testing::FakeAthleteSettingsStore>());
         TrainingSessionDetails page(*run, registry);
-        page.setAutoFillBackground(true);
-        page.setPalette(kit::ThemeService::registered()->palette());
-        page.resize(1000, 1000);
-        page.show();
-        ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
-        tavrolo::testing::settleEvents();
-        shots[dark ? 1 : 0] = page.grab().toImage();
+        shots[dark ? 1 : 0] =
+            grabThemed(page, QSize(1000, 1000), [&page] { return !page.controller().isLoading(); });
+        ASSERT_FALSE(shots[dark ? 1 : 0].isNull());
     }
     EXPECT_FALSE(
         gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_details_run.png"))
@@ -69,12 +82,7 @@ TEST_F(SessionDetailsScreenshotTest, StatisticsOfARecordedRunInLightAndDark)
     for (const bool dark : {false, true}) {
         m_theme->setDarkMode(dark);
         SessionStatisticsView view(*run, false);
-        view.setAutoFillBackground(true);
-        view.setPalette(kit::ThemeService::registered()->palette());
-        view.resize(600, view.sizeHint().height());
-        view.show();
-        tavrolo::testing::settleEvents();
-        shots[dark ? 1 : 0] = view.grab().toImage();
+        shots[dark ? 1 : 0] = grabThemed(view, QSize(600, view.sizeHint().height()));
     }
     EXPECT_FALSE(
         gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_statistics_run.png"))
