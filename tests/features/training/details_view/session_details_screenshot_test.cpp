@@ -50,27 +50,35 @@ QImage grabThemed(
     return widget.grab().toImage();
 }
 
-using SessionDetailsScreenshotTest = gallery::ThemedGalleryTest;
+class SessionDetailsScreenshotTest : public gallery::ThemedGalleryTest
+{
+protected:
+    // Shoots in light then dark and saves the pair side by side under `name`.
+    void saveInBothThemes(const QString &name, const std::function<QImage()> &shoot)
+    {
+        QImage shots[2];
+        for (const bool dark : {false, true}) {
+            m_theme->setDarkMode(dark);
+            shots[dark ? 1 : 0] = shoot();
+            ASSERT_FALSE(shots[dark ? 1 : 0].isNull());
+        }
+        EXPECT_FALSE(gallery::saveSideBySide(shots[0], shots[1], name).isEmpty());
+    }
+};
 
 TEST_F(SessionDetailsScreenshotTest, ARecordedRunInLightAndDark)
 {
     TAVROLO_REQUIRE_FIXTURE(recordedRun);
     const auto run = readRun();
     ASSERT_TRUE(run);
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
+    saveInBothThemes(QStringLiteral("session_details_run.png"), [&run] {
         runtime::ServiceRegistry registry;
         registry.put<training::AbstractAthleteSettingsRepository>(
             std::make_shared<testing::FakeAthleteSettingsStore>());
         TrainingSessionDetails page(*run, registry);
-        shots[dark ? 1 : 0] =
-            grabThemed(page, QSize(1000, 1000), [&page] { return !page.controller().isLoading(); });
-        ASSERT_FALSE(shots[dark ? 1 : 0].isNull());
-    }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_details_run.png"))
-            .isEmpty());
+        return grabThemed(
+            page, QSize(1000, 1000), [&page] { return !page.controller().isLoading(); });
+    });
 }
 
 TEST_F(SessionDetailsScreenshotTest, StatisticsOfARecordedRunInLightAndDark)
@@ -78,15 +86,10 @@ TEST_F(SessionDetailsScreenshotTest, StatisticsOfARecordedRunInLightAndDark)
     TAVROLO_REQUIRE_FIXTURE(recordedRun);
     const auto run = readRun();
     ASSERT_TRUE(run);
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
+    saveInBothThemes(QStringLiteral("session_statistics_run.png"), [&run] {
         SessionStatisticsView view(*run, false);
-        shots[dark ? 1 : 0] = grabThemed(view, QSize(600, view.sizeHint().height()));
-    }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_statistics_run.png"))
-            .isEmpty());
+        return grabThemed(view, QSize(600, view.sizeHint().height()));
+    });
 }
 
 } // namespace
