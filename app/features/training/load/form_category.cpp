@@ -34,6 +34,30 @@ std::uint32_t formCategoryColor(FormCategory category)
     return infoOf(category).color;
 }
 
+FormCategory formCategoryForTsb(double tsb)
+{
+    // Lower bounds, strictly exceeded, from the freshest class down.
+    struct Bound
+    {
+        double above;
+        FormCategory category;
+    };
+
+    constexpr std::array<Bound, 5> bounds{{
+        {15.0, FormCategory::VeryFresh},
+        {5.0, FormCategory::Fresh},
+        {-5.0, FormCategory::Neutral},
+        {-15.0, FormCategory::Fatigued},
+        {-30.0, FormCategory::VeryFatigued},
+    }};
+    for (const Bound &bound : bounds) {
+        if (tsb > bound.above) {
+            return bound.category;
+        }
+    }
+    return FormCategory::Overreached;
+}
+
 QString toString(FormCategory category)
 {
     return QStringLiteral("FormCategory.") + QString::fromLatin1(infoOf(category).name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace tavrolo::load {
 namespace {
 
@@ -28,6 +30,28 @@ TEST(FormCategoryTest, CategoriesInOrderWithTheirColoursAndNames)
         EXPECT_EQ(static_cast<int>(c.category), c.index);
         EXPECT_EQ(formCategoryColor(c.category), c.color);
         EXPECT_EQ(toString(c.category), QString::fromLatin1(c.text));
+    }
+}
+
+TEST(FormCategoryTest, TsbBoundsBelongToTheMoreFatiguedClass)
+{
+    const std::pair<double, FormCategory> cases[] = {
+        {40.0, FormCategory::VeryFresh},
+        {15.01, FormCategory::VeryFresh},
+        {15.0, FormCategory::Fresh},
+        {5.01, FormCategory::Fresh},
+        {5.0, FormCategory::Neutral},
+        {0.0, FormCategory::Neutral},
+        {-4.99, FormCategory::Neutral},
+        {-5.0, FormCategory::Fatigued},
+        {-15.0, FormCategory::VeryFatigued},
+        {-29.99, FormCategory::VeryFatigued},
+        {-30.0, FormCategory::Overreached},
+        {-80.0, FormCategory::Overreached},
+    };
+    for (const auto &[tsb, category] : cases) {
+        SCOPED_TRACE(tsb);
+        EXPECT_EQ(formCategoryForTsb(tsb), category);
     }
 }
 

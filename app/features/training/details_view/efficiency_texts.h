@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The efficiency section's texts and its one layout rule.
+namespace tavrolo::training_details_view {
+
+/// The HR-pace factor is seconds per km per beat; shown per mile for an athlete using miles.
+[[nodiscard]] QString hrPaceFactorUnit(bool miles);
+/// The factor in the shown unit: ×1.609344 per mile.
+[[nodiscard]] double hrPaceFactorShown(double secondsPerKmPerBeat, bool miles);
+/// The tile text: two decimals and the unit, e.g. "0.42 s/km per bpm".
+[[nodiscard]] QString hrPaceFactorText(double secondsPerKmPerBeat, bool miles);
+/// The running info text, naming the same unit as the tile.
+[[nodiscard]] QString hrPaceFactorInfo(bool miles);
+
+/// "First half: 75m 07s → Second half: 70m 00s", whole minutes and two-digit seconds.
+[[nodiscard]] QString splitHalvesText(double firstSeconds, double secondSeconds);
+
+/// The analysis block is wide only when it has more than 720 px.
+[[nodiscard]] bool isWideAnalysisBlock(int availableWidth);
+
+} // namespace tavrolo::training_details_view

@@ -1,0 +1,137 @@
+#include "features/training/details_view/metric_statistics.h"
+
+#include "features/training/model/training_session.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace tavrolo::training_details_view {
+
+namespace {
+
+using training::Lap;
+using training::TrainingSession;
+
+QString plain(double value, int decimals)
+{
+    return value > 0.0 ? QString::number(value, 'f', decimals) : QStringLiteral("-");
+}
+
+// Smallest positive sample of every lap, or none when no lap has one.
+template<typename Series>
+std::optional<double> lapMinimum(const TrainingSession &session,
+                                 const Series &(Lap::*samples)() const)
+{
+    double smallest = std::numeric_limits<double>::infinity();
+    for (const training::TrainingSubSession &sub : session.sessions()) {
+        for (const Lap &lap : sub.laps()) {
+            const Series &series = (lap.*samples)();
+            for (std::size_t i = 0; i < series.size(); ++i) {
+                const auto value = static_cast<double>(series.valueAt(i));
+                if (value > 0.0 && value < smallest) {
+                    smallest = value;
+                }
+            }
+        }
+    }
+    return std::isfinite(smallest) ? std::optional<double>(smallest) : std::nullopt;
+}
+
+bool hasLaps(const TrainingSession &session)
+{
+    for (const training::TrainingSubSession &sub : session.sessions()) {
+        if (!sub.laps().empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The minimum of a metric: 0 without laps, the fallback when no sample is positive.
+template<typename Series>
+double
+minimumOf(const TrainingSession &session, const Series &(Lap::*samples)() const, double fallback)
+{
+    if (!hasLaps(session)) {
+        return 0.0;
+    }
+    return lapMinimum(session, samples).value_or(fallback);
+}
+
+} // namespace
+
+QString statisticPaceText(double secondsPerUnit)
+{
+    if (!(secondsPerUnit > 0.0)) {
+        return QStringLiteral("-");
+    }
+    // Round the whole value first so 359.6 s reads "6:00", never "5:60".
+    const auto total = static_cast<long long>(std::llround(secondsPerUnit));
+    const long long minutes = total / 60;
+    const long long seconds = total % 60;
+    return QStringLiteral("%1:%2").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+std::vector<StatisticRow> metricStatisticRows(const TrainingSession &s, bool miles)
+{
+    const double speedFactor = miles ? 2.23694 : 3.6;
+    const auto speed = [speedFactor](double metersPerSecond) {
+        return plain(metersPerSecond * speedFactor, 1);
+    };
+    std::vector<StatisticRow> rows;
+    if (s.paceAverage() > 0.0 || s.paceMax() > 0.0) {
+        rows.push_back({QStringLiteral("Pace"),
+                        statisticPaceText(minimumOf(s, &Lap::paceSamples, s.paceMax())),
+                        statisticPaceText(s.paceMax()),
+                        statisticPaceText(s.paceAverage()),
+                        miles ? QStringLiteral("min/mi") : QStringLiteral("min/km")});
+    }
+    const auto hrAverage = static_cast<double>(s.hrAverage());
+    const auto hrMax = static_cast<double>(s.hrMax());
+    if (hrAverage > 0.0 || hrMax > 0.0) {
+        rows.push_back({QStringLiteral("Heart Rate"),
+                        plain(minimumOf(s, &Lap::hrSamples, hrAverage), 0),
+                        plain(hrMax, 0),
+                        plain(hrAverage, 0),
+                        QStringLiteral("bpm")});
+    }
+    if (s.speedAvg() > 0.0 || s.speedMax() > 0.0) {
+        rows.push_back({QStringLiteral("Speed"),
+                        speed(minimumOf(s, &Lap::speedSamples, s.speedAvg())),
+                        speed(s.speedMax()),
+                        speed(s.speedAvg()),
+                        miles ? QStringLiteral("mph") : QStringLiteral("km/h")});
+    }
+    if (s.powerAverage() > 0.0 || s.powerMax() > 0.0) {
+        rows.push_back({QStringLiteral("Power"),
+                        plain(minimumOf(s, &Lap::powerSamples, s.powerAverage()), 0),
+                        plain(s.powerMax(), 0),
+                        plain(s.powerAverage(), 0),
+                        QStringLiteral("W")});
+        if (s.normalizedPower().value_or(0.0) > 0.0) {
+            rows.push_back({QStringLiteral("Norm. Power"),
+                            QStringLiteral("-"),
+                            QStringLiteral("-"),
+                            plain(*s.normalizedPower(), 0),
+                            QStringLiteral("W")});
+        }
+    }
+    if (s.cadenceAverage() > 0.0 || s.cadenceMax() > 0.0) {
+        rows.push_back({QStringLiteral("Cadence"),
+                        plain(minimumOf(s, &Lap::cadenceSamples, s.cadenceAverage()), 0),
+                        plain(s.cadenceMax(), 0),
+                        plain(s.cadenceAverage(), 0),
+                        QStringLiteral("rpm")});
+    }
+    if (s.altitudeAverage() > 0.0 || s.altitudeMax() > 0.0 || s.altitudeMin() > 0.0) {
+        rows.push_back({QStringLiteral("Altitude"),
+                        plain(s.altitudeMin(), 0),
+                        plain(s.altitudeMax(), 0),
+                        plain(s.altitudeAverage(), 0),
+                        QStringLiteral("m")});
+    }
+    return rows;
+}
+
+} // namespace tavrolo::training_details_view

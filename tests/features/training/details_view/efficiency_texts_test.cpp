@@ -1,0 +1,27 @@
+#include "features/training/details_view/efficiency_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::training_details_view {
+namespace {
+
+TEST(EfficiencyTextsTest, HrPaceFactorNamesAndConvertsItsUnit)
+{
+    EXPECT_EQ(hrPaceFactorText(0.5, false), QStringLiteral("0.50 s/km per bpm"));
+    EXPECT_EQ(hrPaceFactorText(0.5, true), QStringLiteral("0.80 s/mi per bpm"));
+    EXPECT_DOUBLE_EQ(hrPaceFactorShown(1.0, true), 1.609344);
+    EXPECT_DOUBLE_EQ(hrPaceFactorShown(1.0, false), 1.0);
+    EXPECT_TRUE(hrPaceFactorInfo(true).contains(QStringLiteral("(s/mi per bpm)")));
+    EXPECT_TRUE(hrPaceFactorInfo(false).contains(QStringLiteral("(s/km per bpm)")));
+}
+
+TEST(EfficiencyTextsTest, SplitHalvesAndLayout)
+{
+    EXPECT_EQ(splitHalvesText(75 * 60 + 7, 70 * 60 + 59.9),
+              QStringLiteral("First half: 75m 07s → Second half: 70m 59s"));
+    EXPECT_FALSE(isWideAnalysisBlock(720));
+    EXPECT_TRUE(isWideAnalysisBlock(721));
+}
+
+} // namespace
+} // namespace tavrolo::training_details_view
