@@ -21,7 +21,7 @@ enum class MobileWidgetHeight { Compact, Normal, Tall };
 [[nodiscard]] int mobileHeightRows(MobileWidgetHeight height);
 /// A missing height reads Normal; up to 2 Compact, 3 and 4 Normal, from 5 Tall.
 [[nodiscard]] MobileWidgetHeight mobileHeightFromRows(std::optional<int> rows);
-/// The spec with only its layout's small-screen height set to the choice.
+/// The widget definition with only its layout's small-screen height set to the choice.
 [[nodiscard]] widget_spec::TavroloWidgetSpecV2
 withMobileHeight(const widget_spec::TavroloWidgetSpecV2 &spec, MobileWidgetHeight height);
 
@@ -43,8 +43,8 @@ struct MobileXAxisChoice
 [[nodiscard]] bool preservesInlineChartData(const widget_spec::InlineDatasetData &data,
                                             const std::vector<widget_spec::QueryMetric> &metrics);
 
-/// The spec the configuration gives: a basic chart presentation of its series and switches,
-/// and a metrics query (on the former query's template) unless the inline data is kept.
+/// The widget definition the configuration gives: a basic chart presentation of its series and
+/// switches, and a metrics query (on the former query's template) unless the inline data is kept.
 [[nodiscard]] widget_spec::TavroloWidgetSpecV2
 specFromGraphConfig(const widget_spec::TavroloWidgetSpecV2 &spec,
                     const chart_core::GraphConfiguration &config);

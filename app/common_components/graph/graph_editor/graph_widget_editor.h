@@ -36,7 +36,7 @@ public:
                       QWidget *parent = nullptr);
     ~GraphWidgetEditor() override;
 
-    /// The host's spec after a change; see GraphWidgetEditorController::setSpec.
+    /// The host's widget definition after a change; see GraphWidgetEditorController::setSpec.
     void setSpec(widget_spec::TavroloWidgetSpecV2 spec);
 
     [[nodiscard]] GraphWidgetEditorController &controller() { return m_controller; }

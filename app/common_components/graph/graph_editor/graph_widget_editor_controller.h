@@ -13,16 +13,16 @@ namespace tavrolo::graph {
 
 class GraphWithDataQueryController;
 
-/// The graph controller under the widget's id, made for the spec when there is none; a
-/// controller of another widget kind there is replaced. The editor never removes it.
+/// The graph controller under the widget's id, made for the widget definition when there is
+/// none; a controller of another widget kind there is replaced. The editor never removes it.
 [[nodiscard]] std::shared_ptr<GraphWithDataQueryController>
 graphEditorDataController(const QString &widgetId,
                           const widget_spec::TavroloWidgetSpecV2 &spec,
                           runtime::ServiceRegistry &registry);
 
-/// The graph editor's state: the working configuration derived from the host's spec and the
-/// mobile "Other" axis flag. Every edit hands a new spec to the change callback at once; the
-/// host keeps it and passes it back through setSpec.
+/// The graph editor's state: the working configuration derived from the host's widget definition
+/// and the mobile "Other" axis flag. Every edit hands a new widget definition to the change
+/// callback at once; the host keeps it and passes it back through setSpec.
 class GraphWidgetEditorController
 {
 public:
@@ -36,10 +36,11 @@ public:
 
     [[nodiscard]] bool otherAxisFlag() const { return m_otherAxis; }
 
-    /// The host's spec; the configuration is derived again only when its presentation differs.
+    /// The host's widget definition; the configuration is derived again only when its presentation
+    /// differs.
     void setSpec(widget_spec::TavroloWidgetSpecV2 spec);
 
-    /// Stores the configuration and emits the spec it gives.
+    /// Stores the configuration and emits the widget definition it gives.
     void setConfig(chart_core::GraphConfiguration config);
 
     void addMetric();
@@ -58,7 +59,8 @@ public:
     void setDifferencePair(const std::optional<QString> &a, const std::optional<QString> &b);
     void setCorrelationsShown(bool shown);
     void setCorrelationMetric(const QString &label, bool checked);
-    /// Emits the spec with only the small-screen height changed; the configuration is untouched.
+    /// Emits the widget definition with only the small-screen height changed; the configuration is
+    /// untouched.
     void setMobileHeight(MobileWidgetHeight height);
     [[nodiscard]] MobileWidgetHeight mobileHeight() const;
 

@@ -7,7 +7,6 @@
 #include "features/routes/route_point_input.h"
 #include "features/routes/select_route_path_builder.h"
 
-#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
