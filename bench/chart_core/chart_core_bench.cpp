@@ -42,10 +42,15 @@ SeriesDataInput inputOf(XAxisType axis, Rows rows, const DateTime &end, Calculat
     return input;
 }
 
+// The callers hand their rows over (moved), so the copy each run needs is made untimed; the
+// result is still freed inside the timing, as it is in the app when the next one replaces it.
 void run(benchmark::State &state, const SeriesDataInput &input)
 {
     for (auto _ : state) {
-        auto result = tavrolo::chart_core::processVariableData(input);
+        state.PauseTiming();
+        SeriesDataInput copy = input;
+        state.ResumeTiming();
+        auto result = tavrolo::chart_core::processVariableData(std::move(copy));
         benchmark::DoNotOptimize(result);
     }
 }

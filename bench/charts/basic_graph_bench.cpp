@@ -2,6 +2,7 @@
 #include "tavrolo_ui_library/chart_core/basic_graph_tooltip.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/chart_core/chart_x_values.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/basic_graph_widget.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/charts/chart_trackball_overlay.h"
@@ -20,10 +21,10 @@ namespace {
 
 using tavrolo::chart_core::BasicGraphOptions;
 using tavrolo::chart_core::GraphConfiguration;
+using tavrolo::chart_core::TavroloVariableWithData;
 using tavrolo::widget_spec::GraphType;
 using tavrolo::widget_spec::Json;
 using tavrolo::widget_spec::TavroloVariable;
-using tavrolo::widget_spec::TavroloVariableWithData;
 
 constexpr int dailyRows = 1'826; // five years
 
@@ -51,9 +52,9 @@ std::vector<TavroloVariableWithData> fiveSeries()
             // The bars skip every third day, so the slots come from several series.
             if (types[s] == GraphType::Bar && day % 3 == s)
                 continue;
-            data.data.push_back(
+            data.data.push_back(tavrolo::chart_core::rowFromJson(
                 Json{{"date", first.addDays(day).toString(Qt::ISODate).toStdString()},
-                     {metric, 50 + 40 * std::sin(day / (20.0 + s)) + s * 10}});
+                     {metric, 50 + 40 * std::sin(day / (20.0 + s)) + s * 10}}));
         }
         series.push_back(std::move(data));
     }
@@ -175,7 +176,7 @@ tavrolo::chart_core::BasicGraphPreparation fiveDenseSeries()
                 row["tag.tag"] = "interval";
             data.seriesData.push_back(std::move(row));
         }
-        data.data = data.seriesData;
+        data.data = tavrolo::chart_core::rowsFromJson(data.seriesData);
         preparation.processedSeries.push_back(std::move(data));
     }
     return preparation;

@@ -1,6 +1,7 @@
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/chart_core/chart_canvas_geometry.h"
 #include "tavrolo_ui_library/chart_core/chart_tags.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/chart_canvas_painter.h"
 
 #include <QGuiApplication>
@@ -87,13 +88,13 @@ BENCHMARK(BM_HoverHitTest)->Unit(benchmark::kMicrosecond);
 
 void BM_TagsAtX(benchmark::State &state)
 {
-    tavrolo::widget_spec::TavroloVariableWithData series;
+    tavrolo::chart_core::TavroloVariableWithData series;
     const std::int64_t day = 86'400'000;
     for (int i = 0; i < 10'000; ++i) {
-        series.data.push_back(
+        series.data.push_back(tavrolo::chart_core::rowFromJson(
             Json{{"date", 1'700'000'000'000 + (i / 4) * day},
                  {"_tagObjects",
-                  {Json{{"customName", "tag" + std::to_string(i % 13)}, {"color", "#FF0000"}}}}});
+                  {Json{{"customName", "tag" + std::to_string(i % 13)}, {"color", "#FF0000"}}}}}));
     }
     const std::vector list{series};
     const tavrolo::chart_core::ChartTagIndex index(

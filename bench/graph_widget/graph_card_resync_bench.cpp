@@ -2,6 +2,7 @@
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "runtime/service_registry.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 
 #include <QDate>
 
@@ -11,11 +12,11 @@
 
 namespace {
 
+using tavrolo::chart_core::TavroloVariableWithData;
 using tavrolo::graph::GraphWidgetStateNotifier;
 using tavrolo::graph::GraphWithDataQuery;
 using tavrolo::graph::GraphWithDataQueryController;
 using tavrolo::widget_spec::Json;
-using tavrolo::widget_spec::TavroloVariableWithData;
 using tavrolo::widget_spec::TavroloWidgetSpecV2;
 
 constexpr int cardSeriesCount = 6;
@@ -32,7 +33,8 @@ std::vector<TavroloVariableWithData> tenYearSeries()
         for (int day = 0; day < cardDays; ++day) {
             const std::string date =
                 QDate(2015, 1, 1).addDays(day).toString(Qt::ISODate).toStdString();
-            series.data.push_back(Json{{"date", date}, {metric, day % 97}});
+            series.data.push_back(
+                tavrolo::chart_core::rowFromJson(Json{{"date", date}, {metric, day % 97}}));
             series.seriesData.push_back(Json{{"date", date}, {metric + ".sum", day % 97}});
         }
         list.push_back(std::move(series));

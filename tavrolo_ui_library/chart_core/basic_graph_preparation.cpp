@@ -9,7 +9,6 @@
 #include "tavrolo_ui_library/chart_core/chart_row_values.h"
 #include "tavrolo_ui_library/chart_core/chart_touch_adapter.h"
 #include "tavrolo_ui_library/chart_core/chart_x_values.h"
-#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <QDebug>
@@ -19,8 +18,8 @@
 
 namespace tavrolo::chart_core {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphType;
-using widget_spec::TavroloVariableWithData;
 using widget_spec::XAxisType;
 
 namespace {
@@ -221,7 +220,7 @@ SeriesDataInput basicGraphProcessingInput(const GraphConfiguration &configuratio
 {
     return {.fillMissingPoints = configuration.showMissingPoints,
             .graphConfig = configuration,
-            .rawData = rowsFromJson(series.data),
+            .rawData = series.data,
             .variable = series.variable};
 }
 

@@ -7,7 +7,7 @@
 #include "tavrolo_ui_library/chart_core/chart_series_builders.h"
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
 #include "tavrolo_ui_library/chart_core/series_data_processor.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 
 #include <QSizeF>
 #include <QString>
@@ -29,23 +29,23 @@ inline constexpr const char *basicGraphNoPointsMessage = "try to modify the sele
 /// rows are left out (see processedWithoutRows).
 [[nodiscard]] SeriesDataInput
 basicGraphProcessingInput(const GraphConfiguration &configuration,
-                          const widget_spec::TavroloVariableWithData &series);
+                          const chart_core::TavroloVariableWithData &series);
 
 /// A series without rows as the chart keeps it: its definition and statistics, no points.
-[[nodiscard]] widget_spec::TavroloVariableWithData
-processedWithoutRows(const widget_spec::TavroloVariableWithData &series);
+[[nodiscard]] chart_core::TavroloVariableWithData
+processedWithoutRows(const chart_core::TavroloVariableWithData &series);
 
 /// A processed series as the chart keeps it: one the processor refused stays without points
 /// (reported on the debug output).
-[[nodiscard]] widget_spec::TavroloVariableWithData
-keptProcessedSeries(const widget_spec::TavroloVariableWithData &raw,
-                    common::Result<widget_spec::TavroloVariableWithData, SeriesDataError> result);
+[[nodiscard]] chart_core::TavroloVariableWithData
+keptProcessedSeries(const chart_core::TavroloVariableWithData &raw,
+                    common::Result<chart_core::TavroloVariableWithData, SeriesDataError> result);
 
 /// Every series of the chart through the series data processor, on the calling thread. A
 /// series the processor refuses is kept without points (and reported on the debug output).
-[[nodiscard]] std::vector<widget_spec::TavroloVariableWithData>
+[[nodiscard]] std::vector<chart_core::TavroloVariableWithData>
 processBasicGraphSeries(const GraphConfiguration &configuration,
-                        std::span<const widget_spec::TavroloVariableWithData> series);
+                        std::span<const chart_core::TavroloVariableWithData> series);
 
 /// What the preparation reads besides the processed series.
 struct BasicGraphOptions
@@ -63,7 +63,7 @@ struct BasicGraphPreparation
     /// The text shown instead of a chart; none when there is something to draw.
     std::optional<QString> emptyMessage{};
     /// Kept in every state, so a theme change prepares again without processing.
-    std::vector<widget_spec::TavroloVariableWithData> processedSeries{};
+    std::vector<chart_core::TavroloVariableWithData> processedSeries{};
     ChartXValueMapper xValueMapper{};
     widget_spec::XAxisType xAxisType = widget_spec::XAxisType::Date;
     /// The data lines (one meta each) with their overlays after them; its fills include the
@@ -89,7 +89,7 @@ struct BasicGraphPreparation
 /// Bundles, overlays, merging, slots and axis ranges of processed series. No series gives the
 /// "select a metric" state; series without points or drawable bundles the "modify" state.
 [[nodiscard]] BasicGraphPreparation
-prepareBasicGraph(std::vector<widget_spec::TavroloVariableWithData> processedSeries,
+prepareBasicGraph(std::vector<chart_core::TavroloVariableWithData> processedSeries,
                   const BasicGraphOptions &options);
 
 /// How the axis labels are measured and written.

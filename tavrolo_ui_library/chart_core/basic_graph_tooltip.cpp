@@ -10,10 +10,10 @@
 
 namespace tavrolo::chart_core {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphType;
 using widget_spec::Json;
 using widget_spec::TavroloVariable;
-using widget_spec::TavroloVariableWithData;
 
 namespace {
 

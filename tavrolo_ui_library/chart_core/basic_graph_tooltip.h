@@ -49,10 +49,9 @@ basicGraphTooltipTargetX(double hoveredX, std::span<const double> slotValues, bo
 
 /// The index of the first processed row of the series within a thousandth of x (rows ascend in
 /// x, found by binary search); none when no row is that near.
-[[nodiscard]] std::optional<int>
-basicGraphRowAtX(const widget_spec::TavroloVariableWithData &series,
-                 const BasicGraphPreparation &preparation,
-                 double x);
+[[nodiscard]] std::optional<int> basicGraphRowAtX(const chart_core::TavroloVariableWithData &series,
+                                                  const BasicGraphPreparation &preparation,
+                                                  double x);
 
 /// What the configurable chart's tooltip reads besides its preparation.
 struct BasicGraphTooltipContext

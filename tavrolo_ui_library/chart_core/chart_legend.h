@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 #include "tavrolo_ui_library/kit_core/format_utils.h"
 #include "tavrolo_ui_library/widget_spec/graph_enums.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
 
 #include <QLocale>
 #include <QString>
@@ -37,11 +37,11 @@ enum class LegendGlyph { Line, SmoothLine, Bar, Area, Point, Range };
 
 /// One legend entry per series, a composite series with children standing as one entry per
 /// child (with the parent's rows and the child's statistics from the parent).
-[[nodiscard]] std::vector<widget_spec::TavroloVariableWithData>
-flattenLegendSeries(std::span<const widget_spec::TavroloVariableWithData> series);
+[[nodiscard]] std::vector<chart_core::TavroloVariableWithData>
+flattenLegendSeries(std::span<const chart_core::TavroloVariableWithData> series);
 
 /// The number of entries flattenLegendSeries gives, without building them.
-[[nodiscard]] int legendRowCount(std::span<const widget_spec::TavroloVariableWithData> series);
+[[nodiscard]] int legendRowCount(std::span<const chart_core::TavroloVariableWithData> series);
 
 /// The series' name, or its metric when the name is empty.
 [[nodiscard]] QString legendDisplayName(const widget_spec::TavroloVariable &variable);
@@ -55,7 +55,7 @@ enum class LegendStatistic { Min, Avg, Max };
 /// An entry's statistic: its statistics when it has them, else computed over its processed
 /// rows (0 without any number there). Integers in the rows stay integers.
 [[nodiscard]] kit_core::VariableValue
-legendStatisticValue(const widget_spec::TavroloVariableWithData &entry, LegendStatistic statistic);
+legendStatisticValue(const chart_core::TavroloVariableWithData &entry, LegendStatistic statistic);
 
 /// A legend value as the metric's formatter writes it, with plain two-decimal reals rewritten by
 /// formatLegendNumber; no value reads "N/A".
@@ -64,7 +64,7 @@ legendStatisticValue(const widget_spec::TavroloVariableWithData &entry, LegendSt
                                       const QLocale &locale = QLocale());
 
 /// The entry's average as a legend value.
-[[nodiscard]] QString legendAverageText(const widget_spec::TavroloVariableWithData &entry,
+[[nodiscard]] QString legendAverageText(const chart_core::TavroloVariableWithData &entry,
                                         const QLocale &locale = QLocale());
 
 /// Heights and widths of the rich legend's rows and columns.

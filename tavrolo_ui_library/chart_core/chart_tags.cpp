@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/chart_core/chart_tags.h"
 
 #include "common/date_time.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/kit_core/color_utils.h"
 
 #include <algorithm>
@@ -117,15 +118,15 @@ ArgbColor parseTagColor(std::optional<QStringView> text)
     return kit_core::parseColor(*text).value_or(tagBlue);
 }
 
-ChartTagIndex::ChartTagIndex(std::span<const widget_spec::TavroloVariableWithData> seriesList,
+ChartTagIndex::ChartTagIndex(std::span<const chart_core::TavroloVariableWithData> seriesList,
                              XAxisType axisType,
                              const std::optional<QString> &xField)
     : m_axisType(axisType)
     , m_xKey(rowXKeyOf(axisType, xField))
 {
     for (const auto &series : seriesList) {
-        for (const Json &row : series.data)
-            addRow(row, m_rowTags.size());
+        for (const metric_query::Row &row : series.data)
+            addRawRow(row);
     }
 }
 
@@ -146,6 +147,21 @@ void ChartTagIndex::addRow(const Json &row, std::size_t ordinal)
         m_rowsByDay[*day].push_back(ordinal);
     else
         m_rowsByValue[xValue].push_back(ordinal);
+}
+
+void ChartTagIndex::addRawRow(const metric_query::Row &row)
+{
+    // Most rows carry no tag: only tagged ones are worth their JSON form.
+    static const std::array<QString, 4> tagKeys{QStringLiteral("_tagObjects"),
+                                                QStringLiteral("tag.tag"),
+                                                QStringLiteral("tag.abstractTagId"),
+                                                QStringLiteral("tag.abstract_tag_id")};
+    const bool tagged =
+        std::ranges::any_of(tagKeys, [&row](const QString &key) { return row.contains(key); });
+    if (tagged)
+        addRow(rowToJson(row), m_rowTags.size());
+    else
+        m_rowTags.emplace_back();
 }
 
 std::vector<ChartTag> ChartTagIndex::tagsAt(const Json &xValue) const
@@ -191,7 +207,7 @@ std::vector<ChartTag> ChartTagIndex::tagsAtRow(const Json &row) const
 }
 
 std::vector<ChartTag>
-getTagsForXValue(std::span<const widget_spec::TavroloVariableWithData> seriesList,
+getTagsForXValue(std::span<const chart_core::TavroloVariableWithData> seriesList,
                  const Json &xValue,
                  XAxisType axisType,
                  const std::optional<QString> &xField)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 #include "tavrolo_ui_library/widget_spec/graph_enums.h"
 #include "tavrolo_ui_library/widget_spec/model_read_error.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
 
 #include <QString>
 #include <QStringView>
@@ -35,7 +35,7 @@ class ChartTagIndex final
 {
 public:
     /// xField names the row entry of a category axis.
-    ChartTagIndex(std::span<const widget_spec::TavroloVariableWithData> seriesList,
+    ChartTagIndex(std::span<const chart_core::TavroloVariableWithData> seriesList,
                   widget_spec::XAxisType axisType,
                   const std::optional<QString> &xField);
 
@@ -49,6 +49,7 @@ private:
     // The tags of one row in their order, names possibly repeated.
     using RowTags = std::vector<ChartTag>;
 
+    void addRawRow(const metric_query::Row &row);
     void addRow(const widget_spec::Json &row, std::size_t ordinal);
 
     widget_spec::XAxisType m_axisType;
@@ -67,7 +68,7 @@ xValueFromDataPoint(const widget_spec::Json &row,
 
 /// The tags at a hovered x over all series (an index built for one look-up).
 [[nodiscard]] std::vector<ChartTag>
-getTagsForXValue(std::span<const widget_spec::TavroloVariableWithData> seriesList,
+getTagsForXValue(std::span<const chart_core::TavroloVariableWithData> seriesList,
                  const widget_spec::Json &xValue,
                  widget_spec::XAxisType axisType,
                  const std::optional<QString> &xField);

@@ -3,7 +3,6 @@
 #include "core/metric_query/compute_with_fallback.h"
 #include "core/metric_query/row_dates.h"
 #include "tavrolo_ui_library/chart_core/internal/series_context.h"
-#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
@@ -15,13 +14,13 @@
 
 namespace tavrolo::chart_core {
 
+using chart_core::TavroloVariableWithData;
 using common::DateTime;
 using metric_query::Row;
 using metric_query::Rows;
 using metric_query::Value;
 using widget_spec::CalculationType;
 using widget_spec::TavroloVariable;
-using widget_spec::TavroloVariableWithData;
 
 namespace {
 
@@ -268,7 +267,7 @@ common::Result<TavroloVariableWithData, SeriesDataError> processVariableData(Ser
     }
     TavroloVariableWithData result;
     result.variable = std::move(input.variable);
-    result.data = rowsToJson(input.rawData);
+    result.data = std::move(input.rawData);
     result.seriesData.reserve(points.size());
     for (const internal::SeriesPoint &point : points)
         result.seriesData.push_back(context.jsonOf(point));

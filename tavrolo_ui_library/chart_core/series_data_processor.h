@@ -4,9 +4,9 @@
 #include "common/result.h"
 #include "core/metric_query/metric_value.h"
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -67,12 +67,12 @@ inline constexpr std::size_t maxFilledPointsPerSeries = 40'000;
 /// cumulative totals and the filling of empty buckets, with statistics over the points.
 /// A failure while bucketing leaves the series without points (reported on the debug output);
 /// a date text that cannot be read while keeping running totals fails the whole call.
-[[nodiscard]] common::Result<widget_spec::TavroloVariableWithData, SeriesDataError>
+[[nodiscard]] common::Result<chart_core::TavroloVariableWithData, SeriesDataError>
 processVariableData(SeriesDataInput input);
 
 /// processVariableData on a worker of pool when the series has more than
 /// backgroundProcessingRowCount rows (and a pool is given), else on the calling thread.
-[[nodiscard]] QCoro::Task<common::Result<widget_spec::TavroloVariableWithData, SeriesDataError>>
+[[nodiscard]] QCoro::Task<common::Result<chart_core::TavroloVariableWithData, SeriesDataError>>
 processVariableDataInBackground(runtime::WorkerPool *pool, SeriesDataInput input);
 
 /// The processed rows of a series (steps after the running totals).

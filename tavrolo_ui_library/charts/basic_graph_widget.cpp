@@ -26,7 +26,7 @@ namespace tavrolo::charts {
 
 using chart_core::ArgbColor;
 using chart_core::ChartTouchAdapter;
-using widget_spec::TavroloVariableWithData;
+using chart_core::TavroloVariableWithData;
 
 namespace {
 

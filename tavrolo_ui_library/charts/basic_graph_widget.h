@@ -93,7 +93,7 @@ public:
     /// are processed on the worker pool when one is set; the chart shows the result when all
     /// are done (and a newer call wins).
     void setData(chart_core::GraphConfiguration configuration,
-                 std::vector<widget_spec::TavroloVariableWithData> series,
+                 std::vector<chart_core::TavroloVariableWithData> series,
                  std::optional<common::DateTime> rangeStart = std::nullopt,
                  std::optional<common::DateTime> rangeEnd = std::nullopt);
 
@@ -164,7 +164,7 @@ protected:
 
 private:
     void reprocess();
-    void prepare(std::vector<widget_spec::TavroloVariableWithData> processed);
+    void prepare(std::vector<chart_core::TavroloVariableWithData> processed);
     void relayout();
     void repaintChart();
     void connectTouches();
@@ -189,7 +189,7 @@ private:
     QPointer<CorrelationOverlay> m_correlationOverlay{};
 
     chart_core::GraphConfiguration m_configuration{};
-    std::vector<widget_spec::TavroloVariableWithData> m_series{};
+    std::vector<chart_core::TavroloVariableWithData> m_series{};
     std::optional<common::DateTime> m_rangeStart{};
     std::optional<common::DateTime> m_rangeEnd{};
     BasicGraphThemeHooks m_themeHooks{};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 
 #include <QWidget>
 
@@ -19,9 +19,9 @@ class InlineGraphLegend final : public QWidget
 public:
     explicit InlineGraphLegend(QWidget *parent = nullptr);
 
-    void setSeries(std::vector<widget_spec::TavroloVariableWithData> series, bool valueOnly);
+    void setSeries(std::vector<chart_core::TavroloVariableWithData> series, bool valueOnly);
 
-    [[nodiscard]] const std::vector<widget_spec::TavroloVariableWithData> &entries() const
+    [[nodiscard]] const std::vector<chart_core::TavroloVariableWithData> &entries() const
     {
         return m_entries;
     }
@@ -41,7 +41,7 @@ private:
     void paintSingle(QPainter &painter) const;
     void paintSeveral(QPainter &painter) const;
 
-    std::vector<widget_spec::TavroloVariableWithData> m_entries{};
+    std::vector<chart_core::TavroloVariableWithData> m_entries{};
     bool m_valueOnly = false;
 };
 

@@ -15,7 +15,7 @@ namespace tavrolo::charts {
 
 using chart_core::ChartLegendPlacement;
 using FrameMetrics = chart_core::ChartFrameMetrics;
-using widget_spec::TavroloVariableWithData;
+using chart_core::TavroloVariableWithData;
 
 namespace {
 

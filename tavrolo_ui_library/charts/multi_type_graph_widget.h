@@ -29,7 +29,7 @@ public:
     ~MultiTypeGraphWidget() override;
 
     void setData(chart_core::GraphConfiguration configuration,
-                 std::vector<widget_spec::TavroloVariableWithData> series,
+                 std::vector<chart_core::TavroloVariableWithData> series,
                  std::optional<common::DateTime> startDate = std::nullopt,
                  std::optional<common::DateTime> endDate = std::nullopt);
     /// Empty shows no title.

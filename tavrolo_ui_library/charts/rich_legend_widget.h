@@ -23,11 +23,11 @@ class RichLegendWidget final : public QWidget
 public:
     explicit RichLegendWidget(QWidget *parent = nullptr);
 
-    void setSeries(std::vector<widget_spec::TavroloVariableWithData> series,
+    void setSeries(std::vector<chart_core::TavroloVariableWithData> series,
                    widget_spec::GraphLegendStyle style,
                    std::optional<int> maxRows);
 
-    [[nodiscard]] const std::vector<widget_spec::TavroloVariableWithData> &entries() const
+    [[nodiscard]] const std::vector<chart_core::TavroloVariableWithData> &entries() const
     {
         return m_entries;
     }
@@ -51,7 +51,7 @@ private:
                        double top) const;
     void placeRows();
 
-    std::vector<widget_spec::TavroloVariableWithData> m_entries{};
+    std::vector<chart_core::TavroloVariableWithData> m_entries{};
     widget_spec::GraphLegendStyle m_style = widget_spec::GraphLegendStyle::Classic;
     std::optional<int> m_maxRows{};
     std::vector<QWidget *> m_rows{};

@@ -9,10 +9,10 @@
 
 namespace tavrolo::gallery {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphType;
 using widget_spec::Json;
 using widget_spec::TavroloVariable;
-using widget_spec::TavroloVariableWithData;
 
 namespace {
 
@@ -44,8 +44,8 @@ TavroloVariableWithData dailyRows(TavroloVariable series, std::span<const double
         if (values[i] <= 0)
             continue;
         const QDate day = firstDay.addDays(static_cast<qint64>(i));
-        data.data.push_back(
-            Json{{"date", day.toString(Qt::ISODate).toStdString()}, {metric, values[i]}});
+        data.data.push_back(metric_query::Row{{QStringLiteral("date"), day.toString(Qt::ISODate)},
+                                              {data.variable.metric, values[i]}});
     }
     return data;
 }
@@ -94,8 +94,8 @@ QWidget *comparedChart()
     constexpr double lastRides[] = {
         30'000, 20'000, 0, 55'000, 40'000, 0, 90'000, 0, 45'000, 20'000, 60'000, 0, 0, 100'000};
     auto rides = dailyRows(thisWeek, rideMetres);
-    rides.data[3]["tag.tag"] = "Race";
-    rides.data[3]["tag.color"] = "#EF4444";
+    rides.data[3].set(QStringLiteral("tag.tag"), QStringLiteral("Race"));
+    rides.data[3].set(QStringLiteral("tag.color"), QStringLiteral("#EF4444"));
     auto *chart = new charts::BasicGraphWidget;
     chart->setObjectName(QStringLiteral("basicGraphCompared"));
     chart->setFixedSize(wideChartSize);

@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/gallery/chart_frame_section.h"
 
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/inline_graph_legend.h"
 #include "tavrolo_ui_library/charts/legend_glyph_painter.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
@@ -13,10 +14,10 @@
 
 namespace tavrolo::gallery {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphType;
 using widget_spec::Json;
 using widget_spec::TavroloVariable;
-using widget_spec::TavroloVariableWithData;
 
 namespace {
 
@@ -59,9 +60,9 @@ TavroloVariableWithData monthOf(const FrameSeries &series)
             std::round(series.base + series.swing * std::sin(day * 0.7 + series.base));
         if (value <= 0)
             continue;
-        data.data.push_back(
-            Json{{"date", frameFirstDay.addDays(day).toString(Qt::ISODate).toStdString()},
-                 {series.metric, value}});
+        data.data.push_back(metric_query::Row{
+            {QStringLiteral("date"), frameFirstDay.addDays(day).toString(Qt::ISODate)},
+            {QString::fromLatin1(series.metric), value}});
     }
     return data;
 }
@@ -94,8 +95,8 @@ std::vector<TavroloVariableWithData> firstSeries(std::size_t count)
 std::vector<TavroloVariableWithData> withStatistics(std::vector<TavroloVariableWithData> series)
 {
     for (TavroloVariableWithData &one : series)
-        one.statistics =
-            widget_spec::MetricStatistics::fromData(one.data, one.variable.metric.toStdString());
+        one.statistics = widget_spec::MetricStatistics::fromData(chart_core::rowsToJson(one.data),
+                                                                 one.variable.metric.toStdString());
     return series;
 }
 

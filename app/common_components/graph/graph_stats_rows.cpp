@@ -9,8 +9,8 @@
 
 namespace tavrolo::graph {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphType;
-using widget_spec::TavroloVariableWithData;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ namespace tavrolo::graph {
 /// through its parent's data.
 struct GraphStatsRow
 {
-    widget_spec::TavroloVariableWithData series;
+    chart_core::TavroloVariableWithData series;
     /// The top-level series' graph type, also for its children.
     widget_spec::GraphType graphType = widget_spec::GraphType::Line;
     /// A child's share of the stacked column per point, only for the children of 100 % stacks.
@@ -23,12 +23,12 @@ struct GraphStatsRow
 
 /// One row per plain series (or composite series without children), one per child otherwise.
 [[nodiscard]] std::vector<GraphStatsRow>
-buildGraphStatsRows(const std::vector<widget_spec::TavroloVariableWithData> &seriesData);
+buildGraphStatsRows(const std::vector<chart_core::TavroloVariableWithData> &seriesData);
 
 /// Per child, its share in percent of the children's sum at each point (0 where the sum is not
 /// above 0; a missing value counts 0).
 [[nodiscard]] std::vector<std::vector<double>>
-normalizedChildValues(const widget_spec::TavroloVariableWithData &series);
+normalizedChildValues(const chart_core::TavroloVariableWithData &series);
 
 /// Minimum, average and maximum as shown; "-" three times without a finite value.
 [[nodiscard]] std::array<QString, 3> formattedGraphStats(const GraphStatsRow &row);

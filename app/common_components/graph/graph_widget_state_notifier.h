@@ -38,7 +38,7 @@ public:
     widget_controllers::MirroredField<bool> hasError;
     widget_controllers::MirroredField<QString> errorMessage;
     widget_controllers::MirroredField<chart_core::GraphConfiguration> graphConfig;
-    widget_controllers::MirroredField<std::vector<widget_spec::TavroloVariableWithData>> seriesData;
+    widget_controllers::MirroredField<std::vector<chart_core::TavroloVariableWithData>> seriesData;
     widget_controllers::MirroredField<widget_spec::DateTimeRange> dateRange;
     widget_controllers::MirroredField<widget_spec::Json> correlationData;
 

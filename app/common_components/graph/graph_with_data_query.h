@@ -4,7 +4,7 @@
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 #endif
 
 #include <QPointer>

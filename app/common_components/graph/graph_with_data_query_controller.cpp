@@ -25,9 +25,9 @@
 namespace tavrolo::graph {
 
 using chart_core::GraphConfiguration;
+using chart_core::TavroloVariableWithData;
 using widget_spec::DateTimeRange;
 using widget_spec::Json;
-using widget_spec::TavroloVariableWithData;
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "core/metric_query/metric_value.h"
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
 #include "tavrolo_ui_library/chart_core/series_data_processor.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 #include "tavrolo_ui_library/widget_spec/inline_dataset_data.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
 #endif
 
 #include <functional>
@@ -24,7 +24,7 @@ class WorkerPool;
 namespace tavrolo::graph {
 
 using SeriesProcessingResult =
-    common::Result<widget_spec::TavroloVariableWithData, chart_core::SeriesDataError>;
+    common::Result<chart_core::TavroloVariableWithData, chart_core::SeriesDataError>;
 
 /// The services a graph run uses; the defaults are the metric query engine over the registry
 /// and the series processor (on a worker when offload is set and a pool is given).
@@ -61,7 +61,7 @@ public:
     runtime::Rx<bool> hasError{false};
     runtime::Rx<QString> errorMessage;
     runtime::Rx<bool> hasData{false};
-    runtime::Rx<std::vector<widget_spec::TavroloVariableWithData>> seriesData;
+    runtime::Rx<std::vector<chart_core::TavroloVariableWithData>> seriesData;
     /// "correlationMatrix", "selectedMetrics", "mode", "variableColors", "allVariableNames",
     /// "variableDataPoints"; empty while correlations are off.
     runtime::Rx<widget_spec::Json> correlationData{widget_spec::Json::object()};

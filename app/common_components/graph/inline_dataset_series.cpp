@@ -1,5 +1,6 @@
 #include "common_components/graph/inline_dataset_series.h"
 
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <cmath>
@@ -162,10 +163,10 @@ InlineDatasetLoadResult loadInlineDatasetSeries(const chart_core::GraphConfigura
         }
         if (points.empty())
             continue;
-        widget_spec::TavroloVariableWithData withData;
+        chart_core::TavroloVariableWithData withData;
         withData.variable = series;
         withData.dataPointCount = static_cast<int>(points.size());
-        withData.data = points;
+        withData.data = chart_core::rowsFromJson(points);
         withData.seriesData = std::move(points);
         result.series.push_back(std::move(withData));
     }

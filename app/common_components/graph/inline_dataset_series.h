@@ -1,8 +1,8 @@
 #pragma once
 
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 #include "tavrolo_ui_library/widget_spec/inline_dataset_data.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
 
 #include <optional>
 #include <vector>
@@ -11,7 +11,7 @@ namespace tavrolo::graph {
 
 struct InlineDatasetLoadResult
 {
-    std::vector<widget_spec::TavroloVariableWithData> series;
+    std::vector<chart_core::TavroloVariableWithData> series;
     /// The earliest to the latest row date; only on a date axis with at least one dated row.
     std::optional<widget_spec::DateTimeRange> dateRange;
 };

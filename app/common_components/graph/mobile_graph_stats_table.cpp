@@ -114,7 +114,7 @@ MobileGraphStatsTable::MobileGraphStatsTable(QWidget *parent)
 }
 
 void MobileGraphStatsTable::setSeriesData(
-    std::vector<widget_spec::TavroloVariableWithData> seriesData)
+    std::vector<chart_core::TavroloVariableWithData> seriesData)
 {
     m_rows = buildGraphStatsRows(seriesData);
     rebuild();
@@ -220,7 +220,7 @@ QWidget &MobileGraphStatsFrame::tableView() const
 }
 
 void MobileGraphStatsFrame::setSeriesData(
-    std::vector<widget_spec::TavroloVariableWithData> seriesData, bool showStatistics)
+    std::vector<chart_core::TavroloVariableWithData> seriesData, bool showStatistics)
 {
     m_showStatistics = showStatistics;
     m_table->setSeriesData(std::move(seriesData));

@@ -19,7 +19,7 @@ public:
     explicit MobileGraphStatsTable(QWidget *parent = nullptr);
 
     /// New series of the same table keep the expanded state.
-    void setSeriesData(std::vector<widget_spec::TavroloVariableWithData> seriesData);
+    void setSeriesData(std::vector<chart_core::TavroloVariableWithData> seriesData);
 
     [[nodiscard]] bool isExpanded() const { return m_expanded; }
 
@@ -53,7 +53,7 @@ public:
     /// Takes ownership of the chart.
     explicit MobileGraphStatsFrame(QWidget *chart, QWidget *parent = nullptr);
 
-    void setSeriesData(std::vector<widget_spec::TavroloVariableWithData> seriesData,
+    void setSeriesData(std::vector<chart_core::TavroloVariableWithData> seriesData,
                        bool showStatistics);
 
     [[nodiscard]] MobileGraphStatsTable &table() const { return *m_table; }

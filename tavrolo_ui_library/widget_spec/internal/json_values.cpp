@@ -58,10 +58,23 @@ QString jsonValueText(const Json &value)
     }
 }
 
+QString jsonTypeName(const Json &value)
+{
+    if (value.is_number_integer())
+        return QStringLiteral("integer");
+    if (value.is_number_float())
+        return QStringLiteral("real number");
+    return QString::fromUtf8(value.type_name());
+}
+
+} // namespace tavrolo::widget_spec::internal
+
+namespace tavrolo::widget_spec {
+
 bool jsonEquals(const Json &a, const Json &b)
 {
     if (a.is_number() && b.is_number())
-        return sameNumber(a, b);
+        return internal::sameNumber(a, b);
     if (a.type() != b.type())
         return false;
     if (a.is_array()) {
@@ -114,13 +127,4 @@ std::size_t jsonHash(const Json &value)
     }
 }
 
-QString jsonTypeName(const Json &value)
-{
-    if (value.is_number_integer())
-        return QStringLiteral("integer");
-    if (value.is_number_float())
-        return QStringLiteral("real number");
-    return QString::fromUtf8(value.type_name());
-}
-
-} // namespace tavrolo::widget_spec::internal
+} // namespace tavrolo::widget_spec

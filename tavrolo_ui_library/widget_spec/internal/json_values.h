@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tavrolo_ui_library/widget_spec/json_equality.h"
 #include "tavrolo_ui_library/widget_spec/model_read_error.h"
 
 #include <QString>
@@ -25,17 +26,9 @@ namespace tavrolo::widget_spec::internal {
 /// lists and maps as "[a, b]" and "{k: v}".
 [[nodiscard]] QString jsonValueText(const Json &value);
 
-/// Value equality of JSON values: numbers compare by value whatever their kind (5 equals 5.0)
-/// and maps compare by their entries whatever their order.
-[[nodiscard]] bool jsonEquals(const Json &a, const Json &b);
-
-/// A hash consistent with jsonEquals.
-[[nodiscard]] std::size_t jsonHash(const Json &value);
-
-[[nodiscard]] inline std::size_t hashCombine(std::size_t seed, std::size_t value)
-{
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
+using widget_spec::hashCombine;
+using widget_spec::jsonEquals;
+using widget_spec::jsonHash;
 
 /// The name of a value's JSON type for error messages ("string", "number", …).
 [[nodiscard]] QString jsonTypeName(const Json &value);

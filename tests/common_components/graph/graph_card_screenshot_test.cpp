@@ -3,6 +3,7 @@
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "support/screenshots.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -18,8 +19,8 @@
 namespace tavrolo::graph {
 namespace {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::Json;
-using widget_spec::TavroloVariableWithData;
 
 TavroloVariableWithData dailySeries(const char *metric,
                                     const char *name,
@@ -40,7 +41,8 @@ TavroloVariableWithData dailySeries(const char *metric,
     for (int day = 0; day < 21; ++day) {
         const std::string date = QDate(2024, 6, 3).addDays(day).toString(Qt::ISODate).toStdString();
         const double value = std::round(base + swing * std::sin(day * 0.7));
-        series.data.push_back(Json{{"date", date}, {metric, value}});
+        series.data.push_back(
+            tavrolo::chart_core::rowFromJson(Json{{"date", date}, {metric, value}}));
         series.seriesData.push_back(Json{{"date", date}, {processedKey, value}});
     }
     return series;

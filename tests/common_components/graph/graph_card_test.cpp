@@ -8,6 +8,7 @@
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/chart_inspect_scope.h"
 #include "tavrolo_ui_library/charts/graph_floating_title.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
@@ -23,8 +24,8 @@
 namespace tavrolo::graph {
 namespace {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::Json;
-using widget_spec::TavroloVariableWithData;
 using widget_spec::XAxisType;
 
 TEST(GraphCorrelationInputTest, HandsOnTheOverlayFieldsWithDefaults)
@@ -97,7 +98,8 @@ TavroloVariableWithData dailySeries(const char *metric, int days, double base)
     const std::string processed = std::string(metric) + ".sum";
     for (int day = 0; day < days; ++day) {
         const std::string date = QDate(2024, 6, 3).addDays(day).toString(Qt::ISODate).toStdString();
-        series.data.push_back(Json{{"date", date}, {metric, base + day}});
+        series.data.push_back(
+            tavrolo::chart_core::rowFromJson(Json{{"date", date}, {metric, base + day}}));
         series.seriesData.push_back(Json{{"date", date}, {processed, base + day}});
     }
     return series;

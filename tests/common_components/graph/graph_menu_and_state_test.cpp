@@ -94,7 +94,7 @@ TEST_F(GraphStateNotifierTest, CopiesAndNotifiesOnlyOnRealChanges)
     EXPECT_TRUE(notifier.isLoading());
     QSignalSpy changed(&notifier, &GraphWidgetStateNotifier::changed);
 
-    widget_spec::TavroloVariableWithData series;
+    chart_core::TavroloVariableWithData series;
     series.variable.key = QStringLiteral("a");
     controller->seriesData.set({series});
     EXPECT_EQ(changed.size(), 1);
@@ -155,7 +155,7 @@ TEST_F(GraphStateNotifierTest, ViewRebuildsTheChartOnlyForItsIdentity)
         QStringLiteral("No data for this period. Try a different date range or edit the widget."));
     EXPECT_NE(view.findChild<QWidget *>("editWidgetButton"), nullptr);
 
-    widget_spec::TavroloVariableWithData series;
+    chart_core::TavroloVariableWithData series;
     series.variable.key = QStringLiteral("a");
     series.variable.metric = QStringLiteral("a");
     controller->seriesData.set({series});

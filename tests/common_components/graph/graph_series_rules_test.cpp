@@ -9,6 +9,7 @@
 #include "support/await_task.h"
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 
 #include <gtest/gtest.h>
 
@@ -405,10 +406,12 @@ TEST(GraphSeriesRulesTest, ListRulesMatchRowsByMetricAndEditByKey)
     EXPECT_EQ(listLayoutType(900), VariableSelectorLayoutType::Desktop);
     EXPECT_EQ(listLayoutType(std::nullopt), VariableSelectorLayoutType::Desktop);
 
-    widget_spec::TavroloVariableWithData first{.variable = ruleSeries("a", "training.distance"),
-                                               .data = {Json{{"v", 1}}}};
-    widget_spec::TavroloVariableWithData second{.variable = ruleSeries("b", "training.distance"),
-                                                .data = {Json{{"v", 2}}}};
+    chart_core::TavroloVariableWithData first{
+        .variable = ruleSeries("a", "training.distance"),
+        .data = tavrolo::chart_core::rowsFromJson({Json{{"v", 1}}})};
+    chart_core::TavroloVariableWithData second{
+        .variable = ruleSeries("b", "training.distance"),
+        .data = tavrolo::chart_core::rowsFromJson({Json{{"v", 2}}})};
     const std::vector data{first, second};
     EXPECT_EQ(rowsForMetric(data, QStringLiteral("training.distance")), first.data);
     EXPECT_TRUE(rowsForMetric(data, QStringLiteral("sleep.score")).empty());

@@ -17,10 +17,10 @@
 namespace tavrolo::graph {
 namespace {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphType;
 using widget_spec::Json;
 using widget_spec::TavroloVariable;
-using widget_spec::TavroloVariableWithData;
 
 TavroloVariable variableOf(const QString &key, GraphType type = GraphType::Line)
 {

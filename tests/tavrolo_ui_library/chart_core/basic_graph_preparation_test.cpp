@@ -9,10 +9,10 @@
 namespace tavrolo::chart_core {
 namespace {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphType;
 using widget_spec::Json;
 using widget_spec::TavroloVariable;
-using widget_spec::TavroloVariableWithData;
 using widget_spec::XAxisType;
 
 constexpr double day = 86'400'000.0;

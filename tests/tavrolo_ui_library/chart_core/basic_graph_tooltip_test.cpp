@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/chart_core/basic_graph_tooltip.h"
 
 #include "tavrolo_ui_library/chart_core/chart_x_values.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/kit_core/format_utils.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
@@ -9,10 +10,10 @@
 namespace tavrolo::chart_core {
 namespace {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphType;
 using widget_spec::Json;
 using widget_spec::TavroloVariable;
-using widget_spec::TavroloVariableWithData;
 
 constexpr double tooltipDay = 86'400'000.0;
 const double tooltipFirstDay =
@@ -224,9 +225,10 @@ TEST(BasicGraphTooltipTest, ReindexedBarsLookUpTheNearestSlot)
 TEST(BasicGraphTooltipTest, TagsOfTheHoveredRowWhenShown)
 {
     TavroloVariableWithData raw{.variable = tooltipSeriesOf("a", "training.distance", tooltipRed)};
-    raw.data.push_back(Json{{"date", static_cast<std::int64_t>(tooltipFirstDay)},
-                            {"tag.tag", "race"},
-                            {"tag.color", "#ff0000"}});
+    raw.data.push_back(
+        tavrolo::chart_core::rowFromJson(Json{{"date", static_cast<std::int64_t>(tooltipFirstDay)},
+                                              {"tag.tag", "race"},
+                                              {"tag.color", "#ff0000"}}));
     const ChartTagIndex index(std::span(&raw, 1), widget_spec::XAxisType::Date, std::nullopt);
     GraphConfiguration configuration;
     configuration.showTags = true;

@@ -7,8 +7,8 @@
 namespace tavrolo::chart_core {
 namespace {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::Json;
-using widget_spec::TavroloVariableWithData;
 
 constexpr double menuDay = 86'400'000.0;
 const double menuFirstDay =

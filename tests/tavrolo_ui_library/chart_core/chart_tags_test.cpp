@@ -1,14 +1,15 @@
 #include "tavrolo_ui_library/chart_core/chart_tags.h"
 
 #include "common/date_time.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 
 #include <gtest/gtest.h>
 
 namespace tavrolo::chart_core {
 namespace {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::Json;
-using widget_spec::TavroloVariableWithData;
 using widget_spec::XAxisType;
 
 constexpr ArgbColor blue{0xFF2196F3U};
@@ -26,17 +27,19 @@ std::int64_t millis(int day, int hour)
 TEST(ChartTagsTest, TheFirstSeriesDecidesTheColourOfAName)
 {
     TavroloVariableWithData first;
-    first.data = {Json{{"date", millis(3, 8)}, {"_tagObjects", {tagObject("Race", "#FF0000")}}},
-                  Json{{"date", millis(4, 8)}, {"_tagObjects", {tagObject("Easy", "#00FF00")}}}};
+    first.data = tavrolo::chart_core::rowsFromJson(
+        {Json{{"date", millis(3, 8)}, {"_tagObjects", {tagObject("Race", "#FF0000")}}},
+         Json{{"date", millis(4, 8)}, {"_tagObjects", {tagObject("Easy", "#00FF00")}}}});
     TavroloVariableWithData second;
-    second.data = {Json{{"date", millis(3, 18)},
-                        {"_tagObjects",
-                         {tagObject("Race", "#0000FF"),
-                          Json{{"customName", ""}, {"abstractTagId", "camp"}},
-                          Json{{"customName", 5}, {"tagTypeCode", "sick"}},
-                          Json("junk")}},
-                        {"tag.tag", "Flat"},
-                        {"tag.color", "0xFF4CAF50"}}};
+    second.data = tavrolo::chart_core::rowsFromJson(
+        {Json{{"date", millis(3, 18)},
+              {"_tagObjects",
+               {tagObject("Race", "#0000FF"),
+                Json{{"customName", ""}, {"abstractTagId", "camp"}},
+                Json{{"customName", 5}, {"tagTypeCode", "sick"}},
+                Json("junk")}},
+              {"tag.tag", "Flat"},
+              {"tag.color", "0xFF4CAF50"}}});
     const std::vector series{first, second};
     const auto tags = getTagsForXValue(series, Json(millis(3, 0)), XAxisType::Date, std::nullopt);
     EXPECT_EQ(tags,
@@ -46,7 +49,8 @@ TEST(ChartTagsTest, TheFirstSeriesDecidesTheColourOfAName)
                                      {"Flat", ArgbColor{0xFF4CAF50U}}}));
     // On the week axis the values must be equal.
     TavroloVariableWithData weekly;
-    weekly.data = {Json{{"week", millis(6, 0)}, {"_tagObjects", {tagObject("Block", "")}}}};
+    weekly.data = tavrolo::chart_core::rowsFromJson(
+        {Json{{"week", millis(6, 0)}, {"_tagObjects", {tagObject("Block", "")}}}});
     const std::vector weeks{weekly};
     EXPECT_TRUE(getTagsForXValue(weeks, Json(millis(6, 1)), XAxisType::Week, std::nullopt).empty());
     EXPECT_EQ(getTagsForXValue(weeks, Json(millis(6, 0)), XAxisType::Week, std::nullopt).size(),
@@ -79,8 +83,9 @@ TEST(ChartTagsTest, ColoursAreReadAsTheKitReadsThemAndFallBackToBlue)
 TEST(ChartTagsTest, CategoryRowsMatchOnTheConfiguredField)
 {
     TavroloVariableWithData series;
-    series.data = {Json{{"sport", "run"}, {"tag.abstract_tag_id", "hills"}},
-                   Json{{"sport", "ride"}, {"tag.tag", "flat"}}};
+    series.data =
+        tavrolo::chart_core::rowsFromJson({Json{{"sport", "run"}, {"tag.abstract_tag_id", "hills"}},
+                                           Json{{"sport", "ride"}, {"tag.tag", "flat"}}});
     const std::vector list{series};
     const ChartTagIndex index(list, XAxisType::Category, QStringLiteral("sport"));
     EXPECT_EQ(index.tagsAt(Json("run")), (std::vector<ChartTag>{{"hills", blue}}));

@@ -206,7 +206,7 @@ TEST(SeriesDataProcessorTest, CumulativeSeriesCarryTheirTotalToTheEndOfTheRange)
     EXPECT_EQ(valuesOf(result.seriesData, "v.cumulative"),
               (std::vector<Json>{1.0, 5.0, 5.0, 5.0, 5.0, 5.0, 5.0}));
     // The running totals reach the caller through the raw rows.
-    EXPECT_EQ(result.data[0]["v.cumulative"], 5.0);
+    EXPECT_EQ(result.data[0].value(u"v.cumulative").toDouble(), 5.0);
 }
 
 TEST(SeriesDataProcessorTest, ACumulativeDayShowsItsLastTotal)
@@ -250,7 +250,7 @@ TEST(SeriesDataProcessorTest, RunningTotalsPassOverValuesThatAreNotNumbers)
         inputOf(XAxisType::Date, seriesOf("v", CalculationType::Cumulative), rows));
     ASSERT_TRUE(result);
     EXPECT_EQ(valuesOf(result->seriesData, "v"), (std::vector<Json>{2.0, 0.0, 0.0, 0.0, 5.0}));
-    EXPECT_FALSE(result->data[1].contains("v.cumulative"));
+    EXPECT_FALSE(result->data[1].contains(u"v.cumulative"));
 }
 
 TEST(SeriesDataProcessorTest, CumulativeTotalsRestartEachYearUnderPeriodOverPeriod)
@@ -263,9 +263,9 @@ TEST(SeriesDataProcessorTest, CumulativeTotalsRestartEachYearUnderPeriodOverPeri
     input.graphConfig.periodOverPeriodComparison = true;
     const auto result = processVariableData(input);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->data[0]["v.cumulative"], 4.0);
-    EXPECT_EQ(result->data[1]["v.cumulative"], 1.0);
-    EXPECT_FALSE(result->data[2].contains("v.cumulative"));
+    EXPECT_EQ(result->data[0].value(u"v.cumulative").toDouble(), 4.0);
+    EXPECT_EQ(result->data[1].value(u"v.cumulative").toDouble(), 1.0);
+    EXPECT_FALSE(result->data[2].contains(u"v.cumulative"));
 }
 
 TEST(SeriesDataProcessorTest, CompositeSeriesCarryTheirChildrenAndTheirStatistics)

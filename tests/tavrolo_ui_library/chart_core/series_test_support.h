@@ -46,7 +46,7 @@ inline SeriesDataInput inputOf(XAxisType axis,
     return input;
 }
 
-inline widget_spec::TavroloVariableWithData processed(SeriesDataInput input)
+inline chart_core::TavroloVariableWithData processed(SeriesDataInput input)
 {
     auto result = processVariableData(std::move(input));
     if (!result) {

@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/basic_graph_widget.h"
 #include "tavrolo_ui_library/charts/chart_inspect_banner.h"
 #include "tavrolo_ui_library/charts/chart_inspect_scope.h"
@@ -17,9 +18,9 @@ using chart_core::ChartInspectController;
 using widget_spec::Json;
 
 // A line of five days and a bar chart re-indexed into five slots.
-std::vector<widget_spec::TavroloVariableWithData> fiveDaysOf(widget_spec::GraphType type)
+std::vector<chart_core::TavroloVariableWithData> fiveDaysOf(widget_spec::GraphType type)
 {
-    widget_spec::TavroloVariableWithData series{
+    chart_core::TavroloVariableWithData series{
         .variable = widget_spec::TavroloVariable{}.copyWith([&](widget_spec::TavroloVariable &v) {
             v.key = QStringLiteral("distance");
             v.metric = QStringLiteral("training.distance");
@@ -27,9 +28,9 @@ std::vector<widget_spec::TavroloVariableWithData> fiveDaysOf(widget_spec::GraphT
             v.calculationType = widget_spec::CalculationType::Sum;
         })};
     for (int day = 0; day < 5; ++day)
-        series.data.push_back(
+        series.data.push_back(tavrolo::chart_core::rowFromJson(
             Json{{"date", QDate(2024, 5, 6).addDays(day).toString(Qt::ISODate).toStdString()},
-                 {"training.distance", 1000 * (day + 1)}});
+                 {"training.distance", 1000 * (day + 1)}}));
     return {series};
 }
 

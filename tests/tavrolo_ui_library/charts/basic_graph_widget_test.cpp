@@ -2,6 +2,7 @@
 
 #include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 
 #include <QLabel>
@@ -14,10 +15,10 @@
 namespace tavrolo::charts {
 namespace {
 
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphType;
 using widget_spec::Json;
 using widget_spec::TavroloVariable;
-using widget_spec::TavroloVariableWithData;
 
 TavroloVariable seriesOf(GraphType type, const char *metric)
 {
@@ -36,7 +37,8 @@ TavroloVariableWithData rawDaily(TavroloVariable series, const std::vector<int> 
     const std::string metric = data.variable.metric.toStdString();
     for (const int day : days) {
         const QString date = QDate(2024, 5, 1).addDays(day).toString(Qt::ISODate);
-        data.data.push_back(Json{{"date", date.toStdString()}, {metric, day + 1}});
+        data.data.push_back(tavrolo::chart_core::rowFromJson(
+            Json{{"date", date.toStdString()}, {metric, day + 1}}));
     }
     return data;
 }

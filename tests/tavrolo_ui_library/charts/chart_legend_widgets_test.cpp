@@ -12,10 +12,10 @@ namespace {
 
 using chart_core::LegendGlyph;
 using chart_core::LegendStatistic;
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphLegendStyle;
 using widget_spec::GraphType;
 using widget_spec::TavroloVariable;
-using widget_spec::TavroloVariableWithData;
 
 class EnglishLocale : public ::testing::Test
 {

@@ -2,6 +2,7 @@
 
 #include "support/event_turns.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/graph_empty_state.h"
 #include "tavrolo_ui_library/charts/graph_floating_title.h"
 #include "tavrolo_ui_library/charts/inline_graph_legend.h"
@@ -20,10 +21,10 @@ namespace {
 
 using chart_core::ChartChromeDensity;
 using chart_core::ChartLegendPlacement;
+using chart_core::TavroloVariableWithData;
 using widget_spec::GraphType;
 using widget_spec::Json;
 using widget_spec::TavroloVariable;
-using widget_spec::TavroloVariableWithData;
 
 TavroloVariableWithData dailySeries(const char *metric, int days, int offset = 0)
 {
@@ -35,9 +36,9 @@ TavroloVariableWithData dailySeries(const char *metric, int days, int offset = 0
     variable.color = {0xFF3B82F6U};
     TavroloVariableWithData data{.variable = variable};
     for (int day = 0; day < days; ++day)
-        data.data.push_back(
+        data.data.push_back(tavrolo::chart_core::rowFromJson(
             Json{{"date", QDate(2024, 5, 1).addDays(day).toString(Qt::ISODate).toStdString()},
-                 {metric, 10 + day + offset}});
+                 {metric, 10 + day + offset}}));
     return data;
 }
 

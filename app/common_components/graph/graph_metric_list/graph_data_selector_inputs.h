@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
+#include "core/metric_query/metric_value.h"
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
 
 #include <functional>
@@ -23,7 +24,7 @@ struct GraphDataSelectorInputs
     std::vector<TavroloVariable> otherVariables{};
     std::optional<widget_spec::TavroloTimeRange> globalTimeRange{};
     std::vector<widget_spec::TavroloFilter> globalFilters{};
-    std::vector<widget_spec::Json> variableData{};
+    metric_query::Rows variableData{};
 
     bool operator==(const GraphDataSelectorInputs &) const = default;
 };

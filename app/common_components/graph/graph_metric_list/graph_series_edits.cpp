@@ -119,8 +119,8 @@ VariableSelectorLayoutType listLayoutType(std::optional<int> width)
     return VariableSelectorLayoutType::Compact;
 }
 
-std::vector<widget_spec::Json>
-rowsForMetric(const std::vector<widget_spec::TavroloVariableWithData> &variablesWithData,
+metric_query::Rows
+rowsForMetric(const std::vector<chart_core::TavroloVariableWithData> &variablesWithData,
               const QString &metric)
 {
     const auto found =

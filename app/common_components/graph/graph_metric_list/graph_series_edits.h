@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 
 #include <optional>
 #include <vector>
@@ -37,8 +37,8 @@ add(const TavroloVariable &parent, QString key, ArgbColor color);
 [[nodiscard]] VariableSelectorLayoutType listLayoutType(std::optional<int> width);
 
 /// The queried rows of the first entry with the series' metric; empty without one.
-[[nodiscard]] std::vector<widget_spec::Json>
-rowsForMetric(const std::vector<widget_spec::TavroloVariableWithData> &variablesWithData,
+[[nodiscard]] metric_query::Rows
+rowsForMetric(const std::vector<chart_core::TavroloVariableWithData> &variablesWithData,
               const QString &metric);
 
 /// Every series with the changed series' key replaced by it.

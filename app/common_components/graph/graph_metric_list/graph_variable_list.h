@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common_components/graph/graph_metric_list/graph_data_selector_inputs.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 
 #include <QWidget>
 
@@ -22,7 +22,7 @@ struct GraphVariableListInputs
 {
     std::vector<TavroloVariable> variables{};
     chart_core::GraphConfiguration configuration{};
-    std::vector<widget_spec::TavroloVariableWithData> variablesWithData{};
+    std::vector<chart_core::TavroloVariableWithData> variablesWithData{};
     std::optional<widget_spec::TavroloTimeRange> globalTimeRange{};
     std::vector<widget_spec::TavroloFilter> globalFilters{};
 };

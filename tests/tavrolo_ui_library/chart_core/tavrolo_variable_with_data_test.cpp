@@ -1,13 +1,17 @@
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 
-#include "model_test_support.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 
 #include <gtest/gtest.h>
 
-namespace tavrolo::widget_spec {
+namespace tavrolo::chart_core {
 namespace {
 
 using common::DateTime;
+using metric_query::Row;
+using widget_spec::Json;
+using widget_spec::MetricStatistics;
+using widget_spec::TavroloVariable;
 
 TavroloVariableWithData sample()
 {
@@ -15,7 +19,8 @@ TavroloVariableWithData sample()
                                    .metric = QStringLiteral("training.distance")};
     return {
         .variable = variable,
-        .data = {Json{{"date", "2024-05-01"}, {"training.distance", 5}}},
+        .data = {Row{{QStringLiteral("date"), DateTime::local(2024, 5, 1)},
+                     {QStringLiteral("training.distance"), 5}}},
         .seriesData = {Json{{"date", "2024-05-01T00:00:00.000"}, {"training.distance.sum", 5}}},
         .statistics =
             MetricStatistics{5, 5, 5, DateTime::local(2024, 5, 1), DateTime::local(2024, 5, 1)},
@@ -39,7 +44,10 @@ TEST(TavroloVariableWithDataTest, MapFormHoldsTheRowsAsTheyAre)
                                         "childMetricStatistics",
                                         "dataPointCount"}));
     EXPECT_EQ(map["variable"], value.variable.toMap());
-    EXPECT_EQ(map["data"], Json(value.data));
+    // Raw rows take their JSON form: a local date-time as epoch milliseconds.
+    EXPECT_EQ(map["data"],
+              Json::array({Json{{"date", DateTime::local(2024, 5, 1).millisecondsSinceEpoch()},
+                                {"training.distance", 5}}}));
     EXPECT_EQ(map["seriesData"], Json(value.seriesData));
     EXPECT_EQ(map["statistics"]["minDate"], "2024-05-01T00:00:00.000");
     EXPECT_EQ(map["childMetricStatistics"]["a.sum"], MetricStatistics::empty().toMap());
@@ -51,20 +59,30 @@ TEST(TavroloVariableWithDataTest, MapFormHoldsTheRowsAsTheyAre)
     EXPECT_EQ(bare["dataPointCount"], 0);
 }
 
-TEST(TavroloVariableWithDataTest, RowsCompareAsMapsAndHashConsistently)
+TEST(TavroloVariableWithDataTest, RowsCompareAndHashConsistently)
 {
     const TavroloVariableWithData a = sample();
     TavroloVariableWithData reordered = a;
-    reordered.data[0] = Json{{"training.distance", 5.0}, {"date", "2024-05-01"}};
-    EXPECT_EQ(a, reordered) << "key order and number kind do not matter";
+    reordered.seriesData[0] =
+        Json{{"training.distance.sum", 5.0}, {"date", "2024-05-01T00:00:00.000"}};
+    EXPECT_EQ(a, reordered) << "processed rows: key order and number kind do not matter";
     EXPECT_EQ(qHash(a), qHash(reordered));
+    TavroloVariableWithData copied = a;
+    copied.data = metric_query::Rows(a.data.begin(), a.data.end());
+    EXPECT_EQ(a, copied) << "raw rows compare by their entries, not by sharing";
+    EXPECT_EQ(qHash(a), qHash(copied));
 
     const struct
     {
         const char *name = nullptr;
         void (*change)(TavroloVariableWithData &) = nullptr;
     } changes[] = {
-        {"row value", [](TavroloVariableWithData &v) { v.data[0]["training.distance"] = 6; }},
+        {"raw row value",
+         [](TavroloVariableWithData &v) { v.data[0].set(QStringLiteral("training.distance"), 6); }},
+        {"raw row key",
+         [](TavroloVariableWithData &v) { v.data[0].set(QStringLiteral("training.time"), 6); }},
+        {"row value",
+         [](TavroloVariableWithData &v) { v.seriesData[0]["training.distance.sum"] = 6; }},
         {"extra row", [](TavroloVariableWithData &v) { v.seriesData.push_back(Json::object()); }},
         {"statistics", [](TavroloVariableWithData &v) { v.statistics.reset(); }},
         {"child statistics", [](TavroloVariableWithData &v) { v.childMetricStatistics->clear(); }},
@@ -86,4 +104,4 @@ TEST(TavroloVariableWithDataTest, RowsCompareAsMapsAndHashConsistently)
 }
 
 } // namespace
-} // namespace tavrolo::widget_spec
+} // namespace tavrolo::chart_core
