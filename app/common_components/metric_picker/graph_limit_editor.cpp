@@ -1,12 +1,12 @@
 #include "common_components/metric_picker/graph_limit_editor.h"
 
+#include "common_components/metric_picker/graph_limit_controls.h"
+#include "common_components/metric_picker/graph_limits_sheet.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/hsv_color_picker.h"
-#include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
-#include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/window_metrics.h"
@@ -18,34 +18,6 @@
 namespace tavrolo::metric_picker {
 namespace {
 
-const std::vector<LimitType> kLimitTypes{LimitType::MoreThan, LimitType::LessThan};
-
-kit::TavroloDropdownButton<LimitType> *
-makeTypeDropdown(std::optional<LimitType> value,
-                 const QString &placeholder,
-                 std::function<void(const LimitType &)> onChanged,
-                 QWidget *parent)
-{
-    return new kit::TavroloDropdownButton<LimitType>(
-        {.value = value,
-         .onChanged = std::move(onChanged),
-         .items = kLimitTypes,
-         .itemLabel = [](const LimitType &type) { return limitTypeText(type); },
-         .look = {.placeholder = placeholder, .width = 120}},
-        parent);
-}
-
-QWidget *makeColorButton(ArgbColor color, std::function<void()> onPressed, QWidget *parent)
-{
-    const QColor fill = QColor::fromRgba(color.argb);
-    return new kit::TavroloButton(
-        QStringLiteral("Color"),
-        {.onPressed = std::move(onPressed),
-         .backgroundColor = fill,
-         .foregroundColor = fill.lightnessF() > 0.6F ? QColor(Qt::black) : QColor(Qt::white)},
-        parent);
-}
-
 /// One row of the editor: its widget and the row layout the controls go in.
 std::pair<QWidget *, QHBoxLayout *> makeEditorRow(const QString &name, QWidget *parent)
 {
@@ -55,22 +27,6 @@ std::pair<QWidget *, QHBoxLayout *> makeEditorRow(const QString &name, QWidget *
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     return {row, layout};
-}
-
-kit::TavroloDenseTextFieldOptions valueFieldOptions(const QString &text)
-{
-    kit::TavroloDenseTextFieldOptions value;
-    value.field.label = QStringLiteral("Value");
-    value.field.text = text;
-    return value;
-}
-
-/// Ids, colours and types: what changes the rows' widgets (a value alone does not).
-bool sameRows(const std::vector<GraphLimit> &a, const std::vector<GraphLimit> &b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto &x, const auto &y) {
-        return x.id == y.id && x.color == y.color && x.type == y.type;
-    });
 }
 
 } // namespace
@@ -88,7 +44,8 @@ GraphLimitEditor::GraphLimitEditor(std::vector<GraphLimit> limits,
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(8);
     connect(m_controller, &GraphLimitEditorController::stateChanged, this, [this] {
-        if (m_shownNarrow != showsButton() || !sameRows(m_shownLimits, m_controller->limits())
+        if (m_shownNarrow != showsButton()
+            || !sameLimitControls(m_shownLimits, m_controller->limits())
             || m_shownNewType != m_controller->newType()
             || m_shownNewColor != m_controller->newColor())
             scheduleRebuild();
@@ -155,18 +112,18 @@ void GraphLimitEditor::syncNewRow()
 QWidget *GraphLimitEditor::makeLimitRow(int index, const GraphLimit &limit)
 {
     auto [row, layout] = makeEditorRow(QStringLiteral("limitRow"), this);
-    kit::TavroloDenseTextFieldOptions value = valueFieldOptions(limitValueText(limit.value));
+    kit::TavroloDenseTextFieldOptions value = limitValueFieldOptions(limitValueText(limit.value));
     value.field.onChanged = [this, index](const QString &text) {
         m_controller->changeValue(index, text);
     };
     value.width = 100;
     layout->addWidget(new kit::TavroloDenseTextField(value, row));
-    layout->addWidget(makeTypeDropdown(
+    layout->addWidget(makeLimitTypeDropdown(
         limit.type,
         QStringLiteral("type"),
         [this, index](const LimitType &type) { m_controller->changeType(index, type); },
         row));
-    layout->addWidget(makeColorButton(
+    layout->addWidget(makeLimitColorButton(
         limit.color,
         [this, index, color = limit.color] {
             const QPointer<GraphLimitEditorController> controller(m_controller);
@@ -203,7 +160,7 @@ QWidget *GraphLimitEditor::makeLimitRow(int index, const GraphLimit &limit)
 QWidget *GraphLimitEditor::makeNewLimitRow()
 {
     auto [row, layout] = makeEditorRow(QStringLiteral("newLimitRow"), this);
-    kit::TavroloDenseTextFieldOptions value = valueFieldOptions(m_controller->newValueText());
+    kit::TavroloDenseTextFieldOptions value = limitValueFieldOptions(m_controller->newValueText());
     value.field.validator = new QDoubleValidator();
     value.field.onChanged = [this](const QString &text) { m_controller->setNewValueText(text); };
     value.field.onSubmitted = [this](const QString &) { m_controller->addLimit(); };
@@ -213,14 +170,14 @@ QWidget *GraphLimitEditor::makeNewLimitRow()
     m_newValue->setObjectName(QStringLiteral("newLimitValue"));
     m_newValue->setErrorText(m_controller->error());
     layout->addWidget(m_newValue, 0, Qt::AlignTop);
-    layout->addWidget(makeTypeDropdown(
+    layout->addWidget(makeLimitTypeDropdown(
                           m_controller->newType(),
                           QStringLiteral("Type"),
                           [this](const LimitType &type) { m_controller->setNewType(type); },
                           row),
                       0,
                       Qt::AlignTop);
-    layout->addWidget(makeColorButton(
+    layout->addWidget(makeLimitColorButton(
                           m_controller->newColor(),
                           [this] {
                               const QPointer<GraphLimitEditorController> controller(m_controller);
@@ -270,20 +227,17 @@ QWidget *GraphLimitEditor::makeNarrowButton()
 
 void GraphLimitEditor::openLimitsSheet()
 {
-    // The narrow layout's sheet lists the same rows as the wide editor, in a page sheet.
     const QPointer<GraphLimitEditorController> controller(m_controller);
     runtime::fireAndForget(kit::TavroloDialog::showPageSheet<bool>(
                                this,
                                [controller]() -> QWidget * {
-                                   auto *editor = new GraphLimitEditor(
+                                   return new GraphLimitsSheet(
                                        controller ? controller->limits()
                                                   : std::vector<GraphLimit>{},
                                        [controller](const std::vector<GraphLimit> &next) {
                                            if (controller)
                                                controller->publish(next);
-                                       },
-                                       GraphLimitEditorLayout::Rows);
-                                   return editor;
+                                       });
                                },
                                {.title = QStringLiteral("Extra Visualizations"),
                                 .initialHeightRatio = 0.7,

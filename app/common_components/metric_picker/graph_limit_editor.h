@@ -15,7 +15,7 @@ class TavroloDenseTextField;
 namespace tavrolo::metric_picker {
 
 /// Adaptive: rows on a wide window, the sheet button on a narrow one. Rows: always the rows
-/// (the content of the limits sheet).
+/// (where the host is already a sheet of its own).
 enum class GraphLimitEditorLayout { Adaptive, Rows };
 
 /// The limit list editor of one series: a row per limit and a row for a new one on a wide

@@ -140,4 +140,15 @@ std::optional<int> selectedScrollOffset(const std::vector<TavroloQuerableMetric>
     return std::nullopt;
 }
 
+std::optional<QRectF>
+infoIconBox(const QRectF &rowRect, bool narrowWindow, const QString &description)
+{
+    if (!narrowWindow || description.isEmpty())
+        return std::nullopt;
+    // Inside the tile's right padding (8 on a narrow window), vertically centred.
+    constexpr double size = 16.0;
+    constexpr double rightInset = 4.0 + 8.0;
+    return QRectF(rowRect.right() - rightInset - size, rowRect.center().y() - size / 2, size, size);
+}
+
 } // namespace tavrolo::metric_picker

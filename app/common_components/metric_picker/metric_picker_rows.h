@@ -2,6 +2,7 @@
 
 #include "core/metric_query/tavrolo_querable_metric.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -72,7 +73,14 @@ metricsOfIntegration(const std::vector<TavroloQuerableMetric> &catalogue,
 selectedScrollOffset(const std::vector<TavroloQuerableMetric> &filtered,
                      const QString &selectedVariable);
 
+/// On a narrow window a metric row with a description ends in an information icon (16 px);
+/// its box within the row's rectangle, or none when the row shows no icon.
+[[nodiscard]] std::optional<QRectF>
+infoIconBox(const QRectF &rowRect, bool narrowWindow, const QString &description);
+
 inline constexpr int kPickerRowHeight = 40;
+/// How long a tapped information icon shows the description.
+inline constexpr int kInfoTooltipMilliseconds = 3000;
 inline constexpr int kMaxRecentMetrics = 4;
 
 } // namespace tavrolo::metric_picker

@@ -2,11 +2,68 @@
 
 #include "common_components/metric_picker/metric_dropdown_controller.h"
 #include "common_components/metric_picker/metric_picker_paint.h"
+#include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/window_metrics.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tavrolo::metric_picker {
+namespace {
+
+bool isNarrow(const QWidget *widget)
+{
+    return widget && kit::WindowMetrics::of(const_cast<QWidget *>(widget))->isMobileSize();
+}
+
+/// A tap on a row's information icon shows the description below the icon for 3 s instead of
+/// choosing the metric.
+class InfoIconTapFilter final : public QObject
+{
+public:
+    InfoIconTapFilter(QListView *view, MetricDropdownController *controller)
+        : QObject(view)
+        , m_view(view)
+        , m_controller(controller)
+    {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease
+            && event->type() != QEvent::MouseButtonPress)
+            return false;
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QModelIndex index = m_view->indexAt(at);
+        if (!m_controller || !index.isValid()
+            || index.row() >= static_cast<int>(m_controller->rows().size()))
+            return false;
+        const PickerRow &row = m_controller->rows()[static_cast<std::size_t>(index.row())];
+        if (row.kind != PickerRowKind::Metric)
+            return false;
+        const QString description = m_controller->metricOfRow(row).description;
+        const auto icon =
+            infoIconBox(QRectF(m_view->visualRect(index)), isNarrow(m_view), description);
+        if (!icon || !icon->contains(at))
+            return false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const QPoint below = m_view->viewport()->mapToGlobal(
+                QPoint(int(icon->left()), int(icon->center().y()) + 20));
+            QToolTip::showText(
+                below, description, m_view->viewport(), QRect(), kInfoTooltipMilliseconds);
+        }
+        return true;
+    }
+
+private:
+    QListView *m_view;
+    QPointer<MetricDropdownController> m_controller;
+};
+
+} // namespace
 
 MetricRowsModel::MetricRowsModel(MetricDropdownController *controller, QObject *parent)
     : QAbstractListModel(parent)
@@ -103,7 +160,11 @@ void MetricRowDelegate::paint(QPainter *painter,
     painter->setFont(font);
     painter->setPen(variableColor(metric.variable));
     const QRectF textBox = box.adjusted(8, 0, -8, 0);
-    const double badgeRoom = row.showBadge ? 60.0 : 0.0;
+    const auto infoIcon =
+        infoIconBox(QRectF(option.rect), isNarrow(option.widget), metric.description);
+    if (infoIcon)
+        kit::paintIcon(*painter, kit::icons::info, *infoIcon, 16, app.scheme.primary);
+    const double badgeRoom = (row.showBadge ? 60.0 : 0.0) + (infoIcon ? 24.0 : 0.0);
     const QString text = QFontMetricsF(font).elidedText(
         metric.variable, Qt::ElideRight, textBox.width() - badgeRoom);
     painter->drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -130,6 +191,7 @@ QListView *makeMetricRowsView(MetricDropdownController *controller, QWidget *par
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->viewport()->setAutoFillBackground(false);
     view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    view->viewport()->installEventFilter(new InfoIconTapFilter(view, controller));
     QObject::connect(view, &QListView::entered, controller, [controller](const QModelIndex &index) {
         controller->hoverRow(index.row());
     });

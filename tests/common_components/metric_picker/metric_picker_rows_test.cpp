@@ -149,5 +149,26 @@ TEST(MetricPickerRowsTest, SelectedVariableScrollsToItsPositionTimesTheRowHeight
     EXPECT_EQ(selectedScrollOffset(filtered, QStringLiteral("x.x")), std::nullopt);
 }
 
+TEST(MetricPickerRowsTest, OnlyNarrowRowsWithADescriptionEndInTheInfoIcon)
+{
+    const QRectF row(0, 80, 300, 40);
+
+    const struct
+    {
+        bool narrow;
+        const char *description;
+        std::optional<QRectF> icon;
+    } cases[] = {
+        {true, "Average heart rate", QRectF(272, 92, 16, 16)},
+        {true, "", std::nullopt},
+        {false, "Average heart rate", std::nullopt},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.description);
+        EXPECT_EQ(infoIconBox(row, c.narrow, QString::fromUtf8(c.description)), c.icon);
+    }
+}
+
 } // namespace
 } // namespace tavrolo::metric_picker

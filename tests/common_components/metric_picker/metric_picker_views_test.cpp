@@ -1,7 +1,11 @@
 #include "common_components/metric_picker/graph_limit_editor.h"
+#include "common_components/metric_picker/graph_limits_sheet.h"
 #include "common_components/metric_picker/integration_metric_list.h"
+#include "common_components/metric_picker/metric_dropdown_controller.h"
+#include "common_components/metric_picker/metric_picker_rows.h"
 #include "common_components/metric_picker/metric_picker_sheet.h"
 #include "common_components/metric_picker/metric_popover.h"
+#include "common_components/metric_picker/metric_rows_view.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "common_components/metric_picker/recent_metrics_repository.h"
 #include "picker_fixtures.h"
@@ -20,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -286,6 +291,164 @@ TEST(MetricPickerViews, NarrowEditorIsOneButtonCountingTheLimits)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->accessibleName(), QStringLiteral("Extra visualizations (2)"));
     EXPECT_EQ(editor->findChildren<kit::TavroloDenseTextField *>().size(), 0);
+}
+
+QStringList labelTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const QLabel *label : root->findChildren<QLabel *>())
+        texts << label->text();
+    return texts;
+}
+
+/// The shown button with the label or accessible name (dialog actions, icon buttons by their
+/// tooltip), or null.
+QWidget *buttonNamed(const QWidget *root, const QString &name)
+{
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        const auto *plain = qobject_cast<QPushButton *>(widget);
+        const bool named = widget->accessibleName() == name || (plain && plain->text() == name);
+        if (named && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+void press(QWidget *button)
+{
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    letEventsRun(50);
+}
+
+TEST(MetricPickerViews, LimitsSheetAddsRemovesAndListsLimitsAsTiles)
+{
+    PickerWindow picker(false, QSize(420, 700));
+    std::vector<std::vector<GraphLimit>> published;
+    auto *sheet =
+        new GraphLimitsSheet(fixtureLimits(), [&published](const std::vector<GraphLimit> &next) {
+            published.push_back(next);
+        });
+    picker.layout()->addWidget(sheet);
+    picker.show();
+    for (const char *text : {"Add New Visualization",
+                             "Value: 150.0",
+                             "Type: lessThan",
+                             "Value: 62.5",
+                             "Type: moreThan"})
+        EXPECT_TRUE(labelTexts(sheet).contains(QString::fromUtf8(text))) << text;
+
+    auto *value = sheet->findChild<kit::TavroloDenseTextField *>(QStringLiteral("newLimitValue"));
+    ASSERT_NE(value, nullptr);
+    press(sheet->findChild<QWidget *>(QStringLiteral("addVisualization")));
+    EXPECT_TRUE(published.empty());
+    EXPECT_EQ(value->field()->errorText(), QStringLiteral("Required"));
+
+    QTest::keyClicks(value->editor(), QStringLiteral("80"));
+    EXPECT_TRUE(value->field()->errorText().isEmpty());
+    press(sheet->findChild<QWidget *>(QStringLiteral("addVisualization")));
+    ASSERT_EQ(published.size(), 1U);
+    ASSERT_EQ(published.back().size(), 3U);
+    EXPECT_EQ(published.back().back().value, 80.0);
+    letEventsRun(50);
+    EXPECT_EQ(sheet->findChildren<QWidget *>(QStringLiteral("limitTile")).size(), 3);
+
+    const auto tiles = sheet->findChildren<QWidget *>(QStringLiteral("limitTile"));
+    press(buttonNamed(tiles.first(), QStringLiteral("Remove")));
+    ASSERT_EQ(published.size(), 2U);
+    ASSERT_EQ(published.back().size(), 2U);
+    EXPECT_EQ(published.back().front().id, QStringLiteral("b"));
+}
+
+TEST(MetricPickerViews, EditVisualizationDebouncesTheValueAndSavesTheColourLast)
+{
+    PickerWindow picker(false, QSize(420, 700));
+    std::vector<std::vector<GraphLimit>> published;
+    auto *sheet =
+        new GraphLimitsSheet(fixtureLimits(), [&published](const std::vector<GraphLimit> &next) {
+            published.push_back(next);
+        });
+    picker.layout()->addWidget(sheet);
+    picker.show();
+    sheet->editLimit(0);
+    letEventsRun(100);
+    kit::OverlayHost *host = kit::OverlayHost::of(&picker.window());
+    auto *value = host->findChild<kit::TavroloDenseTextField *>(QStringLiteral("editLimitValue"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), QStringLiteral("150.0"));
+
+    // Three keystrokes within the debounce give one change, to the last text.
+    QTest::keyClick(value->editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(value->editor(), QStringLiteral("120"));
+    EXPECT_TRUE(published.empty());
+    letEventsRun(700);
+    ASSERT_EQ(published.size(), 1U);
+    EXPECT_EQ(published.back().front().value, 120.0);
+
+    // The colour waits for Save, which puts the limit last.
+    sheet->controller()->pickLimitColor(0, ArgbColor{0xFF00C853U});
+    EXPECT_EQ(published.size(), 1U);
+    press(buttonNamed(host, QStringLiteral("Save")));
+    ASSERT_EQ(published.size(), 2U);
+    const GraphLimit &moved = published.back().back();
+    EXPECT_EQ(moved.id, QStringLiteral("a"));
+    EXPECT_EQ(moved.color, ArgbColor{0xFF00C853U});
+    EXPECT_EQ(moved.value, 120.0);
+    EXPECT_EQ(host->surfaceCount(), 0);
+}
+
+TEST(MetricPickerViews, ATapOnANarrowRowsInfoIconShowsTheDescriptionInsteadOfChoosing)
+{
+    PickerWindow picker(false, QSize(420, 600));
+    MetricDropdownOptions options;
+    options.items = {pickerMetric("training.hr_average", "Average heart rate of a session")};
+    QStringList chosen;
+    options.onMetricSelected = [&chosen](const TavroloQuerableMetric &metric) {
+        chosen << metric.variable;
+    };
+    MetricDropdownController controller(options, picker.m_recents, nullptr, {});
+    QListView *list = makeMetricRowsView(&controller, &picker.window());
+    picker.layout()->addWidget(list);
+    picker.show();
+    controller.popoverOpened();
+    letEventsRun(50);
+    const std::vector<PickerRow> &rows = controller.rows();
+    const auto metricRow = std::find_if(rows.begin(), rows.end(), [](const PickerRow &row) {
+        return row.kind == PickerRowKind::Metric;
+    });
+    ASSERT_NE(metricRow, rows.end());
+    const QModelIndex index = list->model()->index(int(metricRow - rows.begin()), 0);
+    const auto icon = infoIconBox(QRectF(list->visualRect(index)), true, QStringLiteral("x"));
+    ASSERT_TRUE(icon.has_value());
+    expectSaved(picker.window().grab().toImage(), QStringLiteral("metric-picker-narrow-rows.png"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, icon->center().toPoint());
+    letEventsRun(50);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Average heart rate of a session"));
+
+    // Elsewhere on the row the tap chooses the metric.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    letEventsRun(50);
+    EXPECT_EQ(chosen, QStringList{"training.hr_average"});
+}
+
+TEST(MetricPickerScreenshot, LimitsSheetAndEditDialogInLightAndDark)
+{
+    std::vector<QImage> shots;
+    for (const bool dark : {false, true}) {
+        for (const bool editing : {false, true}) {
+            PickerWindow picker(dark, QSize(400, 640));
+            auto *sheet = new GraphLimitsSheet(fixtureLimits(), {});
+            picker.layout()->addWidget(sheet);
+            picker.show();
+            if (editing) {
+                sheet->editLimit(1);
+                letEventsRun(400);
+            }
+            shots.push_back(picker.window().grab().toImage());
+        }
+    }
+    expectSaved(sideBySide(shots), QStringLiteral("metric-picker-limits-sheet.png"));
 }
 
 } // namespace
