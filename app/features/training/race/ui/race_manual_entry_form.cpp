@@ -200,6 +200,7 @@ void RaceManualEntryForm::syncSaveButton()
         // Later: the pressed button may be the one that asked for the change.
         if (QWidget *button = item->widget()) {
             button->hide();
+            button->setParent(nullptr);
             button->deleteLater();
         }
         delete item;

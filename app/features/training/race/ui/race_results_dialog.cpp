@@ -110,6 +110,7 @@ void RaceResultsDialog::rebuild()
     if (m_content) {
         // Later: the button that asked for the change sits in it.
         m_content->hide();
+        m_content->setParent(nullptr);
         m_content->deleteLater();
     }
     m_history = nullptr;

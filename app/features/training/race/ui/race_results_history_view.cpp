@@ -190,6 +190,7 @@ void RaceResultsHistoryView::rebuild()
         if (QWidget *child = item->widget()) {
             // Later: a delete button of a card may be the caller.
             child->hide();
+            child->setParent(nullptr);
             child->deleteLater();
         }
         delete item;
