@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tavrolo::gallery {
