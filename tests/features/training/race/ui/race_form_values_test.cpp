@@ -1,6 +1,7 @@
 #include "features/training/race/ui/race_form_values.h"
 
 #include "features/training/race/race_auto_detect.h"
+#include "features/training/race/ui/detected_race_prefill.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,22 @@ TEST(RaceFormValuesTest, ADetectedRaceKeepsItsLinkAndSourceUnderANewId)
     EXPECT_EQ(saved->source, RaceResultSource::AutoDetected);
     EXPECT_EQ(saved->time, 2700s);
     EXPECT_EQ(saved->date, detected.date);
+}
+
+TEST(RaceFormValuesTest, ASessionDetectedAsATenKFillsTheForm)
+{
+    const auto start = common::DateTime::local(2025, 5, 4, 7, 0);
+    const RaceResult prefill = detectedRacePrefill(
+        {predictionRaceDistances[2]}, QStringLiteral("session-9"), 2710s, start, opened);
+    EXPECT_TRUE(prefill.id.isEmpty());
+    EXPECT_EQ(prefill.linkedSessionId, QStringLiteral("session-9"));
+    EXPECT_EQ(prefill.source, RaceResultSource::AutoDetected);
+    const RaceFormValues values = raceFormValues(prefill, opened);
+    ASSERT_TRUE(values.standardDistance);
+    EXPECT_EQ(predictionRaceDistances[*values.standardDistance].labelText(), u"10K");
+    EXPECT_EQ(values.minutes, u"45");
+    EXPECT_EQ(values.seconds, u"10");
+    EXPECT_EQ(values.date, start);
 }
 
 } // namespace
