@@ -175,11 +175,13 @@ QCoro::Task<void> RaceManualEntryForm::pickDate()
 {
     const QPointer<RaceManualEntryForm> self(this);
     const QDate today = currentTime().date();
+    // Built before the await: GCC 12 destroys a temporary made inside a co_await expression
+    // twice.
+    kit::TavroloDatePickerOptions options{.initialDate = m_values.date.toLocal().date(),
+                                          .firstDate = QDate(2000, 1, 1),
+                                          .lastDate = today};
     const std::optional<QDate> picked =
-        co_await kit::TavroloDatePicker::show(this,
-                                              {.initialDate = m_values.date.toLocal().date(),
-                                               .firstDate = QDate(2000, 1, 1),
-                                               .lastDate = today});
+        co_await kit::TavroloDatePicker::show(this, std::move(options));
     if (!picked || !self)
         co_return;
     self->m_values.date = common::DateTime::local(picked->year(), picked->month(), picked->day());

@@ -60,6 +60,16 @@ QScrollArea *scrolled(QWidget *content, bool limited, QWidget *parent)
     return area;
 }
 
+/// In the desktop dialog a part scrolls on its own within 440 pixels; in the sheet, which
+/// scrolls as a whole, it is placed as it is.
+QWidget *placed(QWidget *content, bool asDialog, QWidget *parent)
+{
+    if (asDialog)
+        return scrolled(content, true, parent);
+    content->setParent(parent);
+    return content;
+}
+
 } // namespace
 
 RaceAthlete registeredRaceAthlete()
@@ -137,7 +147,7 @@ QWidget *RaceResultsDialog::buildList()
             runtime::fireAndForget(confirmAndDelete(result), QStringLiteral("race delete"));
         },
         nullptr);
-    column->addWidget(scrolled(m_history, m_options.asDialog, page));
+    column->addWidget(placed(m_history, m_options.asDialog, page));
     return page;
 }
 
@@ -158,7 +168,7 @@ QWidget *RaceResultsDialog::buildAddForm()
         new RaceManualEntryForm([this](RaceResult result) { return submit(std::move(result)); },
                                 m_options.prefill,
                                 nullptr);
-    column->addWidget(scrolled(form, m_options.asDialog, page));
+    column->addWidget(placed(form, m_options.asDialog, page));
     return page;
 }
 
@@ -195,15 +205,16 @@ QCoro::Task<void> RaceResultsDialog::confirmAndDelete(RaceResult result)
 {
     const QPointer<RaceResultsDialog> self(this);
     const auto repository = m_repository;
+    // Built before the await: GCC 12 destroys a temporary made inside a co_await expression
+    // twice.
+    const QString title = L10n::pick(u"Delete race result", u"Poista kilpailutulos");
+    const QString message = L10n::pick(
+        u"Are you sure you want to delete this race result? This action cannot be undone.",
+        u"Haluatko varmasti poistaa tämän kilpailutuloksen? Tätä toimintoa ei voi perua.");
+    const QString deleteText = L10n::pick(u"Delete", u"Poista");
+    const QString cancelText = L10n::pick(u"Cancel", u"Peruuta");
     const std::optional<bool> confirmed = co_await kit::TavroloDialog::confirmDestructive(
-        this,
-        L10n::pick(u"Delete race result", u"Poista kilpailutulos"),
-        L10n::pick(u"Are you sure you want to delete this race result? This action cannot be "
-                   u"undone.",
-                   u"Haluatko varmasti poistaa tämän kilpailutuloksen? Tätä toimintoa ei voi "
-                   u"perua."),
-        L10n::pick(u"Delete", u"Poista"),
-        L10n::pick(u"Cancel", u"Peruuta"));
+        this, title, message, deleteText, cancelText);
     if (!confirmed.value_or(false) || !repository)
         co_return;
     try {
@@ -224,19 +235,23 @@ QCoro::Task<void> showRaceResultsDialog(QWidget *context, std::optional<RaceResu
             auto *area = new QWidget;
             auto *layout = new QHBoxLayout(area);
             layout->setContentsMargins(16, 8, 16, 16);
+            // As wide as the sheet, at most 500 pixels, centred at the top.
             dialog->setMaximumWidth(tabletContentWidth);
-            layout->addWidget(dialog, 0, Qt::AlignTop | Qt::AlignHCenter);
+            layout->addStretch(1);
+            layout->addWidget(dialog, 1000, Qt::AlignTop);
+            layout->addStretch(1);
             return scrolled(area, false, nullptr);
         };
-        co_await kit::TavroloDialog::showPageSheet<bool>(
-            context, builder, {.title = dialogTitle()});
+        kit::PageSheetOptions options{.title = dialogTitle()};
+        co_await kit::TavroloDialog::showPageSheet<bool>(context, builder, std::move(options));
         co_return;
     }
     auto *dialog = new RaceResultsDialog({.prefill = std::move(prefill)});
-    co_await kit::TavroloDialog::show<bool>(
-        context,
-        dialog,
-        {.title = dialogTitle(), .maxWidth = dialogWidth, .barrierColor = QColor(0, 0, 0, 102)});
+    // Built before the await: GCC 12 destroys a temporary made inside a co_await expression
+    // twice.
+    kit::TavroloDialogOptions<bool> options{
+        .title = dialogTitle(), .maxWidth = dialogWidth, .barrierColor = QColor(0, 0, 0, 102)};
+    co_await kit::TavroloDialog::show<bool>(context, dialog, std::move(options));
 }
 
 } // namespace tavrolo::race

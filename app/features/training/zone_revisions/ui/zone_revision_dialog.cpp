@@ -125,11 +125,13 @@ ZoneRevisionDialog::ZoneRevisionDialog(ZoneRevisionDialogOptions options, QWidge
 QCoro::Task<void> ZoneRevisionDialog::pickDate()
 {
     const QPointer<ZoneRevisionDialog> self(this);
+    // Built before the await: GCC 12 destroys a temporary made inside a co_await expression
+    // twice.
+    kit::TavroloDatePickerOptions pickerOptions{.initialDate = m_options.startDate.toLocal().date(),
+                                                .firstDate = QDate(2000, 1, 1),
+                                                .lastDate = QDate(2100, 1, 1)};
     const std::optional<QDate> picked =
-        co_await kit::TavroloDatePicker::show(this,
-                                              {.initialDate = m_options.startDate.toLocal().date(),
-                                               .firstDate = QDate(2000, 1, 1),
-                                               .lastDate = QDate(2100, 1, 1)});
+        co_await kit::TavroloDatePicker::show(this, std::move(pickerOptions));
     if (!picked || !self)
         co_return;
     self->m_options.startDate =
@@ -164,7 +166,10 @@ QCoro::Task<void> showZoneRevisionDialog(QWidget *context, ZoneRevisionDialogOpt
     const QString title =
         isCreate(options) ? QStringLiteral("New zone revision") : QStringLiteral("Clone revision");
     auto *content = new ZoneRevisionDialog(std::move(options));
-    co_await kit::TavroloDialog::show<bool>(context, content, {.title = title, .maxWidth = 460.0});
+    // Built before the await: GCC 12 destroys a temporary made inside a co_await expression
+    // twice.
+    kit::TavroloDialogOptions<bool> dialogOptions{.title = title, .maxWidth = 460.0};
+    co_await kit::TavroloDialog::show<bool>(context, content, std::move(dialogOptions));
 }
 
 } // namespace tavrolo::zone_revisions

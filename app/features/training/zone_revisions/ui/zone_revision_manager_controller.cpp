@@ -106,8 +106,9 @@ QCoro::Task<bool> ZoneRevisionManagerController::cloneRevision(QString revisionI
     const QPointer<ZoneRevisionManagerController> self(this);
     const auto service = m_service;
     try {
+        QString newId = common::generateUuidV4();
         co_await service->cloneRevision(
-            std::move(revisionId), std::move(name), common::generateUuidV4(), startDate);
+            std::move(revisionId), std::move(name), std::move(newId), startDate);
     } catch (...) {
         if (self)
             self->reportFailure(QStringLiteral("clone the zone revision"));

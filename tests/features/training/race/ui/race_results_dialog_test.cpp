@@ -184,6 +184,24 @@ QCoro::Task<void> openDetached(QWidget *window)
     co_await showRaceResultsDialog(window);
 }
 
+TEST_F(RaceResultsDialogTest, APhoneSizedWindowOpensAPageSheet)
+{
+    m_repository->results = {race(QStringLiteral("10k"), 10000, 2700s, 2025)};
+    const auto shots = tavrolo::testing::shootWindowInBothThemes(
+        *m_theme,
+        QSize(390, 760),
+        [](QWidget &window) { openDetached(&window); },
+        [](QWidget &window) {
+            auto *host = kit::OverlayHost::of(&window);
+            auto *sheet = host->findChild<QWidget *>(QStringLiteral("sheet-page"));
+            EXPECT_NE(sheet, nullptr);
+            EXPECT_NE(host->findChild<QWidget *>(QStringLiteral("raceCard_10k")), nullptr);
+        });
+    EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                     shots.first, shots.second, QStringLiteral("race_results_sheet.png"))
+                     .isEmpty());
+}
+
 TEST_F(RaceResultsDialogTest, ScreenshotOfTheHistoryAndTheFormLightAndDark)
 {
     RaceResult named = race(QStringLiteral("city"), 10000, 3120s, 2025);

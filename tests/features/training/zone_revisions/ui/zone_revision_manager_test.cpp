@@ -258,6 +258,40 @@ TEST_F(ZoneRevisionManagerTest, FailuresAreLoggedAndShownAndTheListStays)
     EXPECT_TRUE(toast->text().contains(u"database is locked"));
 }
 
+TEST_F(ZoneRevisionManagerTest, CloningCopiesARevisionUnderANewNameAndStart)
+{
+    tavrolo::testing::LogCapture log;
+    openPage();
+    create("Spring", day(3, 1));
+    const QString source = controller().revisions()[0].id;
+    deleteButton(source); // opens the tile
+    tile(source)
+        ->findChild<QAbstractButton *>(QStringLiteral("zone_revision_clone_button"))
+        ->click();
+    settle();
+    auto *name =
+        overlayChild(QStringLiteral("zone_revision_dialog"))
+            ->findChild<kit::TavroloTextField *>(QStringLiteral("zone_revision_name_field"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), u"Spring (copy)");
+    kit::OverlayHost::of(m_window.get())->dismissAll();
+
+    EXPECT_TRUE(tavrolo::testing::awaitTask(
+        controller().cloneRevision(source, QStringLiteral("Summer"), day(6, 1))));
+    settle();
+    ASSERT_EQ(controller().revisions().size(), 2u);
+    EXPECT_EQ(controller().revisions()[0].endDate, day(6, 1));
+    EXPECT_EQ(controller().revisions()[1].name, u"Summer");
+    EXPECT_TRUE(controller().revisions()[1].isOpen());
+
+    EXPECT_FALSE(tavrolo::testing::awaitTask(
+        controller().cloneRevision(QStringLiteral("missing"), QStringLiteral("X"), day(7, 1))));
+    EXPECT_TRUE(log.messages(logging::LogLevel::Error)
+                    .contains(u"[ZoneRevisionManager] Failed to clone the zone revision: Zone "
+                              u"revision \"missing\" not found"));
+    EXPECT_EQ(controller().revisions().size(), 2u);
+}
+
 QCoro::Task<void> openCreateDialog(QWidget *context, ZoneRevisionDialogOptions options)
 {
     co_await showZoneRevisionDialog(context, std::move(options));
