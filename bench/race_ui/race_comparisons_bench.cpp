@@ -1,5 +1,6 @@
 // The history's comparisons of 500 stored results: every result predicted from all the others
-// and age-graded, as the race results dialog shows them.
+// and age-graded, as the race results dialog shows them; races at a mix of distances, and the
+// worst case of all distances different.
 #include "features/training/race/ui/race_comparisons.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +41,19 @@ void compareFiveHundredResults(benchmark::State &state)
 }
 
 BENCHMARK(compareFiveHundredResults)->Unit(benchmark::kMillisecond);
+
+// The worst case: no two results at the same distance, so each is predicted from all others.
+void compareFiveHundredResultsAtDistinctDistances(benchmark::State &state)
+{
+    auto results = storedResults(500);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        results[i].distanceMeters += static_cast<double>(i);
+    const race::RaceAthlete athlete{.birthYear = 1980, .isFemale = false};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(race::compareRaceResults(results, athlete));
+}
+
+BENCHMARK(compareFiveHundredResultsAtDistinctDistances)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

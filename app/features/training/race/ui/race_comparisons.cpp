@@ -11,10 +11,12 @@ std::vector<RaceComparison> compareRaceResults(std::span<const RaceResult> resul
     std::stable_sort(sorted.begin(), sorted.end(), [](const RaceResult &a, const RaceResult &b) {
         return a.date.isAfter(b.date);
     });
+    const auto predictions = predictRaceTimesFromEachOther(sorted);
     std::vector<RaceComparison> comparisons;
     comparisons.reserve(sorted.size());
-    for (const RaceResult &result : sorted) {
-        const auto predicted = predictRaceTimeFromResults(sorted, result.id, result.distanceMeters);
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const RaceResult &result = sorted[i];
+        const auto &predicted = predictions[i];
         std::optional<int> age;
         if (athlete.birthYear)
             age = result.date.toLocal().year() - *athlete.birthYear;
