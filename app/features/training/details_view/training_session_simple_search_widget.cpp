@@ -8,6 +8,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/svg_picture.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -228,15 +229,7 @@ void TrainingSessionSimpleSearchWidget::sync()
 
 void TrainingSessionSimpleSearchWidget::rebuildPanel()
 {
-    while (QLayoutItem *item = m_panelColumn->takeAt(0)) {
-        if (QWidget *child = item->widget()) {
-            // Later: the tapped hit may be the caller.
-            child->hide();
-            child->setParent(nullptr);
-            child->deleteLater();
-        }
-        delete item;
-    }
+    kit::discardLayoutItems(m_panelColumn);
     if (!m_controller->showResults())
         return;
     const auto &tokens = kit::ThemeService::current();

@@ -7,6 +7,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -197,16 +198,7 @@ void RaceManualEntryForm::syncCustomDistance()
 
 void RaceManualEntryForm::syncSaveButton()
 {
-    while (m_saveRow->count() > 1) {
-        QLayoutItem *item = m_saveRow->takeAt(1);
-        // Later: the pressed button may be the one that asked for the change.
-        if (QWidget *button = item->widget()) {
-            button->hide();
-            button->setParent(nullptr);
-            button->deleteLater();
-        }
-        delete item;
-    }
+    kit::discardLayoutItems(m_saveRow, 1);
     const QString label = L10n::pick(u"Save race", u"Tallenna kilpailu");
     if (!m_saving) {
         auto *save = new kit::TavroloButton(

@@ -38,7 +38,9 @@ QString dialogTitle()
 void reportFailure(QWidget *context, const QString &logMessage, const QString &shownPrefix)
 {
     const runtime::ErrorDescription error = runtime::describeError(std::current_exception());
-    logging::LogManager::instance().logger().error(logMessage, error.message, error.type);
+    // An exception carries no stack here: its type and text go with the message.
+    logging::LogManager::instance().logger().error(
+        logMessage, error.type + QStringLiteral(": ") + error.message);
     if (context)
         kit::showTavroloErrorSnackbar(
             context,

@@ -3,6 +3,7 @@
 #include "features/training/race/ui/race_texts.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
@@ -186,15 +187,7 @@ void RaceResultsHistoryView::setResults(const std::vector<RaceResult> &results,
 
 void RaceResultsHistoryView::rebuild()
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *child = item->widget()) {
-            // Later: a delete button of a card may be the caller.
-            child->hide();
-            child->setParent(nullptr);
-            child->deleteLater();
-        }
-        delete item;
-    }
+    kit::discardLayoutItems(m_column);
     if (m_results.empty()) {
         auto *empty = kit::makeStyledLabel(
             L10n::pick(u"No race results yet", u"Ei kilpailutuloksia vielä"), mutedSmall(), this);

@@ -44,7 +44,8 @@ void ZoneRevisionManagerController::reportFailure(const QString &action)
     const QString message =
         QStringLiteral("Failed to ") + action + QStringLiteral(": ") + error.message;
     logging::LogManager::instance().logger().error(
-        QStringLiteral("[ZoneRevisionManager] ") + message, error.message, error.type);
+        QStringLiteral("[ZoneRevisionManager] ") + message,
+        error.type + QStringLiteral(": ") + error.message);
     if (onFailure)
         onFailure(message);
 }

@@ -8,6 +8,7 @@
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/layout_items.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -164,15 +165,7 @@ void ZoneRevisionManagerPage::rebuildList()
             m_openIds.remove(tile->objectName());
     }
     m_tiles.clear();
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        if (QWidget *child = item->widget()) {
-            // Later: a tile's button may be the caller.
-            child->hide();
-            child->setParent(nullptr);
-            child->deleteLater();
-        }
-        delete item;
-    }
+    kit::discardLayoutItems(m_list);
     const auto &revisions = m_controller->revisions();
     if (m_controller->isLoading() && revisions.empty()) {
         auto *spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Medium);
