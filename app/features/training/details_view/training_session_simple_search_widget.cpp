@@ -155,7 +155,8 @@ TrainingSessionSimpleSearchWidget::TrainingSessionSimpleSearchWidget(
     setObjectName(QStringLiteral("trainingSessionSimpleSearch"));
     m_controller->onSessionSelected = std::move(options.onSessionSelected);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Room above the field for its floating label.
+    column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(8);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);

@@ -228,6 +228,26 @@ TEST_F(SessionSearchTest, AFailedSearchEmptiesThePanelAndSaysWhy)
     EXPECT_EQ(toast->text(), u"Search failed: Error searching training sessions: disk I/O error");
 }
 
+TEST_F(SessionSearchTest, ScreenshotOfTheHitsLightAndDark)
+{
+    hits[QStringLiteral("run")] = {hit("a", "2025-03-05T07:30:00.000"),
+                                   hit("b", "2025-03-01T18:05:00.000", 5000.0),
+                                   hit("c", nullptr, 21100.0)};
+    std::vector<QImage> shots;
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        makeWidget();
+        m_widget->setPalette(m_theme->palette());
+        m_widget->setAutoFillBackground(true);
+        typeLetters(QStringLiteral("run"), 10ms);
+        finishSearches();
+        shots.push_back(m_widget->grab().toImage());
+    }
+    EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                     shots[0], shots[1], QStringLiteral("session_search_field.png"))
+                     .isEmpty());
+}
+
 TEST(SessionSearchResultTest, MissingKeysReadAsDefaults)
 {
     const auto result = TrainingSessionSearchResult::fromMap(Json{{"id", "x"}});
