@@ -33,6 +33,7 @@
 #include "shell/manual_import_entry.h"
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/notifications/notification_controller.h"
+#include "shell/race_results_entry.h"
 
 namespace tavrolo::shell {
 
@@ -199,6 +200,7 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     registry.lazyPut<training::SaveTrainingSessionUseCase>(
         [database, &registry] { return saveTrainingSessionUseCase(database, registry); });
     registerManualImportEntryPoint(registry);
+    registerRaceResultsEntryPoint(registry);
     routes::registerRouteServices(registry);
     routes::registerRoutePlanRepository(registry);
     registerTrainingAnalyses(registry, database);

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace tavrolo::race {
 
@@ -39,5 +40,10 @@ struct RaceComparison
 /// equal ones, none when nothing predicts.
 [[nodiscard]] std::optional<common::Microseconds> predictRaceTimeFromResults(
     std::span<const RaceResult> results, const QString &excludeId, double targetMeters);
+
+/// For each result in order, predictRaceTimeFromResults(results, its id, its distance): each
+/// distinct distance is predicted from every result once, not once per result.
+[[nodiscard]] std::vector<std::optional<common::Microseconds>>
+predictRaceTimesFromEachOther(std::span<const RaceResult> results);
 
 } // namespace tavrolo::race

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <limits>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace tavrolo::race {
@@ -218,6 +219,35 @@ TEST(RaceComparisonTest, PredictionFromTheOtherResults)
     EXPECT_FALSE(predictRaceTimeFromResults({}, QString(), 10000).has_value());
     const std::vector<RaceResult> onlyUnusable = {result("x", 0, 10min), result("y", 5000, 0s)};
     EXPECT_FALSE(predictRaceTimeFromResults(onlyUnusable, QString(), 10000).has_value());
+}
+
+TEST(RaceComparisonTest, PredictingEachFromTheOthersMatchesOneByOne)
+{
+    std::vector<RaceResult> results = {
+        result("slow 5K", 5000, 22min),
+        result("fast 5K", 5000, 20min),
+        result("same as fast", 5000, 20min),
+        result("no distance", 0, 10min),
+        result("no time", 10000, 0s),
+        result("the 10K itself", 10000, 30min),
+        result("nan", nan, 30min),
+        result("alone at the marathon", 42195, 3h),
+        result("fast 5K", 5000, 19min), // an id stored twice leaves out both
+    };
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> pick(0, 5);
+    const double distances[] = {1609.344, 5000, 7512.4, 10000, 21097.5, 42195};
+    for (int i = 0; i < 200; ++i) {
+        results.push_back(result("random", distances[pick(random)], Microseconds(1200s + i * 7s)));
+        results.back().id = QString::number(i % 150);
+    }
+    const auto batch = predictRaceTimesFromEachOther(results);
+    ASSERT_EQ(batch.size(), results.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(batch[i],
+                  predictRaceTimeFromResults(results, results[i].id, results[i].distanceMeters));
+    }
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+class QLayout;
+
+namespace tavrolo::kit {
+
+/// Takes the layout's items from `first` on out of it. Their widgets leave the widget tree at
+/// once and are deleted when the event loop is back, since one of them may be running the call
+/// (a pressed button that asked for a rebuild).
+void discardLayoutItems(QLayout *layout, int first = 0);
+
+} // namespace tavrolo::kit
