@@ -80,6 +80,26 @@ movedSeries(std::vector<widget_spec::TavroloVariable> series, const QString &key
 [[nodiscard]] std::vector<widget_spec::TavroloVariable>
 seriesWithoutTimeRange(std::vector<widget_spec::TavroloVariable> series, const QString &key);
 
+/// The comparable keys a difference dropdown offers: all but the other dropdown's key.
+[[nodiscard]] QStringList differenceChoices(const std::vector<widget_spec::TavroloVariable> &series,
+                                            const std::optional<QString> &otherKey);
+/// A key's label in the difference dropdowns: its series' name or metric; a key of no
+/// comparable series takes the first comparable series' label.
+[[nodiscard]] QString differenceKeyLabel(const std::vector<widget_spec::TavroloVariable> &series,
+                                         const QString &key);
+
+/// The graph's own range, else a custom range of the 30 days before now (shown, not stored).
+[[nodiscard]] widget_spec::TavroloTimeRange
+shownGraphTimeRange(const std::optional<widget_spec::TavroloTimeRange> &range,
+                    common::DateTime now);
+
+/// The x-axis labels: the wide dropdown's ("IntraDay"), the narrow ones' ("Intraday" / "Päivän
+/// sisällä"), which the interactive card uses too.
+[[nodiscard]] QString xAxisDesktopLabel(widget_spec::XAxisType axis);
+[[nodiscard]] QString xAxisMobileLabel(widget_spec::XAxisType axis, bool finnish);
+/// The non-calendar axes of the narrow "Other" dropdown.
+[[nodiscard]] std::vector<widget_spec::XAxisType> otherXAxisTypes();
+
 /// Side by side (display 11 : metrics 9) for all sections when split is asked or from 980 px.
 [[nodiscard]] bool editorColumnsSideBySide(GraphEditorSection section, bool split, int width);
 

@@ -152,7 +152,12 @@ void GraphWidgetEditorController::setCorrelationMetric(const QString &label, boo
 
 void GraphWidgetEditorController::setMobileHeight(MobileWidgetHeight height)
 {
-    m_spec = withMobileHeight(m_spec, height);
+    emitSpec(withMobileHeight(m_spec, height));
+}
+
+void GraphWidgetEditorController::emitSpec(widget_spec::TavroloWidgetSpecV2 spec)
+{
+    m_spec = std::move(spec);
     if (m_onChanged) {
         m_onChanged(m_spec);
     }
