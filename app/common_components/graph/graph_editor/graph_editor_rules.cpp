@@ -1,7 +1,10 @@
 #include "common_components/graph/graph_editor/graph_editor_rules.h"
 
+#include "common_components/graph/graph_metric_list/graph_series_edits.h"
+#include "common_components/graph/graph_metric_list/graph_variable_rules.h"
 #include "tavrolo_ui_library/chart_core/graph_model_mapper.h"
 #include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -198,6 +201,20 @@ QString differenceKeyLabel(const std::vector<TavroloVariable> &series, const QSt
         }
     }
     return first ? seriesDisplayLabel(*first) : QString();
+}
+
+std::optional<std::vector<TavroloVariable>>
+withSeriesCopy(const std::vector<TavroloVariable> &series, const QString &key)
+{
+    const auto found = std::ranges::find_if(
+        series, [&key](const TavroloVariable &item) { return item.key == key; });
+    if (found == series.end()) {
+        return std::nullopt;
+    }
+    std::vector<TavroloVariable> next = series;
+    next.push_back(widget_spec::cloneTavroloVariableWithFreshKeys(
+        *found, newSeriesKey, static_cast<int>(series.size()), createRandomColorWithOpacity()));
+    return next;
 }
 
 widget_spec::TavroloTimeRange

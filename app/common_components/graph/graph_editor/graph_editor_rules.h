@@ -76,6 +76,10 @@ blankSeries(QString key, widget_spec::ArgbColor color, int position);
 /// below (+1); unchanged at the ends or for an unknown key.
 [[nodiscard]] std::vector<widget_spec::TavroloVariable>
 movedSeries(std::vector<widget_spec::TavroloVariable> series, const QString &key, int direction);
+/// The series with a copy of the keyed one appended (fresh keys, a new colour, position the
+/// former count); none for an unknown key.
+[[nodiscard]] std::optional<std::vector<widget_spec::TavroloVariable>>
+withSeriesCopy(const std::vector<widget_spec::TavroloVariable> &series, const QString &key);
 /// Every series with the key loses its own time range.
 [[nodiscard]] std::vector<widget_spec::TavroloVariable>
 seriesWithoutTimeRange(std::vector<widget_spec::TavroloVariable> series, const QString &key);
