@@ -1,3 +1,4 @@
+#include "common_components/filter_editor/note_widget_controller.h"
 #include "common_components/filter_editor/widget_header_editor.h"
 #include "common_components/graph/graph_editor/graph_editor_axis_card.h"
 #include "common_components/graph/graph_editor/graph_editor_display_column.h"
@@ -137,6 +138,23 @@ TEST_F(GraphEditorViewTest, HostFetchesOnce200MsAfterTheLastChange)
     editor.setConfig(editor.config().copyWith({.showLegend = true}));
     EXPECT_FALSE(controller->seriesData.value().empty());
     EXPECT_EQ(host.editor->variableList()->rows().size(), 2U);
+}
+
+TEST_F(GraphEditorViewTest, AControllerOfAnotherKindIsReplacedAndTheEditorsStays)
+{
+    const TavroloWidgetSpecV2 spec = viewSpec({{"hr", GraphType::Line}});
+    m_registry.put<widget_controllers::AbstractTavroloWidgetController>(
+        std::make_shared<filter_editor::NoteWidgetController>(spec), spec.id());
+    {
+        EditorHost host(spec, m_registry);
+        ASSERT_NE(host.editor->dataController(), nullptr);
+        EXPECT_EQ(widget_controllers::getWidgetController<GraphWithDataQueryController>(spec.id(),
+                                                                                        m_registry),
+                  host.editor->dataController());
+    }
+    EXPECT_TRUE(
+        m_registry.isRegistered<widget_controllers::AbstractTavroloWidgetController>(spec.id()))
+        << "the host, not the editor, removes it";
 }
 
 TEST_F(GraphEditorViewTest, AHeaderChangeSurvivesTheNextConfigurationChange)

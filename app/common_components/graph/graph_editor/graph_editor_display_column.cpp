@@ -35,18 +35,6 @@ QWidget *paddedSection(const QString &title, QWidget *content)
     return new kit::IosSettingsSection({.header = title, .children = {box}});
 }
 
-std::vector<XAxisType> allXAxisTypes()
-{
-    return {XAxisType::IntraDay,
-            XAxisType::Minute,
-            XAxisType::Hour,
-            XAxisType::Date,
-            XAxisType::Month,
-            XAxisType::Week,
-            XAxisType::Category,
-            XAxisType::Record};
-}
-
 } // namespace
 
 GraphEditorDisplayColumn::GraphEditorDisplayColumn(GraphWidgetEditorController &controller,

@@ -267,6 +267,19 @@ QString xAxisMobileLabel(widget_spec::XAxisType axis, bool finnish)
     return {};
 }
 
+std::vector<widget_spec::XAxisType> allXAxisTypes()
+{
+    using widget_spec::XAxisType;
+    return {XAxisType::IntraDay,
+            XAxisType::Minute,
+            XAxisType::Hour,
+            XAxisType::Date,
+            XAxisType::Month,
+            XAxisType::Week,
+            XAxisType::Category,
+            XAxisType::Record};
+}
+
 std::vector<widget_spec::XAxisType> otherXAxisTypes()
 {
     using widget_spec::XAxisType;

@@ -101,6 +101,8 @@ shownGraphTimeRange(const std::optional<widget_spec::TavroloTimeRange> &range,
 /// sisällä"), which the interactive card uses too.
 [[nodiscard]] QString xAxisDesktopLabel(widget_spec::XAxisType axis);
 [[nodiscard]] QString xAxisMobileLabel(widget_spec::XAxisType axis, bool finnish);
+/// Every x axis, in order.
+[[nodiscard]] std::vector<widget_spec::XAxisType> allXAxisTypes();
 /// The non-calendar axes of the narrow "Other" dropdown.
 [[nodiscard]] std::vector<widget_spec::XAxisType> otherXAxisTypes();
 
