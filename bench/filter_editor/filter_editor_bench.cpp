@@ -31,6 +31,7 @@ void BM_FilterCatalogueNamesPerKeystroke(benchmark::State &state)
     }
     state.counters["variables"] = static_cast<double>(variables.size());
 }
+
 BENCHMARK(BM_FilterCatalogueNamesPerKeystroke)->Unit(benchmark::kMicrosecond);
 
 // 5,000 value suggestions shown and scrolled a page at a time: the list lays out only the rows
@@ -56,6 +57,7 @@ void BM_FilterSuggestionsScrollFiveThousand(benchmark::State &state)
     }
     tavrolo::runtime::ServiceRegistry::instance().remove<tavrolo::kit::ThemeService>();
 }
+
 BENCHMARK(BM_FilterSuggestionsScrollFiveThousand)->Unit(benchmark::kMicrosecond);
 
 } // namespace

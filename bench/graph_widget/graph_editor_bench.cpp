@@ -71,6 +71,7 @@ void BM_GraphEditorChangeWithTenSeries(benchmark::State &state)
     }
     benchmark::DoNotOptimize(shown.emitted);
 }
+
 BENCHMARK(BM_GraphEditorChangeWithTenSeries)->Unit(benchmark::kMillisecond);
 
 } // namespace
