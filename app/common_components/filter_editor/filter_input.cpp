@@ -1,6 +1,7 @@
 #include "common_components/filter_editor/filter_input.h"
 
 #include "common/ui_util.h"
+#include "common_components/filter_editor/filter_add_chip.h"
 #include "common_components/filter_editor/filter_chip_flow.h"
 #include "common_components/filter_editor/filter_editor_visual.h"
 #include "common_components/filter_editor/filter_suggestion_list.h"
@@ -238,11 +239,14 @@ void FilterInput::syncChips()
     }
     m_chipById = kept;
     if (mobile) {
-        auto *add =
-            new kit::TavroloTextButton(QStringLiteral("Add"),
-                                       {.onPressed = [this] { m_controller->toggleMobileInput(); },
-                                        .leading = kit::icons::plus});
-        chips.push_back(add);
+        // One chip for the editor's life: a fresh one per sync would stay behind the flow.
+        if (!m_addChip)
+            m_addChip = new FilterAddChip([this] { m_controller->toggleMobileInput(); }, false);
+        m_addChip->setActive(m_controller->isMobileInputOpen());
+        m_addChip->show();
+        chips.push_back(m_addChip);
+    } else if (m_addChip) {
+        m_addChip->hide();
     }
     m_chips->setChips(std::move(chips));
 }

@@ -16,6 +16,7 @@ class TavroloDenseTextField;
 
 namespace tavrolo::filter_editor {
 
+class FilterAddChip;
 class FilterChipFlow;
 class FilterEditorVisual;
 class FilterSuggestionList;
@@ -67,6 +68,7 @@ private:
     QPointer<QWidget> m_suggestionSurface;
     FilterChipFlow *m_chips;
     QHash<QString, QPointer<TavroloFilterChip>> m_chipById;
+    QPointer<FilterAddChip> m_addChip;
     bool m_builtMobile = false;
     bool m_builtTextMode = true;
     bool m_builtSectionOpen = false;

@@ -29,7 +29,7 @@ widget_spec::TavroloWidgetSpecV2 shotSpec()
 class GraphEditorScreenshotTest : public tavrolo::testing::ThemedTest
 {
 protected:
-    QImage shoot(bool dark)
+    QImage shoot(bool dark, int width = 992, GraphWidgetEditor::Options options = {})
     {
         m_theme->setDarkMode(dark);
         QWidget page;
@@ -39,12 +39,12 @@ protected:
         page.setPalette(palette);
         auto *column = new QVBoxLayout(&page);
         column->setContentsMargins(16, 16, 16, 16);
-        auto *editor = new GraphWidgetEditor(shotSpec(), {}, {}, m_registry);
+        auto *editor = new GraphWidgetEditor(shotSpec(), {}, options, m_registry);
         column->addWidget(editor);
-        page.resize(992, 900);
+        page.resize(width, 900);
         page.show();
         tavrolo::testing::runFor(300);
-        page.resize(992, page.sizeHint().height());
+        page.resize(width, page.sizeHint().height());
         tavrolo::testing::runFor(100);
         return page.grab().toImage();
     }
@@ -59,6 +59,16 @@ TEST_F(GraphEditorScreenshotTest, WideEditorInLightAndDark)
     EXPECT_FALSE(
         tavrolo::testing::saveSideBySide(light, dark, QStringLiteral("graph-widget-editor.png"))
             .isEmpty());
+}
+
+TEST_F(GraphEditorScreenshotTest, NarrowDisplayColumnInLightAndDark)
+{
+    const GraphWidgetEditor::Options display{.section = GraphEditorSection::Display};
+    const QImage light = shoot(false, 420, display);
+    const QImage dark = shoot(true, 420, display);
+    EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                     light, dark, QStringLiteral("graph-widget-editor-narrow.png"))
+                     .isEmpty());
 }
 
 } // namespace editor_screenshot_test

@@ -1,6 +1,10 @@
 #include "common_components/graph/graph_editor/graph_editor_rules.h"
 
+#include "common_components/graph/graph_metric_list/graph_series_edits.h"
+#include "common_components/graph/graph_metric_list/graph_variable_rules.h"
 #include "tavrolo_ui_library/chart_core/graph_model_mapper.h"
+#include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
+#include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -170,6 +174,120 @@ QStringList differencePair(const std::optional<QString> &a, const std::optional<
         pair.append(*b);
     }
     return pair;
+}
+
+QStringList differenceChoices(const std::vector<TavroloVariable> &series,
+                              const std::optional<QString> &otherKey)
+{
+    QStringList keys = comparableSeriesKeys(series);
+    if (otherKey) {
+        keys.removeAll(*otherKey);
+    }
+    return keys;
+}
+
+QString differenceKeyLabel(const std::vector<TavroloVariable> &series, const QString &key)
+{
+    const TavroloVariable *first = nullptr;
+    for (const TavroloVariable &item : series) {
+        if (!isComparableSeriesType(item.type)) {
+            continue;
+        }
+        if (item.key == key) {
+            return seriesDisplayLabel(item);
+        }
+        if (!first) {
+            first = &item;
+        }
+    }
+    return first ? seriesDisplayLabel(*first) : QString();
+}
+
+std::optional<std::vector<TavroloVariable>>
+withSeriesCopy(const std::vector<TavroloVariable> &series, const QString &key)
+{
+    const auto found = std::ranges::find_if(
+        series, [&key](const TavroloVariable &item) { return item.key == key; });
+    if (found == series.end()) {
+        return std::nullopt;
+    }
+    std::vector<TavroloVariable> next = series;
+    next.push_back(widget_spec::cloneTavroloVariableWithFreshKeys(
+        *found, newSeriesKey, static_cast<int>(series.size()), createRandomColorWithOpacity()));
+    return next;
+}
+
+widget_spec::TavroloTimeRange
+shownGraphTimeRange(const std::optional<widget_spec::TavroloTimeRange> &range, common::DateTime now)
+{
+    if (range) {
+        return *range;
+    }
+    constexpr std::int64_t thirtyDaysUs = 2'592'000LL * 1'000'000LL;
+    return {.start = common::DateTime::fromMicrosecondsSinceEpoch(
+                now.microsecondsSinceEpoch() - thirtyDaysUs, now.isUtc()),
+            .end = now,
+            .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};
+}
+
+QString xAxisDesktopLabel(widget_spec::XAxisType axis)
+{
+    const std::string_view raw = widget_spec::enumName(axis);
+    QString name = QString::fromLatin1(raw.data(), static_cast<qsizetype>(raw.size()));
+    if (!name.isEmpty()) {
+        name[0] = name[0].toUpper();
+    }
+    return name;
+}
+
+QString xAxisMobileLabel(widget_spec::XAxisType axis, bool finnish)
+{
+    using widget_spec::XAxisType;
+
+    struct Labels
+    {
+        XAxisType axis;
+        const char16_t *english;
+        const char16_t *finnish;
+    };
+
+    static constexpr Labels labels[] = {{XAxisType::IntraDay, u"Intraday", u"Päivän sisällä"},
+                                        {XAxisType::Minute, u"Minute", u"Minuutti"},
+                                        {XAxisType::Hour, u"Hour", u"Tunti"},
+                                        {XAxisType::Date, u"Date", u"Päivä"},
+                                        {XAxisType::Month, u"Month", u"Kuukausi"},
+                                        {XAxisType::Week, u"Week", u"Viikko"},
+                                        {XAxisType::Category, u"Category", u"Luokka"},
+                                        {XAxisType::Record, u"Record", u"Tietue"}};
+    for (const Labels &entry : labels) {
+        if (entry.axis == axis) {
+            return QString::fromUtf16(finnish ? entry.finnish : entry.english);
+        }
+    }
+    return {};
+}
+
+std::vector<widget_spec::XAxisType> allXAxisTypes()
+{
+    using widget_spec::XAxisType;
+    return {XAxisType::IntraDay,
+            XAxisType::Minute,
+            XAxisType::Hour,
+            XAxisType::Date,
+            XAxisType::Month,
+            XAxisType::Week,
+            XAxisType::Category,
+            XAxisType::Record};
+}
+
+std::vector<widget_spec::XAxisType> otherXAxisTypes()
+{
+    using widget_spec::XAxisType;
+    return {XAxisType::IntraDay,
+            XAxisType::Minute,
+            XAxisType::Hour,
+            XAxisType::Category,
+            XAxisType::Record};
 }
 
 chart_core::GraphConfiguration withCorrelationsShown(const chart_core::GraphConfiguration &config,

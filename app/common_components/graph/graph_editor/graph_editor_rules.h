@@ -76,9 +76,35 @@ blankSeries(QString key, widget_spec::ArgbColor color, int position);
 /// below (+1); unchanged at the ends or for an unknown key.
 [[nodiscard]] std::vector<widget_spec::TavroloVariable>
 movedSeries(std::vector<widget_spec::TavroloVariable> series, const QString &key, int direction);
+/// The series with a copy of the keyed one appended (fresh keys, a new colour, position the
+/// former count); none for an unknown key.
+[[nodiscard]] std::optional<std::vector<widget_spec::TavroloVariable>>
+withSeriesCopy(const std::vector<widget_spec::TavroloVariable> &series, const QString &key);
 /// Every series with the key loses its own time range.
 [[nodiscard]] std::vector<widget_spec::TavroloVariable>
 seriesWithoutTimeRange(std::vector<widget_spec::TavroloVariable> series, const QString &key);
+
+/// The comparable keys a difference dropdown offers: all but the other dropdown's key.
+[[nodiscard]] QStringList differenceChoices(const std::vector<widget_spec::TavroloVariable> &series,
+                                            const std::optional<QString> &otherKey);
+/// A key's label in the difference dropdowns: its series' name or metric; a key of no
+/// comparable series takes the first comparable series' label.
+[[nodiscard]] QString differenceKeyLabel(const std::vector<widget_spec::TavroloVariable> &series,
+                                         const QString &key);
+
+/// The graph's own range, else a custom range of the 30 days before now (shown, not stored).
+[[nodiscard]] widget_spec::TavroloTimeRange
+shownGraphTimeRange(const std::optional<widget_spec::TavroloTimeRange> &range,
+                    common::DateTime now);
+
+/// The x-axis labels: the wide dropdown's ("IntraDay"), the narrow ones' ("Intraday" / "Päivän
+/// sisällä"), which the interactive card uses too.
+[[nodiscard]] QString xAxisDesktopLabel(widget_spec::XAxisType axis);
+[[nodiscard]] QString xAxisMobileLabel(widget_spec::XAxisType axis, bool finnish);
+/// Every x axis, in order.
+[[nodiscard]] std::vector<widget_spec::XAxisType> allXAxisTypes();
+/// The non-calendar axes of the narrow "Other" dropdown.
+[[nodiscard]] std::vector<widget_spec::XAxisType> otherXAxisTypes();
 
 /// Side by side (display 11 : metrics 9) for all sections when split is asked or from 980 px.
 [[nodiscard]] bool editorColumnsSideBySide(GraphEditorSection section, bool split, int width);

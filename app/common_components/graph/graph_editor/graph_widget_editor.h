@@ -4,9 +4,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QBoxLayout;
 class QLabel;
-class QVBoxLayout;
 
 namespace tavrolo::runtime {
 class ServiceRegistry;
@@ -14,10 +15,13 @@ class ServiceRegistry;
 
 namespace tavrolo::graph {
 
+class GraphEditorDisplayColumn;
 class GraphVariableList;
+class GraphWithDataQueryController;
 
-/// The wide graph editor: the display options column beside (11 : 9) or above the metrics
-/// column. It keeps its series list and re-syncs it per change.
+/// The graph editor: the display column beside (11 : 9, a 1 px divider with 16 px each side)
+/// or above the metrics column. Its children stay and are re-synced per change; the series
+/// rows show the data the widget's graph controller last queried.
 class GraphWidgetEditor final : public QWidget
 {
     Q_OBJECT
@@ -27,6 +31,7 @@ public:
     {
         GraphEditorSection section = GraphEditorSection::All;
         bool splitGraphMetricsForNarrowLayout = false;
+        bool scrollable = false;
     };
 
     GraphWidgetEditor(widget_spec::TavroloWidgetSpecV2 spec,
@@ -41,20 +46,31 @@ public:
 
     [[nodiscard]] GraphWidgetEditorController &controller() { return m_controller; }
 
+    [[nodiscard]] const std::shared_ptr<GraphWithDataQueryController> &dataController() const
+    {
+        return m_data;
+    }
+
+    [[nodiscard]] GraphEditorDisplayColumn *displayColumn() const { return m_display; }
+
+    [[nodiscard]] GraphVariableList *variableList() const { return m_list; }
+
+    /// Whether the columns stand side by side now.
+    [[nodiscard]] bool columnsSideBySide() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void sync();
-    void rebuildDisplay();
     void placeColumns();
 
     GraphWidgetEditorController m_controller;
     Options m_options;
-    runtime::ServiceRegistry *m_registry;
+    std::shared_ptr<GraphWithDataQueryController> m_data;
+    QWidget *m_content = nullptr;
     QBoxLayout *m_columns = nullptr;
-    QWidget *m_display = nullptr;
-    QVBoxLayout *m_displayLayout = nullptr;
+    GraphEditorDisplayColumn *m_display = nullptr;
     QWidget *m_divider = nullptr;
     QWidget *m_metrics = nullptr;
     QLabel *m_metricsTitle = nullptr;

@@ -5,7 +5,6 @@
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <algorithm>
 
@@ -68,15 +67,9 @@ void GraphWidgetEditorController::addMetric()
 
 void GraphWidgetEditorController::copySeries(const QString &key)
 {
-    const auto found = std::ranges::find_if(
-        m_config.metrics, [&key](const TavroloVariable &item) { return item.key == key; });
-    if (found == m_config.metrics.end()) {
-        return;
+    if (auto series = withSeriesCopy(m_config.metrics, key)) {
+        setSeries(std::move(*series));
     }
-    std::vector<TavroloVariable> series = m_config.metrics;
-    series.push_back(widget_spec::cloneTavroloVariableWithFreshKeys(
-        *found, newSeriesKey, static_cast<int>(series.size()), createRandomColorWithOpacity()));
-    setSeries(std::move(series));
 }
 
 void GraphWidgetEditorController::moveUp(const QString &key)
@@ -152,7 +145,12 @@ void GraphWidgetEditorController::setCorrelationMetric(const QString &label, boo
 
 void GraphWidgetEditorController::setMobileHeight(MobileWidgetHeight height)
 {
-    m_spec = withMobileHeight(m_spec, height);
+    emitSpec(withMobileHeight(m_spec, height));
+}
+
+void GraphWidgetEditorController::emitSpec(widget_spec::TavroloWidgetSpecV2 spec)
+{
+    m_spec = std::move(spec);
     if (m_onChanged) {
         m_onChanged(m_spec);
     }

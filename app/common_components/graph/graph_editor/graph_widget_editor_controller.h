@@ -63,6 +63,8 @@ public:
     /// untouched.
     void setMobileHeight(MobileWidgetHeight height);
     [[nodiscard]] MobileWidgetHeight mobileHeight() const;
+    /// A change made beside the configuration (the header editor's title and shown header).
+    void emitSpec(widget_spec::TavroloWidgetSpecV2 spec);
 
 private:
     void setSeries(std::vector<widget_spec::TavroloVariable> series);

@@ -123,14 +123,7 @@ std::vector<widget_spec::XAxisType> offeredXAxisTypes(widget_spec::CoordinatesTy
     if (coordinates == widget_spec::CoordinatesType::Polar) {
         return {XAxisType::Category};
     }
-    return {XAxisType::IntraDay,
-            XAxisType::Minute,
-            XAxisType::Hour,
-            XAxisType::Date,
-            XAxisType::Month,
-            XAxisType::Week,
-            XAxisType::Category,
-            XAxisType::Record};
+    return allXAxisTypes();
 }
 
 } // namespace tavrolo::graph

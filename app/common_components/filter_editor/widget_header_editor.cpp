@@ -1,0 +1,77 @@
+#include "common_components/filter_editor/widget_header_editor.h"
+
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tavrolo_ui_library/kit/form/form_row.h"
+#include "tavrolo_ui_library/kit/form/ios_settings_section.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
+#include "tavrolo_ui_library/kit/size_reveal.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QVBoxLayout>
+
+namespace tavrolo::filter_editor {
+
+WidgetHeaderEditor::WidgetHeaderEditor(widget_spec::TavroloWidgetSpecV2 spec,
+                                       WidgetHeaderEditorState::SpecChanged onChanged,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , m_state(std::move(spec), std::move(onChanged))
+{
+    setObjectName(QStringLiteral("widgetHeaderEditor"));
+    m_title = new kit::TavroloTextFieldWithSave(
+        {.initialValue = m_state.spec().title(),
+         .onSave = [this](const QString &title) { m_state.saveTitle(title); },
+         .label = QStringLiteral("Title"),
+         .hint = QStringLiteral("Title"),
+         .submitOnEnter = true});
+    auto *titleBox = new QWidget;
+    auto *titleLayout = new QVBoxLayout(titleBox);
+    titleLayout->setContentsMargins(16, 12, 16, 4);
+    titleLayout->addWidget(m_title);
+    m_titleReveal =
+        new kit::SizeReveal(titleBox, Qt::Vertical, nullptr, kit::MotionKind::CardExpand);
+    m_showTitle = kit::FormRow::checkbox(
+        QStringLiteral("Show title"),
+        [this](bool shown) {
+            // The field follows the box before the new definition comes back.
+            m_state.setShowTitle(shown);
+            sync(true);
+        },
+        m_state.showsTitleField(),
+        QStringLiteral("widgetHeaderShowTitle"));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new kit::IosSettingsSection(
+        {.header = QStringLiteral("Header"), .children = {m_titleReveal, m_showTitle}}));
+    column->addSpacing(8);
+    auto *divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette palette = divider->palette();
+    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.outlineVariant);
+    divider->setPalette(palette);
+    column->addWidget(divider);
+    sync(false);
+}
+
+void WidgetHeaderEditor::setSpec(const widget_spec::TavroloWidgetSpecV2 &spec)
+{
+    const QString previousTitle = m_state.spec().title();
+    m_state.setSpec(spec);
+    if (spec.title() != previousTitle)
+        m_title->setInitialValue(spec.title());
+    sync(true);
+}
+
+void WidgetHeaderEditor::sync(bool animate)
+{
+    const bool shown = m_state.showsTitleField();
+    if (m_showTitle->checkboxControl()->value() != shown)
+        m_showTitle->checkboxControl()->setValue(shown);
+    if (m_titleReveal->isRevealed() != shown)
+        m_titleReveal->setRevealed(shown, animate);
+}
+
+} // namespace tavrolo::filter_editor

@@ -1,0 +1,573 @@
+#include "common_components/graph/multidata/graph_with_control_buttons.h"
+
+#include "common_components/filter_editor/filter_add_chip.h"
+#include "common_components/filter_editor/filter_editor_visual.h"
+#include "common_components/filter_editor/filter_input.h"
+#include "common_components/filter_editor/filter_suggestion_list.h"
+#include "common_components/filter_editor/tavrolo_filter_chip.h"
+#include "common_components/graph/graph_editor/graph_editor_rules.h"
+#include "common_components/graph/graph_metric_list/graph_variable_list.h"
+#include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
+#include "features/home/ui/full_screen_dialog.h"
+#include "l10n/l10n.h"
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/charts/graph_empty_state.h"
+#include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/menu/anchored_menu.h"
+#include "tavrolo_ui_library/kit/motion.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/overlay/placement.h"
+#include "tavrolo_ui_library/kit/overlay/surface_card.h"
+#include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_text_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tavrolo::graph {
+
+using widget_spec::XAxisType;
+
+namespace {
+
+constexpr kit::Icon dashboardIcon{0xE1C1};
+constexpr kit::Icon fullScreenIcon{0xE112};
+constexpr kit::Icon filterIcon{0xE0DC};
+constexpr kit::Icon moreIcon{0xE0B6};
+constexpr kit::Icon copyIcon{0xE09E};
+constexpr kit::Icon correlationsOnIcon{0xE0BB};
+constexpr kit::Icon correlationsOffIcon{0xE038};
+constexpr int popoverWidth = 540;
+constexpr int menuGap = 4;
+constexpr int menuMinWidth = 200;
+
+QString pick(const char16_t *english, const char16_t *finnish)
+{
+    return l10n::L10n::pick(english, finnish);
+}
+
+QLabel *cardLabel(const QString &text, const kit::TextStyle &style, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(style.font());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kit::ThemeService::current().app.scheme.onSurface);
+    label->setPalette(palette);
+    return label;
+}
+
+kit::TavroloIconButton *iconButton(kit::Icon icon,
+                                   const QString &name,
+                                   const QString &tooltip,
+                                   std::function<void()> onPressed,
+                                   bool enabled = true)
+{
+    auto *button = new kit::TavroloIconButton(
+        icon,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = std::move(onPressed), .tooltip = tooltip, .enabled = enabled});
+    button->setObjectName(name);
+    return button;
+}
+
+/// Replaces a row of the body in place. The former one goes later: the press that led here
+/// may still be running in one of its controls.
+QWidget *replaceIn(QVBoxLayout *body, QWidget *old, QWidget *next)
+{
+    const int index = body->indexOf(old);
+    body->removeWidget(old);
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+    body->insertWidget(index, next);
+    return next;
+}
+
+} // namespace
+
+DataGraphWithControlButtons::DataGraphWithControlButtons(
+    std::shared_ptr<GraphWithControlButtonsController> controller,
+    GraphCardInputs inputs,
+    GraphCardCallbacks callbacks,
+    runtime::ServiceRegistry &registry,
+    QWidget *parent)
+    : QWidget(parent)
+    , m_controller(std::move(controller))
+    , m_actions(*m_controller, std::move(inputs), std::move(callbacks))
+    , m_registry(registry)
+{
+    auto *content = new QWidget;
+    m_body = new QVBoxLayout(content);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    m_optionsRow = new QWidget;
+    m_actionsRow = new QWidget;
+    m_chips = new QWidget;
+    m_body->addWidget(m_optionsRow);
+    m_body->addSpacing(12);
+    m_body->addWidget(m_actionsRow);
+    m_body->addWidget(m_chips);
+    m_body->addSpacing(8);
+
+    m_chartArea = new QWidget;
+    auto *chartLayout = new QVBoxLayout(m_chartArea);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    m_chart = new charts::MultiTypeGraphWidget;
+    m_chart->setAnimate(true);
+    m_chart->setFeatures({.mobileInspect = false, .inspectLabel = QStringLiteral("Inspect")});
+    m_empty = new charts::GraphEmptyState;
+    chartLayout->addWidget(m_chart);
+    chartLayout->addWidget(m_empty);
+    m_body->addWidget(m_chartArea);
+
+    m_metricsHeader = new QWidget;
+    m_body->addWidget(m_metricsHeader);
+    m_listHolder = new QWidget;
+    auto *listLayout = new QVBoxLayout(m_listHolder);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    m_body->addWidget(m_listHolder);
+    m_body->addStretch(1);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new kit::TavroloCard(content, {.padding = 16}));
+    sync();
+}
+
+DataGraphWithControlButtons::~DataGraphWithControlButtons()
+{
+    if (filterPopover()) {
+        kit::OverlayHost::finish(m_popover);
+    }
+}
+
+QWidget *DataGraphWithControlButtons::filterPopover() const
+{
+    return m_popoverOutcome && !m_popoverOutcome->isResolved() ? m_popover.data() : nullptr;
+}
+
+void DataGraphWithControlButtons::setInputs(GraphCardInputs inputs)
+{
+    m_actions.setInputs(std::move(inputs));
+    sync();
+}
+
+GraphVariableList *DataGraphWithControlButtons::variableList() const
+{
+    return qobject_cast<GraphVariableList *>(m_listContent.data());
+}
+
+void DataGraphWithControlButtons::sync()
+{
+    // After the frame, the correlation toggle follows the stored configuration again.
+    const QPointer<DataGraphWithControlButtons> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self) {
+            return;
+        }
+        self->m_controller->initializeCorrelationState(self->m_actions.inputs().configuration);
+        // Only a changed toggle is built again, so an open popover keeps its anchor.
+        if (self->m_controller->showCorrelations.value() != self->m_builtCorrelations) {
+            self->rebuildActionsRow();
+        }
+    });
+    rebuildOptionsRow();
+    rebuildActionsRow();
+    rebuildChips();
+    syncChart();
+    rebuildMetricsHeader();
+    syncList(false);
+}
+
+void DataGraphWithControlButtons::rebuildOptionsRow()
+{
+    const chart_core::GraphConfiguration &config = m_actions.inputs().configuration;
+    auto *row = new kit::WrapRow(8, 8);
+    const bool finnish = l10n::L10n::isFinnish();
+    auto *axis = new kit::TavroloDropdownButton<XAxisType>(
+        {.value = config.xAxisType,
+         .onChanged = [this](const XAxisType &next) { m_actions.chooseXAxis(next); },
+         .items = m_actions.offeredXAxes(),
+         .itemLabel = [finnish](const XAxisType &item) { return xAxisMobileLabel(item, finnish); },
+         .look = {.placeholder = pick(u"X axis", u"X-akseli"),
+                  .label = pick(u"X axis", u"X-akseli"),
+                  .width = 140}});
+    axis->setObjectName(QStringLiteral("graphCardXAxis"));
+    row->addWidget(axis);
+    if (m_actions.showsCategorySelector()) {
+        const QStringList columns = categoryColumns();
+        auto *category = new kit::TavroloDropdownButton<QString>(
+            {.value = config.xAxis,
+             .onChanged = [this](const QString &field) { m_actions.chooseCategory(field); },
+             .items = {columns.begin(), columns.end()},
+             .itemLabel = [](const QString &field) { return field; },
+             .look = {.placeholder = pick(u"Category", u"Luokka"),
+                      .label = pick(u"Category", u"Luokka"),
+                      .width = 280}});
+        category->setObjectName(QStringLiteral("graphCardCategory"));
+        row->addWidget(category);
+    }
+    for (const GraphCardOption &option : shownGraphCardOptions(config)) {
+        auto *box = new kit::TavroloCheckbox(
+            config.*option.field,
+            [this, option](bool value) { m_actions.setOption(option, value); },
+            pick(option.english, option.finnish));
+        box->setObjectName(QString::fromLatin1(option.key));
+        if (option.tooltipEnglish) {
+            box->setToolTip(pick(option.tooltipEnglish, option.tooltipFinnish));
+        }
+        row->addWidget(box);
+    }
+    m_optionsRow = replaceIn(m_body, m_optionsRow, row);
+}
+
+void DataGraphWithControlButtons::rebuildActionsRow()
+{
+    auto *row = new kit::WrapRow(8, 8);
+    m_builtCorrelations = m_controller->showCorrelations.value();
+    auto *dashboard = new kit::TavroloOutlinedIconButton(
+        dashboardIcon,
+        {.onPressed = [this] { m_actions.addToDashboard(); },
+         .label = pick(u"Add to dashboard", u"Lisää kojelautaan")});
+    dashboard->setObjectName(QStringLiteral("graphCardAddToDashboard"));
+    row->addWidget(dashboard);
+    row->addWidget(iconButton(
+        m_controller->showCorrelations.value() ? correlationsOnIcon : correlationsOffIcon,
+        QStringLiteral("graphCardCorrelations"),
+        m_actions.correlationTooltip(),
+        [this] { m_actions.toggleCorrelations(); },
+        m_actions.correlationToggleEnabled()));
+    row->addWidget(iconButton(fullScreenIcon,
+                              QStringLiteral("graphCardFullScreen"),
+                              pick(u"Open full screen", u"Avaa koko näytölle"),
+                              [this] { showFullScreenGraph(); }));
+    auto *filter = iconButton(filterIcon,
+                              QStringLiteral("graphCardFilters"),
+                              m_actions.filterButtonTooltip(),
+                              [this] { toggleFilterPopover(); });
+    row->addWidget(filter);
+    if (m_actions.inputs().configuration.timeRange) {
+        auto *pageRange =
+            new kit::TavroloTextButton(pick(u"Use page date range", u"Käytä sivun aikaväliä"),
+                                       {.onPressed = [this] { m_actions.usePageTimeRange(); }});
+        pageRange->setObjectName(QStringLiteral("graphCardUsePageRange"));
+        pageRange->setToolTip(
+            pick(u"This graph uses its own date range", u"Tämä kaavio käyttää omaa aikaväliään"));
+        row->addWidget(pageRange);
+    }
+    row->addWidget(iconButton(moreIcon,
+                              QStringLiteral("graphCardMore"),
+                              pick(u"More graph actions", u"Lisää kaavion toimintoja"),
+                              [this] { showMoreMenu(); }));
+    m_actionsRow = replaceIn(m_body, m_actionsRow, row);
+}
+
+void DataGraphWithControlButtons::rebuildChips()
+{
+    auto *chips = new kit::WrapRow(8, 8);
+    chips->setObjectName(QStringLiteral("graphCardChips"));
+    for (const widget_spec::TavroloFilter &filter : m_actions.inputs().configuration.filters) {
+        const QString id = filter.id;
+        chips->addWidget(new filter_editor::TavroloFilterChip(
+            filter, [this, id] { m_actions.removeFilter(id); }));
+    }
+    chips->setContentsMargins(0, 8, 0, 0);
+    chips->setVisible(m_actions.hasSpecificFilters());
+    m_chips = replaceIn(m_body, m_chips, chips);
+}
+
+QWidget *DataGraphWithControlButtons::makeChartOrEmpty(QWidget *parent) const
+{
+    const GraphCardInputs &inputs = m_actions.inputs();
+    if (inputs.variablesWithData.empty()) {
+        auto *empty = new charts::GraphEmptyState(parent);
+        empty->setMessage(pick(u"No metrics to display. Select a date range and metrics to show "
+                               u"the graph.",
+                               u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
+                               u"nähdäksesi kaavion."));
+        return empty;
+    }
+    auto *chart = new charts::MultiTypeGraphWidget(parent);
+    chart->setFeatures({.mobileInspect = false, .inspectLabel = QStringLiteral("Inspect")});
+    chart->setData(inputs.configuration, inputs.variablesWithData);
+    return chart;
+}
+
+void DataGraphWithControlButtons::syncChart()
+{
+    const GraphCardInputs &inputs = m_actions.inputs();
+    const bool hasData = !inputs.variablesWithData.empty();
+    m_chart->setVisible(hasData);
+    m_empty->setVisible(!hasData);
+    const int height = static_cast<int>(inputs.graphHeight);
+    if (hasData) {
+        // No correlation overlay here: the toggle only changes the stored configuration.
+        m_chart->setCorrelationData(std::nullopt);
+        m_chart->setData(inputs.configuration, inputs.variablesWithData);
+        m_chartArea->setFixedHeight(height);
+    } else {
+        m_empty->setMessage(pick(u"No metrics to display. Select a date range and metrics to "
+                                 u"show the graph.",
+                                 u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
+                                 u"nähdäksesi kaavion."));
+        m_chartArea->setFixedHeight(std::min(height, 200));
+    }
+}
+
+void DataGraphWithControlButtons::rebuildMetricsHeader()
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 12, 0, 0);
+    row->addWidget(
+        cardLabel(pick(u"Metrics", u"Mittarit"), kit::ThemeService::current().app.text.titleSmall));
+    row->addWidget(iconButton(kit::icons::plus,
+                              QStringLiteral("graphCardAddMetric"),
+                              pick(u"Add metric", u"Lisää mittari"),
+                              [this] {
+                                  m_actions.addMetric();
+                                  rebuildMetricsHeader();
+                                  syncList(true);
+                              }));
+    row->addStretch(1);
+    const bool expanded = m_controller->isVariableListExpanded.value();
+    row->addWidget(iconButton(expanded ? kit::icons::chevronUp : kit::icons::chevronDown,
+                              QStringLiteral("graphCardListToggle"),
+                              m_actions.listToggleTooltip(),
+                              [this] {
+                                  m_controller->toggleVariableList();
+                                  rebuildMetricsHeader();
+                                  syncList(true);
+                              }));
+    m_metricsHeader = replaceIn(m_body, m_metricsHeader, header);
+}
+
+void DataGraphWithControlButtons::syncList(bool animate)
+{
+    const bool expanded = m_controller->isVariableListExpanded.value();
+    const GraphCardInputs &inputs = m_actions.inputs();
+    GraphVariableListInputs listInputs{.variables = inputs.variables,
+                                       .configuration = inputs.configuration,
+                                       .variablesWithData = inputs.variablesWithData,
+                                       .globalTimeRange = inputs.pageTimeRange,
+                                       .globalFilters = inputs.pageFilters};
+    if (expanded && m_listShown) {
+        if (GraphVariableList *list = variableList()) {
+            list->setInputs(std::move(listInputs));
+        }
+        return;
+    }
+    if (expanded == m_listShown && m_listContent) {
+        return;
+    }
+    m_listShown = expanded;
+    if (!expanded) {
+        auto *gap = new QWidget;
+        gap->setFixedHeight(8);
+        setListContent(gap, animate);
+        return;
+    }
+    setListContent(
+        new GraphVariableList(
+            std::move(listInputs),
+            {.onVariablesChanged =
+                 [this](const auto &series) { m_actions.variablesChanged(series); },
+             .onMoveUp =
+                 [this](const TavroloVariable &series) { m_actions.moveSeries(series.key, -1); },
+             .onMoveDown =
+                 [this](const TavroloVariable &series) { m_actions.moveSeries(series.key, 1); },
+             .onCopyVariable =
+                 [this](const TavroloVariable &series) { m_actions.copySeries(series.key); },
+             .onClearVariableTimeRange =
+                 [this](const QString &key) { m_actions.clearVariableTimeRange(key); }},
+            m_registry),
+        animate);
+}
+
+void DataGraphWithControlButtons::setListContent(QWidget *content, bool animate)
+{
+    if (m_listContent) {
+        m_listHolder->layout()->removeWidget(m_listContent);
+        m_listContent->hide();
+        m_listContent->setParent(nullptr);
+        m_listContent->deleteLater();
+    }
+    m_listContent = content;
+    m_listHolder->layout()->addWidget(content);
+    const kit::Motion motion = kit::Motion::of(kit::MotionKind::CrossFade);
+    if (!animate || motion.duration.count() == 0) {
+        return;
+    }
+    // The list and the gap fade in over 300 ms where the other one stood.
+    auto *fade = new QGraphicsOpacityEffect(content);
+    content->setGraphicsEffect(fade);
+    auto *animation = new QPropertyAnimation(fade, "opacity", content);
+    animation->setDuration(static_cast<int>(motion.duration.count()));
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    const QPointer<QWidget> target(content);
+    connect(animation, &QPropertyAnimation::finished, content, [target] {
+        if (target) {
+            target->setGraphicsEffect(nullptr);
+        }
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void DataGraphWithControlButtons::showMoreMenu()
+{
+    auto *button = control<QWidget>(QStringLiteral("graphCardMore"));
+    if (!button || !kit::OverlayHost::of(this)) {
+        return;
+    }
+    const QColor red = kit::ThemeService::current().app.scheme.error;
+    const QPointer<DataGraphWithControlButtons> self(this);
+    std::vector<kit::TavroloMenuItem> items{{.icon = copyIcon,
+                                             .label = pick(u"Copy graph", u"Kopioi kaavio"),
+                                             .action =
+                                                 [self] {
+                                                     if (self) {
+                                                         self->m_actions.copyGraph();
+                                                     }
+                                                 }},
+                                            {.icon = kit::icons::trash,
+                                             .label = pick(u"Remove graph", u"Poista kaavio"),
+                                             .action =
+                                                 [self] {
+                                                     if (self) {
+                                                         runtime::fireAndForget(
+                                                             self->confirmRemoveGraph());
+                                                     }
+                                                 },
+                                             .iconColor = red,
+                                             .textColor = red}};
+    runtime::fireAndForget(
+        kit::showAnchoredMenuAt(button,
+                                std::move(items),
+                                {.offset = QPointF(0, button->height() + menuGap),
+                                 .constraints = {.minWidth = menuMinWidth}}));
+}
+
+QCoro::Task<void> DataGraphWithControlButtons::confirmRemoveGraph()
+{
+    const QPointer<DataGraphWithControlButtons> self(this);
+    const std::optional<bool> confirmed = co_await kit::TavroloDialog::confirmDestructive(
+        this,
+        pick(u"Remove graph", u"Poista kaavio"),
+        pick(u"This removes the graph and its metrics from this view.",
+             u"Tämä poistaa kaavion ja sen mittarit tästä näkymästä."),
+        pick(u"Delete", u"Poista"),
+        pick(u"Cancel", u"Peruuta"));
+    if (self) {
+        self->m_actions.removeConfirmed(confirmed.value_or(false));
+    }
+}
+
+void DataGraphWithControlButtons::showFullScreenGraph()
+{
+    if (!kit::OverlayHost::of(this)) {
+        return;
+    }
+    const QPointer<DataGraphWithControlButtons> self(this);
+    home::showFullScreenDialog(this, [self](QWidget *parent) -> QWidget * {
+        return self ? self->makeChartOrEmpty(parent) : new QWidget(parent);
+    });
+}
+
+QWidget *DataGraphWithControlButtons::makeFilterPopover()
+{
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    auto *card = new kit::SurfaceCard({.fill = tokens.app.scheme.surface,
+                                       .border = tokens.app.scheme.outlineVariant,
+                                       .radius = 12.0});
+    card->setObjectName(QStringLiteral("graphCardFilterPopover"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    auto *title = new QHBoxLayout;
+    title->addWidget(cardLabel(pick(u"Graph-specific filters", u"Kaavion omat suodattimet"),
+                               kit::ThemeService::current().app.text.titleSmall));
+    title->addStretch(1);
+    const QPointer<QWidget> surface(card);
+    title->addWidget(
+        iconButton(kit::icons::close, QStringLiteral("graphCardFilterClose"), {}, [surface] {
+            if (surface) {
+                kit::OverlayHost::finish(surface);
+            }
+        }));
+    column->addLayout(title);
+    const std::shared_ptr<GraphWithControlButtonsController> controller = m_controller;
+    column->addWidget(new filter_editor::FilterInput(
+        controller->filters.value(),
+        [controller](const std::vector<widget_spec::TavroloFilter> &filters) {
+            controller->onFiltersChanged(filters);
+        }));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const QPointer<DataGraphWithControlButtons> self(this);
+    auto *global = new kit::TavroloTextButton(
+        pick(u"Use global filters", u"Käytä yleisiä suodattimia"), {.onPressed = [self, surface] {
+            if (surface) {
+                kit::OverlayHost::finish(surface);
+            }
+            if (self) {
+                self->m_actions.useGlobalFilters();
+            }
+        }});
+    global->setObjectName(QStringLiteral("graphCardUseGlobalFilters"));
+    buttons->addWidget(global);
+    auto *apply = new kit::TavroloButton(pick(u"Apply", u"Käytä"), {.onPressed = [self, surface] {
+                                             if (surface) {
+                                                 kit::OverlayHost::finish(surface);
+                                             }
+                                             if (self) {
+                                                 self->m_actions.applyFilters();
+                                             }
+                                         }});
+    apply->setObjectName(QStringLiteral("graphCardApplyFilters"));
+    buttons->addWidget(apply);
+    column->addLayout(buttons);
+    return card;
+}
+
+void DataGraphWithControlButtons::toggleFilterPopover()
+{
+    if (filterPopover()) {
+        kit::OverlayHost::finish(m_popover);
+        return;
+    }
+    kit::OverlayHost *host = kit::OverlayHost::of(this);
+    auto *button = control<QWidget>(QStringLiteral("graphCardFilters"));
+    if (!host || !button) {
+        return;
+    }
+    QWidget *popover = makeFilterPopover();
+    m_popover = popover;
+    m_popoverOutcome = host->open(
+        popover,
+        {.place =
+             [popover = QPointer<QWidget>(popover)](const kit::PlacementInput &input) {
+                 const int height = popover ? popover->heightForWidth(popoverWidth) : 0;
+                 return kit::placeUnderAnchor(
+                     input.anchor.value_or(QRect()),
+                     QSize(popoverWidth, height > 0 ? height : input.surfaceHint.height()),
+                     input.area);
+             },
+         .anchor = button});
+}
+
+} // namespace tavrolo::graph
