@@ -6,6 +6,7 @@
 #include "support/event_turns.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
+#include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/graph_empty_state.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -42,14 +43,15 @@ TavroloVariable cardSeries(QString metric, std::vector<TavroloVariable> children
     return item;
 }
 
-widget_spec::TavroloVariableWithData withRows(const TavroloVariable &series, double base)
+chart_core::TavroloVariableWithData withRows(const TavroloVariable &series, double base)
 {
-    widget_spec::TavroloVariableWithData data{.variable = series};
+    chart_core::TavroloVariableWithData data{.variable = series};
     const std::string metric = series.metric.toStdString();
     for (int day = 0; day < 21; ++day) {
         const std::string date = QDate(2024, 6, 3).addDays(day).toString(Qt::ISODate).toStdString();
         const double value = std::round(base + 8 * std::sin(day * 0.7));
-        data.data.push_back(Json{{"date", date}, {metric, value}});
+        data.data.push_back(
+            tavrolo::chart_core::rowFromJson(Json{{"date", date}, {metric, value}}));
         data.seriesData.push_back(Json{{"date", date}, {metric + ".sum", value}});
     }
     return data;
@@ -59,7 +61,7 @@ widget_spec::TavroloVariableWithData withRows(const TavroloVariable &series, dou
 struct FakeOwner
 {
     GraphConfiguration config;
-    std::vector<widget_spec::TavroloVariableWithData> data;
+    std::vector<chart_core::TavroloVariableWithData> data;
     std::optional<widget_spec::TavroloTimeRange> pageRange;
     std::vector<GraphConfiguration> graphChanges;
     std::vector<std::vector<TavroloVariable>> seriesChanges;

@@ -149,7 +149,7 @@ void GraphWidgetEditor::sync()
         {.variables = config.metrics,
          .configuration = config,
          .variablesWithData = m_data ? m_data->seriesData.value()
-                                     : std::vector<widget_spec::TavroloVariableWithData>{},
+                                     : std::vector<chart_core::TavroloVariableWithData>{},
          .globalTimeRange = config.timeRange,
          .globalFilters = config.filters});
     m_display->sync();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tavrolo_ui_library/chart_core/graph_configuration.h"
-#include "tavrolo_ui_library/widget_spec/tavrolo_variable_with_data.h"
+#include "tavrolo_ui_library/chart_core/tavrolo_variable_with_data.h"
 
 #include <QStringList>
 
@@ -21,7 +21,7 @@ struct GraphCardInputs
 {
     chart_core::GraphConfiguration configuration{};
     std::vector<widget_spec::TavroloVariable> variables{};
-    std::vector<widget_spec::TavroloVariableWithData> variablesWithData{};
+    std::vector<chart_core::TavroloVariableWithData> variablesWithData{};
     double graphHeight = 440.0;
     std::optional<widget_spec::TavroloTimeRange> pageTimeRange{};
     std::vector<widget_spec::TavroloFilter> pageFilters{};
