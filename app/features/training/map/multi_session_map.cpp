@@ -1,5 +1,6 @@
 #include "features/training/map/multi_session_map.h"
 
+#include "features/training/map/map_attribution.h"
 #include "features/training/map/route_colors.h"
 #include "tavrolo_ui_library/maps/session_map_widget.h"
 
@@ -21,6 +22,7 @@ MultiSessionMap::MultiSessionMap(Options options, maps::TileProvider *tiles, QWi
     };
     m_map = new maps::SessionMapWidget(std::move(callbacks), tiles, this);
     m_map->setDarkTiles(m_options.darkTheme);
+    openAttributionOnClick(*m_map->map());
     regroupIfDue();
 }
 

@@ -9,6 +9,7 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
+#include "support/fake_url_launcher.h"
 #include "support/fixtures.h"
 #include "support/street_tile.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
@@ -16,6 +17,7 @@
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_url_template.h"
+#include "runtime/service_registry.h"
 
 #include <QFile>
 #include <QTest>
@@ -278,6 +280,54 @@ TEST(TrainingSessionMapTest, TheCameraMovesOnlyForAnotherSessionOrOtherOverlays)
     map.setSession(lineSession("b", 50.0), {});
     tavrolo::testing::settleEvents();
     EXPECT_NEAR(map.tileMap()->camera().center.latitude, 50.01, 0.01);
+}
+
+TEST(TrainingSessionMapTest, TheDarkTileStyleDrawsTheTilesDark)
+{
+    struct Case
+    {
+        const char *name;
+        bool darkTheme;
+        std::optional<TileStyle> picked;
+        std::optional<bool> laterTheme;
+        bool darkTiles;
+    };
+    const Case cases[] = {
+        {"light theme", false, std::nullopt, std::nullopt, false},
+        {"dark theme", true, std::nullopt, std::nullopt, true},
+        {"theme turns dark", false, std::nullopt, true, true},
+        {"dark picked on a light theme", false, TileStyle::dark, std::nullopt, true},
+        {"light picked on a dark theme", true, TileStyle::light, std::nullopt, false},
+        {"a pick outlives the theme", false, TileStyle::dark, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TrainingSessionMap map({.session = lineSession("a", 60.0), .darkTheme = c.darkTheme},
+                               new maps::GeneratedTileProvider(),
+                               nullptr);
+        if (c.picked)
+            map.setTileStyle(*c.picked, true);
+        if (c.laterTheme)
+            map.setDarkTheme(*c.laterTheme);
+        EXPECT_EQ(map.tileMap()->colorMatrix(),
+                  c.darkTiles ? std::optional(maps::darkTileMatrix()) : std::nullopt);
+    }
+}
+
+TEST(TrainingSessionMapTest, TheAttributionOpensItsPageWhenThePlatformCan)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto launcher = std::make_shared<tavrolo::testing::FakeUrlLauncher>();
+    registry.put<platform::UrlLauncher>(launcher);
+    TrainingSessionMap map({.session = lineSession("a", 60.0)},
+                           new maps::GeneratedTileProvider(),
+                           nullptr);
+    emit map.tileMap()->attributionActivated();
+    launcher->canOpen = false;
+    emit map.tileMap()->attributionActivated();
+    registry.remove<platform::UrlLauncher>();
+    EXPECT_EQ(launcher->launched,
+              std::vector{QUrl(QStringLiteral("https://www.openstreetmap.org/copyright"))});
 }
 
 } // namespace
