@@ -6,6 +6,7 @@
 #include "features/training/map/training_session_map.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "features/training/sample_builders.h"
+#include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
@@ -17,7 +18,6 @@
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_url_template.h"
-#include "runtime/service_registry.h"
 
 #include <QFile>
 #include <QTest>
@@ -292,6 +292,7 @@ TEST(TrainingSessionMapTest, TheDarkTileStyleDrawsTheTilesDark)
         std::optional<bool> laterTheme;
         bool darkTiles;
     };
+
     const Case cases[] = {
         {"light theme", false, std::nullopt, std::nullopt, false},
         {"dark theme", true, std::nullopt, std::nullopt, true},
@@ -319,9 +320,8 @@ TEST(TrainingSessionMapTest, TheAttributionOpensItsPageWhenThePlatformCan)
     auto &registry = runtime::ServiceRegistry::instance();
     const auto launcher = std::make_shared<tavrolo::testing::FakeUrlLauncher>();
     registry.put<platform::UrlLauncher>(launcher);
-    TrainingSessionMap map({.session = lineSession("a", 60.0)},
-                           new maps::GeneratedTileProvider(),
-                           nullptr);
+    TrainingSessionMap map(
+        {.session = lineSession("a", 60.0)}, new maps::GeneratedTileProvider(), nullptr);
     emit map.tileMap()->attributionActivated();
     launcher->canOpen = false;
     emit map.tileMap()->attributionActivated();
