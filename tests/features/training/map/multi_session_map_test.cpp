@@ -11,6 +11,7 @@
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 #include "tavrolo_ui_library/widget_spec/table_presentation.h"
 
+#include <QTest>
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
@@ -123,7 +124,14 @@ TEST_F(MultiSessionMapWithQueryTest, SpinnerThenMapThenErrorAndATapOpensTheSessi
     EXPECT_EQ(builds, 1);
     auto *map = qobject_cast<MultiSessionMap *>(body.content());
     ASSERT_NE(map, nullptr);
+    // A route tap opens the session's card; the card opens the session.
     emit map->sessionMap()->map()->tapped({60.1, 24.9}, QPointF(), QVariantList{0});
+    EXPECT_TRUE(opened.empty());
+    auto *card = map->findChild<QWidget *>(QStringLiteral("selectedSessionCard"));
+    ASSERT_NE(card, nullptr);
+    body.resize(600, 400);
+    body.show();
+    QTest::mouseClick(card, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0].keys(), QStringList{QStringLiteral("id")});
     EXPECT_EQ(opened[0].value(QStringLiteral("id")).toString(),
