@@ -274,8 +274,6 @@ void SessionMapWidget::layoutOverlays()
     const bool banner = !m_emphasis.similar.empty();
     // Beside the zoom controls, which hold the top-left corner.
     m_banner->move(overlayInset + m_zoomControls->width() + 8, overlayInset);
-    m_hoverCard->move(overlayInset,
-                      m_emphasis.selected || banner ? hoverCardTopBelowSelection : hoverCardTop);
     if (width() >= 600) {
         m_sessionCard->setMaximumWidth(320);
         m_sessionCard->adjustSize();
@@ -285,6 +283,12 @@ void SessionMapWidget::layoutOverlays()
         m_sessionCard->adjustSize();
         m_sessionCard->move(12, height() - 12 - m_sessionCard->height());
     }
+    int hoverTop = m_emphasis.selected || banner ? hoverCardTopBelowSelection : hoverCardTop;
+    // A tall session card would hide the hover card's top: it moves below it.
+    if (m_sessionCard->isVisibleTo(this) && m_sessionCard->y() < hoverTop
+        && m_sessionCard->geometry().bottom() + 8 > hoverTop)
+        hoverTop = m_sessionCard->geometry().bottom() + 8;
+    m_hoverCard->move(overlayInset, hoverTop);
     m_noData->raise();
     m_zoomControls->raise();
     m_hoverCard->raise();

@@ -53,8 +53,13 @@ public:
         , m_color(color)
     {
         setObjectName(QStringLiteral("sessionTagChip"));
+        setFixedSize(sizeHint());
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
         const QFontMetrics metrics(kit::interFont(12));
-        setFixedSize(metrics.horizontalAdvance(m_label) + 16, metrics.height() + 6);
+        return {metrics.horizontalAdvance(m_label) + 16, metrics.height() + 6};
     }
 
 protected:

@@ -1,5 +1,6 @@
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/training/fit_parser/fit_parser.h"
+#include "features/training/map/multi_session_map.h"
 #include "features/training/map/multi_session_map_controller.h"
 #include "features/training/map/multi_session_map_with_query.h"
 #include "features/training/map/session_map_marker_widgets.h"
@@ -16,6 +17,7 @@
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
+#include "tavrolo_ui_library/maps/session_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_url_template.h"
 
@@ -150,6 +152,13 @@ loopRow(const QString &id, const QString &type, double latitude, double longitud
             {latitude + size * std::sin(angle), longitude + 2.0 * size * (1.0 - std::cos(angle))});
     }
     row.routePoints = {{QStringLiteral("lap"), track}};
+    row.totalDistance = 8000.0 * size / 0.004;
+    session_routes::TagModel tag;
+    tag.id = id + u"-tag";
+    tag.tagTypeCode = QStringLiteral("commute");
+    tag.customName = QStringLiteral("Commute");
+    tag.color = QStringLiteral("#FFC107");
+    row.tags = {tag};
     return row;
 }
 
@@ -162,6 +171,7 @@ TEST_F(TrainingSessionMapScreenshotTest, TheSessionMapCardBody)
                                   loopRow("c", "cycling", 60.166, 24.945, 0.006),
                                   loopRow("d", "swimming", 60.176, 24.950, 0.002)};
     QImage shots[2];
+    QImage focusShots[2];
     for (const bool dark : {false, true}) {
         m_theme->setDarkMode(dark);
         widget_spec::SessionMapPresentation options;
@@ -190,12 +200,22 @@ TEST_F(TrainingSessionMapScreenshotTest, TheSessionMapCardBody)
         QTest::qWait(600);
         tavrolo::testing::settleEvents();
         shots[dark ? 1 : 0] = body.grab().toImage();
+        // The cycling loop's card open, the running loops hovered and highlighted.
+        auto *map = qobject_cast<MultiSessionMap *>(body.content());
+        ASSERT_NE(map, nullptr);
+        emit map->sessionMap()->map()->tapped({}, QPointF(), QVariantList{2});
+        emit map->sessionMap()->map()->hovered({}, QPointF(), QVariantList{0});
+        tavrolo::testing::settleEvents();
+        focusShots[dark ? 1 : 0] = body.grab().toImage();
         runtime::ServiceRegistry::instance()
             .remove<widget_controllers::AbstractTavroloWidgetController>(cardId);
     }
     const QString path =
         gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_map_card.png"));
     EXPECT_FALSE(path.isEmpty());
+    EXPECT_FALSE(gallery::saveSideBySide(
+                     focusShots[0], focusShots[1], QStringLiteral("session_map_card_focus.png"))
+                     .isEmpty());
 }
 
 TEST_F(TrainingSessionMapScreenshotTest, ARecordedRideColouredByHeartRateInLightAndDark)
