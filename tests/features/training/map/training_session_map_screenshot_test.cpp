@@ -2,6 +2,7 @@
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/map/multi_session_map.h"
 #include "features/training/map/multi_session_map_controller.h"
+#include "features/training/map/multi_session_map_edit_view.h"
 #include "features/training/map/multi_session_map_with_query.h"
 #include "features/training/map/session_map_marker_widgets.h"
 #include "features/training/map/training_session_map.h"
@@ -258,6 +259,28 @@ TEST_F(TrainingSessionMapScreenshotTest, ARecordedRideColouredByHeartRateInLight
     const QString path =
         gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("training_session_map.png"));
     EXPECT_FALSE(path.isEmpty());
+}
+
+TEST_F(TrainingSessionMapScreenshotTest, TheCardEditor)
+{
+    widget_spec::SessionMapPresentation options;
+    options.coloringMode = widget_spec::MapColoringMode::UniquePerSession;
+    const auto card =
+        widget_spec::TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("editor-card"),
+                                                     .title = QStringLiteral("Routes"),
+                                                     .presentation = options});
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        MultiSessionMapEditView view(card, [](const auto &) {});
+        view.resize(460, 760);
+        view.show();
+        tavrolo::testing::settleEvents();
+        shots[dark ? 1 : 0] = view.grab().toImage();
+    }
+    EXPECT_FALSE(
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_map_editor.png"))
+            .isEmpty());
 }
 
 TEST(TrainingSessionMapTest, ASessionWithoutPositionsShowsNothing)
