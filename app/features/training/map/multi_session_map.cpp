@@ -6,6 +6,7 @@
 #include "features/training/map/multi_session_map_rules.h"
 #include "features/training/map/route_colors.h"
 #include "features/training/map/session_route_adapter.h"
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/maps/session_map_widget.h"
 
 #include <QPointer>
@@ -75,6 +76,7 @@ MultiSessionMap::MultiSessionMap(Options options, maps::TileProvider *tiles, QWi
     };
     m_map = new maps::SessionMapWidget(std::move(callbacks), tiles, this);
     m_map->setDarkTiles(m_options.darkTheme);
+    m_map->setDotLabels(l10n::L10n::pick(u"Start", u"Alku"), l10n::L10n::pick(u"End", u"Loppu"));
     openAttributionOnClick(*m_map->map());
     regroupIfDue();
     applyExternalHover();

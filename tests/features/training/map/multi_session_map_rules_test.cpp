@@ -3,7 +3,9 @@
 #include "features/training/map/multi_session_map.h"
 #include "features/training/map/session_route_adapter.h"
 #include "features/training/sample_builders.h"
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
+#include "tavrolo_ui_library/maps/route_dot_widget.h"
 #include "tavrolo_ui_library/maps/session_map_overlays.h"
 #include "tavrolo_ui_library/maps/session_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
@@ -286,6 +288,24 @@ TEST_F(MultiSessionMapTest, HoverHighlightsTheRouteGroupUntilTheBannerClearsIt)
     EXPECT_TRUE(map.highlightedRoutes().empty());
     EXPECT_TRUE(map.sessionMap()->similarRoutes().empty());
     EXPECT_TRUE(banner->isHidden());
+}
+
+TEST_F(MultiSessionMapTest, TheEndDotsAreLabelledInTheActiveLanguage)
+{
+    const auto labels = [this] {
+        MultiSessionMap map(options(), new maps::GeneratedTileProvider());
+        QStringList tips;
+        for (const auto *dot : map.sessionMap()->map()->findChildren<maps::RouteDotWidget *>())
+            tips << dot->toolTip();
+        tips.removeDuplicates();
+        tips.sort();
+        return tips;
+    };
+    EXPECT_EQ(labels(), (QStringList{"End", "Start"}));
+    l10n::L10n::setActive(l10n::AppLocalizations::finnish());
+    const QStringList finnish = labels();
+    l10n::L10n::setActive(std::nullopt);
+    EXPECT_EQ(finnish, (QStringList{"Alku", "Loppu"}));
 }
 
 TEST_F(MultiSessionMapTest, FixedColoursAndExternalHoverApplyWithoutRegrouping)
