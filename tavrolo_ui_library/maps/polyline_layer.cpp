@@ -12,6 +12,8 @@ namespace {
 
 constexpr double gridCellPixels = 64.0;
 constexpr double frameMargin = 256.0;
+/// Longer changed stretches are drawn with the whole picture.
+constexpr std::size_t maxEditedPoints = 2048;
 
 int integerZoom(double zoom)
 {
@@ -48,10 +50,49 @@ void strokeLine(QPainter &painter, const QPolygonF &polygon, const QColor &color
         painter.drawPolyline(polygon);
 }
 
+/// Points first..last of the line on the screen, simplified in the integer zoom's world.
+QPolygonF stretchPolygon(const MapPolyline &line,
+                         std::size_t first,
+                         std::size_t last,
+                         int zoom,
+                         const QTransform &transform,
+                         bool simplify)
+{
+    std::vector<QPointF> world;
+    world.reserve(last - first + 1);
+    for (std::size_t i = first; i <= last; ++i)
+        world.push_back(toWorldPixel(line.points[i], zoom));
+    if (!simplify)
+        return screenPolygon(world, transform);
+    std::vector<QPointF> kept;
+    for (const int index : simplifiedIndices(world, PolylineLayer::simplifyTolerance))
+        kept.push_back(world[static_cast<std::size_t>(index)]);
+    return screenPolygon(kept, transform);
+}
+
+QImage transparentImage(QSize pixels, qreal ratio)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 } // namespace
 
 void PolylineLayer::setPolylines(std::vector<MapPolyline> polylines)
 {
+    const std::optional<LineStretch> changed = changedStretch(m_polylines, polylines);
+    const bool insideEdited = changed && m_edited && changed->line == m_edited->line
+                              && changed->first > m_edited->first && changed->last < m_edited->last;
+    if (!insideEdited) {
+        // A new stretch, or another change: the kept images no longer hold the rest.
+        m_editFrame.reset();
+        m_edited.reset();
+        if (changed && changed->last - changed->first < maxEditedPoints
+            && drawsSeamless(polylines[changed->line]))
+            m_edited = redrawnStretch(*changed, polylines[changed->line].points.size());
+    }
     m_polylines = std::move(polylines);
     m_projections.clear();
     m_frameCamera.reset();
@@ -88,6 +129,10 @@ void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF vie
 {
     if (m_polylines.empty())
         return;
+    if (m_edited) {
+        paintEdited(painter, camera, view);
+        return;
+    }
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     // The kept image reaches frameMargin beyond every edge, so a pan within it only moves it.
     const QSizeF framed = view + QSizeF(2 * frameMargin, 2 * frameMargin);
@@ -109,15 +154,68 @@ void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF vie
     painter.drawImage(QPointF(-frameMargin, -frameMargin) + shift, m_frame);
 }
 
+void PolylineLayer::paintEdited(QPainter &painter, const MapCamera &camera, QSizeF view) const
+{
+    const LineStretch &edited = *m_edited;
+    const MapPolyline &line = m_polylines[edited.line];
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (view * ratio).toSize();
+    const int zoom = integerZoom(camera.zoom);
+    const QTransform transform = worldToScreen(camera, view, zoom);
+    if (!m_editFrame || m_editFrame->camera != camera || m_editFrame->pixels != pixels) {
+        EditFrame frame{camera, pixels, transparentImage(pixels, ratio), {}};
+        {
+            QPainter below(&frame.below);
+            renderLines(below, camera, view, 0, edited.line);
+            below.setRenderHint(QPainter::Antialiasing);
+            const std::size_t last = line.points.size() - 1;
+            if (edited.first > 0)
+                strokeLine(below,
+                           stretchPolygon(line, 0, edited.first, zoom, transform, true),
+                           line.color,
+                           line.width);
+            if (edited.last < last)
+                strokeLine(below,
+                           stretchPolygon(line, edited.last, last, zoom, transform, true),
+                           line.color,
+                           line.width);
+        }
+        if (edited.line + 1 < m_polylines.size()) {
+            frame.above = transparentImage(pixels, ratio);
+            QPainter above(&frame.above);
+            renderLines(above, camera, view, edited.line + 1, m_polylines.size());
+        }
+        m_editFrame = std::move(frame);
+    }
+    painter.drawImage(QPointF(0, 0), m_editFrame->below);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    strokeLine(painter,
+               stretchPolygon(line, edited.first, edited.last, zoom, transform, false),
+               line.color,
+               line.width);
+    painter.restore();
+    if (!m_editFrame->above.isNull())
+        painter.drawImage(QPointF(0, 0), m_editFrame->above);
+}
+
 void PolylineLayer::render(QPainter &painter, const MapCamera &camera, QSizeF view) const
 {
+    renderLines(painter, camera, view, 0, m_polylines.size());
+}
+
+void PolylineLayer::renderLines(
+    QPainter &painter, const MapCamera &camera, QSizeF view, std::size_t from, std::size_t to) const
+{
+    if (from >= to)
+        return;
     const int zoom = integerZoom(camera.zoom);
     const Projection &projection = projectionFor(zoom);
     const QTransform transform = worldToScreen(camera, view, zoom);
     const QRectF visible = QRectF(QPointF(0, 0), view).adjusted(-32, -32, 32, 32);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    for (std::size_t i = 0; i < m_polylines.size(); ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         const MapPolyline &line = m_polylines[i];
         const QPolygonF polygon = screenPolygon(projection.lines[i], transform);
         if (polygon.isEmpty() || !polygon.boundingRect().adjusted(-1, -1, 1, 1).intersects(visible))

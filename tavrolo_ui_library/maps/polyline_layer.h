@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/maps/map_camera.h"
 #include "tavrolo_ui_library/maps/map_polyline.h"
+#include "tavrolo_ui_library/maps/polyline_edit.h"
 #include "tavrolo_ui_library/maps/polyline_geometry.h"
 
 #include <QImage>
@@ -26,7 +27,12 @@ public:
     /// Pixels beyond a line's stroke that still count as a hit.
     static constexpr double hitSlop = 2.0;
 
+    /// New lines. When they differ from the present ones in one stretch of one line only (a
+    /// dragged point), repaints keep the rest in images and draw just that stretch anew.
     void setPolylines(std::vector<MapPolyline> polylines);
+
+    /// The stretch repaints draw anew over kept images, while the lines change in it alone.
+    [[nodiscard]] const std::optional<LineStretch> &editedStretch() const { return m_edited; }
 
     [[nodiscard]] const std::vector<MapPolyline> &polylines() const { return m_polylines; }
 
@@ -51,14 +57,32 @@ private:
         std::unique_ptr<SegmentGrid> grid;
     };
 
+    /// The images round the edited stretch for one camera: the lines drawn before it with the
+    /// rest of its own line, and the lines drawn after it.
+    struct EditFrame
+    {
+        MapCamera camera;
+        QSize pixels;
+        QImage below;
+        QImage above;
+    };
+
     [[nodiscard]] const Projection &projectionFor(int zoom) const;
     void render(QPainter &painter, const MapCamera &camera, QSizeF view) const;
+    void renderLines(QPainter &painter,
+                     const MapCamera &camera,
+                     QSizeF view,
+                     std::size_t from,
+                     std::size_t to) const;
+    void paintEdited(QPainter &painter, const MapCamera &camera, QSizeF view) const;
 
     std::vector<MapPolyline> m_polylines;
     mutable std::map<int, Projection> m_projections;
     /// The lines as last drawn round the view, for repaints and small pans.
     mutable QImage m_frame;
     mutable std::optional<MapCamera> m_frameCamera;
+    std::optional<LineStretch> m_edited;
+    mutable std::optional<EditFrame> m_editFrame;
 };
 
 } // namespace tavrolo::maps

@@ -120,6 +120,93 @@ void NoPositionDataOverlay::paintEvent(QPaintEvent * /*event*/)
         QRectF(8, 68, width() - 16, height() - 72), Qt::AlignHCenter | Qt::AlignTop, text());
 }
 
+namespace {
+
+constexpr int bannerHeight = 32;
+constexpr int bannerIconSize = 15;
+constexpr int bannerPadding = 10;
+
+/// The banner's 24 x 24 clear button.
+class BannerClearButton final : public QWidget
+{
+public:
+    BannerClearButton(std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent)
+        , m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("clearHighlightedRoutes"));
+        setFixedSize(24, 24);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Clear highlighted routes"));
+        setAccessibleName(toolTip());
+    }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        kit::paintIcon(painter, kit::icons::close, QRectF(rect()), 14, Qt::white);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+SimilarSessionsHighlightBanner::SimilarSessionsHighlightBanner(std::function<void()> onClear,
+                                                               QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("similarSessionsHighlightBanner"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 4, 0);
+    layout->addStretch();
+    layout->addWidget(new BannerClearButton(std::move(onClear), this), 0, Qt::AlignVCenter);
+}
+
+void SimilarSessionsHighlightBanner::setCount(int count)
+{
+    m_count = count;
+    setAccessibleName(text());
+    resize(sizeHint());
+    update();
+}
+
+QString SimilarSessionsHighlightBanner::text() const
+{
+    return QStringLiteral("%1 similar routes highlighted").arg(m_count);
+}
+
+QSize SimilarSessionsHighlightBanner::sizeHint() const
+{
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+    return {bannerPadding + bannerIconSize + 8 + textWidth + 8 + 24 + 4, bannerHeight};
+}
+
+void SimilarSessionsHighlightBanner::paintEvent(QPaintEvent * /*event*/)
+{
+    paintPanel(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF icon(
+        bannerPadding, (height() - bannerIconSize) / 2.0, bannerIconSize, bannerIconSize);
+    kit::paintIcon(painter, kit::icons::info, icon, bannerIconSize, Qt::white);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(icon.right() + 8, 0, width() - icon.right() - 8 - 28, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft,
+                     text());
+}
+
 MapInfoCard::MapInfoCard(double opacity, QWidget *parent)
     : QWidget(parent)
     , m_opacity(opacity)

@@ -55,6 +55,28 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+/// "<n> similar routes highlighted" with a small clear button, on a dark translucent panel.
+class SimilarSessionsHighlightBanner final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SimilarSessionsHighlightBanner(std::function<void()> onClear,
+                                            QWidget *parent = nullptr);
+
+    void setCount(int count);
+
+    [[nodiscard]] QString text() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_count = 0;
+};
+
 /// A card in the theme's card colour at the opacity, holding content.
 class MapInfoCard final : public QWidget
 {

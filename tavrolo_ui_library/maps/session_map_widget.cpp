@@ -20,6 +20,8 @@ constexpr int hoverCardTop = 52;
 constexpr int hoverCardTopBelowSelection = 180;
 constexpr int hoverDotDiameter = 16;
 constexpr int hoverDotBorder = 3;
+constexpr int sessionCardTop = 32;
+constexpr int sessionCardTopBelowBanner = 80;
 
 } // namespace
 
@@ -34,6 +36,13 @@ SessionMapWidget::SessionMapWidget(SessionMapCallbacks callbacks,
           new MapZoomControls([this] { m_map->zoomBy(-1); }, [this] { m_map->zoomBy(1); }, this))
     , m_hoverCard(new MapInfoCard(0.9, this))
     , m_sessionCard(new MapInfoCard(0.95, this))
+    , m_banner(new SimilarSessionsHighlightBanner(
+          [this] {
+              setSimilarRoutes({});
+              if (m_callbacks.onSimilarCleared)
+                  m_callbacks.onSimilarCleared();
+          },
+          this))
     , m_routeColor([](const SessionRoute &, int) { return QColor::fromRgba(fallbackRouteColor); })
 {
     setObjectName(QStringLiteral("sessionMap"));
@@ -206,20 +215,23 @@ void SessionMapWidget::rebuild()
                                          : sessionPolylines(m_routes, m_colors, m_emphasis));
     rebuildMarkers();
     m_noData->setVisible(m_routes.empty());
+    const int similarCount = static_cast<int>(m_emphasis.similar.size());
+    m_banner->setVisible(similarCount > 0);
+    m_banner->setCount(similarCount);
     const bool showHover =
         m_emphasis.hovered && m_emphasis.hovered != m_emphasis.selected && m_callbacks.hoverOverlay;
     m_hoverCard->setVisible(showHover);
     if (showHover)
         m_hoverCard->setContent(m_callbacks.hoverOverlay(
             *m_emphasis.hovered,
-            {{QStringLiteral("similarCount"), 0},
+            {{QStringLiteral("similarCount"), similarCount},
              {QStringLiteral("isSecondaryHover"), m_emphasis.selected.has_value()},
              {QStringLiteral("routeGroups"), m_routeGroups}}));
     const bool showSession = m_emphasis.selected && m_callbacks.sessionOverlay;
     m_sessionCard->setVisible(showSession);
     if (showSession)
         m_sessionCard->setContent(m_callbacks.sessionOverlay(
-            *m_emphasis.selected, {{QStringLiteral("similarCount"), 0}}));
+            *m_emphasis.selected, {{QStringLiteral("similarCount"), similarCount}}));
     layoutOverlays();
 }
 
@@ -259,21 +271,29 @@ void SessionMapWidget::layoutOverlays()
     m_noData->resize(std::min(panel.width(), std::max(width() - 24, 0)), panel.height());
     m_noData->move((width() - m_noData->width()) / 2, (height() - m_noData->height()) / 2);
     m_zoomControls->move(overlayInset, overlayInset);
-    m_hoverCard->move(overlayInset,
-                      m_emphasis.selected ? hoverCardTopBelowSelection : hoverCardTop);
+    const bool banner = !m_emphasis.similar.empty();
+    // Beside the zoom controls, which hold the top-left corner.
+    m_banner->move(overlayInset + m_zoomControls->width() + 8, overlayInset);
     if (width() >= 600) {
         m_sessionCard->setMaximumWidth(320);
         m_sessionCard->adjustSize();
-        m_sessionCard->move(overlayInset, 32);
+        m_sessionCard->move(overlayInset, banner ? sessionCardTopBelowBanner : sessionCardTop);
     } else {
         m_sessionCard->setFixedWidth(std::max(width() - 24, 0));
         m_sessionCard->adjustSize();
         m_sessionCard->move(12, height() - 12 - m_sessionCard->height());
     }
+    int hoverTop = m_emphasis.selected || banner ? hoverCardTopBelowSelection : hoverCardTop;
+    // A tall session card would hide the hover card's top: it moves below it.
+    if (m_sessionCard->isVisibleTo(this) && m_sessionCard->y() < hoverTop
+        && m_sessionCard->geometry().bottom() + 8 > hoverTop)
+        hoverTop = m_sessionCard->geometry().bottom() + 8;
+    m_hoverCard->move(overlayInset, hoverTop);
     m_noData->raise();
     m_zoomControls->raise();
     m_hoverCard->raise();
     m_sessionCard->raise();
+    m_banner->raise();
 }
 
 void SessionMapWidget::resizeEvent(QResizeEvent *event)

@@ -14,6 +14,7 @@ namespace tavrolo::maps {
 
 class MapInfoCard;
 class NoPositionDataOverlay;
+class SimilarSessionsHighlightBanner;
 class TileMapWidget;
 class TileProvider;
 
@@ -35,6 +36,8 @@ struct SessionMapCallbacks
     /// Opens an address in the browser (the platform's URL launcher); the attribution link
     /// passes its one fixed address.
     std::function<void(const QUrl &)> openLink;
+    /// The banner's clear button emptied the highlighted similar routes.
+    std::function<void()> onSimilarCleared{};
 };
 
 /// The routes of many sessions on street tiles: one line per route, start and end dots,
@@ -53,7 +56,17 @@ public:
 
     void setRoutes(std::vector<SessionRoute> routes);
     void setSelectedRoute(std::optional<SessionRoute> route);
+    /// The highlighted similar routes: drawn emphasised and counted by the banner, whose clear
+    /// button empties them again.
     void setSimilarRoutes(std::vector<SessionRoute> routes);
+
+    [[nodiscard]] const std::vector<SessionRoute> &similarRoutes() const
+    {
+        return m_emphasis.similar;
+    }
+
+    [[nodiscard]] SimilarSessionsHighlightBanner *similarBanner() const { return m_banner; }
+
     void setExternalHoverSessionId(std::optional<QString> sessionId);
     void setExternalHoverPosition(std::optional<GeoPoint> position,
                                   std::optional<QString> sessionId);
@@ -95,6 +108,7 @@ private:
     QWidget *m_zoomControls;
     MapInfoCard *m_hoverCard;
     MapInfoCard *m_sessionCard;
+    SimilarSessionsHighlightBanner *m_banner;
     std::vector<SessionRoute> m_routes;
     RouteEmphasis m_emphasis;
     std::optional<QString> m_externalHoverSessionId;

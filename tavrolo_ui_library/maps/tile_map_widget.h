@@ -55,6 +55,9 @@ public:
     void setTileProvider(TileProvider *provider);
     /// Applied once to every tile as it arrives; none draws tiles as loaded.
     void setColorMatrix(std::optional<ColorMatrix> matrix);
+
+    [[nodiscard]] const std::optional<ColorMatrix> &colorMatrix() const { return m_colorMatrix; }
+
     void setBackgroundColor(const QColor &color);
 
     void setPolylines(std::vector<MapPolyline> polylines);

@@ -30,8 +30,13 @@ protected:
                 .hoverOverlay = [](const SessionRoute &r, const QVariantMap &) -> QWidget * {
                     return new QLabel(r.sessionId);
                 },
-                .sessionOverlay = {},
-                .openLink = [this](const QUrl &url) { m_openedLinks.push_back(url); }},
+                .sessionOverlay = [this](const SessionRoute &r,
+                                         const QVariantMap &info) -> QWidget * {
+                    m_sessionInfos.push_back(info);
+                    return new QLabel(r.sessionId);
+                },
+                .openLink = [this](const QUrl &url) { m_openedLinks.push_back(url); },
+                .onSimilarCleared = [this] { ++m_similarCleared; }},
             new GeneratedTileProvider)
     {
         m_widget.resize(500, 400);
@@ -44,6 +49,8 @@ protected:
     std::vector<std::optional<SessionRoute>> m_hovers;
     std::vector<GeoPoint> m_hoverPositions;
     std::vector<QUrl> m_openedLinks;
+    std::vector<QVariantMap> m_sessionInfos;
+    int m_similarCleared = 0;
     SessionMapWidget m_widget;
 };
 
@@ -98,6 +105,36 @@ TEST_F(SessionMapWidgetTest, HoverEmphasisesTheRouteAndReportsTheNearestPoint)
     ASSERT_EQ(m_hovers.size(), 2U);
     EXPECT_FALSE(m_hovers[1].has_value());
     EXPECT_FALSE(m_widget.findChild<QWidget *>(u"hoverInfoOverlay"_qs)->isVisible());
+}
+
+TEST_F(SessionMapWidgetTest, HighlightedRoutesShowTheBannerUntilItsClearButton)
+{
+    const std::vector<SessionRoute> routes{routeThrough(u"a"_qs, {{0, -0.01}, {0, 0.01}}),
+                                           routeThrough(u"b"_qs, {{0.005, -0.01}, {0.005, 0.01}})};
+    m_widget.resize(700, 400);
+    m_widget.setRoutes(routes);
+    auto *banner = m_widget.similarBanner();
+    auto *sessionCard = m_widget.findChild<QWidget *>(u"sessionInfoOverlay"_qs);
+    EXPECT_TRUE(banner->isHidden());
+    m_widget.setSelectedRoute(routes[0]);
+    EXPECT_EQ(sessionCard->y(), 32);
+    EXPECT_EQ(m_sessionInfos.back().value(u"similarCount"_qs), 0);
+
+    m_widget.setSimilarRoutes(routes);
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_EQ(banner->text(), u"2 similar routes highlighted"_qs);
+    EXPECT_EQ(banner->y(), 16);
+    // Beside the zoom controls, not over them.
+    const auto *zoom = m_widget.findChild<QWidget *>(u"mapZoomControls"_qs);
+    EXPECT_FALSE(banner->geometry().intersects(zoom->geometry()));
+    EXPECT_EQ(sessionCard->y(), 80);
+    EXPECT_EQ(m_sessionInfos.back().value(u"similarCount"_qs), 2);
+
+    QTest::mouseClick(banner->findChild<QWidget *>(u"clearHighlightedRoutes"_qs), Qt::LeftButton);
+    EXPECT_EQ(m_similarCleared, 1);
+    EXPECT_TRUE(m_widget.similarRoutes().empty());
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_EQ(sessionCard->y(), 32);
 }
 
 TEST_F(SessionMapWidgetTest, TheAttributionOpensItsFixedAddress)

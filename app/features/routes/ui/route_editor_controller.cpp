@@ -72,11 +72,20 @@ const RouteEditorController::Derived &RouteEditorController::derived() const
     if (points.size() >= 2) {
         const bool hasElevation = std::any_of(
             points.begin(), points.end(), [](const auto &p) { return p.elevation.has_value(); });
+        const std::vector<RoutePointInput> &before = m_derived.points;
+        // Legs between unmoved points keep their length: a dragged point measures two legs.
+        const bool sameCount = before.size() == points.size();
+        derived.legs.resize(points.size() - 1);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const bool kept = sameCount && before[i - 1] == points[i - 1] && before[i] == points[i];
+            derived.legs[i - 1] =
+                kept ? m_derived.legs[i - 1] : legMeters(points[i - 1], points[i]);
+        }
         if (hasElevation)
             derived.profile.reserve(points.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (i > 0)
-                derived.distance += legMeters(points[i - 1], points[i]);
+                derived.distance += derived.legs[i - 1];
             if (hasElevation)
                 derived.profile.push_back({static_cast<std::int64_t>(i),
                                            points[i].latitude,
@@ -84,6 +93,7 @@ const RouteEditorController::Derived &RouteEditorController::derived() const
                                            points[i].elevation,
                                            derived.distance});
         }
+        derived.points = points;
     }
     m_derived = std::move(derived);
     return m_derived;

@@ -155,6 +155,10 @@ private:
         std::uint64_t revision = ~std::uint64_t{0};
         double distance = 0.0;
         std::vector<samplestore::RoutePoint> profile{};
+        /// The points these were derived from and the length of each leg, so a move measures
+        /// only the legs of the points that moved.
+        std::vector<RoutePointInput> points{};
+        std::vector<double> legs{};
     };
 
     template<typename Fn>

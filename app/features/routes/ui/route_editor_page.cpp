@@ -172,9 +172,12 @@ RouteEditorPageServices RouteEditorPageServices::fromRegistry(runtime::ServiceRe
     if (auto routes = registry.tryFind<MyRoutesController>()) {
         services.reloadMyRoutes = [weak = std::weak_ptr(routes)] { return reloadRoutes(weak); };
     }
-    if (auto launcher = registry.tryFind<platform::UrlLauncher>()) {
-        services.openLink = [launcher](const QUrl &url) { launcher->launch(url); };
-    }
+    // The registered launcher, else the desktop's; only what the platform can open.
+    services.openLink = [launcher = registry.tryFind<platform::UrlLauncher>()](const QUrl &url) {
+        const auto opener = launcher ? launcher : platform::urlLauncher();
+        if (opener->canLaunch(url))
+            opener->launch(url);
+    };
     return services;
 }
 

@@ -17,10 +17,6 @@ namespace tavrolo::training_map {
 /// from a rebuild with the same list.
 using MapSessions = std::shared_ptr<const std::vector<session_routes::TrainingSessionWithTags>>;
 
-/// The drawable route of a session: its laps' positions, tags, times and figures.
-[[nodiscard]] maps::SessionRoute
-toSessionRoute(const session_routes::TrainingSessionWithTags &session);
-
 [[nodiscard]] RouteGroupingOptions
 groupingOptionsOf(const TrainingSessionMapConfiguration &configuration);
 

@@ -1,5 +1,6 @@
 #include "features/training/map/training_session_map.h"
 
+#include "features/training/map/map_attribution.h"
 #include "features/training/map/map_controls.h"
 #include "features/training/map/session_map_marker_widgets.h"
 #include "features/training/notifiers/session_selection_notifier.h"
@@ -68,6 +69,8 @@ TrainingSessionMap::TrainingSessionMap(Options options,
     m_map->setBackgroundColor(QColor::fromRgba(0xFFE0E0E0));
     m_map->setTileProvider(tiles);
     m_map->setAttribution(QStringLiteral("OpenStreetMap contributors"));
+    openAttributionOnClick(*m_map);
+    applyTileStyle();
     auto camera = m_map->camera();
     camera.minZoom = 3.0;
     camera.maxZoom = 18.0;
@@ -155,7 +158,16 @@ void TrainingSessionMap::setTileStyle(TileStyle style, bool chosenByUser)
 {
     m_tileStyle = style;
     m_userSelectedTileStyle = m_userSelectedTileStyle || chosenByUser;
+    applyTileStyle();
     rebuildControls();
+}
+
+void TrainingSessionMap::applyTileStyle()
+{
+    // The same street tiles in both styles; dark ones pass through the dark colour matrix.
+    if (m_map)
+        m_map->setColorMatrix(m_tileStyle == TileStyle::dark ? std::optional(maps::darkTileMatrix())
+                                                             : std::nullopt);
 }
 
 void TrainingSessionMap::setDarkTheme(bool dark)
@@ -163,6 +175,7 @@ void TrainingSessionMap::setDarkTheme(bool dark)
     m_options.darkTheme = dark;
     if (!m_userSelectedTileStyle) {
         m_tileStyle = dark ? TileStyle::dark : TileStyle::light;
+        applyTileStyle();
         rebuildControls();
     }
     refreshLines();

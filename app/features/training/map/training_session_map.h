@@ -102,6 +102,7 @@ protected:
 
 private:
     void rebuildControls();
+    void applyTileStyle();
     void refreshLines();
     void invalidateLines();
     void fitToSession();

@@ -241,6 +241,44 @@ TEST_F(RouteEditorControllerTest, ADragWithoutAMoveLeavesHistoryAsItWas)
     EXPECT_EQ(editor->waypoints(), abc);
 }
 
+TEST_F(RouteEditorControllerTest, DistanceAndProfileAfterEachEditMatchAFreshMeasure)
+{
+    const std::vector<RoutePointInput> start{
+        {60.0, 24.0, 10.0}, {60.01, 24.0, 12.0}, {60.02, 24.01, 15.0}, {60.03, 24.0, 11.0}};
+    auto editor = make();
+    editor->setInitialPoints(start);
+    static_cast<void>(editor->totalDistanceMeters());
+    const auto expectFresh = [this, &editor](const char *step) {
+        auto fresh = make();
+        fresh->setInitialPoints(editor->waypoints());
+        EXPECT_EQ(editor->totalDistanceMeters(), fresh->totalDistanceMeters()) << step;
+        const auto &kept = editor->elevationProfilePoints();
+        const auto &measured = fresh->elevationProfilePoints();
+        ASSERT_EQ(kept.size(), measured.size()) << step;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].latitude, measured[i].latitude) << step;
+            EXPECT_EQ(kept[i].distanceFromStart, measured[i].distanceFromStart) << step;
+        }
+    };
+    editor->startPointDrag(1);
+    editor->updatePointDrag(60.015, 24.02);
+    expectFresh("a middle point dragged");
+    editor->updatePointDrag(60.012, 23.99);
+    expectFresh("dragged again");
+    editor->endPointDrag();
+    editor->startPointDrag(0);
+    editor->updatePointDrag(59.99, 24.0);
+    editor->endPointDrag();
+    expectFresh("the first point dragged");
+    editor->addPoint(60.04, 24.02);
+    expectFresh("a point added");
+    editor->selectPoint(2);
+    editor->deleteSelectedPoint();
+    expectFresh("a point deleted");
+    editor->reverseRoute();
+    expectFresh("reversed");
+}
+
 TEST_F(RouteEditorControllerTest, DistanceRoundsEachLegAndGainSkipsMissingElevations)
 {
     auto editor = make();

@@ -8,6 +8,7 @@
 #include "features/routes/ui/route_map_widget.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
+#include "support/fake_url_launcher.h"
 #include "support/fixtures.h"
 #include "support/street_tile.h"
 #include "support/temp_app_folder.h"
@@ -383,6 +384,23 @@ TEST_F(RouteEditorPageTest, AOnePointRouteMapOpensAtZoomFourteen)
     RouteMapWidget empty({});
     EXPECT_EQ(empty.sizeHint(), QSize(0, 0));
     EXPECT_EQ(empty.tileMap(), nullptr);
+}
+
+TEST(RouteEditorPageServicesTest, TheAttributionLinkOpensOnlyWhatThePlatformCanOpen)
+{
+    runtime::ServiceRegistry registry;
+    const auto launcher = std::make_shared<tavrolo::testing::FakeUrlLauncher>();
+    registry.put<platform::UrlLauncher>(launcher);
+    const RouteEditorPageServices services = RouteEditorPageServices::fromRegistry(registry);
+    ASSERT_TRUE(services.openLink);
+    const QUrl page(QStringLiteral("https://www.openstreetmap.org/copyright"));
+    services.openLink(page);
+    launcher->canOpen = false;
+    services.openLink(page);
+    EXPECT_EQ(launcher->launched, std::vector{page});
+    // Without a registered launcher the desktop's opens it.
+    runtime::ServiceRegistry empty;
+    EXPECT_TRUE(RouteEditorPageServices::fromRegistry(empty).openLink);
 }
 
 } // namespace

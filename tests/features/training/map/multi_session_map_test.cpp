@@ -2,15 +2,18 @@
 
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/training/map/multi_session_map_controller.h"
+#include "features/training/map/multi_session_map_edit_view.h"
 #include "features/training/map/multi_session_map_with_query.h"
 #include "features/training/map/session_map_edit_state.h"
 #include "features/training/sample_builders.h"
 #include "support/await_task.h"
+#include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tavrolo_ui_library/maps/session_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 #include "tavrolo_ui_library/widget_spec/table_presentation.h"
 
+#include <QTest>
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
@@ -123,7 +126,14 @@ TEST_F(MultiSessionMapWithQueryTest, SpinnerThenMapThenErrorAndATapOpensTheSessi
     EXPECT_EQ(builds, 1);
     auto *map = qobject_cast<MultiSessionMap *>(body.content());
     ASSERT_NE(map, nullptr);
+    // A route tap opens the session's card; the card opens the session.
     emit map->sessionMap()->map()->tapped({60.1, 24.9}, QPointF(), QVariantList{0});
+    EXPECT_TRUE(opened.empty());
+    auto *card = map->findChild<QWidget *>(QStringLiteral("selectedSessionCard"));
+    ASSERT_NE(card, nullptr);
+    body.resize(600, 400);
+    body.show();
+    QTest::mouseClick(card, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened[0].keys(), QStringList{QStringLiteral("id")});
     EXPECT_EQ(opened[0].value(QStringLiteral("id")).toString(),
@@ -159,6 +169,82 @@ TEST_F(MultiSessionMapWithQueryTest, TheEditorStartsFromTheCardAndThenFollowsIts
     ASSERT_TRUE(followed);
     EXPECT_EQ(followed->mapOptions, wide);
     EXPECT_EQ(followed->timeRange, widget_spec::TavroloTimeRange::fromDateTimeRange(march));
+}
+
+TEST(MultiSessionMapEditControllerTest, EveryChangeIsWrittenIntoTheDefinition)
+{
+    widget_spec::SessionMapPresentation options;
+    options.useDBScan = false;
+    options.dbscanEpsilonInMeters = 250.0;
+    options.routeStrokeWidth = 5.0;
+    options.maxItems = 40;
+    const auto card =
+        mapCard().copyWith({.title = QStringLiteral("Routes"), .presentation = options});
+    std::vector<widget_spec::TavroloWidgetSpecV2> written;
+    MultiSessionMapEditController editor(
+        card,
+        [&written](const widget_spec::TavroloWidgetSpecV2 &spec) { written.push_back(spec); });
+    EXPECT_EQ(editor.state().mapOptions, options);
+
+    // The current mode writes nothing.
+    EXPECT_FALSE(editor.pickColoringMode(widget_spec::MapColoringMode::SportType));
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(editor.pickColoringMode(widget_spec::MapColoringMode::Tag));
+    ASSERT_EQ(written.size(), 1U);
+    auto expected = options;
+    expected.coloringMode = widget_spec::MapColoringMode::Tag;
+    EXPECT_EQ(mapConfigurationFromSpec(written.back()), expected);
+    EXPECT_EQ(written.back().title(), "Routes");
+    EXPECT_FALSE(editor.pickColoringMode(widget_spec::MapColoringMode::Tag));
+    EXPECT_EQ(written.size(), 1U);
+
+    widget_spec::TavroloFilter running;
+    running.metric = QStringLiteral("training.type");
+    running.comparison = widget_spec::QuerableItemFilterComparison::Equal;
+    running.values = {widget_spec::Json("running")};
+    editor.setFilters({running});
+    ASSERT_EQ(written.size(), 2U);
+    EXPECT_EQ(written.back().filters(), std::vector{running});
+    // Earlier changes stay in the definition.
+    EXPECT_EQ(mapConfigurationFromSpec(written.back()), expected);
+
+    const auto range =
+        widget_spec::TavroloTimeRange::fromDateTimeRange({atSecond(0), atSecond(86'400)});
+    editor.setTimeRange(range);
+    ASSERT_EQ(written.size(), 3U);
+    EXPECT_EQ(written.back().timeRange(), range);
+    EXPECT_EQ(written.back().filters(), std::vector{running});
+
+    const QStringList texts{coloringModeRowText(editorColoringModes[0]),
+                            coloringModeRowText(editorColoringModes[1]),
+                            coloringModeRowText(editorColoringModes[2]),
+                            coloringModeRowText(editorColoringModes[3])};
+    EXPECT_EQ(texts,
+              (QStringList{
+                  "Sport type", "Tag", "Unique color per session", "Route cluster / similarity"}));
+}
+
+TEST(MultiSessionMapEditViewTest, ARowTapPicksItsModeAndTheCurrentRowIsMarked)
+{
+    std::vector<widget_spec::TavroloWidgetSpecV2> written;
+    MultiSessionMapEditView view(mapCard(),
+                                 [&written](const auto &spec) { written.push_back(spec); });
+    view.resize(500, 700);
+    view.show();
+    const auto marked = [&view] {
+        const auto *mark = view.findChild<QWidget *>(QStringLiteral("currentColoringMode"));
+        return mark ? mark->parentWidget()->objectName() : QString();
+    };
+    EXPECT_EQ(marked(), "coloringMode_Sport type");
+    auto *cluster =
+        view.findChild<kit::FormRow *>(QStringLiteral("coloringMode_Route cluster / similarity"));
+    ASSERT_NE(cluster, nullptr);
+    cluster->tap();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(written.size(), 1U);
+    EXPECT_EQ(mapConfigurationFromSpec(written.back()).coloringMode,
+              widget_spec::MapColoringMode::Cluster);
+    QTRY_COMPARE(marked(), QStringLiteral("coloringMode_Route cluster / similarity"));
 }
 
 } // namespace

@@ -1,19 +1,24 @@
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/training/fit_parser/fit_parser.h"
+#include "features/training/map/multi_session_map.h"
 #include "features/training/map/multi_session_map_controller.h"
+#include "features/training/map/multi_session_map_edit_view.h"
 #include "features/training/map/multi_session_map_with_query.h"
 #include "features/training/map/session_map_marker_widgets.h"
 #include "features/training/map/training_session_map.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "features/training/sample_builders.h"
+#include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
+#include "support/fake_url_launcher.h"
 #include "support/fixtures.h"
 #include "support/street_tile.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
+#include "tavrolo_ui_library/maps/session_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 #include "tavrolo_ui_library/maps/tile_url_template.h"
 
@@ -148,6 +153,13 @@ loopRow(const QString &id, const QString &type, double latitude, double longitud
             {latitude + size * std::sin(angle), longitude + 2.0 * size * (1.0 - std::cos(angle))});
     }
     row.routePoints = {{QStringLiteral("lap"), track}};
+    row.totalDistance = 8000.0 * size / 0.004;
+    session_routes::TagModel tag;
+    tag.id = id + u"-tag";
+    tag.tagTypeCode = QStringLiteral("commute");
+    tag.customName = QStringLiteral("Commute");
+    tag.color = QStringLiteral("#FFC107");
+    row.tags = {tag};
     return row;
 }
 
@@ -160,6 +172,7 @@ TEST_F(TrainingSessionMapScreenshotTest, TheSessionMapCardBody)
                                   loopRow("c", "cycling", 60.166, 24.945, 0.006),
                                   loopRow("d", "swimming", 60.176, 24.950, 0.002)};
     QImage shots[2];
+    QImage focusShots[2];
     for (const bool dark : {false, true}) {
         m_theme->setDarkMode(dark);
         widget_spec::SessionMapPresentation options;
@@ -188,12 +201,22 @@ TEST_F(TrainingSessionMapScreenshotTest, TheSessionMapCardBody)
         QTest::qWait(600);
         tavrolo::testing::settleEvents();
         shots[dark ? 1 : 0] = body.grab().toImage();
+        // The cycling loop's card open, the running loops hovered and highlighted.
+        auto *map = qobject_cast<MultiSessionMap *>(body.content());
+        ASSERT_NE(map, nullptr);
+        emit map->sessionMap()->map()->tapped({}, QPointF(), QVariantList{2});
+        emit map->sessionMap()->map()->hovered({}, QPointF(), QVariantList{0});
+        tavrolo::testing::settleEvents();
+        focusShots[dark ? 1 : 0] = body.grab().toImage();
         runtime::ServiceRegistry::instance()
             .remove<widget_controllers::AbstractTavroloWidgetController>(cardId);
     }
     const QString path =
         gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_map_card.png"));
     EXPECT_FALSE(path.isEmpty());
+    EXPECT_FALSE(gallery::saveSideBySide(
+                     focusShots[0], focusShots[1], QStringLiteral("session_map_card_focus.png"))
+                     .isEmpty());
 }
 
 TEST_F(TrainingSessionMapScreenshotTest, ARecordedRideColouredByHeartRateInLightAndDark)
@@ -238,6 +261,28 @@ TEST_F(TrainingSessionMapScreenshotTest, ARecordedRideColouredByHeartRateInLight
     EXPECT_FALSE(path.isEmpty());
 }
 
+TEST_F(TrainingSessionMapScreenshotTest, TheCardEditor)
+{
+    widget_spec::SessionMapPresentation options;
+    options.coloringMode = widget_spec::MapColoringMode::UniquePerSession;
+    const auto card =
+        widget_spec::TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("editor-card"),
+                                                     .title = QStringLiteral("Routes"),
+                                                     .presentation = options});
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        MultiSessionMapEditView view(card, [](const auto &) {});
+        view.resize(460, 760);
+        view.show();
+        tavrolo::testing::settleEvents();
+        shots[dark ? 1 : 0] = view.grab().toImage();
+    }
+    EXPECT_FALSE(
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_map_editor.png"))
+            .isEmpty());
+}
+
 TEST(TrainingSessionMapTest, ASessionWithoutPositionsShowsNothing)
 {
     TrainingSessionMap map(
@@ -278,6 +323,54 @@ TEST(TrainingSessionMapTest, TheCameraMovesOnlyForAnotherSessionOrOtherOverlays)
     map.setSession(lineSession("b", 50.0), {});
     tavrolo::testing::settleEvents();
     EXPECT_NEAR(map.tileMap()->camera().center.latitude, 50.01, 0.01);
+}
+
+TEST(TrainingSessionMapTest, TheDarkTileStyleDrawsTheTilesDark)
+{
+    struct Case
+    {
+        const char *name;
+        bool darkTheme;
+        std::optional<TileStyle> picked;
+        std::optional<bool> laterTheme;
+        bool darkTiles;
+    };
+
+    const Case cases[] = {
+        {"light theme", false, std::nullopt, std::nullopt, false},
+        {"dark theme", true, std::nullopt, std::nullopt, true},
+        {"theme turns dark", false, std::nullopt, true, true},
+        {"dark picked on a light theme", false, TileStyle::dark, std::nullopt, true},
+        {"light picked on a dark theme", true, TileStyle::light, std::nullopt, false},
+        {"a pick outlives the theme", false, TileStyle::dark, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TrainingSessionMap map({.session = lineSession("a", 60.0), .darkTheme = c.darkTheme},
+                               new maps::GeneratedTileProvider(),
+                               nullptr);
+        if (c.picked)
+            map.setTileStyle(*c.picked, true);
+        if (c.laterTheme)
+            map.setDarkTheme(*c.laterTheme);
+        EXPECT_EQ(map.tileMap()->colorMatrix(),
+                  c.darkTiles ? std::optional(maps::darkTileMatrix()) : std::nullopt);
+    }
+}
+
+TEST(TrainingSessionMapTest, TheAttributionOpensItsPageWhenThePlatformCan)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto launcher = std::make_shared<tavrolo::testing::FakeUrlLauncher>();
+    registry.put<platform::UrlLauncher>(launcher);
+    TrainingSessionMap map(
+        {.session = lineSession("a", 60.0)}, new maps::GeneratedTileProvider(), nullptr);
+    emit map.tileMap()->attributionActivated();
+    launcher->canOpen = false;
+    emit map.tileMap()->attributionActivated();
+    registry.remove<platform::UrlLauncher>();
+    EXPECT_EQ(launcher->launched,
+              std::vector{QUrl(QStringLiteral("https://www.openstreetmap.org/copyright"))});
 }
 
 } // namespace
