@@ -92,7 +92,9 @@ void LinkedPlannedSessionWidget::sync()
         top->addWidget(title);
         const bool automatic = c.linkTypeLabel() == QStringLiteral("Auto");
         top->addWidget(badge(c.linkTypeLabel().value_or(QString()),
-                             automatic ? theme.scheme.primary : theme.scheme.secondary));
+                             automatic ? theme.scheme.primary : theme.scheme.secondary),
+                       0,
+                       Qt::AlignVCenter);
         top->addStretch(1);
         auto *unlinkButton =
             new kit::TavroloIconButton(unlinkIcon,

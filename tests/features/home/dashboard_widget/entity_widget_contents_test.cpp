@@ -1,6 +1,7 @@
 #include "features/home/dashboard_widget/entity_widget_contents.h"
 
 #include "../home_controller_fixture.h"
+#include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
 #include "features/home/dashboard_widget/widget_content_registry.h"
 #include "support/event_turns.h"
 #include "tavrolo_ui_library/content_widgets/markdown_widget_display.h"
@@ -96,6 +97,28 @@ TEST_F(EntityContentsTest, ADashboardReloadBuildsAFreshRecentCardAndAPlainRebuil
     EXPECT_EQ(cards->built, 2);
     EXPECT_TRUE(labelTexts(recent).contains(QStringLiteral("night 2")));
     EXPECT_FALSE(labelTexts(recent).contains(QStringLiteral("night 1")));
+}
+
+TEST_F(EntityContentsTest, TheSessionMapUsesTheControllerUnderTheTileTag)
+{
+    HomePageController &home = start();
+    // The map's body finds its controller in the application's registry.
+    runtime::ServiceRegistry &application = runtime::ServiceRegistry::instance();
+    const auto spec = TavroloWidgetSpecV2{}.copyWith(
+        {.id = QStringLiteral("map"), .presentation = widget_spec::SessionMapPresentation{}});
+    m_shown.reset(WidgetContentRegistry().buildWidgetContent(
+        {.spec = spec,
+         .callbacks = {},
+         .controllerTag = QStringLiteral("editor-preview"),
+         .homePageController = home,
+         .registry = application}));
+    ASSERT_NE(m_shown, nullptr);
+    using widget_controllers::AbstractTavroloWidgetController;
+    EXPECT_TRUE(application.isRegistered<AbstractTavroloWidgetController>(
+        QStringLiteral("editor-preview")));
+    EXPECT_FALSE(application.isRegistered<AbstractTavroloWidgetController>(QStringLiteral("map")));
+    m_shown.reset();
+    application.remove<AbstractTavroloWidgetController>(QStringLiteral("editor-preview"));
 }
 
 TEST_F(EntityContentsTest, RecentSleepWithoutItsCardShowsNothing)
