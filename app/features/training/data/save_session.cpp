@@ -67,20 +67,18 @@ QCoro::Task<void> saveTrainingSessionWithId(database::TavroloDatabase &database,
 }
 
 SessionNotFoundError::SessionNotFoundError(const QString &sessionId)
-    : std::runtime_error(QStringLiteral("No stored training session with id %1")
-                             .arg(sessionId)
-                             .toStdString())
+    : std::runtime_error(
+        QStringLiteral("No stored training session with id %1").arg(sessionId).toStdString())
 {}
 
-QCoro::Task<void> updateTrainingSessionNotes(database::TavroloDatabase &database,
-                                             QString sessionId,
-                                             QString notes)
+QCoro::Task<void>
+updateTrainingSessionNotes(database::TavroloDatabase &database, QString sessionId, QString notes)
 {
     using database::TrainingSessionEntity;
     database::TrainingSessionsCompanion companion;
-    companion.set(static_cast<std::optional<QString> TrainingSessionEntity::*>(
-                      &TrainingSessionEntity::notes),
-                  std::optional<QString>(std::move(notes)));
+    companion.set(
+        static_cast<std::optional<QString> TrainingSessionEntity::*>(&TrainingSessionEntity::notes),
+        std::optional<QString>(std::move(notes)));
     const int changed = co_await database.update(
         companion, database::equals(&TrainingSessionEntity::id, sessionId));
     if (changed == 0) {

@@ -46,9 +46,8 @@ QCoro::Task<void> saveTrainingSessionWithId(database::TavroloDatabase &database,
 /// Writes only the notes column of the stored session `sessionId`; samples, scores and every
 /// other column stay as stored. Throws the database's error, and SessionNotFoundError when no
 /// row has that id.
-QCoro::Task<void> updateTrainingSessionNotes(database::TavroloDatabase &database,
-                                             QString sessionId,
-                                             QString notes);
+QCoro::Task<void>
+updateTrainingSessionNotes(database::TavroloDatabase &database, QString sessionId, QString notes);
 
 /// Deletes a session's rows in one transaction (an unknown id deletes nothing), then its
 /// samples from the sample store when one is open. Throws the database's error, and the

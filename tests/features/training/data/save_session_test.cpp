@@ -252,7 +252,8 @@ TEST_F(SaveSessionTest, NotesUpdateWritesOnlyTheNotesColumn)
     const std::int64_t samples = sampleRows();
 
     // Spaces are kept as typed.
-    awaitTask(updateTrainingSessionNotes(m_database, QStringLiteral("s1"), QStringLiteral(" easy ")));
+    awaitTask(
+        updateTrainingSessionNotes(m_database, QStringLiteral("s1"), QStringLiteral(" easy ")));
 
     auto expected = *before;
     expected.session.notes = QStringLiteral(" easy ");
