@@ -1,8 +1,8 @@
 #include "features/training/details_view/linked_planned_session_controller.h"
 
 #include "logging/log_manager.h"
-#include "runtime/tasks.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 
 #include <QPointer>
 
@@ -98,8 +98,8 @@ QCoro::Task<void> LinkedPlannedSessionController::readLink()
         if (!self) {
             co_return;
         }
-        const auto match = std::find_if(
-            all.begin(), all.end(), [&](const auto &t) { return templateId == t.id; });
+        const auto match =
+            std::find_if(all.begin(), all.end(), [&](const auto &t) { return templateId == t.id; });
         if (match != all.end()) {
             m_template = *match;
         }
@@ -164,6 +164,7 @@ QColor workoutTypeColor(WorkoutType type, bool dark)
         QRgb shade400;
         QRgb shade600;
     };
+
     // Indexed by WorkoutType; bike and mountain bike share the blue palette.
     static constexpr std::array<Shades, 10> palette{{
         {0xFF26C6DA, 0xFF00ACC1}, // swim: cyan
