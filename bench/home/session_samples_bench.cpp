@@ -1,6 +1,7 @@
 // The dashboard's session-samples widget: three stored three-hour sessions at 1 Hz read for
 // four variables in one call, their reduction to 240 points per line, and five lines of 240
 // points painted by the shared chart.
+#include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
@@ -15,7 +16,6 @@
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -33,31 +33,6 @@ using common::DateTime;
 
 constexpr int sessionCount = 3;
 constexpr int samplesPerSession = 3 * 3600;
-
-template<typename T>
-QCoro::Task<void> finish(QCoro::Task<T> task, std::optional<T> &result, QEventLoop &loop)
-{
-    result.emplace(co_await std::move(task));
-    loop.quit();
-}
-
-template<typename T>
-T wait(QCoro::Task<T> task)
-{
-    QEventLoop loop;
-    std::optional<T> result;
-    auto runner = finish(std::move(task), result, loop);
-    if (!result) {
-        loop.exec();
-    }
-    return std::move(*result);
-}
-
-QCoro::Task<bool> done(QCoro::Task<void> task)
-{
-    co_await std::move(task);
-    co_return true;
-}
 
 class Settings final : public training::AbstractAthleteSettingsRepository
 {
@@ -130,20 +105,20 @@ struct StoredRuns
         config::setTavroloAppDirectoryOverride(folder.path());
         database = std::make_shared<database::TavroloDatabase>();
         store = std::make_shared<samplestore::DuckDBService>();
-        (void)wait(done(store->initialize()));
+        bench::blockingWait(store->initialize());
         registry.put<database::TavroloDatabase>(database);
         registry.put<samplestore::AbstractDuckDbService>(store);
         registry.put<training::AbstractAthleteSettingsRepository>(std::make_shared<Settings>());
         for (int i = 0; i < sessionCount; ++i) {
             const auto run = threeHourRun(i);
-            (void)wait(done(training::saveTrainingSession(*database, registry, run)));
+            bench::blockingWait(training::saveTrainingSession(*database, registry, run));
             ids << run.id();
         }
     }
 
     ~StoredRuns()
     {
-        (void)wait(done(store->close()));
+        bench::blockingWait(store->close());
         config::setTavroloAppDirectoryOverride({});
     }
 };
@@ -156,7 +131,7 @@ void readThreeRuns(benchmark::State &state)
     StoredRuns runs;
     std::size_t samples = 0;
     for (auto _ : state) {
-        const auto read = wait(
+        const auto read = bench::blockingWait(
             training::getMultipleSessionsSamplesByVariable(runs.registry, runs.ids, variables));
         samples = read.size();
         benchmark::DoNotOptimize(read);
@@ -167,8 +142,8 @@ void readThreeRuns(benchmark::State &state)
 void reduceThreeRuns(benchmark::State &state)
 {
     StoredRuns runs;
-    const auto read =
-        wait(training::getMultipleSessionsSamplesByVariable(runs.registry, runs.ids, variables));
+    const auto read = bench::blockingWait(
+        training::getMultipleSessionsSamplesByVariable(runs.registry, runs.ids, variables));
     std::vector<home::SampledSession> sessions;
     for (int i = 0; i < sessionCount; ++i) {
         sessions.push_back({runs.ids[i], DateTime::utc(2025, 3, 1 + i, 8)});
