@@ -69,27 +69,53 @@ QString sampleVariableLabel(const QString &variable, bool finnish)
     return variable;
 }
 
-std::optional<double> displaySampleValue(const QString &variable, double value)
+namespace {
+
+/// Which values of a variable show, and how; picked once per series rather than per sample.
+enum class SampleFilter { Positive, NonNegative, Speed, Pace, Any };
+
+SampleFilter filterOf(const QString &variable)
+{
+    if (variable == u"hr" || variable == u"cadence") {
+        return SampleFilter::Positive;
+    }
+    if (variable == u"power") {
+        return SampleFilter::NonNegative;
+    }
+    if (variable == u"speed") {
+        return SampleFilter::Speed;
+    }
+    if (variable == u"pace") {
+        return SampleFilter::Pace;
+    }
+    return SampleFilter::Any;
+}
+
+std::optional<double> filtered(SampleFilter filter, double value)
 {
     if (!std::isfinite(value)) {
         return std::nullopt;
     }
-    const auto keepWhen = [value](bool keep) {
-        return keep ? std::optional<double>(value) : std::nullopt;
-    };
-    if (variable == u"hr" || variable == u"cadence") {
-        return keepWhen(value > 0);
-    }
-    if (variable == u"power") {
-        return keepWhen(value >= 0);
-    }
-    if (variable == u"speed") {
+    switch (filter) {
+    case SampleFilter::Positive:
+        return value > 0 ? std::optional<double>(value) : std::nullopt;
+    case SampleFilter::NonNegative:
+        return value >= 0 ? std::optional<double>(value) : std::nullopt;
+    case SampleFilter::Speed:
         return value >= 0 ? std::optional<double>(value * metresPerSecondToKmh) : std::nullopt;
-    }
-    if (variable == u"pace") {
-        return keepWhen(value > 0 && value <= maxShownPace);
+    case SampleFilter::Pace:
+        return value > 0 && value <= maxShownPace ? std::optional<double>(value) : std::nullopt;
+    case SampleFilter::Any:
+        break;
     }
     return value;
+}
+
+} // namespace
+
+std::optional<double> displaySampleValue(const QString &variable, double value)
+{
+    return filtered(filterOf(variable), value);
 }
 
 std::vector<SamplePoint> samplesToSpots(std::span<const std::int64_t> micros,
@@ -99,11 +125,12 @@ std::vector<SamplePoint> samplesToSpots(std::span<const std::int64_t> micros,
                                         TrainingSessionSamplesXAxisMode mode,
                                         const QString &variable)
 {
+    const SampleFilter filter = filterOf(variable);
     std::vector<SamplePoint> points;
     points.reserve(values.size());
     const std::int64_t start = sessionStart.microsecondsSinceEpoch();
     for (std::size_t i = 0; i < values.size() && i < micros.size(); ++i) {
-        const std::optional<double> y = displaySampleValue(variable, values[i]);
+        const std::optional<double> y = filtered(filter, values[i]);
         if (!y) {
             continue;
         }
@@ -116,9 +143,10 @@ std::vector<SamplePoint> samplesToSpots(std::span<const std::int64_t> micros,
         }
         points.push_back({x, *y});
     }
-    std::stable_sort(points.begin(), points.end(), [](const SamplePoint &a, const SamplePoint &b) {
-        return a.x < b.x;
-    });
+    const auto byX = [](const SamplePoint &a, const SamplePoint &b) { return a.x < b.x; };
+    if (!std::is_sorted(points.begin(), points.end(), byX)) {
+        std::stable_sort(points.begin(), points.end(), byX);
+    }
     return reduceSamplePoints(std::move(points));
 }
 
