@@ -23,12 +23,6 @@ widget_spec::ArgbColor argb(const QColor &color)
     return widget_spec::ArgbColor{color.rgba()};
 }
 
-QColor faded(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
-}
-
 } // namespace
 
 std::optional<chart_core::ChartCanvasData>
@@ -59,7 +53,7 @@ sessionSamplesChartData(const std::vector<SessionSamplesSeries> &series,
         if (showAverages) {
             const double mean = meanSampleValue(points);
             data.lineSeries.push_back({.spots = {{points.front().x, mean}, {points.back().x, mean}},
-                                       .color = argb(faded(color, 0.6)),
+                                       .color = argb(withOpacity(color, 0.6)),
                                        .width = 1.0,
                                        .dashPattern = {4.0, 3.0}});
         }
@@ -93,7 +87,7 @@ sessionSamplesChartData(const std::vector<SessionSamplesSeries> &series,
                                       .text = formatSampleClock(value), .fitInside = true};
                               }};
     }
-    data.gridStyle = {.vertical = false, .color = argb(faded(onSurface, 0.08)), .width = 1.0};
+    data.gridStyle = {.vertical = false, .color = argb(withOpacity(onSurface, 0.08)), .width = 1.0};
     return data;
 }
 
@@ -120,7 +114,7 @@ SessionSamplesChart::SessionSamplesChart(std::vector<SessionSamplesSeries> serie
         label->setObjectName(QStringLiteral("session-samples-chart-title"));
         label->setFont(theme.text.labelSmall.withWeight(600).font());
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, faded(theme.scheme.onSurface, 0.6));
+        palette.setColor(QPalette::WindowText, withOpacity(theme.scheme.onSurface, 0.6));
         label->setPalette(palette);
         column->addWidget(label);
     }

@@ -281,6 +281,12 @@ double meanSampleValue(std::span<const SamplePoint> points)
     return sum / static_cast<double>(points.size());
 }
 
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+    return color;
+}
+
 QColor sessionSampleColor(std::size_t index, QColor primary, QColor onSurface)
 {
     switch (index % 5) {
@@ -293,8 +299,7 @@ QColor sessionSampleColor(std::size_t index, QColor primary, QColor onSurface)
     case 3:
         return QColor(0x9B, 0x59, 0xD0);
     default:
-        onSurface.setAlphaF(static_cast<float>(onSurface.alphaF() * 0.6));
-        return onSurface;
+        return withOpacity(onSurface, 0.6);
     }
 }
 

@@ -23,12 +23,6 @@ namespace {
 constexpr kit::Icon failedIcon{0xE077};
 constexpr kit::Icon emptyIcon{0xE0F7};
 
-QColor faded(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
-}
-
 QLabel *coloredLabel(const QString &text, const QFont &font, const QColor &color)
 {
     auto *label = new QLabel(text);
@@ -43,7 +37,7 @@ QLabel *coloredLabel(const QString &text, const QFont &font, const QColor &color
 QWidget *messagePanel(kit::Icon icon, const QString &text)
 {
     const kit::AppTheme &theme = kit::ThemeService::current().app;
-    const QColor color = faded(theme.scheme.onSurface, 0.55);
+    const QColor color = withOpacity(theme.scheme.onSurface, 0.55);
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("session-samples-message"));
     auto *column = new QVBoxLayout(panel);
@@ -105,7 +99,7 @@ QWidget *legend(const std::vector<SessionSamplesSeries> &series)
             new LegendBar(sessionSampleColor(i, theme.scheme.primary, theme.scheme.onSurface)));
         layout->addWidget(coloredLabel(legendText(series[i].startTime),
                                        theme.text.labelSmall.font(),
-                                       faded(theme.scheme.onSurface, 0.7)));
+                                       withOpacity(theme.scheme.onSurface, 0.7)));
         row->addWidget(entry);
     }
     return row;
@@ -245,9 +239,9 @@ QWidget *TrainingSessionSamplesWidgetContent::buildLoaded(const SamplesLayout &l
         for (const QString &variable : available) {
             const bool isSelected = variable == selected;
             const QColor text =
-                isSelected ? theme.scheme.primary : faded(theme.scheme.onSurface, 0.7);
-            const QColor fill = isSelected ? faded(theme.scheme.primary, 0.14)
-                                           : faded(theme.scheme.onSurface, 0.05);
+                isSelected ? theme.scheme.primary : withOpacity(theme.scheme.onSurface, 0.7);
+            const QColor fill = isSelected ? withOpacity(theme.scheme.primary, 0.14)
+                                           : withOpacity(theme.scheme.onSurface, 0.05);
             auto *chip = new QPushButton(sampleVariableLabel(variable, finnish));
             chip->setObjectName(QStringLiteral("session-samples-chip-") + variable);
             chip->setCursor(Qt::PointingHandCursor);
