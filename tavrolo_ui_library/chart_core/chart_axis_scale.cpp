@@ -204,4 +204,36 @@ double ChartAxisScale::niceStep(double x)
     return internal::niceMultiple(x, {1.0, 2.0, 2.5, 5.0});
 }
 
+double ChartAxisScale::roundedValueStep(int n, double range)
+{
+    if (!(range > 0) || n <= 0) {
+        return 1.0;
+    }
+    const double raw = range / n;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double ratio = raw / magnitude;
+    if (ratio < 1.5) {
+        return magnitude;
+    }
+    if (ratio < 3) {
+        return 2 * magnitude;
+    }
+    if (ratio < 7) {
+        return 5 * magnitude;
+    }
+    return 10 * magnitude;
+}
+
+double ChartAxisScale::clockTimeStep(int n, double rangeSeconds)
+{
+    static constexpr std::array<double, 9> steps{60, 120, 300, 600, 900, 1800, 3600, 7200, 10800};
+    const double raw = rangeSeconds / std::max(n, 1);
+    for (const double step : steps) {
+        if (step >= raw) {
+            return step;
+        }
+    }
+    return std::ceil(raw / 3600) * 3600;
+}
+
 } // namespace tavrolo::chart_core

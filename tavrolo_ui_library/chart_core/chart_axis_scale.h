@@ -52,6 +52,14 @@ public:
     [[nodiscard]] static ChartRange finalizeYRange(double dataMin, double dataMax, bool fromZero);
     /// 1, 2, 2.5, 5 or 10 times a power of ten, at least x (1 for x of 0 or less).
     [[nodiscard]] static double niceStep(double x);
+    /// The step of about n value labels over the range: 1, 2, 5 or 10 times a power of ten by
+    /// where range / n falls (below 1.5, 3 or 7 of its power); 1 for an empty range. Coarser
+    /// than niceStep on purpose: small charts of sample series read better with fewer labels.
+    [[nodiscard]] static double roundedValueStep(int n, double range);
+    /// The step of about n time labels over a range in seconds: the first of 1, 2, 5, 10, 15
+    /// and 30 minutes and 1, 2 and 3 hours that is at least range / n, else that rounded up to
+    /// whole hours.
+    [[nodiscard]] static double clockTimeStep(int n, double rangeSeconds);
     /// The whole selected range of a date, month or week axis in epoch milliseconds: whole
     /// months on the month axis, Monday to Sunday on the week axis.
     [[nodiscard]] static std::optional<ChartRange>

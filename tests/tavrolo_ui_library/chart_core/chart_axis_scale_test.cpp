@@ -77,6 +77,59 @@ TEST(ChartAxisScaleTest, NiceStepsAreOneTwoTwoAndAHalfOrFiveTimesAPowerOfTen)
     }
 }
 
+TEST(ChartAxisScaleTest, RoundedValueStepsFollowTheShareOfTheirPowerOfTen)
+{
+    struct Case
+    {
+        int n;
+        double range;
+        double expected;
+    };
+
+    const Case cases[] = {
+        {4, 0, 1},      // empty range
+        {4, -5, 1},     // reversed range
+        {4, 5.6, 1},    // raw 1.4: one
+        {4, 6, 2},      // raw 1.5: two
+        {4, 11.6, 2},   // raw 2.9: two
+        {4, 12, 5},     // raw 3: five (niceStep would give 5 too, but 2.5 for 2.4)
+        {4, 9.6, 2},    // raw 2.4: two, where niceStep gives 2.5
+        {4, 27.6, 5},   // raw 6.9: five
+        {4, 28, 10},    // raw 7: ten
+        {2, 0.5, 0.2},  // raw 0.25
+        {3, 1200, 500}, // raw 400
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.n << " over " << c.range);
+        EXPECT_DOUBLE_EQ(ChartAxisScale::roundedValueStep(c.n, c.range), c.expected);
+    }
+}
+
+TEST(ChartAxisScaleTest, ClockTimeStepsTakeTheFirstListedStepThenWholeHours)
+{
+    struct Case
+    {
+        int n;
+        double range;
+        double expected;
+    };
+
+    const Case cases[] = {
+        {4, 100, 60},    // under a minute
+        {4, 240, 60},    // exactly a minute
+        {4, 241, 120},   // just over
+        {2, 1800, 900},  // half an hour in two
+        {0, 1800, 1800}, // no label count counts as one
+        {3, 3 * 7200, 7200},
+        {2, 3 * 10800, 18000}, // 4.5 h rounds up to 5 whole hours
+        {1, 3 * 3600 + 1, 14400},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.n << " over " << c.range);
+        EXPECT_DOUBLE_EQ(ChartAxisScale::clockTimeStep(c.n, c.range), c.expected);
+    }
+}
+
 TEST(ChartAxisScaleTest, WithoutBundlesTheAxesSpanTheDefaults)
 {
     const ChartAxisConfig config =

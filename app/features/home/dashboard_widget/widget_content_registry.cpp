@@ -1,5 +1,6 @@
 #include "features/home/dashboard_widget/widget_content_registry.h"
 
+#include "features/home/dashboard_widget/entity_widget_contents.h"
 #include "features/home/dashboard_widget/query_widget_contents.h"
 
 namespace tavrolo::home {
@@ -16,6 +17,8 @@ std::size_t slotOf(widget_spec::WidgetView view)
 WidgetContentRegistry::WidgetContentRegistry()
 {
     for (const auto &[view, factory] : queryWidgetContents())
+        m_factories.at(slotOf(view)) = factory;
+    for (const auto &[view, factory] : entityWidgetContents())
         m_factories.at(slotOf(view)) = factory;
 }
 

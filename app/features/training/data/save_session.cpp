@@ -2,6 +2,7 @@
 
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_session_storage.h"
+#include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/sample_store_lookup.h"
 #include "features/training/data/save_training_session_use_case.h"
@@ -63,6 +64,27 @@ QCoro::Task<void> saveTrainingSessionWithId(database::TavroloDatabase &database,
 {
     SaveTrainingSessionParams params{std::move(session), false, false, std::move(id)};
     co_await executeSaveTrainingSession(database, registry, std::move(params));
+}
+
+SessionNotFoundError::SessionNotFoundError(const QString &sessionId)
+    : std::runtime_error(
+        QStringLiteral("No stored training session with id %1").arg(sessionId).toStdString())
+{}
+
+QCoro::Task<void>
+updateTrainingSessionNotes(database::TavroloDatabase &database, QString sessionId, QString notes)
+{
+    using database::TrainingSessionEntity;
+    database::TrainingSessionsCompanion companion;
+    companion.set(
+        static_cast<std::optional<QString> TrainingSessionEntity::*>(&TrainingSessionEntity::notes),
+        std::optional<QString>(std::move(notes)));
+    const int changed = co_await database.update(
+        companion, database::equals(&TrainingSessionEntity::id, sessionId));
+    if (changed == 0) {
+        throw SessionNotFoundError(sessionId);
+    }
+    notifyCloudSyncWrite();
 }
 
 QCoro::Task<void> deleteTrainingSession(database::TavroloDatabase &database,

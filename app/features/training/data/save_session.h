@@ -3,6 +3,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <stdexcept>
+
 namespace tavrolo::database {
 class TavroloDatabase;
 }
@@ -14,6 +16,13 @@ class ServiceRegistry;
 namespace tavrolo::training {
 
 class TrainingSession;
+
+/// A write aimed at a session that is not stored.
+class SessionNotFoundError final : public std::runtime_error
+{
+public:
+    explicit SessionNotFoundError(const QString &sessionId);
+};
 
 struct SaveSessionOptions
 {
@@ -33,6 +42,12 @@ QCoro::Task<void> saveTrainingSessionWithId(database::TavroloDatabase &database,
                                             runtime::ServiceRegistry &registry,
                                             TrainingSession session,
                                             QString id);
+
+/// Writes only the notes column of the stored session `sessionId`; samples, scores and every
+/// other column stay as stored. Throws the database's error, and SessionNotFoundError when no
+/// row has that id.
+QCoro::Task<void>
+updateTrainingSessionNotes(database::TavroloDatabase &database, QString sessionId, QString notes);
 
 /// Deletes a session's rows in one transaction (an unknown id deletes nothing), then its
 /// samples from the sample store when one is open. Throws the database's error, and the

@@ -9,6 +9,7 @@
 #include "features/training/charts/training_multi_value_single_graph.h"
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/session_actions.h"
+#include "features/training/details_view/session_metadata_header.h"
 #include "features/training/details_view/session_section_factory.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icons.h"
@@ -136,6 +137,10 @@ void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
 void TrainingSessionDetails::rebuild()
 {
     // A fresh body each time: nested rows go with it.
+    if (m_metadata) {
+        m_metadata->hide();
+        m_metadata->setParent(this);
+    }
     delete m_body;
     m_body = new QWidget;
     auto *column = new QVBoxLayout(m_body);
@@ -166,7 +171,7 @@ void TrainingSessionDetails::rebuild()
         }
     };
     addSection(SessionSection::statistics);
-    addSection(SessionSection::metadata);
+    addMetadata(column, session);
     addSection(SessionSection::efficiency);
     column->addWidget(divider());
     if (const auto &shownTemplate = controller.templateToShow()) {
@@ -180,6 +185,18 @@ void TrainingSessionDetails::rebuild()
     addSection(SessionSection::analysis);
     addSection(SessionSection::laps);
     column->addStretch();
+}
+
+void TrainingSessionDetails::addMetadata(QVBoxLayout *column,
+                                         const training::TrainingSession &session)
+{
+    if (m_metadata) {
+        m_metadata->setNotes(session.notes());
+    } else {
+        m_metadata = new SessionMetadataHeader(session, m_registry);
+    }
+    column->addWidget(m_metadata);
+    m_metadata->show();
 }
 
 void TrainingSessionDetails::addActions(QVBoxLayout *column)

@@ -2,6 +2,7 @@
 
 #include "features/training/details_view/session_details_controller_lease.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -13,6 +14,8 @@ class GraphSettingsNotifier;
 }
 
 namespace tavrolo::training_details_view {
+
+class SessionMetadataHeader;
 
 /// The page of one stored session: actions, title, compact metrics, the training chart, the
 /// zone block and the sections of the registered factory, in one centred column at most 900 px
@@ -41,12 +44,15 @@ private:
     void addActions(QVBoxLayout *column);
     void addTrainingData(QVBoxLayout *column);
     void addZones(QVBoxLayout *column);
+    void addMetadata(QVBoxLayout *column, const training::TrainingSession &session);
 
     runtime::ServiceRegistry &m_registry;
     SessionDetailsControllerLease m_lease;
     std::unique_ptr<training_charts::GraphSettingsNotifier> m_graphSettings;
     QWidget *m_column = nullptr;
     QWidget *m_body = nullptr;
+    // Kept across rebuilds: its linked block loads once and holds the graph switch.
+    QPointer<SessionMetadataHeader> m_metadata;
     bool m_mobileActions = false;
 };
 

@@ -57,6 +57,21 @@ struct TrainingSessionTemplate
     bool operator==(const TrainingSessionTemplate &) const = default;
 };
 
+enum class SessionLinkType { Automatic, Manual };
+
+/// A completed training session tied to the planned session it carried out.
+struct SessionLink
+{
+    QString id;
+    QString plannedSessionId;
+    QString trainingSessionId;
+    SessionLinkType linkType = SessionLinkType::Manual;
+    common::DateTime createdDate{};
+    std::optional<QString> notes{};
+
+    bool operator==(const SessionLink &) const = default;
+};
+
 class AbstractSessionLinkRepository
 {
 public:
@@ -65,6 +80,11 @@ public:
     /// own errors).
     virtual QCoro::Task<std::optional<QString>>
     getLinkedPlannedSession(QString trainingSessionId) = 0;
+    /// Every link of the training session, in no set order; empty on its own errors.
+    virtual QCoro::Task<std::vector<SessionLink>>
+    getLinksForTrainingSession(QString trainingSessionId) = 0;
+    /// True when a link with that id was deleted; false when none was or the delete failed.
+    virtual QCoro::Task<bool> deleteSessionLink(QString id) = 0;
 };
 
 class AbstractPlannedTrainingSessionRepository

@@ -243,5 +243,33 @@ TEST_F(SaveSessionTest, RequiredSamplesWithoutAStoreFailWithTheSampleError)
     EXPECT_TRUE(isSampleError);
 }
 
+TEST_F(SaveSessionTest, NotesUpdateWritesOnlyTheNotesColumn)
+{
+    openSampleStore();
+    save(testsessions::session("s1"));
+    const auto before = rows(QStringLiteral("s1"));
+    ASSERT_TRUE(before.has_value());
+    const std::int64_t samples = sampleRows();
+
+    // Spaces are kept as typed.
+    awaitTask(
+        updateTrainingSessionNotes(m_database, QStringLiteral("s1"), QStringLiteral(" easy ")));
+
+    auto expected = *before;
+    expected.session.notes = QStringLiteral(" easy ");
+    EXPECT_EQ(rows(QStringLiteral("s1")), expected);
+    EXPECT_EQ(sampleRows(), samples);
+}
+
+TEST_F(SaveSessionTest, NotesUpdateOfAnUnknownSessionFailsAndWritesNothing)
+{
+    save(testsessions::session("s1"));
+    const auto before = rows(QStringLiteral("s1"));
+    EXPECT_THROW(awaitTask(updateTrainingSessionNotes(
+                     m_database, QStringLiteral("missing"), QStringLiteral("x"))),
+                 SessionNotFoundError);
+    EXPECT_EQ(rows(QStringLiteral("s1")), before);
+}
+
 } // namespace
 } // namespace tavrolo::training

@@ -56,6 +56,13 @@ public:
         auto copy = link;
         co_return copy;
     }
+
+    QCoro::Task<std::vector<SessionLink>> getLinksForTrainingSession(QString) override
+    {
+        co_return std::vector<SessionLink>{};
+    }
+
+    QCoro::Task<bool> deleteSessionLink(QString) override { co_return false; }
 };
 
 class FakePlans final : public AbstractPlannedTrainingSessionRepository

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::training {
+class TrainingSession;
+}
+
+namespace tavrolo::training_details_view {
+
+/// The details page's block of the linked planned session and, when the session has notes, the
+/// "NOTES" heading with the notes and their edit button.
+class SessionMetadataHeader final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SessionMetadataHeader(const training::TrainingSession &session,
+                          runtime::ServiceRegistry &registry,
+                          QWidget *parent = nullptr);
+    ~SessionMetadataHeader() override;
+
+    /// Opens "Edit Notes" with the text; Save stores it and reports by snackbar.
+    QCoro::Task<void> editNotes(QString notes);
+
+    /// Shows the session's notes as they are now; the linked block keeps what it loaded.
+    void setNotes(const QString &notes);
+
+private:
+    void rebuildLink();
+    void rebuildNotes();
+
+    runtime::ServiceRegistry &m_registry;
+    QString m_sessionId;
+    QString m_notes;
+    QWidget *m_link = nullptr;
+    QWidget *m_notesBox = nullptr;
+};
+
+} // namespace tavrolo::training_details_view

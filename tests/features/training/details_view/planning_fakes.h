@@ -1,0 +1,87 @@
+#pragma once
+
+#include "features/training/notifiers/planning_repositories.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+// Planning stores in memory, for the linked planned session block.
+namespace tavrolo::training_details_view::testing {
+
+using training_notifiers::AbstractPlannedTrainingSessionRepository;
+using training_notifiers::AbstractSessionLinkRepository;
+using training_notifiers::AbstractTrainingSessionTemplateRepository;
+using training_notifiers::PlannedTrainingSession;
+using training_notifiers::SessionLink;
+using training_notifiers::TrainingSessionTemplate;
+
+// Copies are co_returned: QCoro moves from a co_returned member, which would empty the fake.
+class FakeLinks final : public AbstractSessionLinkRepository
+{
+public:
+    std::vector<SessionLink> links;
+    bool readFails = false;
+    std::optional<bool> deleted = true; ///< none: the delete throws
+    QStringList deletedIds;
+
+    QCoro::Task<std::optional<QString>> getLinkedPlannedSession(QString) override
+    {
+        co_return std::nullopt;
+    }
+
+    QCoro::Task<std::vector<SessionLink>> getLinksForTrainingSession(QString) override
+    {
+        if (readFails) {
+            throw std::runtime_error("links unreadable");
+        }
+        auto copy = links;
+        co_return copy;
+    }
+
+    QCoro::Task<bool> deleteSessionLink(QString id) override
+    {
+        deletedIds << id;
+        if (!deleted) {
+            throw std::runtime_error("database locked");
+        }
+        co_return *deleted;
+    }
+};
+
+class FakePlans final : public AbstractPlannedTrainingSessionRepository
+{
+public:
+    std::vector<PlannedTrainingSession> plans;
+
+    QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
+    {
+        auto copy = plans;
+        co_return copy;
+    }
+
+    QCoro::Task<std::vector<PlannedTrainingSession>>
+    getPlannedSessionsForDateRange(common::DateTime, common::DateTime) override
+    {
+        auto copy = plans;
+        co_return copy;
+    }
+};
+
+class FakeTemplates final : public AbstractTrainingSessionTemplateRepository
+{
+public:
+    std::vector<TrainingSessionTemplate> templates;
+    int reads = 0;
+
+    QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() override
+    {
+        ++reads;
+        auto copy = templates;
+        co_return copy;
+    }
+};
+
+} // namespace tavrolo::training_details_view::testing

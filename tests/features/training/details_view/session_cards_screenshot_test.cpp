@@ -1,0 +1,92 @@
+#include "features/training/details_view/linked_planned_session_controller.h"
+#include "features/training/details_view/linked_planned_session_widget.h"
+#include "features/training/details_view/session_metadata_header.h"
+#include "features/training/details_view/training_session_card.h"
+#include "features/training/model/training_session.h"
+#include "planning_fakes.h"
+#include "runtime/service_registry.h"
+#include "support/event_turns.h"
+#include "support/screenshots.h"
+#include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::training_details_view {
+namespace {
+
+using namespace std::chrono_literals;
+
+training::TrainingSession sessionWithNotes()
+{
+    training::TrainingSessionFields fields;
+    fields.id = QStringLiteral("t1");
+    fields.type = QStringLiteral("RUNNING");
+    fields.startTime = common::DateTime::local(2025, 3, 5, 7, 30);
+    fields.duration = 3723s;
+    fields.hrAverage = 142;
+    fields.totalDistance = 10234.5;
+    fields.notes = QStringLiteral("Felt strong on the second rep.\nWindy along the shore, "
+                                  "easy jog home.");
+    return training::TrainingSession(fields);
+}
+
+class SessionCardsScreenshotTest : public gallery::ThemedGalleryTest
+{
+protected:
+    void SetUp() override
+    {
+        gallery::ThemedGalleryTest::SetUp();
+        const auto links = std::make_shared<testing::FakeLinks>();
+        links->links = {{QStringLiteral("l1"),
+                         QStringLiteral("p1"),
+                         QStringLiteral("t1"),
+                         training_notifiers::SessionLinkType::Automatic}};
+        const auto plans = std::make_shared<testing::FakePlans>();
+        plans->plans = {{QStringLiteral("p1"),
+                         QStringLiteral("tpl1"),
+                         common::DateTime::local(2025, 3, 5, 7, 0)}};
+        const auto templates = std::make_shared<testing::FakeTemplates>();
+        templates->templates = {{QStringLiteral("tpl1"),
+                                 QStringLiteral("Tempo 3 x 10 min at threshold"),
+                                 training_notifiers::WorkoutType::Run}};
+        registry.put<training_notifiers::AbstractSessionLinkRepository>(links);
+        registry.put<training_notifiers::AbstractPlannedTrainingSessionRepository>(plans);
+        registry.put<training_notifiers::AbstractTrainingSessionTemplateRepository>(templates);
+    }
+
+    runtime::ServiceRegistry registry;
+};
+
+TEST_F(SessionCardsScreenshotTest, CardHeaderAndLinkedBlockInLightAndDark)
+{
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        page.setPalette(kit::ThemeService::registered()->palette());
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(16, 16, 16, 16);
+        const training::TrainingSession session = sessionWithNotes();
+        column->addWidget(new TrainingSessionCard(session));
+        auto *header = new SessionMetadataHeader(session, registry);
+        column->addWidget(header);
+        column->addStretch(1);
+        page.resize(560, 420);
+        page.show();
+        auto *block = header->findChild<LinkedPlannedSessionWidget *>();
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([block] { return block->controller().hasContent(); }));
+        tavrolo::testing::settleEvents();
+        shots[dark ? 1 : 0] = page.grab().toImage();
+    }
+    EXPECT_FALSE(
+        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("session_cards.png")).isEmpty());
+}
+
+} // namespace
+} // namespace tavrolo::training_details_view
