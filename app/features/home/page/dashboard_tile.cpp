@@ -1,6 +1,5 @@
 #include "features/home/page/dashboard_tile.h"
 
-#include "features/home/dashboard_widget/tavrolo_widget_widget.h"
 #include "features/home/home_page_controller.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -13,23 +12,22 @@ namespace tavrolo::home {
 
 CurrentCopyTile::CurrentCopyTile(HomePageController &controller,
                                  const widget_spec::TavroloWidgetSpecV2 &widget,
+                                 TileBuilder builder,
                                  QWidget *parent)
     : QWidget(parent)
     , m_controller(&controller)
-    , m_widgetId(widget.id())
+    , m_builder(std::move(builder))
+    , m_shown(widget)
 {
-    const auto current = controller.currentDashboardWidgets();
-    const auto found = std::find_if(
-        current.begin(), current.end(), [&widget](const auto &w) { return w.id() == widget.id(); });
-    m_tile = new TavroloWidgetWidget(
-        found != current.end() ? *found : widget, false, std::nullopt, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tile);
     connect(&controller.selectedDashboard,
             &runtime::RxNotifier::changed,
             this,
             &CurrentCopyTile::follow);
+    follow();
+    if (!m_tile)
+        showCopy(widget);
 }
 
 void CurrentCopyTile::follow()
@@ -37,11 +35,20 @@ void CurrentCopyTile::follow()
     if (!m_controller)
         return;
     for (const auto &widget : m_controller->currentDashboardWidgets()) {
-        if (widget.id() == m_widgetId) {
-            m_tile->setInputs(widget, false, std::nullopt);
+        if (widget.id() == m_shown.id()) {
+            if (!m_tile || !(widget == m_shown))
+                showCopy(widget);
             return;
         }
     }
+}
+
+void CurrentCopyTile::showCopy(const widget_spec::TavroloWidgetSpecV2 &widget)
+{
+    m_shown = widget;
+    delete m_tile.data();
+    m_tile = m_builder ? m_builder(this, widget) : new QWidget(this);
+    layout()->addWidget(m_tile);
 }
 
 MissingDashboardWidget::MissingDashboardWidget(const QString &widgetId, QWidget *parent)

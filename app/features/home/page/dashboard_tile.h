@@ -5,13 +5,17 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace tavrolo::home {
 
 class HomePageController;
-class TavroloWidgetWidget;
+
+using TileBuilder =
+    std::function<QWidget *(QWidget *parent, const widget_spec::TavroloWidgetSpecV2 &)>;
 
 /// A dashboard card's tile that always shows the controller's current copy of its widget,
-/// also when the layout that made it still holds an older one.
+/// also when the layout that made it still holds an older one: a changed copy is built anew.
 class CurrentCopyTile final : public QWidget
 {
     Q_OBJECT
@@ -19,16 +23,21 @@ class CurrentCopyTile final : public QWidget
 public:
     CurrentCopyTile(HomePageController &controller,
                     const widget_spec::TavroloWidgetSpecV2 &widget,
+                    TileBuilder builder,
                     QWidget *parent = nullptr);
 
-    [[nodiscard]] TavroloWidgetWidget *tile() const { return m_tile; }
+    [[nodiscard]] QWidget *tile() const { return m_tile; }
+
+    [[nodiscard]] const widget_spec::TavroloWidgetSpecV2 &shown() const { return m_shown; }
 
 private:
     void follow();
+    void showCopy(const widget_spec::TavroloWidgetSpecV2 &widget);
 
     QPointer<HomePageController> m_controller;
-    QString m_widgetId;
-    TavroloWidgetWidget *m_tile;
+    TileBuilder m_builder;
+    widget_spec::TavroloWidgetSpecV2 m_shown;
+    QPointer<QWidget> m_tile;
 };
 
 /// The lane view's box for a widget that is no longer on the dashboard: a red 1-px border with

@@ -252,6 +252,7 @@ QWidget *HomePage::buildDashboardView(DashboardArea area)
     case DashboardArea::Lanes: {
         HomeLaneViewInputs inputs{.controller = m_controller,
                                   .actions = actions,
+                                  .tileBuilder = tiles,
                                   .onRefresh = []() -> QCoro::Task<void> { co_return; }};
         if (hasCreator)
             inputs.aiCreatorBuilder = [self](int lane, int section, bool showInDialog) {

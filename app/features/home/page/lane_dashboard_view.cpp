@@ -39,7 +39,7 @@ LaneDashboardView::LaneDashboardView(HomeLaneViewInputs inputs, QWidget *parent)
             const auto inputs = weak.lock();
             if (!inputs || !isCurrent(*inputs->controller, spec.id()))
                 return new MissingDashboardWidget(spec.id(), context);
-            return new CurrentCopyTile(*inputs->controller, spec, context);
+            return new CurrentCopyTile(*inputs->controller, spec, inputs->tileBuilder, context);
         },
         .iconButtonBuilder = [](QWidget *context,
                                 kit::Icon icon,

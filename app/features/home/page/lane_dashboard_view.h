@@ -19,6 +19,9 @@ struct HomeLaneViewInputs
 {
     std::shared_ptr<HomePageController> controller;
     HomeDashboardActions actions;
+    /// The tile of a widget, put into its card.
+    std::function<QWidget *(QWidget *parent, const widget_spec::TavroloWidgetSpecV2 &)>
+        tileBuilder{};
     /// The assistant's creator for a section; with showInDialog it opens as an overlay.
     std::function<QWidget *(int laneIndex, int sectionIndex, bool showInDialog)> aiCreatorBuilder{};
     std::function<QCoro::Task<void>()> onRefresh{};

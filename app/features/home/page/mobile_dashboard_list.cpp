@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -78,6 +79,8 @@ public:
     const TavroloWidgetSpecV2 &widget() const { return m_widget; }
 
     QWidget *card = nullptr;
+    /// The card's content, once the card has built it.
+    QPointer<QWidget> tile;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -86,7 +89,7 @@ protected:
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(card->geometry()).adjusted(-2, -2, 2, 2);
+        const QRectF box = QRectF(card->geometry()).adjusted(-2.5, -2.5, 2.5, 2.5);
         if (m_isCopySource) {
             const QColor accent = aiAccentColor(kit::ThemeService::current().brightness());
             QColor glow = accent;
@@ -237,18 +240,31 @@ MobileDashboardList::buildItem(const TavroloWidgetSpecV2 &widget, bool isEditing
 {
     auto *item = new MobileListItem(widget, isEditing, isCopySource, nullptr);
     auto *column = new QVBoxLayout(item);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Room for the outline around the card.
+    const int frame = isEditing || isCopySource ? 4 : 0;
+    column->setContentsMargins(frame, frame, frame, 0);
     column->setSpacing(6);
     HomeCardActions actions = homeCardActions(m_inputs.controller, m_inputs.actions);
-    auto *card =
-        new DashboardWidgetWithActionButtons({.widget = widget,
-                                              .tileBuilder = m_inputs.tileBuilder,
-                                              .actions = std::move(actions),
-                                              .onShowFullScreen = m_inputs.actions.onShowFullScreen,
-                                              .isEditing = isEditing},
-                                             item);
+    const auto tiles = m_inputs.tileBuilder;
+    const QPointer<MobileListItem> owner(item);
+    auto *card = new DashboardWidgetWithActionButtons(
+        {.widget = widget,
+         .tileBuilder = [tiles, owner](QWidget *parent,
+                                       const TavroloWidgetSpecV2 &spec) -> QWidget * {
+             QWidget *tile = tiles ? tiles(parent, spec) : new QWidget(parent);
+             if (owner)
+                 owner->tile = tile;
+             return tile;
+         },
+         .actions = std::move(actions),
+         .onShowFullScreen = m_inputs.actions.onShowFullScreen,
+         .isEditing = isEditing},
+        item);
     item->card = card;
     column->addWidget(card);
+    // A content whose wanted height changes (its data came) resizes its card.
+    if (item->tile)
+        item->tile->installEventFilter(this);
     if (!isEditing)
         return item;
     auto *row = new QHBoxLayout;
@@ -283,9 +299,24 @@ void MobileDashboardList::sizeItems()
     const double width = std::max(0, m_scroll->viewport()->width() - 2 * listPadding);
     for (int i = 0; i < m_column->count(); ++i) {
         auto *item = static_cast<MobileListItem *>(m_column->itemAt(i));
-        const MobileFrameHeight height = mobileFrameHeight(item->widget(), width);
-        item->card->setFixedHeight(static_cast<int>(std::round(height.min)));
+        const MobileFrameHeight range = mobileFrameHeight(item->widget(), width);
+        // Views without presets take what their content asks for, within their range.
+        const double wanted = item->tile ? item->tile->sizeHint().height() : range.min;
+        item->card->setFixedHeight(
+            static_cast<int>(std::round(std::clamp(wanted, range.min, range.max))));
     }
+}
+
+bool MobileDashboardList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest && !m_sizing) {
+        m_sizing = true;
+        QTimer::singleShot(0, this, [this] {
+            m_sizing = false;
+            sizeItems();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MobileDashboardList::resizeEvent(QResizeEvent *event)

@@ -77,6 +77,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
@@ -91,6 +92,7 @@ private:
     kit::ReorderableColumn *m_column;
     QWidget *m_empty = nullptr;
     QStringList m_shownIds;
+    bool m_sizing = false;
 };
 
 } // namespace tavrolo::home
