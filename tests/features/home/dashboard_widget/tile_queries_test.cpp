@@ -33,8 +33,14 @@ TavroloWidgetSpecV2 weekCalendar()
 {
     widget_spec::BasicCalendarPresentation presentation;
     presentation.viewMode = widget_spec::BasicCalendarViewMode::Week;
+    widget_spec::MetricsQueryData data;
+    data.timeRange =
+        widget_spec::TavroloTimeRange{.start = DateTime::local(2025, 3, 10),
+                                      .end = DateTime::local(2025, 3, 16),
+                                      .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};
     return TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("week"),
                                            .title = QStringLiteral("Week"),
+                                           .data = data,
                                            .presentation = presentation});
 }
 
@@ -48,7 +54,7 @@ TavroloWidgetSpecV2 progressCalendar()
 }
 
 /// Tiles over calendar controllers that record every range they are asked for. "Now" is
-/// Wednesday 12 March 2025.
+/// Wednesday 12 March 2025; the week calendar shows 10–16 March.
 class TileQueriesTest : public HomePageControllerTest
 {
 protected:
@@ -96,7 +102,7 @@ TEST_F(TileQueriesTest, TheWeekViewMovedBackAsksForThatCalendarWeek)
     week->resize(600, 400);
     week->show();
     settle();
-    EXPECT_EQ(controller->dateRange().start, DateTime::local(2025, 3, 10));
+    ASSERT_EQ(controller->dateRange().start.toString(), DateTime::local(2025, 3, 10).toString());
 
     QWidget *previous = nullptr;
     for (auto *candidate : week->findChildren<QWidget *>()) {
@@ -106,9 +112,9 @@ TEST_F(TileQueriesTest, TheWeekViewMovedBackAsksForThatCalendarWeek)
     ASSERT_NE(previous, nullptr);
     QTest::mouseClick(previous, Qt::LeftButton);
     settle();
-    EXPECT_EQ(controller->dateRange().start, DateTime::local(2025, 3, 3));
-    EXPECT_EQ(controller->dateRange().end, DateTime::local(2025, 3, 9));
-    EXPECT_EQ(data->sessionCalls.back().first, DateTime::local(2025, 3, 3));
+    EXPECT_EQ(controller->dateRange().start.toString(), DateTime::local(2025, 3, 3).toString());
+    EXPECT_EQ(controller->dateRange().end.toString(), DateTime::local(2025, 3, 9).toString());
+    EXPECT_EQ(data->sessionCalls.back().first.toString(), DateTime::local(2025, 3, 3).toString());
 }
 
 TEST_F(TileQueriesTest, ChoosingTheShownProgressRangeAgainFetchesNothing)
