@@ -113,12 +113,19 @@ HomePage::HomePage(std::shared_ptr<HomePageController> controller,
             &runtime::RxNotifier::changed,
             this,
             &HomePage::syncDocked);
-    rebuild();
+    // Built at the first show, once the window's width is known.
 }
 
 HomePage::~HomePage()
 {
     m_layout->dispose();
+    // The layers hold the composer by reference: they go first.
+    delete m_body.data();
+}
+
+DockedAiComposer *HomePage::dockedComposer() const
+{
+    return m_docked;
 }
 
 bool HomePage::isMobile() const
@@ -190,7 +197,7 @@ QWidget *HomePage::buildContent()
 
 void HomePage::syncArea()
 {
-    if (!m_viewHost)
+    if (!m_viewHost || !m_builtMobile)
         return;
     const DashboardArea area = dashboardAreaFor(*m_builtMobile, m_layout->dashboard());
     if (area != m_area || !m_view) {
@@ -332,7 +339,7 @@ QWidget *HomePage::makeTile(QWidget *parent, const TavroloWidgetSpecV2 &widget)
 double HomePage::bottomInset() const
 {
     const bool docked =
-        showsDockedComposer(*m_builtMobile,
+        showsDockedComposer(m_builtMobile.value_or(isMobile()),
                             m_composer->position(),
                             static_cast<int>(m_controller->currentDashboardWidgets().size()));
     return dashboardBottomInset(
@@ -359,7 +366,7 @@ void HomePage::takeComposerHeight(double height)
 
 void HomePage::syncDocked()
 {
-    if (!m_content)
+    if (!m_content || !m_builtMobile)
         return;
     const bool shown =
         showsDockedComposer(*m_builtMobile,
@@ -620,6 +627,13 @@ void HomePage::openIntegrationsPage()
         }
         return;
     }
+}
+
+void HomePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_builtMobile)
+        rebuild();
 }
 
 void HomePage::resizeEvent(QResizeEvent *event)

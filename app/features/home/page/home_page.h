@@ -71,7 +71,7 @@ public:
     [[nodiscard]] QWidget *dashboardView() const { return m_view; }
 
     /// Null while the composer is not docked.
-    [[nodiscard]] DockedAiComposer *dockedComposer() const { return m_docked; }
+    [[nodiscard]] DockedAiComposer *dockedComposer() const;
 
     [[nodiscard]] bool isComposerCollapsed() const { return m_collapsed; }
 
@@ -106,6 +106,7 @@ public:
     QCoro::Task<void> refreshAllWidgets();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
