@@ -70,7 +70,8 @@ struct TwoDashboards
     TwoDashboards()
         : controller(std::make_shared<home::HomePageController>(registry))
     {
-        for (const QString prefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+        for (const char *name : {"a", "b"}) {
+            const QString prefix = QString::fromLatin1(name);
             tavrolo::dashboard::Dashboard shown;
             shown.name = prefix;
             shown.id = prefix;

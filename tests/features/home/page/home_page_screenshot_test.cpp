@@ -1,3 +1,4 @@
+#include "../fixed_rows.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/query_widgets/progress/progress_bar_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
@@ -16,16 +17,6 @@ using dashboard::DashboardLayoutType;
 using metric_query::Row;
 using metric_query::Rows;
 using widget_spec::TavroloWidgetSpecV2;
-
-QCoro::Task<Rows> answerWith(Rows rows)
-{
-    co_return rows;
-}
-
-std::function<QCoro::Task<Rows>(metric_query::MetricQueryParameters)> answering(Rows rows)
-{
-    return [rows](metric_query::MetricQueryParameters) { return answerWith(rows); };
-}
 
 Rows runs()
 {

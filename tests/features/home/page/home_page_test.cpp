@@ -11,6 +11,7 @@
 #include "home_page_fixture.h"
 #include "tavrolo_ui_library/kit/reorderable_column.h"
 #include "tavrolo_ui_library/lanes/lane_dashboard_view.h"
+#include "tavrolo_ui_library/lanes/lane_dashboard_widget_wrapper.h"
 
 #include <QTest>
 
@@ -237,6 +238,27 @@ TEST_F(HomePageTest, ALaneCardWhoseWidgetLeftTheDashboardSaysSo)
     EXPECT_EQ(text->text(), QStringLiteral("Widget not found: w9"));
     EXPECT_EQ(lanes->menuFor(threeWidgets()[0], true, 0, 0).size(), 8U);
     EXPECT_TRUE(lanes->menuFor(state.widgets.back(), true, 0, 1).empty());
+}
+
+TEST_F(HomePageTest, ALaneTileShowsTheControllersCurrentCopy)
+{
+    repository->rows = {dashboardWith(DashboardLayoutType::Lane, threeWidgets())};
+    auto &home = start();
+    const auto page = open({1280, 800});
+    auto *lanes = qobject_cast<LaneDashboardView *>(page->dashboardView());
+    ASSERT_NE(lanes, nullptr);
+    const auto titleOf = [lanes](const char *id) {
+        auto *card = lanes->view().cardFor(QString::fromLatin1(id));
+        auto *label = card ? card->findChild<QLabel *>() : nullptr;
+        return label ? label->text() : QString();
+    };
+    // The lane view still holds the old copy; the tile follows the controller's.
+    auto stale = lanes->view().state();
+    awaitTask(home.modifyWidget(threeWidgets()[2].copyWith({.title = QStringLiteral("Renamed")})));
+    lanes->setState(stale);
+    settle();
+    EXPECT_EQ(titleOf("table"), QStringLiteral("Renamed"));
+    EXPECT_EQ(titleOf("chart"), QStringLiteral("Widget chart"));
 }
 
 TEST_F(HomePageTest, ASleepTableRowOpensTheNightAndOtherTablesTheSession)
