@@ -3,6 +3,8 @@
 #include "app_update/app_update_service.h"
 #include "app_update/ui/window_update_presenter.h"
 #include "common/localization_lookup.h"
+#include "features/home/home_page_controller.h"
+#include "features/home/page/home_page.h"
 #include "l10n/l10n.h"
 #include "l10n/language.h"
 #include "logging/log_manager.h"
@@ -126,9 +128,14 @@ void TavroloApp::showApplication(AppInitializationData data)
     installLocale();
     notifications::configureTavroloSnackbarLocalization();
     // The pages, the sidebar and every page opener find it from the first build on.
-    if (!m_windowId)
-        runtime::ServiceRegistry::instance().put(
-            std::make_shared<navigation::MainNavigationController>());
+    if (!m_windowId) {
+        auto navigation = std::make_shared<navigation::MainNavigationController>();
+        navigation->setPageFactory(navigation::Page::home, [] {
+            auto &registry = runtime::ServiceRegistry::instance();
+            return new home::HomePage(registry.find<home::HomePageController>());
+        });
+        runtime::ServiceRegistry::instance().put(std::move(navigation));
+    }
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("appContent"));
     auto *layout = new QVBoxLayout(content);

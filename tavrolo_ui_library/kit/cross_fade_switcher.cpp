@@ -42,6 +42,8 @@ private:
 CrossFadeSwitcher::CrossFadeSwitcher(QWidget *parent)
     : QWidget(parent)
     , m_fade(new QVariantAnimation(this))
+    , m_duration(fadeDuration)
+    , m_easing(QEasingCurve::InOutCubic)
 {
     m_fadeLayer = new FadeLayer(m_snapshot, *m_fade, this);
     m_fadeLayer->hide();
@@ -98,6 +100,12 @@ QWidget *CrossFadeSwitcher::takeChild()
     return child;
 }
 
+void CrossFadeSwitcher::setFade(std::chrono::milliseconds duration, QEasingCurve easing)
+{
+    m_duration = duration;
+    m_easing = std::move(easing);
+}
+
 bool CrossFadeSwitcher::isFading() const
 {
     return m_fade->state() == QAbstractAnimation::Running;
@@ -109,8 +117,8 @@ void CrossFadeSwitcher::startFade(QPixmap from)
     if (common::shouldReduceMotion())
         return;
     m_snapshot = std::move(from);
-    m_fade->setDuration(static_cast<int>(fadeDuration.count()));
-    m_fade->setEasingCurve(QEasingCurve::InOutCubic);
+    m_fade->setDuration(static_cast<int>(m_duration.count()));
+    m_fade->setEasingCurve(m_easing);
     m_fadeLayer->setGeometry(rect());
     m_fadeLayer->show();
     m_fadeLayer->raise();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+
+#include <chrono>
 
 class QVariantAnimation;
 
@@ -18,6 +21,9 @@ class CrossFadeSwitcher final : public QWidget
 
 public:
     explicit CrossFadeSwitcher(QWidget *parent = nullptr);
+
+    /// The fade's length and curve; 250 ms ease-in-out unless set.
+    void setFade(std::chrono::milliseconds duration, QEasingCurve easing);
 
     /// Takes `child` (none: empty); fades when it differs from the current child.
     void setChild(QWidget *child);
@@ -49,6 +55,8 @@ private:
     QPixmap m_snapshot;
     QWidget *m_fadeLayer;
     QVariantAnimation *m_fade;
+    std::chrono::milliseconds m_duration;
+    QEasingCurve m_easing;
 };
 
 } // namespace tavrolo::kit

@@ -9,6 +9,7 @@
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/icloud_backup/restore_journal.h"
 #include "features/dashboard/dashboard_use_cases.h"
+#include "features/home/page/home_page.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
@@ -37,7 +38,6 @@
 #include "shell/lazy_page_stack.h"
 #include "shell/navigation/main_navigation_controller.h"
 #include "shell/navigation/navigator.h"
-#include "shell/navigation/placeholder_page.h"
 #include "shell/navigation/root_navigator.h"
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/notifications/floating_notifications.h"
@@ -448,7 +448,7 @@ TEST_F(AppInitializerTest, TheMainWindowsHomeIsTheNavigationShellInItsRootNaviga
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(navigation::RootNavigatorKey::current(), home);
     EXPECT_EQ(home->depth(), 1);
-    // The navigation shell is the root page; it has built the selected page alone.
+    // The navigation shell is the root page; it has built the selected page, the home, alone.
     auto *shell = qobject_cast<BaseNavigation *>(home->topPage());
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->pageStack()->pageCount(),
@@ -456,9 +456,7 @@ TEST_F(AppInitializerTest, TheMainWindowsHomeIsTheNavigationShellInItsRootNaviga
                                    .find<navigation::MainNavigationController>()
                                    ->pages()
                                    .size()));
-    auto *page = qobject_cast<navigation::PlaceholderPage *>(shell->pageStack()->page(0));
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->title(), QStringLiteral("Home"));
+    EXPECT_NE(qobject_cast<home::HomePage *>(shell->pageStack()->page(0)), nullptr);
     EXPECT_FALSE(shell->pageStack()->isBuilt(1));
 }
 

@@ -21,7 +21,8 @@ namespace {
 
 using training_providers::ChartAxisType;
 
-/// The view's inputs; hovers go to the bus when there is one. The touch callbacks do nothing,
+/// The view's inputs; hovers go to the card's own hooks when it has them, else to the bus when
+/// there is one. The touch callbacks do nothing,
 /// so a dashboard chart never becomes the bus's active chart and only follows others.
 GraphWithDataQueryInputs cardInputs(const widget_spec::TavroloWidgetSpecV2 &spec,
                                     const GraphDashboardCardOptions &options,
@@ -37,6 +38,11 @@ GraphWithDataQueryInputs cardInputs(const widget_spec::TavroloWidgetSpecV2 &spec
         .useMobileInspect = false,
         .onEditWidget = options.controllerTag ? std::function<void()>() : options.onEditWidget,
     };
+    if (options.onHoverControllerCreated || options.onHover) {
+        inputs.onHoverControllerCreated = options.onHoverControllerCreated;
+        inputs.onHover = options.onHover;
+        return inputs;
+    }
     if (!bus)
         return inputs;
     const QString chartId = spec.id();

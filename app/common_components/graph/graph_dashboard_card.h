@@ -13,8 +13,9 @@
 #include <optional>
 
 namespace tavrolo::chart_core {
+class ChartHoverController;
 class ChartInspectController;
-}
+} // namespace tavrolo::chart_core
 
 namespace tavrolo::training_providers {
 class ChartHoverBus;
@@ -39,6 +40,10 @@ struct GraphDashboardCardOptions
     bool followHoverBus = false;
     /// The home dashboard's editor; offered in the empty state only without a controller tag.
     std::function<void()> onEditWidget{};
+    /// Where the chart's hover goes instead of the bus: its hover controller once made, and
+    /// each hovered point (x in epoch milliseconds).
+    std::function<void(chart_core::ChartHoverController &)> onHoverControllerCreated{};
+    std::function<void(double x, double y)> onHover{};
 };
 
 /// The content of a dashboard graph card: finds or makes the widget's graph controller, reads

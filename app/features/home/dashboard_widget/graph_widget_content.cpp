@@ -1,9 +1,8 @@
 #include "features/home/dashboard_widget/graph_widget_content.h"
 
 #include "common_components/graph/chart_hover_controller_adapter.h"
+#include "common_components/graph/graph_dashboard_card.h"
 #include "common_components/graph/graph_with_data_query.h"
-#include "common_components/graph/graph_with_data_query_controller.h"
-#include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
 #include "features/home/home_dashboard_actions.h"
 #include "features/home/home_page_controller.h"
@@ -23,23 +22,11 @@ GraphWidgetContent::GraphWidgetContent(const widget_spec::TavroloWidgetSpecV2 &s
     : QWidget(parent)
     , m_widgetId(spec.id())
     , m_home(home)
-    , m_inspect(new chart_core::ChartInspectController(this))
 {
-    const QString tag = widgetControllerTag(spec.id(), controllerTag);
-    widget_controllers::getOrCreateWidgetController<graph::GraphWithDataQueryController>(
-        tag,
-        [&spec, &registry] {
-            return std::make_shared<graph::GraphWithDataQueryController>(spec, registry);
-        },
-        registry);
-    connect(m_inspect, &chart_core::ChartInspectController::changed, this, [this] {
-        if (m_home)
-            m_home->setChartInspectActiveFor(m_widgetId, m_inspect->isActive());
-    });
-
-    graph::GraphWithDataQueryInputs inputs{
-        .widgetId = tag,
-        .title = spec.layout().hideHeader ? std::nullopt : std::optional(spec.title()),
+    graph::GraphDashboardCardOptions options{
+        .controllerTag = controllerTag
+                             ? std::optional(widgetControllerTag(spec.id(), controllerTag))
+                             : std::nullopt,
         .onHoverControllerCreated =
             [home = m_home, id = m_widgetId](chart_core::ChartHoverController &hover) {
                 if (home)
@@ -51,20 +38,29 @@ GraphWidgetContent::GraphWidgetContent(const widget_spec::TavroloWidgetSpecV2 &s
                 if (home)
                     home->handleChartHover(id, x, y);
             },
-        .inspectController = m_inspect,
     };
     // A preview (it has its own tag) offers no editor of the dashboard's widget.
     if (!controllerTag)
-        inputs.onEditWidget = [self = QPointer(this), spec] {
+        options.onEditWidget = [self = QPointer(this), spec] {
             const HomeDashboardActions *actions =
                 self ? HomeDashboardScope::actionsOf(self) : nullptr;
             if (actions && actions->onEditWidget)
                 actions->onEditWidget(spec);
         };
-    m_view = new graph::GraphWithDataQuery(std::move(inputs), nullptr, registry, this);
+    m_card = new graph::GraphDashboardCard(spec, std::move(options), registry, this);
+    m_inspect = &m_card->inspectController();
+    connect(m_inspect, &chart_core::ChartInspectController::changed, this, [this] {
+        if (m_home)
+            m_home->setChartInspectActiveFor(m_widgetId, m_inspect->isActive());
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    layout->addWidget(m_card);
+}
+
+graph::GraphWithDataQuery &GraphWidgetContent::view() const
+{
+    return m_card->view();
 }
 
 GraphWidgetContent::~GraphWidgetContent()

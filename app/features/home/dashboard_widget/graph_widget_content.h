@@ -16,15 +16,17 @@ class ChartInspectController;
 }
 
 namespace tavrolo::graph {
+class GraphDashboardCard;
 class GraphWithDataQuery;
-}
+} // namespace tavrolo::graph
 
 namespace tavrolo::home {
 
 class HomePageController;
 
-/// A chart widget's content: the graph view over the graph controller under the tag (else the
-/// widget's id), its hovers and inspect mode reported to the home page by the widget's id.
+/// A chart widget's content: the dashboard graph card over the graph controller under the tag
+/// (else the widget's id), its hovers and inspect mode reported to the home page by the
+/// widget's id.
 class GraphWidgetContent final : public QWidget
 {
     Q_OBJECT
@@ -37,7 +39,9 @@ public:
                        QWidget *parent = nullptr);
     ~GraphWidgetContent() override;
 
-    [[nodiscard]] graph::GraphWithDataQuery &view() const { return *m_view; }
+    [[nodiscard]] graph::GraphWithDataQuery &view() const;
+
+    [[nodiscard]] graph::GraphDashboardCard &card() const { return *m_card; }
 
     [[nodiscard]] chart_core::ChartInspectController &inspectController() const
     {
@@ -47,8 +51,8 @@ public:
 private:
     QString m_widgetId;
     QPointer<HomePageController> m_home;
+    graph::GraphDashboardCard *m_card;
     chart_core::ChartInspectController *m_inspect;
-    graph::GraphWithDataQuery *m_view;
 };
 
 } // namespace tavrolo::home

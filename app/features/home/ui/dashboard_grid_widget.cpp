@@ -37,11 +37,6 @@ bool sameButLayout(const TavroloWidgetSpecV2 &a, const TavroloWidgetSpecV2 &b)
     return a.copyWithLayout([&b](widget_spec::WidgetLayout &layout) { layout = b.layout(); }) == b;
 }
 
-AnchorDistances anchorOf(const kit::MenuPosition &position)
-{
-    return {position.left, position.top, position.right, position.bottom};
-}
-
 /// Catches presses over a card in edit mode, except over its actions corner.
 class DragHandle final : public QWidget
 {
@@ -232,6 +227,14 @@ void DashboardGridWidget::rebuild()
     layoutItems(true);
 }
 
+void DashboardGridWidget::setBottomInset(double inset)
+{
+    if (inset == m_inputs.bottomInset)
+        return;
+    m_inputs.bottomInset = inset;
+    layoutItems(false);
+}
+
 void DashboardGridWidget::layoutItems(bool animate)
 {
     HomePageController &home = *m_inputs.controller;
@@ -313,35 +316,7 @@ QWidget *DashboardGridWidget::buildCard(const TavroloWidgetSpecV2 &widget)
     tile->frame = new QWidget(m_canvas);
     tile->frame->setObjectName(QStringLiteral("gridItem-") + widget.id());
     const HomeDashboardActions &actions = m_inputs.actions;
-    const QPointer<HomePageController> home(m_inputs.controller.get());
-    HomeCardActions cardActions{
-        .onRefresh =
-            [home](const TavroloWidgetSpecV2 &shown) {
-                if (home)
-                    runtime::fireAndForget(home->reloadWidgetData(shown),
-                                           QStringLiteral("refresh widget"));
-            },
-        .onEditWidget = actions.onEditWidget,
-        .onExport =
-            [home](const TavroloWidgetSpecV2 &shown) {
-                if (home)
-                    home->showExportWidgetDialog(shown);
-            },
-        .onAttachToAiChat = actions.onAttachToAiChat,
-        .onCopyWidget = actions.onCopyWidget,
-        .onCopyWithAdditions = actions.onCopyWithAdditions,
-        .onCopyWithAdditionsAt =
-            [at = actions.onCopyWithAdditionsAt](const TavroloWidgetSpecV2 &shown,
-                                                 const kit::MenuPosition &position) {
-                if (at)
-                    at(shown, anchorOf(position));
-            },
-        .onRemove =
-            [remove = actions.onRemoveWidget](const TavroloWidgetSpecV2 &shown) {
-                if (remove)
-                    remove(shown.id());
-            },
-    };
+    HomeCardActions cardActions = homeCardActions(m_inputs.controller, actions);
     tile->card =
         new DashboardWidgetWithActionButtons({.widget = widget,
                                               .tileBuilder = m_inputs.tileBuilder,

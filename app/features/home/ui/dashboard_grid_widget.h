@@ -50,6 +50,9 @@ public:
 
     [[nodiscard]] const GridEngine &engine() const { return m_engine; }
 
+    /// The space kept free below the cards (the docked composer's height).
+    void setBottomInset(double inset);
+
     [[nodiscard]] const GridGeometry &geometryNow() const { return m_geometry; }
 
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }

@@ -2,6 +2,8 @@
 
 #include "common/ui_util.h"
 #include "features/home/ai_composer_notifier.h"
+#include "features/home/home_page_controller.h"
+#include "runtime/tasks.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_card_menu.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_menu_helper.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
@@ -28,6 +30,42 @@ dashboard_cards::SpecAction forward(const CardWidgetAction &action)
 }
 
 } // namespace
+
+HomeCardActions homeCardActions(const std::shared_ptr<HomePageController> &controller,
+                                const HomeDashboardActions &actions)
+{
+    const QPointer<HomePageController> home(controller.get());
+    return {
+        .onRefresh =
+            [home](const TavroloWidgetSpecV2 &shown) {
+                if (home)
+                    runtime::fireAndForget(home->reloadWidgetData(shown),
+                                           QStringLiteral("refresh widget"));
+            },
+        .onEditWidget = actions.onEditWidget,
+        .onExport =
+            [home](const TavroloWidgetSpecV2 &shown) {
+                if (home)
+                    home->showExportWidgetDialog(shown);
+            },
+        .onAttachToAiChat = actions.onAttachToAiChat,
+        .onCopyWidget = actions.onCopyWidget,
+        .onCopyWithAdditions = actions.onCopyWithAdditions,
+        .onCopyWithAdditionsAt =
+            [at = actions.onCopyWithAdditionsAt](const TavroloWidgetSpecV2 &shown,
+                                                 const kit::MenuPosition &position) {
+                if (at)
+                    at(shown,
+                       AnchorDistances{
+                           position.left, position.top, position.right, position.bottom});
+            },
+        .onRemove =
+            [remove = actions.onRemoveWidget](const TavroloWidgetSpecV2 &shown) {
+                if (remove)
+                    remove(shown.id());
+            },
+    };
+}
 
 QColor aiAccentColor(kit::Brightness brightness)
 {

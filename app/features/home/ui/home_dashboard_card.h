@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/home/home_dashboard_actions.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_action_button_menu_item.h"
 #include "tavrolo_ui_library/kit/brightness.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
@@ -36,6 +37,11 @@ struct HomeCardActions
         onCopyWithAdditionsAt{};
     CardWidgetAction onRemove{};
 };
+
+/// The card actions of the dashboard actions: refresh and export on the controller, the rest
+/// handed on; a chat opened from a menu position goes beside that position.
+[[nodiscard]] HomeCardActions homeCardActions(const std::shared_ptr<HomePageController> &controller,
+                                              const HomeDashboardActions &actions);
 
 /// The AI accent of the copy-and-describe entry.
 [[nodiscard]] QColor aiAccentColor(kit::Brightness brightness);

@@ -3,6 +3,7 @@
 #include "features/home/home_page_views.h"
 #include "features/home/ui/export_dashboard_dialog.h"
 #include "features/home/ui/home_page_top_actions.h"
+#include "features/home/ui/mobile_home_edit_actions.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/navigation/navigator.h"
@@ -34,6 +35,8 @@ void installHomePageViews(runtime::ServiceRegistry &registry)
                                               .addWidget = std::move(onAddWidget),
                                           });
         },
+        .mobileAddWidgetButton = &MobileHomeDashboardEditActions::buildAddWidgetButton,
+        .mobileDoneButton = &MobileHomeDashboardEditActions::buildDoneButton,
         .exportWidget = &exportWidgetInMainWindow,
     }));
 }

@@ -1,3 +1,4 @@
+#include "../fixed_rows.h"
 #include "../home_controller_fixture.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/query_widgets/progress/progress_bar_controller.h"
@@ -18,16 +19,6 @@ using metric_query::Row;
 using metric_query::Rows;
 using widget_controllers::getOrCreateWidgetController;
 using widget_spec::TavroloWidgetSpecV2;
-
-QCoro::Task<Rows> answerWith(Rows rows)
-{
-    co_return rows;
-}
-
-std::function<QCoro::Task<Rows>(metric_query::MetricQueryParameters)> answering(Rows rows)
-{
-    return [rows](metric_query::MetricQueryParameters) { return answerWith(rows); };
-}
 
 Rows runs()
 {

@@ -2,6 +2,7 @@
 
 #include "../home_controller_fixture.h"
 #include "common_components/display_blocks/adaptive_card.h"
+#include "common_components/graph/graph_dashboard_card.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/query_widgets/data_table/list_widget_state_notifier.h"
@@ -220,6 +221,21 @@ TEST_F(DashboardTileTest, ReadinessShowsItsRegisteredContentInACardWithoutHeader
     auto *label = qobject_cast<QLabel *>(shown.content()->content());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Readiness 82"));
+}
+
+TEST_F(DashboardTileTest, AChartTileShowsTheDashboardGraphCardUnderItsTag)
+{
+    start();
+    const auto dashboardChart = tile(widgetOf("c", widget_spec::ChartPresentation{}));
+    auto *card = dashboardChart->findChild<graph::GraphDashboardCard *>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->chartId(), QStringLiteral("c"));
+    EXPECT_TRUE(registry.isRegistered<AbstractTavroloWidgetController>(QStringLiteral("c")));
+
+    const auto preview =
+        tile(widgetOf("c", widget_spec::ChartPresentation{}), false, QStringLiteral("preview"));
+    ASSERT_NE(preview->findChild<graph::GraphDashboardCard *>(), nullptr);
+    EXPECT_TRUE(registry.isRegistered<AbstractTavroloWidgetController>(QStringLiteral("preview")));
 }
 
 TEST_F(DashboardTileTest, RemovedChartClearsItsInspectFlagAfterTheFrame)
