@@ -9,8 +9,10 @@
 #include "features/training/charts/training_multi_value_single_graph.h"
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/session_actions.h"
+#include "features/training/details_view/session_figure_sections.h"
 #include "features/training/details_view/session_section_factory.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -153,6 +155,9 @@ void TrainingSessionDetails::rebuild()
     // The app-wide holder gives the unit; its change rebuilds the page (connected below).
     const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
     const bool usesMiles = holder ? holder->settings().usesMiles() : false;
+    requestFigures(session,
+                   holder ? FigureSettings{holder->settings().maxHeartRate, holder->settings().ftp}
+                          : FigureSettings{});
     for (const CompactMetric &metric : compactMetricsFor(session, usesMiles)) {
         metrics->addWidget(
             new display_blocks::CompactLabeledData(metric.label, metric.value, metric.unit));
@@ -160,8 +165,13 @@ void TrainingSessionDetails::rebuild()
     metrics->addStretch();
     column->addLayout(metrics);
     const auto factory = m_registry.tryFind<SessionSectionFactory>();
+    const FigureSectionInputs own{session, m_figures, usesMiles, m_mobileActions};
     const auto addSection = [&](SessionSection section) {
-        if (QWidget *built = factory ? factory->buildSection(section, session) : nullptr) {
+        QWidget *built = buildFigureSection(section, own);
+        if (!built && factory) {
+            built = factory->buildSection(section, session);
+        }
+        if (built) {
             column->addWidget(built);
         }
     };
@@ -177,9 +187,48 @@ void TrainingSessionDetails::rebuild()
     addTrainingData(column);
     addZones(column);
     addSection(SessionSection::powerCurve);
+    if (controller.hasAnySamples()) {
+        addSection(SessionSection::effort);
+        addSection(SessionSection::biomechanics);
+    }
     addSection(SessionSection::analysis);
     addSection(SessionSection::laps);
     column->addStretch();
+}
+
+void TrainingSessionDetails::requestFigures(const training::TrainingSession &session,
+                                            FigureSettings settings)
+{
+    auto key = std::tuple(session.id(), session.startTime(), session.endTime(), settings);
+    if (m_figuresKey == key) {
+        return;
+    }
+    m_figuresKey = std::move(key);
+    m_figures.reset();
+    runtime::fireAndForget(loadFigures(QPointer(this), session, settings, ++m_figuresGeneration),
+                           QStringLiteral("session figures"));
+}
+
+QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDetails> page,
+                                                      training::TrainingSession session,
+                                                      FigureSettings settings,
+                                                      int generation)
+{
+    auto pool = page ? page->m_registry.tryFind<runtime::WorkerPool>() : nullptr;
+    auto figures =
+        co_await computeSessionFiguresOnPool(std::move(pool), std::move(session), settings);
+    // Only the newest request lands; the page may have closed meanwhile.
+    if (page && page->m_figuresGeneration == generation) {
+        page->m_figures = std::move(figures);
+        // Queued: without a pool the figures land inside the rebuild that asked for them.
+        QMetaObject::invokeMethod(
+            page.data(),
+            [page] {
+                if (page)
+                    page->rebuild();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TrainingSessionDetails::addActions(QVBoxLayout *column)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "features/training/details_view/session_details_controller_lease.h"
+#include "features/training/details_view/session_figures.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -33,6 +35,9 @@ public:
         return *m_lease.controller();
     }
 
+    /// The figures of the shown session; null while they are computed.
+    [[nodiscard]] const std::shared_ptr<const SessionFigures> &figures() const { return m_figures; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -41,6 +46,12 @@ private:
     void addActions(QVBoxLayout *column);
     void addTrainingData(QVBoxLayout *column);
     void addZones(QVBoxLayout *column);
+    /// Starts computing the figures when the session or the athlete values changed.
+    void requestFigures(const training::TrainingSession &session, FigureSettings settings);
+    static QCoro::Task<void> loadFigures(QPointer<TrainingSessionDetails> page,
+                                         training::TrainingSession session,
+                                         FigureSettings settings,
+                                         int generation);
 
     runtime::ServiceRegistry &m_registry;
     SessionDetailsControllerLease m_lease;
@@ -48,6 +59,11 @@ private:
     QWidget *m_column = nullptr;
     QWidget *m_body = nullptr;
     bool m_mobileActions = false;
+    std::shared_ptr<const SessionFigures> m_figures;
+    // What the figures were asked for: session id, start, end and athlete values.
+    std::optional<std::tuple<QString, common::DateTime, common::DateTime, FigureSettings>>
+        m_figuresKey;
+    int m_figuresGeneration = 0;
 };
 
 } // namespace tavrolo::training_details_view

@@ -1,0 +1,130 @@
+#include "details_view_fakes.h"
+#include "features/training/details_view/session_analysis_sections.h"
+#include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_laps_table.h"
+#include "features/training/details_view/training_session_details.h"
+#include "features/training/sample_builders.h"
+#include "runtime/worker_pool.h"
+#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::training_details_view {
+namespace {
+
+using namespace training;
+using namespace training::testing;
+
+QStringList ids(std::initializer_list<const char *> names)
+{
+    QStringList list;
+    for (const char *name : names) {
+        list.append(QString::fromLatin1(name));
+    }
+    return list;
+}
+
+TrainingSession twoLapRide()
+{
+    LapOptions powered;
+    powered.powerAverage = 210.0;
+    powered.totalDistance = 1609.34;
+    return sessionOf(QStringLiteral("Cycling"), 600, {{lapOf(300, powered), lapOf(300, {})}});
+}
+
+TEST(SessionLapsTableTest, DefaultsByLayoutAndTheColumnControls)
+{
+    SessionLapsTable phone(twoLapRide(), false, true);
+    EXPECT_EQ(phone.visibleColumnIds(), ids({"index", "duration", "distance"}));
+
+    SessionLapsTable desktop(twoLapRide(), true, false);
+    EXPECT_EQ(desktop.visibleColumnIds(),
+              ids({"index",
+                   "duration",
+                   "distance",
+                   "avgHr",
+                   "maxHr",
+                   "avgSpeed",
+                   "maxSpeed",
+                   "avgPower"}));
+    desktop.addColumn(QStringLiteral("calories"));
+    desktop.removeColumn(QStringLiteral("avgHr"));
+    desktop.removeColumn(QStringLiteral("duration")); // fixed: stays
+    EXPECT_EQ(desktop.visibleColumnIds(),
+              ids({"index",
+                   "duration",
+                   "distance",
+                   "maxHr",
+                   "avgSpeed",
+                   "maxSpeed",
+                   "avgPower",
+                   "calories"}));
+
+    const auto *table = desktop.findChild<QTableWidget *>(QStringLiteral("laps_table"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_EQ(table->columnCount(), 8);
+    EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Distance (mi)"));
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(table->item(1, 6)->text(), QStringLiteral("-")); // the lap without power
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("2"));
+}
+
+std::shared_ptr<const SessionFigures> figuresWithEffort(double effort)
+{
+    auto figures = std::make_shared<SessionFigures>();
+    figures->totalEffort = effort;
+    return figures;
+}
+
+TEST(SessionEffortSectionTest, LoadingEmptyAndTheAdvice)
+{
+    const SessionEffortSection loading(nullptr);
+    EXPECT_NE(loading.findChild<kit::TavroloIconSvgAnimated *>(), nullptr);
+
+    const SessionEffortSection none(figuresWithEffort(0.0));
+    EXPECT_TRUE(none.isHidden());
+
+    const SessionEffortSection moderate(figuresWithEffort(200.0));
+    const auto *advice = moderate.findChild<QLabel *>(QStringLiteral("recovery_advice"));
+    ASSERT_NE(advice, nullptr);
+    EXPECT_EQ(advice->text(),
+              QStringLiteral("Moderate training load. Easy day recommended tomorrow."));
+    EXPECT_EQ(moderate.findChild<QLabel *>(QStringLiteral("effort_total"))->text(),
+              QStringLiteral("200.0"));
+}
+
+TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    options.effortScoreSamples = seriesAt<double>({0, 30}, {50.0, 160.0});
+    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
+                                registry);
+    EXPECT_EQ(page.figures(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return page.findChild<QLabel *>(QStringLiteral("recovery_advice")) != nullptr;
+    }));
+    EXPECT_DOUBLE_EQ(page.figures()->totalEffort, 160.0);
+    EXPECT_NE(page.findChild<QTableWidget *>(QStringLiteral("laps_table")), nullptr);
+
+    // The same session value again keeps the figures; a trimmed one computes anew.
+    const auto first = page.figures();
+    page.controller().setSession(page.controller().session());
+    EXPECT_EQ(page.figures(), first);
+    TrainingSessionFields trimmed = page.controller().session().fields();
+    trimmed.endTime = trimmed.endTime.add(std::chrono::seconds(-10));
+    page.controller().setSession(TrainingSession(trimmed));
+    EXPECT_NE(page.figures(), first);
+}
+
+} // namespace
+} // namespace tavrolo::training_details_view
