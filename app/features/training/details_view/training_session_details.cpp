@@ -10,7 +10,11 @@
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/session_actions.h"
 #include "features/training/details_view/session_figure_sections.h"
+#include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/session_section_factory.h"
+#include "features/training/notifiers/linked_session_notifier.h"
+#include "features/training/notifiers/session_selection_notifier.h"
+#include "features/training/providers/training_charts_sync_service.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/kit/icons.h"
@@ -91,20 +95,31 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     , m_lease(registry, session)
     , m_graphSettings(
           std::make_unique<training_charts::GraphSettingsNotifier>(availableMetrics(session)))
+    , m_selection(std::make_unique<training_notifiers::SessionSelectionNotifier>())
+    , m_linkedSession(
+          std::make_unique<training_notifiers::LinkedSessionNotifier>(registry, session.id()))
+    , m_chartsSync(std::make_shared<training_providers::TrainingChartsSyncService>(
+          registry, session.startTime(), session.endTime()))
     , m_mobileActions(common::isMobileSize(width()))
 {
+    runtime::fireAndForget(m_linkedSession->loadLinkedSession(), QStringLiteral("linked session"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *canvas = new QWidget;
-    auto *centre = new QHBoxLayout(canvas);
+    // The map header scrolls away with the column below it.
+    m_canvas = new QVBoxLayout(canvas);
+    m_canvas->setContentsMargins(0, 0, 0, 0);
+    m_canvas->setSpacing(0);
+    auto *centre = new QHBoxLayout;
     centre->setContentsMargins(columnPadding, columnPadding, columnPadding, 0);
     m_column = new QWidget;
     m_column->setMaximumWidth(desktopColumnWidth);
     (new QVBoxLayout(m_column))->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(m_column);
+    m_canvas->addLayout(centre);
     scroll->setWidget(canvas);
     outer->addWidget(scroll);
 
@@ -123,7 +138,11 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     rebuild();
 }
 
-TrainingSessionDetails::~TrainingSessionDetails() = default;
+TrainingSessionDetails::~TrainingSessionDetails()
+{
+    // Its charts leave the hover bus with the page.
+    m_chartsSync->dispose();
+}
 
 void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
 {
@@ -145,6 +164,7 @@ void TrainingSessionDetails::rebuild()
     m_column->layout()->addWidget(m_body);
     const auto &controller = *m_lease.controller();
     const training::TrainingSession &session = controller.session();
+    updateHeader(session);
     addActions(column);
     auto *title = new QLabel(sessionTitle(session.type()));
     title->setObjectName(QStringLiteral("session_title"));
@@ -194,6 +214,22 @@ void TrainingSessionDetails::rebuild()
     addSection(SessionSection::analysis);
     addSection(SessionSection::laps);
     column->addStretch();
+}
+
+void TrainingSessionDetails::updateHeader(const training::TrainingSession &session)
+{
+    if (!session.hasPositionSamples()) {
+        delete m_header;
+        m_header = nullptr;
+        return;
+    }
+    if (m_header) {
+        m_header->setSession(session);
+        return;
+    }
+    m_header = new SessionMapHeader(
+        session, m_lease.controller(), m_registry, m_selection.get(), m_chartsSync);
+    m_canvas->insertWidget(0, m_header);
 }
 
 void TrainingSessionDetails::requestFigures(const training::TrainingSession &session,

@@ -14,7 +14,18 @@ namespace tavrolo::training_charts {
 class GraphSettingsNotifier;
 }
 
+namespace tavrolo::training_notifiers {
+class LinkedSessionNotifier;
+class SessionSelectionNotifier;
+} // namespace tavrolo::training_notifiers
+
+namespace tavrolo::training_providers {
+class TrainingChartsSyncService;
+}
+
 namespace tavrolo::training_details_view {
+
+class SessionMapHeader;
 
 /// The page of one stored session: actions, title, compact metrics, the training chart, the
 /// zone block and the sections of the registered factory, in one centred column at most 900 px
@@ -35,6 +46,14 @@ public:
         return *m_lease.controller();
     }
 
+    /// The map header; null for a session without positions.
+    [[nodiscard]] SessionMapHeader *mapHeader() const { return m_header; }
+
+    [[nodiscard]] training_notifiers::SessionSelectionNotifier &selection() const
+    {
+        return *m_selection;
+    }
+
     /// The figures of the shown session; null while they are computed.
     [[nodiscard]] const std::shared_ptr<const SessionFigures> &figures() const { return m_figures; }
 
@@ -46,6 +65,7 @@ private:
     void addActions(QVBoxLayout *column);
     void addTrainingData(QVBoxLayout *column);
     void addZones(QVBoxLayout *column);
+    void updateHeader(const training::TrainingSession &session);
     /// Starts computing the figures when the session or the athlete values changed.
     void requestFigures(const training::TrainingSession &session, FigureSettings settings);
     static QCoro::Task<void> loadFigures(QPointer<TrainingSessionDetails> page,
@@ -56,6 +76,11 @@ private:
     runtime::ServiceRegistry &m_registry;
     SessionDetailsControllerLease m_lease;
     std::unique_ptr<training_charts::GraphSettingsNotifier> m_graphSettings;
+    std::unique_ptr<training_notifiers::SessionSelectionNotifier> m_selection;
+    std::unique_ptr<training_notifiers::LinkedSessionNotifier> m_linkedSession;
+    std::shared_ptr<training_providers::TrainingChartsSyncService> m_chartsSync;
+    QVBoxLayout *m_canvas = nullptr;
+    SessionMapHeader *m_header = nullptr;
     QWidget *m_column = nullptr;
     QWidget *m_body = nullptr;
     bool m_mobileActions = false;

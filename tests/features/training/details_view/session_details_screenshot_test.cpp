@@ -3,6 +3,7 @@
 #include "features/training/details_view/session_efficiency_section.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_laps_table.h"
+#include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/session_statistics_view.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/fit_parser/fit_parser.h"
@@ -13,7 +14,9 @@
 #include "tavrolo_ui_library/content_widgets/circular_progress_widget.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QVBoxLayout>
 
@@ -82,9 +85,15 @@ TEST_F(SessionDetailsScreenshotTest, ARecordedRunInLightAndDark)
         runtime::ServiceRegistry registry;
         registry.put<training::AbstractAthleteSettingsRepository>(
             std::make_shared<testing::FakeAthleteSettingsStore>());
+        registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
+            SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
         TrainingSessionDetails page(*run, registry);
-        return grabThemed(page, QSize(1000, 1300), [&page] {
-            return !page.controller().isLoading() && page.figures() != nullptr;
+        QElapsedTimer shown;
+        shown.start();
+        // The profile's area grows in when first shown.
+        return grabThemed(page, QSize(1000, 1300), [&page, &shown] {
+            return !page.controller().isLoading() && page.figures() != nullptr
+                   && shown.elapsed() > 1000;
         });
     });
 }

@@ -2,10 +2,12 @@
 #include "features/training/details_view/session_analysis_sections.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_laps_table.h"
+#include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/sample_builders.h"
 #include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -124,6 +126,43 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     trimmed.endTime = trimmed.endTime.add(std::chrono::seconds(-10));
     page.controller().setSession(TrainingSession(trimmed));
     EXPECT_NE(page.figures(), first);
+}
+
+TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
+        SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
+    // Pages of one session id share a controller, so each case has its own id.
+    const auto page = [&registry](bool altitude) {
+        LapOptions options;
+        options.positionSamples = seriesAt<Coordinate>({0, 1}, {{60.17, 24.94}, {60.18, 24.95}});
+        if (altitude) {
+            options.altitudeSamples = seriesAt<double>({0, 1}, {12.0, 14.0});
+        }
+        TrainingSessionFields fields =
+            sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).fields();
+        fields.id = altitude ? QStringLiteral("with-altitude") : QStringLiteral("flat");
+        return std::make_unique<TrainingSessionDetails>(TrainingSession(fields), registry);
+    };
+    const auto withAltitude = page(true);
+    ASSERT_NE(withAltitude->mapHeader(), nullptr);
+    EXPECT_EQ(withAltitude->mapHeader()->height(), 400);
+    EXPECT_NE(withAltitude->mapHeader()->elevation(), nullptr);
+    const auto flat = page(false);
+    ASSERT_NE(flat->mapHeader(), nullptr);
+    EXPECT_EQ(flat->mapHeader()->elevation(), nullptr);
+
+    TrainingSessionDetails without(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, {})}}),
+                                   registry);
+    EXPECT_EQ(without.mapHeader(), nullptr);
+
+    // A hover on the profile moves the controller's time, which the map's marker follows.
+    const auto time = recordingStart().add(std::chrono::seconds(1));
+    withAltitude->controller().updateCurrentTime(time);
+    EXPECT_EQ(withAltitude->controller().currentTime(), time);
 }
 
 } // namespace
