@@ -7,6 +7,7 @@
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/training_multi_value_single_graph.h"
+#include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/session_actions.h"
 #include "features/training/details_view/session_figure_sections.h"
@@ -336,18 +337,42 @@ void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
 void TrainingSessionDetails::addZones(QVBoxLayout *column)
 {
     const auto &controller = *m_lease.controller();
-    if (!hasHeartRateZoneTimes(controller.session())) {
+    const training::TrainingSession &session = controller.session();
+    const bool heartRate = hasHeartRateZoneTimes(session) || !session.hrDurationInZones().isEmpty();
+    const bool pace = !session.paceDurationInZones().isEmpty();
+    if (!heartRate && !pace) {
         return;
     }
-    column->addWidget(sectionTitle(QStringLiteral("HEART RATE ZONES")));
-    if (controller.isLoading()) {
-        auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
-        icon->setFixedSize(120, 120);
-        column->addWidget(icon, 0, Qt::AlignHCenter);
-    } else if (!controller.errorMessage().isEmpty()) {
-        auto *error = new QLabel(QStringLiteral("Error: ") + controller.errorMessage());
-        error->setObjectName(QStringLiteral("zones_error"));
-        column->addWidget(error);
+    // The zones come from the app-wide holder; its defaults without one.
+    const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+    const settings::AthleteSettings athlete =
+        holder ? holder->settings() : settings::AthleteSettings{};
+    const auto addGraph = [&](const QString &title, training_charts::ZoneGraphData data) {
+        column->addWidget(sectionTitle(title));
+        if (controller.isLoading()) {
+            auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
+            icon->setFixedSize(120, 120);
+            column->addWidget(icon, 0, Qt::AlignHCenter);
+        } else if (!controller.errorMessage().isEmpty()) {
+            auto *error = new QLabel(QStringLiteral("Error: ") + controller.errorMessage());
+            error->setObjectName(QStringLiteral("zones_error"));
+            column->addWidget(error);
+        } else {
+            column->addWidget(new training_charts::ZoneGraph(std::move(data)));
+        }
+    };
+    if (heartRate) {
+        addGraph(QStringLiteral("HEART RATE ZONES"),
+                 training_charts::ZoneGraphData::heartRate(
+                     session.duration(), session.hrDurationInZones(), athlete.heartRateZones));
+        column->addWidget(divider());
+    }
+    if (pace) {
+        addGraph(QStringLiteral("Pace zones"),
+                 training_charts::ZoneGraphData::pace(session.duration(),
+                                                      athlete.usesMiles(),
+                                                      session.paceDurationInZones(),
+                                                      athlete.paceZones));
     }
     column->addWidget(divider());
 }
