@@ -25,8 +25,8 @@ std::optional<double> factorOf(const IntSeries &heartRate, const RealSeries &val
 
 } // namespace
 
-SessionFigures computeSessionFigures(const training::TrainingSession &session,
-                                     FigureSettings settings)
+SessionFigures computeEfficiencyFigures(const training::TrainingSession &session,
+                                        FigureSettings settings)
 {
     SessionFigures figures;
     figures.isRunning = training::SportClassifier::isRunningType(session.type());
@@ -65,6 +65,13 @@ SessionFigures computeSessionFigures(const training::TrainingSession &session,
         efficiency_trend::EfficiencyTrendAnalyzer{}.analyzeTrend({}, figures.isCycling);
     figures.recommendations =
         efficiency_trend::EfficiencyRecommendationGenerator{}.generate(figures.decoupling, trend);
+    return figures;
+}
+
+SessionFigures computeSessionFigures(const training::TrainingSession &session,
+                                     FigureSettings settings)
+{
+    SessionFigures figures = computeEfficiencyFigures(session, settings);
 
     figures.totalEffort = training::TrainingLoadCalculator::getTotalEffortForSession(session);
     figures.effortKind = effortKindOf(session);

@@ -55,6 +55,10 @@ struct SessionFigures
     }
 };
 
+/// The efficiency part alone: factors, decoupling, Dr Seiler and the advice.
+[[nodiscard]] SessionFigures computeEfficiencyFigures(const training::TrainingSession &session,
+                                                      FigureSettings settings);
+
 /// All figures of a session held in metres, m/s and s/km.
 [[nodiscard]] SessionFigures computeSessionFigures(const training::TrainingSession &session,
                                                    FigureSettings settings);
