@@ -12,6 +12,7 @@
 #include "features/training/details_view/session_actions.h"
 #include "features/training/details_view/session_figure_sections.h"
 #include "features/training/details_view/session_map_header.h"
+#include "features/training/details_view/session_page_layout.h"
 #include "features/training/details_view/session_section_factory.h"
 #include "features/training/notifiers/linked_session_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
@@ -27,13 +28,12 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
 
 namespace tavrolo::training_details_view {
 
 namespace {
 
-constexpr int columnPadding = 32;
-constexpr int desktopColumnWidth = 900;
 constexpr int trainingChartHeight = 505;
 
 QLabel *sectionTitle(const QString &text)
@@ -115,9 +115,10 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     m_canvas->setContentsMargins(0, 0, 0, 0);
     m_canvas->setSpacing(0);
     auto *centre = new QHBoxLayout;
-    centre->setContentsMargins(columnPadding, columnPadding, columnPadding, 0);
+    m_centre = centre;
+    centre->setContentsMargins(pageColumnPadding, pageColumnPadding, pageColumnPadding, 0);
     m_column = new QWidget;
-    m_column->setMaximumWidth(desktopColumnWidth);
+    m_column->setMaximumWidth(pageColumnMaxWidth);
     (new QVBoxLayout(m_column))->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(m_column);
     m_canvas->addLayout(centre);
@@ -148,7 +149,12 @@ TrainingSessionDetails::~TrainingSessionDetails()
 void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_column->setMaximumWidth(common::isMobileSize(width()) ? QWIDGETSIZE_MAX : desktopColumnWidth);
+    const bool phone = common::isMobileSize(width());
+    m_column->setMaximumWidth(phone ? QWIDGETSIZE_MAX : pageColumnMaxWidth);
+    // The canvas is the page less a scroll bar at most.
+    const int canvasWidth = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int inset = columnSideInset(canvasWidth, phone);
+    m_centre->setContentsMargins(inset, pageColumnPadding, inset, 0);
     if (common::isMobileSize(width()) != m_mobileActions) {
         m_mobileActions = !m_mobileActions;
         rebuild();

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tavrolo::training_charts {
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<training_notifiers::LinkedSessionNotifier> m_linkedSession;
     std::shared_ptr<training_providers::TrainingChartsSyncService> m_chartsSync;
     QVBoxLayout *m_canvas = nullptr;
+    QHBoxLayout *m_centre = nullptr;
     SessionMapHeader *m_header = nullptr;
     QWidget *m_column = nullptr;
     QWidget *m_body = nullptr;
