@@ -2,6 +2,7 @@
 
 #include "features/training/details_view/section_blocks.h"
 #include "features/training/details_view/session_figures.h"
+#include "features/training/load/form_category.h"
 #include "tavrolo_ui_library/content_widgets/circular_progress_widget.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
@@ -79,8 +80,10 @@ QWidget *effortScores(const SessionFigures &figures)
 
 QWidget *recoveryAdvice(const SessionFigures &figures)
 {
-    // The TSB after the session is not known here, so it counts as 0.
-    const RecoveryAdvice advice = recoveryAdviceFor(figures.totalEffort, 0.0);
+    // Without the load model the TSB after the session counts as 0.
+    const double afterTsb =
+        figures.impact && figures.impact->after ? figures.impact->after->tsb : 0.0;
+    const RecoveryAdvice advice = recoveryAdviceFor(figures.totalEffort, afterTsb);
     const QColor colour = QColor::fromRgba(advice.color);
     QFrame *panel = tintedPanel(colour, 0.1, 0.0, 8);
     auto *row = new QHBoxLayout(panel);
@@ -91,6 +94,58 @@ QWidget *recoveryAdvice(const SessionFigures &figures)
     text->setObjectName(QStringLiteral("recovery_advice"));
     row->addWidget(text, 1);
     return panel;
+}
+
+QWidget *impactTile(const QString &label, double before, double after, const QColor &colour)
+{
+    QFrame *panel = tintedPanel(QColor(0x80, 0x80, 0x80), 0.12, 0.0, 8);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(4);
+    column->addWidget(tintedLabel(label, QColor(), 0.6, 11, false));
+    auto *values = new QHBoxLayout;
+    QLabel *was = tintedLabel(QString::number(before, 'f', 0), QColor(), 0.5, 15, false);
+    QFont struck = was->font();
+    struck.setStrikeOut(true);
+    was->setFont(struck);
+    values->addWidget(was);
+    values->addWidget(tintedLabel(QStringLiteral("→"), QColor(), 0.6, 12, false));
+    values->addWidget(tintedLabel(QString::number(after, 'f', 0), QColor(), 1.0, 15, true));
+    values->addStretch();
+    column->addLayout(values);
+    const QString trend = after - before > 0.0 ? QStringLiteral("↗ ") : QStringLiteral("↘ ");
+    column->addWidget(tintedLabel(trend + impactChangeText(before, after), colour, 1.0, 12, true));
+    return panel;
+}
+
+QWidget *impactBlock(const load::TrainingLoadSnapshot &before,
+                     const load::TrainingLoadSnapshot &after)
+{
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("effort_impact"));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(
+        tintedLabel(QStringLiteral("Impact on Fitness/Fatigue/Form"), QColor(), 0.7, 13, true));
+    auto *tiles = new QHBoxLayout;
+    tiles->setSpacing(8);
+    tiles->addWidget(
+        impactTile(
+            QStringLiteral("ATL (Fatigue)"), before.atl, after.atl, QColor(0xFF, 0x98, 0x00)),
+        1);
+    tiles->addWidget(
+        impactTile(
+            QStringLiteral("CTL (Fitness)"), before.ctl, after.ctl, QColor(0x4C, 0xAF, 0x50)),
+        1);
+    tiles->addWidget(
+        impactTile(QStringLiteral("TSB (Form)"),
+                   before.tsb,
+                   after.tsb,
+                   QColor::fromRgba(load::formCategoryColor(load::formCategoryForTsb(after.tsb)))),
+        1);
+    column->addLayout(tiles);
+    return block;
 }
 
 QWidget *biomechanicsTile(const BiomechanicsTile &tile)
@@ -144,6 +199,12 @@ SessionEffortSection::SessionEffortSection(std::shared_ptr<const SessionFigures>
     }
     column->addWidget(sectionHeading(QStringLiteral("TRAINING LOAD")));
     column->addWidget(effortScores(*figures));
+    if (figures->impact && figures->impact->after) {
+        auto *line = new QFrame;
+        line->setFrameShape(QFrame::HLine);
+        column->addWidget(line);
+        column->addWidget(impactBlock(figures->impact->before, *figures->impact->after));
+    }
     column->addWidget(recoveryAdvice(*figures));
 }
 

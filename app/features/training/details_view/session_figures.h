@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/details_view/biomechanics_tiles.h"
+#include "features/training/details_view/session_effort_impact.h"
 #include "features/training/details_view/session_effort_texts.h"
 #include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/efficiency_trend/efficiency_recommendation_generator.h"
@@ -46,6 +47,8 @@ struct SessionFigures
     std::vector<efficiency_trend::EfficiencyRecommendation> recommendations;
     double totalEffort = 0.0;
     EffortKind effortKind = EffortKind::Score;
+    /// From the sample store's load model; none without one.
+    std::optional<EffortImpact> impact;
     BiomechanicsCards biomechanics;
 
     /// The efficiency section shows something: a factor, a decoupling or running economy.

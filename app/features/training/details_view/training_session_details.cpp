@@ -2,6 +2,7 @@
 
 #include "common/ui_util.h"
 #include "common_components/display_blocks/labeled_data.h"
+#include "data/duckdb/duckdb_service.h"
 #include "features/routes/ui/session_route_dialogs.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/training/charts/chart_rows.h"

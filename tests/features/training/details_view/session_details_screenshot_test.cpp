@@ -7,6 +7,7 @@
 #include "features/training/details_view/session_statistics_view.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/fit_parser/fit_parser.h"
+#include "features/training/load/daily_effort_aggregator.h"
 #include "features/training/sample_builders.h"
 #include "support/event_turns.h"
 #include "support/fixtures.h"
@@ -144,9 +145,18 @@ training::TrainingSession driftingRide()
 TEST_F(SessionDetailsScreenshotTest, TheAnalysisSectionsOfARideInLightAndDark)
 {
     const training::TrainingSession ride = driftingRide();
-    const auto figures = std::make_shared<const SessionFigures>(
+    auto figures = std::make_shared<SessionFigures>(
         computeSessionFigures(ride, {.maxHeartRate = 185, .ftp = 240}));
     ASSERT_TRUE(figures->drSeiler);
+    // Six weeks of steady days before the ride, so the impact tiles have a model to move.
+    load::DatedValues efforts;
+    const common::DateTime today = ride.startTime().toLocal().startOfDay();
+    for (int day = 1; day <= 42; ++day) {
+        efforts[today.subtract(std::chrono::hours(24 * day))] = day % 7 == 0 ? 0.0 : 70.0;
+    }
+    figures->impact = effortImpact(load::DailyEffortAggregator::calculateTrainingLoad(efforts),
+                                   ride.startTime(),
+                                   figures->totalEffort);
     saveInBothThemes(QStringLiteral("session_sections_ride.png"), [&] {
         QWidget column;
         auto *layout = new QVBoxLayout(&column);

@@ -100,6 +100,24 @@ TEST(SessionEffortSectionTest, LoadingEmptyAndTheAdvice)
               QStringLiteral("200.0"));
 }
 
+TEST(SessionEffortSectionTest, ImpactBlockAndTheFatigueAdvice)
+{
+    auto figures = std::make_shared<SessionFigures>();
+    figures->totalEffort = 120.0;
+    figures->impact =
+        EffortImpact{.before = {.atl = 45.4, .ctl = 60.0, .tsb = -10.0},
+                     .after = load::TrainingLoadSnapshot{.atl = 45.6, .ctl = 61.0, .tsb = -20.5}};
+    const SessionEffortSection section(figures);
+    EXPECT_NE(section.findChild<QWidget *>(QStringLiteral("effort_impact")), nullptr);
+    EXPECT_EQ(section.findChild<QLabel *>(QStringLiteral("recovery_advice"))->text(),
+              QStringLiteral("Good training stimulus. Normal recovery expected. High accumulated "
+                             "fatigue - prioritize recovery."));
+
+    figures->impact->after.reset();
+    const SessionEffortSection beforeOnly(figures);
+    EXPECT_EQ(beforeOnly.findChild<QWidget *>(QStringLiteral("effort_impact")), nullptr);
+}
+
 TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
 {
     runtime::ServiceRegistry registry;
