@@ -64,7 +64,8 @@ TrainingSession tenHourRide()
         lap.positionSamples = seriesOf<Coordinate>(first, [](int i) {
             return Coordinate{60.1 + i * 1e-5, 24.9 + std::sin(i / 500.0) * 0.01};
         });
-        lap.effortScoreSamples = seriesOf<double>(first, [first](int i) { return (i - first) * 0.1; });
+        lap.effortScoreSamples =
+            seriesOf<double>(first, [first](int i) { return (i - first) * 0.1; });
         lap.leftRightBalanceSamples = seriesOf<double>(first, [](int i) { return 49 + i % 3; });
         lap.leftTorqueEffectivenessSamples = seriesOf<double>(first, [](int) { return 70.0; });
         lap.rightTorqueEffectivenessSamples = seriesOf<double>(first, [](int) { return 68.0; });

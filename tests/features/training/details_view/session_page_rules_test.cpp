@@ -122,6 +122,7 @@ TEST(SessionPageRulesTest, TheColumnStandsCentred)
         {849, true, 32},
         {2000, true, 32}, // a phone column fills the width
     };
+
     for (const auto &c : cases) {
         EXPECT_EQ(columnSideInset(c.canvas, c.phone), c.inset) << c.canvas;
     }
