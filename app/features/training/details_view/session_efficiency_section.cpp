@@ -6,6 +6,9 @@
 #include "features/training/details_view/efficiency_texts.h"
 #include "features/training/details_view/section_blocks.h"
 #include "features/training/details_view/session_figures.h"
+#include "l10n/l10n.h"
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
@@ -14,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -224,6 +228,29 @@ QWidget *recommendationCard(const EfficiencyRecommendation &recommendation)
     return card;
 }
 
+QCoro::Task<void> showEfficiencyInfo(QPointer<QWidget> context, bool running, bool miles)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setSpacing(12);
+    for (const auto &[title, text] : efficiencyInfoSections(running, miles)) {
+        auto *section = new QVBoxLayout;
+        section->setSpacing(4);
+        section->addWidget(tintedLabel(title, QColor(), 1.0, 14, true));
+        section->addWidget(tintedLabel(text, QColor(), 0.8, 13, false));
+        column->addLayout(section);
+    }
+    kit::TavroloDialogOptions<bool> options{
+        .title = l10n::L10n::pick(u"Efficiency & pacing metrics", u"Tehokkuus ja vauhtimittarit"),
+        .actions = std::vector<kit::TavroloDialogAction<bool>>{
+            {l10n::L10n::pick(u"Close", u"Sulje"), false, kit::TavroloDialogActionStyle::Cancel}}};
+    if (context) {
+        (void)co_await kit::TavroloDialog::show<bool>(context, content, options);
+    } else {
+        delete content;
+    }
+}
+
 void addTiles(QVBoxLayout *column, const SessionFigures &figures, bool miles)
 {
     auto *tiles = new kit::WrapRow(24, 12);
@@ -274,13 +301,22 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(sectionHeading(QStringLiteral("EFFICIENCY & PACING")));
+    QPointer<SessionEfficiencySection> self(this);
+    const bool running = figures->isRunning;
     auto *info = new kit::TavroloIconButton(
         kit::icons::info,
         kit::IconButtonFrame::Borderless,
-        {.tooltip = figures->isRunning ? hrPaceFactorInfo(miles)
-                                       : QStringLiteral("Measures how much power you produce per "
-                                                        "heartbeat (W/bpm). Higher values "
-                                                        "indicate better cycling efficiency.")});
+        {.onPressed =
+             [self, running, miles] {
+                 if (self) {
+                     runtime::fireAndForget(
+                         showEfficiencyInfo(QPointer<QWidget>(self.data()), running, miles),
+                         QStringLiteral("efficiency info"));
+                 }
+             },
+         .tooltip =
+             l10n::L10n::pick(u"Efficiency & pacing metrics", u"Tehokkuus ja vauhtimittarit")});
+    info->setObjectName(QStringLiteral("efficiency_info"));
     header->addWidget(info);
     header->addStretch();
     column->addLayout(header);
