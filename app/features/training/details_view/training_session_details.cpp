@@ -53,6 +53,12 @@ QFrame *divider()
     return line;
 }
 
+bool dependsOnFigures(SessionSection section)
+{
+    return section == SessionSection::efficiency || section == SessionSection::effort
+           || section == SessionSection::biomechanics;
+}
+
 bool hasHeartRateZoneTimes(const training::TrainingSession &session)
 {
     for (const auto &zone : {session.hrZone1(),
@@ -194,8 +200,17 @@ void TrainingSessionDetails::rebuild()
     column->addLayout(metrics);
     const auto factory = m_registry.tryFind<SessionSectionFactory>();
     const FigureSectionInputs own{session, m_figures, usesMiles, m_mobileActions};
+    m_figureSlots.clear();
     const auto addSection = [&](SessionSection section) {
         QWidget *built = buildFigureSection(section, own);
+        if (built && dependsOnFigures(section)) {
+            // A slot of its own: the figures land in it without a rebuild of the page.
+            auto *slot = new QWidget;
+            (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
+            slot->layout()->addWidget(built);
+            m_figureSlots.emplace_back(section, slot);
+            built = slot;
+        }
         if (!built && factory) {
             built = factory->buildSection(section, session);
         }
@@ -222,6 +237,24 @@ void TrainingSessionDetails::rebuild()
     addSection(SessionSection::analysis);
     addSection(SessionSection::laps);
     column->addStretch();
+}
+
+void TrainingSessionDetails::refreshFigureSections()
+{
+    const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+    const FigureSectionInputs own{m_lease.controller()->session(),
+                                  m_figures,
+                                  holder ? holder->settings().usesMiles() : false,
+                                  m_mobileActions};
+    for (const auto &[section, slot] : m_figureSlots) {
+        if (!slot) {
+            continue;
+        }
+        qDeleteAll(slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+        if (QWidget *built = buildFigureSection(section, own)) {
+            slot->layout()->addWidget(built);
+        }
+    }
 }
 
 void TrainingSessionDetails::updateHeader(const training::TrainingSession &session)
@@ -259,8 +292,17 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
                                                       int generation)
 {
     auto pool = page ? page->m_registry.tryFind<runtime::WorkerPool>() : nullptr;
-    auto figures =
+    auto store = page ? page->m_registry.tryFind<samplestore::AbstractDuckDbService>() : nullptr;
+    const common::DateTime start = session.startTime();
+    std::shared_ptr<const SessionFigures> figures =
         co_await computeSessionFiguresOnPool(std::move(pool), std::move(session), settings);
+    if (figures->totalEffort > 0.0) {
+        if (auto impact = co_await loadEffortImpact(store, start, figures->totalEffort)) {
+            auto withImpact = std::make_shared<SessionFigures>(*figures);
+            withImpact->impact = std::move(impact);
+            figures = std::move(withImpact);
+        }
+    }
     // Only the newest request lands; the page may have closed meanwhile.
     if (page && page->m_figuresGeneration == generation) {
         page->m_figures = std::move(figures);
@@ -268,8 +310,9 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
         QMetaObject::invokeMethod(
             page.data(),
             [page] {
-                if (page)
-                    page->rebuild();
+                if (page) {
+                    page->refreshFigureSections();
+                }
             },
             Qt::QueuedConnection);
     }

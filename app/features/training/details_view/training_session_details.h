@@ -2,11 +2,14 @@
 
 #include "features/training/details_view/session_details_controller_lease.h"
 #include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_section_factory.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -67,6 +70,8 @@ private:
     void addTrainingData(QVBoxLayout *column);
     void addZones(QVBoxLayout *column);
     void updateHeader(const training::TrainingSession &session);
+    /// Builds the sections that show the figures again, in their slots.
+    void refreshFigureSections();
     /// Starts computing the figures when the session or the athlete values changed.
     void requestFigures(const training::TrainingSession &session, FigureSettings settings);
     static QCoro::Task<void> loadFigures(QPointer<TrainingSessionDetails> page,
@@ -91,6 +96,7 @@ private:
     std::optional<std::tuple<QString, common::DateTime, common::DateTime, FigureSettings>>
         m_figuresKey;
     int m_figuresGeneration = 0;
+    std::vector<std::pair<SessionSection, QPointer<QWidget>>> m_figureSlots;
 };
 
 } // namespace tavrolo::training_details_view

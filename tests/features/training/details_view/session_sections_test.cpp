@@ -130,9 +130,13 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
                                 registry);
     EXPECT_EQ(page.figures(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    // The figures land in their sections; the rest of the page stays as built.
+    const QLabel *title = page.findChild<QLabel *>(QStringLiteral("session_title"));
     ASSERT_TRUE(QTest::qWaitFor([&page] {
         return page.findChild<QLabel *>(QStringLiteral("recovery_advice")) != nullptr;
     }));
+    EXPECT_EQ(page.findChild<QLabel *>(QStringLiteral("session_title")), title);
     EXPECT_DOUBLE_EQ(page.figures()->totalEffort, 160.0);
     EXPECT_NE(page.findChild<QTableWidget *>(QStringLiteral("laps_table")), nullptr);
 
