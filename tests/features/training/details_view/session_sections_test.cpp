@@ -1,3 +1,4 @@
+#include "data/duckdb/duckdb_service.h"
 #include "details_view_fakes.h"
 #include "features/training/details_view/session_analysis_sections.h"
 #include "features/training/details_view/session_figures.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace tavrolo::training_details_view {
 namespace {
@@ -148,6 +151,56 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     trimmed.endTime = trimmed.endTime.add(std::chrono::seconds(-10));
     page.controller().setSession(TrainingSession(trimmed));
     EXPECT_NE(page.figures(), first);
+}
+
+// A store that counts the reads it is asked for and fails them.
+class FailingSampleStore final : public samplestore::AbstractDuckDbService
+{
+public:
+    int reads = 0;
+
+    QCoro::Task<QString> getDatabasePath() override { co_return QString(); }
+
+    QCoro::Task<void> initialize() override { co_return; }
+
+    [[nodiscard]] bool isInitialized() const override { return true; }
+
+    QCoro::Task<void> close() override { co_return; }
+
+protected:
+    QCoro::Task<void> submit(Job, JobKind) override
+    {
+        ++reads;
+        throw std::runtime_error("store unavailable");
+        co_return;
+    }
+};
+
+TEST(SessionDetailsSectionsTest, TheLoadModelIsReadOnlyForASessionWithEffort)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    const auto store = std::make_shared<FailingSampleStore>();
+    registry.put<samplestore::AbstractDuckDbService>(store);
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    TrainingSessionFields fields =
+        sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).fields();
+    fields.id = QStringLiteral("without-effort");
+    TrainingSessionDetails withoutEffort{TrainingSession(fields), registry};
+    ASSERT_TRUE(QTest::qWaitFor([&withoutEffort] { return withoutEffort.figures() != nullptr; }));
+    EXPECT_EQ(store->reads, 0);
+
+    options.effortScoreSamples = seriesAt<double>({0, 30}, {50.0, 160.0});
+    TrainingSessionDetails withEffort(
+        sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}), registry);
+    // The failed read leaves the effort row and the advice.
+    ASSERT_TRUE(QTest::qWaitFor([&withEffort] {
+        return withEffort.findChild<QLabel *>(QStringLiteral("recovery_advice")) != nullptr;
+    }));
+    EXPECT_EQ(store->reads, 1);
+    EXPECT_FALSE(withEffort.figures()->impact);
 }
 
 TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
