@@ -1,5 +1,6 @@
 #include "features/training/details_view/decoupling_texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrolo::training_details_view {
@@ -42,6 +43,27 @@ std::vector<std::size_t> thinnedIndices(std::size_t count)
         indices.push_back(count - 1);
     }
     return indices;
+}
+
+} // namespace tavrolo::training_details_view
+
+namespace tavrolo::training_details_view {
+
+QString elapsedLabelText(const QString &seconds)
+{
+    bool ok = false;
+    const double value = seconds.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return {};
+    }
+    const auto minutes = static_cast<long long>(std::floor(value / 60.0));
+    const auto rest = static_cast<long long>(std::floor(std::fmod(value, 60.0)));
+    return QStringLiteral("%1:%2").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
+}
+
+double ratioBarFill(double ratio, double otherRatio)
+{
+    return ratio / (std::max(ratio, otherRatio) * 1.1 + 0.001);
 }
 
 } // namespace tavrolo::training_details_view

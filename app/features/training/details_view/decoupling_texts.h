@@ -25,3 +25,14 @@ struct DriftRating
 [[nodiscard]] std::vector<std::size_t> thinnedIndices(std::size_t count);
 
 } // namespace tavrolo::training_details_view
+
+namespace tavrolo::training_details_view {
+
+/// The chart's x label of elapsed seconds written as text: "2:05" for "125.0"; empty when the
+/// text is not a number.
+[[nodiscard]] QString elapsedLabelText(const QString &seconds);
+
+/// How much of its row a ratio bar fills: ratio / (larger ratio x 1.1 + 0.001).
+[[nodiscard]] double ratioBarFill(double ratio, double otherRatio);
+
+} // namespace tavrolo::training_details_view

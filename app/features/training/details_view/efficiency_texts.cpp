@@ -41,6 +41,44 @@ QString hrPaceFactorInfo(bool miles)
            + QStringLiteral("). Lower values indicate better running efficiency.");
 }
 
+std::vector<std::pair<QString, QString>> efficiencyInfoSections(bool running, bool miles)
+{
+    std::vector<std::pair<QString, QString>> sections;
+    if (running) {
+        sections.emplace_back(QStringLiteral("HR-Pace Factor"), hrPaceFactorInfo(miles));
+    } else {
+        sections.emplace_back(QStringLiteral("HR-Power Factor"),
+                              QStringLiteral("Measures how much power you produce per heartbeat "
+                                             "(W/bpm). Higher values indicate better cycling "
+                                             "efficiency."));
+    }
+    sections.emplace_back(
+        QStringLiteral("Decoupling"),
+        QStringLiteral("Compares your efficiency between the first and second half of the session. "
+                       "A value under 5% indicates good aerobic fitness. Higher values may suggest "
+                       "fatigue, dehydration, or pacing too hard."));
+    sections.emplace_back(
+        QStringLiteral("Early vs Late Ratio"),
+        QStringLiteral(
+            "Shows your efficiency ratio for each half. If late is lower than early (for "
+            "running) or higher (for cycling), your efficiency is improving. A drop "
+            "indicates cardiac drift."));
+    sections.emplace_back(
+        QStringLiteral("Split Analysis"),
+        QStringLiteral("Compares first and second half times. Negative split (faster second half) "
+                       "is ideal. Even split is good. Positive split suggests you started too "
+                       "fast."));
+    if (!running) {
+        sections.emplace_back(
+            QStringLiteral("Dr Seiler Decoupling"),
+            QStringLiteral("Compares power as % of FTP against heart rate as % of max over time. "
+                           "Shows cardiac drift - if HR rises above power output, you're "
+                           "experiencing cardiac drift. Drift under 2% is excellent, 2-5% is "
+                           "normal, over 5% indicates significant fatigue."));
+    }
+    return sections;
+}
+
 QString splitHalvesText(double firstSeconds, double secondSeconds)
 {
     return QStringLiteral("First half: ") + halfText(firstSeconds)

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // The efficiency section's texts and its one layout rule.
 namespace tavrolo::training_details_view {
 
@@ -13,6 +16,10 @@ namespace tavrolo::training_details_view {
 [[nodiscard]] QString hrPaceFactorText(double secondsPerKmPerBeat, bool miles);
 /// The running info text, naming the same unit as the tile.
 [[nodiscard]] QString hrPaceFactorInfo(bool miles);
+
+/// The information dialog's titled paragraphs, in order, for a running session or another.
+[[nodiscard]] std::vector<std::pair<QString, QString>> efficiencyInfoSections(bool running,
+                                                                              bool miles);
 
 /// "First half: 75m 07s → Second half: 70m 00s", whole minutes and two-digit seconds.
 [[nodiscard]] QString splitHalvesText(double firstSeconds, double secondSeconds);

@@ -3,7 +3,6 @@
 #include "features/training/model/training_session.h"
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace tavrolo::training_details_view {
@@ -18,24 +17,26 @@ QString plain(double value, int decimals)
     return value > 0.0 ? QString::number(value, 'f', decimals) : QStringLiteral("-");
 }
 
-// Smallest positive sample of every lap, or none when no lap has one.
+// The lowest positive sample of every lap (the highest with `highest`), or none when no lap
+// has one.
 template<typename Series>
-std::optional<double> lapMinimum(const TrainingSession &session,
-                                 const Series &(Lap::*samples)() const)
+std::optional<double>
+lapExtreme(const TrainingSession &session, const Series &(Lap::*samples)() const, bool highest)
 {
-    double smallest = std::numeric_limits<double>::infinity();
+    std::optional<double> extreme;
     for (const training::TrainingSubSession &sub : session.sessions()) {
         for (const Lap &lap : sub.laps()) {
             const Series &series = (lap.*samples)();
             for (std::size_t i = 0; i < series.size(); ++i) {
                 const auto value = static_cast<double>(series.valueAt(i));
-                if (value > 0.0 && value < smallest) {
-                    smallest = value;
+                if (value > 0.0 && std::isfinite(value)
+                    && (!extreme || (highest ? value > *extreme : value < *extreme))) {
+                    extreme = value;
                 }
             }
         }
     }
-    return std::isfinite(smallest) ? std::optional<double>(smallest) : std::nullopt;
+    return extreme;
 }
 
 bool hasLaps(const TrainingSession &session)
@@ -48,15 +49,18 @@ bool hasLaps(const TrainingSession &session)
     return false;
 }
 
-// The minimum of a metric: 0 without laps, the fallback when no sample is positive.
+// The minimum of a metric: 0 without laps, the fallback when no sample is positive. For pace
+// the minimum is the slowest pace, the most seconds per unit, as the maximum is the fastest.
 template<typename Series>
-double
-minimumOf(const TrainingSession &session, const Series &(Lap::*samples)() const, double fallback)
+double minimumOf(const TrainingSession &session,
+                 const Series &(Lap::*samples)() const,
+                 double fallback,
+                 bool slowestPace = false)
 {
     if (!hasLaps(session)) {
         return 0.0;
     }
-    return lapMinimum(session, samples).value_or(fallback);
+    return lapExtreme(session, samples, slowestPace).value_or(fallback);
 }
 
 } // namespace
@@ -82,7 +86,7 @@ std::vector<StatisticRow> metricStatisticRows(const TrainingSession &s, bool mil
     std::vector<StatisticRow> rows;
     if (s.paceAverage() > 0.0 || s.paceMax() > 0.0) {
         rows.push_back({QStringLiteral("Pace"),
-                        statisticPaceText(minimumOf(s, &Lap::paceSamples, s.paceMax())),
+                        statisticPaceText(minimumOf(s, &Lap::paceSamples, s.paceMax(), true)),
                         statisticPaceText(s.paceMax()),
                         statisticPaceText(s.paceAverage()),
                         miles ? QStringLiteral("min/mi") : QStringLiteral("min/km")});

@@ -15,6 +15,8 @@ enum class SessionSection {
     metadata,
     efficiency,
     powerCurve,
+    effort,
+    biomechanics,
     analysis,
     laps,
 };

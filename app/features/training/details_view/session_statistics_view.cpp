@@ -39,6 +39,7 @@ SessionStatisticsView::SessionStatisticsView(const training::TrainingSession &se
         return;
     }
     auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(cell(QStringLiteral("STATISTICS"), Qt::AlignLeft, 0.7, true, this));
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);

@@ -2,16 +2,25 @@
 
 #include "common/ui_util.h"
 #include "common_components/display_blocks/labeled_data.h"
+#include "data/duckdb/duckdb_service.h"
 #include "features/routes/ui/session_route_dialogs.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/training_multi_value_single_graph.h"
+#include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/session_actions.h"
+#include "features/training/details_view/session_figure_sections.h"
+#include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/session_metadata_header.h"
+#include "features/training/details_view/session_page_layout.h"
 #include "features/training/details_view/session_section_factory.h"
+#include "features/training/notifiers/linked_session_notifier.h"
+#include "features/training/notifiers/session_selection_notifier.h"
+#include "features/training/providers/training_charts_sync_service.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -21,13 +30,12 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
 
 namespace tavrolo::training_details_view {
 
 namespace {
 
-constexpr int columnPadding = 32;
-constexpr int desktopColumnWidth = 900;
 constexpr int trainingChartHeight = 505;
 
 QLabel *sectionTitle(const QString &text)
@@ -44,6 +52,12 @@ QFrame *divider()
     line->setFrameShadow(QFrame::Plain);
     line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
     return line;
+}
+
+bool dependsOnFigures(SessionSection section)
+{
+    return section == SessionSection::efficiency || section == SessionSection::effort
+           || section == SessionSection::biomechanics;
 }
 
 bool hasHeartRateZoneTimes(const training::TrainingSession &session)
@@ -90,20 +104,32 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     , m_lease(registry, session)
     , m_graphSettings(
           std::make_unique<training_charts::GraphSettingsNotifier>(availableMetrics(session)))
+    , m_selection(std::make_unique<training_notifiers::SessionSelectionNotifier>())
+    , m_linkedSession(
+          std::make_unique<training_notifiers::LinkedSessionNotifier>(registry, session.id()))
+    , m_chartsSync(std::make_shared<training_providers::TrainingChartsSyncService>(
+          registry, session.startTime(), session.endTime()))
     , m_mobileActions(common::isMobileSize(width()))
 {
+    runtime::fireAndForget(m_linkedSession->loadLinkedSession(), QStringLiteral("linked session"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *canvas = new QWidget;
-    auto *centre = new QHBoxLayout(canvas);
-    centre->setContentsMargins(columnPadding, columnPadding, columnPadding, 0);
+    // The map header scrolls away with the column below it.
+    m_canvas = new QVBoxLayout(canvas);
+    m_canvas->setContentsMargins(0, 0, 0, 0);
+    m_canvas->setSpacing(0);
+    auto *centre = new QHBoxLayout;
+    m_centre = centre;
+    centre->setContentsMargins(pageColumnPadding, pageColumnPadding, pageColumnPadding, 0);
     m_column = new QWidget;
-    m_column->setMaximumWidth(desktopColumnWidth);
+    m_column->setMaximumWidth(pageColumnMaxWidth);
     (new QVBoxLayout(m_column))->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(m_column);
+    m_canvas->addLayout(centre);
     scroll->setWidget(canvas);
     outer->addWidget(scroll);
 
@@ -122,12 +148,21 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     rebuild();
 }
 
-TrainingSessionDetails::~TrainingSessionDetails() = default;
+TrainingSessionDetails::~TrainingSessionDetails()
+{
+    // Its charts leave the hover bus with the page.
+    m_chartsSync->dispose();
+}
 
 void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_column->setMaximumWidth(common::isMobileSize(width()) ? QWIDGETSIZE_MAX : desktopColumnWidth);
+    const bool phone = common::isMobileSize(width());
+    m_column->setMaximumWidth(phone ? QWIDGETSIZE_MAX : pageColumnMaxWidth);
+    // The canvas is the page less a scroll bar at most.
+    const int canvasWidth = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int inset = columnSideInset(canvasWidth, phone);
+    m_centre->setContentsMargins(inset, pageColumnPadding, inset, 0);
     if (common::isMobileSize(width()) != m_mobileActions) {
         m_mobileActions = !m_mobileActions;
         rebuild();
@@ -148,6 +183,7 @@ void TrainingSessionDetails::rebuild()
     m_column->layout()->addWidget(m_body);
     const auto &controller = *m_lease.controller();
     const training::TrainingSession &session = controller.session();
+    updateHeader(session);
     addActions(column);
     auto *title = new QLabel(sessionTitle(session.type()));
     title->setObjectName(QStringLiteral("session_title"));
@@ -158,6 +194,9 @@ void TrainingSessionDetails::rebuild()
     // The app-wide holder gives the unit; its change rebuilds the page (connected below).
     const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
     const bool usesMiles = holder ? holder->settings().usesMiles() : false;
+    requestFigures(session,
+                   holder ? FigureSettings{holder->settings().maxHeartRate, holder->settings().ftp}
+                          : FigureSettings{});
     for (const CompactMetric &metric : compactMetricsFor(session, usesMiles)) {
         metrics->addWidget(
             new display_blocks::CompactLabeledData(metric.label, metric.value, metric.unit));
@@ -165,8 +204,22 @@ void TrainingSessionDetails::rebuild()
     metrics->addStretch();
     column->addLayout(metrics);
     const auto factory = m_registry.tryFind<SessionSectionFactory>();
+    const FigureSectionInputs own{session, m_figures, usesMiles, m_mobileActions};
+    m_figureSlots.clear();
     const auto addSection = [&](SessionSection section) {
-        if (QWidget *built = factory ? factory->buildSection(section, session) : nullptr) {
+        QWidget *built = buildFigureSection(section, own);
+        if (built && dependsOnFigures(section)) {
+            // A slot of its own: the figures land in it without a rebuild of the page.
+            auto *slot = new QWidget;
+            (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
+            slot->layout()->addWidget(built);
+            m_figureSlots.emplace_back(section, slot);
+            built = slot;
+        }
+        if (!built && factory) {
+            built = factory->buildSection(section, session);
+        }
+        if (built) {
             column->addWidget(built);
         }
     };
@@ -182,6 +235,10 @@ void TrainingSessionDetails::rebuild()
     addTrainingData(column);
     addZones(column);
     addSection(SessionSection::powerCurve);
+    if (controller.hasAnySamples()) {
+        addSection(SessionSection::effort);
+        addSection(SessionSection::biomechanics);
+    }
     addSection(SessionSection::analysis);
     addSection(SessionSection::laps);
     column->addStretch();
@@ -197,6 +254,85 @@ void TrainingSessionDetails::addMetadata(QVBoxLayout *column,
     }
     column->addWidget(m_metadata);
     m_metadata->show();
+}
+
+void TrainingSessionDetails::refreshFigureSections()
+{
+    const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+    const FigureSectionInputs own{m_lease.controller()->session(),
+                                  m_figures,
+                                  holder ? holder->settings().usesMiles() : false,
+                                  m_mobileActions};
+    for (const auto &[section, slot] : m_figureSlots) {
+        if (!slot) {
+            continue;
+        }
+        qDeleteAll(slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+        if (QWidget *built = buildFigureSection(section, own)) {
+            slot->layout()->addWidget(built);
+        }
+    }
+}
+
+void TrainingSessionDetails::updateHeader(const training::TrainingSession &session)
+{
+    if (!session.hasPositionSamples()) {
+        delete m_header;
+        m_header = nullptr;
+        return;
+    }
+    if (m_header) {
+        m_header->setSession(session);
+        return;
+    }
+    m_header = new SessionMapHeader(
+        session, m_lease.controller(), m_registry, m_selection.get(), m_chartsSync);
+    m_canvas->insertWidget(0, m_header);
+}
+
+void TrainingSessionDetails::requestFigures(const training::TrainingSession &session,
+                                            FigureSettings settings)
+{
+    auto key = std::tuple(session.id(), session.startTime(), session.endTime(), settings);
+    if (m_figuresKey == key) {
+        return;
+    }
+    m_figuresKey = std::move(key);
+    m_figures.reset();
+    runtime::fireAndForget(loadFigures(QPointer(this), session, settings, ++m_figuresGeneration),
+                           QStringLiteral("session figures"));
+}
+
+QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDetails> page,
+                                                      training::TrainingSession session,
+                                                      FigureSettings settings,
+                                                      int generation)
+{
+    auto pool = page ? page->m_registry.tryFind<runtime::WorkerPool>() : nullptr;
+    auto store = page ? page->m_registry.tryFind<samplestore::AbstractDuckDbService>() : nullptr;
+    const common::DateTime start = session.startTime();
+    std::shared_ptr<const SessionFigures> figures =
+        co_await computeSessionFiguresOnPool(std::move(pool), std::move(session), settings);
+    if (figures->totalEffort > 0.0) {
+        if (auto impact = co_await loadEffortImpact(store, start, figures->totalEffort)) {
+            auto withImpact = std::make_shared<SessionFigures>(*figures);
+            withImpact->impact = std::move(impact);
+            figures = std::move(withImpact);
+        }
+    }
+    // Only the newest request lands; the page may have closed meanwhile.
+    if (page && page->m_figuresGeneration == generation) {
+        page->m_figures = std::move(figures);
+        // Queued: without a pool the figures land inside the rebuild that asked for them.
+        QMetaObject::invokeMethod(
+            page.data(),
+            [page] {
+                if (page) {
+                    page->refreshFigureSections();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TrainingSessionDetails::addActions(QVBoxLayout *column)
@@ -268,18 +404,42 @@ void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
 void TrainingSessionDetails::addZones(QVBoxLayout *column)
 {
     const auto &controller = *m_lease.controller();
-    if (!hasHeartRateZoneTimes(controller.session())) {
+    const training::TrainingSession &session = controller.session();
+    const bool heartRate = hasHeartRateZoneTimes(session) || !session.hrDurationInZones().isEmpty();
+    const bool pace = !session.paceDurationInZones().isEmpty();
+    if (!heartRate && !pace) {
         return;
     }
-    column->addWidget(sectionTitle(QStringLiteral("HEART RATE ZONES")));
-    if (controller.isLoading()) {
-        auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
-        icon->setFixedSize(120, 120);
-        column->addWidget(icon, 0, Qt::AlignHCenter);
-    } else if (!controller.errorMessage().isEmpty()) {
-        auto *error = new QLabel(QStringLiteral("Error: ") + controller.errorMessage());
-        error->setObjectName(QStringLiteral("zones_error"));
-        column->addWidget(error);
+    // The zones come from the app-wide holder; its defaults without one.
+    const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+    const settings::AthleteSettings athlete =
+        holder ? holder->settings() : settings::AthleteSettings{};
+    const auto addGraph = [&](const QString &title, training_charts::ZoneGraphData data) {
+        column->addWidget(sectionTitle(title));
+        if (controller.isLoading()) {
+            auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
+            icon->setFixedSize(120, 120);
+            column->addWidget(icon, 0, Qt::AlignHCenter);
+        } else if (!controller.errorMessage().isEmpty()) {
+            auto *error = new QLabel(QStringLiteral("Error: ") + controller.errorMessage());
+            error->setObjectName(QStringLiteral("zones_error"));
+            column->addWidget(error);
+        } else {
+            column->addWidget(new training_charts::ZoneGraph(std::move(data)));
+        }
+    };
+    if (heartRate) {
+        addGraph(QStringLiteral("HEART RATE ZONES"),
+                 training_charts::ZoneGraphData::heartRate(
+                     session.duration(), session.hrDurationInZones(), athlete.heartRateZones));
+        column->addWidget(divider());
+    }
+    if (pace) {
+        addGraph(QStringLiteral("Pace zones"),
+                 training_charts::ZoneGraphData::pace(session.duration(),
+                                                      athlete.usesMiles(),
+                                                      session.paceDurationInZones(),
+                                                      athlete.paceZones));
     }
     column->addWidget(divider());
 }

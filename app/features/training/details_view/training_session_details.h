@@ -1,21 +1,36 @@
 #pragma once
 
 #include "features/training/details_view/session_details_controller_lease.h"
+#include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_section_factory.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tavrolo::training_charts {
 class GraphSettingsNotifier;
 }
 
+namespace tavrolo::training_notifiers {
+class LinkedSessionNotifier;
+class SessionSelectionNotifier;
+} // namespace tavrolo::training_notifiers
+
+namespace tavrolo::training_providers {
+class TrainingChartsSyncService;
+}
+
 namespace tavrolo::training_details_view {
 
 class SessionMetadataHeader;
+class SessionMapHeader;
 
 /// The page of one stored session: actions, title, compact metrics, the training chart, the
 /// zone block and the sections of the registered factory, in one centred column at most 900 px
@@ -36,6 +51,17 @@ public:
         return *m_lease.controller();
     }
 
+    /// The map header; null for a session without positions.
+    [[nodiscard]] SessionMapHeader *mapHeader() const { return m_header; }
+
+    [[nodiscard]] training_notifiers::SessionSelectionNotifier &selection() const
+    {
+        return *m_selection;
+    }
+
+    /// The figures of the shown session; null while they are computed.
+    [[nodiscard]] const std::shared_ptr<const SessionFigures> &figures() const { return m_figures; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -45,15 +71,36 @@ private:
     void addTrainingData(QVBoxLayout *column);
     void addZones(QVBoxLayout *column);
     void addMetadata(QVBoxLayout *column, const training::TrainingSession &session);
+    void updateHeader(const training::TrainingSession &session);
+    /// Builds the sections that show the figures again, in their slots.
+    void refreshFigureSections();
+    /// Starts computing the figures when the session or the athlete values changed.
+    void requestFigures(const training::TrainingSession &session, FigureSettings settings);
+    static QCoro::Task<void> loadFigures(QPointer<TrainingSessionDetails> page,
+                                         training::TrainingSession session,
+                                         FigureSettings settings,
+                                         int generation);
 
     runtime::ServiceRegistry &m_registry;
     SessionDetailsControllerLease m_lease;
     std::unique_ptr<training_charts::GraphSettingsNotifier> m_graphSettings;
+    std::unique_ptr<training_notifiers::SessionSelectionNotifier> m_selection;
+    std::unique_ptr<training_notifiers::LinkedSessionNotifier> m_linkedSession;
+    std::shared_ptr<training_providers::TrainingChartsSyncService> m_chartsSync;
+    QVBoxLayout *m_canvas = nullptr;
+    QHBoxLayout *m_centre = nullptr;
+    SessionMapHeader *m_header = nullptr;
     QWidget *m_column = nullptr;
     QWidget *m_body = nullptr;
     // Kept across rebuilds: its linked block loads once and holds the graph switch.
     QPointer<SessionMetadataHeader> m_metadata;
     bool m_mobileActions = false;
+    std::shared_ptr<const SessionFigures> m_figures;
+    // What the figures were asked for: session id, start, end and athlete values.
+    std::optional<std::tuple<QString, common::DateTime, common::DateTime, FigureSettings>>
+        m_figuresKey;
+    int m_figuresGeneration = 0;
+    std::vector<std::pair<SessionSection, QPointer<QWidget>>> m_figureSlots;
 };
 
 } // namespace tavrolo::training_details_view

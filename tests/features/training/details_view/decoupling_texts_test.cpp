@@ -44,5 +44,26 @@ TEST(DecouplingTextsTest, ThinningKeepsTheLastPoint)
     EXPECT_EQ(of250.back(), 249U);
 }
 
+TEST(DecouplingTextsTest, ElapsedLabels)
+{
+    const std::pair<const char *, const char *> cases[] = {{"125.0", "2:05"},
+                                                           {"0.0", "0:00"},
+                                                           {"59.9", "0:59"},
+                                                           {"3600.0", "60:00"},
+                                                           {"abc", ""},
+                                                           {"", ""}};
+    for (const auto &[seconds, label] : cases) {
+        EXPECT_EQ(elapsedLabelText(QString::fromLatin1(seconds)), QString::fromLatin1(label))
+            << seconds;
+    }
+}
+
+TEST(DecouplingTextsTest, RatioBarsKeepTheLongerShortOfFull)
+{
+    EXPECT_NEAR(ratioBarFill(2.0, 1.0), 2.0 / 2.201, 1e-12);
+    EXPECT_NEAR(ratioBarFill(1.0, 2.0), 1.0 / 2.201, 1e-12);
+    EXPECT_EQ(ratioBarFill(0.0, 0.0), 0.0);
+}
+
 } // namespace
 } // namespace tavrolo::training_details_view

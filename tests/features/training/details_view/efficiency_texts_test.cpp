@@ -1,5 +1,7 @@
 #include "features/training/details_view/efficiency_texts.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace tavrolo::training_details_view {
@@ -21,6 +23,28 @@ TEST(EfficiencyTextsTest, SplitHalvesAndLayout)
               QStringLiteral("First half: 75m 07s → Second half: 70m 59s"));
     EXPECT_FALSE(isWideAnalysisBlock(720));
     EXPECT_TRUE(isWideAnalysisBlock(721));
+}
+
+TEST(EfficiencyTextsTest, InfoSectionsBySport)
+{
+    const auto titles = [](bool running) {
+        QStringList list;
+        for (const auto &[title, text] : efficiencyInfoSections(running, true)) {
+            list.append(title);
+        }
+        return list;
+    };
+    EXPECT_EQ(
+        titles(true),
+        (QStringList{"HR-Pace Factor", "Decoupling", "Early vs Late Ratio", "Split Analysis"}));
+    EXPECT_EQ(titles(false),
+              (QStringList{"HR-Power Factor",
+                           "Decoupling",
+                           "Early vs Late Ratio",
+                           "Split Analysis",
+                           "Dr Seiler Decoupling"}));
+    // The running text names the unit the tiles show.
+    EXPECT_TRUE(efficiencyInfoSections(true, true).front().second.contains("s/mi per bpm"));
 }
 
 } // namespace

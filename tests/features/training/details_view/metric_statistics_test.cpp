@@ -78,6 +78,27 @@ TEST(MetricStatisticsTest, MinimaFromLapSamplesOrTheSessionFallback)
     EXPECT_EQ(rows[4], (StatisticRow{"Norm. Power", "-", "-", "230", "W"}));
 }
 
+// The stored maximum pace is the fastest; the minimum is the slowest pace of the samples, so
+// the average lies between them as in the speed row.
+TEST(MetricStatisticsTest, PaceMinimumIsTheSlowestSample)
+{
+    LapOptions options;
+    options.paceSamples = seriesAt<double>({0, 1, 2}, {296.0, 0.0, 857.0});
+    options.speedSamples = seriesAt<double>({0, 1, 2}, {3.38, 0.0, 1.17});
+    const TrainingSession session =
+        withTotals(sessionOf(QStringLiteral("Running"), 600, {{lapOf(600, options)}}),
+                   [](TrainingSessionFields &f) {
+                       f.paceAverage = 361.0;
+                       f.paceMax = 273.0;
+                       f.speedAvg = 2.77;
+                       f.speedMax = 3.66;
+                   });
+    const std::vector<StatisticRow> rows = metricStatisticRows(session, false);
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0], (StatisticRow{"Pace", "14:17", "4:33", "6:01", "min/km"}));
+    EXPECT_EQ(rows[1], (StatisticRow{"Speed", "4.2", "13.2", "10.0", "km/h"}));
+}
+
 TEST(MetricStatisticsTest, NormalizedPowerNeedsThePowerRow)
 {
     const TrainingSession noNp =

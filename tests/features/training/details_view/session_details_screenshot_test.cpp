@@ -1,14 +1,25 @@
 #include "details_view_fakes.h"
+#include "features/training/details_view/session_analysis_sections.h"
+#include "features/training/details_view/session_efficiency_section.h"
+#include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_laps_table.h"
+#include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/session_statistics_view.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/fit_parser/fit_parser.h"
+#include "features/training/load/daily_effort_aggregator.h"
+#include "features/training/sample_builders.h"
 #include "support/event_turns.h"
 #include "support/fixtures.h"
 #include "support/screenshots.h"
+#include "tavrolo_ui_library/content_widgets/circular_progress_widget.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -75,9 +86,16 @@ TEST_F(SessionDetailsScreenshotTest, ARecordedRunInLightAndDark)
         runtime::ServiceRegistry registry;
         registry.put<training::AbstractAthleteSettingsRepository>(
             std::make_shared<testing::FakeAthleteSettingsStore>());
+        registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
+            SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
         TrainingSessionDetails page(*run, registry);
-        return grabThemed(
-            page, QSize(1000, 1000), [&page] { return !page.controller().isLoading(); });
+        QElapsedTimer shown;
+        shown.start();
+        // The profile's area grows in when first shown.
+        return grabThemed(page, QSize(1000, 1300), [&page, &shown] {
+            return !page.controller().isLoading() && page.figures() != nullptr
+                   && shown.elapsed() > 1000;
+        });
     });
 }
 
@@ -89,6 +107,69 @@ TEST_F(SessionDetailsScreenshotTest, StatisticsOfARecordedRunInLightAndDark)
     saveInBothThemes(QStringLiteral("session_statistics_run.png"), [&run] {
         SessionStatisticsView view(*run, false);
         return grabThemed(view, QSize(600, view.sizeHint().height()));
+    });
+}
+
+// A 40-minute ride in two laps: power steady at 200 W while the heart rate drifts up, effort
+// scores and pedalling dynamics.
+training::TrainingSession driftingRide()
+{
+    using namespace training::testing;
+    const auto lap = [](std::size_t first, double power) {
+        training::LapOptions options;
+        const auto at = [first](std::size_t i) { return static_cast<double>(first + i); };
+        training::IntSeries::Builder heartRate;
+        training::RealSeries::Builder watts;
+        for (std::size_t i = 0; i < 1200; ++i) {
+            heartRate.insert(atSecond(at(i)), static_cast<std::int64_t>(128 + (first + i) / 60));
+            watts.insert(atSecond(at(i)), power + static_cast<double>(i % 7));
+        }
+        options.hrSamples = std::move(heartRate).build();
+        options.powerSamples = std::move(watts).build();
+        options.effortScoreSamples = seriesAt<double>({at(0), at(1199)}, {1.0, 88.0});
+        options.leftRightBalanceSamples = seriesAt<double>({at(0), at(1)}, {47.0, 47.5});
+        options.leftTorqueEffectivenessSamples = seriesAt<double>({at(0)}, {72.0});
+        options.rightTorqueEffectivenessSamples = seriesAt<double>({at(0)}, {68.0});
+        options.leftPedalSmoothnessSamples = seriesAt<double>({at(0)}, {22.0});
+        options.rightPedalSmoothnessSamples = seriesAt<double>({at(0)}, {24.0});
+        options.totalDistance = 12400.0;
+        options.hrAverage = 140;
+        options.hrMax = 152;
+        options.powerAverage = power;
+        options.powerMax = power + 6.0;
+        return lapOf(1200, options);
+    };
+    return sessionOf(QStringLiteral("Cycling"), 2400, {{lap(0, 200.0), lap(1200, 205.0)}});
+}
+
+TEST_F(SessionDetailsScreenshotTest, TheAnalysisSectionsOfARideInLightAndDark)
+{
+    const training::TrainingSession ride = driftingRide();
+    auto figures = std::make_shared<SessionFigures>(
+        computeSessionFigures(ride, {.maxHeartRate = 185, .ftp = 240}));
+    ASSERT_TRUE(figures->drSeiler);
+    // Six weeks of steady days before the ride, so the impact tiles have a model to move.
+    load::DatedValues efforts;
+    const common::DateTime today = ride.startTime().toLocal().startOfDay();
+    for (int day = 1; day <= 42; ++day) {
+        efforts[today.subtract(std::chrono::hours(24 * day))] = day % 7 == 0 ? 0.0 : 70.0;
+    }
+    figures->impact = effortImpact(load::DailyEffortAggregator::calculateTrainingLoad(efforts),
+                                   ride.startTime(),
+                                   figures->totalEffort);
+    saveInBothThemes(QStringLiteral("session_sections_ride.png"), [&] {
+        QWidget column;
+        auto *layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(32, 32, 32, 32);
+        layout->addWidget(new SessionEfficiencySection(figures, false));
+        layout->addWidget(new SessionEffortSection(figures));
+        layout->addWidget(new SessionBiomechanicsSection(figures));
+        layout->addWidget(new SessionLapsTable(ride, false, false));
+        layout->addStretch();
+        return grabThemed(column, QSize(900, 1500), [&column] {
+            const auto gauges = column.findChildren<content_widgets::CircularProgressWidget *>();
+            return std::ranges::none_of(gauges, [](auto *gauge) { return gauge->isAnimating(); });
+        });
     });
 }
 

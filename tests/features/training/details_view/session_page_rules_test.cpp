@@ -1,5 +1,6 @@
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/session_actions.h"
+#include "features/training/details_view/session_page_layout.h"
 #include "features/training/details_view/session_sport_predicates.h"
 #include "features/training/model/training_units.h"
 #include "tests/features/training/sample_builders.h"
@@ -105,6 +106,26 @@ TEST(SessionPageRulesTest, ActionsSwitchAtEightHundredFifty)
         EXPECT_EQ(sessionActions(c.width, c.routeMatched, c.gps), c.expected) << c.width;
     }
     EXPECT_EQ(sessionActionTooltip(moreActions), QStringLiteral("More actions"));
+}
+
+TEST(SessionPageRulesTest, TheColumnStandsCentred)
+{
+    const struct
+    {
+        int canvas;
+        bool phone;
+        int inset;
+    } cases[] = {
+        {1400, false, 250}, // (1400 - 900) / 2
+        {964, false, 32},   // exactly 900 between the paddings
+        {900, false, 32},   // narrower: the padding stays
+        {849, true, 32},
+        {2000, true, 32}, // a phone column fills the width
+    };
+
+    for (const auto &c : cases) {
+        EXPECT_EQ(columnSideInset(c.canvas, c.phone), c.inset) << c.canvas;
+    }
 }
 
 } // namespace

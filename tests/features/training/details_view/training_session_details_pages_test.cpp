@@ -1,4 +1,5 @@
 #include "details_view_fakes.h"
+#include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
 #include "tests/features/training/sample_builders.h"
@@ -99,6 +100,24 @@ TEST_F(DetailsPagesTest, ActionsFollowThePageWidth)
     page.resize(850, 700);
     EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("More actions")), nullptr);
     EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("Trim session")), nullptr);
+}
+
+TEST_F(DetailsPagesTest, ZoneGraphsForTheStoredZoneTimes)
+{
+    training::TrainingSessionFields fields =
+        training::testing::sessionOf(QStringLiteral("Running"), 600, {{}}).fields();
+    fields.hrDurationInZones = {{QStringLiteral("Zone 1"), std::chrono::seconds(400)},
+                                {QStringLiteral("Zone 2"), std::chrono::seconds(200)}};
+    TrainingSessionDetails heartRateOnly(training::TrainingSession(fields), registry);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&heartRateOnly] { return !heartRateOnly.controller().isLoading(); }));
+    EXPECT_EQ(heartRateOnly.findChildren<training_charts::ZoneGraph *>().size(), 1);
+
+    fields.id = QStringLiteral("with-pace");
+    fields.paceDurationInZones = {{QStringLiteral("Zone 3"), std::chrono::seconds(600)}};
+    TrainingSessionDetails both(training::TrainingSession(fields), registry);
+    ASSERT_TRUE(QTest::qWaitFor([&both] { return !both.controller().isLoading(); }));
+    EXPECT_EQ(both.findChildren<training_charts::ZoneGraph *>().size(), 2);
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+// Small building blocks the page's sections share: headings, tinted panels, coloured text.
+namespace tavrolo::training_details_view {
+
+/// An upper-case section heading in the page's title style.
+[[nodiscard]] QLabel *sectionHeading(const QString &text);
+
+/// A label in `color` at `opacity`, `pixelSize` high, bold when `bold`.
+[[nodiscard]] QLabel *
+tintedLabel(const QString &text, const QColor &color, double opacity, int pixelSize, bool bold);
+
+/// A rounded panel: `tint` at `fillOpacity`, a 1 px border of it at `borderOpacity`.
+[[nodiscard]] QFrame *
+tintedPanel(const QColor &tint, double fillOpacity, double borderOpacity, int radius);
+
+/// The kit's animated bike, 120 wide, centred in a 24-px margin.
+[[nodiscard]] QWidget *loadingBike();
+
+/// The colour with `opacity` applied to its alpha.
+[[nodiscard]] QColor withOpacity(QColor color, double opacity);
+
+} // namespace tavrolo::training_details_view

@@ -1,0 +1,349 @@
+#include "features/training/details_view/session_efficiency_section.h"
+
+#include "common_components/display_blocks/labeled_data.h"
+#include "common_components/graph/simple_graph/simple_graph_fl.h"
+#include "features/training/details_view/decoupling_texts.h"
+#include "features/training/details_view/efficiency_texts.h"
+#include "features/training/details_view/section_blocks.h"
+#include "features/training/details_view/session_figures.h"
+#include "l10n/l10n.h"
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tavrolo::training_details_view {
+
+namespace {
+
+using efficiency_trend::EfficiencyRecommendation;
+using efficiency_trend::EfficiencyRecommendationType;
+
+constexpr int analysisBlockWidth = 720;
+constexpr int drSeilerChartHeight = 200;
+const QColor primary{0x21, 0x96, 0xF3};
+
+QString percent(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals) + QLatin1Char('%');
+}
+
+// The framed card of the analysis block: surface tint at 30 %, radius 8, 12 px inside.
+QFrame *analysisCard(QVBoxLayout *&inside)
+{
+    QFrame *card = tintedPanel(QColor(0x80, 0x80, 0x80), 0.12, 0.3, 8);
+    inside = new QVBoxLayout(card);
+    inside->setContentsMargins(12, 12, 12, 12);
+    inside->setSpacing(6);
+    return card;
+}
+
+/// The early and late ratios as two bars with their values.
+class RatioBars final : public QWidget
+{
+public:
+    RatioBars(const training::EfficiencyDecouplingResult &result, QString ratioLabel)
+        : m_result(result)
+    {
+        setFixedHeight(120);
+        setMaximumWidth(360);
+        setToolTip(QStringLiteral("Early · %1 %3\nLate · %2 %3")
+                       .arg(result.firstHalfRatio, 0, 'f', 2)
+                       .arg(result.secondHalfRatio, 0, 'f', 2)
+                       .arg(ratioLabel));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double early = m_result.firstHalfRatio;
+        const double late = m_result.secondHalfRatio;
+
+        const struct
+        {
+            const char *label;
+            double value;
+            double other;
+            double opacity;
+        } rows[] = {{"Early", early, late, 0.8}, {"Late", late, early, 1.0}};
+
+        const double labelWidth = 44;
+        const double valueWidth = 48;
+        const double barWidth = std::max(0.0, width() - labelWidth - valueWidth - 8);
+        const double rowHeight = height() / 2.0;
+        const QColor text = palette().color(QPalette::WindowText);
+        for (int i = 0; i < 2; ++i) {
+            const double top = i * rowHeight;
+            const QRectF bar(labelWidth, top + rowHeight * 0.3, barWidth, rowHeight * 0.4);
+            painter.setPen(text);
+            painter.drawText(QRectF(0, top, labelWidth, rowHeight),
+                             Qt::AlignVCenter | Qt::AlignLeft,
+                             QString::fromLatin1(rows[i].label));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(withOpacity(text, 0.08));
+            painter.drawRoundedRect(bar, 4, 4);
+            const double fill = std::clamp(ratioBarFill(rows[i].value, rows[i].other), 0.0, 1.0);
+            painter.setBrush(withOpacity(primary, rows[i].opacity));
+            painter.drawRoundedRect(
+                QRectF(bar.topLeft(), QSizeF(bar.width() * fill, bar.height())), 4, 4);
+            painter.setPen(text);
+            painter.drawText(QRectF(width() - valueWidth, top, valueWidth, rowHeight),
+                             Qt::AlignVCenter | Qt::AlignRight,
+                             QString::number(rows[i].value, 'f', 2));
+        }
+    }
+
+private:
+    training::EfficiencyDecouplingResult m_result;
+};
+
+QWidget *decouplingCard(const training::EfficiencyDecouplingResult &result, bool running)
+{
+    QVBoxLayout *inside = nullptr;
+    QFrame *card = analysisCard(inside);
+    card->setObjectName(QStringLiteral("decoupling_card"));
+    const QColor none;
+    inside->addWidget(tintedLabel(QStringLiteral("DECOUPLING"), none, 0.7, 11, true));
+    inside->addWidget(
+        tintedLabel(QString::number(result.decouplingPercent, 'f', 1) + QStringLiteral("% drift"),
+                    none,
+                    1.0,
+                    18,
+                    true));
+    inside->addWidget(tintedLabel(QStringLiteral("Decoupling"), none, 0.7, 12, false));
+    inside->addWidget(
+        new RatioBars(result, running ? QStringLiteral("Pace/HR") : QStringLiteral("Power/HR")));
+    return card;
+}
+
+graph::SimpleGraphData drSeilerSeries(const training::DrSeilerDecouplingResult &result, bool power)
+{
+    graph::SimpleGraphPoints points;
+    for (const std::size_t index : thinnedIndices(result.points.size())) {
+        const training::DrSeilerDataPoint &point = result.points[index];
+        points.push_back({QString::number(point.elapsedSeconds, 'f', 1),
+                          power ? point.powerPercent : point.hrPercent});
+    }
+    return {std::move(points),
+            QStringLiteral("duration"),
+            power ? QStringLiteral("Power % FTP") : QStringLiteral("HR % Max")};
+}
+
+QWidget *drSeilerView(const training::DrSeilerDecouplingResult &result)
+{
+    auto *view = new QWidget;
+    view->setObjectName(QStringLiteral("dr_seiler_view"));
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    const QColor none;
+    column->addWidget(tintedLabel(QStringLiteral("Dr Seiler Decoupling"), none, 1.0, 14, true));
+    auto *metrics = new QHBoxLayout;
+    metrics->setSpacing(16);
+    const QColor orange(0xFF, 0x98, 0x00);
+    const QColor red(0xF4, 0x43, 0x36);
+    for (const auto &[label, value, colour] :
+         {std::tuple{QStringLiteral("Power % FTP"), result.finalPowerPercent, orange},
+          std::tuple{QStringLiteral("HR % Max"), result.finalHrPercent, red}}) {
+        auto *metric = new QVBoxLayout;
+        metric->addWidget(tintedLabel(label, none, 0.7, 11, false));
+        metric->addWidget(tintedLabel(percent(value, 1), colour, 1.0, 16, true));
+        metrics->addLayout(metric, 1);
+    }
+    column->addLayout(metrics);
+    const DriftRating rating = driftRating(result.difference);
+    const QColor ratingColour = QColor::fromRgba(rating.color);
+    auto *drift = new QHBoxLayout;
+    auto *dot = new QLabel;
+    dot->setFixedSize(8, 8);
+    dot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 4px;").arg(ratingColour.name()));
+    drift->addWidget(dot);
+    drift->addSpacing(8);
+    drift->addWidget(tintedLabel(driftText(result.difference), ratingColour, 1.0, 13, true));
+    if (rating.significant) {
+        drift->addSpacing(8);
+        drift->addWidget(
+            tintedLabel(QStringLiteral("(significant cardiac drift)"), none, 0.6, 12, false));
+    }
+    drift->addStretch();
+    column->addLayout(drift);
+    // Power % FTP above heart rate % max, over the same elapsed-time labels.
+    const graph::SimpleGraphXFormatter labels = [](const graph::SimpleGraphX &x) {
+        const auto *text = std::get_if<QString>(&x);
+        return text ? elapsedLabelText(*text) : QString();
+    };
+    for (const bool power : {true, false}) {
+        auto *chart = new graph::SimpleGraphFl({.data = drSeilerSeries(result, power),
+                                                .height = drSeilerChartHeight * 0.7,
+                                                .xLabelFormatter = labels,
+                                                .graphType = graph::SimpleGraphType::Line});
+        chart->setFixedHeight(static_cast<int>(drSeilerChartHeight * 0.7));
+        column->addWidget(chart);
+    }
+    return view;
+}
+
+QWidget *recommendationCard(const EfficiencyRecommendation &recommendation)
+{
+    struct Look
+    {
+        QColor colour;
+        QString glyph;
+    };
+
+    const Look look = [&recommendation]() -> Look {
+        switch (recommendation.type) {
+        case EfficiencyRecommendationType::Breakthrough:
+            return {QColor(0x22, 0xC5, 0x5E), QStringLiteral("↗")};
+        case EfficiencyRecommendationType::DeclineWarning:
+            return {QColor(0xEF, 0x44, 0x44), QStringLiteral("↘")};
+        case EfficiencyRecommendationType::DecouplingAlert:
+            break;
+        }
+        return {QColor(0xF5, 0x9E, 0x0B), QStringLiteral("⚠")};
+    }();
+    QFrame *card = tintedPanel(look.colour, 0.08, 0.3, 8);
+    card->setObjectName(QStringLiteral("recommendation_card"));
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(tintedLabel(look.glyph, look.colour, 1.0, 16, true), 0, Qt::AlignTop);
+    auto *text = new QVBoxLayout;
+    text->setSpacing(2);
+    text->addWidget(tintedLabel(recommendation.title, look.colour, 1.0, 13, true));
+    text->addWidget(tintedLabel(recommendation.message, QColor(), 0.75, 12, false));
+    row->addLayout(text, 1);
+    return card;
+}
+
+QCoro::Task<void> showEfficiencyInfo(QPointer<QWidget> context, bool running, bool miles)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setSpacing(12);
+    for (const auto &[title, text] : efficiencyInfoSections(running, miles)) {
+        auto *section = new QVBoxLayout;
+        section->setSpacing(4);
+        section->addWidget(tintedLabel(title, QColor(), 1.0, 14, true));
+        section->addWidget(tintedLabel(text, QColor(), 0.8, 13, false));
+        column->addLayout(section);
+    }
+    kit::TavroloDialogOptions<bool> options{
+        .title = l10n::L10n::pick(u"Efficiency & pacing metrics", u"Tehokkuus ja vauhtimittarit"),
+        .actions = std::vector<kit::TavroloDialogAction<bool>>{
+            {l10n::L10n::pick(u"Close", u"Sulje"), false, kit::TavroloDialogActionStyle::Cancel}}};
+    if (context) {
+        (void)co_await kit::TavroloDialog::show<bool>(context, content, options);
+    } else {
+        delete content;
+    }
+}
+
+void addTiles(QVBoxLayout *column, const SessionFigures &figures, bool miles)
+{
+    auto *tiles = new kit::WrapRow(24, 12);
+    const auto tile = [tiles](const QString &label, const QString &value, const QString &unit) {
+        tiles->addWidget(new display_blocks::CompactLabeledData(label, value, unit));
+    };
+    if (figures.hrPaceFactor) {
+        tile(QStringLiteral("HR-Pace Factor"),
+             QString::number(hrPaceFactorShown(*figures.hrPaceFactor, miles), 'f', 2),
+             hrPaceFactorUnit(miles));
+    }
+    if (figures.hrPowerFactor) {
+        tile(QStringLiteral("HR-Power Factor"),
+             QString::number(*figures.hrPowerFactor, 'f', 2),
+             QStringLiteral("W/bpm"));
+    }
+    if (figures.runningEconomy && figures.isRunning) {
+        tile(QStringLiteral("Running Economy"),
+             QString::number(hrPaceFactorShown(*figures.runningEconomy, miles), 'f', 2),
+             hrPaceFactorUnit(miles));
+    }
+    if (figures.decoupling) {
+        tile(QStringLiteral("Decoupling"),
+             QString::number(*figures.decoupling, 'f', 1),
+             QStringLiteral("%"));
+    }
+    column->addWidget(tiles);
+}
+
+} // namespace
+
+SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const SessionFigures> figures,
+                                                   bool miles,
+                                                   QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 32);
+    column->setSpacing(12);
+    if (!figures) {
+        column->addWidget(loadingBike());
+        return;
+    }
+    if (!figures->hasEfficiencyContent()) {
+        hide();
+        return;
+    }
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(sectionHeading(QStringLiteral("EFFICIENCY & PACING")));
+    QPointer<SessionEfficiencySection> self(this);
+    const bool running = figures->isRunning;
+    auto *info = new kit::TavroloIconButton(
+        kit::icons::info,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed =
+             [self, running, miles] {
+                 if (self) {
+                     runtime::fireAndForget(
+                         showEfficiencyInfo(QPointer<QWidget>(self.data()), running, miles),
+                         QStringLiteral("efficiency info"));
+                 }
+             },
+         .tooltip =
+             l10n::L10n::pick(u"Efficiency & pacing metrics", u"Tehokkuus ja vauhtimittarit")});
+    info->setObjectName(QStringLiteral("efficiency_info"));
+    header->addWidget(info);
+    header->addStretch();
+    column->addLayout(header);
+    addTiles(column, *figures, miles);
+
+    // The analysis block, centred and at most 720 px wide, stands on the decoupling result.
+    if (!figures->decouplingResult) {
+        return;
+    }
+    auto *block = new QWidget;
+    block->setMaximumWidth(analysisBlockWidth);
+    block->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *parts = new QVBoxLayout(block);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->setSpacing(16);
+    parts->addWidget(decouplingCard(*figures->decouplingResult, figures->isRunning));
+    if (figures->drSeiler) {
+        parts->addWidget(drSeilerView(*figures->drSeiler));
+    }
+    for (const EfficiencyRecommendation &recommendation : figures->recommendations) {
+        parts->addWidget(recommendationCard(recommendation));
+    }
+    auto *centre = new QHBoxLayout;
+    centre->addStretch();
+    centre->addWidget(block, 100);
+    centre->addStretch();
+    column->addLayout(centre);
+}
+
+} // namespace tavrolo::training_details_view

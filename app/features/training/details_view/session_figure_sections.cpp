@@ -1,0 +1,48 @@
+#include "features/training/details_view/session_figure_sections.h"
+
+#include "features/training/details_view/session_analysis_sections.h"
+#include "features/training/details_view/session_efficiency_section.h"
+#include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_laps_table.h"
+#include "features/training/details_view/session_statistics_view.h"
+#include "features/training/model/training_session.h"
+
+#include <algorithm>
+
+namespace tavrolo::training_details_view {
+
+namespace {
+
+bool hasLaps(const training::TrainingSession &session)
+{
+    return std::ranges::any_of(session.sessions(), [](const training::TrainingSubSession &sub) {
+        return !sub.laps().empty();
+    });
+}
+
+} // namespace
+
+QWidget *buildFigureSection(SessionSection section, const FigureSectionInputs &inputs)
+{
+    switch (section) {
+    case SessionSection::statistics:
+        return new SessionStatisticsView(inputs.session, inputs.miles);
+    case SessionSection::efficiency:
+        return new SessionEfficiencySection(inputs.figures, inputs.miles);
+    case SessionSection::effort:
+        return new SessionEffortSection(inputs.figures);
+    case SessionSection::biomechanics:
+        return new SessionBiomechanicsSection(inputs.figures);
+    case SessionSection::laps:
+        return hasLaps(inputs.session)
+                   ? new SessionLapsTable(inputs.session, inputs.miles, inputs.phone)
+                   : nullptr;
+    case SessionSection::metadata:
+    case SessionSection::powerCurve:
+    case SessionSection::analysis:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace tavrolo::training_details_view

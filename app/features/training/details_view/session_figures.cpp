@@ -1,0 +1,96 @@
+#include "features/training/details_view/session_figures.h"
+
+#include "features/training/efficiency/merged_lap_samples.h"
+#include "features/training/efficiency_trend/efficiency_trend_analyzer.h"
+#include "features/training/effort/training_load_calculator.h"
+#include "features/training/util/sport_classifier.h"
+#include "runtime/worker_pool.h"
+
+namespace tavrolo::training_details_view {
+
+using training::EfficiencyCalculator;
+using training::IntSeries;
+using training::Lap;
+using training::RealSeries;
+
+namespace {
+
+std::optional<double> factorOf(const IntSeries &heartRate, const RealSeries &values)
+{
+    if (heartRate.isEmpty() || values.isEmpty()) {
+        return std::nullopt;
+    }
+    return EfficiencyCalculator::calculateHrPaceFactor(heartRate, values);
+}
+
+} // namespace
+
+SessionFigures computeEfficiencyFigures(const training::TrainingSession &session,
+                                        FigureSettings settings)
+{
+    SessionFigures figures;
+    figures.isRunning = training::SportClassifier::isRunningType(session.type());
+    figures.isCycling = training::SportClassifier::isCyclingType(session.type());
+
+    const IntSeries heartRate = training::mergeLapSamples<std::int64_t>(session, &Lap::hrSamples);
+    RealSeries pace = training::mergeLapSamples<double>(session, &Lap::paceSamples);
+    if (pace.isEmpty()) {
+        pace = EfficiencyCalculator::buildPaceSamplesFromSpeed(
+            training::mergeLapSamples<double>(session, &Lap::speedSamples));
+    }
+    const RealSeries power = training::mergeLapSamples<double>(session, &Lap::powerSamples);
+
+    const std::optional<double> paceFactor = factorOf(heartRate, pace);
+    if (figures.isRunning && !pace.isEmpty()) {
+        figures.decouplingResult = EfficiencyCalculator::calculateDecoupling(heartRate, pace);
+    } else if (figures.isCycling && !power.isEmpty()) {
+        figures.decouplingResult = EfficiencyCalculator::calculateDecoupling(heartRate, power);
+    }
+    if (figures.isCycling && !power.isEmpty() && !heartRate.isEmpty() && settings.ftp >= 1
+        && settings.maxHeartRate >= 1) {
+        figures.drSeiler = EfficiencyCalculator::calculateDrSeilerDecoupling(
+            heartRate, settings.maxHeartRate, power, static_cast<double>(settings.ftp));
+    }
+
+    figures.hrPaceFactor = session.hrPaceFactor() ? session.hrPaceFactor() : paceFactor;
+    figures.hrPowerFactor =
+        session.hrPowerFactor() ? session.hrPowerFactor() : factorOf(heartRate, power);
+    figures.runningEconomy = session.runningEconomy() ? session.runningEconomy() : paceFactor;
+    figures.decoupling = session.decoupling();
+    if (!figures.decoupling && figures.decouplingResult) {
+        figures.decoupling = figures.decouplingResult->decouplingPercent;
+    }
+    // No trend rows here: the advice rests on the decoupling alone.
+    const auto trend =
+        efficiency_trend::EfficiencyTrendAnalyzer{}.analyzeTrend({}, figures.isCycling);
+    figures.recommendations =
+        efficiency_trend::EfficiencyRecommendationGenerator{}.generate(figures.decoupling, trend);
+    return figures;
+}
+
+SessionFigures computeSessionFigures(const training::TrainingSession &session,
+                                     FigureSettings settings)
+{
+    SessionFigures figures = computeEfficiencyFigures(session, settings);
+
+    figures.totalEffort = training::TrainingLoadCalculator::getTotalEffortForSession(session);
+    figures.effortKind = effortKindOf(session);
+    figures.biomechanics = biomechanicsCards(session);
+    return figures;
+}
+
+QCoro::Task<std::shared_ptr<const SessionFigures>>
+computeSessionFiguresOnPool(std::shared_ptr<runtime::WorkerPool> pool,
+                            training::TrainingSession session,
+                            FigureSettings settings)
+{
+    const auto compute = [](training::TrainingSession copy, FigureSettings values) {
+        return std::make_shared<const SessionFigures>(computeSessionFigures(copy, values));
+    };
+    if (!pool) {
+        co_return compute(std::move(session), settings);
+    }
+    co_return co_await pool->run(compute, std::move(session), settings);
+}
+
+} // namespace tavrolo::training_details_view

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "features/training/details_view/biomechanics_tiles.h"
+#include "features/training/details_view/session_effort_impact.h"
+#include "features/training/details_view/session_effort_texts.h"
+#include "features/training/efficiency/efficiency_calculator.h"
+#include "features/training/efficiency_trend/efficiency_recommendation_generator.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavrolo::runtime {
+class WorkerPool;
+}
+
+namespace tavrolo::training {
+class TrainingSession;
+}
+
+// What the page's sections show of one session, computed once per session value. No widgets.
+namespace tavrolo::training_details_view {
+
+/// The athlete values the figures depend on.
+struct FigureSettings
+{
+    std::int64_t maxHeartRate = 0;
+    std::int64_t ftp = 0;
+
+    bool operator==(const FigureSettings &) const = default;
+};
+
+struct SessionFigures
+{
+    bool isRunning = false;
+    bool isCycling = false;
+    // Stored on the session when there, else computed from the merged samples.
+    std::optional<double> hrPaceFactor;
+    std::optional<double> hrPowerFactor;
+    std::optional<double> decoupling;
+    std::optional<double> runningEconomy;
+    std::optional<training::EfficiencyDecouplingResult> decouplingResult;
+    std::optional<training::DrSeilerDecouplingResult> drSeiler;
+    std::vector<efficiency_trend::EfficiencyRecommendation> recommendations;
+    double totalEffort = 0.0;
+    EffortKind effortKind = EffortKind::Score;
+    /// From the sample store's load model; none without one.
+    std::optional<EffortImpact> impact;
+    BiomechanicsCards biomechanics;
+
+    /// The efficiency section shows something: a factor, a decoupling or running economy.
+    [[nodiscard]] bool hasEfficiencyContent() const
+    {
+        return hrPaceFactor || hrPowerFactor || decoupling || runningEconomy;
+    }
+};
+
+/// The efficiency part alone: factors, decoupling, Dr Seiler and the advice.
+[[nodiscard]] SessionFigures computeEfficiencyFigures(const training::TrainingSession &session,
+                                                      FigureSettings settings);
+
+/// All figures of a session held in metres, m/s and s/km.
+[[nodiscard]] SessionFigures computeSessionFigures(const training::TrainingSession &session,
+                                                   FigureSettings settings);
+
+/// The same on a worker of the pool (inline without one); the session is copied over.
+[[nodiscard]] QCoro::Task<std::shared_ptr<const SessionFigures>>
+computeSessionFiguresOnPool(std::shared_ptr<runtime::WorkerPool> pool,
+                            training::TrainingSession session,
+                            FigureSettings settings);
+
+} // namespace tavrolo::training_details_view

@@ -1,0 +1,190 @@
+#include "features/training/details_view/session_laps_table.h"
+
+#include "common_components/query_widgets/data_table/column_chip.h"
+#include "features/training/details_view/lap_table_columns.h"
+#include "features/training/details_view/section_blocks.h"
+#include "features/training/model/training_session.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tavrolo::training_details_view {
+
+namespace {
+
+constexpr int maximumTableHeight = 400;
+constexpr int indexColumnWidth = 40;
+constexpr int rowHeight = 28;
+constexpr int headerHeight = 30;
+
+std::vector<training::Lap> lapsOf(const training::TrainingSession &session)
+{
+    std::vector<training::Lap> laps;
+    for (const training::TrainingSubSession &sub : session.sessions()) {
+        laps.insert(laps.end(), sub.laps().begin(), sub.laps().end());
+    }
+    return laps;
+}
+
+} // namespace
+
+struct SessionLapsTable::Data
+{
+    std::vector<training::Lap> laps;
+    std::vector<LapTableColumn> columns;
+
+    [[nodiscard]] const LapTableColumn *column(const QString &id) const
+    {
+        for (const LapTableColumn &column : columns) {
+            if (column.id == id) {
+                return &column;
+            }
+        }
+        return nullptr;
+    }
+};
+
+SessionLapsTable::SessionLapsTable(const training::TrainingSession &session,
+                                   bool miles,
+                                   bool phone,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_data(std::make_unique<Data>(Data{lapsOf(session), lapTableColumns(lapUnits(miles), false)}))
+    , m_visible(defaultLapColumnIds(m_data->laps, phone))
+    , m_phone(phone)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(sectionHeading(QStringLiteral("LAPS")));
+    rebuild();
+}
+
+SessionLapsTable::~SessionLapsTable() = default;
+
+void SessionLapsTable::addColumn(const QString &id)
+{
+    if (!m_visible.contains(id) && m_data->column(id)) {
+        m_visible.append(id);
+        rebuild();
+    }
+}
+
+void SessionLapsTable::removeColumn(const QString &id)
+{
+    if (!isFixedLapColumn(id) && m_visible.removeOne(id)) {
+        rebuild();
+    }
+}
+
+void SessionLapsTable::rebuild()
+{
+    delete m_body;
+    m_body = new QWidget;
+    layout()->addWidget(m_body);
+    auto *body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+
+    const QStringList addable = addableLapColumnIds(m_data->columns, m_data->laps, m_visible);
+    auto *controls = m_phone ? static_cast<QBoxLayout *>(new QVBoxLayout)
+                             : static_cast<QBoxLayout *>(new QHBoxLayout);
+    if (!addable.isEmpty()) {
+        QPointer<SessionLapsTable> self(this);
+        kit::DropdownLook look{.placeholder = QStringLiteral("Add column")};
+        if (!m_phone) {
+            look.width = 140;
+        }
+        auto *dropdown = new kit::TavroloDropdownButton<QString>(
+            {.onChanged =
+                 [self](const QString &id) {
+                     // The list closes first; the table is rebuilt after.
+                     QMetaObject::invokeMethod(
+                         self,
+                         [self, id] {
+                             if (self)
+                                 self->addColumn(id);
+                         },
+                         Qt::QueuedConnection);
+                 },
+             .items = std::vector<QString>(addable.begin(), addable.end()),
+             .itemLabel =
+                 [data = m_data.get()](const QString &id) {
+                     const LapTableColumn *column = data->column(id);
+                     return column ? column->header : id;
+                 },
+             .look = look});
+        dropdown->setObjectName(QStringLiteral("laps_add_column"));
+        controls->addWidget(dropdown, 0, Qt::AlignTop);
+        controls->addSpacing(m_phone ? 8 : 16);
+    }
+    auto *chips = new kit::WrapRow(8, 8);
+    // The layouts ask a widget for its height at a width only when its policy says so.
+    QSizePolicy chipsPolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    chipsPolicy.setHeightForWidth(true);
+    chips->setSizePolicy(chipsPolicy);
+    for (const QString &id : m_visible) {
+        if (isFixedLapColumn(id)) {
+            continue;
+        }
+        if (const LapTableColumn *entry = m_data->column(id)) {
+            QPointer<SessionLapsTable> self(this);
+            chips->addWidget(new query_widgets::ColumnChip(
+                entry->header,
+                std::nullopt,
+                [self, id] {
+                    QMetaObject::invokeMethod(
+                        self,
+                        [self, id] {
+                            if (self)
+                                self->removeColumn(id);
+                        },
+                        Qt::QueuedConnection);
+                },
+                false));
+        }
+    }
+    controls->addWidget(chips, 1);
+    body->addLayout(controls);
+
+    auto *table =
+        new QTableWidget(static_cast<int>(m_data->laps.size()), static_cast<int>(m_visible.size()));
+    table->setObjectName(QStringLiteral("laps_table"));
+    table->verticalHeader()->hide();
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setAlternatingRowColors(true);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int c = 0; c < m_visible.size(); ++c) {
+        const LapTableColumn *entry = m_data->column(m_visible[c]);
+        table->setHorizontalHeaderItem(c, new QTableWidgetItem(entry ? entry->header : QString()));
+        if (m_visible[c] == QStringLiteral("index")) {
+            table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
+            table->setColumnWidth(c, indexColumnWidth);
+        }
+        for (int r = 0; r < static_cast<int>(m_data->laps.size()); ++r) {
+            auto *item = new QTableWidgetItem(entry ? entry->cell(m_data->laps[r], r) : QString());
+            if (m_visible[c] == QStringLiteral("index")) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            table->setItem(r, c, item);
+        }
+    }
+    // Fixed row and header heights: the table's own are known only once it is shown.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setMinimumSectionSize(rowHeight);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->horizontalHeader()->setFixedHeight(headerHeight);
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // Fixed: a scroll area would otherwise take the page's spare height.
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    table->setMaximumHeight(maximumTableHeight);
+    body->addWidget(table);
+}
+
+} // namespace tavrolo::training_details_view

@@ -1,0 +1,104 @@
+#include "features/training/details_view/session_map_header.h"
+
+#include "features/training/charts/elevation_profile_graph.h"
+#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/map/training_session_map.h"
+#include "runtime/service_registry.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/maps/network_tile_provider.h"
+
+#include <QPointer>
+#include <QResizeEvent>
+
+namespace tavrolo::training_details_view {
+
+namespace {
+
+maps::TileProvider *tilesFrom(runtime::ServiceRegistry &registry)
+{
+    const auto tiles = registry.tryFind<SessionMapTiles>();
+    return tiles && tiles->make ? tiles->make() : maps::openStreetMapTileProvider();
+}
+
+bool isDarkTheme()
+{
+    const auto theme = kit::ThemeService::registered();
+    return theme && theme->isDarkMode();
+}
+
+} // namespace
+
+SessionMapHeader::SessionMapHeader(
+    const training::TrainingSession &session,
+    std::shared_ptr<TrainingSessionDetailsController> controller,
+    runtime::ServiceRegistry &registry,
+    training_notifiers::SessionSelectionNotifier *selection,
+    std::shared_ptr<training_providers::TrainingChartsSyncService> sync,
+    QWidget *parent)
+    : QWidget(parent)
+    , m_controller(std::move(controller))
+    , m_registry(registry)
+    , m_sync(std::move(sync))
+{
+    setObjectName(QStringLiteral("session_map_header"));
+    setFixedHeight(headerHeight);
+    m_map = new training_map::TrainingSessionMap({.session = session,
+                                                  .height = headerHeight,
+                                                  .hasLapColors = true,
+                                                  .showFullScreenOption = true,
+                                                  .darkTheme = isDarkTheme()},
+                                                 tilesFrom(registry),
+                                                 selection,
+                                                 this);
+    // Only the marker follows a hover; the track stays.
+    connect(&m_controller->currentTime, &runtime::RxNotifier::changed, this, [this] {
+        m_map->setCurrentTime(m_controller->currentTime());
+    });
+    placeElevation(session);
+}
+
+SessionMapHeader::~SessionMapHeader() = default;
+
+void SessionMapHeader::setSession(const training::TrainingSession &session)
+{
+    m_map->setSession(session, {});
+    delete m_elevation;
+    m_elevation = nullptr;
+    placeElevation(session);
+}
+
+void SessionMapHeader::placeElevation(const training::TrainingSession &session)
+{
+    if (!session.hasAltitudeSamples()) {
+        return;
+    }
+    QPointer<SessionMapHeader> self(this);
+    m_elevation = new training_charts::ElevationProfileGraph(
+        {.session = session,
+         .height = elevationHeight,
+         .onCurrentTimeChanged =
+             [self](const std::optional<common::DateTime> &time) {
+                 if (self) {
+                     self->m_controller->updateCurrentTime(time);
+                 }
+             },
+         .chartsSyncService = m_sync,
+         .syncChartId = session.id() + QStringLiteral("_elevation")},
+        m_registry,
+        this);
+    m_elevation->setGeometry(0, headerHeight - elevationHeight, width(), elevationHeight);
+    m_elevation->show();
+    m_elevation->raise();
+}
+
+void SessionMapHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_map->setGeometry(rect());
+    if (m_elevation) {
+        m_elevation->setGeometry(0, headerHeight - elevationHeight, width(), elevationHeight);
+        m_elevation->raise();
+    }
+}
+
+} // namespace tavrolo::training_details_view

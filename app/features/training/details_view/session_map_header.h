@@ -1,0 +1,89 @@
+#pragma once
+
+#include "common/date_time.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tavrolo::maps {
+class TileProvider;
+}
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::training {
+class TrainingSession;
+}
+
+namespace tavrolo::training_notifiers {
+class SessionSelectionNotifier;
+}
+
+namespace tavrolo::training_providers {
+class TrainingChartsSyncService;
+}
+
+namespace tavrolo::training_map {
+class TrainingSessionMap;
+}
+
+namespace tavrolo::training_charts {
+class ElevationProfileGraph;
+}
+
+namespace tavrolo::training_details_view {
+
+class TrainingSessionDetailsController;
+
+/// Where the session page's map takes its tiles; without one registered, OpenStreetMap's.
+struct SessionMapTiles
+{
+    std::function<maps::TileProvider *()> make;
+};
+
+/// The page's header of a session with positions: the map, 400 px high, and over its bottom
+/// edge the elevation profile, 120 px, when the session has altitudes. Hovering the profile
+/// moves the controller's current time, which moves the map's marker.
+class SessionMapHeader final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int headerHeight = 400;
+    static constexpr int elevationHeight = 120;
+
+    SessionMapHeader(const training::TrainingSession &session,
+                     std::shared_ptr<TrainingSessionDetailsController> controller,
+                     runtime::ServiceRegistry &registry,
+                     training_notifiers::SessionSelectionNotifier *selection,
+                     std::shared_ptr<training_providers::TrainingChartsSyncService> sync,
+                     QWidget *parent = nullptr);
+    ~SessionMapHeader() override;
+
+    /// Another session value (a trimmed one): the map redraws only for another id or span.
+    void setSession(const training::TrainingSession &session);
+
+    [[nodiscard]] training_map::TrainingSessionMap *map() const { return m_map; }
+
+    /// Null without altitudes.
+    [[nodiscard]] training_charts::ElevationProfileGraph *elevation() const { return m_elevation; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeElevation(const training::TrainingSession &session);
+
+    std::shared_ptr<TrainingSessionDetailsController> m_controller;
+    runtime::ServiceRegistry &m_registry;
+    std::shared_ptr<training_providers::TrainingChartsSyncService> m_sync;
+    training_map::TrainingSessionMap *m_map = nullptr;
+    training_charts::ElevationProfileGraph *m_elevation = nullptr;
+};
+
+} // namespace tavrolo::training_details_view

@@ -1,0 +1,244 @@
+#include "data/duckdb/duckdb_service.h"
+#include "details_view_fakes.h"
+#include "features/training/details_view/session_analysis_sections.h"
+#include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_laps_table.h"
+#include "features/training/details_view/session_map_header.h"
+#include "features/training/details_view/training_session_details.h"
+#include "features/training/sample_builders.h"
+#include "runtime/worker_pool.h"
+#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/maps/generated_tile_provider.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace tavrolo::training_details_view {
+namespace {
+
+using namespace training;
+using namespace training::testing;
+
+QStringList ids(std::initializer_list<const char *> names)
+{
+    QStringList list;
+    for (const char *name : names) {
+        list.append(QString::fromLatin1(name));
+    }
+    return list;
+}
+
+TrainingSession twoLapRide()
+{
+    LapOptions powered;
+    powered.powerAverage = 210.0;
+    powered.totalDistance = 1609.34;
+    return sessionOf(QStringLiteral("Cycling"), 600, {{lapOf(300, powered), lapOf(300, {})}});
+}
+
+TEST(SessionLapsTableTest, DefaultsByLayoutAndTheColumnControls)
+{
+    SessionLapsTable phone(twoLapRide(), false, true);
+    EXPECT_EQ(phone.visibleColumnIds(), ids({"index", "duration", "distance"}));
+
+    SessionLapsTable desktop(twoLapRide(), true, false);
+    EXPECT_EQ(desktop.visibleColumnIds(),
+              ids({"index",
+                   "duration",
+                   "distance",
+                   "avgHr",
+                   "maxHr",
+                   "avgSpeed",
+                   "maxSpeed",
+                   "avgPower"}));
+    desktop.addColumn(QStringLiteral("calories"));
+    desktop.removeColumn(QStringLiteral("avgHr"));
+    desktop.removeColumn(QStringLiteral("duration")); // fixed: stays
+    EXPECT_EQ(desktop.visibleColumnIds(),
+              ids({"index",
+                   "duration",
+                   "distance",
+                   "maxHr",
+                   "avgSpeed",
+                   "maxSpeed",
+                   "avgPower",
+                   "calories"}));
+
+    const auto *table = desktop.findChild<QTableWidget *>(QStringLiteral("laps_table"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_EQ(table->columnCount(), 8);
+    EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Distance (mi)"));
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(table->item(1, 6)->text(), QStringLiteral("-")); // the lap without power
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("2"));
+}
+
+std::shared_ptr<const SessionFigures> figuresWithEffort(double effort)
+{
+    auto figures = std::make_shared<SessionFigures>();
+    figures->totalEffort = effort;
+    return figures;
+}
+
+TEST(SessionEffortSectionTest, LoadingEmptyAndTheAdvice)
+{
+    const SessionEffortSection loading(nullptr);
+    EXPECT_NE(loading.findChild<kit::TavroloIconSvgAnimated *>(), nullptr);
+
+    const SessionEffortSection none(figuresWithEffort(0.0));
+    EXPECT_TRUE(none.isHidden());
+
+    const SessionEffortSection moderate(figuresWithEffort(200.0));
+    const auto *advice = moderate.findChild<QLabel *>(QStringLiteral("recovery_advice"));
+    ASSERT_NE(advice, nullptr);
+    EXPECT_EQ(advice->text(),
+              QStringLiteral("Moderate training load. Easy day recommended tomorrow."));
+    EXPECT_EQ(moderate.findChild<QLabel *>(QStringLiteral("effort_total"))->text(),
+              QStringLiteral("200.0"));
+}
+
+TEST(SessionEffortSectionTest, ImpactBlockAndTheFatigueAdvice)
+{
+    auto figures = std::make_shared<SessionFigures>();
+    figures->totalEffort = 120.0;
+    figures->impact =
+        EffortImpact{.before = {.atl = 45.4, .ctl = 60.0, .tsb = -10.0},
+                     .after = load::TrainingLoadSnapshot{.atl = 45.6, .ctl = 61.0, .tsb = -20.5}};
+    const SessionEffortSection section(figures);
+    EXPECT_NE(section.findChild<QWidget *>(QStringLiteral("effort_impact")), nullptr);
+    EXPECT_EQ(section.findChild<QLabel *>(QStringLiteral("recovery_advice"))->text(),
+              QStringLiteral("Good training stimulus. Normal recovery expected. High accumulated "
+                             "fatigue - prioritize recovery."));
+
+    figures->impact->after.reset();
+    const SessionEffortSection beforeOnly(figures);
+    EXPECT_EQ(beforeOnly.findChild<QWidget *>(QStringLiteral("effort_impact")), nullptr);
+}
+
+TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    options.effortScoreSamples = seriesAt<double>({0, 30}, {50.0, 160.0});
+    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
+                                registry);
+    EXPECT_EQ(page.figures(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    // The figures land in their sections; the rest of the page stays as built.
+    const QLabel *title = page.findChild<QLabel *>(QStringLiteral("session_title"));
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return page.findChild<QLabel *>(QStringLiteral("recovery_advice")) != nullptr;
+    }));
+    EXPECT_EQ(page.findChild<QLabel *>(QStringLiteral("session_title")), title);
+    EXPECT_DOUBLE_EQ(page.figures()->totalEffort, 160.0);
+    EXPECT_NE(page.findChild<QTableWidget *>(QStringLiteral("laps_table")), nullptr);
+
+    // The same session value again keeps the figures; a trimmed one computes anew.
+    const auto first = page.figures();
+    page.controller().setSession(page.controller().session());
+    EXPECT_EQ(page.figures(), first);
+    TrainingSessionFields trimmed = page.controller().session().fields();
+    trimmed.endTime = trimmed.endTime.add(std::chrono::seconds(-10));
+    page.controller().setSession(TrainingSession(trimmed));
+    EXPECT_NE(page.figures(), first);
+}
+
+// A store that counts the reads it is asked for and fails them.
+class FailingSampleStore final : public samplestore::AbstractDuckDbService
+{
+public:
+    int reads = 0;
+
+    QCoro::Task<QString> getDatabasePath() override { co_return QString(); }
+
+    QCoro::Task<void> initialize() override { co_return; }
+
+    [[nodiscard]] bool isInitialized() const override { return true; }
+
+    QCoro::Task<void> close() override { co_return; }
+
+protected:
+    QCoro::Task<void> submit(Job, JobKind) override
+    {
+        ++reads;
+        throw std::runtime_error("store unavailable");
+        co_return;
+    }
+};
+
+TEST(SessionDetailsSectionsTest, TheLoadModelIsReadOnlyForASessionWithEffort)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    const auto store = std::make_shared<FailingSampleStore>();
+    registry.put<samplestore::AbstractDuckDbService>(store);
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    TrainingSessionFields fields =
+        sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).fields();
+    fields.id = QStringLiteral("without-effort");
+    TrainingSessionDetails withoutEffort{TrainingSession(fields), registry};
+    ASSERT_TRUE(QTest::qWaitFor([&withoutEffort] { return withoutEffort.figures() != nullptr; }));
+    EXPECT_EQ(store->reads, 0);
+
+    options.effortScoreSamples = seriesAt<double>({0, 30}, {50.0, 160.0});
+    TrainingSessionDetails withEffort(
+        sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}), registry);
+    // The failed read leaves the effort row and the advice.
+    ASSERT_TRUE(QTest::qWaitFor([&withEffort] {
+        return withEffort.findChild<QLabel *>(QStringLiteral("recovery_advice")) != nullptr;
+    }));
+    EXPECT_EQ(store->reads, 1);
+    EXPECT_FALSE(withEffort.figures()->impact);
+}
+
+TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
+        SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
+    // Pages of one session id share a controller, so each case has its own id.
+    const auto page = [&registry](bool altitude) {
+        LapOptions options;
+        options.positionSamples = seriesAt<Coordinate>({0, 1}, {{60.17, 24.94}, {60.18, 24.95}});
+        if (altitude) {
+            options.altitudeSamples = seriesAt<double>({0, 1}, {12.0, 14.0});
+        }
+        TrainingSessionFields fields =
+            sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).fields();
+        fields.id = altitude ? QStringLiteral("with-altitude") : QStringLiteral("flat");
+        return std::make_unique<TrainingSessionDetails>(TrainingSession(fields), registry);
+    };
+    const auto withAltitude = page(true);
+    ASSERT_NE(withAltitude->mapHeader(), nullptr);
+    EXPECT_EQ(withAltitude->mapHeader()->height(), 400);
+    EXPECT_NE(withAltitude->mapHeader()->elevation(), nullptr);
+    const auto flat = page(false);
+    ASSERT_NE(flat->mapHeader(), nullptr);
+    EXPECT_EQ(flat->mapHeader()->elevation(), nullptr);
+
+    TrainingSessionDetails without(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, {})}}),
+                                   registry);
+    EXPECT_EQ(without.mapHeader(), nullptr);
+
+    // A hover on the profile moves the controller's time, which the map's marker follows.
+    const auto time = recordingStart().add(std::chrono::seconds(1));
+    withAltitude->controller().updateCurrentTime(time);
+    EXPECT_EQ(withAltitude->controller().currentTime(), time);
+}
+
+} // namespace
+} // namespace tavrolo::training_details_view
