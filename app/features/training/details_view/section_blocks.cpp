@@ -1,5 +1,6 @@
 #include "features/training/details_view/section_blocks.h"
 
+#include "features/training/details_view/session_view_parts.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 
 #include <QFrame>
@@ -20,12 +21,6 @@ QString rgba(const QColor &color)
 }
 
 } // namespace
-
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
-    return color;
-}
 
 QLabel *sectionHeading(const QString &text)
 {

@@ -24,7 +24,4 @@ tintedPanel(const QColor &tint, double fillOpacity, double borderOpacity, int ra
 /// The kit's animated bike, 120 wide, centred in a 24-px margin.
 [[nodiscard]] QWidget *loadingBike();
 
-/// The colour with `opacity` applied to its alpha.
-[[nodiscard]] QColor withOpacity(QColor color, double opacity);
-
 } // namespace tavrolo::training_details_view

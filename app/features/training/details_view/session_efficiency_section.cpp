@@ -6,6 +6,7 @@
 #include "features/training/details_view/efficiency_texts.h"
 #include "features/training/details_view/section_blocks.h"
 #include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_view_parts.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
