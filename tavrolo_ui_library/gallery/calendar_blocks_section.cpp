@@ -87,7 +87,7 @@ QWidget *detailCards()
         auto *card = new calendars::SessionDetailCard(
             session, calendars::SessionDetailLevel::Detailed, [] {});
         card->setObjectName(QStringLiteral("sessionDetailCard_") + session.id);
-        card->setFixedSize(240, card->sizeHint().height());
+        card->setFixedSize(200, card->sizeHint().height());
         layout->addWidget(card);
     }
     layout->addStretch(1);
