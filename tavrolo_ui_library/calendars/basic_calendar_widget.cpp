@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/calendars/calendar_header.h"
 #include "tavrolo_ui_library/calendars/calendar_navigation.h"
 #include "tavrolo_ui_library/calendars/metric_display.h"
+#include "tavrolo_ui_library/calendars/session_detail_card.h"
 #include "tavrolo_ui_library/calendars/time_based_week_view.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -151,7 +152,7 @@ SingleDayView::SingleDayView(const QDate &day,
         column->addSpacing(8);
         std::vector<CalendarSessionTag> tags;
         for (const CalendarSession &session : sessions) {
-            column->addWidget(styledLabel(session.title, text.bodyMedium, 500));
+            column->addWidget(new SessionDetailCard(session, SessionDetailLevel::Detailed, [] {}));
             column->addSpacing(12);
             tags.insert(tags.end(), session.richTags.begin(), session.richTags.end());
         }

@@ -7,10 +7,8 @@
 #include "tavrolo_ui_library/kit_core/sport_utils.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTime>
 
 namespace tavrolo::calendars {
 
@@ -173,11 +171,7 @@ void PlannedSessionHoverCard::paintEvent(QPaintEvent * /*event*/)
     painter.drawText(QRectF(cardPadding, y, pillIconSize, rowHeight),
                      Qt::AlignCenter,
                      QString(QChar(clockGlyph)));
-    // The locale's short time without seconds (the C locale's short form carries them).
-    const QLocale locale;
-    const QString time =
-        locale.toString(QTime(m_content.startTime.hour, m_content.startTime.minute),
-                        locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
+    const QString time = localTimeOfDayText(m_content.startTime);
     painter.setFont(timeFont);
     const double timeLeft = cardPadding + pillIconSize + 4;
     painter.drawText(

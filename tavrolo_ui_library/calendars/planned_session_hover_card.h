@@ -30,6 +30,8 @@ class PlannedSessionHoverCard final : public QWidget
 public:
     explicit PlannedSessionHoverCard(PlannedSessionCardContent content, QWidget *parent = nullptr);
 
+    [[nodiscard]] const PlannedSessionCardContent &content() const { return m_content; }
+
     /// The texts of the info pills, in order.
     [[nodiscard]] QStringList pillTexts() const;
 

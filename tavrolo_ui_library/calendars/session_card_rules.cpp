@@ -1,5 +1,8 @@
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
 
+#include <QLocale>
+#include <QTime>
+
 #include <array>
 #include <utility>
 
@@ -68,6 +71,14 @@ QString detailCardDurationText(std::chrono::seconds duration)
 {
     return QStringLiteral("%1m").arg(
         std::chrono::duration_cast<std::chrono::minutes>(duration).count());
+}
+
+QString localTimeOfDayText(CalendarTimeOfDay time)
+{
+    // The C locale's short form carries seconds; the cards never show them.
+    const QLocale locale;
+    return locale.toString(QTime(time.hour, time.minute),
+                           locale.timeFormat(QLocale::ShortFormat).remove(QStringLiteral(":ss")));
 }
 
 char16_t sessionMarkerGlyph(const QString &sportType)

@@ -22,6 +22,9 @@ namespace tavrolo::calendars {
 /// The detail card's duration: whole minutes and "m" ("90m").
 [[nodiscard]] QString detailCardDurationText(std::chrono::seconds duration);
 
+/// A time of day in the locale's short form without seconds ("7:05 AM", "07:05").
+[[nodiscard]] QString localTimeOfDayText(CalendarTimeOfDay time);
+
 /// The session marker's own glyph of a sport name (lower-cased, whole names).
 [[nodiscard]] char16_t sessionMarkerGlyph(const QString &sportType);
 

@@ -342,10 +342,6 @@ void TimeBasedWeekView::showCard(WeekDayColumn *column, int index, const QRectF 
     kit::OverlayHost *host = isVisible() ? kit::OverlayHost::of(this) : nullptr;
     if (!host)
         return;
-    QWidget *window = this->window();
-    const QRectF inWindow(column->mapTo(window, rect.topLeft().toPoint()), rect.size());
-    const QPoint topLeft =
-        host->mapFrom(window, weekHoverCardPosition(inWindow, window->size()).toPoint());
     auto *card = new PlannedSessionHoverCard(
         {.title = session.templateTitle.value_or(session.title),
          .sportType = session.sportType,
@@ -356,17 +352,18 @@ void TimeBasedWeekView::showCard(WeekDayColumn *column, int index, const QRectF 
                                                 : std::nullopt,
          .splitCount = session.splitCount,
          .statusLabel = sessionStatusText(session)});
-    card->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_card = card;
     m_cardSessionId = session.id;
-    host->open(card, {.dismissible = false, .place = [topLeft, card](const kit::PlacementInput &) {
-                          return QRect(topLeft,
-                                       QSize(static_cast<int>(weekHoverCardWidth),
-                                             card->sizeHint().height()));
-                      }});
-    // The card only shows: the pointer keeps reaching the blocks under its layer.
-    if (QWidget *layer = card->parentWidget())
-        layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    kit::SurfaceOptions options;
+    options.anchor = column;
+    options.passThrough = true;
+    // The card only shows: the pointer keeps reaching the blocks, also under the card.
+    options.place = [rect, card](const kit::PlacementInput &input) {
+        const QRectF block = rect.translated(QPointF(input.anchor->topLeft()));
+        return QRect(weekHoverCardPosition(block, QSizeF(input.area)).toPoint(),
+                     QSize(static_cast<int>(weekHoverCardWidth), card->sizeHint().height()));
+    };
+    host->open(card, std::move(options));
 }
 
 void TimeBasedWeekView::removeCard()

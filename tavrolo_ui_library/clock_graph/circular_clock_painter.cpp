@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/clock_graph/circular_clock_geometry.h"
 #include "tavrolo_ui_library/clock_graph/clock_angles.h"
+#include "tavrolo_ui_library/clock_graph/internal/dial_face_cache.h"
 #include "tavrolo_ui_library/clock_graph/internal/stroke_layer.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 
@@ -211,7 +212,12 @@ void paintCircularClock(QPainter &painter, QSizeF canvas, const CircularClockSce
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    drawClockFace(painter, canvas, scene);
+    internal::drawCachedFace(
+        painter,
+        canvas,
+        static_cast<int>(scene.configuration.clockFormat),
+        scene.baseColor.rgba(),
+        [&](QPainter &facePainter) { drawClockFace(facePainter, canvas, scene); });
     const DialGeometry dial = dialGeometry(canvas);
     common::LocalCalendar calendar;
     switch (dialLayerOf(scene.data)) {

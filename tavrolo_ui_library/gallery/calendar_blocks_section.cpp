@@ -3,6 +3,7 @@
 #include "tavrolo_ui_library/calendars/calendar_chips.h"
 #include "tavrolo_ui_library/calendars/metric_display.h"
 #include "tavrolo_ui_library/calendars/planned_session_hover_card.h"
+#include "tavrolo_ui_library/calendars/session_detail_card.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
 
 #include <QHBoxLayout>
@@ -61,6 +62,38 @@ std::vector<BasicCalendarMetric> dayMetrics()
             {QStringLiteral("Weight"), 71.2}};
 }
 
+/// A planned and a completed session as the day view shows them; hovering the planned one opens
+/// its card beside it.
+QWidget *detailCards()
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("calendarDetailCards"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    CalendarSession planned{.id = QStringLiteral("planned"),
+                            .sportType = QStringLiteral("trail_running"),
+                            .title = QStringLiteral("Hill repeats"),
+                            .duration = std::chrono::minutes(90),
+                            .isPlanned = true,
+                            .startTime = {7, 5}};
+    CalendarSession done{.id = QStringLiteral("done"),
+                         .sportType = QStringLiteral("cycling"),
+                         .title = QStringLiteral("Long ride along the coast road with the club"),
+                         .duration = std::chrono::minutes(185),
+                         .isCompleted = true,
+                         .startTime = {17, 30}};
+    for (const CalendarSession &session : {done, planned}) {
+        auto *card = new calendars::SessionDetailCard(
+            session, calendars::SessionDetailLevel::Detailed, [] {});
+        card->setObjectName(QStringLiteral("sessionDetailCard_") + session.id);
+        card->setFixedSize(200, card->sizeHint().height());
+        layout->addWidget(card);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
 } // namespace
 
 GallerySection *makeCalendarBlocksSection()
@@ -68,7 +101,7 @@ GallerySection *makeCalendarBlocksSection()
     auto *section = new GallerySection(
         QStringLiteral("Calendar blocks"),
         QStringLiteral("Session markers, tag chips with an overflow count, metric values in three "
-                       "layouts and a planned session's card"));
+                       "layouts, a planned session's card and the day view's session cards"));
     section->addRow(QStringLiteral("Markers"), {markers()});
     section->addRow(
         QStringLiteral("Tags"),
@@ -101,6 +134,7 @@ GallerySection *makeCalendarBlocksSection()
          .statusLabel = QStringLiteral("Planned")});
     card->setFixedSize(card->sizeHint());
     section->addRow(QStringLiteral("Planned session"), {card});
+    section->addRow(QStringLiteral("Day view cards"), {detailCards()});
     return section;
 }
 

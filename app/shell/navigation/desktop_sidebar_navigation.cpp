@@ -7,6 +7,7 @@
 #include "shell/navigation/sidebar_rules.h"
 #include "shell/navigation/sub_navigation_popup.h"
 #include "tavrolo_ui_library/kit/motion.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
@@ -473,27 +474,40 @@ bool DesktopSidebarNavigation::showPopup(int position)
     QWidget *top = window();
     if (!anchor || !anchor->isVisible() || !top || top == this)
         return false;
-    const QPoint at = anchor->mapTo(top, QPoint(anchor->width() + static_cast<int>(popupGap), 0));
-    m_popup = new SubNavigationPopup(
+    auto *popup = new SubNavigationPopup(
         m_controller->destinations()[static_cast<size_t>(position)],
         position,
         m_controller->selectedPage(),
         [this](int page) { m_controller->choosePopupPage(page); },
-        [this](bool hovered) { m_controller->hoverPopup(hovered); },
-        top);
-    m_popup->move(at);
-    m_popup->show();
-    m_popup->raise();
+        [this](bool hovered) { m_controller->hoverPopup(hovered); });
+    m_popup = popup;
+    // Gone through the overlay's own rules (its item hidden, the window closed): forgotten here.
+    connect(popup, &QObject::destroyed, this, [this, popup] {
+        if (m_popupShown == popup) {
+            m_popupShown = nullptr;
+            m_controller->dismissPopup();
+        }
+    });
+    m_popupShown = popup;
+    kit::SurfaceOptions options;
+    options.anchor = anchor;
+    options.passThrough = true;
+    options.place = [](const kit::PlacementInput &input) {
+        return QRect(QPoint(input.anchor->x() + input.anchor->width() + static_cast<int>(popupGap),
+                            input.anchor->y()),
+                     input.surfaceHint);
+    };
+    kit::OverlayHost::of(top)->open(popup, std::move(options));
     return true;
 }
 
 void DesktopSidebarNavigation::removePopup()
 {
-    if (m_popup) {
-        m_popup->hide();
-        m_popup->deleteLater();
-    }
+    const QPointer<SubNavigationPopup> popup = m_popup;
+    m_popupShown = nullptr;
     m_popup = nullptr;
+    if (popup)
+        kit::OverlayHost::of(this)->dismiss(popup);
 }
 
 void DesktopSidebarNavigation::paintEvent(QPaintEvent *)

@@ -104,6 +104,8 @@ private:
     SidebarAuthFooter *m_authFooter = nullptr;
     QWidget *m_versionLine = nullptr;
     QPointer<SubNavigationPopup> m_popup;
+    /// The popup this sidebar still holds open; only compared, never followed.
+    const QObject *m_popupShown = nullptr;
 };
 
 } // namespace tavrolo::navigation

@@ -21,12 +21,6 @@ namespace {
 constexpr double popupRadius = 8.0;
 constexpr double iconGap = 12.0;
 
-/// A raised card's shadow.
-kit::ShadowLook cardShadow(bool dark)
-{
-    return {.color = QColor(0, 0, 0, dark ? 120 : 46), .blur = 12.0, .offset = QPointF(0, 4)};
-}
-
 QVariantAnimation *makeRun(kit::MotionKind kind, QObject *parent)
 {
     const kit::Motion motion = kit::Motion::of(kind);
@@ -99,7 +93,7 @@ void SubNavigationPopup::startEntrance()
 {
     const bool dark = kit::ThemeService::current().brightness() == kit::Brightness::Dark;
     const QPointer<kit::SurfaceShadow> shadow(
-        new kit::SurfaceShadow(this, cardShadow(dark), popupRadius));
+        new kit::SurfaceShadow(this, kit::raisedCardShadow(dark), popupRadius));
     m_entranceRun = makeRun(kit::MotionKind::PopupEntrance, this);
     connect(
         m_entranceRun, &QVariantAnimation::valueChanged, this, [this, shadow](const QVariant &run) {

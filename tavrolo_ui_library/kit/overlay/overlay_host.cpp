@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -39,6 +40,8 @@ public:
 
     [[nodiscard]] bool isAnchoredTo(const QObject *anchor) const { return m_anchor == anchor; }
 
+    [[nodiscard]] bool isPassThrough() const { return m_options.passThrough; }
+
 protected:
     void paintEvent(QPaintEvent * /*event*/) override
     {
@@ -59,7 +62,7 @@ protected:
         // Escape that no control inside the surface took.
         if (event->key() != Qt::Key_Escape)
             return QWidget::keyPressEvent(event);
-        if (m_options.dismissible)
+        if (m_options.dismissible && !m_options.passThrough)
             m_host->dismiss(m_surface);
         event->accept();
     }
@@ -98,9 +101,15 @@ OverlayHost *OverlayHost::of(QWidget *widget)
 
 std::shared_ptr<SurfaceOutcome> OverlayHost::open(QWidget *surface, SurfaceOptions options)
 {
-    if (options.anchor)
+    const bool passThrough = options.passThrough;
+    if (options.anchor) {
         watchAnchor(options.anchor);
+        if (passThrough)
+            followAnchor(options.anchor);
+    }
     auto *layer = new OverlayLayer(this, surface, std::move(options));
+    if (passThrough)
+        surface->installEventFilter(this);
     m_layers.push_back(layer);
     setGeometry(parentWidget()->rect());
     layer->setGeometry(rect());
@@ -110,6 +119,11 @@ std::shared_ptr<SurfaceOutcome> OverlayHost::open(QWidget *surface, SurfaceOptio
     layer->raise();
     surface->show();
     place(layer);
+    if (passThrough) {
+        // It only shows beside what the user works in: the focus stays there.
+        emit surfacesChanged();
+        return layer->outcome();
+    }
     QWidget *target = surface;
     for (auto *child : surface->findChildren<QWidget *>()) {
         if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(surface)) {
@@ -192,11 +206,12 @@ void OverlayHost::closeLayer(OverlayLayer *layer, std::any value)
     layer->hide();
     // Out of the host at once, so that nothing finds it while it waits for deletion.
     layer->setParent(nullptr);
-    const QPointer<QWidget> focusBefore = layer->focusBefore();
+    const QPointer<QWidget> focusBefore = layer->isPassThrough() ? nullptr : layer->focusBefore();
     const auto outcome = layer->outcome();
     layer->deleteLater();
     if (m_layers.empty())
         hide();
+    updatePointerRegion();
     if (focusBefore && focusBefore->isVisible())
         focusBefore->setFocus(Qt::PopupFocusReason);
     outcome->resolve(std::move(value));
@@ -245,6 +260,51 @@ void OverlayHost::place(OverlayLayer *layer)
             QRect(options.anchor->mapTo(window(), QPoint(0, 0)) - pos(), options.anchor->size());
     surface->setGeometry(options.place ? options.place(input)
                                        : QRect(QPoint(0, 0), input.surfaceHint));
+    updatePointerRegion();
+}
+
+void OverlayHost::updatePointerRegion()
+{
+    QRegion region;
+    bool whole = false;
+    for (auto *layer : m_layers) {
+        if (!layer->isPassThrough()) {
+            whole = true;
+            continue;
+        }
+        // A surface that only shows (transparent for the mouse) takes no part of it either.
+        const QWidget *surface = layer->surface();
+        const QRegion own = surface && surface->isVisibleTo(layer)
+                                    && !surface->testAttribute(Qt::WA_TransparentForMouseEvents)
+                                ? QRegion(surface->geometry())
+                                : QRegion();
+        // An empty mask is no mask at all: a layer with nothing to show steps aside instead.
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents, own.isEmpty());
+        if (!own.isEmpty() && layer->mask() != own)
+            layer->setMask(own);
+        region += own;
+    }
+    if (whole) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    setAttribute(Qt::WA_TransparentForMouseEvents, region.isEmpty());
+    if (!region.isEmpty() && mask() != region)
+        setMask(region);
+}
+
+QWidget *OverlayHost::shadowParentOf(const QWidget *surface)
+{
+    QWidget *parent = surface->parentWidget();
+    // A pass-through layer shows only its surface: a shadow inside it would be cut off.
+    if (const auto *layer = dynamic_cast<const OverlayLayer *>(parent);
+        layer && layer->isPassThrough()) {
+        if (auto *host = qobject_cast<OverlayHost *>(layer->parentWidget()))
+            return host->parentWidget();
+    }
+    return parent;
 }
 
 OverlayLayer *OverlayHost::layerOf(const QWidget *widget) const
@@ -271,17 +331,48 @@ void OverlayHost::watchAnchor(QWidget *anchor)
     });
 }
 
+void OverlayHost::followAnchor(QWidget *anchor)
+{
+    // A scrolled list or a sliding panel moves the anchor without a move of its own.
+    for (QWidget *at = anchor->parentWidget(); at && at != parentWidget() && !at->isWindow();
+         at = at->parentWidget())
+        at->installEventFilter(this);
+}
+
+void OverlayHost::dismissHiddenAnchors()
+{
+    for (auto *layer : m_layers) {
+        const QWidget *anchor = layer->options().anchor;
+        if (layer->isPassThrough() && anchor && !anchor->isVisible()) {
+            closeLayer(layer, {});
+            return dismissHiddenAnchors();
+        }
+    }
+}
+
 bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    const auto passThroughSurface = [&] {
+        return std::any_of(m_layers.begin(), m_layers.end(), [watched](auto *layer) {
+            return layer->isPassThrough() && layer->surface() == watched;
+        });
+    };
     if (watched == parentWidget()) {
-        if (event->type() == QEvent::Resize) {
+        if (type == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
             relayout();
-        } else if (event->type() == QEvent::Close) {
+        } else if (type == QEvent::Close) {
             dismissAll();
         }
-    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+    } else if (passThroughSurface()) {
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show
+            || type == QEvent::Hide)
+            updatePointerRegion();
+    } else if (type == QEvent::Move || type == QEvent::Resize) {
         relayout();
+    } else if (type == QEvent::Hide) {
+        dismissHiddenAnchors();
     }
     return QWidget::eventFilter(watched, event);
 }

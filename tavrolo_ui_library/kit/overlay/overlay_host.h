@@ -31,6 +31,11 @@ struct SurfaceOptions
     QString group{};                       ///< surfaces of one group are not "outside" each other
     std::function<QRect(const PlacementInput &)> place; ///< the surface's geometry in the host
     QPointer<QWidget> anchor{}; ///< placed again when it moves; its loss dismisses the surface
+    /// Only the surface takes the pointer: beside it presses, moves and hovers reach what lies
+    /// below. No barrier, no focus taken, never dismissed by Escape or a press elsewhere; it
+    /// follows every move of its anchor and of the anchor's parents, and goes when the anchor
+    /// is hidden. A surface transparent for the mouse lets the pointer through over itself too.
+    bool passThrough = false;
 };
 
 class OverlayLayer;
@@ -80,6 +85,10 @@ public:
     /// Handed a press on the barrier of a layer, in host coordinates.
     void barrierPressed(OverlayLayer *layer, QPoint at);
 
+    /// Where a shadow of the surface is painted so that nothing clips it: the host's window for
+    /// a pass-through surface, else the surface's own parent.
+    [[nodiscard]] static QWidget *shadowParentOf(const QWidget *surface);
+
 signals:
     void surfacesChanged();
 
@@ -91,6 +100,11 @@ private:
     void place(OverlayLayer *layer);
     [[nodiscard]] OverlayLayer *layerOf(const QWidget *widget) const;
     void watchAnchor(QWidget *anchor);
+    /// Watches the anchor's parents too, for a surface that follows it.
+    void followAnchor(QWidget *anchor);
+    /// Limits the pointer to the barriers and the pass-through surfaces.
+    void updatePointerRegion();
+    void dismissHiddenAnchors();
 
     std::vector<OverlayLayer *> m_layers;
 };

@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +19,11 @@ double coverAt(double share, double alpha)
     return alpha * left * left;
 }
 } // namespace
+
+ShadowLook raisedCardShadow(bool dark)
+{
+    return {.color = QColor(0, 0, 0, dark ? 120 : 46), .blur = 12.0, .offset = QPointF(0, 4)};
+}
 
 std::vector<ShadowRing> shadowRings(const ShadowLook &look)
 {
@@ -62,7 +69,7 @@ void paintShadow(QPainter &painter, const QRectF &box, double radius, const Shad
 }
 
 SurfaceShadow::SurfaceShadow(QWidget *surface, ShadowLook look, double radius)
-    : QWidget(surface->parentWidget())
+    : QWidget(OverlayHost::shadowParentOf(surface))
     , m_surface(surface)
     , m_look(look)
     , m_radius(radius)
@@ -89,7 +96,7 @@ bool SurfaceShadow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_surface) {
         switch (event->type()) {
         case QEvent::ParentChange:
-            setParent(m_surface->parentWidget());
+            setParent(OverlayHost::shadowParentOf(m_surface));
             follow();
             break;
         case QEvent::Move:
@@ -102,6 +109,8 @@ bool SurfaceShadow::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+    } else if (watched == m_stackedUnder && event->type() == QEvent::ZOrderChange) {
+        follow();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -110,10 +119,32 @@ void SurfaceShadow::follow()
 {
     if (!m_surface || !parentWidget())
         return;
+    if (!parentWidget()->isAncestorOf(m_surface)) {
+        hide(); // its surface is on the way out
+        return;
+    }
     const int reach = static_cast<int>(std::ceil(shadowReach(m_look)));
-    setGeometry(m_surface->geometry().adjusted(-reach, -reach, reach, reach));
+    setGeometry(surfaceBox().adjusted(-reach, -reach, reach, reach));
     setVisible(m_surface->isVisibleTo(parentWidget()));
-    stackUnder(m_surface);
+    // Right under the surface, or under what holds it when the shadow lives further out.
+    QWidget *holder = m_surface;
+    while (holder->parentWidget() && holder->parentWidget() != parentWidget())
+        holder = holder->parentWidget();
+    if (holder != m_surface && holder != m_stackedUnder) {
+        if (m_stackedUnder)
+            m_stackedUnder->removeEventFilter(this);
+        m_stackedUnder = holder;
+        holder->installEventFilter(this);
+    }
+    stackUnder(holder);
+}
+
+QRect SurfaceShadow::surfaceBox() const
+{
+    const QWidget *parent = m_surface->parentWidget();
+    return {parent && parent != parentWidget() ? parent->mapTo(parentWidget(), m_surface->pos())
+                                               : m_surface->pos(),
+            m_surface->size()};
 }
 
 void SurfaceShadow::paintEvent(QPaintEvent * /*event*/)
@@ -122,7 +153,8 @@ void SurfaceShadow::paintEvent(QPaintEvent * /*event*/)
         return;
     QPainter painter(this);
     painter.setOpacity(m_opacity);
-    const QRectF surface(mapFromParent(m_surface->pos()), QSizeF(m_surface->size()) * m_scale);
+    const QRectF surface(mapFromParent(surfaceBox().topLeft()),
+                         QSizeF(m_surface->size()) * m_scale);
     // Painted only around the surface: it may be translucent while it comes in.
     QPainterPath outside;
     outside.addRect(QRectF(rect()));

@@ -21,6 +21,9 @@ struct ShadowLook
     QPointF offset{};
 };
 
+/// The shadow of a floating card raised well above the page (menus, popups, hover cards).
+[[nodiscard]] ShadowLook raisedCardShadow(bool dark);
+
 /// One rounded box of the shadow, grown by `grow` on every side and filled at `alpha`.
 struct ShadowRing
 {
@@ -60,8 +63,11 @@ protected:
 
 private:
     void follow();
+    /// The surface's rectangle in the shadow's parent.
+    [[nodiscard]] QRect surfaceBox() const;
 
     QPointer<QWidget> m_surface;
+    QPointer<QWidget> m_stackedUnder;
     ShadowLook m_look;
     double m_radius;
     double m_opacity = 1.0;

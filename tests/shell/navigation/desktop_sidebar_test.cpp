@@ -7,6 +7,7 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_window_frame.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 
 #include <QApplication>
@@ -125,7 +126,7 @@ TEST_F(DesktopSidebarTest, ThePopupRowForSleepSelectsTwoAndHomeClosesThePopup)
     sidebar->controller().hoverItem(1, true);
     SubNavigationPopup *popup = sidebar->popup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->parentWidget(), &window);
+    EXPECT_EQ(kit::OverlayHost::of(&window)->topSurface(), popup);
     EXPECT_EQ(popup->pageOfRow(1), 2);
     const int rowY = static_cast<int>(SubNavigationPopup::listPaddingY + popup->rowHeight() * 1.5);
     QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(40, rowY));
@@ -170,6 +171,37 @@ TEST_F(DesktopSidebarTest, ThePopupGrowsInOverItsShadowAndRowFillsFade)
     EXPECT_LT(popup->rowFill(0), 0.05);
     QTRY_COMPARE_WITH_TIMEOUT(popup->rowFill(0), 0.05, 2000);
     EXPECT_DOUBLE_EQ(popup->rowFill(1), 0.10);
+    sidebar.reset();
+}
+
+TEST_F(DesktopSidebarTest, ThePopupFollowsItsItemAndLetsThePointerThroughBesideIt)
+{
+    QWidget window;
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 0, 800, 800);
+    auto sidebar = collapsedInWindow(window, 0);
+    sidebar->raise();
+    sidebar->controller().hoverItem(1, true);
+    SubNavigationPopup *popup = sidebar->popup();
+    ASSERT_NE(popup, nullptr);
+    const QWidget *item = sidebar->item(1);
+    const QPoint itemTopRight = item->mapTo(&window, QPoint(item->width(), 0));
+    EXPECT_EQ(popup->mapTo(&window, QPoint(0, 0)), itemTopRight + QPoint(8, 0));
+    // The page beside and below the popup still gets the pointer; the popup gets its own rows.
+    const QPoint onPopup = popup->mapTo(&window, QPoint(20, 20));
+    EXPECT_EQ(window.childAt(onPopup), popup);
+    EXPECT_EQ(window.childAt(onPopup + QPoint(popup->width(), 0)), page);
+    EXPECT_EQ(window.childAt(onPopup + QPoint(0, popup->height())), page);
+
+    // The sidebar moving takes the popup along.
+    sidebar->move(40, 30);
+    EXPECT_EQ(popup->mapTo(&window, QPoint(0, 0)), itemTopRight + QPoint(48, 30));
+
+    // Hidden with its sidebar, the popup goes and the sidebar forgets it.
+    sidebar->hide();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(sidebar->popup(), nullptr);
+    EXPECT_FALSE(sidebar->controller().isPopupShown());
     sidebar.reset();
 }
 

@@ -7,6 +7,7 @@
 #include "tavrolo_ui_library/calendars/progress_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/progress_day_grid.h"
 #include "tavrolo_ui_library/calendars/progress_day_painter.h"
+#include "tavrolo_ui_library/calendars/session_detail_card.h"
 #include "tavrolo_ui_library/calendars/time_based_week_view.h"
 #include "tavrolo_ui_library/calendars/week_grid_pieces.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -198,10 +200,9 @@ TEST_F(BasicCalendarWidgetTest, TheDayViewFindsSessionsStoredUnderItsMidnight)
     inputs.sessionsByDay[QDate(2025, 3, 7)] = {CalendarSession{.title = QStringLiteral("Tempo")}};
     BasicCalendarWidget withSession(inputs);
     EXPECT_EQ(withSession.findChild<QLabel *>(QStringLiteral("noSessionsScheduled")), nullptr);
-    bool found = false;
-    for (const QLabel *label : withSession.findChildren<QLabel *>())
-        found = found || label->text() == QStringLiteral("Tempo");
-    EXPECT_TRUE(found);
+    const auto cards = withSession.findChildren<SessionDetailCard *>();
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards[0]->session().title, QStringLiteral("Tempo"));
 
     inputs.sessionsByDay.clear();
     BasicCalendarWidget empty(inputs);
@@ -281,6 +282,85 @@ TEST_F(TimeBasedWeekViewTest, TheWeekStartsOnTheConfiguredDayAndHidesWhatTheMenu
     EXPECT_TRUE(view.findChildren<QWidget *>(QStringLiteral("weekHourColumn")).isEmpty());
 }
 
+using SessionDetailCardTest = CalendarViewsTestBase;
+
+TEST_F(SessionDetailCardTest, APlannedSessionShowsItsHoverCardBesideTheCardWhileThePointerIsOver)
+{
+    CalendarSession planned = weekSession("plan", true, 7);
+    planned.title.clear();
+    planned.sportType = QStringLiteral("trail_running");
+    planned.duration = std::chrono::minutes(90);
+    int taps = 0;
+    QWidget window;
+    window.resize(900, 600);
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(20, 30, 0, 0);
+    auto *card = new SessionDetailCard(planned, SessionDetailLevel::Detailed, [&taps] { ++taps; });
+    card->setFixedWidth(300);
+    column->addWidget(card, 0, Qt::AlignLeft | Qt::AlignTop);
+    window.show();
+    tavrolo::testing::settleEvents();
+    auto *host = kit::OverlayHost::of(&window);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(card, &enter);
+    auto *hover = qobject_cast<PlannedSessionHoverCard *>(card->hoverCard());
+    ASSERT_NE(hover, nullptr);
+    EXPECT_EQ(host->surfaceCount(), 1);
+    EXPECT_EQ(hover->content().title, QStringLiteral("Planned Session"));
+    EXPECT_EQ(hover->content().statusLabel, QStringLiteral("Planned"));
+    EXPECT_EQ(hover->pillTexts(), QStringList{QStringLiteral("1h 30m")});
+    const QPoint cardAt = card->mapTo(&window, QPoint(0, 0));
+    EXPECT_EQ(hover->mapTo(&window, QPoint(0, 0)), cardAt + QPoint(card->width() + 8, 0));
+    // Only shown: the pointer passes the hover card and the window around it.
+    for (const QPoint at : {hover->mapTo(&window, hover->rect().center()), QPoint(800, 500)}) {
+        const QWidget *under = window.childAt(at);
+        EXPECT_FALSE(under == host || host->isAncestorOf(under)) << at.x() << "," << at.y();
+    }
+    // A scrolled page moves the card; its hover card goes along.
+    column->setContentsMargins(40, 60, 0, 0);
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(hover->mapTo(&window, QPoint(0, 0)),
+              card->mapTo(&window, QPoint(card->width() + 8, 0)));
+    QTRY_COMPARE_WITH_TIMEOUT(card->tint(), 0.05, 2000);
+
+    QMouseEvent release(QEvent::MouseButtonRelease,
+                        QPointF(5, 5),
+                        card->mapToGlobal(QPointF(5, 5)),
+                        Qt::LeftButton,
+                        Qt::NoButton,
+                        {});
+    QCoreApplication::sendEvent(card, &release);
+    EXPECT_EQ(taps, 1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(card, &leave);
+    EXPECT_EQ(card->hoverCard(), nullptr);
+    EXPECT_EQ(host->surfaceCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(card->tint(), 0.0, 2000);
+
+    // Removed while its hover card shows, the card takes it along.
+    QCoreApplication::sendEvent(card, &enter);
+    EXPECT_EQ(host->surfaceCount(), 1);
+    delete card;
+    EXPECT_EQ(host->surfaceCount(), 0);
+}
+
+TEST_F(SessionDetailCardTest, CompletedSessionsOnlyTint)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto *card = new SessionDetailCard(
+        weekSession("done", false, 9), SessionDetailLevel::Detailed, [] {}, &window);
+    card->setGeometry(10, 10, 300, card->sizeHint().height());
+    window.show();
+    tavrolo::testing::settleEvents();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(card, &enter);
+    EXPECT_TRUE(card->isHovered());
+    EXPECT_EQ(card->hoverCard(), nullptr);
+    EXPECT_EQ(kit::OverlayHost::of(&window)->surfaceCount(), 0);
+}
+
 TEST_F(TimeBasedWeekViewTest, HoverCardsFollowThePointerFromBlockToBlock)
 {
     SessionsByDay sessions;
@@ -306,6 +386,12 @@ TEST_F(TimeBasedWeekViewTest, HoverCardsFollowThePointerFromBlockToBlock)
     ASSERT_NE(card, nullptr);
     // The last column is near the right edge: the card opens to the left of the block.
     EXPECT_LT(card->mapTo(&window, QPoint(0, 0)).x(), sunday->mapTo(&window, QPoint(0, 0)).x());
+    // The pointer still reaches the column, also where the card lies over the week.
+    for (const QPoint at :
+         {sunday->mapTo(&window, QPoint(20, 130)), card->mapTo(&window, card->rect().center())}) {
+        const QWidget *under = window.childAt(at);
+        EXPECT_FALSE(under == host || host->isAncestorOf(under)) << at.x() << "," << at.y();
+    }
     hover({20, 130});
     EXPECT_EQ(view->hoverCardSessionId(), QStringLiteral("second"));
     tavrolo::testing::settleEvents();

@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/clock_graph/internal/stroke_layer.h"
 
+#include "tavrolo_ui_library/clock_graph/internal/dial_face_cache.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -119,6 +121,57 @@ TEST(StrokeLayerTest, StrokesLookAsQPainterDrawsThem)
         EXPECT_GT(painted, 100);
         EXPECT_LE(unlike, painted / 100);
     }
+}
+
+/// The largest channel difference between two images of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest,
+                                std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+TEST(DialFaceCacheTest, ACachedFaceLooksAsPaintedDirectlyWhereverTheCanvasSits)
+{
+    const auto face = [](QColor color) {
+        return [color](QPainter &painter) {
+            painter.setPen(QPen(color, 2));
+            painter.drawEllipse(QPointF(90, 90), 60, 60);
+            painter.drawLine(QPointF(90, 30), QPointF(90, 40));
+        };
+    };
+
+    const struct
+    {
+        double deviceRatio;
+        QPointF translation;
+    } cases[] = {{1, {}}, {1, {10.5, 7.25}}, {2, {4, 3}}, {1.5, {3.3, 0}}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.translation.x());
+        const QImage direct =
+            painted(c.deviceRatio, c.translation, [&](QPainter &p) { face(Qt::black)(p); });
+        // Twice: made, then reused.
+        for (int round = 0; round < 2; ++round) {
+            const QImage cached = painted(c.deviceRatio, c.translation, [&](QPainter &p) {
+                drawCachedFace(p, QSizeF(180, 180), 0, qRgb(0, 0, 0), face(Qt::black));
+            });
+            EXPECT_LE(largestDifference(direct, cached), 2) << round;
+        }
+    }
+    // A new colour (a theme change) is painted afresh, not taken from the kept face.
+    const QImage blue = painted(1, {}, [&](QPainter &p) {
+        drawCachedFace(p, QSizeF(180, 180), 0, qRgb(0, 0, 255), face(Qt::blue));
+    });
+    EXPECT_LE(largestDifference(blue, painted(1, {}, face(Qt::blue))), 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "tavrolo_ui_library/calendars/session_detail_card.h"
 #include "themed_gallery_test.h"
 
+#include <QEnterEvent>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,32 @@ TEST_F(CalendarBlocksScreenshotTest, CalendarBlocksSectionInLightAndDark)
     ASSERT_FALSE(dark.isNull());
     const QString path = saveSideBySide(light, dark, QStringLiteral("kit-calendar-blocks.png"));
     ASSERT_FALSE(path.isEmpty());
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+TEST_F(CalendarBlocksScreenshotTest, APlannedSessionsHoverCardBesideItsDayViewCard)
+{
+    std::pair<QImage, QImage> shots;
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        KitGallery gallery({QStringLiteral("calendarBlocksSection")});
+        gallery.resize(900, 760);
+        gallery.show();
+        tavrolo::testing::settleEvents();
+        auto *card = gallery.findChild<calendars::SessionDetailCard *>(
+            QStringLiteral("sessionDetailCard_planned"));
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(scrollToSection(gallery, QStringLiteral("calendarDetailCards")));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), card->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(card, &enter);
+        runFor(300);
+        ASSERT_NE(card->hoverCard(), nullptr);
+        (dark ? shots.second : shots.first) = gallery.grab().toImage();
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(card, &leave);
+    }
+    const QString path =
+        saveSideBySide(shots.first, shots.second, QStringLiteral("kit-session-detail-hover.png"));
     EXPECT_GT(QFileInfo(path).size(), 0);
 }
 

@@ -115,6 +115,106 @@ TEST(OverlayHost, AnchoredPopoverFlipsAndFollowsItsAnchor)
     EXPECT_TRUE(outcome->isResolved());
 }
 
+SurfaceOptions passingThrough(QRect rect, QWidget *anchor = nullptr)
+{
+    SurfaceOptions options = at(rect);
+    options.passThrough = true;
+    options.anchor = anchor;
+    return options;
+}
+
+TEST(OverlayHost, PassThroughSurfaceTakesThePointerOnlyOverItself)
+{
+    OverlayTestWindow window;
+    auto *below = new QWidget(window.window());
+    below->setGeometry(0, 0, 1000, 800);
+    below->show();
+    auto *field = new QLineEdit(below);
+    field->show();
+    window.window()->activateWindow();
+    field->setFocus();
+    auto *host = window.host();
+    auto *card = makeSurface({200, 100});
+    auto outcome = host->open(card, passingThrough({300, 200, 200, 100}));
+
+    const struct
+    {
+        QPoint point;
+        QWidget *under;
+    } cases[] = {
+        {{400, 250}, card},
+        {{300, 200}, card},
+        {{299, 250}, below},
+        {{600, 250}, below},
+        {{5, 5}, field},
+    };
+
+    for (const auto &c : cases)
+        EXPECT_EQ(window.window()->childAt(c.point), c.under) << c.point.x() << "," << c.point.y();
+    // The user's field keeps the keyboard, and neither Escape nor a press elsewhere closes it.
+    EXPECT_EQ(window.window()->focusWidget(), field);
+    pressEscape(card);
+    clickAt(below, {600, 250});
+    EXPECT_FALSE(outcome->isResolved());
+
+    // A dialog above it brings back the barrier over the whole window, and takes it away again.
+    auto *dialog = makeSurface({100, 100});
+    auto dialogOutcome = host->open(dialog, at({0, 0, 100, 100}));
+    EXPECT_EQ(window.window()->childAt(600, 250), dialog->parentWidget());
+    OverlayHost::finish(dialog);
+    EXPECT_EQ(window.window()->childAt(600, 250), below);
+    EXPECT_EQ(window.window()->childAt(400, 250), card);
+
+    OverlayHost::finish(card);
+    EXPECT_TRUE(outcome->isResolved());
+    EXPECT_EQ(window.window()->focusWidget(), field);
+    EXPECT_FALSE(host->isVisible());
+}
+
+TEST(OverlayHost, TwoPassThroughSurfacesEachTakeOnlyTheirOwnPlace)
+{
+    OverlayTestWindow window;
+    auto *below = new QWidget(window.window());
+    below->setGeometry(0, 0, 1000, 800);
+    below->show();
+    auto *first = makeSurface({100, 100});
+    auto *second = makeSurface({100, 100});
+    window.host()->open(first, passingThrough({100, 100, 100, 100}));
+    window.host()->open(second, passingThrough({500, 100, 100, 100}));
+    EXPECT_EQ(window.window()->childAt(150, 150), first);
+    EXPECT_EQ(window.window()->childAt(550, 150), second);
+    EXPECT_EQ(window.window()->childAt(350, 150), below);
+    // One that shrinks gives the pointer back where it was.
+    second->setMinimumSize(20, 20);
+    second->setGeometry(500, 100, 20, 20);
+    EXPECT_EQ(window.window()->childAt(550, 150), below);
+}
+
+TEST(OverlayHost, PassThroughSurfaceFollowsItsAnchorThroughItsParentsAndGoesWhenItHides)
+{
+    OverlayTestWindow window;
+    auto *panel = new QWidget(window.window());
+    panel->setGeometry(0, 0, 300, 800);
+    auto *item = new QWidget(panel);
+    item->setGeometry(20, 100, 200, 40);
+    panel->show();
+    auto *popup = makeSurface({150, 80});
+    SurfaceOptions options = passingThrough({}, item);
+    options.place = [](const PlacementInput &input) {
+        return QRect(input.anchor->topRight() + QPoint(9, 0), input.surfaceHint);
+    };
+    auto outcome = window.host()->open(popup, options);
+    EXPECT_EQ(popup->geometry(), QRect(228, 100, 150, 80));
+    // The panel slides, not the item: the popup still sits beside it.
+    panel->move(50, -30);
+    EXPECT_EQ(popup->geometry(), QRect(278, 70, 150, 80));
+    EXPECT_EQ(window.window()->childAt(300, 100), popup);
+    EXPECT_FALSE(outcome->isResolved());
+    panel->hide();
+    EXPECT_TRUE(outcome->isResolved());
+    EXPECT_FALSE(outcome->value().has_value());
+}
+
 TEST(OverlayHost, AwaitedSurfaceResumesOnALaterTurn)
 {
     OverlayTestWindow window;

@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
 
+#include "overlay_test_window.h"
+
 #include <QApplication>
 #include <QPointer>
 
@@ -73,6 +75,33 @@ TEST(SurfaceShadowTest, FollowsItsSurfaceAndLetsPressesThrough)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+TEST(SurfaceShadowTest, APassThroughSurfacesShadowLivesInTheWindowUnderTheOverlay)
+{
+    testing::OverlayTestWindow window({400, 300});
+    auto *below = new QWidget(window.window());
+    below->setGeometry(0, 0, 400, 300);
+    below->show();
+    auto *surface = new QWidget();
+    SurfaceOptions options;
+    options.passThrough = true;
+    options.place = [](const PlacementInput &) { return QRect(100, 80, 120, 60); };
+    window.host()->open(surface, options);
+    auto *shadow = new SurfaceShadow(surface, {QColor(0, 0, 0, 60), 10.0}, 8.0);
+    // Outside the overlay, which shows only the surface and would cut the shadow off.
+    EXPECT_EQ(shadow->parentWidget(), window.window());
+    EXPECT_EQ(shadow->geometry(), QRect(90, 70, 140, 80));
+    EXPECT_TRUE(shadow->isVisible());
+    const QObjectList &order = window.window()->children();
+    EXPECT_EQ(order.indexOf(shadow) + 1, order.indexOf(window.host()));
+    EXPECT_EQ(window.window()->childAt(QPoint(95, 75)), below);
+    // Raised again for a later surface, the overlay keeps the shadow right under it.
+    window.host()->raise();
+    EXPECT_EQ(window.window()->children().indexOf(shadow) + 1,
+              window.window()->children().indexOf(window.host()));
+    OverlayHost::finish(surface);
+    EXPECT_FALSE(shadow->isVisible());
 }
 
 } // namespace
