@@ -9,6 +9,10 @@
 
 class QVariantAnimation;
 
+namespace tavrolo::kit {
+class ModalBarrier;
+}
+
 namespace tavrolo::home {
 
 /// The dashboard with the AI side panel at its right edge: beside it (split), or over it
@@ -30,7 +34,7 @@ public:
     /// Null while the composer is docked at the bottom and the panel has slid out.
     [[nodiscard]] QWidget *panel() const { return m_panel; }
 
-    [[nodiscard]] QWidget *barrier() const { return m_barrier; }
+    [[nodiscard]] kit::ModalBarrier *barrier() const { return m_barrier; }
 
     /// Dismisses like a tap on the dimmed area (overlay only).
     void tapBarrier();
@@ -47,12 +51,11 @@ private:
     QWidget *m_dashboard;
     std::function<QWidget *(QWidget *parent)> m_makePanel;
     std::function<void()> m_dismiss;
-    QWidget *m_barrier;
+    kit::ModalBarrier *m_barrier;
     QPointer<QWidget> m_panel;
     QVariantAnimation *m_slide;
     QVariantAnimation *m_dim;
     double m_t = 0;
-    double m_barrierOpacity = 0;
 };
 
 } // namespace tavrolo::home
