@@ -23,8 +23,8 @@ struct AiChatComposerOptions
     QString placeholder;
     /// No border of its own unless a border colour is given; rounder corners.
     bool borderless = false;
-    std::optional<QColor> containerColor;
-    std::optional<QColor> borderColor;
+    std::optional<QColor> containerColor{};
+    std::optional<QColor> borderColor{};
     /// Kept free at the right end (for a button laid over the composer).
     int trailingWidth = 0;
     /// Offers the attach button and the attachment chips.

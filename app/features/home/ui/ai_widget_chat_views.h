@@ -20,10 +20,10 @@ class AiSweepBorder;
 struct GenerateWidgetChatStyle
 {
     bool useBorderlessStyle = false;
-    std::optional<QColor> inputContainerColor;
-    std::optional<QColor> inputBorderColor;
+    std::optional<QColor> inputContainerColor{};
+    std::optional<QColor> inputBorderColor{};
     /// Kept free at the composer's right end.
-    std::optional<double> trailingOverlayWidth;
+    std::optional<double> trailingOverlayWidth{};
 };
 
 /// The widget-generation chat: its composer in the sweeping AI border. A description sent

@@ -1,5 +1,6 @@
 #include "features/home/ui/base_ai_chat_overlay.h"
 
+#include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/motion.h"
 #include "tavrolo_ui_library/kit/overlay/modal_barrier.h"
@@ -213,7 +214,6 @@ struct HostedChatState
 {
     std::function<void()> close;
     bool closed = false;
-    bool cardGone = false;
 
     /// Runs the close action at most once, and never after the entry went.
     void closeOnce()
@@ -241,26 +241,36 @@ public:
     ~HostedChatEntry() override
     {
         m_state->closed = true;
-        if (m_host && !m_state->cardGone)
+        if (m_host && m_card)
             m_host->dismiss(m_card);
     }
 
 private:
     QPointer<kit::OverlayHost> m_host;
-    BaseAiChatOverlay *m_card;
+    QPointer<BaseAiChatOverlay> m_card;
     std::shared_ptr<HostedChatState> m_state;
 };
+
+/// A barrier tap or Escape closes the layer without the entry: the manager is told.
+QCoro::Task<void> closeWhenDismissed(std::shared_ptr<kit::SurfaceOutcome> outcome,
+                                     std::shared_ptr<HostedChatState> state)
+{
+    co_await kit::awaitOutcome(std::move(outcome));
+    state->closeOnce();
+}
 
 } // namespace
 
 std::unique_ptr<AiChatOverlayEntry> openAiChatOverlay(QWidget *context,
                                                       const AiChatOverlayFrame &frame,
-                                                      QWidget *chat,
+                                                      const AiChatMaker &makeChat,
                                                       std::function<void()> close)
 {
     auto state = std::make_shared<HostedChatState>();
     state->close = std::move(close);
-    auto *card = new BaseAiChatOverlay(frame, chat, [state] { state->closeOnce(); });
+    // A chat's late result (after its frame went) must not close the next chat.
+    const auto closeOnce = [state] { state->closeOnce(); };
+    auto *card = new BaseAiChatOverlay(frame, makeChat ? makeChat(closeOnce) : nullptr, closeOnce);
     const QPointer<BaseAiChatOverlay> guard(card);
     kit::SurfaceOptions options;
     options.barrierColor = kit::barrierColor(chatOverlayBarrierAlpha);
@@ -270,25 +280,20 @@ std::unique_ptr<AiChatOverlayEntry> openAiChatOverlay(QWidget *context,
             return QRect();
         return guard->placeIn(input.area).value_or(QRect());
     };
-    // A barrier tap or Escape closes the layer, which deletes the card a moment later.
-    QObject::connect(card, &QObject::destroyed, [state] {
-        state->cardGone = true;
-        state->closeOnce();
-    });
     auto *host = kit::OverlayHost::of(context);
-    host->open(card, std::move(options));
+    runtime::fireAndForget(closeWhenDismissed(host->open(card, std::move(options)), state),
+                           QStringLiteral("Floating AI chat"));
     return std::make_unique<HostedChatEntry>(host, card, state);
 }
 
-AiChatOverlayInserter makeAiChatOverlayInserter(QWidget *context,
-                                                std::function<QWidget *()> makeChat)
+AiChatOverlayInserter makeAiChatOverlayInserter(QWidget *context, AiChatMaker makeChat)
 {
     return [context = QPointer<QWidget>(context), makeChat = std::move(makeChat)](
                const AiChatOverlayFrame &frame,
                std::function<void()> close) -> std::unique_ptr<AiChatOverlayEntry> {
         if (!context || !makeChat)
             return nullptr;
-        return openAiChatOverlay(context, frame, makeChat(), std::move(close));
+        return openAiChatOverlay(context, frame, makeChat, std::move(close));
     };
 }
 

@@ -57,16 +57,20 @@ private:
     bool m_closeQueued = false;
 };
 
+/// Makes the chat of a floating frame, given the frame's close action (the copy chat's own
+/// close button runs it). The action does nothing once the frame has gone.
+using AiChatMaker = std::function<QWidget *(std::function<void()> close)>;
+
 /// Shows the chat framed in the overlay layer of the context's window, over a 30 % barrier
-/// whose tap runs close (as do Escape and the header's close button). Destroying the entry
-/// takes the chat away without running close.
+/// whose tap runs close (as do Escape and the header's close button), at most once. Destroying
+/// the entry takes the chat away without running close.
 [[nodiscard]] std::unique_ptr<AiChatOverlayEntry> openAiChatOverlay(QWidget *context,
                                                                     const AiChatOverlayFrame &frame,
-                                                                    QWidget *chat,
+                                                                    const AiChatMaker &makeChat,
                                                                     std::function<void()> close);
 
 /// The overlay manager's inserter for chats made by `makeChat` in the context's window.
 [[nodiscard]] AiChatOverlayInserter makeAiChatOverlayInserter(QWidget *context,
-                                                              std::function<QWidget *()> makeChat);
+                                                              AiChatMaker makeChat);
 
 } // namespace tavrolo::home

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/home/ai_composer_notifier.h"
+#include "tavrolo_ui_library/kit/overlay/modal_barrier.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,10 +9,6 @@
 #include <functional>
 
 class QVariantAnimation;
-
-namespace tavrolo::kit {
-class ModalBarrier;
-}
 
 namespace tavrolo::home {
 
