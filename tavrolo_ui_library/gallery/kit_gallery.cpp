@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/gallery/clock_graph_section.h"
 #include "tavrolo_ui_library/gallery/content_widgets_section.h"
 #include "tavrolo_ui_library/gallery/dashboard_cards_section.h"
+#include "tavrolo_ui_library/gallery/dimming_section.h"
 #include "tavrolo_ui_library/gallery/forms_sections.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
@@ -67,6 +68,7 @@ constexpr std::array sectionEntries{
     SectionEntry{"lanesSection", &makeLanesSection},
     SectionEntry{"galleryProgressCardsSection", &makeProgressCardsSection},
     SectionEntry{"markdownSection", &makeMarkdownSection},
+    SectionEntry{"dimmingSection", &makeDimmingSection},
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

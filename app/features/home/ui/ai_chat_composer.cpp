@@ -75,11 +75,13 @@ AiChatComposer::AiChatComposer(AiChatComposerOptions options, QWidget *parent)
     m_text->setObjectName(QStringLiteral("ai_chat_composer_text"));
     m_text->setPlaceholderText(m_options.placeholder);
     m_text->setFrameShape(QFrame::NoFrame);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setTabChangesFocus(true);
     m_text->viewport()->setAutoFillBackground(false);
-    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    // The composer's box is the field's frame.
+    m_text->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: transparent; border: none; padding: 0; }"));
     m_text->document()->setDocumentMargin(2);
     m_text->installEventFilter(this);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
@@ -188,7 +190,10 @@ void AiChatComposer::fitText()
     for (auto block = m_text->document()->begin(); block.isValid(); block = block.next())
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     const int shown = std::clamp(lines, 1, maxTextLines);
-    m_text->setFixedHeight(shown * line + 8);
+    m_text->setVerticalScrollBarPolicy(lines > maxTextLines ? Qt::ScrollBarAsNeeded
+                                                            : Qt::ScrollBarAlwaysOff);
+    m_text->setFixedHeight(shown * line + 2 * static_cast<int>(m_text->document()->documentMargin())
+                           + 4);
 }
 
 void AiChatComposer::syncSend()

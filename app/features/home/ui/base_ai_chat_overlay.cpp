@@ -77,9 +77,14 @@ BaseAiChatOverlay::BaseAiChatOverlay(AiChatOverlayFrame frame,
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The card paints the background; its rounded corners must show.
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea { background: transparent; border: none; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget();
-    body->setAutoFillBackground(false);
+    body->setObjectName(QStringLiteral("ai_chat_overlay_body"));
+    body->setAttribute(Qt::WA_TranslucentBackground);
+    body->setStyleSheet(QStringLiteral("#ai_chat_overlay_body { background: transparent; }"));
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, static_cast<int>(m_frame.bottomPadding));
     bodyColumn->setSpacing(0);

@@ -8,6 +8,7 @@
 #include "features/home/ui/base_ai_chat_overlay.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/snapshot_transition.h"
 
 #include <QFileInfo>
@@ -47,13 +48,13 @@ protected:
     }
 
     /// A window standing in for the dashboard: a few grey cards on the page background.
-    std::unique_ptr<QWidget> page(QSize size)
+    std::unique_ptr<QWidget> page(QSize size, int cards = 4)
     {
         auto window = std::make_unique<QWidget>();
         window->setAutoFillBackground(true);
         window->setPalette(m_theme->palette());
         window->resize(size);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < cards; ++i) {
             auto *card = new QLabel(QStringLiteral("Widget %1").arg(i + 1), window.get());
             card->setAlignment(Qt::AlignCenter);
             card->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;")
@@ -122,11 +123,11 @@ TEST_F(AiWidgetChatsScreenshotTest, TheFloatingChats)
 TEST_F(AiWidgetChatsScreenshotTest, TheDockedChatAndTheAttachSheet)
 {
     shoot(QStringLiteral("home_ai_generate_chat_docked.png"), [&] {
-        auto window = page({640, 460});
+        auto window = page({640, 360}, 0);
         auto *column = new QVBoxLayout();
         auto *strip = new QWidget(window.get());
         strip->setLayout(column);
-        strip->setGeometry(20, 20, 600, 420);
+        strip->setGeometry(20, 20, 600, 320);
         // Bordered (in the floating creator), borderless (docked), and busy.
         auto *bordered = new GenerateWidgetChatView(registry, {}, {}, strip);
         bordered->controller().attachWidget(shotWidget("w1", "Weekly distance"));
@@ -144,6 +145,7 @@ TEST_F(AiWidgetChatsScreenshotTest, TheDockedChatAndTheAttachSheet)
         busy->composer()->setBusy(true);
         busy->sweepBorder()->setActive(true);
         busy->sweepBorder()->freezeAt(40);
+        busy->composer()->findChild<kit::TavroloSpinner *>()->freezeAt(0.3);
         column->addWidget(bordered);
         column->addWidget(docked);
         column->addWidget(busy);
@@ -174,10 +176,10 @@ TEST_F(AiWidgetChatsScreenshotTest, TheComposerExpandingMidway)
 {
     common::setReduceMotion(false);
     shoot(QStringLiteral("home_ai_composer_expand_transition.png"), [&] {
-        auto window = page({640, 300});
+        auto window = page({640, 220}, 0);
         auto *strip = new QWidget(window.get());
         auto *column = new QVBoxLayout(strip);
-        strip->setGeometry(20, 120, 600, 160);
+        strip->setGeometry(20, 40, 600, 160);
         auto *collapsed = new QLabel(QStringLiteral("Ask the assistant"), strip);
         collapsed->setAlignment(Qt::AlignCenter);
         collapsed->setFixedHeight(40);
