@@ -24,13 +24,19 @@ constexpr int sweepTurnMs = 1500;
 constexpr int sweepBurstMs = 2400;
 constexpr int copyCloseWidth = 36;
 
-/// The composer and the border follow the controller: disabled and busy while it works, a
-/// burst when a request starts, an error snackbar when one fails.
-void bindChat(QWidget *view,
-              AiWidgetChatEvents *controller,
-              AiChatComposer *composer,
-              AiSweepBorder *sweep)
+/// Fills the view with the composer in its sweep border. Both follow the controller: disabled
+/// and busy while it works, a burst when a request starts, an error snackbar when one fails.
+AiSweepBorder *frameChat(QWidget *view, AiWidgetChatEvents *controller, AiChatComposer *composer)
 {
+    auto *sweep = new AiSweepBorder(composer,
+                                    composer->radius(),
+                                    AiChatComposer::outerInset(view->parentWidget()),
+                                    sweepTurnMs,
+                                    sweepBurstMs,
+                                    view);
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(sweep);
     controller->setParent(view);
     const auto follow = [composer, sweep](bool busy) {
         composer->setInputEnabled(!busy);
@@ -50,14 +56,7 @@ void bindChat(QWidget *view,
                          kit::showTavroloErrorSnackbar(
                              view, kit::formatTavroloSnackbarMessage(title, message));
                      });
-}
-
-QVBoxLayout *bareColumn(QWidget *view)
-{
-    auto *column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return column;
+    return sweep;
 }
 
 } // namespace
@@ -76,14 +75,7 @@ GenerateWidgetChatView::GenerateWidgetChatView(runtime::ServiceRegistry &registr
          .containerColor = style.inputContainerColor,
          .borderColor = style.inputBorderColor,
          .trailingWidth = static_cast<int>(std::lround(style.trailingOverlayWidth.value_or(0.0)))});
-    m_sweep = new AiSweepBorder(m_composer,
-                                m_composer->radius(),
-                                AiChatComposer::outerInset(parent),
-                                sweepTurnMs,
-                                sweepBurstMs,
-                                this);
-    bareColumn(this)->addWidget(m_sweep);
-    bindChat(this, m_controller, m_composer, m_sweep);
+    m_sweep = frameChat(this, m_controller, m_composer);
     m_composer->setAttachments(m_controller->attachments());
     connect(&m_controller->attachments, &runtime::RxNotifier::changed, this, [this] {
         m_composer->setAttachments(m_controller->attachments());
@@ -130,14 +122,7 @@ CopyWithAdditionsChatView::CopyWithAdditionsChatView(runtime::ServiceRegistry &r
          .trailingWidth = copyCloseWidth,
          .attachments = false,
          .autofocus = true});
-    m_sweep = new AiSweepBorder(m_composer,
-                                m_composer->radius(),
-                                AiChatComposer::outerInset(parent),
-                                sweepTurnMs,
-                                sweepBurstMs,
-                                this);
-    bareColumn(this)->addWidget(m_sweep);
-    bindChat(this, m_controller, m_composer, m_sweep);
+    m_sweep = frameChat(this, m_controller, m_composer);
     auto *close = new kit::TavroloIconButton(kit::icons::close,
                                              kit::IconButtonFrame::Borderless,
                                              {.onPressed =
