@@ -9,6 +9,7 @@
 #include "tavrolo_ui_library/gallery/clock_graph_section.h"
 #include "tavrolo_ui_library/gallery/content_widgets_section.h"
 #include "tavrolo_ui_library/gallery/dashboard_cards_section.h"
+#include "tavrolo_ui_library/gallery/dimming_section.h"
 #include "tavrolo_ui_library/gallery/expansion_tile_section.h"
 #include "tavrolo_ui_library/gallery/forms_sections.h"
 #include "tavrolo_ui_library/gallery/foundation_sections.h"
@@ -69,6 +70,7 @@ constexpr std::array sectionEntries{
     SectionEntry{"galleryProgressCardsSection", &makeProgressCardsSection},
     SectionEntry{"markdownSection", &makeMarkdownSection},
     SectionEntry{"expansionTileSection", &makeExpansionTileSection},
+    SectionEntry{"dimmingSection", &makeDimmingSection},
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

@@ -18,21 +18,25 @@ struct Icon
 
 /// The glyphs the kit and its callers name; code points of the pinned lucide-static font.
 namespace icons {
+inline constexpr Icon arrowUp{0xE04A};
 inline constexpr Icon check{0xE06C};
 inline constexpr Icon chevronDown{0xE06D};
 inline constexpr Icon chevronLeft{0xE06E};
 inline constexpr Icon chevronRight{0xE06F};
 inline constexpr Icon chevronUp{0xE070};
+inline constexpr Icon circle{0xE076};
 inline constexpr Icon close{0xE1B2};
 inline constexpr Icon download{0xE0B2};
 inline constexpr Icon info{0xE0F9};
 inline constexpr Icon moon{0xE11E};
+inline constexpr Icon paperclip{0xE12D};
 inline constexpr Icon pencil{0xE1F9};
 inline constexpr Icon plus{0xE13D};
 inline constexpr Icon quickRanges{0xE0B7};
 inline constexpr Icon save{0xE14D};
 inline constexpr Icon search{0xE151};
 inline constexpr Icon settings{0xE154};
+inline constexpr Icon sparkles{0xE412};
 inline constexpr Icon sun{0xE178};
 inline constexpr Icon tag{0xE17F};
 inline constexpr Icon trash{0xE18E};

@@ -73,6 +73,8 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(200), QEasingCurve(QEasingCurve::InOutCubic)};
     case MotionKind::CardReveal:
         return {milliseconds(250), QEasingCurve(QEasingCurve::InOutCubic)};
+    case MotionKind::ChatCardResize:
+        return {milliseconds(220), QEasingCurve(QEasingCurve::OutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

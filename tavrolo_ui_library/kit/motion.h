@@ -38,6 +38,7 @@ enum class MotionKind {
     SeriesDetails,   ///< a graph series row showing or hiding its detail groups
     CardReveal,      ///< a compact series card sliding its settings open or shut
     IndicatorTurn,   ///< an expand indicator turning by half a turn
+    ChatCardResize,  ///< a floating chat card growing or shrinking with its content
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

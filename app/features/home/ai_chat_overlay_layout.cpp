@@ -33,16 +33,33 @@ calculateOverlayPosition(AnchorDistances anchor, double windowWidth, double wind
     return position;
 }
 
+double chatChromeHeight(const AiChatOverlayFrame &frame)
+{
+    double height = 0;
+    if (frame.showHeader)
+        height += headerHeight;
+    if (frame.showDivider)
+        height += dividerHeight;
+    if (frame.showHeader || frame.showDivider)
+        height += headerGap;
+    return height;
+}
+
 double chatMaxHeight(const AiChatOverlayFrame &frame)
 {
-    double height = frame.maxHeight;
-    if (frame.showHeader)
-        height -= headerHeight;
-    if (frame.showDivider)
-        height -= dividerHeight;
-    if (frame.showHeader || frame.showDivider)
-        height -= headerGap;
-    return std::max(height, 0.0);
+    return std::max(frame.maxHeight - chatChromeHeight(frame), 0.0);
+}
+
+std::optional<QRect>
+aiChatOverlayCardBox(const AiChatOverlayFrame &frame, QSize area, int chatHeight)
+{
+    if (area.width() < floatingAiChatMinWindowWidth)
+        return std::nullopt;
+    const double chat = std::min(chatHeight + frame.bottomPadding, chatMaxHeight(frame));
+    const double left =
+        frame.left ? *frame.left : area.width() - frame.right.value_or(overlayMargin) - frame.width;
+    return QRectF(left, frame.top, frame.width, chatChromeHeight(frame) + std::max(chat, 0.0))
+        .toRect();
 }
 
 AiChatOverlayFrame aiWidgetCreatorFrame()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -49,6 +51,14 @@ struct AiChatOverlayFrame
 
 /// The height left for the chat under the frame's header and divider, never below 0.
 [[nodiscard]] double chatMaxHeight(const AiChatOverlayFrame &frame);
+
+/// The height of the header, divider and gap above the chat.
+[[nodiscard]] double chatChromeHeight(const AiChatOverlayFrame &frame);
+
+/// The card of a floating chat in a window of `area`, as high as the chat (with its padding)
+/// asks up to the frame's maximum; none on a window narrower than the floating chats' width.
+[[nodiscard]] std::optional<QRect>
+aiChatOverlayCardBox(const AiChatOverlayFrame &frame, QSize area, int chatHeight);
 
 [[nodiscard]] AiChatOverlayFrame aiWidgetCreatorFrame();
 [[nodiscard]] AiChatOverlayFrame copyWithAdditionsFrame(const std::optional<OverlayPosition> &at);

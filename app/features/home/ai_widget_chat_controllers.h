@@ -47,11 +47,11 @@ public:
     {
         int laneIndex = 0;
         int sectionIndex = 0;
-        std::function<void(widget_spec::TavroloWidgetSpecV2)> onWidgetGenerated;
+        std::function<void(widget_spec::TavroloWidgetSpecV2)> onWidgetGenerated{};
         /// The layout z for the new widget at the moment of the request.
-        std::function<std::optional<int>()> insertPosition;
-        std::function<void()> onEnterEditMode;
-        std::vector<widget_spec::TavroloWidgetSpecV2> widgetsForAttachment;
+        std::function<std::optional<int>()> insertPosition{};
+        std::function<void()> onEnterEditMode{};
+        std::vector<widget_spec::TavroloWidgetSpecV2> widgetsForAttachment{};
     };
 
     GenerateWidgetChatController(runtime::ServiceRegistry &registry, Inputs inputs);
@@ -84,12 +84,12 @@ class CopyWithAdditionsChatController final : public AiWidgetChatEvents
 public:
     struct Inputs
     {
-        widget_spec::TavroloWidgetSpecV2 sourceWidget;
+        widget_spec::TavroloWidgetSpecV2 sourceWidget{};
         int laneIndex = 0;
         int sectionIndex = 0;
-        std::function<void(widget_spec::TavroloWidgetSpecV2)> onWidgetCreated;
-        std::function<std::optional<int>()> insertPosition;
-        std::function<void()> onClose;
+        std::function<void(widget_spec::TavroloWidgetSpecV2)> onWidgetCreated{};
+        std::function<std::optional<int>()> insertPosition{};
+        std::function<void()> onClose{};
     };
 
     CopyWithAdditionsChatController(runtime::ServiceRegistry &registry, Inputs inputs);

@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/kit/dialog/dialog_frames.h"
 
+#include "tavrolo_ui_library/kit/overlay/modal_barrier.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -68,7 +69,7 @@ QVBoxLayout *columnOf(QWidget *surface, QMargins margins, int spacing)
 
 QColor kitBarrierColor()
 {
-    return {0, 0, 0, 102};
+    return barrierColor(dialogBarrierAlpha);
 }
 
 QColor phoneBarrierColor()

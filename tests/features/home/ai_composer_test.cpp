@@ -244,6 +244,51 @@ TEST(AiChatOverlayFrame, GivesTheChatWhatTheHeaderLeaves)
     EXPECT_FALSE(unanchored.left);
 }
 
+TEST(AiChatOverlayFrame, TheCardFollowsTheChatUpToItsMaximum)
+{
+    struct Case
+    {
+        const char *name;
+        AiChatOverlayFrame frame;
+        QSize window;
+        int chatHeight;
+        std::optional<QRect> expected;
+    };
+
+    const OverlayPosition leftOfAnchor{300.0, 140.0, std::nullopt};
+    const OverlayPosition rightOfAnchor{std::nullopt, 60.0, 500.0};
+    const std::vector<Case> cases = {
+        // 48 header + 1 divider + 8 gap, then the chat and its 12 px below.
+        {"creator, short chat",
+         aiWidgetCreatorFrame(),
+         {1200, 800},
+         100,
+         QRect(780, 20, 400, 57 + 100 + 12)},
+        {"creator, tall chat", aiWidgetCreatorFrame(), {1200, 800}, 900, QRect(780, 20, 400, 500)},
+        {"copy, tall chat",
+         copyWithAdditionsFrame(std::nullopt),
+         {1200, 800},
+         900,
+         QRect(780, 20, 400, 360)},
+        {"copy left of its anchor",
+         copyWithAdditionsFrame(leftOfAnchor),
+         {1200, 800},
+         80,
+         QRect(500, 140, 400, 80)},
+        {"copy right of its anchor",
+         copyWithAdditionsFrame(rightOfAnchor),
+         {1200, 800},
+         80,
+         QRect(500, 60, 400, 80)},
+        {"desktop threshold", aiWidgetCreatorFrame(), {850, 600}, 0, QRect(430, 20, 400, 69)},
+        {"narrow window", aiWidgetCreatorFrame(), {849, 600}, 100, std::nullopt},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(aiChatOverlayCardBox(each.frame, each.window, each.chatHeight), each.expected);
+    }
+}
+
 struct RecordingEntry final : AiChatOverlayEntry
 {
     explicit RecordingEntry(int &alive)

@@ -2,10 +2,10 @@
 
 #include "features/home/ui/ai_composer_chrome.h"
 #include "tavrolo_ui_library/kit/motion.h"
+#include "tavrolo_ui_library/kit/overlay/modal_barrier.h"
 
 #include <QApplication>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -13,56 +13,39 @@ namespace tavrolo::home {
 
 namespace {
 
-constexpr int barrierAlpha = 0x4D;
+constexpr double barrierAlpha = 0x4D / 255.0;
 constexpr int panelShadowBlur = 20;
 constexpr int panelShadowOffset = 4;
 
-/// Black at 30 % times its opacity, with the floating panel's shadow at its left edge.
-class ComposerBarrier final : public QWidget
+/// The kit's barrier at 30 %, with the floating panel's shadow at its left edge.
+class ComposerBarrier final : public kit::ModalBarrier
 {
 public:
-    ComposerBarrier(std::function<double()> opacity,
-                    std::function<QRect()> panel,
-                    std::function<void()> tapped,
-                    QWidget *parent)
-        : QWidget(parent)
-        , m_opacity(std::move(opacity))
+    ComposerBarrier(std::function<QRect()> panel, std::function<void()> tapped, QWidget *parent)
+        : kit::ModalBarrier(barrierAlpha, std::move(tapped), parent)
         , m_panel(std::move(panel))
-        , m_tapped(std::move(tapped))
     {
         setObjectName(QStringLiteral("ai_composer_barrier"));
-        setAccessibleName(QStringLiteral("Dismiss"));
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
-        const double opacity = m_opacity();
-        if (opacity <= 0)
+        kit::ModalBarrier::paintEvent(event);
+        if (opacity() <= 0)
             return;
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(barrierAlpha * opacity)));
-        const QRect panel = m_panel();
-        const int edge = panel.left() - panelShadowOffset;
+        const int edge = m_panel().left() - panelShadowOffset;
         QLinearGradient shadow(edge - panelShadowBlur, 0, edge + panelShadowOffset, 0);
         shadow.setColorAt(0, QColor(0, 0, 0, 0));
-        shadow.setColorAt(1, QColor(0, 0, 0, static_cast<int>(0.15 * 255 * opacity)));
+        shadow.setColorAt(1, QColor(0, 0, 0, static_cast<int>(0.15 * 255 * opacity())));
         painter.fillRect(
             QRect(edge - panelShadowBlur, 0, panelShadowBlur + panelShadowOffset, height()),
             shadow);
     }
 
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        if (m_tapped)
-            m_tapped();
-    }
-
 private:
-    std::function<double()> m_opacity;
     std::function<QRect()> m_panel;
-    std::function<void()> m_tapped;
 };
 
 QVariantAnimation *composerAnimation(QObject *parent, std::function<void(double)> step)
@@ -101,18 +84,14 @@ DashboardComposerLayout::DashboardComposerLayout(AiComposerNotifier &composer,
 {
     setObjectName(QStringLiteral("dashboard_composer_layout"));
     m_dashboard->setParent(this);
-    m_barrier = new ComposerBarrier([this] { return m_barrierOpacity; },
-                                    [this] { return m_panel ? m_panel->geometry() : QRect(); },
-                                    [this] { tapBarrier(); },
-                                    this);
+    m_barrier = new ComposerBarrier(
+        [this] { return m_panel ? m_panel->geometry() : QRect(); }, [this] { tapBarrier(); }, this);
+    m_barrier->setOpacity(0.0);
     m_slide = composerAnimation(this, [this](double t) {
         m_t = t;
         placeLayers();
     });
-    m_dim = composerAnimation(this, [this](double opacity) {
-        m_barrierOpacity = opacity;
-        m_barrier->update();
-    });
+    m_dim = composerAnimation(this, [this](double opacity) { m_barrier->setOpacity(opacity); });
     connect(m_slide, &QVariantAnimation::finished, this, [this] { finishSlide(); });
     connect(&m_composer, &AiComposerNotifier::changed, this, [this] { applyPosition(); });
     applyPosition();
@@ -141,10 +120,9 @@ void DashboardComposerLayout::applyPosition()
     if (overlay && m_dashboard->isAncestorOf(QApplication::focusWidget()) && m_panel)
         m_panel->setFocus();
     m_dashboard->setAttribute(Qt::WA_TransparentForMouseEvents, overlay);
-    m_barrier->setAttribute(Qt::WA_TransparentForMouseEvents, !overlay);
-    m_barrier->setAccessibleName(overlay ? QStringLiteral("Dismiss") : QString());
+    m_barrier->setActive(overlay);
     runTo(m_slide, m_t, visible ? 1.0 : 0.0, QEasingCurve(QEasingCurve::OutCubic));
-    runTo(m_dim, m_barrierOpacity, overlay ? 1.0 : 0.0, QEasingCurve(QEasingCurve::Linear));
+    runTo(m_dim, m_barrier->opacity(), overlay ? 1.0 : 0.0, QEasingCurve(QEasingCurve::Linear));
     placeLayers();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/home/ai_composer_notifier.h"
+#include "tavrolo_ui_library/kit/overlay/modal_barrier.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,7 +31,7 @@ public:
     /// Null while the composer is docked at the bottom and the panel has slid out.
     [[nodiscard]] QWidget *panel() const { return m_panel; }
 
-    [[nodiscard]] QWidget *barrier() const { return m_barrier; }
+    [[nodiscard]] kit::ModalBarrier *barrier() const { return m_barrier; }
 
     /// Dismisses like a tap on the dimmed area (overlay only).
     void tapBarrier();
@@ -47,12 +48,11 @@ private:
     QWidget *m_dashboard;
     std::function<QWidget *(QWidget *parent)> m_makePanel;
     std::function<void()> m_dismiss;
-    QWidget *m_barrier;
+    kit::ModalBarrier *m_barrier;
     QPointer<QWidget> m_panel;
     QVariantAnimation *m_slide;
     QVariantAnimation *m_dim;
     double m_t = 0;
-    double m_barrierOpacity = 0;
 };
 
 } // namespace tavrolo::home

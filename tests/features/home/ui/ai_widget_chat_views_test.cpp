@@ -1,0 +1,290 @@
+#include "features/home/ui/ai_widget_chat_views.h"
+
+#include "ai_widget_chat_fakes.h"
+#include "common/ui_util.h"
+#include "features/home/overlay_manager.h"
+#include "features/home/ui/ai_chat_composer.h"
+#include "features/home/ui/ai_sweep_border.h"
+#include "features/home/ui/base_ai_chat_overlay.h"
+#include "runtime/service_registry.h"
+#include "support/event_turns.h"
+#include "support/themed_test.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::home {
+namespace {
+
+using tavrolo::testing::settleEvents;
+using widget_spec::TavroloWidgetSpecV2;
+
+TavroloWidgetSpecV2 chatWidget(const QString &id)
+{
+    return TavroloWidgetSpecV2{}.copyWith({.id = id, .title = id + QStringLiteral(" title")});
+}
+
+QStringList toastTexts(QWidget *window)
+{
+    QStringList texts;
+    for (auto *label : window->findChildren<QLabel *>(QStringLiteral("toast-message")))
+        texts << label->text();
+    return texts;
+}
+
+class AiWidgetChatViewsTest : public tavrolo::testing::ThemedTest
+{
+protected:
+    AiWidgetChatViewsTest()
+    {
+        registry.put<agent::GenerateWidgetUseCase>(useCases);
+        registry.put<agent::CopyWidgetWithAdditionsUseCase>(useCases);
+        window.resize(1200, 800);
+        window.show();
+    }
+
+    ~AiWidgetChatViewsTest() override { registry.deleteAll(); }
+
+    static void type(AiChatComposer *composer, const QString &text)
+    {
+        composer->setText(text);
+        composer->send();
+        settleEvents();
+    }
+
+    std::shared_ptr<testing::GatedWidgetUseCases> useCases =
+        std::make_shared<testing::GatedWidgetUseCases>();
+    runtime::ServiceRegistry registry;
+    QWidget window;
+};
+
+TEST_F(AiWidgetChatViewsTest, AFailedGenerationShowsWhyAndKeepsTheAttachments)
+{
+    std::vector<TavroloWidgetSpecV2> generated;
+    auto *chat = new GenerateWidgetChatView(
+        registry,
+        {.onWidgetGenerated = [&](TavroloWidgetSpecV2 widget) { generated.push_back(widget); },
+         .widgetsForAttachment = {chatWidget("w1")}},
+        {},
+        &window);
+    chat->show();
+    chat->controller().attachWidget(chatWidget("w1"));
+    auto *text = chat->composer()->findChild<QPlainTextEdit *>();
+
+    useCases->hold = true;
+    useCases->answers.push_back(common::Failure{agent::WidgetCreationFailure{"quota reached"}});
+    type(chat->composer(), QStringLiteral("weekly distance"));
+    // One request at a time: the composer is off and the border sweeps meanwhile.
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(chat->composer()->findChild<QWidget *>("ai_chat_composer_busy")->isVisible());
+    EXPECT_TRUE(chat->sweepBorder()->isActive());
+    type(chat->composer(), QStringLiteral("again"));
+    EXPECT_EQ(useCases->generateCalls.size(), 1u);
+    EXPECT_EQ(useCases->generateCalls[0].attachments.size(), 1u);
+
+    useCases->release();
+    settleEvents(20);
+    EXPECT_EQ(toastTexts(&window),
+              QStringList{QStringLiteral("Failed to generate widget: quota reached")});
+    EXPECT_FALSE(text->isReadOnly());
+    EXPECT_FALSE(chat->sweepBorder()->isActive());
+    EXPECT_NE(chat->composer()->findChild<QWidget *>("ai_chat_attachment_w1"), nullptr);
+
+    useCases->answers.push_back(chatWidget("new"));
+    type(chat->composer(), QStringLiteral("weekly distance"));
+    settleEvents(20);
+    ASSERT_EQ(generated.size(), 1u);
+    EXPECT_EQ(generated[0].id(), "new");
+    EXPECT_EQ(chat->composer()->findChild<QWidget *>("ai_chat_attachment_w1"), nullptr);
+}
+
+TEST_F(AiWidgetChatViewsTest, TheSheetAttachesAWidgetOnceAndTheChipRemovesIt)
+{
+    auto *chat = new GenerateWidgetChatView(
+        registry, {.widgetsForAttachment = {chatWidget("w1"), chatWidget("w2")}}, {}, &window);
+    chat->show();
+    auto *host = kit::OverlayHost::of(&window);
+    const auto pick = [&](const char *entry) {
+        emit chat->composer()->attachRequested();
+        settleEvents();
+        auto *row = host->findChild<QWidget *>(QString::fromLatin1(entry));
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row, Qt::LeftButton);
+        settleEvents(10);
+        EXPECT_EQ(host->surfaceCount(), 0);
+    };
+    pick("attach_widget_entry_w2");
+    pick("attach_widget_entry_w2");
+    ASSERT_EQ(chat->controller().attachments().size(), 1u);
+    EXPECT_EQ(chat->controller().attachments()[0].widgetId, "w2");
+
+    auto *chip = chat->composer()->findChild<QWidget *>("ai_chat_attachment_w2");
+    ASSERT_NE(chip, nullptr);
+    QTest::mouseClick(chip->findChild<QWidget *>("ai_chat_attachment_remove"), Qt::LeftButton);
+    settleEvents();
+    EXPECT_TRUE(chat->controller().attachments().empty());
+}
+
+TEST_F(AiWidgetChatViewsTest, WithoutWidgetsTheAttachButtonExplains)
+{
+    auto *chat = new GenerateWidgetChatView(registry, {}, {}, &window);
+    chat->show();
+    emit chat->composer()->attachRequested();
+    settleEvents();
+    EXPECT_EQ(kit::OverlayHost::of(&window)->surfaceCount(), 0);
+    EXPECT_EQ(
+        toastTexts(&window),
+        QStringList{QStringLiteral("No widgets available: Add widgets to the dashboard first.")});
+}
+
+TEST_F(AiWidgetChatViewsTest, TheCopyChatsCloseButtonWaitsForTheCopy)
+{
+    int closes = 0;
+    std::vector<TavroloWidgetSpecV2> created;
+    auto *chat = new CopyWithAdditionsChatView(
+        registry,
+        {.sourceWidget = chatWidget("source"),
+         .onWidgetCreated = [&](TavroloWidgetSpecV2 widget) { created.push_back(widget); },
+         .onClose = [&] { ++closes; }},
+        &window);
+    chat->resize(400, 120);
+    chat->show();
+    EXPECT_EQ(chat->composer()->findChild<QWidget *>("ai_chat_composer_attach"), nullptr);
+
+    useCases->hold = true;
+    useCases->answers.push_back(chatWidget("copy"));
+    type(chat->composer(), QStringLiteral("as a bar chart"));
+    QTest::mouseClick(chat->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(useCases->copyCalls.at(0).sourceWidget.id(), "source");
+
+    useCases->release();
+    settleEvents(20);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(closes, 1); // a created widget closes the chat
+}
+
+/// The window-level behaviour of the floating chats, through the manager as the home page
+/// drives it.
+class FloatingAiChatTest : public AiWidgetChatViewsTest
+{
+protected:
+    FloatingAiChatTest() { common::setReduceMotion(true); }
+
+    ~FloatingAiChatTest() override
+    {
+        manager.dispose();
+        common::setReduceMotion(false);
+    }
+
+    AiChatOverlayInserter inserter()
+    {
+        return makeAiChatOverlayInserter(&window, [this](std::function<void()> close) -> QWidget * {
+            return new CopyWithAdditionsChatView(
+                registry, {.sourceWidget = chatWidget("source"), .onClose = std::move(close)});
+        });
+    }
+
+    void showCopy(const QString &id)
+    {
+        manager.showCopyWithAdditionsOverlay(
+            window.width(), window.height(), inserter(), 0, std::nullopt, 0, chatWidget(id));
+        settleEvents(10);
+    }
+
+    [[nodiscard]] QList<BaseAiChatOverlay *> cards()
+    {
+        return kit::OverlayHost::of(&window)->findChildren<BaseAiChatOverlay *>();
+    }
+
+    OverlayManager manager;
+};
+
+TEST_F(FloatingAiChatTest, TheCreatorFloatsAtTheTopRightAndABarrierTapClosesIt)
+{
+    manager.showAiWidgetCreatorOverlay(makeAiChatOverlayInserter(
+        &window, [this](auto) -> QWidget * { return new GenerateWidgetChatView(registry, {}); }));
+    settleEvents(10);
+    ASSERT_EQ(cards().size(), 1);
+    auto *card = cards()[0];
+    EXPECT_EQ(card->geometry().topLeft(), QPoint(780, 20));
+    EXPECT_NE(card->findChild<QWidget *>("ai_chat_overlay_header"), nullptr);
+    EXPECT_LE(card->height(), 500);
+
+    QTest::mouseClick(card->parentWidget(), Qt::LeftButton, {}, QPoint(100, 600));
+    settleEvents(10);
+    EXPECT_FALSE(manager.hasAiWidgetCreatorOverlay());
+    EXPECT_TRUE(cards().empty());
+}
+
+TEST_F(FloatingAiChatTest, ASecondCopyChatReplacesTheFirstAndKeepsItsCopy)
+{
+    showCopy("a");
+    showCopy("b");
+    ASSERT_EQ(cards().size(), 1);
+    EXPECT_EQ(cards()[0]->findChild<QWidget *>("ai_chat_overlay_header"), nullptr);
+    // The first chat's late removal does not close the second.
+    ASSERT_TRUE(manager.hasCopyOverlay());
+    ASSERT_TRUE(manager.copyState());
+    EXPECT_EQ(manager.copyState()->widget.id(), "b");
+
+    QTest::mouseClick(cards()[0]->findChild<QWidget *>("copy_with_additions_close"),
+                      Qt::LeftButton);
+    settleEvents(10);
+    EXPECT_FALSE(manager.copyState());
+    EXPECT_TRUE(cards().empty());
+}
+
+TEST_F(FloatingAiChatTest, ALateCopyResultDoesNotCloseTheNextCopyChat)
+{
+    std::vector<TavroloWidgetSpecV2> created;
+    const auto insert = makeAiChatOverlayInserter(&window, [&](std::function<void()> close) {
+        auto *chat = new CopyWithAdditionsChatView(
+            registry,
+            {.sourceWidget = chatWidget("source"),
+             .onWidgetCreated = [&](TavroloWidgetSpecV2 widget) { created.push_back(widget); },
+             .onClose = std::move(close)});
+        return static_cast<QWidget *>(chat);
+    });
+    const auto open = [&](const QString &id) {
+        manager.showCopyWithAdditionsOverlay(
+            window.width(), window.height(), insert, 0, std::nullopt, 0, chatWidget(id));
+        settleEvents(10);
+    };
+    open("a");
+    useCases->hold = true;
+    useCases->answers.push_back(chatWidget("copy of a"));
+    auto *composer = cards().at(0)->findChild<AiChatComposer *>();
+    composer->setText(QStringLiteral("as bars"));
+    composer->send();
+    settleEvents();
+
+    // A tap beside it closes it while the copy runs; the next chat opens.
+    QTest::mouseClick(cards().at(0)->parentWidget(), Qt::LeftButton, {}, QPoint(100, 600));
+    settleEvents(10);
+    open("b");
+    useCases->release();
+    settleEvents(20);
+    ASSERT_EQ(created.size(), 1u); // still delivered
+    ASSERT_TRUE(manager.copyState());
+    EXPECT_EQ(manager.copyState()->widget.id(), "b");
+    EXPECT_EQ(cards().size(), 1);
+}
+
+TEST_F(FloatingAiChatTest, ANarrowWindowClosesTheChat)
+{
+    showCopy("a");
+    ASSERT_EQ(cards().size(), 1);
+    window.resize(849, 800);
+    settleEvents(10);
+    EXPECT_FALSE(manager.hasCopyOverlay());
+    EXPECT_FALSE(manager.copyState());
+    EXPECT_TRUE(cards().empty());
+}
+
+} // namespace
+} // namespace tavrolo::home
