@@ -5,6 +5,7 @@
 #include "common/localization_lookup.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/page/home_page.h"
+#include "features/home/ui/home_ai_chat_views_registration.h"
 #include "l10n/l10n.h"
 #include "l10n/language.h"
 #include "logging/log_manager.h"
@@ -135,6 +136,7 @@ void TavroloApp::showApplication(AppInitializationData data)
             return new home::HomePage(registry.find<home::HomePageController>());
         });
         runtime::ServiceRegistry::instance().put(std::move(navigation));
+        home::registerHomeAiChatViews(runtime::ServiceRegistry::instance());
     }
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("appContent"));

@@ -38,6 +38,8 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
 
+    [[nodiscard]] QSize sizeHint() const override { return {40, 40}; }
+
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
@@ -241,6 +243,7 @@ void ThresholdLineDialog::rebuildChoices()
                 if (auto *field =
                         findChild<kit::TavroloTextField *>(QStringLiteral("thresholdLabelField")))
                     field->setText(preset);
+                showErrors();
             },
             presetRow));
     }

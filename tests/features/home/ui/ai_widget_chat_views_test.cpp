@@ -2,10 +2,12 @@
 
 #include "ai_widget_chat_fakes.h"
 #include "common/ui_util.h"
+#include "features/home/home_ai_chat_views.h"
 #include "features/home/overlay_manager.h"
 #include "features/home/ui/ai_chat_composer.h"
 #include "features/home/ui/ai_sweep_border.h"
 #include "features/home/ui/base_ai_chat_overlay.h"
+#include "features/home/ui/home_ai_chat_views_registration.h"
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
 #include "support/themed_test.h"
@@ -284,6 +286,32 @@ TEST_F(FloatingAiChatTest, ANarrowWindowClosesTheChat)
     EXPECT_FALSE(manager.hasCopyOverlay());
     EXPECT_FALSE(manager.copyState());
     EXPECT_TRUE(cards().empty());
+}
+
+TEST_F(AiWidgetChatViewsTest, TheRegisteredCreatorHandsTheGeneratedWidgetToThePage)
+{
+    registerHomeAiChatViews(registry);
+    const auto views = registry.find<HomeAiChatViews>();
+    ASSERT_TRUE(views->widgetCreator);
+    ASSERT_TRUE(views->showCopyChat);
+    std::vector<TavroloWidgetSpecV2> placed;
+    AiWidgetCreatorRequest request{
+        .key = QStringLiteral("lane_0_section_0"),
+        .onWidgetGenerated = [&placed](TavroloWidgetSpecV2 widget) -> QCoro::Task<void> {
+            placed.push_back(widget);
+            co_return;
+        }};
+    auto *chat = qobject_cast<GenerateWidgetChatView *>(views->widgetCreator(&window, request));
+    ASSERT_NE(chat, nullptr);
+    chat->show();
+    useCases->answers.push_back(chatWidget("new"));
+    type(chat->composer(), QStringLiteral("weekly distance"));
+    ASSERT_EQ(placed.size(), 1U);
+    EXPECT_EQ(placed.front().id(), QStringLiteral("new"));
+
+    // As a floating chat it needs the home page's controller; without one nothing opens.
+    request.showInDialog = true;
+    EXPECT_EQ(views->widgetCreator(&window, request), nullptr);
 }
 
 } // namespace
