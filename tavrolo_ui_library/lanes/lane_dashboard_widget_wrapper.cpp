@@ -2,6 +2,7 @@
 
 #include "logging/log_manager.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
+#include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
@@ -21,30 +22,6 @@ namespace {
 
 constexpr int arrowInset = 8;
 
-/// One icon glyph, 20 high.
-class Glyph final : public QWidget
-{
-public:
-    Glyph(kit::Icon icon, QColor color, QWidget *parent)
-        : QWidget(parent)
-        , m_icon(icon)
-        , m_color(std::move(color))
-    {
-        setFixedSize(20, 20);
-    }
-
-protected:
-    void paintEvent(QPaintEvent * /*event*/) override
-    {
-        QPainter painter(this);
-        kit::paintIcon(painter, m_icon, QRectF(rect()), 20, m_color);
-    }
-
-private:
-    kit::Icon m_icon;
-    QColor m_color;
-};
-
 /// The red-bordered box of a widget id that no definition has.
 class MissingWidgetBox final : public QWidget
 {
@@ -58,7 +35,8 @@ public:
         column->setContentsMargins(8, 8, 8, 8);
         column->setSpacing(8);
         column->addStretch(1);
-        column->addWidget(new Glyph(kit::Icon{0xE077}, red, this), 0, Qt::AlignHCenter);
+        column->addWidget(
+            new kit::IconGlyph(kit::Icon{0xE077}, red, 20, this), 0, Qt::AlignHCenter);
         auto *text = new QLabel(QStringLiteral("Widget not found: ") + widgetId, this);
         text->setTextFormat(Qt::PlainText);
         text->setAlignment(Qt::AlignCenter);

@@ -321,16 +321,28 @@ void press(QWidget *button)
     letEventsRun(50);
 }
 
-TEST(MetricPickerViews, LimitsSheetAddsRemovesAndListsLimitsAsTiles)
+/// The limits sheet of the fixture limits in a narrow window, recording what it publishes.
+struct LimitsSheetUnderTest
 {
-    PickerWindow picker(false, QSize(420, 700));
-    std::vector<std::vector<GraphLimit>> published;
-    auto *sheet =
-        new GraphLimitsSheet(fixtureLimits(), [&published](const std::vector<GraphLimit> &next) {
+    LimitsSheetUnderTest()
+    {
+        sheet = new GraphLimitsSheet(fixtureLimits(), [this](const std::vector<GraphLimit> &next) {
             published.push_back(next);
         });
-    picker.layout()->addWidget(sheet);
-    picker.show();
+        picker.layout()->addWidget(sheet);
+        picker.show();
+    }
+
+    PickerWindow picker{false, QSize(420, 700)};
+    std::vector<std::vector<GraphLimit>> published;
+    GraphLimitsSheet *sheet = nullptr;
+};
+
+TEST(MetricPickerViews, LimitsSheetAddsRemovesAndListsLimitsAsTiles)
+{
+    LimitsSheetUnderTest under;
+    GraphLimitsSheet *sheet = under.sheet;
+    const auto &published = under.published;
     for (const char *text : {"Add New Visualization",
                              "Value: 150.0",
                              "Type: lessThan",
@@ -362,17 +374,12 @@ TEST(MetricPickerViews, LimitsSheetAddsRemovesAndListsLimitsAsTiles)
 
 TEST(MetricPickerViews, EditVisualizationDebouncesTheValueAndSavesTheColourLast)
 {
-    PickerWindow picker(false, QSize(420, 700));
-    std::vector<std::vector<GraphLimit>> published;
-    auto *sheet =
-        new GraphLimitsSheet(fixtureLimits(), [&published](const std::vector<GraphLimit> &next) {
-            published.push_back(next);
-        });
-    picker.layout()->addWidget(sheet);
-    picker.show();
+    LimitsSheetUnderTest under;
+    GraphLimitsSheet *sheet = under.sheet;
+    const auto &published = under.published;
     sheet->editLimit(0);
     letEventsRun(100);
-    kit::OverlayHost *host = kit::OverlayHost::of(&picker.window());
+    kit::OverlayHost *host = kit::OverlayHost::of(&under.picker.window());
     auto *value = host->findChild<kit::TavroloDenseTextField *>(QStringLiteral("editLimitValue"));
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->text(), QStringLiteral("150.0"));

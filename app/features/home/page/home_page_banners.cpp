@@ -5,6 +5,7 @@
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/cross_fade_switcher.h"
+#include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
@@ -23,30 +24,6 @@ namespace {
 
 constexpr kit::Icon plugIcon{0xE1DB};
 constexpr kit::Icon pencilNoteIcon{0xE0F9};
-
-/// A 14-px glyph.
-class Glyph final : public QWidget
-{
-public:
-    Glyph(kit::Icon icon, QColor color, QWidget *parent)
-        : QWidget(parent)
-        , m_icon(icon)
-        , m_color(std::move(color))
-    {
-        setFixedSize(14, 14);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        kit::paintIcon(painter, m_icon, QRectF(rect()), 14, m_color);
-    }
-
-private:
-    kit::Icon m_icon;
-    QColor m_color;
-};
 
 QLabel *textLabel(const QString &text, kit::TextStyle style, QWidget *parent)
 {
@@ -116,7 +93,7 @@ NoIntegrationsBanner::NoIntegrationsBanner(HomePageController &controller,
     const QColor accent = aiAccentColor(tokens.brightness());
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 0);
-    auto *glyph = new Glyph(plugIcon, accent, m_box);
+    auto *glyph = new kit::IconGlyph(plugIcon, accent, 14, m_box);
     auto *text =
         textLabel(QStringLiteral("No integrations connected yet."),
                   tokens.app.text.bodySmall.withWeight(600).withColor(tokens.app.scheme.onSurface),
@@ -185,7 +162,7 @@ SaveReminderBanner::SaveReminderBanner(HomePageController &controller, QWidget *
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(8);
-    row->addWidget(new Glyph(pencilNoteIcon, text, strip));
+    row->addWidget(new kit::IconGlyph(pencilNoteIcon, text, 14, strip));
     row->addWidget(
         textLabel(l10n::L10n::pick(u"Widget changes made. Save dashboard to keep changes.",
                                    u"Widget-muutoksia tehty. Tallenna koontinäyttö "

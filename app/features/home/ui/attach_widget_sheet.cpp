@@ -1,6 +1,7 @@
 #include "features/home/ui/attach_widget_sheet.h"
 
 #include "tavrolo_ui_library/kit/dialog/dialog_frames.h"
+#include "tavrolo_ui_library/kit/icon_glyph.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -21,30 +22,6 @@ namespace {
 
 constexpr int sheetMaxWidth = 640;
 
-/// An 18-px icon.
-class IconMark final : public QWidget
-{
-public:
-    IconMark(kit::Icon icon, QColor color, QWidget *parent)
-        : QWidget(parent)
-        , m_icon(icon)
-        , m_color(color)
-    {
-        setFixedSize(18, 18);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        kit::paintIcon(painter, m_icon, QRectF(rect()), 18, m_color);
-    }
-
-private:
-    kit::Icon m_icon;
-    QColor m_color;
-};
-
 /// One widget of the sheet; a press closes the sheet with its index.
 class AttachEntry final : public QWidget
 {
@@ -62,10 +39,11 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 14, 14, 14);
         row->setSpacing(12);
-        auto *mark =
-            new IconMark(attached ? kit::icons::check : kit::icons::circle,
-                         attached ? tokens.app.scheme.primary : tokens.app.scheme.onSurfaceVariant,
-                         this);
+        auto *mark = new kit::IconGlyph(attached ? kit::icons::check : kit::icons::circle,
+                                        attached ? tokens.app.scheme.primary
+                                                 : tokens.app.scheme.onSurfaceVariant,
+                                        18,
+                                        this);
         mark->setAccessibleName(attached ? QStringLiteral("Attached") : QString());
         row->addWidget(mark, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
