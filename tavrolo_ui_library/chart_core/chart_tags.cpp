@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace tavrolo::chart_core {
 
@@ -58,7 +59,13 @@ QString textOf(const Json &value)
                              : QString::fromStdString(value.dump());
 }
 
-const Json *firstPresent(const Json &row, std::initializer_list<const char *> keys)
+// The keys a flat tag's name may stand under, in the order they are read.
+constexpr std::array<const char *, 3> flatTagNameKeys{
+    "tag.tag", "tag.abstractTagId", "tag.abstract_tag_id"};
+constexpr const char *tagObjectsKey = "_tagObjects";
+
+template<typename Keys>
+const Json *firstPresent(const Json &row, const Keys &keys)
 {
     for (const char *key : keys) {
         const auto found = row.find(key);
@@ -80,7 +87,7 @@ std::optional<QString> tagObjectName(const Json &tag)
 
 void addTagObjects(const Json &row, std::vector<ChartTag> &tags)
 {
-    const auto objects = row.find("_tagObjects");
+    const auto objects = row.find(tagObjectsKey);
     if (objects == row.end() || !objects->is_array())
         return;
     for (const Json &tag : *objects) {
@@ -100,10 +107,11 @@ void addTagObjects(const Json &row, std::vector<ChartTag> &tags)
 
 void addFlatTag(const Json &row, std::vector<ChartTag> &tags)
 {
-    const Json *name = firstPresent(row, {"tag.tag", "tag.abstractTagId", "tag.abstract_tag_id"});
+    const Json *name = firstPresent(row, flatTagNameKeys);
     if (!name)
         return;
-    const Json *color = firstPresent(row, {"tag.color", "tag.tagColor", "tag.tag_color"});
+    const Json *color = firstPresent(
+        row, std::array<const char *, 3>{"tag.color", "tag.tagColor", "tag.tag_color"});
     const QString colorText = color ? textOf(*color) : QString();
     tags.push_back({textOf(*name),
                     parseTagColor(color ? std::optional<QStringView>(colorText) : std::nullopt)});
@@ -152,10 +160,12 @@ void ChartTagIndex::addRow(const Json &row, std::size_t ordinal)
 void ChartTagIndex::addRawRow(const metric_query::Row &row)
 {
     // Most rows carry no tag: only tagged ones are worth their JSON form.
-    static const std::array<QString, 4> tagKeys{QStringLiteral("_tagObjects"),
-                                                QStringLiteral("tag.tag"),
-                                                QStringLiteral("tag.abstractTagId"),
-                                                QStringLiteral("tag.abstract_tag_id")};
+    static const std::vector<QString> tagKeys = [] {
+        std::vector<QString> keys{QString::fromLatin1(tagObjectsKey)};
+        for (const char *key : flatTagNameKeys)
+            keys.push_back(QString::fromLatin1(key));
+        return keys;
+    }();
     const bool tagged =
         std::ranges::any_of(tagKeys, [&row](const QString &key) { return row.contains(key); });
     if (tagged)

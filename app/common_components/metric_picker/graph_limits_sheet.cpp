@@ -140,7 +140,6 @@ GraphLimitsSheet::GraphLimitsSheet(std::vector<GraphLimit> limits,
     m_layout->setSpacing(12);
     connect(m_controller, &GraphLimitEditorController::stateChanged, this, [this] {
         if (!sameLimitControls(m_shownLimits, m_controller->limits())
-            || m_shownLimits.size() != m_controller->limits().size()
             || m_shownNewType != m_controller->newType()
             || m_shownNewColor != m_controller->newColor())
             scheduleRebuild();
