@@ -46,7 +46,8 @@ struct AiWidgetCreatorRequest
 /// chat.
 struct HomeAiChatViews
 {
-    /// The generation chat for a section; null when shown as an overlay.
+    /// The generation chat for a section, made in parent; shown as an overlay over parent's
+    /// window instead (answering null) when the request asks for a dialog.
     std::function<QWidget *(QWidget *parent, AiWidgetCreatorRequest request)> widgetCreator{};
     /// Shows the copy chat of the inputs over the window of context, beside anchor when given.
     std::function<void(QWidget *context,

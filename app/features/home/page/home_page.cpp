@@ -491,7 +491,8 @@ QWidget *HomePage::buildAiWidgetCreator(QWidget *parent, int lane, int section, 
                 self->openIntegrationsPage();
         };
     }
-    return views->widgetCreator(parent, std::move(request));
+    // A floating chat opens over the page's window: the page is its context.
+    return views->widgetCreator(showInDialog ? this : parent, std::move(request));
 }
 
 void HomePage::openWidgetEditor(const TavroloWidgetSpecV2 &widget)

@@ -7,7 +7,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
-#include <QApplication>
+#include <QWidget>
 
 namespace tavrolo::home {
 namespace {
@@ -48,13 +48,12 @@ void registerHomeAiChatViews(runtime::ServiceRegistry &registry)
         if (!request.showInDialog)
             return new GenerateWidgetChatView(
                 registry, generationInputs(request), generationStyle(request), parent);
-        // A floating chat over the window the home page is shown in.
+        // A floating chat over the window of the given context (the home page).
         const auto home = registry.tryFind<HomePageController>();
-        QWidget *context = parent ? parent : QApplication::activeWindow();
-        if (!home || !context)
+        if (!home || !parent)
             return nullptr;
         home->overlayManager.showAiWidgetCreatorOverlay(makeAiChatOverlayInserter(
-            context, [&registry, request](std::function<void()>) -> QWidget * {
+            parent, [&registry, request](std::function<void()>) -> QWidget * {
                 return new GenerateWidgetChatView(
                     registry, generationInputs(request), generationStyle(request));
             }));

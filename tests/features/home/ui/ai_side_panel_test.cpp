@@ -4,8 +4,11 @@
 #include "common/ui_util.h"
 #include "fake_embedded_chat.h"
 #include "features/agent/agent_tool_registry.h"
+#include "features/home/home_ai_chat_views.h"
 #include "features/home/ui/ai_composer_chrome.h"
+#include "features/home/ui/ai_widget_chat_views.h"
 #include "features/home/ui/dashboard_composer_layout.h"
+#include "features/home/ui/home_ai_chat_views_registration.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
@@ -186,6 +189,25 @@ TEST_F(AiSidePanelTest, OnlyTheRegisteredWidgetToolIsGated)
     AiSidePanel with(controller, composer, {}, registry);
     ASSERT_EQ(record->overrides.size(), 1u);
     EXPECT_TRUE(record->overrides.contains(agent::createOrUpdateDashboardWidgetTool));
+}
+
+TEST_F(AiSidePanelTest, TheRegisteredCreatorAsADialogFloatsOverTheContextsWindow)
+{
+    HomePageController &home = start();
+    registerHomeAiChatViews(registry);
+    QWidget window;
+    window.resize(1200, 800);
+    window.show();
+    settle();
+    const auto views = registry.find<HomeAiChatViews>();
+    EXPECT_EQ(views->widgetCreator(&window, {.key = "lane_0_section_0", .showInDialog = true}),
+              nullptr);
+    settle();
+    EXPECT_TRUE(home.overlayManager.hasAiWidgetCreatorOverlay());
+    EXPECT_NE(window.findChild<GenerateWidgetChatView *>(), nullptr);
+    home.overlayManager.hideAiWidgetCreatorOverlay();
+    settle();
+    EXPECT_EQ(window.findChild<GenerateWidgetChatView *>(), nullptr);
 }
 
 } // namespace
