@@ -4,12 +4,15 @@
 #include "features/home/dashboard_widget/training_session_samples_widget_content.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
 #include "features/home/home_page_controller.h"
+#include "features/planning/template_widget/training_session_template_with_query.h"
+#include "features/planning/template_widget/training_session_template_with_query_controller.h"
 #include "features/training/details_view/training_card_with_future.h"
 #include "features/training/map/multi_session_map_controller.h"
 #include "features/training/map/multi_session_map_with_query.h"
 #include "platform/url_launcher.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/content_widgets/markdown_widget_display.h"
+#include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/maps/network_tile_provider.h"
 
@@ -109,6 +112,23 @@ QWidget *recent(const WidgetContentInputs &in)
         in.homePageController);
 }
 
+QWidget *workoutTemplate(const WidgetContentInputs &in)
+{
+    namespace templates = planning_template_widget;
+    const auto factory = in.registry.tryFind<templates::TemplateWidgetControllerFactory>();
+    if (!factory || !factory->create) {
+        // Nothing stores templates yet: the widget has nothing to show.
+        return new dashboard_cards::TavroloErrorText(QStringLiteral("No template data available."));
+    }
+    const TavroloWidgetSpecV2 bound = specUnderTag(in.spec, in.controllerTag);
+    const TavroloWidgetSpecV2 spec = in.spec;
+    widget_controllers::getOrCreateWidgetController<
+        templates::TrainingSessionTemplateWithQueryController>(
+        bound.id(), [&] { return factory->create(spec); }, in.registry);
+    return new templates::TrainingSessionTemplateWithQuery(
+        bound.id(), templates::dashboardTemplateCardBuilder(in.spec.id()), in.registry);
+}
+
 QWidget *markdown(const WidgetContentInputs &in)
 {
     // Only web and mail links reach the launcher, and only on a click.
@@ -136,6 +156,7 @@ std::vector<std::pair<WidgetView, WidgetContentFactory>> entityWidgetContents()
         {WidgetView::RecentTraining, &recent},
         {WidgetView::RecentSleep, &recent},
         {WidgetView::TrainingSessionSamples, &sessionSamples},
+        {WidgetView::TrainingSessionTemplate, &workoutTemplate},
         {WidgetView::Note, &note},
         {WidgetView::Markdown, &markdown},
     };

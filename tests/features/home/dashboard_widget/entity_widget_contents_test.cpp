@@ -3,9 +3,14 @@
 #include "../home_controller_fixture.h"
 #include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
 #include "features/home/dashboard_widget/widget_content_registry.h"
+#include "features/planning/template_widget/training_session_template_with_query.h"
+#include "features/planning/template_widget/training_session_template_with_query_controller.h"
 #include "support/event_turns.h"
 #include "tavrolo_ui_library/content_widgets/markdown_widget_display.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_markdown_body.h"
+#include "tavrolo_ui_library/content_widgets/training_session_template_widget.h"
+#include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
+#include "tavrolo_ui_library/widget_spec/entity_selection_data.h"
 
 #include <QLabel>
 
@@ -126,6 +131,99 @@ TEST_F(EntityContentsTest, RecentSleepWithoutItsCardShowsNothing)
     QWidget *recent = build(textWidget(widget_spec::RecentSleepPresentation{}, std::nullopt));
     ASSERT_NE(recent, nullptr);
     EXPECT_TRUE(labelTexts(recent).isEmpty());
+}
+
+namespace templates = planning_template_widget;
+
+/// Stands in for the planning store's controller: the test sets its observables.
+class FakeTemplateController final : public templates::TrainingSessionTemplateWithQueryController
+{
+public:
+    explicit FakeTemplateController(const TavroloWidgetSpecV2 &spec)
+        : TrainingSessionTemplateWithQueryController(spec)
+    {}
+
+protected:
+    QCoro::Task<void> runFetch(widget_controllers::FetchOptions) override { co_return; }
+};
+
+TavroloWidgetSpecV2 templateWidget(std::optional<std::vector<QString>> entityIds)
+{
+    TavroloWidgetSpecV2 spec = TavroloWidgetSpecV2{}.copyWith(
+        {.id = QStringLiteral("tile-7"),
+         .presentation = widget_spec::TrainingSessionTemplatePresentation{}});
+    if (entityIds) {
+        spec = spec.copyWith({.data = widget_spec::EntitySelectionData{
+                                  .source = QStringLiteral("templates"), .entityIds = entityIds}});
+    }
+    return spec;
+}
+
+TEST(TemplateWidgetConfiguration, NamesTheFirstSelectedTemplateElseTheWidgetItself)
+{
+    const struct
+    {
+        std::optional<std::vector<QString>> entityIds;
+        QString templateId;
+    } cases[] = {
+        {std::nullopt, QStringLiteral("tile-7")},
+        {std::vector<QString>{}, QStringLiteral("tile-7")},
+        {std::vector<QString>{QStringLiteral("t2"), QStringLiteral("t3")}, QStringLiteral("t2")},
+    };
+
+    for (const auto &c : cases) {
+        const auto config = templates::templateConfigurationFromSpec(templateWidget(c.entityIds));
+        EXPECT_EQ(config.templateId, c.templateId);
+        EXPECT_FALSE(config.embeddedInCard);
+    }
+}
+
+TEST_F(EntityContentsTest, ATemplateWidgetFollowsItsControllerThroughEveryState)
+{
+    std::shared_ptr<FakeTemplateController> controller;
+    registry.put<templates::TemplateWidgetControllerFactory>(
+        std::make_shared<templates::TemplateWidgetControllerFactory>(
+            templates::TemplateWidgetControllerFactory{[&](const TavroloWidgetSpecV2 &spec) {
+                controller = std::make_shared<FakeTemplateController>(spec);
+                return controller;
+            }}));
+    auto *view = qobject_cast<templates::TrainingSessionTemplateWithQuery *>(
+        build(templateWidget(std::vector<QString>{QStringLiteral("t2")})));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(controller, nullptr);
+    using Shown = templates::TrainingSessionTemplateWithQuery::Shown;
+    const auto text = [&] {
+        const auto *label = view->current()->findChild<QLabel *>();
+        return label ? label->text() : QString();
+    };
+    EXPECT_EQ(view->shown(), Shown::NoData);
+    EXPECT_EQ(text(), QStringLiteral("No template data available."));
+
+    controller->isLoading.set(true);
+    EXPECT_EQ(view->shown(), Shown::Spinner);
+    controller->isLoading.set(false);
+    controller->hasError.set(true);
+    controller->errorMessage.set(QStringLiteral("Failed to load template."));
+    EXPECT_EQ(view->shown(), Shown::Error);
+    EXPECT_EQ(text(), QStringLiteral("Failed to load template."));
+
+    controller->hasError.set(false);
+    controller->templateData.set(content_widgets::TrainingSessionTemplateData{
+        .id = QStringLiteral("t2"), .title = QStringLiteral("Long Run"), .workoutType = "run"});
+    ASSERT_EQ(view->shown(), Shown::Content);
+    // The tile's card surrounds the template, so the template draws the compact form unframed.
+    const auto *card =
+        qobject_cast<content_widgets::TrainingSessionTemplateWidget *>(view->current());
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(labelTexts(card).contains(QStringLiteral("Long Run")));
+    registry.remove<widget_controllers::AbstractTavroloWidgetController>(QStringLiteral("tile-7"));
+}
+
+TEST_F(EntityContentsTest, ATemplateWidgetWithoutATemplateStoreSaysItHasNoData)
+{
+    QWidget *shown = build(templateWidget(std::nullopt));
+    ASSERT_NE(qobject_cast<dashboard_cards::TavroloErrorText *>(shown), nullptr);
+    EXPECT_TRUE(labelTexts(shown).contains(QStringLiteral("No template data available.")));
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QStackedLayout;
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::planning_template_widget {
+
+class TrainingSessionTemplateWithQueryController;
+
+/// Makes the view of the controller's template once it has one.
+using TemplateContentBuilder =
+    std::function<QWidget *(const std::shared_ptr<TrainingSessionTemplateWithQueryController> &)>;
+
+/// The body of a workout template widget: a spinner while its controller loads, the
+/// controller's error text after a failure, "No template data available." without a template,
+/// else what the builder makes. The controller lives in the registry under the widget's id.
+class TrainingSessionTemplateWithQuery final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Shown { Spinner, Error, NoData, Content };
+
+    /// Throws when no template controller is registered under `widgetId`.
+    TrainingSessionTemplateWithQuery(const QString &widgetId,
+                                     TemplateContentBuilder builder,
+                                     runtime::ServiceRegistry &registry,
+                                     QWidget *parent = nullptr);
+
+    [[nodiscard]] Shown shown() const { return m_shown; }
+
+    [[nodiscard]] QWidget *current() const;
+
+private:
+    void sync();
+    void showText(Shown shown, const QString &text);
+
+    std::shared_ptr<TrainingSessionTemplateWithQueryController> m_controller;
+    TemplateContentBuilder m_builder;
+    QStackedLayout *m_pages = nullptr;
+    QWidget *m_spinner = nullptr;
+    QWidget *m_text = nullptr;
+    QWidget *m_content = nullptr;
+    quint64 m_builtData = 0;
+    quint64 m_builtConfig = 0;
+    Shown m_shown = Shown::Spinner;
+};
+
+/// The dashboard tile's content: the template card in its compact tile form, inside the
+/// tile's own card.
+[[nodiscard]] TemplateContentBuilder dashboardTemplateCardBuilder(const QString &widgetId);
+
+} // namespace tavrolo::planning_template_widget
