@@ -8,6 +8,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrolo::kit {
 
@@ -26,12 +27,33 @@ QRectF scaledFromBottomCentre(const QRectF &box, double scale)
             size.height()};
 }
 
-SnapshotTransition *
-SnapshotTransition::swap(QWidget *outgoing, QWidget *incoming, const std::function<void()> &change)
+SnapshotTiming SnapshotTiming::composerPanel()
 {
     const auto motion = Motion::of(MotionKind::ComposerPanel);
+    return {motion.duration, motion.easing, motion.duration, motion.easing};
+}
+
+SnapshotProgress snapshotProgress(std::chrono::milliseconds elapsed, const SnapshotTiming &timing)
+{
+    const auto share = [elapsed](std::chrono::milliseconds length) {
+        return length.count() > 0
+                   ? std::clamp(static_cast<double>(elapsed.count()) / length.count(), 0.0, 1.0)
+                   : 1.0;
+    };
+    // The outgoing picture plays its entrance backwards, through its own curve.
+    return {.outgoing = timing.outCurve.valueForProgress(1.0 - share(timing.out)),
+            .incoming = timing.inCurve.valueForProgress(share(timing.in))};
+}
+
+SnapshotTransition *SnapshotTransition::swap(QWidget *outgoing,
+                                             QWidget *incoming,
+                                             const std::function<void()> &change,
+                                             const SnapshotTiming &timing)
+{
+    // Reduced motion turns the kit's motions off, and with them every swap.
+    const bool motionOn = Motion::of(MotionKind::ComposerPanel).duration.count() > 0;
     QWidget *parent = outgoing ? outgoing->parentWidget() : nullptr;
-    const bool animate = motion.duration.count() > 0 && parent && incoming
+    const bool animate = motionOn && timing.total().count() > 0 && parent && incoming
                          && incoming->parentWidget() == parent && outgoing->isVisible();
     if (!animate) {
         change();
@@ -43,20 +65,24 @@ SnapshotTransition::swap(QWidget *outgoing, QWidget *incoming, const std::functi
     if (parent->layout())
         parent->layout()->activate();
     auto *transition = new SnapshotTransition(
-        parent, std::move(outgoingPicture), outgoingBox, incoming->grab(), incoming);
-    transition->m_animation->setDuration(static_cast<int>(motion.duration.count()));
-    transition->m_animation->setEasingCurve(motion.easing);
+        parent, std::move(outgoingPicture), outgoingBox, incoming->grab(), incoming, timing);
+    transition->m_animation->setDuration(static_cast<int>(timing.total().count()));
     transition->m_animation->start();
     return transition;
 }
 
-SnapshotTransition::SnapshotTransition(
-    QWidget *parent, QPixmap outgoing, QRect outgoingBox, QPixmap incoming, QWidget *incomingView)
+SnapshotTransition::SnapshotTransition(QWidget *parent,
+                                       QPixmap outgoing,
+                                       QRect outgoingBox,
+                                       QPixmap incoming,
+                                       QWidget *incomingView,
+                                       SnapshotTiming timing)
     : QWidget(parent)
     , m_outgoing(std::move(outgoing))
     , m_outgoingBox(outgoingBox)
     , m_incoming(std::move(incoming))
     , m_incomingView(incomingView)
+    , m_timing(std::move(timing))
     , m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("snapshot_transition"));
@@ -110,9 +136,12 @@ void SnapshotTransition::paintEvent(QPaintEvent *)
         painter.drawPixmap(
             scaledFromBottomCentre(QRectF(box), frame.scale), picture, QRectF(picture.rect()));
     };
-    draw(m_outgoing, m_outgoingBox, snapshotFrame(1.0 - m_progress));
+    const auto elapsed = std::chrono::milliseconds(
+        static_cast<long long>(std::lround(m_progress * m_timing.total().count())));
+    const SnapshotProgress progress = snapshotProgress(elapsed, m_timing);
+    draw(m_outgoing, m_outgoingBox, snapshotFrame(progress.outgoing));
     if (m_incomingView)
-        draw(m_incoming, m_incomingView->geometry(), snapshotFrame(m_progress));
+        draw(m_incoming, m_incomingView->geometry(), snapshotFrame(progress.incoming));
 }
 
 } // namespace tavrolo::kit

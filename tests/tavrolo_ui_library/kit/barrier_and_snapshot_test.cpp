@@ -82,6 +82,40 @@ TEST(SnapshotFrame, FadesInAndGrowsFromTheBottomCentre)
     EXPECT_EQ(scaledFromBottomCentre(QRectF(0, 0, 10, 10), 1.0), QRectF(0, 0, 10, 10));
 }
 
+TEST(SnapshotProgress, EachPictureRunsItsOwnLengthAndCurve)
+{
+    using std::chrono::milliseconds;
+    // The docked composer's timing: in over 420 ms, out over 520 ms, linear here to read.
+    const SnapshotTiming timing{milliseconds(420),
+                                QEasingCurve(QEasingCurve::Linear),
+                                milliseconds(520),
+                                QEasingCurve(QEasingCurve::Linear)};
+    EXPECT_EQ(timing.total(), milliseconds(520));
+
+    struct Case
+    {
+        int elapsed;
+        SnapshotProgress expected;
+    };
+
+    for (const Case &each : std::vector<Case>{{0, {1.0, 0.0}},
+                                              {210, {1.0 - 210.0 / 520, 0.5}},
+                                              {420, {1.0 - 420.0 / 520, 1.0}},
+                                              {520, {0.0, 1.0}},
+                                              {900, {0.0, 1.0}}}) {
+        SCOPED_TRACE(each.elapsed);
+        const auto progress = snapshotProgress(milliseconds(each.elapsed), timing);
+        EXPECT_NEAR(progress.outgoing, each.expected.outgoing, 1e-9);
+        EXPECT_NEAR(progress.incoming, each.expected.incoming, 1e-9);
+    }
+    // The outgoing curve applies to its backwards run: an ease-in quartic leaves fast.
+    const SnapshotTiming quartic{milliseconds(420),
+                                 QEasingCurve(QEasingCurve::OutCubic),
+                                 milliseconds(520),
+                                 QEasingCurve(QEasingCurve::InQuart)};
+    EXPECT_NEAR(snapshotProgress(milliseconds(260), quartic).outgoing, 0.0625, 1e-9);
+}
+
 TEST_F(BarrierAndSnapshotTest, TheSwapShowsTheNewViewAtTheEnd)
 {
     QWidget window;

@@ -4,10 +4,10 @@
 #include "features/home/ui/ai_composer_chrome.h"
 #include "features/home/ui/home_dashboard_card.h"
 #include "runtime/tasks.h"
-#include "tavrolo_ui_library/kit/cross_fade_switcher.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/menu/context_menu.h"
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
+#include "tavrolo_ui_library/kit/snapshot_transition.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/text_style.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -197,15 +197,17 @@ kit::Icon attachmentIconFor(WidgetView view)
 DockedAiComposer::DockedAiComposer(DockedAiComposerInputs inputs, bool collapsed, QWidget *parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
-    , m_switcher(new kit::CrossFadeSwitcher(this))
     , m_collapsed(collapsed)
 {
     setObjectName(QStringLiteral("dockedAiComposer"));
-    m_switcher->setFade(std::chrono::milliseconds(420), QEasingCurve::OutCubic);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_switcher);
     showVariant(collapsed);
+}
+
+DockedAiComposer::~DockedAiComposer()
+{
+    // The running swap is a child deleted after this part of the composer is gone.
+    if (m_transition)
+        disconnect(m_transition, nullptr, this, nullptr);
 }
 
 void DockedAiComposer::setCollapsed(bool collapsed)
@@ -214,6 +216,14 @@ void DockedAiComposer::setCollapsed(bool collapsed)
         return;
     m_collapsed = collapsed;
     showVariant(collapsed);
+}
+
+kit::SnapshotTiming DockedAiComposer::swapTiming()
+{
+    return {std::chrono::milliseconds(420),
+            QEasingCurve(QEasingCurve::OutCubic),
+            std::chrono::milliseconds(520),
+            QEasingCurve(QEasingCurve::InQuart)};
 }
 
 void DockedAiComposer::showVariant(bool collapsed)
@@ -227,14 +237,47 @@ void DockedAiComposer::showVariant(bool collapsed)
             if (self && self->m_collapsed == isCollapsed && self->m_inputs.onHeight)
                 self->m_inputs.onHeight(size.height());
         },
-        m_switcher);
-    QWidget *old = m_shown;
-    m_switcher->setChild(measured);
+        this);
+    measured->hide();
+    // A swap still running gives way to the new one.
+    if (m_transition)
+        m_transition->settle();
+    if (m_outgoing)
+        delete m_outgoing.data();
+    QPointer<QWidget> old = m_shown;
     m_shown = measured;
-    if (old)
-        old->deleteLater();
-    if (parentWidget())
-        setGeometry(placement(parentWidget()->size()));
+    if (old && old->isVisible()) {
+        m_outgoing = old;
+        m_outgoingCollapsed = !collapsed;
+    }
+    // The area holds both variants while they swap, so neither picture is cut off.
+    placeInParent();
+    const QPointer<QWidget> incoming(measured);
+    auto *transition = kit::SnapshotTransition::swap(
+        old,
+        measured,
+        [old, incoming] {
+            if (old)
+                old->hide();
+            if (incoming)
+                incoming->show();
+        },
+        swapTiming());
+    if (!transition) {
+        if (old)
+            old->deleteLater();
+        m_outgoing = nullptr;
+        measured->show();
+        placeInParent();
+        return;
+    }
+    m_transition = transition;
+    connect(transition, &QObject::destroyed, this, [this, old] {
+        delete old.data(); // hidden since the swap began; nothing of it runs now
+        if (m_outgoing == old)
+            m_outgoing = nullptr;
+        placeInParent();
+    });
 }
 
 QWidget *DockedAiComposer::current() const
@@ -243,12 +286,13 @@ QWidget *DockedAiComposer::current() const
     return measured ? measured->child() : nullptr;
 }
 
-QRect DockedAiComposer::placement(QSize area) const
+QRect DockedAiComposer::boxOf(const QWidget *variant, bool collapsed, QSize area)
 {
-    QWidget *body = current();
+    const auto *measured = qobject_cast<const MeasureChildSize *>(variant);
+    const QWidget *body = measured ? measured->child() : nullptr;
     if (!body)
         return {};
-    if (m_collapsed) {
+    if (collapsed) {
         const QSize hint = body->sizeHint();
         return {(area.width() - hint.width()) / 2,
                 area.height() - 20 - hint.height(),
@@ -259,6 +303,42 @@ QRect DockedAiComposer::placement(QSize area) const
     const int height =
         body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
     return {(area.width() - width) / 2, area.height() - 16 - height, width, height};
+}
+
+QRect DockedAiComposer::placement(QSize area) const
+{
+    QRect box = boxOf(m_shown, m_collapsed, area);
+    if (m_outgoing)
+        box |= boxOf(m_outgoing, m_outgoingCollapsed, area);
+    return box;
+}
+
+QSize DockedAiComposer::area() const
+{
+    return parentWidget() ? parentWidget()->size() : size();
+}
+
+void DockedAiComposer::placeInParent()
+{
+    if (parentWidget())
+        setGeometry(placement(area()));
+    placeVariants();
+}
+
+void DockedAiComposer::placeVariants()
+{
+    const QSize space = area();
+    const QPoint origin = placement(space).topLeft();
+    if (m_shown)
+        m_shown->setGeometry(boxOf(m_shown, m_collapsed, space).translated(-origin));
+    if (m_outgoing)
+        m_outgoing->setGeometry(boxOf(m_outgoing, m_outgoingCollapsed, space).translated(-origin));
+}
+
+void DockedAiComposer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeVariants();
 }
 
 QWidget *DockedAiComposer::buildPill()

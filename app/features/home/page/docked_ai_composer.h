@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace tavrolo::kit {
-class CrossFadeSwitcher;
-}
+class SnapshotTransition;
+struct SnapshotTiming;
+} // namespace tavrolo::kit
 
 namespace tavrolo::home {
 
@@ -60,7 +61,7 @@ struct DockedAiComposerInputs
 /// The AI composer docked over the bottom of the desktop dashboard: the pill in the AI accent
 /// with the assistant's name while collapsed, else the creator at most 640 wide with the
 /// attach, "Open side panel" and hide buttons over its top-right corner. The two replace each
-/// other with a fade.
+/// other through pictures of both that fade and scale from their bottom centres.
 class DockedAiComposer final : public QWidget
 {
     Q_OBJECT
@@ -69,6 +70,7 @@ public:
     static constexpr int maxWidth = 640;
 
     DockedAiComposer(DockedAiComposerInputs inputs, bool collapsed, QWidget *parent = nullptr);
+    ~DockedAiComposer() override;
 
     void setCollapsed(bool collapsed);
 
@@ -83,14 +85,28 @@ public:
     /// Opens the attachment list; nothing opens for a dashboard without widgets.
     void openAttachMenu();
 
+    /// The swap of pill and expanded composer: 420 ms in, 520 ms out.
+    [[nodiscard]] static kit::SnapshotTiming swapTiming();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     [[nodiscard]] QWidget *buildPill();
     [[nodiscard]] QWidget *buildExpanded();
     void showVariant(bool collapsed);
+    /// Where a variant stands in an area of the given size, bottom-centred.
+    [[nodiscard]] static QRect boxOf(const QWidget *variant, bool collapsed, QSize area);
+    [[nodiscard]] QSize area() const;
+    void placeInParent();
+    void placeVariants();
 
     DockedAiComposerInputs m_inputs;
-    kit::CrossFadeSwitcher *m_switcher;
     QPointer<QWidget> m_shown;
+    /// The variant being swapped out, pictured over the area until the swap ends.
+    QPointer<QWidget> m_outgoing;
+    bool m_outgoingCollapsed = false;
+    QPointer<kit::SnapshotTransition> m_transition;
     bool m_collapsed;
     QWidget *m_attachButton = nullptr;
 };
