@@ -131,15 +131,38 @@ function(_tavrolo_apply_build_mode target is_ui)
     endif()
 endfunction()
 
+# Shared modules link each module once; every test program then links only its own objects,
+# instead of copying every module it uses into itself. Static ones make the release program.
+option(TAVROLO_SHARED_MODULES "Build the modules as shared libraries" OFF)
+if(TAVROLO_SHARED_MODULES)
+    # Qt already compiles every target position-independent; CMake's own -fPIC for shared
+    # libraries would only change the command lines, and with them every compiler cache key.
+    set(CMAKE_SHARED_LIBRARY_CXX_FLAGS "")
+endif()
+
 # tavrolo_add_module(name [UI] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-# Makes the static library tavrolo_<name> with the alias tavrolo::<name>. UI: a module of
-# widgets and painting, built with the precompiled header that holds their Qt headers.
+# Makes the library tavrolo_<name> with the alias tavrolo::<name>. UI: a module of widgets and
+# painting, built with the precompiled header that holds their Qt headers.
 function(tavrolo_add_module name)
     cmake_parse_arguments(ARG "UI" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
-    add_library(tavrolo_${name} STATIC ${ARG_SOURCES})
+    if(TAVROLO_SHARED_MODULES)
+        add_library(tavrolo_${name} SHARED ${ARG_SOURCES})
+        # No <target>_EXPORTS definition: nothing reads it, and it would make the objects
+        # differ from those of the static build the compiler cache already holds.
+        set_target_properties(tavrolo_${name} PROPERTIES DEFINE_SYMBOL "")
+    else()
+        add_library(tavrolo_${name} STATIC ${ARG_SOURCES})
+    endif()
     add_library(tavrolo::${name} ALIAS tavrolo_${name})
     target_link_libraries(tavrolo_${name} PUBLIC tavrolo_project_flags ${ARG_PUBLIC_DEPS}
         PRIVATE ${ARG_PRIVATE_DEPS})
+    if(TAVROLO_SHARED_MODULES)
+        # Users link what a module links, as they do with static modules, without its compile
+        # settings: tests call into the modules beneath the one they name.
+        foreach(dep IN LISTS ARG_PRIVATE_DEPS)
+            target_link_libraries(tavrolo_${name} INTERFACE "$<LINK_ONLY:${dep}>")
+        endforeach()
+    endif()
     _tavrolo_automoc(tavrolo_${name} ${ARG_SOURCES})
     _tavrolo_apply_build_mode(tavrolo_${name} ${ARG_UI})
 endfunction()

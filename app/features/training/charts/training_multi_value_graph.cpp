@@ -3,6 +3,7 @@
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/multi_value_graph_model.h"
 #include "features/training/charts/session_details_source.h"
+#include "features/training/charts/session_explorer_state.h"
 #include "features/training/charts/snapshot_card.h"
 #include "features/training/charts/training_mini_graph.h"
 #include "features/training/charts/training_multi_value_multi_graph.h"
@@ -11,6 +12,8 @@
 #include "features/training/charts/window_statistics.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "l10n/l10n.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
 #include "shell/navigation/tavrolo_navigator.h"
 #include "tavrolo_ui_library/kit/content_cross_fade.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -202,9 +205,11 @@ QStringList TrainingMultiValueGraph::visible() const
 
 void TrainingMultiValueGraph::setUp()
 {
-    if (!m_settings || prepareChartData(m_inputs.session)->empty()) {
+    const auto rows = prepareChartData(m_inputs.session);
+    if (!m_settings || rows->empty()) {
         return;
     }
+    tellExplorerTheSpan(*rows);
     const QStringList available = availableVariables(m_inputs.session);
     const DefaultSelection selection = defaultSelection(available);
     for (auto it = selection.axisSides.begin(); it != selection.axisSides.end(); ++it) {
@@ -213,6 +218,23 @@ void TrainingMultiValueGraph::setUp()
     m_settings->setAvailableMetrics(available);
     m_settings->setUnselectedMetrics(selection.unselected);
     schedule();
+}
+
+void TrainingMultiValueGraph::tellExplorerTheSpan(const ChartRows &rows)
+{
+    const auto explorer = m_registry.tryFind<SessionExplorerState>();
+    if (!explorer) {
+        return;
+    }
+    try {
+        explorer->setSessionStartTime(m_inputs.sessionId, rows.front().timestamp);
+        explorer->setSessionEndTime(m_inputs.sessionId, rows.back().timestamp);
+    } catch (const std::exception &error) {
+        // The explorer follows the graph; its failure leaves the graph as it is.
+        logging::getLogger().debug(
+            QStringLiteral("SessionExplorerState not available for graph coordination"),
+            QString::fromUtf8(error.what()));
+    }
 }
 
 void TrainingMultiValueGraph::rebuild()

@@ -110,6 +110,7 @@ public:
 
 private:
     void setUp();
+    void tellExplorerTheSpan(const ChartRows &rows);
     void schedule();
     void rebuild();
     void rebuildChart(bool modeChanged);

@@ -3,6 +3,7 @@
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/metric_chart_row.h"
 #include "features/training/charts/samples_graph_notifier.h"
+#include "features/training/charts/session_explorer_state.h"
 #include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/training_multi_value_graph_with_settings.h"
 #include "features/training/charts/training_multi_value_multi_graph.h"
@@ -100,6 +101,48 @@ protected:
     training_notifiers::SessionSelectionNotifier m_selection;
     std::vector<std::pair<std::unique_ptr<QWidget>, QString>> m_opened;
 };
+
+/// Records the spans it is told; throws on the end when asked to.
+class RecordingExplorer final : public SessionExplorerState
+{
+public:
+    void setSessionStartTime(const QString &sessionId, common::DateTime time) override
+    {
+        starts.emplace_back(sessionId, time);
+    }
+
+    void setSessionEndTime(const QString &sessionId, common::DateTime time) override
+    {
+        if (failEnd)
+            throw std::runtime_error("explorer gone");
+        ends.emplace_back(sessionId, time);
+    }
+
+    bool failEnd = false;
+    std::vector<std::pair<QString, common::DateTime>> starts;
+    std::vector<std::pair<QString, common::DateTime>> ends;
+};
+
+TEST_F(MultiValueGraphTest, TheExplorerLearnsTheSpanOfTheSamplesAndItsFailureChangesNothing)
+{
+    auto explorer = std::make_shared<RecordingExplorer>();
+    m_registry.put<SessionExplorerState>(explorer);
+    const auto graph = makeGraph(runningSession());
+    ASSERT_EQ(explorer->starts.size(), 1U);
+    EXPECT_EQ(explorer->starts[0], std::make_pair(QStringLiteral("session"), atSecond(tenLocal)));
+    ASSERT_EQ(explorer->ends.size(), 1U);
+    EXPECT_EQ(explorer->ends[0].second, atSecond(tenLocal + 600));
+
+    explorer->failEnd = true;
+    GraphSettingsNotifier fresh{{}};
+    TrainingMultiValueGraph failing({.session = runningSession(), .sessionId = QStringLiteral("b")},
+                                    fresh,
+                                    m_selection,
+                                    m_registry);
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(fresh.availableMetrics().size(), 5) << "set-up went on after the explorer threw";
+    m_registry.remove<SessionExplorerState>();
+}
 
 TEST_F(MultiValueGraphTest, ARunStartsWithHeartRateAndSpeedSpeedOnTheRight)
 {
