@@ -131,7 +131,7 @@ TEST_F(WidgetAddTest, ClosingRemovesThePreviewControllersUnderTheTagInUse)
         EXPECT_EQ(registry.isRegistered<graph::GraphWithControlButtonsController>(tag),
                   c.graphButtonsLeft);
         editor.reset();
-        registry.deleteAll();
+        settle();
     }
 }
 

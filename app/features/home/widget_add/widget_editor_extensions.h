@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tavrolo::home_widget_add {
+
+class AddEditWidgetController;
+
+/// What later modules add to the widget editor, registered in the service registry. Without
+/// them the AI tab shows that the assistant is not available here and the JSON import button
+/// is disabled.
+struct WidgetEditorExtensions
+{
+    /// The assistant's chat about the edited widget; it proposes changes through
+    /// AddEditWidgetController::transitionToWidget and triggerHighlight.
+    std::function<QWidget *(AddEditWidgetController &editor, QWidget *parent)> aiChat{};
+    /// The widget JSON import dialog: the widget map the user gave, or none.
+    std::function<QCoro::Task<std::optional<nlohmann::ordered_json>>(QPointer<QWidget> context)>
+        importJson{};
+};
+
+} // namespace tavrolo::home_widget_add
