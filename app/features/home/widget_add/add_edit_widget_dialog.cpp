@@ -367,8 +367,9 @@ QWidget *AddEditWidgetDialog::makePhoneSaveButton()
     return save;
 }
 
-void AddEditWidgetDialog::buildWide(QVBoxLayout *body)
+QHBoxLayout *AddEditWidgetDialog::addColumns(QVBoxLayout *body)
 {
+    // The framed form's type selector and JSON buttons stand above the columns.
     if (m_controller->isDialog()) {
         auto *tools = new QHBoxLayout;
         tools->addWidget(makeTypeSelector(false));
@@ -378,6 +379,13 @@ void AddEditWidgetDialog::buildWide(QVBoxLayout *body)
     }
     auto *columns = new QHBoxLayout;
     columns->setSpacing(padding);
+    body->addLayout(columns, 1);
+    return columns;
+}
+
+void AddEditWidgetDialog::buildWide(QVBoxLayout *body)
+{
+    QHBoxLayout *columns = addColumns(body);
     auto *left = new QVBoxLayout;
     left->addWidget(makeTabBar(false));
     if (m_controller->editorTab() == EditorTab::Manual) {
@@ -390,26 +398,16 @@ void AddEditWidgetDialog::buildWide(QVBoxLayout *body)
     columns->addLayout(left, 1);
     m_preview = new WidgetPreview(*m_controller);
     columns->addWidget(m_preview, 1);
-    body->addLayout(columns, 1);
 }
 
 void AddEditWidgetDialog::buildExtraWide(QVBoxLayout *body)
 {
-    if (m_controller->isDialog()) {
-        auto *tools = new QHBoxLayout;
-        tools->addWidget(makeTypeSelector(false));
-        tools->addWidget(makeJsonButtons(), 0, Qt::AlignBottom);
-        tools->addStretch(1);
-        body->addLayout(tools);
-    }
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(padding);
+    QHBoxLayout *columns = addColumns(body);
     QWidget *ai = makeAiColumn();
     columns->addWidget(ai, m_controller->isAiChatCollapsed() ? 0 : 1);
     columns->addWidget(makeManualColumn(), 1);
     m_preview = new WidgetPreview(*m_controller);
     columns->addWidget(m_preview, 1);
-    body->addLayout(columns, 1);
 }
 
 void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tavrolo::home_widget_add {
@@ -54,6 +55,7 @@ private:
     void buildFrame();
     void rebuildBody();
     void buildNarrow(QVBoxLayout *body);
+    [[nodiscard]] QHBoxLayout *addColumns(QVBoxLayout *body);
     void buildWide(QVBoxLayout *body);
     void buildExtraWide(QVBoxLayout *body);
     [[nodiscard]] QWidget *makeTabBar(bool fullWidth);

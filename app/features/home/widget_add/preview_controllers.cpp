@@ -1,7 +1,9 @@
 #include "features/home/widget_add/preview_controllers.h"
 
+#include "common_components/filter_editor/note_widget_controller.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
+#include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/home/dashboard_widget/tile_controllers.h"
 #include "features/home/widget_add/widget_editor_rules.h"
 #include "platform/preferences_store.h"
@@ -14,7 +16,20 @@ using widget_controllers::AbstractTavroloWidgetController;
 
 PreviewControllerFactory dashboardControllerFactory()
 {
-    return &home::tileController;
+    return
+        [](const widget_spec::TavroloWidgetSpecV2 &spec,
+           const QString &tag,
+           runtime::ServiceRegistry &registry) -> std::shared_ptr<AbstractTavroloWidgetController> {
+            // The tiles draw notes without a controller; the editor keeps their text in one.
+            if (spec.view() == widget_spec::WidgetView::Note
+                || spec.view() == widget_spec::WidgetView::Markdown)
+                return widget_controllers::getOrCreateWidgetController<
+                    filter_editor::NoteWidgetController>(
+                    tag,
+                    [&spec] { return std::make_shared<filter_editor::NoteWidgetController>(spec); },
+                    registry);
+            return home::tileController(spec, tag, registry);
+        };
 }
 
 PreviewControllers::PreviewControllers(runtime::ServiceRegistry &registry,

@@ -1,3 +1,4 @@
+#include "common_components/filter_editor/note_widget_controller.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "features/home/widget_add/widget_type_catalog.h"
@@ -231,7 +232,10 @@ TEST_F(WidgetAddTest, ANewWidgetTurnedIntoANoteStaysAVisualization)
     EXPECT_TRUE(note.layout().hideHeader);
     ASSERT_TRUE(note.content().has_value());
     EXPECT_TRUE(note.content()->text.isEmpty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<filter_editor::NoteWidgetController>(
+        registry.find<AbstractTavroloWidgetController>(adding.previewTag())));
     // A view without a controller leaves none behind.
+    adding.handleTypeChanged(WidgetView::RecentTraining);
     EXPECT_FALSE(hasWidgetController(adding.previewTag()));
 }
 

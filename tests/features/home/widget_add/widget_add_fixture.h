@@ -4,7 +4,6 @@
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/query_widgets/query/text_query_widget_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
-#include "features/home/dashboard_widget/tile_controllers.h"
 #include "features/home/widget_add/add_edit_widget_controller.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
@@ -79,7 +78,7 @@ protected:
                         },
                         services);
                 if (spec.view() != WidgetView::StatCard)
-                    return home::tileController(spec, tag, services);
+                    return dashboardControllerFactory()(spec, tag, services);
                 return widget_controllers::getOrCreateWidgetController<
                     query_widgets::TextQueryWidgetController>(
                     tag,
