@@ -5,6 +5,7 @@
 #include "features/home/generated_widget_time_ranges.h"
 #include "features/home/widget_add/mandatory_date_column.h"
 #include "features/home/widget_add/preview_tag.h"
+#include "features/home/widget_add/widget_editor_extensions.h"
 #include "features/home/widget_add/widget_editor_rules.h"
 #include "features/home/widget_add/widget_type_catalog.h"
 #include "logging/log_manager.h"
@@ -89,8 +90,12 @@ AddEditWidgetController::AddEditWidgetController(AddEditWidgetInputs inputs,
     TavroloWidgetSpecV2 start = startingWidget(m_inputs, newId);
     m_tag = start.id();
     selectedView.set(start.view());
-    // The page form's wizard fills the name of a new widget itself.
-    title.set(m_isAdding && !m_inputs.isDialog ? QString() : start.title());
+    // The page form's creation wizard names a new widget itself; without it the name shown in
+    // the editor is the one saved.
+    const auto extensions = registry().tryFind<WidgetEditorExtensions>();
+    const bool wizardNames =
+        m_isAdding && !m_inputs.isDialog && extensions && extensions->creationWizard;
+    title.set(wizardNames ? QString() : start.title());
     currentWidget.set(start);
     m_controllers.registerFor(start);
     m_controllers.sync(start);

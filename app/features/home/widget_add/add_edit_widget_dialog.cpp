@@ -423,7 +423,13 @@ void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
             body->addWidget(makePhoneSaveButton());
         return;
     }
-    // Until the creation wizard and the phone editor frame land, narrow adding and editing
+    const auto extensions = m_controller->registry().tryFind<WidgetEditorExtensions>();
+    if (m_controller->isAdding() && extensions && extensions->creationWizard) {
+        body->addWidget(makeTabBar(phone));
+        body->addWidget(extensions->creationWizard(*m_controller, nullptr), 1);
+        return;
+    }
+    // Without the wizard, and until the phone editor frame lands, narrow adding and editing
     // use this one scrolled column.
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -432,9 +438,11 @@ void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
     if (phone)
         column->addWidget(makeTabBar(true));
     auto *typeRow = new QHBoxLayout;
-    typeRow->addWidget(makeTypeSelector(true), 1, Qt::AlignLeft);
+    typeRow->addWidget(makeTypeSelector(true), 1);
     if (m_controller->isDialog())
         typeRow->addWidget(makeJsonButtons(), 0, Qt::AlignBottom);
+    // Beyond the selector's 320 px the row stays empty on the right.
+    typeRow->addStretch(0);
     column->addLayout(typeRow);
     const QWidget *shown = window();
     m_preview = new WidgetPreview(*m_controller,

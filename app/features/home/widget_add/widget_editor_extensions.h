@@ -15,8 +15,8 @@ namespace tavrolo::home_widget_add {
 class AddEditWidgetController;
 
 /// What later modules add to the widget editor, registered in the service registry. Without
-/// them the AI tab shows that the assistant is not available here and the JSON import button
-/// is disabled.
+/// them the AI tab shows that the assistant is not available here, the JSON import button is
+/// disabled and narrow adding uses the plain scrolled column.
 struct WidgetEditorExtensions
 {
     /// The assistant's chat about the edited widget; it proposes changes through
@@ -25,6 +25,9 @@ struct WidgetEditorExtensions
     /// The widget JSON import dialog: the widget map the user gave, or none.
     std::function<QCoro::Task<std::optional<nlohmann::ordered_json>>(QPointer<QWidget> context)>
         importJson{};
+    /// The step-by-step creation of a new widget in narrow windows; it names the widget itself
+    /// through the editor's title holder.
+    std::function<QWidget *(AddEditWidgetController &editor, QWidget *parent)> creationWizard{};
 };
 
 } // namespace tavrolo::home_widget_add

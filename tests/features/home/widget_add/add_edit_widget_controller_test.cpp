@@ -1,6 +1,7 @@
 #include "common_components/filter_editor/note_widget_controller.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
+#include "features/home/widget_add/widget_editor_extensions.h"
 #include "features/home/widget_add/widget_type_catalog.h"
 #include "widget_add_fixture.h"
 
@@ -51,9 +52,14 @@ TEST_F(WidgetAddTest, AddingStartsANewQueryValueOverTheLastThirtyDays)
 
 TEST_F(WidgetAddTest, ThePageFormLeavesANewWidgetsNameToItsWizard)
 {
+    EXPECT_EQ(open({.isDialog = false}).title(), QStringLiteral("New Widget"));
+    registry.put(std::make_shared<WidgetEditorExtensions>(
+        WidgetEditorExtensions{.creationWizard = [](AddEditWidgetController &,
+                                                    QWidget *) -> QWidget * { return nullptr; }}));
     auto &adding = open({.isDialog = false});
     EXPECT_EQ(adding.currentWidget().title(), QStringLiteral("New Widget"));
     EXPECT_TRUE(adding.title().isEmpty());
+    EXPECT_EQ(open({.isDialog = true}).title(), QStringLiteral("New Widget"));
 }
 
 TEST_F(WidgetAddTest, EditingPreviewsUnderThePreviewTagAndSavesUnderTheOwnId)

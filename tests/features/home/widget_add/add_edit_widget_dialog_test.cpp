@@ -176,5 +176,22 @@ TEST_F(AddEditWidgetDialogTest, EditingInThePageFormInLightAndDark)
               "widget_editor_page.png");
 }
 
+TEST_F(AddEditWidgetDialogTest, AiTabWithAHighlightedPreviewInLightAndDark)
+{
+    shootBoth(
+        [this] {
+            auto &dialog = show({}, QSize(700, 720));
+            dialog.controller().setEditorTab(EditorTab::AiChat);
+            dialog.controller().transitionToWidget(heartRateChart());
+            dialog.controller().triggerHighlight();
+            settle();
+            EXPECT_NE(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorAiUnavailable")),
+                      nullptr);
+            // The animation is at its end after its second.
+            tavrolo::testing::runFor(1100);
+        },
+        "widget_editor_ai_tab.png");
+}
+
 } // namespace
 } // namespace tavrolo::home_widget_add::testing
