@@ -1,5 +1,7 @@
 #include "features/home/widget_add/add_edit_widget_dialog.h"
 
+#include "common_components/query_widgets/data_table/data_table_editor_state.h"
+#include "common_components/query_widgets/data_table/data_table_widget_editor.h"
 #include "features/home/widget_add/widget_manual_edit_section.h"
 #include "features/home/widget_add/widget_preview.h"
 #include "features/home/widget_add/widget_type_catalog.h"
@@ -139,6 +141,18 @@ TEST_F(AddEditWidgetDialogTest, ViewsWithoutAnEditorSayTheyCannotBeEdited)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Can't edit this widget"));
     EXPECT_EQ(changes, 0);
+}
+
+TEST_F(AddEditWidgetDialogTest, ATableOverSleepInAnyCaseIsEditedInTheSleepDomain)
+{
+    widget_spec::MetricsQueryData nights;
+    nights.dataset = QStringLiteral("Sleep");
+    const auto table = specOfView(newWidgetSpec(QStringLiteral("t"), 0, 0), WidgetView::Table, {})
+                           .copyWith({.data = nights});
+    WidgetManualEditSection section(table, {}, {}, registry);
+    auto *editor = qobject_cast<query_widgets::DataTableWidgetEditor *>(section.editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->state().domainType(), metric_query::DomainType::Sleep);
 }
 
 TEST_F(AddEditWidgetDialogTest, ANoteWithoutContentStartsWithADashThatNeedsAChangeToSave)
