@@ -13,6 +13,7 @@
 #include "features/home/abstract_home_page_controller.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/home_page_views_installer.h"
+#include "features/home/widget_add/widget_editor_opening.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/session_route_matcher.h"
 #include "features/settings/athlete_settings_repository.h"
@@ -181,6 +182,7 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
         return home::makeHomePageRefresh(registry.find<home::HomePageController>());
     });
     home::installHomePageViews(registry);
+    home_widget_add::registerWidgetEditor(registry);
     registerAthleteSettingsRepository(registry, database);
     // The charts of every screen keep their hover in step through it.
     registry.put<training_providers::ChartHoverBus>(

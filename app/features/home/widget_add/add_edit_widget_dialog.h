@@ -1,0 +1,81 @@
+#pragma once
+
+#include "features/home/widget_add/add_edit_widget_controller.h"
+#include "features/home/widget_add/widget_editor_rules.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace tavrolo::home_widget_add {
+
+class WidgetManualEditSection;
+class WidgetPreview;
+
+/// The add and edit widget screen over its controller: in the framed dialog form a header
+/// (title, close, type selector, JSON buttons) and a "Save" button around the content; in the
+/// page form the content alone. The content takes the narrow, wide or extra-wide arrangement
+/// from its width.
+class AddEditWidgetDialog final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AddEditWidgetDialog(AddEditWidgetInputs inputs,
+                        AddEditWidgetServices services = {},
+                        QWidget *parent = nullptr);
+    ~AddEditWidgetDialog() override;
+
+    [[nodiscard]] AddEditWidgetController &controller() const { return *m_controller; }
+
+    [[nodiscard]] LayoutMode layoutMode() const { return m_mode; }
+
+    [[nodiscard]] WidgetManualEditSection *manualEditSection() const { return m_manual; }
+
+    [[nodiscard]] WidgetPreview *preview() const { return m_preview; }
+
+    /// The "Save" step, as the button, the app bar and the phone save button run it.
+    void save();
+
+    /// Copies the widget's JSON and tells the user so.
+    void copyJson();
+
+    /// Opens the JSON import and takes the widget it returns.
+    void importJson();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildFrame();
+    void rebuildBody();
+    void buildNarrow(QVBoxLayout *body);
+    [[nodiscard]] QHBoxLayout *addColumns(QVBoxLayout *body);
+    void buildWide(QVBoxLayout *body);
+    void buildExtraWide(QVBoxLayout *body);
+    [[nodiscard]] QWidget *makeTabBar(bool fullWidth);
+    [[nodiscard]] QWidget *makeTypeSelector(bool fillWidth);
+    [[nodiscard]] QWidget *makeJsonButtons();
+    [[nodiscard]] QWidget *makeManualColumn();
+    [[nodiscard]] QWidget *makeAiChat();
+    [[nodiscard]] QWidget *makeAiColumn();
+    [[nodiscard]] QWidget *makePhoneSaveButton();
+    void syncSplit();
+    [[nodiscard]] bool isPhoneSize() const;
+
+    std::unique_ptr<AddEditWidgetController> m_controller;
+    LayoutMode m_mode = LayoutMode::Narrow;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_headerTools = nullptr;
+    QPointer<QWidget> m_body;
+    QPointer<WidgetManualEditSection> m_manual;
+    QPointer<QWidget> m_manualColumn;
+    QPointer<WidgetPreview> m_preview;
+};
+
+} // namespace tavrolo::home_widget_add

@@ -1,0 +1,211 @@
+#include "features/home/widget_add/add_edit_widget_dialog.h"
+
+#include "common_components/query_widgets/data_table/data_table_editor_state.h"
+#include "common_components/query_widgets/data_table/data_table_widget_editor.h"
+#include "features/home/widget_add/widget_manual_edit_section.h"
+#include "features/home/widget_add/widget_preview.h"
+#include "features/home/widget_add/widget_type_catalog.h"
+#include "support/screenshots.h"
+#include "support/themed_test.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
+#include "widget_add_fixture.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+namespace tavrolo::home_widget_add::testing {
+namespace {
+
+widget_spec::TavroloWidgetSpecV2 heartRateChart()
+{
+    widget_spec::MetricsQueryData query;
+    query.metrics = {{.key = QStringLiteral("hr"),
+                      .metric = QStringLiteral("training.hr_average"),
+                      .name = QStringLiteral("Average HR")}};
+    widget_spec::ChartPresentation chart;
+    chart.series = {{.key = QStringLiteral("hr"), .color = {0xFFE11D48U}}};
+    return specOfView(newWidgetSpec(QStringLiteral("hr-chart"), 0, 0),
+                      WidgetView::Chart,
+                      QStringLiteral("Heart rate"))
+        .copyWith({.data = query, .presentation = chart});
+}
+
+class AddEditWidgetDialogTest : public WidgetAddTest
+{
+protected:
+    AddEditWidgetDialogTest()
+    {
+        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
+    }
+
+    ~AddEditWidgetDialogTest() override
+    {
+        m_shown.reset();
+        settle();
+        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+        qApp->setStyleSheet(QString());
+    }
+
+    AddEditWidgetDialog &show(AddEditWidgetInputs inputs, QSize size)
+    {
+        if (!inputs.onSave)
+            inputs.onSave = [this](TavroloWidgetSpecV2 spec) { saved.push_back(std::move(spec)); };
+        m_shown.reset();
+        start();
+        m_shown = std::make_unique<QWidget>();
+        m_shown->setAutoFillBackground(true);
+        m_shown->setPalette(m_theme->palette());
+        auto *dialog = new AddEditWidgetDialog(std::move(inputs), services(), m_shown.get());
+        dialog->setGeometry(inputs.isDialog ? QRect(QPoint(16, 16), size) : QRect(QPoint(), size));
+        m_shown->resize(inputs.isDialog ? size + QSize(32, 32) : size);
+        m_shown->show();
+        settle();
+        return *dialog;
+    }
+
+    QImage shoot(const std::function<void()> &build, bool dark)
+    {
+        m_theme->setDarkMode(dark);
+        build();
+        tavrolo::testing::runFor(400);
+        return m_shown->grab().toImage();
+    }
+
+    void shootBoth(const std::function<void()> &build, const char *name)
+    {
+        const QImage light = shoot(build, false);
+        const QImage dark = shoot(build, true);
+        EXPECT_TRUE(QFileInfo::exists(
+            tavrolo::testing::saveSideBySide(light, dark, QString::fromLatin1(name))));
+    }
+
+    std::shared_ptr<kit::ThemeService> m_theme = std::make_shared<kit::ThemeService>(false);
+    std::unique_ptr<QWidget> m_shown;
+};
+
+TEST_F(AddEditWidgetDialogTest, AddWidgetShowsANewQueryValueWaitingForAMetric)
+{
+    auto &dialog = show({}, QSize(960, 640));
+    EXPECT_EQ(dialog.layoutMode(), LayoutMode::Wide);
+    auto *title = dialog.findChild<QLabel *>(QStringLiteral("widgetEditorTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Add widget"));
+    EXPECT_NE(dialog.findChild<QWidget *>(QStringLiteral("widget_type_dropdown_statCard")),
+              nullptr);
+    ASSERT_NE(dialog.preview(), nullptr);
+    EXPECT_EQ(dialog.preview()->shownContent(), PreviewContent::AwaitingMetric);
+    EXPECT_NE(dialog.preview()->findChild<QLabel *>(), nullptr);
+    EXPECT_EQ(dialog.preview()->findChild<QLabel *>()->text(),
+              QString::fromLatin1(WidgetPreview::awaitingMetricText));
+}
+
+TEST_F(AddEditWidgetDialogTest, TheTypeSelectorRebuildsForTheChosenView)
+{
+    auto &dialog = show({}, QSize(960, 640));
+    dialog.controller().handleTypeChanged(WidgetView::Table);
+    settle();
+    EXPECT_NE(dialog.findChild<QWidget *>(QStringLiteral("widget_type_dropdown_table")), nullptr);
+    EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("widget_type_dropdown_statCard")),
+              nullptr);
+    EXPECT_EQ(dialog.preview()->shownContent(), PreviewContent::Tile);
+}
+
+TEST_F(AddEditWidgetDialogTest, TheLayoutFollowsTheContentWidth)
+{
+    // The framed form keeps 16 px of padding on each side of its content.
+    const std::pair<int, LayoutMode> cases[] = {{832, LayoutMode::Narrow},
+                                                {833, LayoutMode::Wide},
+                                                {1232, LayoutMode::Wide},
+                                                {1233, LayoutMode::ExtraWide}};
+    auto &dialog = show({}, QSize(700, 700));
+    for (const auto &[width, mode] : cases) {
+        SCOPED_TRACE(width);
+        dialog.resize(width, 700);
+        settle();
+        EXPECT_EQ(dialog.layoutMode(), mode);
+    }
+    dialog.controller().isAiChatCollapsed.set(true);
+    settle();
+    EXPECT_NE(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorShowAiChat")), nullptr);
+    EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorHideAiChat")), nullptr);
+}
+
+TEST_F(AddEditWidgetDialogTest, ViewsWithoutAnEditorSayTheyCannotBeEdited)
+{
+    int changes = 0;
+    const auto sleep =
+        specOfView(newWidgetSpec(QStringLiteral("s"), 0, 0), WidgetView::RecentSleep, {});
+    WidgetManualEditSection section(
+        sleep, [&](const TavroloWidgetSpecV2 &) { ++changes; }, {}, registry);
+    auto *label = qobject_cast<QLabel *>(section.editor());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Can't edit this widget"));
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(AddEditWidgetDialogTest, ATableOverSleepInAnyCaseIsEditedInTheSleepDomain)
+{
+    widget_spec::MetricsQueryData nights;
+    nights.dataset = QStringLiteral("Sleep");
+    const auto table = specOfView(newWidgetSpec(QStringLiteral("t"), 0, 0), WidgetView::Table, {})
+                           .copyWith({.data = nights});
+    WidgetManualEditSection section(table, {}, {}, registry);
+    auto *editor = qobject_cast<query_widgets::DataTableWidgetEditor *>(section.editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->state().domainType(), metric_query::DomainType::Sleep);
+}
+
+TEST_F(AddEditWidgetDialogTest, ANoteWithoutContentStartsWithADashThatNeedsAChangeToSave)
+{
+    std::vector<TavroloWidgetSpecV2> changes;
+    const auto note =
+        specOfView(newWidgetSpec(QStringLiteral("n"), 0, 0), WidgetView::Note, {}).copyWith({});
+    WidgetManualEditSection section(
+        note, [&](const TavroloWidgetSpecV2 &spec) { changes.push_back(spec); }, {}, registry);
+    auto *field = section.findChild<kit::TavroloTextFieldWithSave *>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("-"));
+    EXPECT_FALSE(field->hasChanges());
+}
+
+TEST_F(AddEditWidgetDialogTest, NewWidgetDialogInLightAndDark)
+{
+    shootBoth([this] { show({}, QSize(960, 620)); }, "widget_editor_new.png");
+}
+
+TEST_F(AddEditWidgetDialogTest, EditingAGraphWidgetInLightAndDark)
+{
+    shootBoth([this] { show({.initialWidget = heartRateChart()}, QSize(980, 720)); },
+              "widget_editor_graph.png");
+}
+
+TEST_F(AddEditWidgetDialogTest, EditingInThePageFormInLightAndDark)
+{
+    const auto note = specOfView(newWidgetSpec(QStringLiteral("n"), 0, 0),
+                                 WidgetView::Note,
+                                 QStringLiteral("Race week"))
+                          .copyWith({.content = widget_spec::WidgetContent{
+                                         QStringLiteral("Taper: two short openers, then rest.")}});
+    shootBoth([&] { show({.initialWidget = note, .isDialog = false}, QSize(420, 860)); },
+              "widget_editor_page.png");
+}
+
+TEST_F(AddEditWidgetDialogTest, AiTabWithAHighlightedPreviewInLightAndDark)
+{
+    shootBoth(
+        [this] {
+            auto &dialog = show({}, QSize(700, 720));
+            dialog.controller().setEditorTab(EditorTab::AiChat);
+            dialog.controller().transitionToWidget(heartRateChart());
+            dialog.controller().triggerHighlight();
+            settle();
+            EXPECT_NE(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorAiUnavailable")),
+                      nullptr);
+            // The animation is at its end after its second.
+            tavrolo::testing::runFor(1100);
+        },
+        "widget_editor_ai_tab.png");
+}
+
+} // namespace
+} // namespace tavrolo::home_widget_add::testing
