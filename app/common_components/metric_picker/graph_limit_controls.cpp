@@ -25,12 +25,14 @@ QWidget *makeLimitTypeDropdown(std::optional<LimitType> value,
 QWidget *makeLimitColorButton(ArgbColor color,
                               std::function<void()> onPressed,
                               QWidget *parent,
-                              bool fullWidth)
+                              bool fullWidth,
+                              kit::Icon icon)
 {
     const QColor fill = QColor::fromRgba(color.argb);
     return new kit::TavroloButton(
         QStringLiteral("Color"),
         {.onPressed = std::move(onPressed),
+         .icon = icon,
          .backgroundColor = fill,
          .foregroundColor = fill.lightnessF() > 0.6F ? QColor(Qt::black) : QColor(Qt::white),
          .shrinkWrap = !fullWidth},
