@@ -50,12 +50,12 @@ private:
 };
 
 /// One row of a settings group: its content with the group's inner margins.
-QWidget *padded(QWidget *content, QWidget *parent)
+QWidget *padded(QWidget *content, QWidget *parent, Qt::Alignment alignment = {})
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 8, 16, 8);
-    layout->addWidget(content, 1);
+    layout->addWidget(content, 1, alignment);
     return row;
 }
 
@@ -234,7 +234,7 @@ QWidget *GraphLimitEditorMobile::makeOpenRows(const GraphLimit &limit)
         limit.color, [this, id] { openLimitColorDialog(id); }, this, true, colorIcon);
     color->setObjectName(QStringLiteral("openLimitColor"));
     auto *group = new kit::IosSettingsSection(
-        {.children = {padded(value, this), padded(type, this), padded(color, this)},
+        {.children = {padded(value, this), padded(type, this, Qt::AlignLeft), padded(color, this)},
          .headerPadding = {}},
         this);
     group->setObjectName(QStringLiteral("openLimitRows"));
@@ -267,7 +267,7 @@ QWidget *GraphLimitEditorMobile::makeAddGroup()
     add->setObjectName(QStringLiteral("addVisualization"));
     return new kit::IosSettingsSection({.header = QStringLiteral("Add New Visualization"),
                                         .children = {padded(m_newValue, this),
-                                                     padded(type, this),
+                                                     padded(type, this, Qt::AlignLeft),
                                                      padded(color, this),
                                                      padded(add, this)},
                                         .uppercaseHeader = false},

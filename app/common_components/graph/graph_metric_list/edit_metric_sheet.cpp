@@ -64,6 +64,26 @@ kit::TavroloDropdownButton<T> *sheetDropdown(kit::TavroloDropdownOptions<T> opti
     return new kit::TavroloDropdownButton<T>(std::move(options));
 }
 
+/// A section row that asks for no width of its own: a collapsible section is as wide as its
+/// widest row wants, and the sheet's rows take the sheet's width instead.
+class SheetWidthRow final : public QWidget
+{
+public:
+    explicit SheetWidthRow(QWidget *row)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(row);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override { return {1, layout()->sizeHint().height()}; }
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return {1, layout()->minimumSize().height()};
+    }
+};
+
 /// A row that runs its action when tapped: an icon and a text.
 class TapRow final : public QWidget
 {
@@ -384,7 +404,7 @@ void EditMetricSheet::addPrimarySettings()
                          self->edit([text](TavroloVariable &next) { next.name = text; });
                  },
              .hint = sheet_texts::customNamePlaceholder(),
-             .width = 320});
+             .width = 260});
         name->setObjectName(QStringLiteral("metricSheetName"));
         m_column->addWidget(
             new kit::IosSettingsSection({.children = {field(sheet_texts::displayName(), name)},
@@ -577,6 +597,8 @@ std::vector<QWidget *> EditMetricSheet::makeMetricSpecificRows()
 void EditMetricSheet::addSection(Section section, const QString &title, std::vector<QWidget *> rows)
 {
     const QPointer<EditMetricSheet> self(this);
+    for (QWidget *&row : rows)
+        row = new SheetWidthRow(row);
     auto *collapsible = new CollapsibleSection({.title = title,
                                                 .children = std::move(rows),
                                                 .isExpanded = flagOf(section),
@@ -640,7 +662,7 @@ void EditMetricSheet::rebuild()
             const QPointer<EditMetricSheet> self(this);
             m_extraSection = new CollapsibleSection(
                 {.title = QStringLiteral("Extra visualizations"),
-                 .children = {holder},
+                 .children = {new SheetWidthRow(holder)},
                  .isExpanded = m_extraOpen,
                  .onToggle = [self] {
                      if (self)

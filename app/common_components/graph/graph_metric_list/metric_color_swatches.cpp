@@ -39,6 +39,8 @@ public:
         setChecked(selected);
     }
 
+    [[nodiscard]] QSize sizeHint() const override { return {40, 40}; }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
