@@ -432,11 +432,11 @@ TEST_F(InteractiveCardTest, TheCardInLightAndDark)
 class InteractiveCardMobileTest : public InteractiveCardTest
 {
 protected:
-    DataGraphWithControlButtonsMobile &buildNarrow(GraphConfiguration config)
+    DataGraphWithControlButtonsMobile &buildNarrow(GraphConfiguration config, int height = 1400)
     {
         // A phone's window: its width is the screen's, whatever the content asks for.
         m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-        m_window->resize(390, 1400);
+        m_window->resize(390, height);
         DataGraphWithControlButtons &card = build(std::move(config));
         tavrolo::testing::settleEvents();
         DataGraphWithControlButtonsMobile *narrow = card.mobileForm();
@@ -450,6 +450,7 @@ protected:
         config.id = "g";
         config.xAxisType = axis;
         config.metrics = {cardSeries("sleep.hr_average"), cardSeries("training.distance")};
+        config.metrics[1].position = 1;
         return config;
     }
 
@@ -577,7 +578,7 @@ TEST_F(InteractiveCardMobileTest, TheNarrowCardInLightAndDark)
             .end = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 23), QTime(23, 0))),
             .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};
         m_owner.data = {withRows(config.metrics[0], 70), withRows(config.metrics[1], 48)};
-        DataGraphWithControlButtonsMobile &card = buildNarrow(config);
+        DataGraphWithControlButtonsMobile &card = buildNarrow(config, 2400);
         tavrolo::testing::runFor(700);
         QWidget *list = card.variableList();
         ASSERT_NE(list, nullptr);
