@@ -136,9 +136,8 @@ void GraphLimitEditorMobile::rebuild()
     auto flush = [&] {
         if (rows.empty())
             return;
-        m_layout->addWidget(new kit::IosSettingsSection({.children = std::move(rows),
-                                                         .headerPadding = {}},
-                                                        this));
+        m_layout->addWidget(
+            new kit::IosSettingsSection({.children = std::move(rows), .headerPadding = {}}, this));
         rows.clear();
     };
     for (const GraphLimit &limit : m_shown.limits) {
@@ -202,13 +201,13 @@ QWidget *GraphLimitEditorMobile::makeEntry(const GraphLimit &limit)
         row);
     toggle->setObjectName(QStringLiteral("limitEntryToggle"));
     layout->addWidget(toggle);
-    auto *remove = new kit::TavroloIconButton(
-        kit::icons::trash,
-        kit::IconButtonFrame::Borderless,
-        {.onPressed = [this, id] { m_controller->removeLimit(id); },
-         .semanticLabel = QStringLiteral("Remove"),
-         .iconSize = 18},
-        row);
+    auto *remove =
+        new kit::TavroloIconButton(kit::icons::trash,
+                                   kit::IconButtonFrame::Borderless,
+                                   {.onPressed = [this, id] { m_controller->removeLimit(id); },
+                                    .semanticLabel = QStringLiteral("Remove"),
+                                    .iconSize = 18},
+                                   row);
     remove->setObjectName(QStringLiteral("limitEntryRemove"));
     layout->addWidget(remove);
     return row;

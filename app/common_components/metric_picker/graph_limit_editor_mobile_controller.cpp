@@ -47,8 +47,8 @@ void GraphLimitEditorMobileController::toggleOpen(const QString &id)
         m_openId.reset();
     } else if (const int index = indexOf(id); index >= 0) {
         m_openId = id;
-        m_rowTexts.try_emplace(id,
-                               limitValueText(m_list->limits()[static_cast<std::size_t>(index)].value));
+        m_rowTexts.try_emplace(
+            id, limitValueText(m_list->limits()[static_cast<std::size_t>(index)].value));
     }
     emit stateChanged();
 }

@@ -1,6 +1,6 @@
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
-#include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "common_components/graph/multidata/graph_card_mobile_rules.h"
+#include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
 #include "platform/preferences_store.h"
@@ -11,8 +11,8 @@
 #include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/graph_empty_state.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
-#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -454,8 +454,8 @@ protected:
         return config;
     }
 
-    static QStringList section(const QStringList &titles, const QString &header,
-                               const QString &next)
+    static QStringList
+    section(const QStringList &titles, const QString &header, const QString &next)
     {
         const qsizetype from = titles.indexOf(header);
         const qsizetype to = titles.indexOf(next);
@@ -471,11 +471,13 @@ TEST(InteractiveCardMobileRules, FilterTitlesAxisNamesAndOptionsByAxis)
     EXPECT_EQ(xAxisCaseName(XAxisType::Record), QStringLiteral("record"));
     EXPECT_EQ(removeGraphIconColor(true), QColor(0xF4, 0x43, 0x36));
     EXPECT_EQ(removeGraphIconColor(false), QColor(0xD3, 0x2F, 0x2F));
+
     struct Case
     {
         XAxisType axis;
         QStringList titles;
     };
+
     const std::vector<Case> cases{
         {XAxisType::Hour, {"Y-axis from zero", "Show legend"}},
         {XAxisType::Week,
@@ -569,10 +571,11 @@ TEST_F(InteractiveCardMobileTest, TheNarrowCardInLightAndDark)
     for (const bool dark : {false, true}) {
         m_theme->setDarkMode(dark);
         GraphConfiguration config = twoSeries(XAxisType::Date);
-        config.filters = {TavroloFilter{.metric = "training.type",
-                                        .comparison = widget_spec::QuerableItemFilterComparison::Equal,
-                                        .values = {"running"},
-                                        .id = "f1"}};
+        config.filters = {
+            TavroloFilter{.metric = "training.type",
+                          .comparison = widget_spec::QuerableItemFilterComparison::Equal,
+                          .values = {"running"},
+                          .id = "f1"}};
         config.timeRange = widget_spec::TavroloTimeRange{
             .start = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 3), QTime(0, 0))),
             .end = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 23), QTime(23, 0))),

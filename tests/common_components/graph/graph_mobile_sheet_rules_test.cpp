@@ -19,7 +19,8 @@ TavroloVariable sheetSeries(GraphType type, int children = 0)
     return series;
 }
 
-TavroloQuerableMetric sheetEntry(const char *variable, MetricKind kind, const char *description = "")
+TavroloQuerableMetric
+sheetEntry(const char *variable, MetricKind kind, const char *description = "")
 {
     TavroloQuerableMetric entry;
     entry.variable = QString::fromLatin1(variable);
@@ -42,6 +43,7 @@ TEST(MetricSheetRulesTest, RowTitleSummarisesCompositesElseNameElseMetric)
         bool child;
         const char *title;
     };
+
     auto named = sheetSeries(GraphType::Line);
     named.name = QStringLiteral("Resting HR");
     const std::vector<Case> cases{
@@ -61,6 +63,7 @@ TEST(MetricSheetRulesTest, RowTitleSummarisesCompositesElseNameElseMetric)
 TEST(MetricSheetRulesTest, CalculationFollowsTheMetricsRollups)
 {
     using C = CalculationType;
+
     struct Case
     {
         const char *name;
@@ -69,6 +72,7 @@ TEST(MetricSheetRulesTest, CalculationFollowsTheMetricsRollups)
         C current;
         CalculateField field;
     };
+
     const std::vector<Case> cases{
         {"all rollups, cumulative: Sum shown with a ticked running total",
          sheetEntry("training.distance", MetricKind::Measure),
@@ -139,6 +143,7 @@ TEST(MetricSheetRulesTest, FieldsDependOnChartSeriesAndChildFlag)
         bool child;
         SheetFields fields;
     };
+
     const std::vector<Case> cases{
         {"line on a box chart",
          sheetSeries(GraphType::Line),
@@ -184,9 +189,13 @@ TEST(MetricSheetRulesTest, MetricTileTexts)
         const char *title;
         std::optional<QString> subtitle;
     };
+
     const std::vector<Case> cases{
         {std::nullopt, "", "Choose a metric", std::nullopt},
-        {sheetEntry("my_metric", MetricKind::Measure, "custom"), "my_metric", "my_metric", std::nullopt},
+        {sheetEntry("my_metric", MetricKind::Measure, "custom"),
+         "my_metric",
+         "my_metric",
+         std::nullopt},
         {sheetEntry("sleep.hr_average", MetricKind::Sample, "Average heart rate"),
          "sleep.hr_average",
          "Average heart rate",
@@ -196,12 +205,16 @@ TEST(MetricSheetRulesTest, MetricTileTexts)
          "Hr average",
          QStringLiteral("Sleep · bpm")},
         {std::nullopt, "training.max_power_", "Max power", std::nullopt},
-        {sheetEntry("training.sport", MetricKind::Dimension), "training.sport", "Sport", QStringLiteral("Training")},
+        {sheetEntry("training.sport", MetricKind::Dimension),
+         "training.sport",
+         "Sport",
+         QStringLiteral("Training")},
         {std::nullopt, "weird.", "weird.", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.metric);
-        EXPECT_EQ(sheetMetricName(c.entry, QString::fromLatin1(c.metric)), QString::fromUtf8(c.title));
+        EXPECT_EQ(sheetMetricName(c.entry, QString::fromLatin1(c.metric)),
+                  QString::fromUtf8(c.title));
         EXPECT_EQ(sheetMetricSubtitle(c.entry, QString::fromLatin1(c.metric)), c.subtitle);
     }
 }

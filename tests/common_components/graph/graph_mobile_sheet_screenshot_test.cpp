@@ -14,7 +14,8 @@
 namespace tavrolo::graph {
 namespace {
 
-TavroloVariable shotMobileSeries(const char *key, const char *metric, const char *name, int position)
+TavroloVariable
+shotMobileSeries(const char *key, const char *metric, const char *name, int position)
 {
     TavroloVariable series;
     series.key = QString::fromLatin1(key);
@@ -29,8 +30,9 @@ TavroloVariable shotMobileSeries(const char *key, const char *metric, const char
 std::vector<TavroloVariable> phoneSeries()
 {
     auto distance = shotMobileSeries("d", "training.distance", "Distance", 0);
-    distance.limits = {{QStringLiteral("l1"), 150.0, {0xFF448AFFU}, widget_spec::LimitType::LessThan},
-                       {QStringLiteral("l2"), 72.5, {0xFFEF4444U}, widget_spec::LimitType::MoreThan}};
+    distance.limits = {
+        {QStringLiteral("l1"), 150.0, {0xFF448AFFU}, widget_spec::LimitType::LessThan},
+        {QStringLiteral("l2"), 72.5, {0xFFEF4444U}, widget_spec::LimitType::MoreThan}};
     distance.showMovingAverage = true;
     auto stacked = shotMobileSeries("z", "", "", 1);
     stacked.type = GraphType::StackedBar;
@@ -84,11 +86,11 @@ TEST_F(GraphMobileSheetScreenshotTest, SheetWithEverySectionOpenInLightAndDark)
         auto series = phoneSeries()[0];
         series.timeRange = widget_spec::TavroloTimeRange::fromDateTimeRange(
             {common::DateTime::local(2024, 5, 1), common::DateTime::local(2024, 5, 31)});
-        auto *sheet = new EditMetricSheet({.series = series,
-                                           .calculationTypes = availableCalculationTypes(
-                                               widget_spec::XAxisType::Date)},
-                                          {},
-                                          m_registry);
+        auto *sheet = new EditMetricSheet(
+            {.series = series,
+             .calculationTypes = availableCalculationTypes(widget_spec::XAxisType::Date)},
+            {},
+            m_registry);
         column->addWidget(sheet);
         page.resize(390, 2400);
         page.show();

@@ -117,10 +117,8 @@ TEST_F(GraphMobileSheetTest, CountOnlyMetricOffersAvgAloneInADropdown)
 {
     auto sport = mobileSeries("s", "training.sport");
     sport.calculationType = CalculationType::Average;
-    makeSheet(sport,
-              CoordinatesType::Box,
-              false,
-              {mobileEntry("training.sport", MetricKind::Dimension)});
+    makeSheet(
+        sport, CoordinatesType::Box, false, {mobileEntry("training.sport", MetricKind::Dimension)});
     auto *dropdown = find<kit::DropdownButtonBase>("metric_sheet_calculate");
     ASSERT_NE(dropdown, nullptr);
     EXPECT_EQ(dropdown->itemLabels(), QStringList{QStringLiteral("Avg")});
@@ -137,6 +135,7 @@ TEST_F(GraphMobileSheetTest, ChartAndSeriesDecideTheSheetsParts)
         QStringList shown;
         QStringList hidden;
     };
+
     auto stacked = mobileSeries("p", "");
     stacked.type = GraphType::StackedBar;
     stacked.children = {mobileSeries("c1", "training.hr_zone_1")};
@@ -178,11 +177,13 @@ TEST_F(GraphMobileSheetTest, SwatchesSelectByColourAndATapRecolours)
         int swatches;
         int selected;
     };
+
     for (const Case c : {Case{0xFF123456U, 7, 0}, Case{0x803B82F6U, 6, 4}}) {
         auto series = mobileSeries("a", "sleep.hr_average");
         series.color = {c.color};
         makeSheet(series);
-        const auto swatches = m_sheet->findChildren<QAbstractButton *>(QStringLiteral("colorSwatch"));
+        const auto swatches =
+            m_sheet->findChildren<QAbstractButton *>(QStringLiteral("colorSwatch"));
         ASSERT_EQ(swatches.size(), c.swatches);
         for (int i = 0; i < swatches.size(); ++i)
             EXPECT_EQ(swatches[i]->isChecked(), i == c.selected) << i;
@@ -294,15 +295,14 @@ protected:
         auto *column = new QVBoxLayout(m_window.get());
         column->setContentsMargins(0, 0, 0, 0);
         m_variables = std::move(variables);
-        m_list = new GraphVariableList(
-            {.variables = m_variables},
-            {.onVariablesChanged =
-                 [this](const std::vector<TavroloVariable> &next) {
-                     m_lists.push_back(next);
-                     m_variables = next;
-                     m_list->setInputs({.variables = m_variables});
-                 }},
-            m_registry);
+        m_list = new GraphVariableList({.variables = m_variables},
+                                       {.onVariablesChanged =
+                                            [this](const std::vector<TavroloVariable> &next) {
+                                                m_lists.push_back(next);
+                                                m_variables = next;
+                                                m_list->setInputs({.variables = m_variables});
+                                            }},
+                                       m_registry);
         m_list->setFixedWidth(width);
         column->addWidget(m_list);
         column->addStretch(1);
@@ -370,8 +370,9 @@ TEST_F(GraphMobileListTest, RemoveButtonsRemoveAtOnce)
     row(0)->editSheet()->removeMetric();
     tavrolo::testing::settleEvents();
     EXPECT_TRUE(m_variables.empty());
-    EXPECT_EQ(kit::OverlayHost::of(m_window.get())->findChild<QWidget *>(QStringLiteral("sheet-page")),
-              nullptr);
+    EXPECT_EQ(
+        kit::OverlayHost::of(m_window.get())->findChild<QWidget *>(QStringLiteral("sheet-page")),
+        nullptr);
 }
 
 } // namespace

@@ -123,6 +123,7 @@ TEST_F(GraphLimitEditorMobileTest, RemovalsFollowTheOpenLimitByItsId)
         const char *removed;
         std::optional<QString> openAfter;
     };
+
     const std::vector<Case> cases{
         {"removing the open entry closes it", "b", "b", std::nullopt},
         {"removing an earlier entry keeps the open one", "b", "a", QStringLiteral("b")},
@@ -139,8 +140,7 @@ TEST_F(GraphLimitEditorMobileTest, RemovalsFollowTheOpenLimitByItsId)
             continue;
         // The open entry still shows and edits its own limit.
         const QString open = *c.openAfter;
-        EXPECT_EQ(m_editor->rowText(open),
-                  limitValueText(open == QStringLiteral("a") ? 1.0 : 2.0));
+        EXPECT_EQ(m_editor->rowText(open), limitValueText(open == QStringLiteral("a") ? 1.0 : 2.0));
         m_editor->editValue(open, QStringLiteral("42"));
         m_clock->advance(milliseconds(500));
         for (const GraphLimit &limit : m_editor->limits())

@@ -88,7 +88,10 @@ public:
 class TapRow final : public QWidget
 {
 public:
-    TapRow(kit::Icon icon, const QColor &iconColor, const QString &text, std::function<void()> onTap)
+    TapRow(kit::Icon icon,
+           const QColor &iconColor,
+           const QString &text,
+           std::function<void()> onTap)
         : m_onTap(std::move(onTap))
     {
         setMinimumHeight(44);
@@ -247,8 +250,8 @@ QWidget *EditMetricSheet::field(const QString &label, QWidget *control, QWidget 
     auto *line = new QHBoxLayout;
     QColor labelColor = app.scheme.onSurface;
     labelColor.setAlphaF(0.6F);
-    line->addWidget(kit::makeStyledLabel(label, app.text.bodyMedium.withColor(labelColor), box, true),
-                    1);
+    line->addWidget(
+        kit::makeStyledLabel(label, app.text.bodyMedium.withColor(labelColor), box, true), 1);
     if (trailing)
         line->addWidget(trailing);
     column->addLayout(line);
@@ -276,8 +279,7 @@ QWidget *EditMetricSheet::makeMetricTile()
          .showLabel = false,
          .width = 0,
          .items = offered,
-         .triggerBuilder =
-             [title, subtitle](QWidget *, std::function<void()> open) -> QWidget * {
+         .triggerBuilder = [title, subtitle](QWidget *, std::function<void()> open) -> QWidget * {
              auto *tile = new kit::IosSettingsListTile(
                  {.title = title, .subtitle = subtitle, .onTap = std::move(open)});
              tile->setObjectName(QStringLiteral("metricTile"));
@@ -294,7 +296,8 @@ QWidget *EditMetricSheet::makeCalculateField()
 {
     const auto &series = m_inputs.series;
     const auto entry = chosenMetricOf(m_inputs.availableMetrics, series.metric);
-    const auto options = sheetCalculationOptions(m_inputs.calculationTypes, entry, series.calculationType);
+    const auto options =
+        sheetCalculationOptions(m_inputs.calculationTypes, entry, series.calculationType);
     const CalculateField shape = calculateField(options, series.calculationType);
     const QPointer<EditMetricSheet> self(this);
     auto set = [self](CalculationType type) {
@@ -324,9 +327,7 @@ QWidget *EditMetricSheet::makeCalculateField()
         const bool ticked = shape.runningTotalTicked;
         auto *row = kit::FormRow::checkbox(
             sheet_texts::runningTotal(),
-            [set](bool value) {
-                set(value ? CalculationType::Cumulative : CalculationType::Sum);
-            },
+            [set](bool value) { set(value ? CalculationType::Cumulative : CalculationType::Sum); },
             ticked,
             QStringLiteral("metric_sheet_running_total"));
         row->setObjectName(QStringLiteral("metric_sheet_running_total"));
@@ -360,9 +361,9 @@ QWidget *EditMetricSheet::makeStyleField()
         {.segments = std::move(segments), .value = type, .onChanged = set, .height = 36});
     segmented->setObjectName(QStringLiteral("metricSheetStyle"));
     auto *more = new kit::TavroloTextButton(sheet_texts::moreStyles(), {.onPressed = [self] {
-                                                                            if (self)
-                                                                                self->showMoreStyles();
-                                                                        }});
+                                                if (self)
+                                                    self->showMoreStyles();
+                                            }});
     more->setObjectName(QStringLiteral("moreStyles"));
     m_labels << sheet_texts::moreStyles();
     return field(sheet_texts::style(), segmented, more);
@@ -375,16 +376,15 @@ QWidget *EditMetricSheet::makeColorField()
         if (self)
             self->edit([color](TavroloVariable &next) { next.color = color; });
     };
-    auto *swatches = new MetricColorSwatches(
-        {.selected = m_inputs.series.color,
-         .colors = swatchColors(m_inputs.series.color),
-         .moreLabel = sheet_texts::moreColors(),
-         .onSelected = pick,
-         .onMore =
-             [self, pick] {
-                 if (self)
-                     pickMoreColors(self, self->m_inputs.series.color, pick);
-             }});
+    auto *swatches =
+        new MetricColorSwatches({.selected = m_inputs.series.color,
+                                 .colors = swatchColors(m_inputs.series.color),
+                                 .moreLabel = sheet_texts::moreColors(),
+                                 .onSelected = pick,
+                                 .onMore = [self, pick] {
+                                     if (self)
+                                         pickMoreColors(self, self->m_inputs.series.color, pick);
+                                 }});
     return field(sheet_texts::color(), swatches);
 }
 
@@ -406,9 +406,8 @@ void EditMetricSheet::addPrimarySettings()
              .hint = sheet_texts::customNamePlaceholder(),
              .width = 260});
         name->setObjectName(QStringLiteral("metricSheetName"));
-        m_column->addWidget(
-            new kit::IosSettingsSection({.children = {field(sheet_texts::displayName(), name)},
-                                         .headerPadding = {}}));
+        m_column->addWidget(new kit::IosSettingsSection(
+            {.children = {field(sheet_texts::displayName(), name)}, .headerPadding = {}}));
     }
     if (fields.appearance()) {
         m_labels << sheet_texts::appearance();
@@ -469,7 +468,9 @@ std::vector<QWidget *> EditMetricSheet::makeAdvancedRows()
                      if (self)
                          self->edit([mode](TavroloVariable &next) { next.valueLabelMode = mode; });
                  },
-             .items = {GraphValueLabelMode::Off, GraphValueLabelMode::All, GraphValueLabelMode::Extremes},
+             .items = {GraphValueLabelMode::Off,
+                       GraphValueLabelMode::All,
+                       GraphValueLabelMode::Extremes},
              .itemLabel = valueLabelModeLabel,
              .look = {.placeholder = {}, .label = QStringLiteral("Show values")}});
         values->setObjectName(QStringLiteral("metricSheetShowValues"));
@@ -491,8 +492,8 @@ std::vector<QWidget *> EditMetricSheet::makeTrendRows()
                 if (!self)
                     return;
                 // The overlay as it is now, not as it was when the row was made.
-                for (const TrendOption &now : trendOptions(self->m_inputs.series,
-                                                           self->m_inputs.coordinatesType)) {
+                for (const TrendOption &now :
+                     trendOptions(self->m_inputs.series, self->m_inputs.coordinatesType)) {
                     if (now.label == label)
                         self->updateVariable(now.toggled);
                 }
@@ -519,16 +520,15 @@ std::vector<QWidget *> EditMetricSheet::makeMetricSpecificRows()
     filterColumn->setContentsMargins(16, 10, 16, 10);
     filterColumn->setSpacing(8);
     auto *line = new QHBoxLayout;
-    line->addWidget(kit::makeStyledLabel(QStringLiteral("Metric specific filters"),
-                                         app.text.labelLarge,
-                                         filters,
-                                         true),
-                    1);
-    auto *useGlobal = new kit::TavroloTextButton(QStringLiteral("Use Global Filters"),
-                                                 {.onPressed = [self] {
-                                                      if (self)
-                                                          self->useGlobalFilters();
-                                                  }});
+    line->addWidget(
+        kit::makeStyledLabel(
+            QStringLiteral("Metric specific filters"), app.text.labelLarge, filters, true),
+        1);
+    auto *useGlobal =
+        new kit::TavroloTextButton(QStringLiteral("Use Global Filters"), {.onPressed = [self] {
+                                       if (self)
+                                           self->useGlobalFilters();
+                                   }});
     useGlobal->setObjectName(QStringLiteral("useGlobalFilters"));
     line->addWidget(useGlobal);
     filterColumn->addLayout(line);
@@ -540,12 +540,14 @@ std::vector<QWidget *> EditMetricSheet::makeMetricSpecificRows()
     m_labels << QStringLiteral("Metric specific filters");
 
     if (!series.timeRange) {
-        const QColor clock = kit::ThemeService::current().brightness() == kit::Brightness::Dark ? QColor(0x8E, 0x8E, 0x93)
-                                                                   : QColor(0x6D, 0x6D, 0x70);
-        auto *row = new TapRow(clockIcon, clock, QStringLiteral("Use metric specific time"), [self] {
-            if (self)
-                self->useOwnTimeRange();
-        });
+        const QColor clock = kit::ThemeService::current().brightness() == kit::Brightness::Dark
+                                 ? QColor(0x8E, 0x8E, 0x93)
+                                 : QColor(0x6D, 0x6D, 0x70);
+        auto *row =
+            new TapRow(clockIcon, clock, QStringLiteral("Use metric specific time"), [self] {
+                if (self)
+                    self->useOwnTimeRange();
+            });
         row->setObjectName(QStringLiteral("useOwnTime"));
         rows.push_back(row);
         m_labels << QStringLiteral("Use metric specific time");
@@ -555,21 +557,20 @@ std::vector<QWidget *> EditMetricSheet::makeMetricSpecificRows()
         column->setContentsMargins(16, 10, 16, 10);
         column->setSpacing(8);
         auto *header = new QHBoxLayout;
-        header->addWidget(kit::makeStyledLabel(QStringLiteral("Metric specific time range"),
-                                               app.text.labelLarge,
-                                               block,
-                                               true),
-                          1);
-        auto *clear = new kit::TavroloIconButton(kit::icons::close,
-                                                 kit::IconButtonFrame::Borderless,
-                                                 {.onPressed =
-                                                      [self] {
-                                                          if (self)
-                                                              self->clearOwnTimeRange();
-                                                      },
-                                                  .tooltip = QStringLiteral(
-                                                      "Clear metric specific time range"),
-                                                  .iconSize = 16});
+        header->addWidget(
+            kit::makeStyledLabel(
+                QStringLiteral("Metric specific time range"), app.text.labelLarge, block, true),
+            1);
+        auto *clear = new kit::TavroloIconButton(
+            kit::icons::close,
+            kit::IconButtonFrame::Borderless,
+            {.onPressed =
+                 [self] {
+                     if (self)
+                         self->clearOwnTimeRange();
+                 },
+             .tooltip = QStringLiteral("Clear metric specific time range"),
+             .iconSize = 16});
         clear->setObjectName(QStringLiteral("clearOwnTime"));
         header->addWidget(clear);
         column->addLayout(header);
@@ -660,14 +661,14 @@ void EditMetricSheet::rebuild()
             holderLayout->setContentsMargins(0, 8, 0, 8);
             m_limitsHolder = holder;
             const QPointer<EditMetricSheet> self(this);
-            m_extraSection = new CollapsibleSection(
-                {.title = QStringLiteral("Extra visualizations"),
-                 .children = {new SheetWidthRow(holder)},
-                 .isExpanded = m_extraOpen,
-                 .onToggle = [self] {
-                     if (self)
-                         self->toggleSection(Section::ExtraVisualizations);
-                 }});
+            m_extraSection =
+                new CollapsibleSection({.title = QStringLiteral("Extra visualizations"),
+                                        .children = {new SheetWidthRow(holder)},
+                                        .isExpanded = m_extraOpen,
+                                        .onToggle = [self] {
+                                            if (self)
+                                                self->toggleSection(Section::ExtraVisualizations);
+                                        }});
         }
         m_column->addWidget(m_extraSection);
         m_extraSection->show();

@@ -24,8 +24,8 @@ class ChildRowsColumn;
 /// One series row of the graph editors. It stores nothing of the series: every edit is a
 /// changed copy reported through the callbacks, and the host hands the new inputs back through
 /// setInputs, which updates the row's controls in place. The layout type picks the wide
-/// desktop layout (inside this class), the compact card or the narrow row; a composite series gets its child
-/// rows, rows of this same class, below.
+/// desktop layout (inside this class), the compact card or the narrow row; a composite series gets
+/// its child rows, rows of this same class, below.
 class GraphDataSelector final : public QWidget
 {
     Q_OBJECT

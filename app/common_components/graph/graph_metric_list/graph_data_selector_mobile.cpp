@@ -87,36 +87,44 @@ GraphDataSelectorMobileLayout::GraphDataSelectorMobileLayout(GraphDataSelectorIn
     moves->setSpacing(0);
     const QPointer<GraphDataSelectorMobileLayout> self(this);
     moves->addWidget(rowButton(
-        kit::Icon{series_icons::moveUp}, QStringLiteral("Move up"), QStringLiteral("moveUp"), [self] {
+        kit::Icon{series_icons::moveUp},
+        QStringLiteral("Move up"),
+        QStringLiteral("moveUp"),
+        [self] {
             if (self)
                 if (const auto up = self->m_callbacks.onMoveUp)
                     up();
         },
         this));
-    moves->addWidget(rowButton(kit::Icon{series_icons::moveDown},
-                               QStringLiteral("Move down"),
-                               QStringLiteral("moveDown"),
-                               [self] {
-                                   if (self)
-                                       if (const auto down = self->m_callbacks.onMoveDown)
-                                           down();
-                               },
-                               this));
+    moves->addWidget(rowButton(
+        kit::Icon{series_icons::moveDown},
+        QStringLiteral("Move down"),
+        QStringLiteral("moveDown"),
+        [self] {
+            if (self)
+                if (const auto down = self->m_callbacks.onMoveDown)
+                    down();
+        },
+        this));
     row->addLayout(moves);
-    row->addWidget(rowButton(kit::icons::trash,
-                             QStringLiteral("Remove variable"),
-                             QStringLiteral("removeVariable"),
-                             [self] {
-                                 if (self)
-                                     if (const auto remove = self->m_callbacks.onRemove)
-                                         remove(self->m_local);
-                             },
-                             this));
+    row->addWidget(rowButton(
+        kit::icons::trash,
+        QStringLiteral("Remove variable"),
+        QStringLiteral("removeVariable"),
+        [self] {
+            if (self)
+                if (const auto remove = self->m_callbacks.onRemove)
+                    remove(self->m_local);
+        },
+        this));
     m_title->setObjectName(QStringLiteral("seriesTitle"));
     m_title->setFont(app.text.bodyMedium.font());
     row->addWidget(m_title, 1);
     row->addWidget(rowButton(
-        editIcon, QStringLiteral("Edit metric"), QStringLiteral("editMetric"), [self] {
+        editIcon,
+        QStringLiteral("Edit metric"),
+        QStringLiteral("editMetric"),
+        [self] {
             if (self)
                 self->openEditSheet();
         },
@@ -183,12 +191,13 @@ void GraphDataSelectorMobileLayout::openEditSheet()
                                                if (self)
                                                    self->removeFromSheet();
                                            },
-                                       .onClearTimeRange = [self] {
-                                           if (self)
-                                               if (const auto clear =
-                                                       self->m_callbacks.onClearTimeRange)
-                                                   clear();
-                                       }};
+                                       .onClearTimeRange =
+                                           [self] {
+                                               if (self)
+                                                   if (const auto clear =
+                                                           self->m_callbacks.onClearTimeRange)
+                                                       clear();
+                                           }};
     auto *sheet = new EditMetricSheet(std::move(inputs), std::move(callbacks), m_registry);
     m_sheet = sheet;
     const kit::SurfaceBuilder builder = [sheet] { return sheet; };
@@ -201,10 +210,9 @@ void GraphDataSelectorMobileLayout::openEditSheet()
         const QPointer<EditMetricSheet> guard(sheet);
         options.trailing = [guard] {
             auto *done = new kit::TavroloTextButton(sheet_texts::done(), {.onPressed = [guard] {
-                                                                              if (guard)
-                                                                                  kit::OverlayHost::finish(
-                                                                                      guard);
-                                                                          }});
+                                                        if (guard)
+                                                            kit::OverlayHost::finish(guard);
+                                                    }});
             done->setObjectName(QStringLiteral("editMetricDone"));
             return done;
         };

@@ -121,12 +121,12 @@ QWidget *makeNativeContent(ArgbColor current, std::shared_ptr<ArgbColor> pending
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(new kit::HsvColorPicker(
-        {.initial = current,
-         .showAlpha = true,
-         .onChanged = [pending](ArgbColor picked) {
-             *pending = ensureColorNotTransparent(picked);
-         }}),
+    column->addWidget(new kit::HsvColorPicker({.initial = current,
+                                               .showAlpha = true,
+                                               .onChanged =
+                                                   [pending](ArgbColor picked) {
+                                                       *pending = ensureColorNotTransparent(picked);
+                                                   }}),
                       0,
                       Qt::AlignHCenter);
     auto *actions = new QHBoxLayout;
@@ -152,9 +152,8 @@ QWidget *makeNativeContent(ArgbColor current, std::shared_ptr<ArgbColor> pending
     return content;
 }
 
-QCoro::Task<void> runMoreColors(QPointer<QWidget> context,
-                                ArgbColor current,
-                                std::function<void(ArgbColor)> onPick)
+QCoro::Task<void>
+runMoreColors(QPointer<QWidget> context, ArgbColor current, std::function<void(ArgbColor)> onPick)
 {
     auto pending = std::make_shared<ArgbColor>(current);
     std::optional<bool> saved;
@@ -165,12 +164,10 @@ QCoro::Task<void> runMoreColors(QPointer<QWidget> context,
         saved = co_await kit::TavroloDialog::showBuilder<bool>(
             context, builder, sheet_texts::moreColors());
     } else {
-        auto *picker =
-            new kit::HsvColorPicker({.initial = current,
-                                     .showAlpha = true,
-                                     .onChanged = [pending](ArgbColor picked) {
-                                         *pending = ensureColorNotTransparent(picked);
-                                     }});
+        auto *picker = new kit::HsvColorPicker(
+            {.initial = current, .showAlpha = true, .onChanged = [pending](ArgbColor picked) {
+                 *pending = ensureColorNotTransparent(picked);
+             }});
         picker->setObjectName(QStringLiteral("moreColorsPicker"));
         kit::TavroloDialogOptions<bool> options;
         options.title = sheet_texts::moreColors();

@@ -80,8 +80,8 @@ CalculateField calculateField(const std::vector<CalculationType> &options, Calcu
                       && std::find(segments.begin(), segments.end(), shown) != segments.end();
     if (!fits)
         return {.segmented = false, .choices = options, .shown = current};
-    const bool cumulative = std::find(options.begin(), options.end(), CalculationType::Cumulative)
-                            != options.end();
+    const bool cumulative =
+        std::find(options.begin(), options.end(), CalculationType::Cumulative) != options.end();
     return {.segmented = true,
             .choices = std::move(segments),
             .shown = shown,
@@ -146,12 +146,8 @@ bool sameColor(ArgbColor a, ArgbColor b)
 
 const std::vector<ArgbColor> &sheetPalette()
 {
-    static const std::vector<ArgbColor> palette{{0xFFEF4444U},
-                                                {0xFFF97316U},
-                                                {0xFFEAB308U},
-                                                {0xFF22C55EU},
-                                                {0xFF3B82F6U},
-                                                {0xFF8B5CF6U}};
+    static const std::vector<ArgbColor> palette{
+        {0xFFEF4444U}, {0xFFF97316U}, {0xFFEAB308U}, {0xFF22C55EU}, {0xFF3B82F6U}, {0xFF8B5CF6U}};
     return palette;
 }
 
@@ -198,74 +194,92 @@ QString title()
 {
     return pick(u"Edit metric", u"Muokkaa mittaria");
 }
+
 QString done()
 {
     return pick(u"Done", u"Valmis");
 }
+
 QString removeMetric()
 {
     return pick(u"Remove metric", u"Poista mittari");
 }
+
 QString chooseMetric()
 {
     return pick(u"Choose a metric", u"Valitse mittari");
 }
+
 QString displayName()
 {
     return pick(u"Display name", u"Näyttönimi");
 }
+
 QString customNamePlaceholder()
 {
     return pick(u"Use custom name", u"Käytä omaa nimeä");
 }
+
 QString appearance()
 {
     return pick(u"Appearance", u"Ulkoasu");
 }
+
 QString calculate()
 {
     return pick(u"Calculate", u"Laske");
 }
+
 QString runningTotal()
 {
     return pick(u"Running total", u"Juokseva summa");
 }
+
 QString style()
 {
     return pick(u"Style", u"Tyyli");
 }
+
 QString moreStyles()
 {
     return pick(u"More styles", u"Lisää tyylejä");
 }
+
 QString axis()
 {
     return pick(u"Axis", u"Akseli");
 }
+
 QString color()
 {
     return pick(u"Color", u"Väri");
 }
+
 QString moreColors()
 {
     return pick(u"More colors", u"Lisää värejä");
 }
+
 QString cancel()
 {
     return pick(u"Cancel", u"Peruuta");
 }
+
 QString save()
 {
     return pick(u"Save", u"Tallenna");
 }
+
 QString advanced()
 {
     return pick(u"Advanced", u"Lisäasetukset");
 }
+
 QString xAxisSide()
 {
     return pick(u"X-axis side", u"X-akselin puoli");
 }
+
 QString styleSegment(GraphType type)
 {
     switch (type) {
@@ -277,11 +291,13 @@ QString styleSegment(GraphType type)
         return pick(u"Line", u"Viiva");
     }
 }
+
 QString yAxisSide(widget_spec::YAxisSide side)
 {
     return side == widget_spec::YAxisSide::Left ? pick(u"Left", u"Vasen")
                                                 : pick(u"Right", u"Oikea");
 }
+
 QString xAxisSideValue(widget_spec::XAxisSide side)
 {
     return side == widget_spec::XAxisSide::Bottom ? pick(u"Bottom", u"Alhaalla")

@@ -16,6 +16,7 @@ std::vector<MobileDisplayOption> mobileDisplayOptions(const chart_core::GraphCon
         const char16_t *english;
         const char16_t *finnish;
     };
+
     // English only, but for the difference row.
     static constexpr std::array<Title, 5> titles{{
         {"graphCardYZero", u"Y-axis from zero", u"Y-axis from zero"},

@@ -1,5 +1,6 @@
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
 
+#include "common/ui_util.h"
 #include "common_components/filter_editor/filter_add_chip.h"
 #include "common_components/filter_editor/filter_editor_visual.h"
 #include "common_components/filter_editor/filter_input.h"
@@ -10,7 +11,6 @@
 #include "common_components/graph/multidata/graph_card_list.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
-#include "common/ui_util.h"
 #include "features/home/ui/full_screen_dialog.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"

@@ -50,11 +50,15 @@ constexpr kit::Icon correlationsOffGlyph{0xE038};
 const QString emptyMessage =
     QStringLiteral("No metrics to display. Select a timerange and metrics to display graph.");
 
-kit::TavroloIconButton *
-headerButton(kit::Icon icon, const QString &name, const QString &tooltip, std::function<void()> onPressed)
+kit::TavroloIconButton *headerButton(kit::Icon icon,
+                                     const QString &name,
+                                     const QString &tooltip,
+                                     std::function<void()> onPressed)
 {
-    auto *button = new kit::TavroloIconButton(
-        icon, kit::IconButtonFrame::Borderless, {.onPressed = std::move(onPressed), .tooltip = tooltip});
+    auto *button =
+        new kit::TavroloIconButton(icon,
+                                   kit::IconButtonFrame::Borderless,
+                                   {.onPressed = std::move(onPressed), .tooltip = tooltip});
     button->setObjectName(name);
     return button;
 }
@@ -113,8 +117,8 @@ void DataGraphWithControlButtonsMobile::scheduleRebuild()
 }
 
 QWidget *DataGraphWithControlButtonsMobile::section(const QString &header,
-                                                   std::vector<QWidget *> rows,
-                                                   qsizetype titlesStart)
+                                                    std::vector<QWidget *> rows,
+                                                    qsizetype titlesStart)
 {
     m_titles.insert(titlesStart, header);
     return new kit::IosSettingsSection({.header = header, .children = std::move(rows)});
@@ -127,11 +131,10 @@ QWidget *DataGraphWithControlButtonsMobile::tapRowWidget(kit::Icon icon,
 {
     m_titles << title;
     m_rowTaps[title] = onTap;
-    auto *tile = new kit::IosSettingsListTile(
-        {.title = title,
-         .leading = new kit::IconGlyph(icon, iconColor, 20),
-         .onTap = std::move(onTap),
-         .type = kit::IosSettingsListTileType::Action});
+    auto *tile = new kit::IosSettingsListTile({.title = title,
+                                               .leading = new kit::IconGlyph(icon, iconColor, 20),
+                                               .onTap = std::move(onTap),
+                                               .type = kit::IosSettingsListTileType::Action});
     tile->setObjectName(title);
     return tile;
 }
@@ -228,18 +231,20 @@ QWidget *DataGraphWithControlButtonsMobile::makeAdvanced()
                                 correlations ? QStringLiteral("Hide correlations")
                                              : QStringLiteral("Show correlations"),
                                 toggle));
-    rows.push_back(tapRowWidget(dashboardGlyph, iconColor, QStringLiteral("Add to dashboard"), [self] {
-        if (self)
-            self->m_actions.addToDashboard();
-    }));
+    rows.push_back(
+        tapRowWidget(dashboardGlyph, iconColor, QStringLiteral("Add to dashboard"), [self] {
+            if (self)
+                self->m_actions.addToDashboard();
+        }));
     rows.push_back(tapRowWidget(copyGlyph, iconColor, QStringLiteral("Copy graph"), [self] {
         if (self)
             self->m_actions.copyGraph();
     }));
-    rows.push_back(tapRowWidget(fullScreenGlyph, iconColor, QStringLiteral("Open full screen"), [self] {
-        if (self)
-            self->showFullScreenGraph();
-    }));
+    rows.push_back(
+        tapRowWidget(fullScreenGlyph, iconColor, QStringLiteral("Open full screen"), [self] {
+            if (self)
+                self->showFullScreenGraph();
+        }));
     // No question on the narrow card: the graph goes at once.
     rows.push_back(tapRowWidget(
         kit::icons::trash, removeGraphIconColor(dark), QStringLiteral("Remove graph"), [self] {
@@ -271,18 +276,19 @@ QWidget *DataGraphWithControlButtonsMobile::makeGraphSpecific()
         column->setContentsMargins(16, 12, 16, 12);
         column->setSpacing(8);
         auto *line = new QHBoxLayout;
-        line->addWidget(kit::makeStyledLabel(
-                            QStringLiteral("Graph-specific time range"), app.text.bodyMedium, block, true),
-                        1);
-        auto *clear = new kit::TavroloIconButton(kit::icons::close,
-                                                 kit::IconButtonFrame::Borderless,
-                                                 {.onPressed =
-                                                      [self] {
-                                                          if (self)
-                                                              self->m_actions.usePageTimeRange();
-                                                      },
-                                                  .tooltip = QStringLiteral(
-                                                      "Clear graph-specific time range")});
+        line->addWidget(
+            kit::makeStyledLabel(
+                QStringLiteral("Graph-specific time range"), app.text.bodyMedium, block, true),
+            1);
+        auto *clear = new kit::TavroloIconButton(
+            kit::icons::close,
+            kit::IconButtonFrame::Borderless,
+            {.onPressed =
+                 [self] {
+                     if (self)
+                         self->m_actions.usePageTimeRange();
+                 },
+             .tooltip = QStringLiteral("Clear graph-specific time range")});
         clear->setObjectName(QStringLiteral("clearGraphTimeRange"));
         line->addWidget(clear);
         column->addLayout(line);
@@ -323,16 +329,16 @@ QWidget *DataGraphWithControlButtonsMobile::makeMetricsHeader()
                                     self->scheduleRebuild();
                                 }));
     const bool expanded = m_controller->isVariableListExpanded.value();
-    row->addWidget(headerButton(expanded ? kit::icons::chevronUp : kit::icons::chevronDown,
-                                QStringLiteral("graphCardMobileListToggle"),
-                                expanded ? QStringLiteral("Hide metrics")
-                                         : QStringLiteral("Show metrics"),
-                                [self] {
-                                    if (!self)
-                                        return;
-                                    self->m_controller->toggleVariableList();
-                                    self->scheduleRebuild();
-                                }));
+    row->addWidget(
+        headerButton(expanded ? kit::icons::chevronUp : kit::icons::chevronDown,
+                     QStringLiteral("graphCardMobileListToggle"),
+                     expanded ? QStringLiteral("Hide metrics") : QStringLiteral("Show metrics"),
+                     [self] {
+                         if (!self)
+                             return;
+                         self->m_controller->toggleVariableList();
+                         self->scheduleRebuild();
+                     }));
     return header;
 }
 
@@ -442,19 +448,20 @@ void DataGraphWithControlButtonsMobile::showFilterSheet()
         const QPointer<QWidget> surface(body);
         auto *global = new kit::TavroloTextButton(QStringLiteral("Use Global Filters"),
                                                   {.onPressed = [self, surface] {
-                                                       if (surface)
-                                                           kit::OverlayHost::finish(surface);
-                                                       if (self)
-                                                           self->m_actions.useGlobalFilters();
-                                                   }});
+                                                      if (surface)
+                                                          kit::OverlayHost::finish(surface);
+                                                      if (self)
+                                                          self->m_actions.useGlobalFilters();
+                                                  }});
         global->setObjectName(QStringLiteral("graphFilterSheetGlobal"));
         foot->addWidget(global);
-        auto *apply = new kit::TavroloButton(QStringLiteral("Apply"), {.onPressed = [self, surface] {
-                                                 if (surface)
-                                                     kit::OverlayHost::finish(surface);
-                                                 if (self)
-                                                     self->m_actions.applyFilters();
-                                             }});
+        auto *apply =
+            new kit::TavroloButton(QStringLiteral("Apply"), {.onPressed = [self, surface] {
+                                       if (surface)
+                                           kit::OverlayHost::finish(surface);
+                                       if (self)
+                                           self->m_actions.applyFilters();
+                                   }});
         apply->setObjectName(QStringLiteral("graphFilterSheetApply"));
         foot->addWidget(apply);
         column->addLayout(foot);
@@ -483,10 +490,8 @@ void DataGraphWithControlButtonsMobile::showFullScreenGraph()
         page->setObjectName(QStringLiteral("graphFullScreenMobile"));
         auto *column = new QVBoxLayout(page);
         column->setContentsMargins(16, 16, 16, 16);
-        column->addWidget(kit::makeStyledLabel(QStringLiteral("Graph"),
-                                               kit::ThemeService::current().app.text.titleLarge,
-                                               page,
-                                               true));
+        column->addWidget(kit::makeStyledLabel(
+            QStringLiteral("Graph"), kit::ThemeService::current().app.text.titleLarge, page, true));
         if (!self)
             return page;
         const GraphCardInputs &inputs = self->m_actions.inputs();
