@@ -24,6 +24,11 @@ namespace tavrolo::metric_picker {
                                             bool fullWidth = false,
                                             kit::Icon icon = {});
 
+/// A square of the size filled with the colour, its corners rounded by the radius (half the
+/// size: a dot).
+[[nodiscard]] QWidget *
+makeLimitColorMark(ArgbColor color, int size, double radius, QWidget *parent);
+
 /// A "Value" field holding the text.
 [[nodiscard]] kit::TavroloDenseTextFieldOptions limitValueFieldOptions(const QString &text);
 

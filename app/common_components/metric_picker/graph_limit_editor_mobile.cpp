@@ -13,7 +13,6 @@
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -23,31 +22,6 @@ namespace {
 constexpr kit::Icon openEntryIcon = kit::icons::pencil;
 constexpr kit::Icon closeEntryIcon = kit::icons::chevronUp;
 constexpr kit::Icon colorIcon{0xE12F};
-
-/// The 12-pixel dot in a limit's colour.
-class ColorDot final : public QWidget
-{
-public:
-    ColorDot(ArgbColor color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(QColor::fromRgba(color.argb))
-    {
-        setFixedSize(12, 12);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
 
 /// One row of a settings group: its content with the group's inner margins.
 QWidget *padded(QWidget *content, QWidget *parent, Qt::Alignment alignment = {})
@@ -184,7 +158,7 @@ QWidget *GraphLimitEditorMobile::makeEntry(const GraphLimit &limit)
     title->setProperty("limitId", limit.id);
     title->setFont(app.text.bodyMedium.font());
     layout->addWidget(title, 1);
-    layout->addWidget(new ColorDot(limit.color, row));
+    layout->addWidget(makeLimitColorMark(limit.color, 12, 6, row));
     auto *type = new QLabel(limitTypeText(limit.type), row);
     type->setFont(app.text.bodySmall.font());
     type->setStyleSheet(

@@ -542,7 +542,10 @@ TEST_F(InteractiveCardMobileTest, OwnTimeRangeBlockClearsAndReportsOnlyWithACall
         .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};
     DataGraphWithControlButtonsMobile &card = buildNarrow(config);
     EXPECT_TRUE(card.shownTitles().contains("Graph-specific time range"));
-    m_window->findChild<QAbstractButton *>("clearGraphTimeRange")->click();
+    auto *clear = card.findChild<QAbstractButton *>("clearOwnTimeRange");
+    ASSERT_NE(clear, nullptr);
+    clear->click();
+    ASSERT_FALSE(m_owner.calls.empty());
     EXPECT_EQ(m_owner.calls.back(), "pageRange");
     tavrolo::testing::settleEvents();
     EXPECT_FALSE(card.shownTitles().contains("Graph-specific time range"));

@@ -552,35 +552,18 @@ std::vector<QWidget *> EditMetricSheet::makeMetricSpecificRows()
         rows.push_back(row);
         m_labels << QStringLiteral("Use metric specific time");
     } else {
-        auto *block = new QWidget;
-        auto *column = new QVBoxLayout(block);
-        column->setContentsMargins(16, 10, 16, 10);
-        column->setSpacing(8);
-        auto *header = new QHBoxLayout;
-        header->addWidget(
-            kit::makeStyledLabel(
-                QStringLiteral("Metric specific time range"), app.text.labelLarge, block, true),
-            1);
-        auto *clear = new kit::TavroloIconButton(
-            kit::icons::close,
-            kit::IconButtonFrame::Borderless,
-            {.onPressed =
-                 [self] {
-                     if (self)
-                         self->clearOwnTimeRange();
-                 },
-             .tooltip = QStringLiteral("Clear metric specific time range"),
-             .iconSize = 16});
-        clear->setObjectName(QStringLiteral("clearOwnTime"));
-        header->addWidget(clear);
-        column->addLayout(header);
-        column->addWidget(new kit::TavroloWidgetTimeRangePickerWithSettings(
+        auto *block = makeOwnTimeRangeBlock(
+            QStringLiteral("Metric specific time range"),
+            QStringLiteral("Clear metric specific time range"),
             *series.timeRange,
+            [self] {
+                if (self)
+                    self->clearOwnTimeRange();
+            },
             [self](const widget_spec::TavroloTimeRange &picked) {
                 if (self)
                     self->edit([&picked](TavroloVariable &next) { next.timeRange = picked; });
-            },
-            block));
+            });
         rows.push_back(block);
         m_labels << QStringLiteral("Metric specific time range");
     }

@@ -4,6 +4,7 @@
 #include "common_components/filter_editor/filter_suggestion_list.h"
 #include "common_components/filter_editor/tavrolo_filter_chip.h"
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
+#include "common_components/graph/graph_metric_list/series_controls.h"
 #include "common_components/graph/mobile_graph_stats_table.h"
 #include "common_components/graph/multidata/graph_card_list.h"
 #include "common_components/graph/multidata/graph_card_mobile_rules.h"
@@ -270,39 +271,22 @@ QWidget *DataGraphWithControlButtonsMobile::makeGraphSpecific()
                                         self->showFilterSheet();
                                 }));
     if (config.timeRange) {
-        auto *block = new QWidget;
-        block->setObjectName(QStringLiteral("graphSpecificTimeRange"));
-        auto *column = new QVBoxLayout(block);
-        column->setContentsMargins(16, 12, 16, 12);
-        column->setSpacing(8);
-        auto *line = new QHBoxLayout;
-        line->addWidget(
-            kit::makeStyledLabel(
-                QStringLiteral("Graph-specific time range"), app.text.bodyMedium, block, true),
-            1);
-        auto *clear = new kit::TavroloIconButton(
-            kit::icons::close,
-            kit::IconButtonFrame::Borderless,
-            {.onPressed =
-                 [self] {
-                     if (self)
-                         self->m_actions.usePageTimeRange();
-                 },
-             .tooltip = QStringLiteral("Clear graph-specific time range")});
-        clear->setObjectName(QStringLiteral("clearGraphTimeRange"));
-        line->addWidget(clear);
-        column->addLayout(line);
-        auto *picker = new kit::TavroloWidgetTimeRangePickerWithSettings(
+        auto *block = makeOwnTimeRangeBlock(
+            QStringLiteral("Graph-specific time range"),
+            QStringLiteral("Clear graph-specific time range"),
             *config.timeRange,
+            [self] {
+                if (self)
+                    self->m_actions.usePageTimeRange();
+            },
             [self](const widget_spec::TavroloTimeRange &picked) {
                 if (!self)
                     return;
+                // Without the owner's callback a picked range changes nothing.
                 if (const auto changed = self->m_actions.callbacks().onTimeRangeChanged)
                     changed(picked);
-            },
-            block);
-        picker->setObjectName(QStringLiteral("graphSpecificTimeRangePicker"));
-        column->addWidget(picker);
+            });
+        block->setObjectName(QStringLiteral("graphSpecificTimeRange"));
         rows.push_back(block);
         m_titles << QStringLiteral("Graph-specific time range");
     }
