@@ -9,6 +9,7 @@
 #include "support/event_turns.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
+#include "tavrolo_ui_library/kit/choice/hsv_color_picker.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -282,6 +284,34 @@ TEST_F(GraphMobileSheetTest, MoreStylesTurnsTheSegmentsIntoTheDropdown)
     area.type = GraphType::Area;
     makeSheet(area);
     EXPECT_NE(find<kit::DropdownButtonBase>("metricSheetStyle"), nullptr);
+}
+
+TEST_F(GraphMobileSheetTest, MoreColorsSavesThePickedColourAndCancelSavesNothing)
+{
+    QWidget window;
+    window.resize(390, 800);
+    window.show();
+    tavrolo::testing::settleEvents();
+    auto *host = kit::OverlayHost::of(&window);
+    std::vector<ArgbColor> picks;
+    for (const char *action : {"dialog-cancel", "dialog-confirm"}) {
+        pickMoreColors(&window, ArgbColor{0xFF123456U}, [&](ArgbColor c) { picks.push_back(c); });
+        tavrolo::testing::settleEvents();
+        auto *picker = host->findChild<kit::HsvColorPicker *>();
+        ASSERT_NE(picker, nullptr);
+        QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(150, 60));
+        const ArgbColor picked = picker->color();
+        host->findChild<QAbstractButton *>(QString::fromLatin1(action))->click();
+        tavrolo::testing::settleEvents();
+        EXPECT_EQ(host->findChild<kit::HsvColorPicker *>(), nullptr);
+        if (QString::fromLatin1(action) == "dialog-confirm") {
+            ASSERT_EQ(picks.size(), 1u);
+            EXPECT_EQ(picks[0], picked);
+            EXPECT_NE(picks[0], ArgbColor{0xFF123456U});
+        } else {
+            EXPECT_TRUE(picks.empty());
+        }
+    }
 }
 
 /// A series list in a phone-size window whose host stores each report and hands it back.
