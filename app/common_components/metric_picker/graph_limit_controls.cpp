@@ -3,9 +3,45 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace tavrolo::metric_picker {
+namespace {
+
+class ColorMark final : public QWidget
+{
+public:
+    ColorMark(ArgbColor color, int size, double radius, QWidget *parent)
+        : QWidget(parent)
+        , m_color(QColor::fromRgba(color.argb))
+        , m_radius(radius)
+    {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+
+private:
+    QColor m_color;
+    double m_radius;
+};
+
+} // namespace
+
+QWidget *makeLimitColorMark(ArgbColor color, int size, double radius, QWidget *parent)
+{
+    return new ColorMark(color, size, radius, parent);
+}
 
 QWidget *makeLimitTypeDropdown(std::optional<LimitType> value,
                                const QString &placeholder,
@@ -25,12 +61,14 @@ QWidget *makeLimitTypeDropdown(std::optional<LimitType> value,
 QWidget *makeLimitColorButton(ArgbColor color,
                               std::function<void()> onPressed,
                               QWidget *parent,
-                              bool fullWidth)
+                              bool fullWidth,
+                              kit::Icon icon)
 {
     const QColor fill = QColor::fromRgba(color.argb);
     return new kit::TavroloButton(
         QStringLiteral("Color"),
         {.onPressed = std::move(onPressed),
+         .icon = icon,
          .backgroundColor = fill,
          .foregroundColor = fill.lightnessF() > 0.6F ? QColor(Qt::black) : QColor(Qt::white),
          .shrinkWrap = !fullWidth},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/metric_picker/graph_limit_editor_controller.h"
+#include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 
 #include <functional>
@@ -20,7 +21,13 @@ namespace tavrolo::metric_picker {
 [[nodiscard]] QWidget *makeLimitColorButton(ArgbColor color,
                                             std::function<void()> onPressed,
                                             QWidget *parent,
-                                            bool fullWidth = false);
+                                            bool fullWidth = false,
+                                            kit::Icon icon = {});
+
+/// A square of the size filled with the colour, its corners rounded by the radius (half the
+/// size: a dot).
+[[nodiscard]] QWidget *
+makeLimitColorMark(ArgbColor color, int size, double radius, QWidget *parent);
 
 /// A "Value" field holding the text.
 [[nodiscard]] kit::TavroloDenseTextFieldOptions limitValueFieldOptions(const QString &text);

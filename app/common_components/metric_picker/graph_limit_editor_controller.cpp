@@ -86,7 +86,7 @@ void GraphLimitEditorController::addLimit()
     m_newValueText.clear();
     m_error.clear();
     m_newType = LimitType::LessThan;
-    m_newColor = kNextNewLimitColor;
+    m_newColor = m_colorAfterAdd;
     publish(std::move(next));
 }
 
@@ -126,6 +126,16 @@ void GraphLimitEditorController::changeValue(int index, const QString &text)
         *target = target->copyWith(*value);
         guard->publish(std::move(next));
     });
+}
+
+void GraphLimitEditorController::changeColor(int index, ArgbColor color)
+{
+    if (!isValidIndex(index))
+        return;
+    std::vector<GraphLimit> next = m_limits;
+    next[static_cast<std::size_t>(index)] =
+        next[static_cast<std::size_t>(index)].copyWith(std::nullopt, color, std::nullopt);
+    publish(std::move(next));
 }
 
 void GraphLimitEditorController::pickLimitColor(int index, ArgbColor color)

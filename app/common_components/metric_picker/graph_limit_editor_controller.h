@@ -47,6 +47,9 @@ public:
     /// The embedding row's current list.
     void setLimits(std::vector<GraphLimit> limits);
 
+    /// The colour a new limit starts with after an add (opaque black unless set).
+    void setColorAfterAdd(ArgbColor color) { m_colorAfterAdd = color; }
+
     [[nodiscard]] const std::vector<GraphLimit> &limits() const { return m_limits; }
 
     [[nodiscard]] const QString &newValueText() const { return m_newValueText; }
@@ -73,6 +76,8 @@ public:
     void changeValue(int index, const QString &text);
     /// The colour dialog of the limit at the index picked a colour.
     void pickLimitColor(int index, ArgbColor color);
+    /// Recolours the limit at the index at once; it keeps its place.
+    void changeColor(int index, ArgbColor color);
     /// Puts the edited colour on the current limit with that id, moved last.
     void saveLimitBeingEdited();
     void cancelLimitBeingEdited();
@@ -93,6 +98,7 @@ private:
     QString m_newValueText;
     LimitType m_newType = LimitType::LessThan;
     ArgbColor m_newColor = kFirstNewLimitColor;
+    ArgbColor m_colorAfterAdd = kNextNewLimitColor;
     std::optional<GraphLimit> m_limitBeingEdited;
     QString m_error;
 };

@@ -13,37 +13,11 @@
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace tavrolo::metric_picker {
 namespace {
-
-/// The 24 by 24 colour swatch of a tile.
-class ColorSwatch final : public QWidget
-{
-public:
-    ColorSwatch(ArgbColor color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(QColor::fromRgba(color.argb))
-    {
-        setFixedSize(24, 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawRoundedRect(QRectF(rect()), 4, 4);
-    }
-
-private:
-    QColor m_color;
-};
 
 QLabel *
 makeLabel(const QString &text, const kit::TextStyle &style, const QColor &color, QWidget *parent)
@@ -243,7 +217,7 @@ QWidget *GraphLimitsSheet::makeLimitTile(int index, const GraphLimit &limit)
     auto *layout = new QHBoxLayout(tile);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(new ColorSwatch(limit.color, tile));
+    layout->addWidget(makeLimitColorMark(limit.color, 24, 4, tile));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     QLabel *title =

@@ -43,6 +43,9 @@ public:
     /// The text in the control: the selected item's label, else the placeholder.
     [[nodiscard]] QString shownText() const;
 
+    /// The items' labels, in order.
+    [[nodiscard]] const QStringList &itemLabels() const { return m_labels; }
+
     [[nodiscard]] bool showsPlaceholder() const { return !m_selected; }
 
     /// 0.5 while disabled.

@@ -22,6 +22,8 @@ class SegmentedControlBase : public QWidget
 public:
     [[nodiscard]] std::optional<int> selectedIndex() const { return m_selected; }
 
+    [[nodiscard]] const QStringList &labels() const { return m_labels; }
+
     /// Reports the segment at the index as tapped, as a tap on it does.
     void tapSegment(int index) { choose(index); }
 

@@ -1,6 +1,8 @@
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
+#include "common_components/graph/multidata/graph_card_mobile_rules.h"
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
+#include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
 #include "platform/preferences_store.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
@@ -9,6 +11,7 @@
 #include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/graph_empty_state.h"
 #include "tavrolo_ui_library/charts/multi_type_graph_widget.h"
+#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -422,6 +425,176 @@ TEST_F(InteractiveCardTest, TheCardInLightAndDark)
     }
     EXPECT_FALSE(tavrolo::testing::saveSideBySide(
                      shots[0], shots[1], QStringLiteral("graph-interactive-card.png"))
+                     .isEmpty());
+}
+
+/// The same card in a phone-size window: its narrow form.
+class InteractiveCardMobileTest : public InteractiveCardTest
+{
+protected:
+    DataGraphWithControlButtonsMobile &buildNarrow(GraphConfiguration config, int height = 1400)
+    {
+        // A phone's window: its width is the screen's, whatever the content asks for.
+        m_window->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        m_window->resize(390, height);
+        DataGraphWithControlButtons &card = build(std::move(config));
+        tavrolo::testing::settleEvents();
+        DataGraphWithControlButtonsMobile *narrow = card.mobileForm();
+        EXPECT_NE(narrow, nullptr);
+        return *narrow;
+    }
+
+    static GraphConfiguration twoSeries(XAxisType axis)
+    {
+        GraphConfiguration config;
+        config.id = "g";
+        config.xAxisType = axis;
+        config.metrics = {cardSeries("sleep.hr_average"), cardSeries("training.distance")};
+        config.metrics[1].position = 1;
+        return config;
+    }
+
+    static QStringList
+    section(const QStringList &titles, const QString &header, const QString &next)
+    {
+        const qsizetype from = titles.indexOf(header);
+        const qsizetype to = titles.indexOf(next);
+        return from < 0 || to < from ? QStringList() : titles.mid(from + 1, to - from - 1);
+    }
+};
+
+TEST(InteractiveCardMobileRules, FilterTitlesAxisNamesAndOptionsByAxis)
+{
+    EXPECT_EQ(graphFilterRowTitle(3), QStringLiteral("Graph-specific filters (3)"));
+    EXPECT_EQ(graphFilterRowTitle(0), QStringLiteral("Add graph-specific filters"));
+    EXPECT_EQ(xAxisCaseName(XAxisType::IntraDay), QStringLiteral("intraDay"));
+    EXPECT_EQ(xAxisCaseName(XAxisType::Record), QStringLiteral("record"));
+    EXPECT_EQ(removeGraphIconColor(true), QColor(0xF4, 0x43, 0x36));
+    EXPECT_EQ(removeGraphIconColor(false), QColor(0xD3, 0x2F, 0x2F));
+
+    struct Case
+    {
+        XAxisType axis;
+        QStringList titles;
+    };
+
+    const std::vector<Case> cases{
+        {XAxisType::Hour, {"Y-axis from zero", "Show legend"}},
+        {XAxisType::Week,
+         {"Y-axis from zero",
+          "Period over period",
+          "Show difference between two series",
+          "Show legend",
+          "Show missing points"}},
+    };
+    for (const Case &c : cases) {
+        GraphConfiguration config;
+        config.xAxisType = c.axis;
+        QStringList titles;
+        for (const MobileDisplayOption &option : mobileDisplayOptions(config))
+            titles << option.title;
+        EXPECT_EQ(titles, c.titles) << xAxisCaseName(c.axis).toStdString();
+    }
+}
+
+TEST_F(InteractiveCardMobileTest, NarrowWindowShowsTheSectionsInOrder)
+{
+    GraphConfiguration config = twoSeries(XAxisType::Hour);
+    config.filters = {TavroloFilter{.metric = "a", .id = "f1"},
+                      TavroloFilter{.metric = "b", .id = "f2"},
+                      TavroloFilter{.metric = "c", .id = "f3"}};
+    const QStringList titles = buildNarrow(config).shownTitles();
+    for (const char *header :
+         {"Graph Settings", "Display Options", "Advanced", "Graph-specific Settings", "Metrics"})
+        EXPECT_TRUE(titles.contains(QString::fromLatin1(header))) << header;
+    EXPECT_EQ(section(titles, "Display Options", "Advanced"),
+              (QStringList{"Y-axis from zero", "Show legend"}));
+    EXPECT_TRUE(titles.contains("Graph-specific filters (3)"));
+    EXPECT_TRUE(titles.contains("Metrics (2)"));
+    EXPECT_FALSE(titles.contains("Graph-specific time range"));
+    auto *axis = m_window->findChild<kit::DropdownButtonBase *>("graphCardMobileXAxis");
+    ASSERT_NE(axis, nullptr);
+    EXPECT_TRUE(axis->itemLabels().contains("intraDay"));
+    EXPECT_TRUE(axis->itemLabels().contains("record"));
+}
+
+TEST_F(InteractiveCardMobileTest, RemoveGraphRemovesAtOnceAndRowsReachTheOwner)
+{
+    DataGraphWithControlButtonsMobile &card = buildNarrow(twoSeries(XAxisType::Date));
+    EXPECT_TRUE(card.tapRow("Remove graph"));
+    EXPECT_EQ(m_owner.calls, (std::vector<QString>{"remove"}));
+    // No question first, unlike the wide card.
+    EXPECT_EQ(m_host->findChild<QWidget *>("dialog-phone"), nullptr);
+    EXPECT_EQ(m_host->findChild<QWidget *>("dialog-kit"), nullptr);
+    EXPECT_TRUE(card.tapRow("Add to dashboard"));
+    EXPECT_EQ(m_owner.calls.back(), "dashboard");
+    EXPECT_TRUE(card.tapRow("Show legend"));
+    ASSERT_FALSE(m_owner.graphChanges.empty());
+    EXPECT_NE(m_owner.graphChanges.back().showLegend, twoSeries(XAxisType::Date).showLegend);
+}
+
+TEST_F(InteractiveCardMobileTest, OwnTimeRangeBlockClearsAndReportsOnlyWithACallback)
+{
+    GraphConfiguration config = twoSeries(XAxisType::Date);
+    config.timeRange = widget_spec::TavroloTimeRange{
+        .start = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 3), QTime(0, 0))),
+        .end = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 23), QTime(23, 0))),
+        .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};
+    DataGraphWithControlButtonsMobile &card = buildNarrow(config);
+    EXPECT_TRUE(card.shownTitles().contains("Graph-specific time range"));
+    auto *clear = card.findChild<QAbstractButton *>("clearOwnTimeRange");
+    ASSERT_NE(clear, nullptr);
+    clear->click();
+    ASSERT_FALSE(m_owner.calls.empty());
+    EXPECT_EQ(m_owner.calls.back(), "pageRange");
+    tavrolo::testing::settleEvents();
+    EXPECT_FALSE(card.shownTitles().contains("Graph-specific time range"));
+}
+
+TEST_F(InteractiveCardMobileTest, FilterSheetAppliesTheWorkingFilters)
+{
+    DataGraphWithControlButtonsMobile &card = buildNarrow(twoSeries(XAxisType::Date));
+    EXPECT_TRUE(card.shownTitles().contains("Add graph-specific filters"));
+    card.showFilterSheet();
+    tavrolo::testing::settleEvents();
+    ASSERT_NE(m_host->findChild<QWidget *>("graphFilterSheet"), nullptr);
+    EXPECT_EQ(m_host->findChild<QLabel *>("sheet-page-title")->text(),
+              QStringLiteral("Graph-specific Filters"));
+    m_controller->onFiltersChanged({TavroloFilter{.metric = "training.type", .id = "n"}});
+    press("graphFilterSheetApply");
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(m_owner.filterChanges.size(), 1u);
+    EXPECT_EQ(m_owner.filterChanges[0].size(), 1u);
+    EXPECT_EQ(m_host->findChild<QWidget *>("graphFilterSheet"), nullptr);
+}
+
+TEST_F(InteractiveCardMobileTest, TheNarrowCardInLightAndDark)
+{
+    std::array<QImage, 2> shots;
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        GraphConfiguration config = twoSeries(XAxisType::Date);
+        config.filters = {
+            TavroloFilter{.metric = "training.type",
+                          .comparison = widget_spec::QuerableItemFilterComparison::Equal,
+                          .values = {"running"},
+                          .id = "f1"}};
+        config.timeRange = widget_spec::TavroloTimeRange{
+            .start = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 3), QTime(0, 0))),
+            .end = common::DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 23), QTime(23, 0))),
+            .type = widget_spec::TavroloTimeRangeQuickSelection::Custom};
+        m_owner.data = {withRows(config.metrics[0], 70), withRows(config.metrics[1], 48)};
+        DataGraphWithControlButtonsMobile &card = buildNarrow(config, 2400);
+        tavrolo::testing::runFor(700);
+        QWidget *list = card.variableList();
+        ASSERT_NE(list, nullptr);
+        const int height = list->mapTo(&card, QPoint(0, list->height())).y() + 16;
+        shots[dark ? 1 : 0] = card.grab(QRect(0, 0, card.width(), height)).toImage();
+        delete m_owner.card;
+        m_owner.card = nullptr;
+    }
+    EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                     shots[0], shots[1], QStringLiteral("graph-interactive-card-mobile.png"))
                      .isEmpty());
 }
 

@@ -402,6 +402,8 @@ TEST(GraphSeriesRulesTest, ChildEditsMoveCopyRemoveAndAdd)
 
 TEST(GraphSeriesRulesTest, ListRulesMatchRowsByMetricAndEditByKey)
 {
+    EXPECT_EQ(listLayoutType(599), VariableSelectorLayoutType::Mobile);
+    EXPECT_EQ(listLayoutType(600), VariableSelectorLayoutType::Compact);
     EXPECT_EQ(listLayoutType(899), VariableSelectorLayoutType::Compact);
     EXPECT_EQ(listLayoutType(900), VariableSelectorLayoutType::Desktop);
     EXPECT_EQ(listLayoutType(std::nullopt), VariableSelectorLayoutType::Desktop);

@@ -1,4 +1,5 @@
 #include "common_components/metric_picker/graph_limit_editor.h"
+#include "common_components/metric_picker/graph_limit_editor_mobile.h"
 #include "common_components/metric_picker/graph_limits_sheet.h"
 #include "common_components/metric_picker/integration_metric_list.h"
 #include "common_components/metric_picker/metric_dropdown_controller.h"
@@ -12,6 +13,7 @@
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/screenshots.h"
+#include "tavrolo_ui_library/kit/choice/hsv_color_picker.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/text_button_base.h"
@@ -402,6 +404,40 @@ TEST(MetricPickerViews, EditVisualizationDebouncesTheValueAndSavesTheColourLast)
     EXPECT_EQ(moved.color, ArgbColor{0xFF00C853U});
     EXPECT_EQ(moved.value, 120.0);
     EXPECT_EQ(host->surfaceCount(), 0);
+}
+
+TEST(MetricPickerViews, NarrowLimitColourAppliesEachPickerStepAndCancelKeepsIt)
+{
+    PickerWindow picker{false, QSize(390, 800)};
+    std::vector<std::vector<GraphLimit>> published;
+    GraphLimitEditorMobile *editor = nullptr;
+    editor = new GraphLimitEditorMobile(fixtureLimits(), [&](const std::vector<GraphLimit> &next) {
+        published.push_back(next);
+        editor->setLimits(next);
+    });
+    picker.layout()->addWidget(editor);
+    picker.show();
+    letEventsRun(50);
+    const QString id = fixtureLimits().front().id;
+    editor->openLimitColorDialog(id);
+    letEventsRun(100);
+    kit::OverlayHost *host = kit::OverlayHost::of(&picker.window());
+    auto *colors = host->findChild<kit::HsvColorPicker *>();
+    ASSERT_NE(colors, nullptr);
+    // Two steps of the picker: two lists, the limit recoloured in its place each time.
+    QTest::mousePress(colors, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseMove(colors, QPoint(120, 60));
+    QTest::mouseRelease(colors, Qt::LeftButton, Qt::NoModifier, QPoint(120, 60));
+    ASSERT_GE(published.size(), 2U);
+    const GraphLimit &last = published.back().front();
+    EXPECT_EQ(last.id, id);
+    EXPECT_NE(last.color, fixtureLimits().front().color);
+    EXPECT_NE(published[0].front().color, last.color);
+    const std::size_t steps = published.size();
+    press(buttonNamed(host, QStringLiteral("Cancel")));
+    EXPECT_EQ(host->surfaceCount(), 0);
+    EXPECT_EQ(published.size(), steps);
+    EXPECT_EQ(editor->controller()->limits().front().color, last.color);
 }
 
 TEST(MetricPickerViews, ATapOnANarrowRowsInfoIconShowsTheDescriptionInsteadOfChoosing)

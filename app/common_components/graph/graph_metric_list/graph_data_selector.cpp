@@ -2,6 +2,7 @@
 
 #include "common_components/graph/graph_metric_list/child_rows.h"
 #include "common_components/graph/graph_metric_list/graph_data_selector_desktop.h"
+#include "common_components/graph/graph_metric_list/graph_data_selector_mobile.h"
 #include "common_components/graph/graph_metric_list/graph_series_edits.h"
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
 #include "common_components/graph/graph_metric_list/series_controls.h"
@@ -84,6 +85,21 @@ bool GraphDataSelector::isCompositeParent() const
     return graph::isCompositeParent(m_inputs.variable, m_inputs.isSubRangeVariable);
 }
 
+GraphDataSelectorCallbacks GraphDataSelector::forwardedCallbacks()
+{
+    const QPointer<GraphDataSelector> self(this);
+    return {.onChanged =
+                [self](const TavroloVariable &series) {
+                    if (self)
+                        self->report(series);
+                },
+            .onRemove = m_callbacks.onRemove,
+            .onDuplicate = m_callbacks.onDuplicate,
+            .onMoveUp = m_callbacks.onMoveUp,
+            .onMoveDown = m_callbacks.onMoveDown,
+            .onClearTimeRange = m_callbacks.onClearTimeRange};
+}
+
 void GraphDataSelector::syncLayout()
 {
     switch (m_inputs.layoutType) {
@@ -93,28 +109,19 @@ void GraphDataSelector::syncLayout()
         m_desktop->root->show();
         if (m_compact)
             m_compact->hide();
+        if (m_mobile)
+            m_mobile->hide();
         syncDesktop();
         return;
     case VariableSelectorLayoutType::Mobile:
-        // The narrow-window form lands with the mobile editor sheet; until then the
-        // compact card stands in for it.
+        syncMobile();
+        return;
     case VariableSelectorLayoutType::Compact:
         break;
     }
     if (!m_compact) {
-        const QPointer<GraphDataSelector> self(this);
-        GraphDataSelectorCallbacks forwarded{.onChanged =
-                                                 [self](const TavroloVariable &series) {
-                                                     if (self)
-                                                         self->report(series);
-                                                 },
-                                             .onRemove = m_callbacks.onRemove,
-                                             .onDuplicate = m_callbacks.onDuplicate,
-                                             .onMoveUp = m_callbacks.onMoveUp,
-                                             .onMoveDown = m_callbacks.onMoveDown,
-                                             .onClearTimeRange = m_callbacks.onClearTimeRange};
         m_compact =
-            new GraphVariableSelectorCompact(m_inputs, std::move(forwarded), m_registry, this);
+            new GraphVariableSelectorCompact(m_inputs, forwardedCallbacks(), m_registry, this);
         m_column->insertWidget(0, m_compact);
     } else if (m_compact->inputs() == m_inputs) {
         // The metric choices may have changed.
@@ -125,6 +132,31 @@ void GraphDataSelector::syncLayout()
     m_compact->show();
     if (m_desktop)
         m_desktop->root->hide();
+    if (m_mobile)
+        m_mobile->hide();
+}
+
+void GraphDataSelector::syncMobile()
+{
+    if (!m_mobile) {
+        m_mobile =
+            new GraphDataSelectorMobileLayout(m_inputs, forwardedCallbacks(), m_registry, this);
+        m_column->insertWidget(0, m_mobile);
+    } else {
+        m_mobile->setInputs(m_inputs);
+    }
+    m_mobile->show();
+    if (m_desktop)
+        m_desktop->root->hide();
+    if (m_compact)
+        m_compact->hide();
+}
+
+GraphDataSelectorMobileLayout *GraphDataSelector::mobileRow() const
+{
+    if (!m_mobile || m_mobile->isHidden())
+        return nullptr;
+    return m_mobile;
 }
 
 bool GraphDataSelector::detailsShown() const

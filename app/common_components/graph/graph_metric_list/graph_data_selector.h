@@ -16,6 +16,7 @@ class ServiceRegistry;
 namespace tavrolo::graph {
 
 class GraphVariableSelectorCompact;
+class GraphDataSelectorMobileLayout;
 class SeriesColorEditing;
 class ChildRowsHeader;
 class ChildRowsColumn;
@@ -23,8 +24,8 @@ class ChildRowsColumn;
 /// One series row of the graph editors. It stores nothing of the series: every edit is a
 /// changed copy reported through the callbacks, and the host hands the new inputs back through
 /// setInputs, which updates the row's controls in place. The layout type picks the wide
-/// desktop layout (inside this class) or the compact card; a composite series gets its child
-/// rows, rows of this same class, below.
+/// desktop layout (inside this class), the compact card or the narrow row; a composite series gets
+/// its child rows, rows of this same class, below.
 class GraphDataSelector final : public QWidget
 {
     Q_OBJECT
@@ -65,6 +66,9 @@ public:
     /// The compact card, while the layout is compact.
     [[nodiscard]] GraphVariableSelectorCompact *compactCard() const;
 
+    /// The narrow row, while the layout is mobile.
+    [[nodiscard]] GraphDataSelectorMobileLayout *mobileRow() const;
+
     /// The child rows in the order of the children.
     [[nodiscard]] std::vector<GraphDataSelector *> childRows() const;
 
@@ -80,6 +84,8 @@ private:
     void report(const TavroloVariable &series) const;
     [[nodiscard]] bool isCompositeParent() const;
     void syncLayout();
+    void syncMobile();
+    [[nodiscard]] GraphDataSelectorCallbacks forwardedCallbacks();
     void buildDesktop();
     void syncDesktop();
     void syncDesktopPrimary();
@@ -102,6 +108,7 @@ private:
     QVBoxLayout *m_column;
     std::unique_ptr<Desktop> m_desktop;
     GraphVariableSelectorCompact *m_compact = nullptr;
+    GraphDataSelectorMobileLayout *m_mobile = nullptr;
     ChildRowsHeader *m_childHeader = nullptr;
     ChildRowsColumn *m_childColumn = nullptr;
     std::map<QString, GraphDataSelector *> m_children;

@@ -116,7 +116,7 @@ VariableSelectorLayoutType listLayoutType(std::optional<int> width)
 {
     if (!width || *width >= 900)
         return VariableSelectorLayoutType::Desktop;
-    return VariableSelectorLayoutType::Compact;
+    return *width >= 600 ? VariableSelectorLayoutType::Compact : VariableSelectorLayoutType::Mobile;
 }
 
 metric_query::Rows

@@ -33,7 +33,8 @@ add(const TavroloVariable &parent, QString key, ArgbColor color);
 /// A new unique key text for a series.
 [[nodiscard]] QString newSeriesKey();
 
-/// The row layout a list of the width uses: desktop from 900 px and without a bound.
+/// The row layout a list of the width uses: desktop from 900 px and without a bound, compact
+/// from 600 px, mobile below.
 [[nodiscard]] VariableSelectorLayoutType listLayoutType(std::optional<int> width);
 
 /// The queried rows of the first entry with the series' metric; empty without one.

@@ -19,6 +19,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -303,6 +304,35 @@ void syncSeriesFilterChips(filter_editor::FilterChipFlow *flow,
     flow->setChips(std::move(chips));
     state.shown = filters;
     state.made = true;
+}
+
+QWidget *makeOwnTimeRangeBlock(const QString &title,
+                               const QString &clearTooltip,
+                               const widget_spec::TavroloTimeRange &range,
+                               std::function<void()> onClear,
+                               std::function<void(const widget_spec::TavroloTimeRange &)> onPicked)
+{
+    auto *block = new QWidget;
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(16, 10, 16, 10);
+    column->setSpacing(8);
+    auto *header = new QHBoxLayout;
+    header->addWidget(
+        kit::makeStyledLabel(title, kit::ThemeService::current().app.text.labelLarge, block, true),
+        1);
+    auto *clear = new kit::TavroloIconButton(
+        kit::icons::close,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = std::move(onClear), .tooltip = clearTooltip, .iconSize = 16},
+        block);
+    clear->setObjectName(QStringLiteral("clearOwnTimeRange"));
+    header->addWidget(clear);
+    column->addLayout(header);
+    auto *picker =
+        new kit::TavroloWidgetTimeRangePickerWithSettings(range, std::move(onPicked), block);
+    picker->setObjectName(QStringLiteral("ownTimeRangePicker"));
+    column->addWidget(picker);
+    return block;
 }
 
 } // namespace tavrolo::graph

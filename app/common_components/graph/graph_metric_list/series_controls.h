@@ -135,6 +135,15 @@ void openSeriesColorDialog(QWidget *context,
     const std::vector<widget_spec::TavroloFilter> &filters,
     const std::function<void(std::vector<widget_spec::TavroloFilter>)> &onChanged);
 
+/// An own time range: the title with a clear button at its right, 8 pixels below it the
+/// picker over the range; each range picked goes to `onPicked`.
+[[nodiscard]] QWidget *
+makeOwnTimeRangeBlock(const QString &title,
+                      const QString &clearTooltip,
+                      const widget_spec::TavroloTimeRange &range,
+                      std::function<void()> onClear,
+                      std::function<void(const widget_spec::TavroloTimeRange &)> onPicked);
+
 /// The glyphs of the row controls.
 namespace series_icons {
 inline constexpr char16_t moveUp = 0xE04A;

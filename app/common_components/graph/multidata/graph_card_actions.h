@@ -38,6 +38,8 @@ struct GraphCardCallbacks
     std::function<void()> onClearFilters{};
     std::function<void()> onUsePageTimeRange{};
     std::function<void(const QString &)> onClearVariableTimeRange{};
+    /// The graph's own range picked on the narrow card; the wide card passes none.
+    std::function<void(const widget_spec::TavroloTimeRange &)> onTimeRangeChanged{};
 };
 
 /// A checkbox of the options row, as data: its key, its texts and the field it sets.

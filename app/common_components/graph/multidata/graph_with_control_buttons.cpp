@@ -1,5 +1,6 @@
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
 
+#include "common/ui_util.h"
 #include "common_components/filter_editor/filter_add_chip.h"
 #include "common_components/filter_editor/filter_editor_visual.h"
 #include "common_components/filter_editor/filter_input.h"
@@ -7,7 +8,9 @@
 #include "common_components/filter_editor/tavrolo_filter_chip.h"
 #include "common_components/graph/graph_editor/graph_editor_rules.h"
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
+#include "common_components/graph/multidata/graph_card_list.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
+#include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
 #include "features/home/ui/full_screen_dialog.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
@@ -19,7 +22,6 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/menu/anchored_menu.h"
-#include "tavrolo_ui_library/kit/motion.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/placement.h"
 #include "tavrolo_ui_library/kit/overlay/surface_card.h"
@@ -31,10 +33,8 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -144,8 +144,40 @@ DataGraphWithControlButtons::DataGraphWithControlButtons(
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new kit::TavroloCard(content, {.padding = 16}));
+    m_wideCard = new kit::TavroloCard(content, {.padding = 16});
+    outer->addWidget(m_wideCard);
     sync();
+}
+
+DataGraphWithControlButtonsMobile *DataGraphWithControlButtons::mobileForm() const
+{
+    return m_mobile && !m_mobile->isHidden() ? m_mobile : nullptr;
+}
+
+void DataGraphWithControlButtons::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    syncForm();
+}
+
+void DataGraphWithControlButtons::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    syncForm();
+}
+
+void DataGraphWithControlButtons::syncForm()
+{
+    // Decided by the window once it is shown; until then the wide form stands.
+    const bool narrow = isVisible() && common::isMobileSize(window()->width());
+    if (narrow && !m_mobile) {
+        m_mobile = new DataGraphWithControlButtonsMobile(
+            m_controller, m_actions.inputs(), m_actions.callbacks(), m_registry, this);
+        layout()->addWidget(m_mobile);
+    }
+    if (m_mobile)
+        m_mobile->setVisible(narrow);
+    m_wideCard->setVisible(!narrow);
 }
 
 DataGraphWithControlButtons::~DataGraphWithControlButtons()
@@ -162,6 +194,9 @@ QWidget *DataGraphWithControlButtons::filterPopover() const
 
 void DataGraphWithControlButtons::setInputs(GraphCardInputs inputs)
 {
+    if (m_mobile) {
+        m_mobile->setInputs(inputs);
+    }
     m_actions.setInputs(std::move(inputs));
     sync();
 }
@@ -359,15 +394,9 @@ void DataGraphWithControlButtons::rebuildMetricsHeader()
 void DataGraphWithControlButtons::syncList(bool animate)
 {
     const bool expanded = m_controller->isVariableListExpanded.value();
-    const GraphCardInputs &inputs = m_actions.inputs();
-    GraphVariableListInputs listInputs{.variables = inputs.variables,
-                                       .configuration = inputs.configuration,
-                                       .variablesWithData = inputs.variablesWithData,
-                                       .globalTimeRange = inputs.pageTimeRange,
-                                       .globalFilters = inputs.pageFilters};
     if (expanded && m_listShown) {
         if (GraphVariableList *list = variableList()) {
-            list->setInputs(std::move(listInputs));
+            list->setInputs(cardListInputs(m_actions.inputs()));
         }
         return;
     }
@@ -381,21 +410,7 @@ void DataGraphWithControlButtons::syncList(bool animate)
         setListContent(gap, animate);
         return;
     }
-    setListContent(
-        new GraphVariableList(
-            std::move(listInputs),
-            {.onVariablesChanged =
-                 [this](const auto &series) { m_actions.variablesChanged(series); },
-             .onMoveUp =
-                 [this](const TavroloVariable &series) { m_actions.moveSeries(series.key, -1); },
-             .onMoveDown =
-                 [this](const TavroloVariable &series) { m_actions.moveSeries(series.key, 1); },
-             .onCopyVariable =
-                 [this](const TavroloVariable &series) { m_actions.copySeries(series.key); },
-             .onClearVariableTimeRange =
-                 [this](const QString &key) { m_actions.clearVariableTimeRange(key); }},
-            m_registry),
-        animate);
+    setListContent(makeCardVariableList(m_actions, m_registry), animate);
 }
 
 void DataGraphWithControlButtons::setListContent(QWidget *content, bool animate)
@@ -408,24 +423,10 @@ void DataGraphWithControlButtons::setListContent(QWidget *content, bool animate)
     }
     m_listContent = content;
     m_listHolder->layout()->addWidget(content);
-    const kit::Motion motion = kit::Motion::of(kit::MotionKind::CrossFade);
-    if (!animate || motion.duration.count() == 0) {
-        return;
-    }
     // The list and the gap fade in over 300 ms where the other one stood.
-    auto *fade = new QGraphicsOpacityEffect(content);
-    content->setGraphicsEffect(fade);
-    auto *animation = new QPropertyAnimation(fade, "opacity", content);
-    animation->setDuration(static_cast<int>(motion.duration.count()));
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    const QPointer<QWidget> target(content);
-    connect(animation, &QPropertyAnimation::finished, content, [target] {
-        if (target) {
-            target->setGraphicsEffect(nullptr);
-        }
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    if (animate) {
+        fadeInCardContent(content);
+    }
 }
 
 void DataGraphWithControlButtons::showMoreMenu()

@@ -26,13 +26,16 @@ class WrapRow;
 
 namespace tavrolo::graph {
 
+class DataGraphWithControlButtonsMobile;
 class GraphVariableList;
 class GraphWithControlButtonsController;
 
 /// The interactive graph card of the metrics page: the chart options, the actions (add to
 /// dashboard, correlations, full screen, graph filters, back to the page's range, more), the
 /// graph's filter chips, the chart and its collapsible metrics list. It keeps nothing but its
-/// controller: every change goes to the owner, which builds it again through setInputs.
+/// controller: every change goes to the owner, which builds it again through setInputs. In a
+/// window narrower than 850 logical pixels it shows its narrow form instead, with the same
+/// inputs, controller and callbacks.
 class DataGraphWithControlButtons final : public QWidget
 {
     Q_OBJECT
@@ -73,7 +76,15 @@ public:
     /// The open filter popover, else null.
     [[nodiscard]] QWidget *filterPopover() const;
 
+    /// The narrow form while the window is narrow, else null.
+    [[nodiscard]] DataGraphWithControlButtonsMobile *mobileForm() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void syncForm();
     void sync();
     void rebuildOptionsRow();
     void rebuildActionsRow();
@@ -89,6 +100,8 @@ private:
     GraphCardActions m_actions;
     runtime::ServiceRegistry &m_registry;
     QVBoxLayout *m_body;
+    QWidget *m_wideCard = nullptr;
+    DataGraphWithControlButtonsMobile *m_mobile = nullptr;
     QWidget *m_optionsRow = nullptr;
     QWidget *m_actionsRow = nullptr;
     QWidget *m_chips = nullptr;
