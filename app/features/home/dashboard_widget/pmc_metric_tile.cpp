@@ -21,12 +21,12 @@ constexpr int badgeSize = 11;
 
 int valueSize(bool compact)
 {
-    return compact ? 17 : 21;
+    return compact ? 15 : 21;
 }
 
 int padding(bool compact)
 {
-    return compact ? 6 : 9;
+    return compact ? 5 : 9;
 }
 
 QColor withAlpha(QColor color, double opacity)
@@ -85,7 +85,7 @@ void PmcMetricTile::paintEvent(QPaintEvent * /*event*/)
     const QFontMetricsF labelMetrics(label);
     painter.drawText(QPointF(pad, pad + labelMetrics.ascent()),
                      labelMetrics.elidedText(shownLabel(), Qt::ElideRight, inner));
-    double y = pad + labelMetrics.height() + 2;
+    double y = pad + labelMetrics.height() + (m_data.compact ? 1 : 2);
 
     const QColor badgeColor = m_data.badgeColor.value_or(m_data.valueColor);
     const QFont badgeFont = kit::interFont(badgeSize, 600);
@@ -114,7 +114,7 @@ void PmcMetricTile::paintEvent(QPaintEvent * /*event*/)
     painter.setFont(badgeFont);
     if (narrow) {
         painter.setPen(badgeColor);
-        painter.drawText(QPointF(pad, baseline + 3 + badgeMetrics.ascent()),
+        painter.drawText(QPointF(pad, baseline + 2 + badgeMetrics.ascent()),
                          badgeMetrics.elidedText(*m_data.badge, Qt::ElideRight, inner));
         return;
     }

@@ -144,8 +144,7 @@ PowerRankingsList::PowerRankingsList(std::vector<training::PowerRankingEntry> ra
         date->setStyleSheet(QStringLiteral("background: transparent;"));
         auto *value = new QLabel(formatRankingValue(entry.watts, weightKg, perKg));
         value->setObjectName(QStringLiteral("power-ranking-value"));
-        value->setStyleSheet(QStringLiteral("font-weight: 700; background: transparent; "
-                                            "font-feature-settings: 'tnum';"));
+        value->setStyleSheet(QStringLiteral("font-weight: 700; background: transparent;"));
         cells->addWidget(rank);
         cells->addWidget(date, 1);
         cells->addWidget(value);
@@ -254,6 +253,7 @@ void PowerCurveDashboardPane::rebuild()
     if (m_shown) {
         // Deleted later: the change may come from one of its dropdowns.
         m_shown->hide();
+        m_shown->setParent(nullptr);
         m_shown->deleteLater();
     }
     auto *shown = new QWidget;
