@@ -189,7 +189,6 @@ void SessionPowerCurveSection::rebuild()
         hide();
         return;
     }
-    show();
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
