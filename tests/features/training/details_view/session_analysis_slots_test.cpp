@@ -226,7 +226,8 @@ TEST(SessionAnalysisSlotsTest, SlotsBySessionContent)
         tenKRun().copyWith({.sessions = std::vector<TrainingSubSession>{}});
     EXPECT_EQ(analysisSlots.buildSection(SessionSection::analysis, noSamples), nullptr);
     EXPECT_EQ(analysisSlots.buildSection(SessionSection::powerCurve, tenKRun()), nullptr);
-    std::unique_ptr<QWidget> analysis(analysisSlots.buildSection(SessionSection::analysis, tenKRun()));
+    std::unique_ptr<QWidget> analysis(
+        analysisSlots.buildSection(SessionSection::analysis, tenKRun()));
     ASSERT_NE(analysis, nullptr);
     EXPECT_NE(analysis->findChild<QWidget *>(QStringLiteral("session-race-block")), nullptr);
     EXPECT_EQ(analysis->findChild<QWidget *>(QStringLiteral("session-climbs")), nullptr);
