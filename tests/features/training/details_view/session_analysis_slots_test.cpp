@@ -4,12 +4,15 @@
 #include "data/database/power_best_efforts_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
+#include "details_view_fakes.h"
 #include "features/training/details_view/session_climbs_section.h"
 #include "features/training/details_view/session_power_curve_section.h"
 #include "features/training/details_view/session_race_predictions_section.h"
+#include "features/training/details_view/training_session_details.h"
 #include "features/training/race/race_results_repository.h"
 #include "features/training/sample_builders.h"
 #include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/temp_app_folder.h"
@@ -232,6 +235,20 @@ TEST(SessionAnalysisSlotsTest, SlotsBySessionContent)
     EXPECT_NE(analysis->findChild<QWidget *>(QStringLiteral("session-race-block")), nullptr);
     EXPECT_EQ(analysis->findChild<QWidget *>(QStringLiteral("session-climbs")), nullptr);
     EXPECT_EQ(analysisSlots.buildSection(SessionSection::laps, tenKRun()), nullptr);
+}
+
+TEST(SessionAnalysisSlotsTest, ThePageShowsTheRaceBlockOnceRegistered)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
+    registerSessionAnalysisSlots(registry);
+    TrainingSessionDetails page(tenKRun(), registry);
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    auto *banner = page.findChild<QLabel *>(QStringLiteral("detected-race-text"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->text(), QStringLiteral("This looks like a 10K race"));
 }
 
 } // namespace
