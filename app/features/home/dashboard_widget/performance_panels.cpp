@@ -1,7 +1,7 @@
 #include "features/home/dashboard_widget/performance_panels.h"
 
+#include "features/training/details_view/section_blocks.h"
 #include "tavrolo_ui_library/kit/icon_glyph.h"
-#include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
@@ -30,13 +30,7 @@ QColor performanceSecondaryText()
 
 QWidget *performanceLoadingBike()
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bike = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
-    bike->setFixedSize(120, 120);
-    column->addWidget(bike, 0, Qt::AlignCenter);
-    return box;
+    return training_details_view::loadingBike();
 }
 
 QWidget *performanceMessagePanel(const QString &message)

@@ -4,6 +4,7 @@
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/training/climbs/session_climbs.h"
+#include "features/training/details_view/section_blocks.h"
 #include "features/training/details_view/session_climbs_section.h"
 #include "features/training/details_view/session_power_curve_section.h"
 #include "features/training/details_view/session_race_predictions_section.h"
@@ -22,15 +23,6 @@
 namespace tavrolo::training_details_view {
 
 namespace {
-
-QFrame *blockDivider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
-    return line;
-}
 
 double athleteMaxHeartRate(runtime::ServiceRegistry &registry)
 {
@@ -162,7 +154,7 @@ QWidget *SessionAnalysisSlots::buildAnalysis(const training::TrainingSession &se
                                                repository ? repository->watchAll() : nullptr,
                                                std::move(actions)));
     }
-    column->addWidget(blockDivider());
+    column->addWidget(sectionDivider());
     return block;
 }
 

@@ -71,15 +71,6 @@ std::vector<training_charts::PowerCurveSeriesData> sessionCurves(const SessionPo
     };
 }
 
-QFrame *closingDivider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
-    return line;
-}
-
 } // namespace
 
 SessionPowerCurveSource::SessionPowerCurveSource(
@@ -224,7 +215,7 @@ void SessionPowerCurveSection::rebuild()
     });
     chart->setObjectName(QStringLiteral("session-power-chart"));
     column->addWidget(chart);
-    column->addWidget(closingDivider());
+    column->addWidget(sectionDivider());
     m_shown = body;
     m_column->addWidget(body);
 }
