@@ -1,6 +1,5 @@
 #include "features/training/details_view/session_details_openers.h"
 
-#include "features/training/details_view/session_analysis_slots.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
 #include "shell/navigation/session_openers.h"
@@ -9,7 +8,6 @@ namespace tavrolo::training_details_view {
 
 void installSessionDetailsOpeners(runtime::ServiceRegistry &registry)
 {
-    registerSessionAnalysisSlots(registry);
     navigation::installTrainingSessionDetailsViews(
         {.details = [&registry](const training::TrainingSession &session) -> QWidget * {
              return new TrainingSessionDetails(session, registry);
