@@ -22,8 +22,7 @@ namespace {
 
 using l10n::L10n;
 
-constexpr kit::Icon flagIcon{0xE0F0};
-constexpr kit::Icon resultsIcon{0xE1D2};
+constexpr kit::Icon resultsIcon = kit::icons::chevronRight;
 
 QString raceTwoDigits(std::int64_t value)
 {
@@ -57,7 +56,7 @@ QWidget *detectedRaceBanner(const QString &label, const std::function<void()> &o
     auto *row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 8, 8, 8);
     row->setSpacing(10);
-    row->addWidget(iconLabel(flagIcon, 18, primary));
+    row->addWidget(iconLabel(kit::icons::sparkles, 18, primary));
     const QString text =
         L10n::isFinnish() ? QStringLiteral("Tämä näyttää ") + label + QStringLiteral("-kilpailulta")
                           : QStringLiteral("This looks like a ") + label + QStringLiteral(" race");
