@@ -21,6 +21,7 @@
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
+#include "features/training/details_view/session_analysis_slots.h"
 #include "features/training/metric_source/training_domain_source.h"
 #include "features/training/optimal_zone/efficiency_zone_analyzer.h"
 #include "features/training/providers/chart_hover_bus.h"
@@ -196,6 +197,7 @@ QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
     registry.put<metric_query::MetricQueryCache>(cache);
 
     race::registerRaceServices(registry);
+    training_details_view::registerSessionAnalysisSlots(registry);
     zone_revisions::registerZoneRevisionServices(registry);
 
     // Saving training sessions and the analyses around them.

@@ -1,6 +1,7 @@
 #include "features/home/dashboard_widget/widget_content_registry.h"
 
 #include "features/home/dashboard_widget/entity_widget_contents.h"
+#include "features/home/dashboard_widget/performance_widget_content.h"
 #include "features/home/dashboard_widget/query_widget_contents.h"
 
 namespace tavrolo::home {
@@ -19,6 +20,8 @@ WidgetContentRegistry::WidgetContentRegistry()
     for (const auto &[view, factory] : queryWidgetContents())
         m_factories.at(slotOf(view)) = factory;
     for (const auto &[view, factory] : entityWidgetContents())
+        m_factories.at(slotOf(view)) = factory;
+    for (const auto &[view, factory] : performanceWidgetContents())
         m_factories.at(slotOf(view)) = factory;
 }
 

@@ -58,6 +58,15 @@ QFrame *tintedPanel(const QColor &tint, double fillOpacity, double borderOpacity
     return panel;
 }
 
+QFrame *sectionDivider()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
+    return line;
+}
+
 QWidget *loadingBike()
 {
     auto *box = new QWidget;

@@ -21,6 +21,9 @@ tintedLabel(const QString &text, const QColor &color, double opacity, int pixelS
 [[nodiscard]] QFrame *
 tintedPanel(const QColor &tint, double fillOpacity, double borderOpacity, int radius);
 
+/// The thin grey line that closes a block of the page.
+[[nodiscard]] QFrame *sectionDivider();
+
 /// The kit's animated bike, 120 wide, centred in a 24-px margin.
 [[nodiscard]] QWidget *loadingBike();
 

@@ -1,0 +1,167 @@
+#include "features/training/details_view/session_analysis_slots.h"
+
+#include "data/database/tavrolo_database.h"
+#include "features/settings/athlete_settings_notifier.h"
+#include "features/settings/athlete_settings_repository.h"
+#include "features/training/climbs/session_climbs.h"
+#include "features/training/details_view/section_blocks.h"
+#include "features/training/details_view/session_climbs_section.h"
+#include "features/training/details_view/session_power_curve_section.h"
+#include "features/training/details_view/session_race_predictions_section.h"
+#include "features/training/race/race_results_repository.h"
+#include "features/training/race/ui/detected_race_prefill.h"
+#include "features/training/race/ui/show_race_results_dialog.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavrolo::training_details_view {
+
+namespace {
+
+double athleteMaxHeartRate(runtime::ServiceRegistry &registry)
+{
+    const auto holder = registry.tryFind<settings::AthleteSettingsNotifier>();
+    return holder ? static_cast<double>(holder->settings().maxHeartRate) : 0.0;
+}
+
+} // namespace
+
+SessionRaceBlock::SessionRaceBlock(const training::TrainingSession &session,
+                                   double maxHeartRate,
+                                   std::unique_ptr<race::RaceResultsWatch> watch,
+                                   Actions actions,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_sessionId(session.id())
+    , m_predictions(racePredictionsForSession(session))
+    , m_detection(raceDetectionForSession(session, maxHeartRate))
+    , m_watch(std::move(watch))
+    , m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("session-race-block"));
+    (new QVBoxLayout(this))->setContentsMargins(0, 0, 0, 0);
+    if (m_watch) {
+        connect(
+            m_watch.get(), &race::RaceResultsWatch::resultsChanged, this, [this] { rebuild(); });
+    }
+    rebuild();
+}
+
+SessionRaceBlock::~SessionRaceBlock() = default;
+
+bool SessionRaceBlock::offersDetectedRace() const
+{
+    if (!m_detection) {
+        return false;
+    }
+    // An empty list until the first delivery.
+    if (!m_watch || !m_watch->results()) {
+        return true;
+    }
+    return std::ranges::none_of(*m_watch->results(), [this](const race::RaceResult &result) {
+        return result.linkedSessionId == m_sessionId;
+    });
+}
+
+void SessionRaceBlock::rebuild()
+{
+    if (m_shown) {
+        // Deleted later: a delivery may come while its banner handles a click.
+        m_shown->hide();
+        m_shown->deleteLater();
+    }
+    RacePredictionsInputs inputs{.predictions = m_predictions,
+                                 .onViewResults = m_actions.viewResults};
+    if (offersDetectedRace()) {
+        inputs.detectedRace = m_detection->distance.labelText();
+        inputs.onAddAsRace = m_actions.addDetectedRace;
+    }
+    m_shown = new SessionRacePredictionsSection(std::move(inputs));
+    layout()->addWidget(m_shown);
+}
+
+SessionAnalysisSlots::SessionAnalysisSlots(runtime::ServiceRegistry &registry)
+    : m_registry(registry)
+{}
+
+QWidget *SessionAnalysisSlots::buildSection(SessionSection section,
+                                            const training::TrainingSession &session)
+{
+    if (section == SessionSection::powerCurve && session.hasPowerSamples()) {
+        auto source = std::make_shared<SessionPowerCurveSource>(
+            m_registry.tryFind<database::TavroloDatabase>(),
+            m_registry.tryFind<settings::AbstractAthleteSettingsRepository>());
+        return new SessionPowerCurveSection(session, [source](training::TrainingSession shown) {
+            return SessionPowerCurveSource::load(source, std::move(shown));
+        });
+    }
+    if (section == SessionSection::analysis && session.hasAnySamples()) {
+        return buildAnalysis(session);
+    }
+    return nullptr;
+}
+
+QWidget *SessionAnalysisSlots::buildAnalysis(const training::TrainingSession &session) const
+{
+    const std::vector<climbs::DetectedClimb> climbs = climbs::detectSessionClimbs(session);
+    const bool predicts = !racePredictionsForSession(session).empty();
+    if (climbs.empty() && !predicts) {
+        return nullptr;
+    }
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("session-analysis-slot"));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    if (!climbs.empty()) {
+        column->addWidget(new SessionClimbsSection(climbs));
+    }
+    if (predicts) {
+        const auto repository = m_registry.tryFind<race::RaceResultsRepository>();
+        QPointer<QWidget> context(block);
+        const QString sessionId = session.id();
+        const common::Microseconds duration = session.duration();
+        const common::DateTime start = session.startTime();
+        const double maxHeartRate = athleteMaxHeartRate(m_registry);
+        const auto detection = raceDetectionForSession(session, maxHeartRate);
+        SessionRaceBlock::Actions actions{
+            .viewResults =
+                [context] {
+                    runtime::fireAndForget(race::showRaceResultsDialog(context.data()),
+                                           QStringLiteral("race results"));
+                },
+            .addDetectedRace =
+                [context, detection, sessionId, duration, start] {
+                    if (!detection) {
+                        return;
+                    }
+                    runtime::fireAndForget(
+                        race::showRaceResultsDialog(
+                            context.data(),
+                            race::detectedRacePrefill(
+                                *detection, sessionId, duration, start, common::DateTime::now())),
+                        QStringLiteral("race results"));
+                },
+        };
+        column->addWidget(new SessionRaceBlock(session,
+                                               maxHeartRate,
+                                               repository ? repository->watchAll() : nullptr,
+                                               std::move(actions)));
+    }
+    column->addWidget(sectionDivider());
+    return block;
+}
+
+void registerSessionAnalysisSlots(runtime::ServiceRegistry &registry)
+{
+    registry.remove<SessionSectionFactory>();
+    registry.put<SessionSectionFactory>(std::make_shared<SessionAnalysisSlots>(registry));
+}
+
+} // namespace tavrolo::training_details_view

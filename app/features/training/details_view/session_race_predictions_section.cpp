@@ -1,0 +1,145 @@
+#include "features/training/details_view/session_race_predictions_section.h"
+
+#include "features/training/details_view/section_blocks.h"
+#include "features/training/details_view/session_sport_predicates.h"
+#include "features/training/details_view/session_view_parts.h"
+#include "features/training/model/training_session.h"
+#include "l10n/l10n.h"
+#include "tavrolo_ui_library/kit/tavrolo_text_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace tavrolo::training_details_view {
+
+namespace {
+
+using l10n::L10n;
+
+constexpr kit::Icon resultsIcon = kit::icons::chevronRight;
+
+QString raceTwoDigits(std::int64_t value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QWidget *predictionTile(const race::RacePrediction &prediction)
+{
+    auto *tile = new QWidget;
+    tile->setObjectName(QStringLiteral("race-prediction"));
+    tile->setMinimumWidth(84);
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(2);
+    const QColor muted = withOpacity(kit::ThemeService::current().app.scheme.onSurface, 0.6);
+    QLabel *label = tintedLabel(prediction.label, muted, 1.0, 11, false);
+    label->setWordWrap(false);
+    column->addWidget(label);
+    QLabel *time = tintedLabel(formatPredictedRaceTime(prediction.time), QColor(), 1.0, 16, true);
+    time->setWordWrap(false);
+    time->setObjectName(QStringLiteral("race-prediction-time"));
+    column->addWidget(time);
+    return tile;
+}
+
+QWidget *detectedRaceBanner(const QString &label, const std::function<void()> &onAdd)
+{
+    const QColor primary = kit::ThemeService::current().app.scheme.primary;
+    QFrame *banner = tintedPanel(primary, 0.08, 0.3, 10);
+    banner->setObjectName(QStringLiteral("detected-race-banner"));
+    auto *row = new QHBoxLayout(banner);
+    row->setContentsMargins(12, 8, 8, 8);
+    row->setSpacing(10);
+    row->addWidget(iconLabel(kit::icons::sparkles, 18, primary));
+    const QString text =
+        L10n::isFinnish() ? QStringLiteral("Tämä näyttää ") + label + QStringLiteral("-kilpailulta")
+                          : QStringLiteral("This looks like a ") + label + QStringLiteral(" race");
+    QLabel *message = tintedLabel(text, QColor(), 1.0, 13, false);
+    message->setObjectName(QStringLiteral("detected-race-text"));
+    row->addWidget(message, 1);
+    auto *add = new kit::TavroloTextButton(L10n::pick(u"Add as race", u"Lisää kilpailuna"),
+                                           {.onPressed = onAdd});
+    add->setObjectName(QStringLiteral("detected-race-add"));
+    row->addWidget(add);
+    return banner;
+}
+
+} // namespace
+
+QString formatPredictedRaceTime(common::Microseconds time)
+{
+    const std::int64_t total = std::chrono::duration_cast<std::chrono::seconds>(time).count();
+    const std::int64_t hours = total / 3600;
+    if (hours > 0) {
+        return QString::number(hours) + u':' + raceTwoDigits(total / 60 % 60) + u':'
+               + raceTwoDigits(total % 60);
+    }
+    return QString::number(total / 60) + u':' + raceTwoDigits(total % 60);
+}
+
+std::vector<race::RacePrediction>
+racePredictionsForSession(const training::TrainingSession &session)
+{
+    if (!isRunningSessionType(session.type()) || !(session.totalDistance() > 0.0)
+        || session.duration().count() <= 0) {
+        return {};
+    }
+    return race::predictStandardRaces(session.duration(), session.totalDistance());
+}
+
+std::optional<race::RaceDetectionResult>
+raceDetectionForSession(const training::TrainingSession &session, double maxHeartRate)
+{
+    const std::optional<double> averageHeartRate =
+        session.hrAverage() > 0 ? std::optional<double>(static_cast<double>(session.hrAverage()))
+                                : std::nullopt;
+    return race::detectRaceFromSession(
+        averageHeartRate, session.duration(), maxHeartRate, session.totalDistance());
+}
+
+SessionRacePredictionsSection::SessionRacePredictionsSection(RacePredictionsInputs inputs,
+                                                             QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("session-race-predictions"));
+    if (inputs.predictions.empty()) {
+        hide();
+        return;
+    }
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(sectionHeading(L10n::pick(u"RACE PREDICTIONS", u"KILPAILUENNUSTEET")));
+    const QColor muted = withOpacity(kit::ThemeService::current().app.scheme.onSurface, 0.6);
+    column->addWidget(tintedLabel(L10n::pick(u"Riegel estimate from this session's average pace",
+                                             u"Riegel-ennuste tämän session keskivauhdista"),
+                                  muted,
+                                  1.0,
+                                  12,
+                                  false));
+    QFrame *box = tintedPanel(QColor(0x80, 0x80, 0x80), 0.08, 0.2, 12);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(12, 10, 12, 10);
+    auto *tiles = new kit::WrapRow(16, 8);
+    for (const race::RacePrediction &prediction : inputs.predictions) {
+        tiles->addWidget(predictionTile(prediction));
+    }
+    boxLayout->addWidget(tiles);
+    column->addWidget(box);
+    if (inputs.detectedRace && inputs.onAddAsRace) {
+        column->addWidget(detectedRaceBanner(*inputs.detectedRace, inputs.onAddAsRace));
+    }
+    auto *results =
+        new kit::TavroloTextButton(L10n::pick(u"View race results", u"Näytä kilpailutulokset"),
+                                   {.onPressed = inputs.onViewResults, .leading = resultsIcon});
+    results->setObjectName(QStringLiteral("view-race-results"));
+    column->addWidget(results, 0, Qt::AlignLeft);
+}
+
+} // namespace tavrolo::training_details_view
