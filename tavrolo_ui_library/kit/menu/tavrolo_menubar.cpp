@@ -115,8 +115,14 @@ void TavroloMenubar::pressTitle(int index)
     const MenubarModel::Step step = m_model.press(index);
     if (step.close)
         dismissPanel();
-    if (step.open)
-        openMenu(*step.open);
+    if (!step.open)
+        return;
+    if (m_source) {
+        auto fresh = m_source();
+        if (fresh.size() == m_menus.size())
+            m_menus = std::move(fresh);
+    }
+    openMenu(*step.open);
 }
 
 void TavroloMenubar::closePanel()

@@ -33,6 +33,13 @@ public:
 
     [[nodiscard]] const std::vector<TavroloMenubarMenu> &menus() const { return m_menus; }
 
+    /// Asked for fresh menus each time a title opens its menu, so that the entries show what
+    /// holds at that moment (titles stay as they are).
+    void setMenuSource(std::function<std::vector<TavroloMenubarMenu>()> source)
+    {
+        m_source = std::move(source);
+    }
+
     /// Presses the title of menu `index`, as a click on it does.
     void pressTitle(int index);
 
@@ -48,6 +55,7 @@ private:
     void openMenu(int index);
 
     std::vector<TavroloMenubarMenu> m_menus;
+    std::function<std::vector<TavroloMenubarMenu>()> m_source;
     MenubarModel m_model;
     QHBoxLayout *m_row;
     std::vector<QWidget *> m_titles;
