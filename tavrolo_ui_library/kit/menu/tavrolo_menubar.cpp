@@ -134,14 +134,15 @@ void TavroloMenubar::closePanel()
 
 void TavroloMenubar::dismissPanel()
 {
+    disconnect(m_hostWatch);
     for (QWidget *title : m_titles)
         static_cast<MenubarTitle *>(title)->setOpen(false);
     if (!m_panel)
         return;
     QWidget *panel = m_panel;
     m_panel = nullptr;
-    if (auto *host = OverlayHost::of(this))
-        host->dismissWithGroup(panel);
+    // The panel's own host: the menubar's window may be going away.
+    OverlayHost::of(panel)->dismissWithGroup(panel);
 }
 
 void TavroloMenubar::openMenu(int index)
@@ -156,14 +157,18 @@ void TavroloMenubar::openMenu(int index)
     static_cast<MenubarTitle *>(title)->setOpen(true);
     m_panel = panel;
     const QPointer<QWidget> anchor(title);
-    // A pick, a tap outside or Escape closes the menu without the menubar: its title lets go.
-    const QPointer<TavroloMenubar> self(this);
-    connect(panel, &QObject::destroyed, this, [self, anchor, index] {
-        if (!self)
+    // A pick, a tap outside or Escape closes the menu without the menubar: the host takes the
+    // panel out at once, so its title lets go then.
+    disconnect(m_hostWatch);
+    m_hostWatch = connect(host, &OverlayHost::surfacesChanged, this, [this, host, index] {
+        if (m_panel && host->isAncestorOf(m_panel))
             return;
-        self->m_model.menuClosed(index);
-        if (anchor && !self->m_model.openIndex())
-            static_cast<MenubarTitle *>(anchor.data())->setOpen(false);
+        disconnect(m_hostWatch);
+        m_panel = nullptr;
+        m_model.menuClosed(index);
+        if (!m_model.openIndex())
+            for (QWidget *each : m_titles)
+                static_cast<MenubarTitle *>(each)->setOpen(false);
     });
     host->open(panel,
                {.barrierColor = Qt::transparent,

@@ -60,6 +60,7 @@ private:
     QHBoxLayout *m_row;
     std::vector<QWidget *> m_titles;
     QPointer<QWidget> m_panel;
+    QMetaObject::Connection m_hostWatch;
 };
 
 } // namespace tavrolo::kit
