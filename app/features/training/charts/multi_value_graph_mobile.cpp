@@ -17,6 +17,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -96,6 +97,7 @@ MetricSelectionSheetContent::MetricSelectionSheetContent(GraphSettingsNotifier &
 {
     setObjectName(QStringLiteral("metricSelectionSheet"));
     setMaximumWidth(contentMaxWidth);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     const QPointer<GraphSettingsNotifier> notifier(&settings);
     // Refreshed at once: a refused change (the last shown metric) notifies nothing.
     auto changed = [this] {
@@ -262,10 +264,13 @@ TrainingMultiValueGraphMobile::openVariableSelectionSheet(QWidget *chart,
         scroll->setWidgetResizable(true);
         scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
                                              " { background: transparent; }"));
+        // As wide as the sheet up to the content's maximum, centred.
         auto *holder = new QWidget;
-        auto *centre = new QVBoxLayout(holder);
+        auto *centre = new QHBoxLayout(holder);
         centre->setContentsMargins(0, 8, 0, 8);
-        centre->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
+        centre->addStretch(1);
+        centre->addWidget(content, 100, Qt::AlignTop);
+        centre->addStretch(1);
         scroll->setWidget(holder);
         if (phone)
             return scroll;

@@ -353,5 +353,62 @@ TEST_F(GraphControlsTest, ThePhoneSheetListsItsRowsAndOpensThePanelOverTheCharts
     EXPECT_FALSE(m_settings.showThresholdLines());
 }
 
+/// Each screen in light and dark, side by side, as the window shows it.
+class GraphControlsScreenshotTest : public GraphControlsTest
+{
+protected:
+    void shoot(const QString &name, const std::function<void()> &open)
+    {
+        std::pair<QImage, QImage> shots;
+        for (const bool dark : {false, true}) {
+            m_theme->setDarkMode(dark);
+            m_settings.clearThresholdLines();
+            m_settings.addThresholdLine(lineOf(QStringLiteral("1"), QStringLiteral("LT HR"), 168));
+            auto power = lineOf(QStringLiteral("2"), QStringLiteral("Easy ceiling"), 142.5);
+            power.color = {0xFF3B82F6U};
+            power.lineStyle = LineStyle::Dotted;
+            m_settings.addThresholdLine(power);
+            open();
+            runFor(500);
+            (dark ? shots.second : shots.first) = m_window->grab().toImage();
+            m_window.reset();
+        }
+        EXPECT_FALSE(tavrolo::testing::saveSideBySide(shots.first, shots.second, name).isEmpty());
+    }
+};
+
+TEST_F(GraphControlsScreenshotTest, MenubarMorePopupPanelAndPhoneSheet)
+{
+    shoot(QStringLiteral("graph-menubar.png"), [this] {
+        show(960, 900);
+        openMenu(QStringLiteral("Thresholds"));
+    });
+    shoot(QStringLiteral("graph-more-menu.png"), [this] {
+        show(960, 700);
+        QTest::mouseMove(m_window.get(), QPoint(950, 690));
+        m_graph->findChild<QAbstractButton *>(QStringLiteral("graphMoreButton"))->click();
+        settleEvents();
+        QWidget *thresholds = menuRow(host(), QStringLiteral("Thresholds"));
+        ASSERT_NE(thresholds, nullptr);
+        QTest::mouseMove(thresholds, thresholds->rect().center());
+        settleEvents();
+    });
+    shoot(QStringLiteral("threshold-lines-panel.png"), [this] {
+        show(960, 900);
+        runtime::fireAndForget(
+            showThresholdLinesPanel(m_settings.availableMetrics(), m_graph, m_settings));
+    });
+    shoot(QStringLiteral("threshold-clear-all-alert.png"), [this] {
+        show(960, 900);
+        openMenu(QStringLiteral("Thresholds"));
+        click(menuRow(host(), QStringLiteral("Clear all")));
+    });
+    shoot(QStringLiteral("graph-metric-sheet.png"), [this] {
+        show(420, 400);
+        QTest::mouseMove(m_window.get(), QPoint(410, 690));
+        m_graph->findChild<QAbstractButton *>(QStringLiteral("graphSheetButton"))->click();
+    });
+}
+
 } // namespace
 } // namespace tavrolo::training_charts
