@@ -99,6 +99,23 @@ void MultiValueGraphHeader::refreshMenus()
     m_menubar->adjustSize();
 }
 
+GraphAxisSides MultiValueGraphHeader::axisSides() const
+{
+    const QPointer<TrainingMultiValueGraph> graph = m_graph;
+    return {
+        .sideOf =
+            [graph](const QString &key) {
+                return graph ? graph->variableAxisSides().value(key, YAxisSide::Left)
+                             : YAxisSide::Left;
+            },
+        .setSide =
+            [graph](const QString &key, YAxisSide side) {
+                if (graph)
+                    graph->setVariableAxisSide(key, side);
+            },
+    };
+}
+
 GraphMenuActions MultiValueGraphHeader::actions()
 {
     const QPointer<TrainingMultiValueGraph> graph = m_graph;
@@ -107,16 +124,12 @@ GraphMenuActions MultiValueGraphHeader::actions()
         if (self)
             self->refreshMenus();
     };
+    const GraphAxisSides sides = axisSides();
     GraphMenuActions actions{
-        .sideOf =
-            [graph](const QString &key) {
-                return graph ? graph->variableAxisSides().value(key, YAxisSide::Left)
-                             : YAxisSide::Left;
-            },
+        .sideOf = sides.sideOf,
         .setSide =
-            [graph, afterZoom](const QString &key, YAxisSide side) {
-                if (graph)
-                    graph->setVariableAxisSide(key, side);
+            [setSide = sides.setSide, afterZoom](const QString &key, YAxisSide side) {
+                setSide(key, side);
                 afterZoom();
             },
         .zoomIn =
@@ -170,22 +183,9 @@ void MultiValueGraphHeader::openMetricSheet()
     if (!m_settings || !m_graph)
         return;
     const QPointer<TrainingMultiValueGraph> graph = m_graph;
-    const QPointer<MultiValueGraphHeader> self(this);
     auto rebuild = [graph] {
         if (graph)
             graph->refreshChart();
-    };
-    GraphAxisSides sides{
-        .sideOf =
-            [graph](const QString &key) {
-                return graph ? graph->variableAxisSides().value(key, YAxisSide::Left)
-                             : YAxisSide::Left;
-            },
-        .setSide =
-            [graph](const QString &key, YAxisSide side) {
-                if (graph)
-                    graph->setVariableAxisSide(key, side);
-            },
     };
     runtime::fireAndForget(
         [](QCoro::Task<void> sheet,
@@ -193,7 +193,7 @@ void MultiValueGraphHeader::openMetricSheet()
             co_await std::move(sheet);
             rebuild();
         }(TrainingMultiValueGraphMobile::openVariableSelectionSheet(
-                                              m_graph, *m_settings, rebuild, std::move(sides)),
+                                              m_graph, *m_settings, rebuild, axisSides()),
                                           rebuild),
         QStringLiteral("metric sheet"));
 }

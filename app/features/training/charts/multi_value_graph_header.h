@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/charts/multi_value_graph_menus.h"
+#include "features/training/charts/multi_value_graph_mobile.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -50,6 +51,8 @@ private:
     void updateForm();
     void refreshMenus();
     [[nodiscard]] GraphMenuActions actions();
+    /// The graph's axis sides while it lives; a write rebuilds the graph.
+    [[nodiscard]] GraphAxisSides axisSides() const;
     void addThreshold();
     void manageThresholds();
     void confirmClearAll();

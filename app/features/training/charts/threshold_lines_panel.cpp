@@ -334,16 +334,12 @@ QCoro::Task<void> showThresholdLinesPanel(QStringList availableMetrics,
     auto *panel = new ThresholdLinesPanel(std::move(availableMetrics), settings);
     auto *sheet = detail::makeBottomSheet(panel, {});
     sheet->setObjectName(QStringLiteral("thresholdLinesSheet"));
-    auto atBottom = detail::bottomPlacement(detail::fractionOfHeight(0.9));
+    // As tall as its content needs, centred and at most 640 wide on wide windows.
     kit::SurfaceOptions options{
-        detail::phoneBarrierColor(), true, {}, [atBottom](const kit::PlacementInput &input) {
-            // Centred and at most 640 wide on wide windows.
-            auto narrowed = input;
-            narrowed.area.setWidth(std::min(sheetMaxWidth, input.area.width()));
-            QRect box = atBottom(narrowed);
-            box.moveLeft((input.area.width() - box.width()) / 2);
-            return box;
-        }};
+        detail::phoneBarrierColor(),
+        true,
+        {},
+        detail::centredBottomPlacement(sheetMaxWidth, detail::fractionOfHeight(0.9))};
     auto outcome = kit::OverlayHost::of(context)->open(sheet, std::move(options));
     // The sheet is built above, outside the coroutine frame.
     return [](std::shared_ptr<kit::SurfaceOutcome> outcome) -> QCoro::Task<void> {
