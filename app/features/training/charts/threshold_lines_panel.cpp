@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tavrolo::training_charts {
@@ -29,6 +30,7 @@ namespace {
 using l10n::L10n;
 
 constexpr int sheetMaxWidth = 640;
+constexpr int listMaxHeight = 360;
 
 /// A filled box of fixed size: the colour bar before a line and its sample after it.
 class ColorBar final : public QWidget
@@ -158,8 +160,23 @@ void ThresholdLinesPanel::rebuild()
     if (lines.empty()) {
         body->addWidget(buildEmptyState());
     } else {
+        // As tall as its rows, scrolling past a height that leaves the sheet on screen.
+        auto *list = new QWidget;
+        auto *rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
         for (const auto &line : lines)
-            body->addWidget(buildTile(line));
+            rows->addWidget(buildTile(line, list));
+        auto *scroll = new QScrollArea(m_body);
+        scroll->setObjectName(QStringLiteral("thresholdLinesList"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
+                                             " { background: transparent; }"));
+        scroll->setWidget(list);
+        scroll->setFixedHeight(std::min(list->sizeHint().height(), listMaxHeight));
+        body->addWidget(scroll);
         body->addSpacing(8);
         auto *clear = new kit::TavroloOutlinedIconButton(
             kit::icons::trash,
@@ -201,11 +218,11 @@ QWidget *ThresholdLinesPanel::buildEmptyState()
     return empty;
 }
 
-QWidget *ThresholdLinesPanel::buildTile(const ThresholdLine &line)
+QWidget *ThresholdLinesPanel::buildTile(const ThresholdLine &line, QWidget *parent)
 {
     const auto &tokens = kit::ThemeService::current();
     const QColor color = QColor::fromRgba(line.color.argb);
-    auto *tile = new QWidget(m_body);
+    auto *tile = new QWidget(parent);
     tile->setObjectName(QStringLiteral("thresholdLineTile"));
     auto *row = new QHBoxLayout(tile);
     row->setContentsMargins(8, 6, 8, 6);

@@ -42,7 +42,7 @@ private:
     void rebuild();
     [[nodiscard]] QWidget *buildHeader();
     [[nodiscard]] QWidget *buildEmptyState();
-    [[nodiscard]] QWidget *buildTile(const ThresholdLine &line);
+    [[nodiscard]] QWidget *buildTile(const ThresholdLine &line, QWidget *parent);
 
     QStringList m_availableMetrics;
     QPointer<GraphSettingsNotifier> m_settings;

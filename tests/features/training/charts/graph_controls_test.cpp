@@ -14,6 +14,7 @@
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_switch.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/size_reveal.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -351,6 +352,24 @@ TEST_F(GraphControlsTest, ThePhoneSheetListsItsRowsAndOpensThePanelOverTheCharts
     EXPECT_NE(panel->findChild<QWidget *>(QStringLiteral("thresholdPanelEmpty")), nullptr);
     click(panel->findChild<kit::TavroloSwitch *>(QStringLiteral("thresholdLinesSwitch")));
     EXPECT_FALSE(m_settings.showThresholdLines());
+}
+
+TEST_F(GraphControlsTest, AnAddDialogThatEndsAfterTheGraphClosedAddsNothing)
+{
+    show(1000, 900);
+    openMenu(QStringLiteral("Thresholds"));
+    click(menuRow(host(), QStringLiteral("Add threshold")));
+    auto *label = host()->findChild<kit::TavroloTextField *>(QStringLiteral("thresholdLabelField"));
+    auto *value = host()->findChild<kit::TavroloTextField *>(QStringLiteral("thresholdValueField"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(value, nullptr);
+    QTest::keyClicks(label->editor(), QStringLiteral("LT"));
+    QTest::keyClicks(value->editor(), QStringLiteral("170"));
+    delete m_graph;
+    click(host()->findChild<QWidget *>(QStringLiteral("thresholdSubmit")));
+    settleEvents();
+    EXPECT_EQ(host()->surfaceCount(), 0);
+    EXPECT_TRUE(m_settings.thresholdLines().empty());
 }
 
 /// Each screen in light and dark, side by side, as the window shows it.
