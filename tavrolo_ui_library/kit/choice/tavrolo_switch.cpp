@@ -50,9 +50,11 @@ void TavroloSwitch::paintEvent(QPaintEvent * /*event*/)
         QPointF((width() - trackSize.width()) / 2.0, (height() - trackSize.height()) / 2.0),
         QSizeF(trackSize));
     painter.setOpacity(isEnabled() ? 1.0 : 0.5);
-    painter.setPen(Qt::NoPen);
+    // Off, the track and thumb carry a hairline so that they stand out on a pale page.
+    painter.setPen(isChecked() ? QPen(Qt::NoPen) : QPen(colors.border, 1.0));
     painter.setBrush(isChecked() ? colors.primary : colors.input);
-    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    painter.drawRoundedRect(
+        track.adjusted(0.5, 0.5, -0.5, -0.5), track.height() / 2, track.height() / 2);
     const double diameter = track.height() - 2 * thumbInset;
     const double x =
         isChecked() ? track.right() - thumbInset - diameter : track.left() + thumbInset;
