@@ -17,6 +17,7 @@
 #include "tavrolo_ui_library/gallery/lanes_section.h"
 #include "tavrolo_ui_library/gallery/maps_section.h"
 #include "tavrolo_ui_library/gallery/markdown_section.h"
+#include "tavrolo_ui_library/gallery/menubar_section.h"
 #include "tavrolo_ui_library/gallery/notices_section.h"
 #include "tavrolo_ui_library/gallery/overlays_section.h"
 #include "tavrolo_ui_library/gallery/progress_cards_section.h"
@@ -71,6 +72,7 @@ constexpr std::array sectionEntries{
     SectionEntry{"markdownSection", &makeMarkdownSection},
     SectionEntry{"expansionTileSection", &makeExpansionTileSection},
     SectionEntry{"dimmingSection", &makeDimmingSection},
+    SectionEntry{"menubarSection", &makeMenubarSection},
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

@@ -113,6 +113,19 @@ std::function<QRect(const PlacementInput &)> bottomPlacement(SizeLimit maxHeight
     };
 }
 
+std::function<QRect(const PlacementInput &)> centredBottomPlacement(int maxWidth,
+                                                                    SizeLimit maxHeight)
+{
+    return
+        [maxWidth, atBottom = bottomPlacement(std::move(maxHeight))](const PlacementInput &input) {
+            auto narrowed = input;
+            narrowed.area.setWidth(std::min(maxWidth, input.area.width()));
+            QRect box = atBottom(narrowed);
+            box.moveLeft((input.area.width() - box.width()) / 2);
+            return box;
+        };
+}
+
 SurfaceOptions ownFrameSurface(std::optional<QColor> barrierColor, bool dismissible)
 {
     return {barrierColor.value_or(kitBarrierColor()),

@@ -27,6 +27,9 @@ using SizeLimit = std::function<int(QSize area)>;
 
 /// A sheet across the bottom, as high as its content and at most `maxHeight`.
 [[nodiscard]] std::function<QRect(const PlacementInput &)> bottomPlacement(SizeLimit maxHeight);
+/// The bottom placement within at most `maxWidth`, centred along the bottom edge.
+[[nodiscard]] std::function<QRect(const PlacementInput &)>
+centredBottomPlacement(int maxWidth, SizeLimit maxHeight);
 
 /// A view that draws its own frame, centred on the kit's barrier (or the given colour).
 [[nodiscard]] SurfaceOptions ownFrameSurface(std::optional<QColor> barrierColor,

@@ -34,7 +34,8 @@ public:
         setAttribute(Qt::WA_Hover);
         const auto &tokens = ThemeService::current();
         auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(32, 0, 8, 0);
+        // Room on the right for the submenu marker.
+        layout->setContentsMargins(32, 0, m_item.hasSubItems() ? 28 : 8, 0);
         layout->setSpacing(8);
         QColor text = m_item.textColor.value_or(tokens.kit.colors.popoverForeground);
         if (!m_item.enabled)
@@ -60,11 +61,18 @@ protected:
         }
         if (!isEnabled())
             painter.setOpacity(0.5);
+        const QColor iconColor = m_item.iconColor.value_or(colors.popoverForeground);
         paintIcon(painter,
-                  m_item.icon,
+                  m_item.checked ? icons::check : m_item.icon,
                   QRectF(8, 0, 16, height()),
                   16,
-                  m_item.iconColor.value_or(colors.popoverForeground));
+                  iconColor);
+        if (m_item.hasSubItems())
+            paintIcon(painter,
+                      icons::chevronRight,
+                      QRectF(width() - 24, 0, 16, height()),
+                      14,
+                      colors.popoverForeground);
     }
 
     void enterEvent(QEnterEvent *event) override
@@ -92,9 +100,11 @@ private:
     void closeSiblingSubmenus()
     {
         // Hovering a plain entry closes a sibling's open submenu.
-        for (auto *sibling :
-             parentWidget()->findChildren<KitMenuRow *>(QString(), Qt::FindDirectChildrenOnly))
-            sibling->closeSubmenu();
+        // The rows have no meta-object of their own: findChildren would also hand out dividers.
+        for (auto *child :
+             parentWidget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (auto *sibling = dynamic_cast<KitMenuRow *>(child))
+                sibling->closeSubmenu();
     }
 
     void closeSubmenu()
@@ -131,6 +141,25 @@ private:
     QPointer<QWidget> m_submenu;
 };
 
+/// The thin line between groups of entries.
+class KitMenuDivider final : public QWidget
+{
+public:
+    explicit KitMenuDivider(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("menu-divider"));
+        setFixedHeight(9);
+    }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, 4, width(), 1), ThemeService::current().kit.colors.border);
+    }
+};
+
 QWidget *wrapInScroll(QWidget *rows, double maxHeight, QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
@@ -157,8 +186,12 @@ QWidget *makeKitMenu(const std::vector<TavroloMenuItem> &items, const KitMenuSpe
     auto *rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->setSpacing(0);
-    for (const auto &item : items)
-        rowsLayout->addWidget(new KitMenuRow(item, spec.group, rows));
+    for (const auto &item : items) {
+        if (item.isDivider)
+            rowsLayout->addWidget(new KitMenuDivider(rows));
+        else
+            rowsLayout->addWidget(new KitMenuRow(item, spec.group, rows));
+    }
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(4, 4, 4, 4);
     if (spec.maxHeight)

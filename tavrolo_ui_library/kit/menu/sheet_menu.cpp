@@ -157,6 +157,8 @@ QWidget *makeTiles(const std::vector<TavroloMenuItem> &items, int level, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (const auto &item : items) {
+        if (item.isDivider)
+            continue;
         if (item.hasSubItems()) {
             layout->addWidget(new ExpandableMenuSection(item, level, column));
             continue;
@@ -229,6 +231,8 @@ QWidget *makeSheetMenu(const std::vector<TavroloMenuItem> &items)
     column->addSpacing(24);
     std::vector<StaggeredEntry *> entries;
     for (const auto &item : items) {
+        if (item.isDivider)
+            continue;
         auto *entry = new StaggeredEntry(makeTiles({item}, 0, nullptr), sheet);
         entries.push_back(entry);
         column->addWidget(entry);

@@ -25,8 +25,19 @@ struct TavroloMenuItem
     std::optional<QColor> iconColor{};
     std::optional<QColor> textColor{};
     std::optional<double> submenuMaxHeight{}; ///< the kit submenu scrolls within this height
+    bool checked = false;                     ///< a leading check mark in place of the icon
+    bool isDivider = false;                   ///< a thin line between entries; never picked
 
     [[nodiscard]] bool hasSubItems() const { return !subItems.empty(); }
+
+    /// The thin line that separates groups of entries.
+    [[nodiscard]] static TavroloMenuItem divider()
+    {
+        TavroloMenuItem item;
+        item.enabled = false;
+        item.isDivider = true;
+        return item;
+    }
 };
 
 } // namespace tavrolo::kit

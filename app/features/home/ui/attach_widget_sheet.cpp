@@ -117,16 +117,12 @@ pickWidgetToAttach(QWidget *context,
 {
     namespace detail = kit::dialog_detail;
     auto *sheet = detail::makeBottomSheet(makeAttachWidgetSheetBody(widgets, attached), {});
-    auto atBottom = detail::bottomPlacement(detail::fractionOfHeight(0.8));
+    // Centred and at most 640 wide on wide windows.
     kit::SurfaceOptions options{
-        detail::phoneBarrierColor(), true, {}, [atBottom](const kit::PlacementInput &input) {
-            // Centred and at most 640 wide on wide windows.
-            auto narrowed = input;
-            narrowed.area.setWidth(std::min(sheetMaxWidth, input.area.width()));
-            QRect box = atBottom(narrowed);
-            box.moveLeft((input.area.width() - box.width()) / 2);
-            return box;
-        }};
+        detail::phoneBarrierColor(),
+        true,
+        {},
+        detail::centredBottomPlacement(sheetMaxWidth, detail::fractionOfHeight(0.8))};
     auto outcome = kit::OverlayHost::of(context)->open(sheet, std::move(options));
     return detail::awaitValue<int>(std::move(outcome));
 }

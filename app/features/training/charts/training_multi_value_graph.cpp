@@ -1,6 +1,7 @@
 #include "features/training/charts/training_multi_value_graph.h"
 
 #include "features/training/charts/graph_settings_notifier.h"
+#include "features/training/charts/multi_value_graph_header.h"
 #include "features/training/charts/multi_value_graph_model.h"
 #include "features/training/charts/session_details_source.h"
 #include "features/training/charts/session_explorer_state.h"
@@ -125,14 +126,14 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(
     , m_selection(&selection)
     , m_registry(registry)
     , m_column(new QVBoxLayout(this))
-    , m_header(new QWidget)
+    , m_header(nullptr)
     , m_chartArea(new kit::ContentCrossFade)
 {
     setObjectName(QStringLiteral("multiValueGraph"));
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
-    m_header->setObjectName(QStringLiteral("multiValueGraphHeader"));
-    m_column->addWidget(m_header, 0, Qt::AlignLeft);
+    m_header = new MultiValueGraphHeader(*this, settings);
+    m_column->addWidget(m_header);
     m_chartArea->setObjectName(QStringLiteral("multiValueGraphChartArea"));
     m_column->addWidget(m_chartArea, m_inputs.fillsHeight ? 1 : 0);
     if (!m_inputs.openDetailView) {
@@ -162,7 +163,7 @@ void TrainingMultiValueGraph::setHeader(QWidget *header)
     const int index = m_column->indexOf(m_header);
     delete m_header;
     m_header = header;
-    m_column->insertWidget(index, header, 0, Qt::AlignLeft);
+    m_column->insertWidget(index, header);
 }
 
 QWidget *TrainingMultiValueGraph::chartArea() const
@@ -184,6 +185,53 @@ void TrainingMultiValueGraph::setVariableAxisSide(const QString &key, widget_spe
 void TrainingMultiValueGraph::refreshChart()
 {
     rebuild();
+}
+
+void TrainingMultiValueGraph::syncXRange(const ChartRows &rows)
+{
+    if (!m_xRange) {
+        m_xRange = std::make_shared<MultiValueGraphXRange>(rows.front().x(), rows.back().x());
+    } else {
+        m_xRange->updateDataBounds(rows.front().x(), rows.back().x());
+    }
+}
+
+void TrainingMultiValueGraph::zoomIn()
+{
+    const auto rows = prepareChartData(m_inputs.session);
+    if (rows->empty()) {
+        return;
+    }
+    syncXRange(*rows);
+    m_xRange->zoomIn();
+    rebuild();
+}
+
+void TrainingMultiValueGraph::zoomOut()
+{
+    if (!m_xRange) {
+        return;
+    }
+    m_xRange->zoomOut();
+    rebuild();
+}
+
+void TrainingMultiValueGraph::resetZoom()
+{
+    if (m_xRange) {
+        m_xRange->reset();
+    }
+    rebuild();
+}
+
+bool TrainingMultiValueGraph::isZoomed() const
+{
+    return m_xRange && m_xRange->visibleMinX() && m_xRange->visibleMaxX();
+}
+
+double TrainingMultiValueGraph::currentZoomLevel() const
+{
+    return m_xRange ? m_xRange->zoomLevel() : 1.0;
 }
 
 void TrainingMultiValueGraph::schedule()
@@ -266,11 +314,7 @@ void TrainingMultiValueGraph::rebuildChart(bool modeChanged)
             graphCentredText(l10n::L10n::pick(u"No chart data", u"Ei kaaviotietoja")), false);
         return;
     }
-    if (!m_xRange) {
-        m_xRange = std::make_shared<MultiValueGraphXRange>(rows->front().x(), rows->back().x());
-    } else {
-        m_xRange->updateDataBounds(rows->front().x(), rows->back().x());
-    }
+    syncXRange(*rows);
     auto *content = new ChartWithActions;
     QWidget *renderer = buildRenderer(rows);
     renderer->setParent(content);

@@ -105,12 +105,26 @@ public:
     /// Redraws after the x range was zoomed or reset.
     void refreshChart();
 
+    [[nodiscard]] const MultiValueGraphInputs &inputs() const { return m_inputs; }
+
+    /// One zoom step in from the session's rows; nothing without rows.
+    void zoomIn();
+    /// One step out; nothing before the range exists.
+    void zoomOut();
+    /// Back to the full view; redraws in every case.
+    void resetZoom();
+    /// Both visible edges of the range are set.
+    [[nodiscard]] bool isZoomed() const;
+    /// The range's zoom level, 1 without a range.
+    [[nodiscard]] double currentZoomLevel() const;
+
     /// The selected window in a samples graph in a detail window; nothing without rows.
     void openSelectedAreaInDetailView();
 
 private:
     void setUp();
     void tellExplorerTheSpan(const ChartRows &rows);
+    void syncXRange(const ChartRows &rows);
     void schedule();
     void rebuild();
     void rebuildChart(bool modeChanged);
