@@ -1,0 +1,110 @@
+// The saved-routes page over 1,000 routes with three matched sessions each: the load of the
+// routes and their counts (one grouped count, not a query per route) and the page built over
+// the loaded list.
+#include "bench/support/blocking_wait.h"
+#include "bench/support/qt_benchmark_main.h"
+#include "config/app_directory.h"
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/routes/route_data_access.h"
+#include "features/routes/ui/my_routes_controller.h"
+#include "features/routes/ui/my_routes_list_page.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tavrolo;
+using bench::blockingWait;
+
+constexpr int routeCount = 1000;
+
+/// A relational store in a temporary folder with the routes and their matches, and a sample
+/// store that is not open (the preview reads no points).
+struct SavedRoutes
+{
+    QTemporaryDir folder;
+    std::shared_ptr<database::TavroloDatabase> database;
+    std::shared_ptr<samplestore::DuckDBService> sampleStore;
+
+    SavedRoutes()
+    {
+        config::setTavroloAppDirectoryOverride(folder.path());
+        database = std::make_shared<database::TavroloDatabase>();
+        sampleStore = std::make_shared<samplestore::DuckDBService>();
+        for (int i = 0; i < routeCount; ++i) {
+            database::SavedRoute route;
+            route.id = QStringLiteral("route-%1").arg(i);
+            route.name = QStringLiteral("Route %1").arg(i);
+            route.sportType = i % 2 ? QStringLiteral("running") : QStringLiteral("cycling");
+            route.totalDistance = 1000.0 + i * 37.0;
+            route.elevationGain = i % 7 * 12.0;
+            route.createdAt = common::DateTime::fromSecondsSinceEpoch(1'750'000'000 + i);
+            blockingWait(database->upsert(database::SavedRoutesCompanion::wholeRow(route)));
+            for (int session = 0; session < 3; ++session) {
+                blockingWait(routes::insertRouteSessionMatch(
+                    *database,
+                    {route.id,
+                     QStringLiteral("session-%1-%2").arg(i).arg(session),
+                     0.9,
+                     common::DateTime::fromSecondsSinceEpoch(1'750'000'000 + i)}));
+            }
+        }
+    }
+
+    ~SavedRoutes()
+    {
+        database.reset();
+        config::setTavroloAppDirectoryOverride({});
+    }
+
+    [[nodiscard]] std::shared_ptr<routes::MyRoutesController> controller() const
+    {
+        return std::make_shared<routes::MyRoutesController>(
+            database, [store = sampleStore] { return store; });
+    }
+};
+
+SavedRoutes &savedRoutes()
+{
+    static SavedRoutes routes;
+    return routes;
+}
+
+void BM_LoadThousandRoutes(benchmark::State &state)
+{
+    const auto controller = savedRoutes().controller();
+    for (auto _ : state) {
+        blockingWait(controller->loadRoutes());
+        benchmark::DoNotOptimize(controller->matchCounts()().size());
+    }
+    if (controller->routes()().size() != routeCount
+        || controller->matchCounts()().at(QStringLiteral("route-0")) != 3)
+        state.SkipWithError("the routes or their counts were not loaded");
+}
+
+BENCHMARK(BM_LoadThousandRoutes)->Unit(benchmark::kMillisecond);
+
+void BM_MyRoutesPageWithThousandRoutes(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto controller = savedRoutes().controller();
+        blockingWait(controller->loadRoutes());
+        routes::MyRoutesListPage page(
+            {}, {.controller = controller, .windowWidth = [] { return 1000; }});
+        page.resize(1000, 800);
+        benchmark::DoNotOptimize(page.previewMap());
+    }
+}
+
+BENCHMARK(BM_MyRoutesPageWithThousandRoutes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
+}
