@@ -115,19 +115,18 @@ CompareFormatterSet routePanelCompareFormatters()
 
 CompareFormatterSet sectionPageCompareFormatters()
 {
+    const auto roundedWith = [](QString unit) {
+        return [unit = std::move(unit)](std::optional<double> value) {
+            return wholeOrDash(rounded(value), unit);
+        };
+    };
     return {
         .time = training_charts::formatMinutesSeconds,
         .pace = training_charts::formatPaceOrDash,
         .heartRate =
             [](std::optional<std::int64_t> hr) { return wholeOrDash(hr, QStringLiteral(" bpm")); },
-        .power =
-            [](std::optional<double> power) {
-                return wholeOrDash(rounded(power), QStringLiteral(" W"));
-            },
-        .cadence =
-            [](std::optional<double> cadence) {
-                return wholeOrDash(rounded(cadence), QStringLiteral(" spm"));
-            },
+        .power = roundedWith(QStringLiteral(" W")),
+        .cadence = roundedWith(QStringLiteral(" spm")),
         .timeDeltaSuffix = {}};
 }
 

@@ -1,4 +1,3 @@
-#include "../route_store_fixture.h"
 #include "features/routes/ui/matched_sessions_table.h"
 #include "features/routes/ui/my_routes_controller.h"
 #include "features/routes/ui/my_routes_list_page.h"
@@ -11,8 +10,8 @@
 #include "support/screenshots.h"
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
+#include "themed_route_stores_test.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -59,27 +58,9 @@ database::RouteSection fixtureSection(const QString &id, const QString &name)
     return section;
 }
 
-class RouteScreensScreenshotTest : public testing::RouteStoresTest
+class RouteScreensScreenshotTest : public testing::ThemedRouteStoresTest
 {
 protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-        RouteStoresTest::TearDown();
-    }
-
-    std::shared_ptr<database::TavroloDatabase> database()
-    {
-        return {&m_database, [](auto *) {}};
-    }
-
     void shoot(const QString &name,
                QSize size,
                const std::function<void(QWidget &)> &open,
@@ -109,8 +90,6 @@ protected:
         services.openRoute = [](const database::SavedRoute &) {};
         fill(window, new MyRoutesListPage({}, std::move(services)));
     }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
 };
 
 TEST_F(RouteScreensScreenshotTest, MyRoutesWithRoutesAndEmpty)

@@ -1,4 +1,3 @@
-#include "../route_store_fixture.h"
 #include "features/routes/ui/compare_cards.h"
 #include "features/routes/ui/my_routes_controller.h"
 #include "features/routes/ui/my_routes_list_page.h"
@@ -9,7 +8,7 @@
 #include "features/routes/ui/section_detail_page.h"
 #include "features/routes/ui/section_trend_chart.h"
 #include "support/event_turns.h"
-#include "tavrolo_ui_library/kit/theme_service.h"
+#include "themed_route_stores_test.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -24,26 +23,13 @@ using tavrolo::testing::awaitTask;
 using tavrolo::testing::settleEvents;
 
 /// Both stores, the theme and a window to show a screen in.
-class RouteScreensTest : public testing::RouteStoresTest
+class RouteScreensTest : public testing::ThemedRouteStoresTest
 {
 protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
     void TearDown() override
     {
         m_window.reset();
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-        RouteStoresTest::TearDown();
-    }
-
-    std::shared_ptr<database::TavroloDatabase> database()
-    {
-        return {&m_database, [](auto *) {}};
+        ThemedRouteStoresTest::TearDown();
     }
 
     void show(QWidget *content, QSize size)
@@ -111,7 +97,6 @@ protected:
         return page;
     }
 
-    std::shared_ptr<kit::ThemeService> m_theme;
     std::unique_ptr<QWidget> m_window;
     database::RouteSection m_section;
 };

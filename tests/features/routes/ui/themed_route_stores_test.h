@@ -1,0 +1,36 @@
+#pragma once
+
+#include "../route_store_fixture.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QApplication>
+
+namespace tavrolo::routes::testing {
+
+/// Both stores and the light theme registered, for the route screens' views.
+class ThemedRouteStoresTest : public RouteStoresTest
+{
+protected:
+    void SetUp() override
+    {
+        m_theme = std::make_shared<kit::ThemeService>(false);
+        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
+    }
+
+    void TearDown() override
+    {
+        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+        qApp->setStyleSheet(QString());
+        RouteStoresTest::TearDown();
+    }
+
+    /// The test's database, shared without being owned.
+    std::shared_ptr<database::TavroloDatabase> database()
+    {
+        return {&m_database, [](auto *) {}};
+    }
+
+    std::shared_ptr<kit::ThemeService> m_theme;
+};
+
+} // namespace tavrolo::routes::testing
