@@ -93,10 +93,19 @@ void BM_MyRoutesPageWithThousandRoutes(benchmark::State &state)
     for (auto _ : state) {
         const auto controller = savedRoutes().controller();
         blockingWait(controller->loadRoutes());
-        routes::MyRoutesListPage page(
-            {}, {.controller = controller, .windowWidth = [] { return 1000; }});
-        page.resize(1000, 800);
-        benchmark::DoNotOptimize(page.previewMap());
+        auto page = std::make_unique<routes::MyRoutesListPage>(
+            std::function<void()>{},
+            routes::MyRoutesPageServices{.controller = controller,
+                                         .windowWidth = [] { return 1000; }});
+        page->resize(1000, 800);
+        page->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(page->previewMap());
+        // Closing the page is not what is measured.
+        state.PauseTiming();
+        page.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 

@@ -43,19 +43,6 @@ std::vector<maps::GeoPoint> geoPoints(const std::vector<training::Coordinate> &c
     return points;
 }
 
-QWidget *divider(QWidget *parent)
-{
-    auto *slot = new QWidget(parent);
-    auto *row = new QHBoxLayout(slot);
-    row->setContentsMargins(16, 0, 16, 0);
-    auto *line = new RoundedBox(0, slot);
-    line->setFixedHeight(1);
-    line->setColors(faded(kit::ThemeService::current().app.scheme.outlineVariant, 0.4),
-                    Qt::transparent);
-    row->addWidget(line);
-    return slot;
-}
-
 /// The dark layer over the preview while a route's points are read.
 class PreviewLoadingLayer final : public QWidget
 {
@@ -203,8 +190,6 @@ void MyRoutesListPage::syncList()
     QWidget *rowsParent = m_rows->parentWidget();
     const QPointer<MyRoutesListPage> self(this);
     for (const database::SavedRoute &route : controller.routes()()) {
-        if (!m_tiles.empty())
-            m_rows->addWidget(divider(rowsParent));
         const auto count = counts.find(route.id);
         std::function<void()> onOpen;
         if (m_services.openRoute)
@@ -220,6 +205,7 @@ void MyRoutesListPage::syncList()
             },
             std::move(onOpen),
             rowsParent);
+        tile->setDividerAbove(!m_tiles.empty());
         m_rows->addWidget(tile);
         m_tiles.push_back(tile);
     }

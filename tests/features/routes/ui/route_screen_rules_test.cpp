@@ -2,6 +2,7 @@
 #include "features/routes/ui/matched_sessions_table.h"
 #include "features/routes/ui/my_routes_rules.h"
 #include "features/routes/ui/route_detail_blocks.h"
+#include "features/routes/ui/route_list_tile.h"
 #include "features/routes/ui/section_compare.h"
 #include "features/routes/ui/section_detail_controller.h"
 
@@ -95,6 +96,17 @@ TEST(MyRoutesRules, RunLinesIconsStatesAndTexts)
     EXPECT_EQ(gpxImportFailedText(error),
               QStringLiteral(
                   "Import failed: FormatException: No GPX track or route points found in file."));
+}
+
+TEST(MyRoutesRules, RowLayout)
+{
+    const RouteTileLayout layout = routeTileLayout(400, routeTileHeight);
+    EXPECT_EQ(layout.card, QRectF(10, 6, 380, 64));
+    EXPECT_EQ(layout.icon, QRectF(20, 18, 40, 40));
+    EXPECT_EQ(layout.trailing, QRectF(356, 26, 24, 24));
+    // 12 pixels after the icon, 8 before the trailing element.
+    EXPECT_EQ(layout.text, QRectF(72, 16, 276, 44));
+    EXPECT_EQ(routeTileLayout(10, routeTileHeight).text.width(), 0);
 }
 
 TEST(SectionCompare, OrderChoiceAndToggles)

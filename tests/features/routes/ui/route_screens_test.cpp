@@ -270,12 +270,11 @@ TEST_F(MyRoutesPageTest, RowsShowTheirRunsAndSelectionMovesThePreview)
     auto *older = child<RouteListTile>(QStringLiteral("routeTile-old"));
     ASSERT_TRUE(newest && older);
     EXPECT_TRUE(newest->isSelected());
-    EXPECT_EQ(newest->findChild<QLabel *>(QStringLiteral("routeRuns")), nullptr);
-    EXPECT_EQ(older->findChild<QLabel *>(QStringLiteral("routeRuns"))->text(),
-              QStringLiteral("1 run"));
+    EXPECT_EQ(newest->runLine(), QString());
+    EXPECT_EQ(older->runLine(), QStringLiteral("1 run"));
+    EXPECT_EQ(older->informationLine(), QStringLiteral("Trail Running · -"));
     // Without a route page to open, a row offers no "Open".
-    EXPECT_EQ(older->findChild<QWidget *>(QStringLiteral("routeOpen")), nullptr);
-    EXPECT_NE(older->findChild<QWidget *>(QStringLiteral("routeForward")), nullptr);
+    EXPECT_FALSE(older->hasOpenButton());
 
     awaitTask(m_controller->selectRoute(QStringLiteral("old")));
     settleEvents();
