@@ -4,6 +4,7 @@
 #include "features/routes/gpx_route_picker.h"
 #include "features/routes/ui/my_routes_controller.h"
 #include "features/routes/ui/my_routes_rules.h"
+#include "features/routes/ui/route_detail_page.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/routes/ui/route_map_widget.h"
 #include "features/routes/ui/route_ui_parts.h"
@@ -92,6 +93,7 @@ MyRoutesPageServices MyRoutesPageServices::fromRegistry(runtime::ServiceRegistry
     services.controller = registry.find<MyRoutesController>();
     services.importGpx = [] { return importGpxRouteFromPicker(); };
     services.openEditor = openEditorPage;
+    services.openRoute = openRouteDetailPage;
     return services;
 }
 

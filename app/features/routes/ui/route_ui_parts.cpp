@@ -30,6 +30,15 @@ styledLabel(const QString &text, const kit::TextStyle &style, double opacity, QW
     return label;
 }
 
+QLabel *headingLabel(const QString &text, QWidget *parent)
+{
+    auto *label = styledLabel(text, kit::ThemeService::current().app.text.titleSmall, 1.0, parent);
+    QFont font = label->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    label->setFont(font);
+    return label;
+}
+
 void setLabelColor(QLabel *label, const QColor &color)
 {
     QPalette palette = label->palette();

@@ -16,6 +16,9 @@ namespace tavrolo::routes {
                                   double opacity = 1.0,
                                   QWidget *parent = nullptr);
 
+/// A heading of the route screens ("SECTIONS"): the small title style, spaced 0.5.
+[[nodiscard]] QLabel *headingLabel(const QString &text, QWidget *parent = nullptr);
+
 /// Sets the label's text colour.
 void setLabelColor(QLabel *label, const QColor &color);
 

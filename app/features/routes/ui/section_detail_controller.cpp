@@ -29,7 +29,9 @@ QCoro::Task<void> SectionDetailController::load()
     try {
         if (!database)
             throw std::runtime_error("No database");
-        efforts = co_await getEffortsForSection(*database, sectionId);
+        // Made before the await: GCC 12 destroys a copy made inside a co_await twice.
+        auto read = getEffortsForSection(*database, sectionId);
+        efforts = co_await std::move(read);
     } catch (const std::exception &failure) {
         error = QString::fromUtf8(failure.what());
         logging::getLogger().warning(QStringLiteral("Section efforts could not be read"), *error);

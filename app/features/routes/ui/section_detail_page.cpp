@@ -26,16 +26,6 @@ using database::SectionEffort;
 constexpr int trendHeight = 200;
 const QColor heartRateRed(0xEF, 0x44, 0x44);
 
-QLabel *heading(const QString &text, QWidget *parent)
-{
-    kit::TextStyle style = kit::ThemeService::current().app.text.titleSmall;
-    auto *label = styledLabel(text, style, 1.0, parent);
-    QFont font = label->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    label->setFont(font);
-    return label;
-}
-
 QWidget *statCard(const QString &caption, const QString &value, QWidget *parent)
 {
     const auto &text = kit::ThemeService::current().app.text;
@@ -237,7 +227,7 @@ void SectionDetailPage::buildLoaded()
     column->addWidget(stats);
 
     if (state.efforts.size() >= 2) {
-        column->addWidget(heading(QStringLiteral("PERFORMANCE TREND"), content));
+        column->addWidget(headingLabel(QStringLiteral("PERFORMANCE TREND"), content));
         auto heartRates = trendHeartRatePoints(state.efforts);
         const bool withHeartRate = !heartRates.empty();
         m_trend = new SectionTrendChart(
@@ -253,7 +243,7 @@ void SectionDetailPage::buildLoaded()
         column->addLayout(legend);
     }
 
-    column->addWidget(heading(QStringLiteral("COMPARE EFFORTS"), content));
+    column->addWidget(headingLabel(QStringLiteral("COMPARE EFFORTS"), content));
     m_comparison = new QWidget(content);
     m_comparisonLayout = new QVBoxLayout(m_comparison);
     m_comparisonLayout->setContentsMargins(0, 0, 0, 0);
@@ -261,7 +251,7 @@ void SectionDetailPage::buildLoaded()
     column->addWidget(m_comparison);
     rebuildComparison();
 
-    column->addWidget(heading(QStringLiteral("ALL EFFORTS"), content));
+    column->addWidget(headingLabel(QStringLiteral("ALL EFFORTS"), content));
     if (state.efforts.empty()) {
         auto *none = styledLabel(QStringLiteral("No efforts recorded yet. This section will track "
                                                 "your times when you run this route."),

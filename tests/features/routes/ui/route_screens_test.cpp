@@ -92,8 +92,7 @@ protected:
         auto *page =
             new SectionDetailPage(m_section, QStringLiteral("Lake loop"), Qt::blue, database());
         show(page, {700, 900});
-        for (int i = 0; i < 50 && page->controller().state()().isLoading; ++i)
-            settleEvents();
+        awaitTask(page->controller().load());
         return page;
     }
 

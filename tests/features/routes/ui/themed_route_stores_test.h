@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../route_store_fixture.h"
+#include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
