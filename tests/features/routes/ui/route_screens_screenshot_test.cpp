@@ -2,6 +2,7 @@
 #include "features/routes/ui/my_routes_controller.h"
 #include "features/routes/ui/my_routes_list_page.h"
 #include "features/routes/ui/route_detail_blocks.h"
+#include "features/routes/ui/route_detail_page.h"
 #include "features/routes/ui/section_compare_panel.h"
 #include "features/routes/ui/section_detail_controller.h"
 #include "features/routes/ui/section_detail_page.h"
@@ -17,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tavrolo::routes {
 namespace {
@@ -203,6 +206,55 @@ TEST_F(RouteScreensScreenshotTest, RouteDetailBlocks)
             {{QStringLiteral("hill"), efforts}},
             {sectionBlue}));
         column->addStretch(1);
+    });
+}
+
+TEST_F(RouteScreensScreenshotTest, RouteDetailPage)
+{
+    openSampleStore();
+    addRoute(QStringLiteral("lake"), QStringLiteral("running"), 1);
+    std::vector<RoutePoint> points;
+    for (int i = 0; i < 60; ++i) {
+        const double t = i / 59.0 * 6.283;
+        points.push_back({i,
+                          60.170 + 0.004 * std::sin(t),
+                          24.940 + 0.008 * std::cos(t),
+                          20.0 + 15.0 * std::sin(t * 2),
+                          i * 90.0});
+    }
+    awaitTask(m_sampleStore->executeWithConnection(testing::WriteRoutePoints{"lake", points}));
+    auto route = *awaitTask(getSavedRouteById(m_database, QStringLiteral("lake")));
+    route.name = QStringLiteral("Lake loop");
+    route.totalDistance = 5310;
+    route.elevationGain = 118;
+    awaitTask(m_database.upsert(database::SavedRoutesCompanion::wholeRow(route)));
+    auto hill = fixtureSection(QStringLiteral("hill"), QStringLiteral("Observatory hill"));
+    hill.startIndex = 5;
+    hill.endIndex = 14;
+    auto bridge = fixtureSection(QStringLiteral("bridge"), QStringLiteral("Bridge sprint"));
+    bridge.startIndex = 30;
+    bridge.endIndex = 38;
+    bridge.sortOrder = 1;
+    awaitTask(insertRouteSection(m_database, hill));
+    awaitTask(insertRouteSection(m_database, bridge));
+    awaitTask(insertSectionEffort(m_database, fixtureEffort("e1", 0, 463, 158, 1)));
+    awaitTask(insertSectionEffort(m_database, fixtureEffort("e2", 3, 495, 163, 2)));
+    for (const char *session : {"e1", "e2"}) {
+        awaitTask(insertRouteSessionMatch(
+            m_database,
+            RouteSessionMatch{QStringLiteral("lake"),
+                              QStringLiteral("session-") + QString::fromLatin1(session),
+                              0.91,
+                              common::DateTime::fromSecondsSinceEpoch(1'741'168'800)}));
+    }
+    shoot(QStringLiteral("route_detail_page.png"), {900, 1300}, [&](QWidget &window) {
+        auto *page = new RouteDetailPage(
+            route,
+            {.dependencies = {.database = database(), .sampleStore = m_sampleStore},
+             .tiles = []() -> maps::TileProvider * { return new maps::GeneratedTileProvider; }});
+        fill(window, page);
+        awaitTask(page->controller().load());
+        page->controller().startCompare(QStringLiteral("hill"));
     });
 }
 
