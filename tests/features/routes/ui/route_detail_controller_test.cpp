@@ -162,12 +162,16 @@ TEST_F(RouteDetailControllerTest, EffortsLoadPerSectionAndCompare)
     EXPECT_EQ(m_controller->comparedSection(), nullptr);
 }
 
-TEST_F(RouteDetailControllerTest, GpxExports)
+TEST_F(RouteDetailControllerTest, ExportsAndPlanFailures)
 {
     EXPECT_EQ(awaitTask(m_controller->exportGpx()),
               (Notice{Notice::Kind::Success, "GPX exported: Saved \"Route r\" as GPX"}));
     m_gpxWritten = false;
     EXPECT_EQ(awaitTask(m_controller->exportGpx()), Notice{});
+    // A failed plan delete is told, not thrown past the page.
+    const Notice planDelete = awaitTask(m_controller->deletePlan(QStringLiteral("p")));
+    EXPECT_EQ(planDelete.kind, Notice::Kind::Error);
+    EXPECT_TRUE(planDelete.text.startsWith(QStringLiteral("Could not delete route plan: ")));
 }
 
 TEST_F(RouteDetailControllerTest, ThePageOffersOnlyTheGpxExportWhenNarrow)
