@@ -64,16 +64,6 @@ database::RouteSection fixtureSection(const QString &id, const QString &name)
 class RouteScreensScreenshotTest : public testing::ThemedRouteStoresTest
 {
 protected:
-    void shoot(const QString &name,
-               QSize size,
-               const std::function<void(QWidget &)> &open,
-               const std::function<void(QWidget &)> &then = {})
-    {
-        const auto [light, dark] =
-            tavrolo::testing::shootWindowInBothThemes(*m_theme, size, open, then);
-        EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(light, dark, name)));
-    }
-
     /// Fills the window with the widget.
     static void fill(QWidget &window, QWidget *content)
     {

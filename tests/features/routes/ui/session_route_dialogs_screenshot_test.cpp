@@ -20,19 +20,7 @@ namespace {
 using testing::east;
 using testing::trackSession;
 
-class SessionRouteDialogsScreenshotTest : public testing::ThemedRouteStoresTest
-{
-protected:
-    void shoot(const QString &name,
-               QSize size,
-               const std::function<void(QWidget &)> &open,
-               const std::function<void(QWidget &)> &then = {})
-    {
-        const auto [light, dark] =
-            tavrolo::testing::shootWindowInBothThemes(*m_theme, size, open, then);
-        EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(light, dark, name)));
-    }
-};
+using SessionRouteDialogsScreenshotTest = testing::ThemedRouteStoresTest;
 
 TEST_F(SessionRouteDialogsScreenshotTest, SaveAsRouteAsADialogAndAsASheet)
 {

@@ -2,9 +2,14 @@
 
 #include "../route_store_fixture.h"
 #include "runtime/service_registry.h"
+#include "support/screenshots.h"
+#include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
+#include <QFileInfo>
+
+#include <functional>
 
 namespace tavrolo::routes::testing {
 
@@ -29,6 +34,17 @@ protected:
     std::shared_ptr<database::TavroloDatabase> database()
     {
         return {&m_database, [](auto *) {}};
+    }
+
+    /// The window in light and in dark side by side, saved under the name.
+    void shoot(const QString &name,
+               QSize size,
+               const std::function<void(QWidget &)> &open,
+               const std::function<void(QWidget &)> &then = {})
+    {
+        const auto [light, dark] =
+            tavrolo::testing::shootWindowInBothThemes(*m_theme, size, open, then);
+        EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(light, dark, name)));
     }
 
     std::shared_ptr<kit::ThemeService> m_theme;
