@@ -1,6 +1,7 @@
 #include "features/routes/ui/compare_cards.h"
 #include "features/routes/ui/my_routes_controller.h"
 #include "features/routes/ui/my_routes_list_page.h"
+#include "features/routes/ui/route_detail_blocks.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/routes/ui/route_ui_parts.h"
 #include "features/routes/ui/section_compare_panel.h"
@@ -205,6 +206,22 @@ TEST_F(RouteScreensTest, TheComparePanelIgnoresASixthChip)
     EXPECT_EQ(toggles, (std::vector<std::pair<QString, bool>>{{"6", true}}));
     EXPECT_EQ(chosen.size(), 5U);
     EXPECT_FALSE(chosen.contains("6"));
+}
+
+TEST_F(RouteScreensTest, NamesAreShownAsTheyAreTyped)
+{
+    database::RouteSection section;
+    section.id = QStringLiteral("s");
+    section.name = QStringLiteral("<b>Hill</b>");
+    auto *tile = new SectionTile(section, Qt::red, QString(), {});
+    show(tile, {500, 60});
+    const QLabel *name = nullptr;
+    for (const QLabel *label : tile->findChildren<QLabel *>()) {
+        if (label->text() == section.name)
+            name = label;
+    }
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
 }
 
 /// The saved-routes page over a controller of the test's stores.
