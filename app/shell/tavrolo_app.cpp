@@ -6,6 +6,7 @@
 #include "features/home/home_page_controller.h"
 #include "features/home/page/home_page.h"
 #include "features/home/ui/home_ai_chat_views_registration.h"
+#include "features/routes/ui/my_routes_list_page.h"
 #include "l10n/l10n.h"
 #include "l10n/language.h"
 #include "logging/log_manager.h"
@@ -134,6 +135,13 @@ void TavroloApp::showApplication(AppInitializationData data)
         navigation->setPageFactory(navigation::Page::home, [] {
             auto &registry = runtime::ServiceRegistry::instance();
             return new home::HomePage(registry.find<home::HomePageController>());
+        });
+        navigation->setPageFactory(navigation::Page::myRoutes, [weak = std::weak_ptr(navigation)] {
+            return new routes::MyRoutesListPage([weak] {
+                // "Go to Sessions": the sessions page, the second of the list.
+                if (const auto shell = weak.lock())
+                    shell->handleScreenChanged(1);
+            });
         });
         runtime::ServiceRegistry::instance().put(std::move(navigation));
         home::registerHomeAiChatViews(runtime::ServiceRegistry::instance());

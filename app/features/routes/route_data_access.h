@@ -10,6 +10,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,12 @@ getMatchForSession(database::TavroloDatabase &database, QString sessionId);
 /// Newest matched first.
 QCoro::Task<std::vector<RouteSessionMatch>> getMatchesForRoute(database::TavroloDatabase &database,
                                                                QString routeId);
+/// The number of matched sessions of every route that has any, from one grouped count.
+QCoro::Task<std::map<QString, int>> getMatchCountsByRoute(database::TavroloDatabase &database);
+/// The section's efforts, fastest first; those without a duration last (they cannot be
+/// compared), in id order among themselves.
+QCoro::Task<std::vector<SectionEffort>> getEffortsForSection(database::TavroloDatabase &database,
+                                                             QString sectionId);
 /// In sort order.
 QCoro::Task<std::vector<RouteSection>> getSectionsForRoute(database::TavroloDatabase &database,
                                                            QString routeId);

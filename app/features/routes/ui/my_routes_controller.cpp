@@ -58,13 +58,15 @@ QCoro::Task<void> MyRoutesController::readRoutesAndSelect()
     if (!self)
         co_return;
     m_routes.update([&routes](auto &value) { value = routes; });
-    std::map<QString, int> counts;
-    for (const auto &route : routes) {
-        const auto matches = co_await getMatchesForRoute(*database, route.id);
-        counts[route.id] = static_cast<int>(matches.size());
-    }
+    // One grouped count: a query per route would grow with the list.
+    const auto grouped = co_await getMatchCountsByRoute(*database);
     if (!self)
         co_return;
+    std::map<QString, int> counts;
+    for (const auto &route : routes) {
+        const auto found = grouped.find(route.id);
+        counts[route.id] = found == grouped.end() ? 0 : found->second;
+    }
     m_matchCounts.set(std::move(counts));
     if (routes.empty()) {
         m_selectedRouteId.set(std::nullopt);

@@ -93,6 +93,15 @@ void RouteMapWidget::redraw()
     }
 }
 
+void RouteMapWidget::refit()
+{
+    if (!m_map)
+        return;
+    m_fitted = false;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, &RouteMapWidget::fitOnce);
+}
+
 void RouteMapWidget::fitOnce()
 {
     if (m_fitted || m_options.points.empty())

@@ -46,6 +46,8 @@ public:
 
     /// Redraws lines and markers; the camera stays where it is.
     void setOptions(RouteMapOptions options);
+    /// Fits the camera to the points again (once laid out), as after the first frame.
+    void refit();
 
     [[nodiscard]] maps::TileMapWidget *tileMap() const { return m_map; }
 

@@ -20,6 +20,16 @@ std::int64_t wholeMilliseconds(double ms)
     return std::isfinite(ms) ? std::llround(ms) : 0;
 }
 
+QString distanceText(std::optional<double> metres, int kmDecimals)
+{
+    if (!metres)
+        return QStringLiteral("-");
+    // The threshold reads the distance itself, so 999.6 m stays in metres.
+    if (*metres >= 1000.0)
+        return QString::number(*metres / 1000.0, 'f', kmDecimals) + QStringLiteral(" km");
+    return QString::number(*metres, 'f', 0) + QStringLiteral(" m");
+}
+
 std::int64_t startMilliseconds(const common::DateTime &startTime)
 {
     return startTime.microsecondsSinceEpoch() / 1000;
@@ -81,6 +91,28 @@ QString elapsedAxisLabel(double epochMs, const common::DateTime &startTime, bool
 QString formatWindowDuration(double durationMs)
 {
     return kit_core::prettyFormat(common::Microseconds(wholeMilliseconds(durationMs) * 1000));
+}
+
+QString formatMinutesSeconds(std::optional<std::int64_t> seconds)
+{
+    if (!seconds)
+        return QStringLiteral("-");
+    return formatPace(static_cast<double>(*seconds));
+}
+
+QString formatPaceOrDash(std::optional<double> secondsPerKm)
+{
+    return secondsPerKm ? formatPace(*secondsPerKm) : QStringLiteral("-");
+}
+
+QString formatRouteDistance(std::optional<double> metres)
+{
+    return distanceText(metres, 1);
+}
+
+QString formatSectionDistance(std::optional<double> metres)
+{
+    return distanceText(metres, 2);
 }
 
 } // namespace tavrolo::training_charts

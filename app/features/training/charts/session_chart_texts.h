@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 namespace tavrolo::training_charts {
 
 /// A pace in seconds per kilometre (or mile) as "m:ss". The total is rounded to whole seconds
@@ -26,5 +29,19 @@ elapsedAxisLabel(double epochMs, const common::DateTime &startTime, bool isMobil
 
 /// A window's duration as "00:25:30" (at least eight characters).
 [[nodiscard]] QString formatWindowDuration(double durationMs);
+
+/// Whole seconds as minutes (not limited to 59) and two-digit seconds, "75:03"; "-" when
+/// absent.
+[[nodiscard]] QString formatMinutesSeconds(std::optional<std::int64_t> seconds);
+
+/// A pace of the route screens: formatPace, or "-" when absent.
+[[nodiscard]] QString formatPaceOrDash(std::optional<double> secondsPerKm);
+
+/// The distance of a saved route in its list: "-" when absent; from 1000 m on kilometres with
+/// one decimal, "12.3 km"; below it whole metres, "850 m" (999.6 m reads "1000 m").
+[[nodiscard]] QString formatRouteDistance(std::optional<double> metres);
+
+/// The distance of a route section: as formatRouteDistance with two decimals, "1.25 km".
+[[nodiscard]] QString formatSectionDistance(std::optional<double> metres);
 
 } // namespace tavrolo::training_charts

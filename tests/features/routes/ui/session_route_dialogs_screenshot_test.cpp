@@ -1,4 +1,3 @@
-#include "../route_store_fixture.h"
 #include "../route_test_sessions.h"
 #include "features/routes/ui/session_route_dialogs.h"
 #include "runtime/tasks.h"
@@ -8,6 +7,7 @@
 #include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "themed_route_stores_test.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -20,34 +20,7 @@ namespace {
 using testing::east;
 using testing::trackSession;
 
-class SessionRouteDialogsScreenshotTest : public testing::RouteStoresTest
-{
-protected:
-    void SetUp() override
-    {
-        m_theme = std::make_shared<kit::ThemeService>(false);
-        runtime::ServiceRegistry::instance().put<kit::ThemeService>(m_theme);
-    }
-
-    void TearDown() override
-    {
-        runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
-        qApp->setStyleSheet(QString());
-        RouteStoresTest::TearDown();
-    }
-
-    void shoot(const QString &name,
-               QSize size,
-               const std::function<void(QWidget &)> &open,
-               const std::function<void(QWidget &)> &then = {})
-    {
-        const auto [light, dark] =
-            tavrolo::testing::shootWindowInBothThemes(*m_theme, size, open, then);
-        EXPECT_TRUE(QFileInfo::exists(tavrolo::testing::saveSideBySide(light, dark, name)));
-    }
-
-    std::shared_ptr<kit::ThemeService> m_theme;
-};
+using SessionRouteDialogsScreenshotTest = testing::ThemedRouteStoresTest;
 
 TEST_F(SessionRouteDialogsScreenshotTest, SaveAsRouteAsADialogAndAsASheet)
 {
@@ -65,9 +38,8 @@ TEST_F(SessionRouteDialogsScreenshotTest, AddToMyRoutesWithARoutePicked)
     addRoute(QStringLiteral("r2"), QStringLiteral("cycling"), 10);
     addRoute(QStringLiteral("r3"), QStringLiteral("running"), 20);
     const auto session = trackSession({east(0), east(100)});
-    std::shared_ptr<database::TavroloDatabase> database(&m_database, [](auto *) {});
     const auto open = [&](QWidget &window) {
-        runtime::fireAndForget(showAddToMyRoutesDialog(&window, database, session),
+        runtime::fireAndForget(showAddToMyRoutesDialog(&window, database(), session),
                                QStringLiteral("shot"));
     };
     const auto pick = [](QWidget &window) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace tavrolo::training_charts {
@@ -101,6 +102,34 @@ TEST(SessionChartTexts, PaceAndTimes)
     EXPECT_EQ(elapsedAxisLabel(at, start, false), QStringLiteral("65:03 (14:05:03)"));
     EXPECT_EQ(elapsedAxisLabel(at, start, true), QStringLiteral("65:03"));
     EXPECT_EQ(elapsedTooltipTitle(at + 0.4, start), QStringLiteral("01:05:03 (14:05:03)"));
+}
+
+TEST(SessionChartTexts, RouteScreenVariants)
+{
+    struct DistanceCase
+    {
+        std::optional<double> metres;
+        const char *route;
+        const char *section;
+    };
+
+    for (const auto &[metres, route, section] : std::initializer_list<DistanceCase>{
+             {std::nullopt, "-", "-"},
+             {850.0, "850 m", "850 m"},
+             // Rounded, but still below the kilometre threshold.
+             {999.6, "1000 m", "1000 m"},
+             {1000.0, "1.0 km", "1.00 km"},
+             {1260.0, "1.3 km", "1.26 km"},
+             {12'340.0, "12.3 km", "12.34 km"},
+         }) {
+        EXPECT_EQ(formatRouteDistance(metres), QString::fromUtf8(route));
+        EXPECT_EQ(formatSectionDistance(metres), QString::fromUtf8(section));
+    }
+    EXPECT_EQ(formatMinutesSeconds(std::nullopt), QStringLiteral("-"));
+    EXPECT_EQ(formatMinutesSeconds(245), QStringLiteral("4:05"));
+    EXPECT_EQ(formatMinutesSeconds(4503), QStringLiteral("75:03"));
+    EXPECT_EQ(formatPaceOrDash(std::nullopt), QStringLiteral("-"));
+    EXPECT_EQ(formatPaceOrDash(359.6), QStringLiteral("6:00"));
 }
 
 } // namespace
