@@ -1,5 +1,6 @@
 #include "features/training/details_view/session_details_openers.h"
 
+#include "features/training/details_view/session_trim_opener.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
 #include "shell/navigation/session_openers.h"
@@ -16,6 +17,7 @@ void installSessionDetailsOpeners(runtime::ServiceRegistry &registry)
              return new TrainingSessionDetailsWithQuery(
                  sessionId, registry, storedSessionReader(registry));
          }});
+    installSessionTrimOpener(registry);
 }
 
 } // namespace tavrolo::training_details_view

@@ -1,6 +1,7 @@
 #include "features/training/details_view/session_map_header.h"
 
 #include "features/training/charts/elevation_profile_graph.h"
+#include "features/training/details_view/session_chart_sync.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/map/training_session_map.h"
 #include "runtime/service_registry.h"
@@ -12,13 +13,13 @@
 
 namespace tavrolo::training_details_view {
 
-namespace {
-
-maps::TileProvider *tilesFrom(runtime::ServiceRegistry &registry)
+maps::TileProvider *sessionMapTileProvider(runtime::ServiceRegistry &registry)
 {
     const auto tiles = registry.tryFind<SessionMapTiles>();
     return tiles && tiles->make ? tiles->make() : maps::openStreetMapTileProvider();
 }
+
+namespace {
 
 bool isDarkTheme()
 {
@@ -47,7 +48,7 @@ SessionMapHeader::SessionMapHeader(
                                                   .hasLapColors = true,
                                                   .showFullScreenOption = true,
                                                   .darkTheme = isDarkTheme()},
-                                                 tilesFrom(registry),
+                                                 sessionMapTileProvider(registry),
                                                  selection,
                                                  this);
     // Only the marker follows a hover; the track stays.
@@ -83,7 +84,7 @@ void SessionMapHeader::placeElevation(const training::TrainingSession &session)
                  }
              },
          .chartsSyncService = m_sync,
-         .syncChartId = session.id() + QStringLiteral("_elevation")},
+         .syncChartId = syncChartIdPrefix(session.id(), QStringLiteral("elevation"))},
         m_registry,
         this);
     m_elevation->setGeometry(0, headerHeight - elevationHeight, width(), elevationHeight);

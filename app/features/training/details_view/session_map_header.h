@@ -46,6 +46,9 @@ struct SessionMapTiles
     std::function<maps::TileProvider *()> make;
 };
 
+/// A new tile provider of the registered SessionMapTiles, else OpenStreetMap's.
+[[nodiscard]] maps::TileProvider *sessionMapTileProvider(runtime::ServiceRegistry &registry);
+
 /// The page's header of a session with positions: the map, 400 px high, and over its bottom
 /// edge the elevation profile, 120 px, when the session has altitudes. Hovering the profile
 /// moves the controller's current time, which moves the map's marker.
