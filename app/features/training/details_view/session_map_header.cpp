@@ -40,6 +40,7 @@ SessionMapHeader::SessionMapHeader(
     , m_controller(std::move(controller))
     , m_registry(registry)
     , m_sync(std::move(sync))
+    , m_session(session)
 {
     setObjectName(QStringLiteral("session_map_header"));
     setFixedHeight(headerHeight);
@@ -47,6 +48,12 @@ SessionMapHeader::SessionMapHeader(
                                                   .height = headerHeight,
                                                   .hasLapColors = true,
                                                   .showFullScreenOption = true,
+                                                  .onFullScreen =
+                                                      [this] {
+                                                          if (m_onFullScreen) {
+                                                              m_onFullScreen();
+                                                          }
+                                                      },
                                                   .darkTheme = isDarkTheme()},
                                                  sessionMapTileProvider(registry),
                                                  selection,
@@ -60,9 +67,16 @@ SessionMapHeader::SessionMapHeader(
 
 SessionMapHeader::~SessionMapHeader() = default;
 
+void SessionMapHeader::setSectionOverlays(std::vector<training_map::SessionSectionOverlay> overlays)
+{
+    m_overlays = std::move(overlays);
+    m_map->setSession(m_session, m_overlays);
+}
+
 void SessionMapHeader::setSession(const training::TrainingSession &session)
 {
-    m_map->setSession(session, {});
+    m_session = session;
+    m_map->setSession(session, m_overlays);
     delete m_elevation;
     m_elevation = nullptr;
     placeElevation(session);
