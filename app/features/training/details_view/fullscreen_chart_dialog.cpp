@@ -78,7 +78,7 @@ TrainingGraphFullScreenDialog::TrainingGraphFullScreenDialog(
     titles->addWidget(title);
     titles->addWidget(new QLabel(
         datetime::DateFormatHelper::formatDate(session.startTime()) + QStringLiteral(" at ")
-        + session.startTime().toQDateTime().toString(QStringLiteral("HH:mm"))));
+        + session.startTime().toQDateTime().toLocalTime().toString(QStringLiteral("HH:mm"))));
     header->addLayout(titles, 1);
     auto *close = new kit::TavroloIconButton(kit::icons::close,
                                              kit::IconButtonFrame::Borderless,

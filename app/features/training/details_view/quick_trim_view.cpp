@@ -34,7 +34,7 @@ constexpr int controlsInset = 24;
 
 QString clockTime(const common::DateTime &time)
 {
-    return time.toQDateTime().toString(QStringLiteral("HH:mm:ss"));
+    return time.toQDateTime().toLocalTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
 /// A centred line: the label in a small title style, then the figures.
