@@ -5,7 +5,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace tavrolo::training_details_view {
@@ -14,28 +13,14 @@ namespace {
 
 constexpr int dotSize = 10;
 
-class SectionDot final : public QWidget
+QLabel *sectionDot(const QColor &color)
 {
-public:
-    explicit SectionDot(QColor color)
-        : m_color(std::move(color))
-    {
-        setFixedSize(dotSize, dotSize);
-    }
-
-protected:
-    void paintEvent(QPaintEvent * /*event*/) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
+    auto *dot = new QLabel;
+    dot->setFixedSize(dotSize, dotSize);
+    dot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: %2px;").arg(color.name()).arg(dotSize / 2));
+    return dot;
+}
 
 QLabel *cell(const QString &text, const QString &style)
 {
@@ -80,7 +65,7 @@ SectionEffortsBox::SectionEffortsBox(const MatchedRoute &matched,
     rows->setColumnStretch(1, 1);
     int row = 0;
     for (const SectionEffortRow &effort : sectionEffortRows(matched)) {
-        rows->addWidget(new SectionDot(effort.color), row, 0, Qt::AlignVCenter);
+        rows->addWidget(sectionDot(effort.color), row, 0, Qt::AlignVCenter);
         rows->addWidget(
             cell(effort.name, QStringLiteral("font-weight: 600; color: %1;").arg(text)), row, 1);
         rows->addWidget(

@@ -773,15 +773,7 @@ void TrainingSessionDetails::showGraphFullScreen()
     const kit::SurfaceBuilder builder = [session, lapColors, registry]() -> QWidget * {
         return new TrainingGraphFullScreenDialog(session, lapColors, *registry);
     };
-    if (m_mobileActions) {
-        kit::PageSheetOptions options;
-        options.title = QStringLiteral("Training Graph");
-        runtime::fireAndForget(kit::TavroloDialog::showPageSheet<bool>(this, builder, options),
-                               QStringLiteral("full-screen chart"));
-        return;
-    }
-    runtime::fireAndForget(kit::TavroloDialog::showBuilder<bool>(this, builder),
-                           QStringLiteral("full-screen chart"));
+    showFullScreen(builder, QStringLiteral("Training Graph"));
 }
 
 void TrainingSessionDetails::showMapFullScreen()
@@ -809,15 +801,22 @@ void TrainingSessionDetails::showMapFullScreen()
         map->setMinimumSize(640, 480);
         return map;
     };
+    showFullScreen(builder, QStringLiteral("Map"));
+}
+
+void TrainingSessionDetails::showFullScreen(const std::function<QWidget *()> &builder,
+                                            const QString &phoneTitle)
+{
+    // A page sheet on a phone, a dialog on the desktop.
     if (m_mobileActions) {
         kit::PageSheetOptions options;
-        options.title = QStringLiteral("Map");
+        options.title = phoneTitle;
         runtime::fireAndForget(kit::TavroloDialog::showPageSheet<bool>(this, builder, options),
-                               QStringLiteral("full-screen map"));
+                               QStringLiteral("full-screen view"));
         return;
     }
     runtime::fireAndForget(kit::TavroloDialog::showBuilder<bool>(this, builder),
-                           QStringLiteral("full-screen map"));
+                           QStringLiteral("full-screen view"));
 }
 
 } // namespace tavrolo::training_details_view

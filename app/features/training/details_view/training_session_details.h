@@ -88,6 +88,7 @@ private:
     void showTagNotice(const std::optional<TagNotice> &notice);
     void showGraphFullScreen();
     void showMapFullScreen();
+    void showFullScreen(const std::function<QWidget *()> &builder, const QString &phoneTitle);
     void refreshTagChips();
     void addTrainingData(QVBoxLayout *column);
     void addZones(QVBoxLayout *column);
