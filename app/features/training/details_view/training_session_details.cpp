@@ -751,7 +751,7 @@ void TrainingSessionDetails::addTrainingChartHeader(QVBoxLayout *column)
     auto *row = new QHBoxLayout;
     row->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
     row->addStretch();
-    auto *fullScreen = new kit::TavroloIconButton(kit::Icon{0xE0B6},
+    auto *fullScreen = new kit::TavroloIconButton(kit::Icon{0xE112}, // Lucide "maximize"
                                                   kit::IconButtonFrame::Borderless,
                                                   {.onPressed =
                                                        [self = QPointer(this)] {
