@@ -1,5 +1,7 @@
 #include "details_view_fakes.h"
 #include "features/agent/analysis_panel.h"
+#include "features/tags/session_tag_service.h"
+#include "features/tags/session_tag_writes.h"
 #include "features/training/data/stored_sessions_fixture.h"
 #include "features/training/details_view/fullscreen_chart_dialog.h"
 #include "features/training/details_view/quick_trim_controller.h"
@@ -7,6 +9,7 @@
 #include "features/training/details_view/session_ai_analysis_panel.h"
 #include "features/training/details_view/session_chart_sync.h"
 #include "features/training/details_view/session_trim_opener.h"
+#include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/providers/training_charts_sync_service.h"
 #include "runtime/clock.h"
@@ -16,6 +19,7 @@
 #include "support/event_turns.h"
 #include "support/log_capture.h"
 #include "tavrolo_ui_library/kit/range/range_slider.h"
+#include "tests/features/training/sample_builders.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -204,6 +208,72 @@ TEST_F(TrimWindowTest, AFailedSaveIsLoggedAndToldAndCallsNothing)
     EXPECT_TRUE(log.messages(logging::LogLevel::Error)
                     .join(u'\n')
                     .contains(QStringLiteral("Failed to save trimmed session s1")));
+}
+
+class StreamedTags final : public tags::SessionTagStream, public tags::SessionTagService
+{
+public:
+    std::function<void(std::vector<session_routes::TagModel>)> deliver;
+    QStringList watched;
+    QStringList removed;
+
+    std::shared_ptr<void>
+    watchSessionTags(QString sessionId,
+                     std::function<void(std::vector<session_routes::TagModel>)> onTags) override
+    {
+        watched << sessionId;
+        deliver = std::move(onTags);
+        return std::make_shared<int>(0);
+    }
+
+    QCoro::Task<std::vector<session_routes::TagModel>> tagsForSession(QString) override
+    {
+        co_return std::vector<session_routes::TagModel>{};
+    }
+
+    QCoro::Task<std::vector<database::AbstractTag>> abstractTags() override
+    {
+        co_return std::vector<database::AbstractTag>{};
+    }
+
+    QCoro::Task<common::Result<void, tags::TagFailure>> assignTagToSession(database::Tag) override
+    {
+        co_return common::noValueSuccess;
+    }
+
+    QCoro::Task<common::Result<void, tags::TagFailure>> removeTagFromSession(QString id) override
+    {
+        removed << id;
+        co_return common::noValueSuccess;
+    }
+};
+
+TEST_F(PageViewsTest, TheChipsFollowTheTagStreamAndReadTheTypeCode)
+{
+    auto tags = std::make_shared<StreamedTags>();
+    m_registry.put<tags::SessionTagStream>(tags);
+    m_registry.put<tags::SessionTagService>(tags);
+    using namespace training::testing;
+    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 600, {{lapOf(600, {})}}),
+                                m_registry);
+    EXPECT_EQ(tags->watched, QStringList{QStringLiteral("session-1")});
+    EXPECT_TRUE(page.findChildren<QLabel *>(QStringLiteral("tag-chip-label")).isEmpty());
+
+    session_routes::TagModel longRun;
+    longRun.id = QStringLiteral("t1");
+    longRun.tagTypeCode = QStringLiteral("long_run");
+    longRun.customName = QStringLiteral("Long Run");
+    longRun.color = QStringLiteral("0xFF3B82F6");
+    tags->deliver({longRun});
+    const auto labels = page.findChildren<QLabel *>(QStringLiteral("tag-chip-label"));
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0]->text(), QStringLiteral("long_run"));
+
+    auto *remove = page.findChild<QAbstractButton *>(QStringLiteral("tag-chip-remove"));
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(tags->removed, QStringList{QStringLiteral("t1")});
 }
 
 } // namespace
