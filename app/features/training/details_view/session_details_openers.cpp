@@ -1,6 +1,5 @@
 #include "features/training/details_view/session_details_openers.h"
 
-#include "features/training/details_view/session_trim_opener.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
 #include "shell/navigation/session_openers.h"
@@ -17,7 +16,6 @@ void installSessionDetailsOpeners(runtime::ServiceRegistry &registry)
              return new TrainingSessionDetailsWithQuery(
                  sessionId, registry, storedSessionReader(registry));
          }});
-    installSessionTrimOpener(registry);
 }
 
 } // namespace tavrolo::training_details_view

@@ -270,10 +270,4 @@ void SessionTrimWindows::openTrimView(const training::TrainingSession &session,
         QStringLiteral("Quick Trim - ") + session.type());
 }
 
-void installSessionTrimOpener(runtime::ServiceRegistry &registry)
-{
-    registry.remove<SessionTrimViewOpener>();
-    registry.put<SessionTrimViewOpener>(std::make_shared<SessionTrimWindows>(registry));
-}
-
 } // namespace tavrolo::training_details_view

@@ -58,7 +58,4 @@ private:
     runtime::ServiceRegistry &m_registry;
 };
 
-/// Registers SessionTrimWindows as the trim view opener.
-void installSessionTrimOpener(runtime::ServiceRegistry &registry);
-
 } // namespace tavrolo::training_details_view

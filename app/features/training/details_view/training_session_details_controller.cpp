@@ -4,6 +4,7 @@
 #include "data/database/tavrolo_database.h"
 #include "features/training/details_view/session_by_id_loader.h"
 #include "features/training/details_view/session_trim.h"
+#include "features/training/details_view/session_trim_opener.h"
 #include "features/training/details_view/session_trim_view.h"
 #include "features/training/optimal_zone/efficiency_zone_analyzer.h"
 #include "features/training/session_trimmer/session_trimmer.h"
@@ -85,8 +86,12 @@ void TrainingSessionDetailsController::handleTrim(const training::TrainingSessio
 {
     auto cut = session_trimmer::trimTrainingSession(source, start, end);
     const auto context = m_registry.tryFind<common::NavigationContext>();
-    const auto opener = m_registry.tryFind<SessionTrimViewOpener>();
-    if (!context || !context->isMounted() || !opener) {
+    // The registered opener (tests put theirs), else the app's windows and sheets.
+    std::shared_ptr<SessionTrimViewOpener> opener = m_registry.tryFind<SessionTrimViewOpener>();
+    if (!opener) {
+        opener = std::make_shared<SessionTrimWindows>(m_registry);
+    }
+    if (!context || !context->isMounted()) {
         return;
     }
     QPointer<TrainingSessionDetailsController> self(this);

@@ -54,7 +54,7 @@ public:
 
     /// Cuts `source` to [start, end] and opens the trim view of the cut. A cut saved over the
     /// stored session is read back by id and shown; one saved as new leaves this page as it is.
-    /// Dropped without a shown navigation shell or a trim view.
+    /// Dropped without a shown navigation shell.
     void handleTrim(const training::TrainingSession &source,
                     common::DateTime start,
                     common::DateTime end);
