@@ -6,6 +6,7 @@
 #include "features/training/details_view/fullscreen_chart_dialog.h"
 #include "features/training/details_view/quick_trim_controller.h"
 #include "features/training/details_view/quick_trim_view.h"
+#include "features/training/details_view/section_efforts_box.h"
 #include "features/training/details_view/session_ai_analysis_panel.h"
 #include "features/training/details_view/session_chart_sync.h"
 #include "features/training/details_view/session_trim_opener.h"
@@ -208,6 +209,23 @@ TEST_F(TrimWindowTest, AFailedSaveIsLoggedAndToldAndCallsNothing)
     EXPECT_TRUE(log.messages(logging::LogLevel::Error)
                     .join(u'\n')
                     .contains(QStringLiteral("Failed to save trimmed session s1")));
+}
+
+TEST_F(PageViewsTest, TheRouteBoxLinksToTheRouteOnlyWithAnOpener)
+{
+    MatchedRoute matched;
+    matched.route = database::SavedRoute{};
+    matched.route->name = QStringLiteral("Harbour loop");
+    SectionEffortsBox plain(matched, {});
+    ASSERT_NE(plain.findChild<QLabel *>(QStringLiteral("matched_route_name")), nullptr);
+    EXPECT_EQ(plain.findChild<QAbstractButton *>(QStringLiteral("matched_route_link")), nullptr);
+
+    int opened = 0;
+    SectionEffortsBox linked(matched, [&opened] { ++opened; });
+    auto *link = linked.findChild<QAbstractButton *>(QStringLiteral("matched_route_link"));
+    ASSERT_NE(link, nullptr);
+    link->click();
+    EXPECT_EQ(opened, 1);
 }
 
 class StreamedTags final : public tags::SessionTagStream, public tags::SessionTagService
