@@ -1,10 +1,15 @@
 #include "bench/support/qt_benchmark_main.h"
 #include "features/training/data/athlete_settings.h"
+#include "features/training/details_view/quick_trim_controller.h"
+#include "features/training/details_view/quick_trim_view.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/model/training_session.h"
+#include "features/training/session_trimmer/session_trimmer.h"
+#include "runtime/clock.h"
 #include "runtime/service_registry.h"
+#include "tavrolo_ui_library/kit/range/range_slider.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
 #include <QApplication>
@@ -171,6 +176,38 @@ void BM_HoverRepaint(benchmark::State &state)
 }
 
 BENCHMARK(BM_HoverRepaint)->Unit(benchmark::kMillisecond);
+
+// The cut the trim view makes 300 ms after the slider stops: an hour out of ten.
+void BM_TrimTenHours(benchmark::State &state)
+{
+    const TrainingSession ride = tenHourRide();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            tavrolo::session_trimmer::trimTrainingSession(ride, at(3600), at(7200)));
+    }
+}
+
+BENCHMARK(BM_TrimTenHours)->Unit(benchmark::kMillisecond);
+
+// One slider step of the trim view: the slider, its labels and the after-trim figures follow
+// and repaint; the chart and the cut wait for their timers, which this clock never fires.
+void BM_TrimSliderFrame(benchmark::State &state)
+{
+    const TrainingSession ride = tenHourRide();
+    const auto clock = std::make_shared<tavrolo::runtime::ManualClock>();
+    QuickTrimView view(ride, {.clock = clock}, pageRegistry());
+    view.resize(900, 900);
+    view.show();
+    QCoreApplication::processEvents();
+    double start = 0.0;
+    for (auto _ : state) {
+        start = std::fmod(start + 0.013, 0.5);
+        view.controller().setRange(start, 1.0 - start / 2);
+        view.repaint();
+    }
+}
+
+BENCHMARK(BM_TrimSliderFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "tavrolo_ui_library/gallery/notices_section.h"
 #include "tavrolo_ui_library/gallery/overlays_section.h"
 #include "tavrolo_ui_library/gallery/progress_cards_section.h"
+#include "tavrolo_ui_library/gallery/range_slider_section.h"
 #include "tavrolo_ui_library/gallery/sleep_activity_section.h"
 #include "tavrolo_ui_library/gallery/time_range_section.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -73,6 +74,7 @@ constexpr std::array sectionEntries{
     SectionEntry{"expansionTileSection", &makeExpansionTileSection},
     SectionEntry{"dimmingSection", &makeDimmingSection},
     SectionEntry{"menubarSection", &makeMenubarSection},
+    SectionEntry{"rangeSliderSection", &makeRangeSliderSection},
 };
 
 /// The scrolled page: paints the theme's page background behind the sections.

@@ -3,7 +3,9 @@
 #include "common/date_time.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace tavrolo::agent_chat {
@@ -15,6 +17,16 @@ struct TrainingSessionAttachment
 {
     std::optional<QString> sportType;
     common::DateTime startTime;
+    /// The session's id, also the attachment's.
+    QString sessionId{};
+    std::optional<common::DateTime> endTime{};
+    double distanceMeters = 0.0;
+    /// Whole minutes, cut.
+    std::int64_t durationMinutes = 0;
+    QString integration{};
+    std::optional<QStringList> tags{};
+
+    bool operator==(const TrainingSessionAttachment &) const = default;
 };
 
 struct SleepDataAttachment

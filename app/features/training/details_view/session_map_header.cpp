@@ -1,6 +1,7 @@
 #include "features/training/details_view/session_map_header.h"
 
 #include "features/training/charts/elevation_profile_graph.h"
+#include "features/training/details_view/session_chart_sync.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/map/training_session_map.h"
 #include "runtime/service_registry.h"
@@ -12,13 +13,13 @@
 
 namespace tavrolo::training_details_view {
 
-namespace {
-
-maps::TileProvider *tilesFrom(runtime::ServiceRegistry &registry)
+maps::TileProvider *sessionMapTileProvider(runtime::ServiceRegistry &registry)
 {
     const auto tiles = registry.tryFind<SessionMapTiles>();
     return tiles && tiles->make ? tiles->make() : maps::openStreetMapTileProvider();
 }
+
+namespace {
 
 bool isDarkTheme()
 {
@@ -39,6 +40,7 @@ SessionMapHeader::SessionMapHeader(
     , m_controller(std::move(controller))
     , m_registry(registry)
     , m_sync(std::move(sync))
+    , m_session(session)
 {
     setObjectName(QStringLiteral("session_map_header"));
     setFixedHeight(headerHeight);
@@ -46,8 +48,14 @@ SessionMapHeader::SessionMapHeader(
                                                   .height = headerHeight,
                                                   .hasLapColors = true,
                                                   .showFullScreenOption = true,
+                                                  .onFullScreen =
+                                                      [this] {
+                                                          if (m_onFullScreen) {
+                                                              m_onFullScreen();
+                                                          }
+                                                      },
                                                   .darkTheme = isDarkTheme()},
-                                                 tilesFrom(registry),
+                                                 sessionMapTileProvider(registry),
                                                  selection,
                                                  this);
     // Only the marker follows a hover; the track stays.
@@ -59,9 +67,16 @@ SessionMapHeader::SessionMapHeader(
 
 SessionMapHeader::~SessionMapHeader() = default;
 
+void SessionMapHeader::setSectionOverlays(std::vector<training_map::SessionSectionOverlay> overlays)
+{
+    m_overlays = std::move(overlays);
+    m_map->setSession(m_session, m_overlays);
+}
+
 void SessionMapHeader::setSession(const training::TrainingSession &session)
 {
-    m_map->setSession(session, {});
+    m_session = session;
+    m_map->setSession(session, m_overlays);
     delete m_elevation;
     m_elevation = nullptr;
     placeElevation(session);
@@ -83,7 +98,7 @@ void SessionMapHeader::placeElevation(const training::TrainingSession &session)
                  }
              },
          .chartsSyncService = m_sync,
-         .syncChartId = session.id() + QStringLiteral("_elevation")},
+         .syncChartId = syncChartIdPrefix(session.id(), QStringLiteral("elevation"))},
         m_registry,
         this);
     m_elevation->setGeometry(0, headerHeight - elevationHeight, width(), elevationHeight);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "features/training/map/session_map_track.h"
+#include "features/training/model/training_session.h"
 
 #include <QWidget>
 
@@ -46,6 +48,9 @@ struct SessionMapTiles
     std::function<maps::TileProvider *()> make;
 };
 
+/// A new tile provider of the registered SessionMapTiles, else OpenStreetMap's.
+[[nodiscard]] maps::TileProvider *sessionMapTileProvider(runtime::ServiceRegistry &registry);
+
 /// The page's header of a session with positions: the map, 400 px high, and over its bottom
 /// edge the elevation profile, 120 px, when the session has altitudes. Hovering the profile
 /// moves the controller's current time, which moves the map's marker.
@@ -70,6 +75,15 @@ public:
 
     [[nodiscard]] training_map::TrainingSessionMap *map() const { return m_map; }
 
+    /// The spans of the matched route's sections, drawn on the track.
+    void setSectionOverlays(std::vector<training_map::SessionSectionOverlay> overlays);
+
+    /// The action of the map's full-screen control.
+    void setOnFullScreen(std::function<void()> onFullScreen)
+    {
+        m_onFullScreen = std::move(onFullScreen);
+    }
+
     /// Null without altitudes.
     [[nodiscard]] training_charts::ElevationProfileGraph *elevation() const { return m_elevation; }
 
@@ -82,6 +96,9 @@ private:
     std::shared_ptr<TrainingSessionDetailsController> m_controller;
     runtime::ServiceRegistry &m_registry;
     std::shared_ptr<training_providers::TrainingChartsSyncService> m_sync;
+    training::TrainingSession m_session;
+    std::vector<training_map::SessionSectionOverlay> m_overlays;
+    std::function<void()> m_onFullScreen;
     training_map::TrainingSessionMap *m_map = nullptr;
     training_charts::ElevationProfileGraph *m_elevation = nullptr;
 };

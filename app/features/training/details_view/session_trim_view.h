@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace tavrolo::training {
@@ -8,15 +10,17 @@ class TrainingSession;
 
 namespace tavrolo::training_details_view {
 
-/// Opens the trim view of a cut session; the trim view registers it. `onSessionSaved` runs
-/// when the user stores the cut.
+struct TrimSaveOutcome;
+
+/// Opens the trim view of a cut session. `onSessionSaved` runs when the user stores the cut,
+/// with what was stored.
 class SessionTrimViewOpener
 {
 public:
     virtual ~SessionTrimViewOpener() = default;
 
     virtual void openTrimView(const training::TrainingSession &session,
-                              std::function<void()> onSessionSaved) = 0;
+                              std::function<void(const TrimSaveOutcome &)> onSessionSaved) = 0;
 };
 
 } // namespace tavrolo::training_details_view

@@ -2,27 +2,43 @@
 
 #include "common/ui_util.h"
 #include "common_components/display_blocks/labeled_data.h"
+#include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/routes/saved_route_page_opener.h"
 #include "features/routes/ui/session_route_dialogs.h"
 #include "features/settings/athlete_settings_notifier.h"
+#include "features/tags/session_tag_service.h"
+#include "features/tags/session_tag_writes.h"
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/training_multi_value_single_graph.h"
 #include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/compact_metrics.h"
+#include "features/training/details_view/fullscreen_chart_dialog.h"
+#include "features/training/details_view/section_efforts_box.h"
 #include "features/training/details_view/session_actions.h"
+#include "features/training/details_view/session_ai_analysis_panel.h"
+#include "features/training/details_view/session_chart_sync.h"
 #include "features/training/details_view/session_figure_sections.h"
 #include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/session_metadata_header.h"
 #include "features/training/details_view/session_page_layout.h"
 #include "features/training/details_view/session_section_factory.h"
+#include "features/training/details_view/session_tag_chips.h"
+#include "features/training/details_view/session_trim_view.h"
+#include "features/training/map/training_session_map.h"
 #include "features/training/notifiers/linked_session_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "features/training/providers/training_charts_sync_service.h"
+#include "l10n/l10n.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
+#include "tavrolo_ui_library/kit/menu/context_menu.h"
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
 #include <QFrame>
@@ -145,7 +161,42 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
         connect(
             holder.get(), &settings::AthleteSettingsNotifier::changed, this, [this] { rebuild(); });
     }
+    if (const auto stream = registry.tryFind<tags::SessionTagStream>()) {
+        QPointer<TrainingSessionDetails> self(this);
+        m_tagWatch = stream->watchSessionTags(
+            session.id(), [self](std::vector<session_routes::TagModel> delivered) {
+                if (self) {
+                    self->m_tags = std::move(delivered);
+                    self->refreshTagChips();
+                }
+            });
+    }
     rebuild();
+    loadMatchedRoute();
+}
+
+void TrainingSessionDetails::loadMatchedRoute()
+{
+    const auto database = m_registry.tryFind<database::TavroloDatabase>();
+    if (!database) {
+        return;
+    }
+    QPointer<TrainingSessionDetails> self(this);
+    runtime::fireAndForget(
+        training_details_view::loadMatchedRoute(database,
+                                                controller().session().id(),
+                                                self.data(),
+                                                [self](MatchedRoute matched) {
+                                                    if (self) {
+                                                        self->m_matched = std::move(matched);
+                                                        if (self->m_header) {
+                                                            self->m_header->setSectionOverlays(
+                                                                sectionOverlays(self->m_matched));
+                                                        }
+                                                        self->rebuild();
+                                                    }
+                                                }),
+        QStringLiteral("matched route"));
 }
 
 TrainingSessionDetails::~TrainingSessionDetails()
@@ -185,10 +236,18 @@ void TrainingSessionDetails::rebuild()
     const training::TrainingSession &session = controller.session();
     updateHeader(session);
     addActions(column);
-    auto *title = new QLabel(sessionTitle(session.type()));
-    title->setObjectName(QStringLiteral("session_title"));
-    title->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 700;"));
-    column->addWidget(title);
+    if (m_aiPanelOpen) {
+        column->addWidget(new SessionAiAnalysisPanel(
+            session,
+            [self = QPointer(this)] {
+                if (self) {
+                    self->m_aiPanelOpen = false;
+                    self->rebuild();
+                }
+            },
+            m_registry));
+    }
+    addTitleRow(column, session);
     auto *metrics = new QHBoxLayout;
     metrics->setSpacing(24);
     // The app-wide holder gives the unit; its change rebuilds the page (connected below).
@@ -203,6 +262,7 @@ void TrainingSessionDetails::rebuild()
     }
     metrics->addStretch();
     column->addLayout(metrics);
+    addMatchedRoute(column);
     const auto factory = m_registry.tryFind<SessionSectionFactory>();
     const FigureSectionInputs own{session, m_figures, usesMiles, m_mobileActions};
     m_figureSlots.clear();
@@ -287,6 +347,12 @@ void TrainingSessionDetails::updateHeader(const training::TrainingSession &sessi
     }
     m_header = new SessionMapHeader(
         session, m_lease.controller(), m_registry, m_selection.get(), m_chartsSync);
+    m_header->setSectionOverlays(sectionOverlays(m_matched));
+    m_header->setOnFullScreen([self = QPointer(this)] {
+        if (self) {
+            self->showMapFullScreen();
+        }
+    });
     m_canvas->insertWidget(0, m_header);
 }
 
@@ -339,23 +405,24 @@ void TrainingSessionDetails::addActions(QVBoxLayout *column)
 {
     auto *row = new QHBoxLayout;
     const auto &session = m_lease.controller()->session();
-    const auto actions = sessionActions(width(), false, session.hasPositionSamples());
+    const auto actions =
+        sessionActions(width(), m_matched.route.has_value(), session.hasPositionSamples());
     for (const SessionAction action : actions) {
         if (action == SessionAction::moreActions) {
             row->addStretch();
         }
-        std::function<void()> onPressed = [] {};
-        if (action == SessionAction::saveAsRoute) {
-            onPressed = [self = QPointer(this), session] {
-                if (self)
-                    runtime::fireAndForget(routes::showSaveAsRouteDialog(self, session),
-                                           QStringLiteral("save as route"));
-            };
-        }
-        auto *button = new kit::TavroloIconButton(
-            actionIcon(action),
-            kit::IconButtonFrame::Borderless,
-            {.onPressed = std::move(onPressed), .tooltip = sessionActionTooltip(action)});
+        // The menus open under the button that was pressed.
+        auto anchor = std::make_shared<QPointer<QWidget>>();
+        auto *button = new kit::TavroloIconButton(actionIcon(action),
+                                                  kit::IconButtonFrame::Borderless,
+                                                  {.onPressed =
+                                                       [self = QPointer(this), action, anchor] {
+                                                           if (self) {
+                                                               self->runAction(action, *anchor);
+                                                           }
+                                                       },
+                                                   .tooltip = sessionActionTooltip(action)});
+        *anchor = button;
         button->setObjectName(action == SessionAction::aiAnalysis || action == SessionAction::askAi
                                   ? QStringLiteral("session_ai_analysis_button")
                                   : sessionActionTooltip(action));
@@ -374,7 +441,7 @@ void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
         return;
     }
     const auto &session = controller.session();
-    column->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
+    addTrainingChartHeader(column);
     const auto rows = training_charts::prepareChartData(session);
     if (rows->empty()) {
         return;
@@ -393,7 +460,9 @@ void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
                  }
              },
          .details = m_lease.controller(),
-         .isMobile = m_mobileActions},
+         .isMobile = m_mobileActions,
+         .chartsSyncService = resolveSync(m_chartsSync, m_lease.sessionTag(), session),
+         .syncChartId = syncChartIdPrefix(session.id(), QStringLiteral("training"))},
         *m_graphSettings,
         m_registry);
     graph->setFixedHeight(trainingChartHeight);
@@ -442,6 +511,312 @@ void TrainingSessionDetails::addZones(QVBoxLayout *column)
                                                       athlete.paceZones));
     }
     column->addWidget(divider());
+}
+
+void TrainingSessionDetails::runAction(SessionAction action, QWidget *button)
+{
+    const training::TrainingSession session = controller().session();
+    switch (action) {
+    case SessionAction::tagOptions:
+        showTagMenu(button);
+        return;
+    case SessionAction::trim:
+        controller().handleTrim(session, session.startTime(), session.endTime());
+        return;
+    case SessionAction::saveAsRoute:
+        runtime::fireAndForget(routes::showSaveAsRouteDialog(this,
+                                                             session,
+                                                             [self = QPointer(this)] {
+                                                                 if (self) {
+                                                                     self->loadMatchedRoute();
+                                                                 }
+                                                             }),
+                               QStringLiteral("save as route"));
+        return;
+    case SessionAction::viewRoute:
+        if (const auto opener = m_registry.tryFind<routes::SavedRoutePageOpener>();
+            opener && opener->open && m_matched.route) {
+            opener->open(m_matched.route->id, m_matched.route->name);
+        }
+        return;
+    case SessionAction::aiAnalysis:
+    case SessionAction::askAi:
+        m_aiPanelOpen = !m_aiPanelOpen;
+        rebuild();
+        return;
+    case SessionAction::moreActions:
+        showMoreActions(button);
+        return;
+    }
+}
+
+void TrainingSessionDetails::addTitleRow(QVBoxLayout *column,
+                                         const training::TrainingSession &session)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto *title = new QLabel(sessionTitle(session.type()));
+    title->setObjectName(QStringLiteral("session_title"));
+    title->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 700;"));
+    row->addWidget(title);
+    auto *slot = new QWidget;
+    (new QHBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
+    m_tagSlot = slot;
+    row->addWidget(slot, 1, Qt::AlignVCenter);
+    column->addLayout(row);
+    refreshTagChips();
+}
+
+void TrainingSessionDetails::refreshTagChips()
+{
+    if (!m_tagSlot) {
+        return;
+    }
+    qDeleteAll(m_tagSlot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    const TagWriteServices services = TagWriteServices::fromRegistry(m_registry);
+    if (!services.service && m_tags.empty()) {
+        return;
+    }
+    QPointer<TrainingSessionDetails> self(this);
+    std::function<void(QString)> onAdd;
+    if (services.canWrite()) {
+        onAdd = [self](QString name) {
+            if (self) {
+                self->addTypedTag(name);
+            }
+        };
+    }
+    m_tagSlot->layout()->addWidget(new SessionTagChips(
+        m_tags,
+        [services](QString tagId) {
+            runtime::fireAndForget(removeSessionTag(services, std::move(tagId)),
+                                   QStringLiteral("remove session tag"));
+        },
+        std::move(onAdd)));
+}
+
+void TrainingSessionDetails::addTypedTag(const QString &name)
+{
+    const auto &session = controller().session();
+    QPointer<TrainingSessionDetails> self(this);
+    runtime::fireAndForget(
+        [](QPointer<TrainingSessionDetails> page,
+           TagWriteServices services,
+           TaggedSession tagged,
+           QString typed) -> QCoro::Task<void> {
+            const auto notice = co_await addTagToSession(services, tagged, typed);
+            if (page) {
+                page->showTagNotice(notice);
+            }
+        }(self,
+                          TagWriteServices::fromRegistry(m_registry),
+                          {session.id(), session.startTime(), session.endTime()},
+                          name),
+        QStringLiteral("add session tag"));
+}
+
+void TrainingSessionDetails::showTagNotice(const std::optional<TagNotice> &notice)
+{
+    if (!notice) {
+        return;
+    }
+    if (notice->error) {
+        kit::showTavroloErrorSnackbar(this, notice->text);
+    } else {
+        kit::showTavroloSuccessSnackbar(this, notice->text);
+    }
+}
+
+void TrainingSessionDetails::showTagMenu(QWidget *anchor)
+{
+    const TagWriteServices services = TagWriteServices::fromRegistry(m_registry);
+    if (!anchor || !anchor->isVisible() || !services.service) {
+        return;
+    }
+    const auto &session = controller().session();
+    runtime::fireAndForget(
+        [](QPointer<TrainingSessionDetails> page,
+           QPointer<QWidget> button,
+           TagWriteServices services,
+           TaggedSession tagged) -> QCoro::Task<void> {
+            std::vector<database::AbstractTag> all;
+            try {
+                all = co_await services.service->abstractTags();
+            } catch (...) {
+                all.clear();
+            }
+            if (!page || !button) {
+                co_return;
+            }
+            std::vector<kit::TavroloMenuItem> items;
+            items.push_back(
+                {.icon = kit::icons::tag,
+                 .label = QStringLiteral("Tag session"),
+                 .action = [page, tagged] {
+                     const auto dialog =
+                         page ? page->m_registry.tryFind<tags::AssignTagDialog>() : nullptr;
+                     if (!dialog) {
+                         return;
+                     }
+                     runtime::fireAndForget(
+                         [](QPointer<TrainingSessionDetails> page,
+                            std::shared_ptr<tags::AssignTagDialog> dialog,
+                            TaggedSession tagged) -> QCoro::Task<void> {
+                             const bool saved =
+                                 co_await dialog->show(page, tagged.startTime, tagged.id);
+                             if (saved && page) {
+                                 page->showTagNotice(
+                                     TagNotice{false, QStringLiteral("Tags assigned")});
+                             }
+                         }(page, dialog, tagged),
+                         QStringLiteral("assign tags"));
+                 }});
+            for (const TagMenuEntry &entry : tagMenuEntries(all)) {
+                items.push_back({.icon = kit::icons::circle,
+                                 .label = entry.label,
+                                 .action =
+                                     [page, services, tagged, tag = entry.tag] {
+                                         runtime::fireAndForget(
+                                             [](QPointer<TrainingSessionDetails> page,
+                                                TagWriteServices services,
+                                                TaggedSession tagged,
+                                                database::AbstractTag tag) -> QCoro::Task<void> {
+                                                 const TagNotice notice =
+                                                     co_await assignCatalogueTag(
+                                                         services, tagged, tag);
+                                                 if (page) {
+                                                     page->showTagNotice(notice);
+                                                 }
+                                             }(page, services, tagged, tag),
+                                             QStringLiteral("assign session tag"));
+                                     },
+                                 .iconColor = entry.color});
+            }
+            co_await kit::showTavroloContextMenu(
+                button,
+                std::move(items),
+                {.position = kit::leftAlignedTavroloMenuPosition(button, button->window()),
+                 .mobilePresentation = kit::MobileMenuPresentation::Anchored});
+        }(this, anchor, services, {session.id(), session.startTime(), session.endTime()}),
+        QStringLiteral("tag menu"));
+}
+
+void TrainingSessionDetails::showMoreActions(QWidget *anchor)
+{
+    if (!anchor) {
+        return;
+    }
+    QPointer<TrainingSessionDetails> self(this);
+    QPointer<QWidget> button(anchor);
+    std::vector<kit::TavroloMenuItem> items{
+        {.icon = kit::icons::tag,
+         .label = QStringLiteral("Tags"),
+         .action =
+             [self, button] {
+                 if (self) {
+                     self->showTagMenu(button);
+                 }
+             }},
+        {.icon = kit::icons::pencil, .label = QStringLiteral("Trim session"), .action = [self] {
+             if (self) {
+                 self->runAction(SessionAction::trim, nullptr);
+             }
+         }}};
+    runtime::fireAndForget(
+        kit::showTavroloContextMenu(
+            anchor,
+            std::move(items),
+            {.position = kit::leftAlignedTavroloMenuPosition(anchor, anchor->window()),
+             .mobilePresentation = kit::MobileMenuPresentation::Anchored}),
+        QStringLiteral("more actions"));
+}
+
+void TrainingSessionDetails::addMatchedRoute(QVBoxLayout *column)
+{
+    if (!m_matched.route) {
+        return;
+    }
+    std::function<void()> onOpen;
+    if (const auto opener = m_registry.tryFind<routes::SavedRoutePageOpener>();
+        opener && opener->open) {
+        onOpen = [open = opener->open, id = m_matched.route->id, name = m_matched.route->name] {
+            open(id, name);
+        };
+    }
+    column->addWidget(new SectionEffortsBox(m_matched, std::move(onOpen)));
+}
+
+void TrainingSessionDetails::addTrainingChartHeader(QVBoxLayout *column)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
+    row->addStretch();
+    auto *fullScreen = new kit::TavroloIconButton(kit::Icon{0xE112}, // Lucide "maximize"
+                                                  kit::IconButtonFrame::Borderless,
+                                                  {.onPressed =
+                                                       [self = QPointer(this)] {
+                                                           if (self) {
+                                                               self->showGraphFullScreen();
+                                                           }
+                                                       },
+                                                   .tooltip = QStringLiteral("Full screen")});
+    fullScreen->setObjectName(QStringLiteral("training_graph_fullscreen_button"));
+    row->addWidget(fullScreen);
+    column->addLayout(row);
+}
+
+void TrainingSessionDetails::showGraphFullScreen()
+{
+    const training::TrainingSession session = controller().session();
+    const auto lapColors = controller().lapColors();
+    runtime::ServiceRegistry *registry = &m_registry;
+    const kit::SurfaceBuilder builder = [session, lapColors, registry]() -> QWidget * {
+        return new TrainingGraphFullScreenDialog(session, lapColors, *registry);
+    };
+    showFullScreen(builder, QStringLiteral("Training Graph"));
+}
+
+void TrainingSessionDetails::showMapFullScreen()
+{
+    const training::TrainingSession session = controller().session();
+    runtime::ServiceRegistry *registry = &m_registry;
+    QPointer<training_notifiers::SessionSelectionNotifier> selection(m_selection.get());
+    const auto overlays = sectionOverlays(m_matched);
+    const kit::SurfaceBuilder builder = [session, registry, selection, overlays]() -> QWidget * {
+        // The map's own full-screen control closes the full-screen view.
+        auto shown = std::make_shared<QPointer<QWidget>>();
+        auto *map =
+            new training_map::TrainingSessionMap({.session = session,
+                                                  .showFullScreenOption = true,
+                                                  .onFullScreen =
+                                                      [shown] {
+                                                          if (*shown) {
+                                                              kit::OverlayHost::finish(*shown);
+                                                          }
+                                                      },
+                                                  .sectionOverlays = overlays},
+                                                 sessionMapTileProvider(*registry),
+                                                 selection.data());
+        *shown = map;
+        map->setMinimumSize(640, 480);
+        return map;
+    };
+    showFullScreen(builder, QStringLiteral("Map"));
+}
+
+void TrainingSessionDetails::showFullScreen(const std::function<QWidget *()> &builder,
+                                            const QString &phoneTitle)
+{
+    // A page sheet on a phone, a dialog on the desktop.
+    if (m_mobileActions) {
+        kit::PageSheetOptions options;
+        options.title = phoneTitle;
+        runtime::fireAndForget(kit::TavroloDialog::showPageSheet<bool>(this, builder, options),
+                               QStringLiteral("full-screen view"));
+        return;
+    }
+    runtime::fireAndForget(kit::TavroloDialog::showBuilder<bool>(this, builder),
+                           QStringLiteral("full-screen view"));
 }
 
 } // namespace tavrolo::training_details_view

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "features/training/details_view/matched_route.h"
+#include "features/training/details_view/session_actions.h"
 #include "features/training/details_view/session_details_controller_lease.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_section_factory.h"
+#include "features/training/details_view/session_tag_actions.h"
+#include "features/training/session_routes/tag_model.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -59,6 +63,12 @@ public:
         return *m_selection;
     }
 
+    /// The matched route, its sections and the session's efforts; empty until loaded.
+    [[nodiscard]] const MatchedRoute &matchedRoute() const { return m_matched; }
+
+    /// Reads the session's matched route again (after the session was saved as a route).
+    void loadMatchedRoute();
+
     /// The figures of the shown session; null while they are computed.
     [[nodiscard]] const std::shared_ptr<const SessionFigures> &figures() const { return m_figures; }
 
@@ -68,6 +78,18 @@ protected:
 private:
     void rebuild();
     void addActions(QVBoxLayout *column);
+    void addTitleRow(QVBoxLayout *column, const training::TrainingSession &session);
+    void addMatchedRoute(QVBoxLayout *column);
+    void addTrainingChartHeader(QVBoxLayout *column);
+    void runAction(SessionAction action, QWidget *button);
+    void showTagMenu(QWidget *anchor);
+    void showMoreActions(QWidget *anchor);
+    void addTypedTag(const QString &name);
+    void showTagNotice(const std::optional<TagNotice> &notice);
+    void showGraphFullScreen();
+    void showMapFullScreen();
+    void showFullScreen(const std::function<QWidget *()> &builder, const QString &phoneTitle);
+    void refreshTagChips();
     void addTrainingData(QVBoxLayout *column);
     void addZones(QVBoxLayout *column);
     void addMetadata(QVBoxLayout *column, const training::TrainingSession &session);
@@ -101,6 +123,12 @@ private:
         m_figuresKey;
     int m_figuresGeneration = 0;
     std::vector<std::pair<SessionSection, QPointer<QWidget>>> m_figureSlots;
+    MatchedRoute m_matched;
+    std::vector<session_routes::TagModel> m_tags;
+    // Dropping it ends the tag stream's deliveries.
+    std::shared_ptr<void> m_tagWatch;
+    QPointer<QWidget> m_tagSlot;
+    bool m_aiPanelOpen = false;
 };
 
 } // namespace tavrolo::training_details_view

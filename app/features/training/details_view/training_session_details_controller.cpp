@@ -2,6 +2,9 @@
 
 #include "common/navigation_context.h"
 #include "data/database/tavrolo_database.h"
+#include "features/training/details_view/session_by_id_loader.h"
+#include "features/training/details_view/session_trim.h"
+#include "features/training/details_view/session_trim_opener.h"
 #include "features/training/details_view/session_trim_view.h"
 #include "features/training/optimal_zone/efficiency_zone_analyzer.h"
 #include "features/training/session_trimmer/session_trimmer.h"
@@ -83,16 +86,34 @@ void TrainingSessionDetailsController::handleTrim(const training::TrainingSessio
 {
     auto cut = session_trimmer::trimTrainingSession(source, start, end);
     const auto context = m_registry.tryFind<common::NavigationContext>();
-    const auto opener = m_registry.tryFind<SessionTrimViewOpener>();
-    if (!context || !context->isMounted() || !opener) {
+    // The registered opener (tests put theirs), else the app's windows and sheets.
+    std::shared_ptr<SessionTrimViewOpener> opener = m_registry.tryFind<SessionTrimViewOpener>();
+    if (!opener) {
+        opener = std::make_shared<SessionTrimWindows>(m_registry);
+    }
+    if (!context || !context->isMounted()) {
         return;
     }
     QPointer<TrainingSessionDetailsController> self(this);
-    opener->openTrimView(cut, [self, cut] {
-        if (self) {
-            self->setSession(cut);
+    opener->openTrimView(cut, [self](const TrimSaveOutcome &saved) {
+        // A copy saved as new is another session: this page keeps the one it shows.
+        if (self && saved.overwrote) {
+            runtime::fireAndForget(reloadSession(self, saved.savedId),
+                                   QStringLiteral("reload trimmed session"));
         }
     });
+}
+
+QCoro::Task<void>
+TrainingSessionDetailsController::reloadSession(QPointer<TrainingSessionDetailsController> self,
+                                                QString id)
+{
+    const auto reader =
+        self->m_sessionReader ? self->m_sessionReader : storedSessionReader(self->m_registry);
+    auto stored = co_await reader(std::move(id));
+    if (self && stored) {
+        self->setSession(std::move(*stored));
+    }
 }
 
 std::optional<training::AthleteSettings> TrainingSessionDetailsController::athleteSettings() const

@@ -8,6 +8,7 @@
 #include "runtime/service_registry.h"
 
 #include <QObject>
+#include <QPointer>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -51,14 +52,22 @@ public:
     void updateCurrentTime(std::optional<common::DateTime> time);
     [[nodiscard]] bool hasAnySamples() const;
 
-    /// Cuts `source` to [start, end] and opens the trim view of the cut, whose save shows it
-    /// here. Dropped without a shown navigation shell or a trim view.
+    /// Cuts `source` to [start, end] and opens the trim view of the cut. A cut saved over the
+    /// stored session is read back by id and shown; one saved as new leaves this page as it is.
+    /// Dropped without a shown navigation shell.
     void handleTrim(const training::TrainingSession &source,
                     common::DateTime start,
                     common::DateTime end);
 
     [[nodiscard]] std::optional<training::AthleteSettings> athleteSettings() const override;
     [[nodiscard]] std::optional<optimal_zone::OptimalZoneResult> optimalZoneResult() const override;
+
+    /// Where a session saved over the stored one is read back; the stored sessions by default.
+    void setSessionReader(
+        std::function<QCoro::Task<std::optional<training::TrainingSession>>(QString id)> reader)
+    {
+        m_sessionReader = std::move(reader);
+    }
 
     /// Counts the pages showing this controller; the last page closed unregisters it.
     void retainPage() { ++m_pageCount; }
@@ -70,9 +79,13 @@ private:
     void initializeData();
     QCoro::Task<void> loadAthleteSettings();
     QCoro::Task<void> loadOptimalZone();
+    static QCoro::Task<void> reloadSession(QPointer<TrainingSessionDetailsController> self,
+                                           QString id);
 
     runtime::ServiceRegistry &m_registry;
     OptimalZoneLookup m_optimalZoneLookup;
+    std::function<QCoro::Task<std::optional<training::TrainingSession>>(QString id)>
+        m_sessionReader;
     int m_pageCount = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/navigation_context.h"
 #include "features/training/data/athlete_settings.h"
+#include "features/training/details_view/session_trim.h"
 #include "features/training/details_view/session_trim_view.h"
 #include "features/training/model/training_session.h"
 
@@ -50,10 +51,10 @@ class FakeTrimViewOpener final : public SessionTrimViewOpener
 {
 public:
     std::vector<training::TrainingSession> opened;
-    std::function<void()> onSessionSaved;
+    std::function<void(const TrimSaveOutcome &)> onSessionSaved;
 
     void openTrimView(const training::TrainingSession &session,
-                      std::function<void()> saved) override
+                      std::function<void(const TrimSaveOutcome &)> saved) override
     {
         opened.push_back(session);
         onSessionSaved = std::move(saved);

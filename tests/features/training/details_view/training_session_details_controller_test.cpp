@@ -1,6 +1,7 @@
 #include "features/training/details_view/training_session_details_controller.h"
 
 #include "details_view_fakes.h"
+#include "support/event_turns.h"
 #include "tests/features/training/sample_builders.h"
 
 #include <QTest>
@@ -147,7 +148,22 @@ TEST_F(ControllerTest, TrimOpensTheTrimViewOnlyWithAShownShell)
     };
     EXPECT_EQ(firstLapSamples(), 60U) << "nothing changes before the save";
 
-    opener->onSessionSaved();
+    // The stored session after an overwrite is the cut; the page reads it back by id.
+    const training::TrainingSession stored = opener->opened.front();
+    QStringList read;
+    controller->setSessionReader(
+        [&read, stored](QString id) -> QCoro::Task<std::optional<training::TrainingSession>> {
+            read << id;
+            co_return stored;
+        });
+    opener->onSessionSaved({.savedId = QStringLiteral("run_trimmed_5"), .overwrote = false});
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(firstLapSamples(), 60U) << "saved as new: the page keeps its session";
+    EXPECT_TRUE(read.isEmpty());
+
+    opener->onSessionSaved({.savedId = controller->session().id(), .overwrote = true});
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(read, QStringList{controller->session().id()});
     EXPECT_EQ(firstLapSamples(), 31U);
 }
 

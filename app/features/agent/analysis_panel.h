@@ -1,0 +1,36 @@
+#pragma once
+
+#include "features/agent_chat/chat_attachments.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace tavrolo::agent {
+
+/// What an analysis panel asks the assistant, and how it closes.
+struct AnalysisPanelOptions
+{
+    /// The conversation is kept under this key: reopening the panel reopens it.
+    QString chatKey;
+    QString prompt;
+    QString skillName;
+    std::vector<agent_chat::TrainingSessionAttachment> attachments;
+    QString inputHint;
+    std::function<void()> onClose;
+    /// Object names of the panel and of its close button.
+    QString panelKey;
+    QString closeButtonKey;
+};
+
+/// Makes the assistant's analysis panels; registered by the chat page when it lands, until then
+/// screens show no panel. The panel sends attachments only through the cloud-AI consent gate.
+struct AiAnalysisPanelFactory
+{
+    std::function<QWidget *(AnalysisPanelOptions options, QWidget *parent)> create;
+};
+
+} // namespace tavrolo::agent

@@ -1,0 +1,42 @@
+#include "features/training/details_view/session_tag_chips.h"
+
+#include "common_components/display_blocks/tag_input_field.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
+
+#include <QHBoxLayout>
+
+namespace tavrolo::training_details_view {
+
+SessionTagChips::SessionTagChips(const std::vector<session_routes::TagModel> &tags,
+                                 std::function<void(QString tagId)> onRemove,
+                                 std::function<void(QString name)> onAddTag,
+                                 QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("session_tag_chips"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto *chips = new kit::WrapRow(6, 6);
+    for (const auto &tag : tags) {
+        // The type code, not the custom name: the chip names the kind of tag.
+        auto *chip =
+            new kit::TagChipSquared(tag.color, tag.tagTypeCode, 1, [onRemove, id = tag.id] {
+                if (onRemove) {
+                    onRemove(id);
+                }
+            });
+        chip->setObjectName(QStringLiteral("session_tag_chip"));
+        chips->addWidget(chip);
+    }
+    row->addWidget(chips, 1);
+    if (onAddTag) {
+        auto *input = new display_blocks::TagInputField(
+            {.onSubmit = std::move(onAddTag), .expandedWidth = 120, .icon = kit::icons::tag});
+        row->addWidget(input, 0, Qt::AlignTop);
+    }
+}
+
+} // namespace tavrolo::training_details_view
