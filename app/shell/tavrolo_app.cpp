@@ -7,6 +7,7 @@
 #include "features/home/page/home_page.h"
 #include "features/home/ui/home_ai_chat_views_registration.h"
 #include "features/routes/ui/my_routes_list_page.h"
+#include "features/routes/ui/route_detail_page.h"
 #include "l10n/l10n.h"
 #include "l10n/language.h"
 #include "logging/log_manager.h"
@@ -145,6 +146,7 @@ void TavroloApp::showApplication(AppInitializationData data)
         });
         runtime::ServiceRegistry::instance().put(std::move(navigation));
         home::registerHomeAiChatViews(runtime::ServiceRegistry::instance());
+        routes::registerSavedRoutePageOpener(runtime::ServiceRegistry::instance());
     }
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("appContent"));

@@ -90,7 +90,7 @@ void RangeSlider::paintEvent(QPaintEvent * /*event*/)
     const double start = geometry.xOf(m_values.first);
     const double end = geometry.xOf(m_values.second);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(scheme.primary, 0.24));
+    painter.setBrush(internal::withOpacity(scheme.primary, 0.24));
     painter.drawRoundedRect(QRectF(left, centreY - half, right - left, 2 * half), half, half);
     painter.setBrush(scheme.primary);
     painter.drawRect(QRectF(start, centreY - half, end - start, 2 * half));

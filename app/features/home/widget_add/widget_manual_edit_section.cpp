@@ -8,7 +8,7 @@
 #include "common_components/query_widgets/progress/progress_bar_editor.h"
 #include "common_components/query_widgets/query/text_query_editor.h"
 #include "common_components/widget_controllers/list_widget_domain_type.h"
-#include "features/home/widget_add/manual_editor_factory.h"
+#include "features/home/dashboard_widget/performance_widget_editor.h"
 #include "features/training/map/multi_session_map_edit_view.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
@@ -124,11 +124,7 @@ QWidget *WidgetManualEditSection::makeEditor()
     case WidgetView::Markdown:
         return makeTextEditor(true);
     case WidgetView::PerformanceManagement:
-        if (const auto factory =
-                m_registry.tryFind<ManualEditorFactory>(QStringLiteral("performanceManagement"));
-            factory && factory->make)
-            return factory->make(m_spec, changed, this);
-        return makeCannotEdit();
+        return new home::PerformanceWidgetEditor(m_spec, changed, this);
     default:
         return makeCannotEdit();
     }

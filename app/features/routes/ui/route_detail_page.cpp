@@ -2,6 +2,8 @@
 
 #include "common/ui_util.h"
 #include "common_components/display_blocks/labeled_data.h"
+#include "features/routes/route_data_access.h"
+#include "features/routes/saved_route_page_opener.h"
 #include "features/routes/ui/compare_cards.h"
 #include "features/routes/ui/matched_sessions_table.h"
 #include "features/routes/ui/route_editor_page.h"
@@ -12,6 +14,7 @@
 #include "features/routes/ui/section_compare_panel.h"
 #include "features/routes/ui/section_detail_page.h"
 #include "l10n/l10n.h"
+#include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/navigation/tavrolo_navigator.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
@@ -604,6 +607,29 @@ void RouteDetailPage::openSectionDetail(const database::RouteSection &section, c
 void openRouteDetailPage(const database::SavedRoute &route)
 {
     navigation::TavroloNavigator::to(new RouteDetailPage(route), route.name);
+}
+
+namespace {
+
+QCoro::Task<void> openSavedRoute(std::shared_ptr<database::TavroloDatabase> database,
+                                 QString routeId)
+{
+    const std::optional<database::SavedRoute> route =
+        co_await getSavedRouteById(*database, std::move(routeId));
+    if (route)
+        openRouteDetailPage(*route);
+}
+
+} // namespace
+
+void registerSavedRoutePageOpener(runtime::ServiceRegistry &registry)
+{
+    registry.put(std::make_shared<SavedRoutePageOpener>(
+        SavedRoutePageOpener{[&registry](const QString &routeId, const QString &) {
+            runtime::fireAndForget(
+                openSavedRoute(registry.find<database::TavroloDatabase>(), routeId),
+                QStringLiteral("open saved route"));
+        }}));
 }
 
 } // namespace tavrolo::routes

@@ -14,6 +14,10 @@ namespace tavrolo::maps {
 class TileProvider;
 }
 
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
 namespace tavrolo::routes {
 
 class RouteElevationGraph;
@@ -83,5 +87,9 @@ private:
 
 /// Opens a saved route's page over the current one, titled with the route's name.
 void openRouteDetailPage(const database::SavedRoute &route);
+
+/// Registers the SavedRoutePageOpener through which other screens open a route's page by id;
+/// a route deleted meanwhile opens nothing.
+void registerSavedRoutePageOpener(runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::routes

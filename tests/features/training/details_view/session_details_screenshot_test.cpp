@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
