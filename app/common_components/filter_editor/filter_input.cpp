@@ -35,6 +35,7 @@ using widget_spec::TavroloFilter;
 namespace {
 
 constexpr int filterFieldWidth = 400;
+constexpr int filterFieldMinimumWidth = 120;
 
 kit::TavroloIconButton *iconButton(kit::Icon icon, QString tooltip, std::function<void()> onPressed)
 {
@@ -115,8 +116,9 @@ void FilterInput::buildTextRow()
     m_field = new kit::TavroloDenseTextField(
         {.field = {.label = QStringLiteral("Filter"),
                    .hint = QStringLiteral("Enter filter (e.g., status = pending)"),
-                   .onChanged = [this](const QString &text) { m_controller->setText(text); }},
-         .width = filterFieldWidth});
+                   .onChanged = [this](const QString &text) { m_controller->setText(text); }}});
+    // 400 wide where the row has room; narrower forms shrink it rather than cut it off.
+    m_field->setMinimumWidth(filterFieldMinimumWidth);
     lineEdit()->installEventFilter(this);
     auto *save = iconButton(
         kit::icons::check, m_controller->saveTooltip(), [this] { m_controller->selectText(); });
@@ -196,7 +198,9 @@ void FilterInput::rebuildInput()
     if (!mobile)
         row->addWidget(
             iconButton(kit::icons::settings, QStringLiteral("Switch to visual mode"), toggle));
-    row->addWidget(m_field, mobile ? 1 : 0);
+    m_field->setMaximumWidth(mobile ? QWIDGETSIZE_MAX : filterFieldWidth);
+    // Takes the row's room first, up to its width; what is left goes to the stretch after it.
+    row->addWidget(m_field, mobile ? 1 : 100);
     m_field->show();
     if (mobile) {
         column->addLayout(row);
