@@ -11,7 +11,7 @@
 #include "features/tags/session_tag_writes.h"
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/graph_settings_notifier.h"
-#include "features/training/charts/training_multi_value_single_graph.h"
+#include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/fullscreen_chart_dialog.h"
@@ -441,29 +441,41 @@ void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
         return;
     }
     const auto &session = controller.session();
-    addTrainingChartHeader(column);
-    const auto rows = training_charts::prepareChartData(session);
-    if (rows->empty()) {
-        return;
-    }
+    column->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
     QPointer<TrainingSessionDetails> self(this);
-    auto *graph = new training_charts::TrainingMultiValueSingleGraph(
-        {.rows = rows,
-         .startTime = rows->front().timestamp,
-         .session = session,
+    const std::weak_ptr<TrainingSessionDetailsController> details = m_lease.controller();
+    auto *graph = new training_charts::TrainingMultiValueGraph(
+        {.session = session,
          .lapColors = controller.lapColors(),
-         .visibleVariables = m_graphSettings->availableMetrics(),
          .onCurrentTimeChanged =
              [self](const common::DateTime &time) {
                  if (self) {
                      self->controller().updateCurrentTime(time);
                  }
              },
+         .onTrim =
+             [details](const training::TrainingSession &source,
+                       const common::DateTime &start,
+                       const common::DateTime &end) {
+                 if (const auto shown = details.lock()) {
+                     shown->handleTrim(source, start, end);
+                 }
+             },
+         .showFullScreenOption = true,
+         .onFullScreen =
+             [self] {
+                 if (self) {
+                     self->showGraphFullScreen();
+                 }
+             },
          .details = m_lease.controller(),
-         .isMobile = m_mobileActions,
+         .sessionId = session.id(),
          .chartsSyncService = resolveSync(m_chartsSync, m_lease.sessionTag(), session),
-         .syncChartId = syncChartIdPrefix(session.id(), QStringLiteral("training"))},
+         .syncChartIdPrefix = syncChartIdPrefix(session.id(), QStringLiteral("training")),
+         .fillsHeight = true,
+         .isMobile = m_mobileActions},
         *m_graphSettings,
+        *m_selection,
         m_registry);
     graph->setFixedHeight(trainingChartHeight);
     column->addWidget(graph);
@@ -744,25 +756,6 @@ void TrainingSessionDetails::addMatchedRoute(QVBoxLayout *column)
         };
     }
     column->addWidget(new SectionEffortsBox(m_matched, std::move(onOpen)));
-}
-
-void TrainingSessionDetails::addTrainingChartHeader(QVBoxLayout *column)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
-    row->addStretch();
-    auto *fullScreen = new kit::TavroloIconButton(kit::Icon{0xE112}, // Lucide "maximize"
-                                                  kit::IconButtonFrame::Borderless,
-                                                  {.onPressed =
-                                                       [self = QPointer(this)] {
-                                                           if (self) {
-                                                               self->showGraphFullScreen();
-                                                           }
-                                                       },
-                                                   .tooltip = QStringLiteral("Full screen")});
-    fullScreen->setObjectName(QStringLiteral("training_graph_fullscreen_button"));
-    row->addWidget(fullScreen);
-    column->addLayout(row);
 }
 
 void TrainingSessionDetails::showGraphFullScreen()

@@ -80,7 +80,6 @@ private:
     void addActions(QVBoxLayout *column);
     void addTitleRow(QVBoxLayout *column, const training::TrainingSession &session);
     void addMatchedRoute(QVBoxLayout *column);
-    void addTrainingChartHeader(QVBoxLayout *column);
     void runAction(SessionAction action, QWidget *button);
     void showTagMenu(QWidget *anchor);
     void showMoreActions(QWidget *anchor);
