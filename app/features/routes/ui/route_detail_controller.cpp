@@ -3,7 +3,9 @@
 #include "data/database/route_storage.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/integrations/integration_services.h"
 #include "features/routes/climb_sections.h"
+#include "features/routes/garmin_course_export.h"
 #include "features/routes/gpx_route_picker.h"
 #include "features/routes/route_data_access.h"
 #include "features/routes/route_plan_repository.h"
@@ -11,6 +13,7 @@
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 
 #include <QPointer>
@@ -69,6 +72,13 @@ RouteDetailController::Dependencies RouteDetailController::Dependencies::fromReg
             throw std::runtime_error(written.error().displayText().toStdString());
         co_return written.value();
     };
+    dependencies.garminExport = registry.tryFind<GarminCourseExportService>();
+    if (const auto connections = registry.tryFind<integrations::IntegrationConnections>()) {
+        dependencies.isGarminConnected = [connections]() -> QCoro::Task<bool> {
+            co_return co_await connections->isIntegrationActive(
+                integrations::Integration::garmin());
+        };
+    }
     return dependencies;
 }
 
@@ -424,6 +434,55 @@ QCoro::Task<RouteDetailNotice> RouteDetailController::exportGpx()
     }
     co_return notice(Notice::Kind::Success,
                      QStringLiteral("GPX exported: Saved \"%1\" as GPX").arg(name));
+}
+
+QCoro::Task<void> RouteDetailController::checkGarminConnection()
+{
+    if (!m_dependencies.garminExport || !m_dependencies.isGarminConnected)
+        co_return;
+    const QPointer<RouteDetailController> self(this);
+    auto check = m_dependencies.isGarminConnected();
+    const bool connected = co_await std::move(check);
+    if (self)
+        change([connected](RouteDetailState &state) { state.garminConnected = connected; });
+}
+
+QCoro::Task<RouteDetailNotice> RouteDetailController::exportToGarmin()
+{
+    if (!m_state().hasPoints() || m_state().isExportingToGarmin || !m_dependencies.garminExport)
+        co_return Notice{};
+    const QPointer<RouteDetailController> self(this);
+    change([](RouteDetailState &state) { state.isExportingToGarmin = true; });
+    const auto service = m_dependencies.garminExport;
+    const QString name = m_route.name;
+    Notice result;
+    try {
+        auto exporting =
+            service->exportRoute(m_dependencies.database, *m_state().routePoints, m_route);
+        const GarminCourseExportResult exported = co_await std::move(exporting);
+        if (!exported.success || !exported.garminCourseId) {
+            result = notice(
+                Notice::Kind::Error,
+                kit::formatTavroloSnackbarMessage(
+                    QStringLiteral("Export Failed"),
+                    exported.error.value_or(QStringLiteral("Failed to export route to Garmin"))));
+        } else {
+            result = notice(Notice::Kind::Success,
+                            QStringLiteral("Exported to Garmin: Route \"%1\" synced to Garmin "
+                                           "Connect")
+                                .arg(name));
+            if (self)
+                runtime::fireAndForget(self->load(), QStringLiteral("Route page"));
+        }
+    } catch (const std::exception &) {
+        result =
+            notice(Notice::Kind::Error,
+                   QStringLiteral("Export Failed: An error occurred while exporting to Garmin"));
+    }
+    if (!self)
+        co_return Notice{};
+    change([](RouteDetailState &state) { state.isExportingToGarmin = false; });
+    co_return result;
 }
 
 } // namespace tavrolo::routes

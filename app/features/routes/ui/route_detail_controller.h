@@ -31,6 +31,7 @@ class UuidGenerator;
 
 namespace tavrolo::routes {
 
+class GarminCourseExportService;
 class RoutePlanRepository;
 
 struct RouteDetailState
@@ -51,6 +52,9 @@ struct RouteDetailState
     std::optional<int> selectionEnd{};
     bool isSavingSection = false;
     bool isAutoDetecting = false;
+    /// Garmin is connected and a course export is registered: the page offers the export.
+    bool garminConnected = false;
+    bool isExportingToGarmin = false;
     std::optional<QString> compareSectionId{};
     EffortIdSet compareEffortIds{};
 
@@ -84,6 +88,10 @@ public:
         std::shared_ptr<training::UuidGenerator> uuid{};
         /// Writes a GPX file through the save picker: true when written, false when cancelled.
         std::function<QCoro::Task<bool>(QString, std::vector<RoutePointInput>)> exportGpx{};
+        /// Absent until the Garmin workout export is installed.
+        std::shared_ptr<GarminCourseExportService> garminExport{};
+        /// Whether the Garmin integration is connected.
+        std::function<QCoro::Task<bool>()> isGarminConnected{};
 
         /// The application's, from the service registry.
         [[nodiscard]] static Dependencies fromRegistry();
@@ -128,6 +136,11 @@ public:
 
     QCoro::Task<RouteDetailNotice> deletePlan(QString planId);
     QCoro::Task<RouteDetailNotice> exportGpx();
+
+    /// Asks once whether Garmin is connected; without a course export the answer stays no.
+    QCoro::Task<void> checkGarminConnection();
+    /// Creates or updates the route's course on Garmin Connect, then reloads; one at a time.
+    QCoro::Task<RouteDetailNotice> exportToGarmin();
 
 private:
     template<typename Fn>

@@ -107,6 +107,7 @@ RouteDetailPage::RouteDetailPage(database::SavedRoute route,
     connect(&m_controller->state(), &runtime::RxNotifier::changed, this, &RouteDetailPage::sync);
     sync();
     runtime::fireAndForget(m_controller->load(), QStringLiteral("Route page"));
+    runtime::fireAndForget(m_controller->checkGarminConnection(), QStringLiteral("Route page"));
 }
 
 RouteDetailPage::~RouteDetailPage() = default;
@@ -366,8 +367,37 @@ QWidget *RouteDetailPage::buildSectionsRow(QWidget *parent)
         return row;
     if (state.isSavingSection) {
         layout->addWidget(new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, row));
-        return row;
+    } else {
+        layout->addWidget(buildSectionButtons(row));
     }
+    if (QWidget *garmin = buildGarminExport(row))
+        layout->addWidget(garmin);
+    return row;
+}
+
+QWidget *RouteDetailPage::buildGarminExport(QWidget *parent)
+{
+    const RouteDetailState &state = m_controller->current();
+    if (!state.garminConnected)
+        return nullptr;
+    if (state.isExportingToGarmin)
+        return new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, parent);
+    const bool onGarmin = m_controller->route().garminCourseId.has_value()
+                          && !m_controller->route().garminCourseId->isEmpty();
+    auto *button =
+        new kit::TavroloIconButton(kit::Icon{0xE19E}, // Lucide "upload"
+                                   kit::IconButtonFrame::Borderless,
+                                   {.onPressed = [this] { run(m_controller->exportToGarmin()); },
+                                    .tooltip = onGarmin ? QStringLiteral("Update on Garmin")
+                                                        : QStringLiteral("Export to Garmin")},
+                                   parent);
+    button->setObjectName(QStringLiteral("garminExportButton"));
+    return button;
+}
+
+QWidget *RouteDetailPage::buildSectionButtons(QWidget *row)
+{
+    const RouteDetailState &state = m_controller->current();
     auto *buttons = new kit::WrapRow(8, 8, row);
     auto *byMap = new kit::TavroloOutlinedButton(
         QStringLiteral("Add Section: Map"),
@@ -394,8 +424,7 @@ QWidget *RouteDetailPage::buildSectionsRow(QWidget *parent)
         detect->setObjectName(QStringLiteral("autoDetectButton"));
         buttons->addWidget(detect);
     }
-    layout->addWidget(buttons);
-    return row;
+    return buttons;
 }
 
 QWidget *RouteDetailPage::buildPlans(QWidget *parent)

@@ -59,6 +59,9 @@ private:
     void syncMapAndProfile();
     [[nodiscard]] QWidget *buildHeader(QWidget *parent);
     [[nodiscard]] QWidget *buildSectionsRow(QWidget *parent);
+    [[nodiscard]] QWidget *buildSectionButtons(QWidget *row);
+    /// Garmin's export button, its spinner while an export runs, or none when not connected.
+    [[nodiscard]] QWidget *buildGarminExport(QWidget *parent);
     [[nodiscard]] QWidget *buildPlans(QWidget *parent);
     void show(const RouteDetailNotice &notice);
     void run(QCoro::Task<RouteDetailNotice> task);

@@ -1,5 +1,6 @@
 #include "features/routes/ui/route_detail_controller.h"
 
+#include "features/routes/garmin_course_export.h"
 #include "features/routes/ui/route_detail_page.h"
 #include "support/event_turns.h"
 #include "themed_route_stores_test.h"
@@ -172,6 +173,76 @@ TEST_F(RouteDetailControllerTest, ExportsAndPlanFailures)
     const Notice planDelete = awaitTask(m_controller->deletePlan(QStringLiteral("p")));
     EXPECT_EQ(planDelete.kind, Notice::Kind::Error);
     EXPECT_TRUE(planDelete.text.startsWith(QStringLiteral("Could not delete route plan: ")));
+}
+
+/// Answers what the test sets, or throws; remembers the routes it was given.
+class FakeGarminExport final : public GarminCourseExportService
+{
+public:
+    QCoro::Task<GarminCourseExportResult> exportRoute(std::shared_ptr<database::TavroloDatabase>,
+                                                      std::vector<samplestore::RoutePoint> points,
+                                                      database::SavedRoute route) override
+    {
+        exported.emplace_back(route.id, points.size());
+        if (throws)
+            throw std::runtime_error("backend down");
+        co_return result;
+    }
+
+    GarminCourseExportResult result{.success = true, .garminCourseId = QStringLiteral("c1")};
+    bool throws = false;
+    std::vector<std::pair<QString, std::size_t>> exported;
+};
+
+TEST_F(RouteDetailControllerTest, GarminIsOfferedOnlyWhenConnectedAndItsExportTellsEachOutcome)
+{
+    // Connected but no course export installed: nothing is offered.
+    auto noExport = dependencies();
+    noExport.isGarminConnected = []() -> QCoro::Task<bool> { co_return true; };
+    RouteDetailController without(m_route, noExport);
+    awaitTask(without.checkGarminConnection());
+    EXPECT_FALSE(without.current().garminConnected);
+
+    auto garmin = std::make_shared<FakeGarminExport>();
+    auto withExport = noExport;
+    withExport.garminExport = garmin;
+    RouteDetailController controller(m_route, withExport);
+    awaitTask(controller.load());
+    awaitTask(controller.checkGarminConnection());
+    EXPECT_TRUE(controller.current().garminConnected);
+
+    EXPECT_EQ(awaitTask(controller.exportToGarmin()),
+              (Notice{Notice::Kind::Success,
+                      "Exported to Garmin: Route \"Route r\" synced to Garmin Connect"}));
+    ASSERT_EQ(garmin->exported.size(), 1U);
+    EXPECT_EQ(garmin->exported[0], std::make_pair(QStringLiteral("r"), std::size_t{12}));
+    EXPECT_FALSE(controller.current().isExportingToGarmin);
+
+    const struct
+    {
+        GarminCourseExportResult result;
+        bool throws;
+        QString text;
+    } failures[] = {
+        {{.success = false, .error = QStringLiteral("Failed to create course in Garmin Connect")},
+         false,
+         QStringLiteral("Export Failed: Failed to create course in Garmin Connect")},
+        {{.success = false},
+         false,
+         QStringLiteral("Export Failed: Failed to export route to Garmin")},
+        {{.success = true},
+         false,
+         QStringLiteral("Export Failed: Failed to export route to Garmin")},
+        {{}, true, QStringLiteral("Export Failed: An error occurred while exporting to Garmin")},
+    };
+
+    for (const auto &failure : failures) {
+        garmin->result = failure.result;
+        garmin->throws = failure.throws;
+        const Notice told = awaitTask(controller.exportToGarmin());
+        EXPECT_EQ(told, (Notice{Notice::Kind::Error, failure.text}));
+        EXPECT_FALSE(controller.current().isExportingToGarmin) << "the button comes back";
+    }
 }
 
 TEST_F(RouteDetailControllerTest, ThePageOffersOnlyTheGpxExportWhenNarrow)
