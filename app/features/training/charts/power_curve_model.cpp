@@ -218,6 +218,8 @@ chart_core::ChartCanvasData powerCurveCanvasData(std::span<const PowerCurveSerie
     data.minY = range.minY;
     data.maxY = range.maxY;
     data.gridStyle = {.vertical = false, .color = gridColor, .width = 2.0};
+    // Room for half a label above and below, so a value label at the plot's edge is whole.
+    data.padding = QMarginsF(0, 8, 0, 8);
     data.titles.left = {.shown = true,
                         .reservedSize = axisWidth,
                         .interval = range.step,
