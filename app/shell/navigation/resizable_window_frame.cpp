@@ -1,6 +1,6 @@
 #include "shell/navigation/resizable_window_frame.h"
 
-#include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
+#include "tavrolo_ui_library/kit/overlay/panel_painter.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QMouseEvent>
@@ -213,15 +213,15 @@ void ResizableWindowFrame::paintEvent(QPaintEvent *)
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
     const bool moving = m_resizing || (m_titleBar && m_titleBar->isDragging());
     const FrameLook look = frameLook(tokens, moving, m_active);
-    const double radius = tokens.kit.radius;
-    const QRectF window = QRectF(windowRect());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    kit::paintShadow(painter, window, radius, look.shadow);
-    painter.setBrush(tokens.kit.colors.background);
-    painter.setPen(QPen(look.border, look.borderWidth));
-    const double inset = look.borderWidth / 2.0;
-    painter.drawRoundedRect(window.adjusted(inset, inset, -inset, -inset), radius, radius);
+    // From cached pieces: the frame is repainted every frame of a sidebar run or a resize.
+    kit::paintPanel(painter,
+                    windowRect(),
+                    {.shadow = look.shadow,
+                     .fill = tokens.kit.colors.background,
+                     .border = look.border,
+                     .borderWidth = look.borderWidth,
+                     .radius = tokens.kit.radius});
 }
 
 } // namespace tavrolo::navigation

@@ -19,6 +19,8 @@ struct ShadowLook
     double blur = 12.0;
     double spread = 0.0;
     QPointF offset{};
+
+    bool operator==(const ShadowLook &) const = default;
 };
 
 /// The shadow of a floating card raised well above the page (menus, popups, hover cards).
@@ -40,7 +42,8 @@ struct ShadowRing
 /// How far the shadow reaches beyond the box on its farthest side.
 [[nodiscard]] double shadowReach(const ShadowLook &look);
 
-/// Paints the shadow of a box with rounded corners (only outside it is meant to be seen).
+/// Paints the shadow of a box with rounded corners, for an opaque surface painted over the box:
+/// what lies well inside the box is left unpainted.
 void paintShadow(QPainter &painter, const QRectF &box, double radius, const ShadowLook &look);
 
 /// The shadow of a painted surface, as a sibling under it that lets the pointer through, so

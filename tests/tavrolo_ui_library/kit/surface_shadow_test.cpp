@@ -3,6 +3,9 @@
 #include "overlay_test_window.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,65 @@ TEST(SurfaceShadowTest, RingsCoverTheColoursAlphaAtTheSpreadAndFadeOutOverTheBlu
         }
     }
     EXPECT_TRUE(shadowRings({QColor(0, 0, 0, 0), 10.0}).empty());
+}
+
+/// Every ring filled whole, over the box too: the shadow as it looks around an opaque surface.
+QImage wholeRings(QSize size, const QRectF &box, double radius, const ShadowLook &look)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const std::vector<ShadowRing> rings = shadowRings(look);
+    for (auto ring = rings.rbegin(); ring != rings.rend(); ++ring) {
+        QColor fill = look.color;
+        fill.setAlphaF(static_cast<float>(ring->alpha));
+        painter.setBrush(fill);
+        const QRectF grown =
+            box.translated(look.offset).adjusted(-ring->grow, -ring->grow, ring->grow, ring->grow);
+        painter.drawRoundedRect(grown, radius + ring->grow, radius + ring->grow);
+    }
+    return image;
+}
+
+TEST(SurfaceShadowTest, LeavingTheCoveredMiddleOutChangesNoPixelOutsideTheSurface)
+{
+    const struct
+    {
+        QRectF box;
+        double radius;
+        ShadowLook look;
+    } cases[] = {
+        {QRectF(40, 30, 220, 140), 12.0, {QColor(0, 0, 0, 46), 12.0, 0.0, QPointF(0, 4)}},
+        {QRectF(30.5, 20.5, 180, 90), 8.0, {QColor(0, 0, 0, 120), 24.0, 2.0, QPointF(-3, 6)}},
+        // Too small for a hole: painted as before.
+        {QRectF(60, 60, 6, 6), 3.0, {QColor(20, 0, 0, 90), 4.0, 0.0, QPointF(0, 1)}},
+    };
+
+    for (const auto &c : cases) {
+        const QSize size(320, 240);
+        const QImage expected = wholeRings(size, c.box, c.radius, c.look);
+        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            paintShadow(painter, c.box, c.radius, c.look);
+        }
+        // The surface covers the box; its antialiased edge still has the shadow beneath it.
+        QPainterPath surface;
+        surface.addRoundedRect(c.box.adjusted(1, 1, -1, -1), c.radius, c.radius);
+        int compared = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                if (surface.contains(QPointF(x + 0.5, y + 0.5)))
+                    continue;
+                ++compared;
+                ASSERT_EQ(painted.pixel(x, y), expected.pixel(x, y))
+                    << c.box.x() << " " << x << "," << y;
+            }
+        EXPECT_GT(compared, size.width() * size.height() / 2);
+    }
 }
 
 TEST(SurfaceShadowTest, ReachCoversSpreadBlurAndTheLongerOffset)
