@@ -2,6 +2,7 @@
 
 #include "common_components/display_blocks/labeled_data.h"
 #include "common_components/graph/simple_graph/simple_graph_fl.h"
+#include "features/training/charts/efficiency_trend_chart.h"
 #include "features/training/details_view/decoupling_texts.h"
 #include "features/training/details_view/efficiency_texts.h"
 #include "features/training/details_view/section_blocks.h"
@@ -126,6 +127,53 @@ QWidget *decouplingCard(const training::EfficiencyDecouplingResult &result, bool
     inside->addWidget(tintedLabel(QStringLiteral("Decoupling"), none, 0.7, 12, false));
     inside->addWidget(
         new RatioBars(result, running ? QStringLiteral("Pace/HR") : QStringLiteral("Power/HR")));
+    return card;
+}
+
+QWidget *splitCard(const split_analysis::SplitAnalysis &split)
+{
+    QVBoxLayout *inside = nullptr;
+    QFrame *card = analysisCard(inside);
+    card->setObjectName(QStringLiteral("split_card"));
+    const SplitLook look = splitLook(split.splitType);
+    const QColor colour = QColor::fromRgb(look.color);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    QFrame *badge = tintedPanel(colour, 0.15, 0.0, 8);
+    badge->setFixedSize(32, 32);
+    auto *badgeLayout = new QVBoxLayout(badge);
+    badgeLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel *glyph = tintedLabel(look.glyph, colour, 1.0, 18, true);
+    glyph->setAlignment(Qt::AlignCenter);
+    badgeLayout->addWidget(glyph);
+    row->addWidget(badge, 0, Qt::AlignTop);
+    auto *text = new QVBoxLayout;
+    text->setSpacing(2);
+    QLabel *headline = tintedLabel(splitHeadline(split), colour, 1.0, 13, true);
+    headline->setWordWrap(true);
+    text->addWidget(headline);
+    QLabel *halves = tintedLabel(splitHalvesText(split), QColor(), 0.75, 12, false);
+    halves->setWordWrap(true);
+    halves->setMaximumHeight(halves->fontMetrics().lineSpacing() * 2);
+    text->addWidget(halves);
+    row->addLayout(text, 1);
+    inside->addLayout(row);
+    return card;
+}
+
+QWidget *trendCard(std::vector<efficiency_trend::EfficiencyTrendPoint> points, bool running)
+{
+    QVBoxLayout *inside = nullptr;
+    QFrame *card = analysisCard(inside);
+    card->setObjectName(QStringLiteral("trend_card"));
+    inside->addWidget(tintedLabel(QStringLiteral("EFFICIENCY TREND"), QColor(), 0.7, 11, true));
+    auto *chart = new training_charts::EfficiencyTrendChart(
+        std::move(points),
+        QString(),
+        running ? QStringLiteral("HR-Pace Factor") : QStringLiteral("HR-Power Factor"),
+        140);
+    chart->setFixedHeight(140);
+    inside->addWidget(chart);
     return card;
 }
 
@@ -323,8 +371,8 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     column->addLayout(header);
     addTiles(column, *figures, miles);
 
-    // The analysis block, centred and at most 720 px wide, stands on the decoupling result.
-    if (!figures->decouplingResult) {
+    // The analysis block, centred and at most 720 px wide.
+    if (!figures->split && !figures->decouplingResult && figures->trendPoints.empty()) {
         return;
     }
     auto *block = new QWidget;
@@ -333,7 +381,15 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     auto *parts = new QVBoxLayout(block);
     parts->setContentsMargins(0, 0, 0, 0);
     parts->setSpacing(16);
-    parts->addWidget(decouplingCard(*figures->decouplingResult, figures->isRunning));
+    if (figures->split) {
+        parts->addWidget(splitCard(*figures->split));
+    }
+    if (figures->decouplingResult) {
+        parts->addWidget(decouplingCard(*figures->decouplingResult, figures->isRunning));
+    }
+    if (!figures->trendPoints.empty()) {
+        parts->addWidget(trendCard(figures->trendPoints, figures->isRunning));
+    }
     if (figures->drSeiler) {
         parts->addWidget(drSeilerView(*figures->drSeiler));
     }

@@ -14,6 +14,7 @@
 #include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/compact_metrics.h"
+#include "features/training/details_view/efficiency_loads.h"
 #include "features/training/details_view/fullscreen_chart_dialog.h"
 #include "features/training/details_view/section_efforts_box.h"
 #include "features/training/details_view/session_actions.h"
@@ -30,6 +31,7 @@
 #include "features/training/notifiers/linked_session_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "features/training/providers/training_charts_sync_service.h"
+#include "features/training/util/sport_classifier.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
@@ -376,9 +378,27 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
 {
     auto pool = page ? page->m_registry.tryFind<runtime::WorkerPool>() : nullptr;
     auto store = page ? page->m_registry.tryFind<samplestore::AbstractDuckDbService>() : nullptr;
+    runtime::ServiceRegistry *registry = page ? &page->m_registry : nullptr;
     const common::DateTime start = session.startTime();
+    const QString sessionId = session.id();
+    const bool running = training::SportClassifier::isRunningType(session.type());
+    auto trendQuery = efficiencyTrendQuery(session, running);
     std::shared_ptr<const SessionFigures> figures =
         co_await computeSessionFiguresOnPool(std::move(pool), std::move(session), settings);
+    if (figures->wantsSplit || figures->hasEfficiencyContent()) {
+        std::optional<split_analysis::SplitAnalysis> split;
+        if (figures->wantsSplit) {
+            split = co_await loadSessionSplit(store, sessionId);
+        }
+        // The trend shows only beside something of the session's own.
+        std::vector<efficiency_trend::EfficiencyTrendPoint> trend;
+        if (registry && (split || figures->hasEfficiencyContent())) {
+            trend = co_await loadEfficiencyTrend(
+                *registry, std::move(trendQuery), efficiencyTrendVariable(running));
+        }
+        figures = std::make_shared<const SessionFigures>(
+            withEfficiencyReads(*figures, std::move(trend), std::move(split)));
+    }
     if (figures->totalEffort > 0.0) {
         if (auto impact = co_await loadEffortImpact(store, start, figures->totalEffort)) {
             auto withImpact = std::make_shared<SessionFigures>(*figures);

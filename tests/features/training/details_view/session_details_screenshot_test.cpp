@@ -158,6 +158,19 @@ TEST_F(SessionDetailsScreenshotTest, TheAnalysisSectionsOfARideInLightAndDark)
     figures->impact = effortImpact(load::DailyEffortAggregator::calculateTrainingLoad(efforts),
                                    ride.startTime(),
                                    figures->totalEffort);
+    // A power factor sliding over the weeks before, and a ride that ended faster.
+    std::vector<efficiency_trend::EfficiencyTrendPoint> trend;
+    for (int day = 1; day <= 12; ++day) {
+        trend.push_back({today.subtract(std::chrono::hours(24 * (13 - day))),
+                         1.55 - 0.02 * day + (day % 3) * 0.015});
+    }
+    split_analysis::SplitAnalysis split;
+    split.splitType = split_analysis::SplitType::Negative;
+    split.firstHalfDuration = std::chrono::seconds(20 * 60 + 7);
+    split.secondHalfDuration = std::chrono::seconds(19 * 60 + 31);
+    split.differencePercent = -3.0;
+    *figures = withEfficiencyReads(*figures, trend, split);
+    ASSERT_FALSE(figures->recommendations.empty());
     saveInBothThemes(QStringLiteral("session_sections_ride.png"), [&] {
         QWidget column;
         auto *layout = new QVBoxLayout(&column);
@@ -167,7 +180,7 @@ TEST_F(SessionDetailsScreenshotTest, TheAnalysisSectionsOfARideInLightAndDark)
         layout->addWidget(new SessionBiomechanicsSection(figures));
         layout->addWidget(new SessionLapsTable(ride, false, false));
         layout->addStretch();
-        return grabThemed(column, QSize(900, 1500), [&column] {
+        return grabThemed(column, QSize(900, 1900), [&column] {
             const auto gauges = column.findChildren<content_widgets::CircularProgressWidget *>();
             return std::ranges::none_of(gauges, [](auto *gauge) { return gauge->isAnimating(); });
         });

@@ -1,6 +1,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "details_view_fakes.h"
 #include "features/training/details_view/session_analysis_sections.h"
+#include "features/training/details_view/session_efficiency_section.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_laps_table.h"
 #include "features/training/details_view/session_map_header.h"
@@ -201,6 +202,47 @@ TEST(SessionDetailsSectionsTest, TheLoadModelIsReadOnlyForASessionWithEffort)
     }));
     EXPECT_EQ(store->reads, 1);
     EXPECT_FALSE(withEffort.figures()->impact);
+}
+
+TEST(SessionEfficiencySectionTest, TheSplitShowsTheSectionButATrendAloneDoesNot)
+{
+    SessionFigures trendOnly;
+    trendOnly.isRunning = true;
+    trendOnly.trendPoints = {{common::DateTime::local(2024, 5, 5), 1.5}};
+    QWidget page;
+    auto *hidden = new SessionEfficiencySection(
+        std::make_shared<const SessionFigures>(trendOnly), false, &page);
+    EXPECT_TRUE(hidden->isHidden());
+
+    SessionFigures withSplit = trendOnly;
+    withSplit.split = split_analysis::SplitAnalysis{};
+    auto *shown = new SessionEfficiencySection(
+        std::make_shared<const SessionFigures>(withSplit), false, &page);
+    EXPECT_FALSE(shown->isHidden());
+    EXPECT_NE(shown->findChild<QWidget *>(QStringLiteral("split_card")), nullptr);
+    EXPECT_NE(shown->findChild<QWidget *>(QStringLiteral("trend_card")), nullptr);
+    EXPECT_EQ(shown->findChild<QWidget *>(QStringLiteral("decoupling_card")), nullptr);
+}
+
+TEST(SessionDetailsSectionsTest, TheSplitIsReadForARunWithSpeedAndAFailureLeavesTheRest)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    const auto store = std::make_shared<FailingSampleStore>();
+    registry.put<samplestore::AbstractDuckDbService>(store);
+    LapOptions options;
+    options.hrSamples = regularSeries<std::int64_t>(
+        120, 1.0, [](std::size_t i) { return static_cast<std::int64_t>(130 + i / 10); });
+    options.speedSamples = constantSeries<double>(120, 1.0, 3.0);
+    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 120, {{lapOf(120, options)}}),
+                                registry);
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return page.findChild<QWidget *>(QStringLiteral("decoupling_card")) != nullptr;
+    }));
+    EXPECT_EQ(store->reads, 1);
+    EXPECT_FALSE(page.figures()->split);
+    EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("split_card")), nullptr);
 }
 
 TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
