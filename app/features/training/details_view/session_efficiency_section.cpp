@@ -5,6 +5,7 @@
 #include "features/training/charts/efficiency_trend_chart.h"
 #include "features/training/details_view/decoupling_texts.h"
 #include "features/training/details_view/efficiency_texts.h"
+#include "features/training/details_view/optimal_zone_card.h"
 #include "features/training/details_view/section_blocks.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_view_parts.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -384,11 +386,21 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     if (figures->split) {
         parts->addWidget(splitCard(*figures->split));
     }
+    // The decoupling card and the zone card share a row with equal widths when wide.
+    m_pairRow = new QHBoxLayout;
+    m_pairRow->setSpacing(16);
     if (figures->decouplingResult) {
-        parts->addWidget(decouplingCard(*figures->decouplingResult, figures->isRunning));
+        m_pairRow->addWidget(decouplingCard(*figures->decouplingResult, figures->isRunning), 1);
     }
+    parts->addLayout(m_pairRow);
     if (!figures->trendPoints.empty()) {
         parts->addWidget(trendCard(figures->trendPoints, figures->isRunning));
+    }
+    m_narrowSlot = new QVBoxLayout;
+    parts->addLayout(m_narrowSlot);
+    if (figures->optimalZone) {
+        m_zoneCard = optimalZoneCard(*figures->optimalZone, figures->sportType);
+        placeZoneCard();
     }
     if (figures->drSeiler) {
         parts->addWidget(drSeilerView(*figures->drSeiler));
@@ -401,6 +413,27 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     centre->addWidget(block, 100);
     centre->addStretch();
     column->addLayout(centre);
+}
+
+void SessionEfficiencySection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeZoneCard();
+}
+
+void SessionEfficiencySection::placeZoneCard()
+{
+    if (!m_zoneCard) {
+        return;
+    }
+    QBoxLayout *wanted =
+        isWideAnalysisBlock(width()) ? static_cast<QBoxLayout *>(m_pairRow) : m_narrowSlot;
+    if (m_zoneCard->parentWidget() && wanted->indexOf(m_zoneCard) >= 0) {
+        return;
+    }
+    m_pairRow->removeWidget(m_zoneCard);
+    m_narrowSlot->removeWidget(m_zoneCard);
+    wanted->addWidget(m_zoneCard, 1);
 }
 
 } // namespace tavrolo::training_details_view

@@ -39,6 +39,7 @@ SessionFigures computeEfficiencyFigures(const training::TrainingSession &session
     SessionFigures figures;
     figures.isRunning = training::SportClassifier::isRunningType(session.type());
     figures.isCycling = training::SportClassifier::isCyclingType(session.type());
+    figures.sportType = session.type();
 
     const IntSeries heartRate = training::mergeLapSamples<std::int64_t>(session, &Lap::hrSamples);
     RealSeries pace = training::mergeLapSamples<double>(session, &Lap::paceSamples);

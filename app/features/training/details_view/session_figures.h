@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/details_view/biomechanics_tiles.h"
+#include "features/training/details_view/optimal_zone_figures.h"
 #include "features/training/details_view/session_effort_impact.h"
 #include "features/training/details_view/session_effort_texts.h"
 #include "features/training/efficiency/efficiency_calculator.h"
@@ -39,6 +40,7 @@ struct SessionFigures
 {
     bool isRunning = false;
     bool isCycling = false;
+    QString sportType;
     // Stored on the session when there, else computed from the merged samples.
     std::optional<double> hrPaceFactor;
     std::optional<double> hrPowerFactor;
@@ -50,6 +52,8 @@ struct SessionFigures
     std::vector<efficiency_trend::EfficiencyTrendPoint> trendPoints;
     std::optional<split_analysis::SplitAnalysis> split;
     std::vector<efficiency_trend::EfficiencyRecommendation> recommendations;
+    /// The sport's optimal zone for runs and rides, when the database has one.
+    std::optional<OptimalZoneCardData> optimalZone;
     /// Whether a split is worth asking for: a run or ride with speed samples.
     bool wantsSplit = false;
     double totalEffort = 0.0;

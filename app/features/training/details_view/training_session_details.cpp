@@ -16,6 +16,7 @@
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/efficiency_loads.h"
 #include "features/training/details_view/fullscreen_chart_dialog.h"
+#include "features/training/details_view/optimal_zone_figures.h"
 #include "features/training/details_view/section_efforts_box.h"
 #include "features/training/details_view/session_actions.h"
 #include "features/training/details_view/session_ai_analysis_panel.h"
@@ -396,8 +397,12 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
             trend = co_await loadEfficiencyTrend(
                 *registry, std::move(trendQuery), efficiencyTrendVariable(running));
         }
-        figures = std::make_shared<const SessionFigures>(
-            withEfficiencyReads(*figures, std::move(trend), std::move(split)));
+        auto withReads = withEfficiencyReads(*figures, std::move(trend), std::move(split));
+        if (registry && (withReads.isRunning || withReads.isCycling)) {
+            withReads.optimalZone = co_await loadOptimalZoneCard(
+                registry->tryFind<database::TavroloDatabase>(), withReads.sportType);
+        }
+        figures = std::make_shared<const SessionFigures>(std::move(withReads));
     }
     if (figures->totalEffort > 0.0) {
         if (auto impact = co_await loadEffortImpact(store, start, figures->totalEffort)) {

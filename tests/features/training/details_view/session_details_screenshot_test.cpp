@@ -170,6 +170,24 @@ TEST_F(SessionDetailsScreenshotTest, TheAnalysisSectionsOfARideInLightAndDark)
     split.secondHalfDuration = std::chrono::seconds(19 * 60 + 31);
     split.differencePercent = -3.0;
     *figures = withEfficiencyReads(*figures, trend, split);
+    const auto bucket = [](int min, double factor, int count) {
+        return optimal_zone::ZoneDataPoint{.zoneMinBpm = min,
+                                           .zoneMaxBpm = min + 10,
+                                           .avgPowerFactor = factor,
+                                           .dataPointCount = count,
+                                           .isOptimal = min == 140};
+    };
+    figures->optimalZone = OptimalZoneCardData{
+        .zone = {.zoneMinBpm = 140,
+                 .zoneMaxBpm = 150,
+                 .dataPointCount = 14,
+                 .confidence = 14 / 30.0},
+        .distribution = {bucket(120, 1.32, 6),
+                         bucket(130, 1.41, 9),
+                         bucket(140, 1.52, 14),
+                         bucket(150, 1.38, 7)},
+        .comparison = {.allTime = optimal_zone::OptimalZoneResult{140, 150, 14, 14 / 30.0},
+                       .recent = optimal_zone::OptimalZoneResult{130, 140, 6, 0.2}}};
     ASSERT_FALSE(figures->recommendations.empty());
     saveInBothThemes(QStringLiteral("session_sections_ride.png"), [&] {
         QWidget column;
