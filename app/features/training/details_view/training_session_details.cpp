@@ -13,6 +13,7 @@
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/zone_graph.h"
+#include "features/training/data/queries/get_session_samples_by_variable.h"
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/efficiency_loads.h"
 #include "features/training/details_view/fullscreen_chart_dialog.h"
@@ -22,6 +23,7 @@
 #include "features/training/details_view/session_ai_analysis_panel.h"
 #include "features/training/details_view/session_chart_sync.h"
 #include "features/training/details_view/session_figure_sections.h"
+#include "features/training/details_view/session_hr_accumulation.h"
 #include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/session_metadata_header.h"
 #include "features/training/details_view/session_page_layout.h"
@@ -226,9 +228,12 @@ void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
 void TrainingSessionDetails::rebuild()
 {
     // A fresh body each time: nested rows go with it.
-    if (m_metadata) {
-        m_metadata->hide();
-        m_metadata->setParent(this);
+    for (QWidget *kept : {static_cast<QWidget *>(m_metadata.data()),
+                          static_cast<QWidget *>(m_accumulation.data())}) {
+        if (kept) {
+            kept->hide();
+            kept->setParent(this);
+        }
     }
     delete m_body;
     m_body = new QWidget;
@@ -297,6 +302,7 @@ void TrainingSessionDetails::rebuild()
     }
     addTrainingData(column);
     addZones(column);
+    addHrAccumulation(column);
     addSection(SessionSection::powerCurve);
     if (controller.hasAnySamples()) {
         addSection(SessionSection::effort);
@@ -505,6 +511,32 @@ void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
     graph->setFixedHeight(trainingChartHeight);
     column->addWidget(graph);
     column->addWidget(divider());
+}
+
+void TrainingSessionDetails::addHrAccumulation(QVBoxLayout *column)
+{
+    const training::TrainingSession &session = m_lease.controller()->session();
+    if (!session.hasHrSamples()) {
+        delete m_accumulation;
+        return;
+    }
+    if (!m_accumulation || m_accumulation->sessionId() != session.id()) {
+        delete m_accumulation;
+        const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+        // The registry is the application's and outlives the page's loads.
+        m_accumulation = new SessionHrAccumulation(
+            holder ? holder->settings() : settings::AthleteSettings{},
+            [&registry = m_registry](QString id, QStringList variables) {
+                return training::getSessionSamplesByVariable(
+                    registry, std::move(id), std::move(variables));
+            },
+            session.id());
+    }
+    column->addWidget(m_accumulation);
+    // Hidden by itself while it has nothing to show.
+    if (m_accumulation->hasContent()) {
+        m_accumulation->show();
+    }
 }
 
 void TrainingSessionDetails::addZones(QVBoxLayout *column)

@@ -1,7 +1,9 @@
 #include "details_view_fakes.h"
+#include "features/training/charts/cumulative_hr_zone_time_chart.h"
 #include "features/training/details_view/session_analysis_sections.h"
 #include "features/training/details_view/session_efficiency_section.h"
 #include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_hr_accumulation.h"
 #include "features/training/details_view/session_laps_table.h"
 #include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/session_statistics_view.h"
@@ -201,6 +203,32 @@ TEST_F(SessionDetailsScreenshotTest, TheAnalysisSectionsOfARideInLightAndDark)
         return grabThemed(column, QSize(900, 1900), [&column] {
             const auto gauges = column.findChildren<content_widgets::CircularProgressWidget *>();
             return std::ranges::none_of(gauges, [](auto *gauge) { return gauge->isAnimating(); });
+        });
+    });
+}
+
+TEST_F(SessionDetailsScreenshotTest, TheHeartRateAccumulationInLightAndDark)
+{
+    // An hour climbing through the zones, with a steady middle.
+    const training_charts::SessionSamplesLoader loader =
+        [](QString, QStringList variables) -> QCoro::Task<training::VariableSamples> {
+        co_return training::VariableSamples{
+            {variables.front(),
+             training::testing::regularSeries<std::int64_t>(3600, 1.0, [](std::size_t i) {
+                 const auto minute = static_cast<std::int64_t>(i / 60);
+                 return minute < 20 ? 105 + minute * 2 : minute < 45 ? 148 : 150 + (minute - 45);
+             })}};
+    };
+    saveInBothThemes(QStringLiteral("session_hr_accumulation.png"), [&] {
+        QWidget column;
+        auto *layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(32, 32, 32, 32);
+        auto *block =
+            new SessionHrAccumulation(settings::AthleteSettings{}, loader, QStringLiteral("s1"));
+        layout->addWidget(block);
+        layout->addStretch();
+        return grabThemed(column, QSize(900, 420), [block] {
+            return block->findChild<training_charts::CumulativeHRZoneTimeChart *>() != nullptr;
         });
     });
 }

@@ -3,6 +3,7 @@
 #include "features/training/details_view/session_analysis_sections.h"
 #include "features/training/details_view/session_efficiency_section.h"
 #include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_hr_accumulation.h"
 #include "features/training/details_view/session_laps_table.h"
 #include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/training_session_details.h"
@@ -177,6 +178,13 @@ protected:
     }
 };
 
+// The heart-rate accumulation has read its samples (and, failing, left the page).
+bool accumulationSettled(const TrainingSessionDetails &page)
+{
+    const auto *block = page.findChild<SessionHrAccumulation *>();
+    return block && !block->hasContent();
+}
+
 TEST(SessionDetailsSectionsTest, TheLoadModelIsReadOnlyForASessionWithEffort)
 {
     runtime::ServiceRegistry registry;
@@ -190,17 +198,22 @@ TEST(SessionDetailsSectionsTest, TheLoadModelIsReadOnlyForASessionWithEffort)
         sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).fields();
     fields.id = QStringLiteral("without-effort");
     TrainingSessionDetails withoutEffort{TrainingSession(fields), registry};
-    ASSERT_TRUE(QTest::qWaitFor([&withoutEffort] { return withoutEffort.figures() != nullptr; }));
-    EXPECT_EQ(store->reads, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&withoutEffort] {
+        return withoutEffort.figures() != nullptr && accumulationSettled(withoutEffort);
+    }));
+    // The one read is the heart-rate accumulation's samples.
+    EXPECT_EQ(store->reads, 1);
 
     options.effortScoreSamples = seriesAt<double>({0, 30}, {50.0, 160.0});
     TrainingSessionDetails withEffort(
         sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}), registry);
     // The failed read leaves the effort row and the advice.
     ASSERT_TRUE(QTest::qWaitFor([&withEffort] {
-        return withEffort.findChild<QLabel *>(QStringLiteral("recovery_advice")) != nullptr;
+        return withEffort.findChild<QLabel *>(QStringLiteral("recovery_advice")) != nullptr
+               && accumulationSettled(withEffort);
     }));
-    EXPECT_EQ(store->reads, 1);
+    // Its accumulation's samples and the load model.
+    EXPECT_EQ(store->reads, 3);
     EXPECT_FALSE(withEffort.figures()->impact);
 }
 
@@ -238,9 +251,11 @@ TEST(SessionDetailsSectionsTest, TheSplitIsReadForARunWithSpeedAndAFailureLeaves
     TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 120, {{lapOf(120, options)}}),
                                 registry);
     ASSERT_TRUE(QTest::qWaitFor([&page] {
-        return page.findChild<QWidget *>(QStringLiteral("decoupling_card")) != nullptr;
+        return page.findChild<QWidget *>(QStringLiteral("decoupling_card")) != nullptr
+               && accumulationSettled(page);
     }));
-    EXPECT_EQ(store->reads, 1);
+    // The split and the accumulation's samples.
+    EXPECT_EQ(store->reads, 2);
     EXPECT_FALSE(page.figures()->split);
     EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("split_card")), nullptr);
 }
