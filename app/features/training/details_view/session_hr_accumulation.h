@@ -24,6 +24,7 @@ public:
     ~SessionHrAccumulation() override;
 
     [[nodiscard]] const QString &sessionId() const { return m_sessionId; }
+
     /// Loading or a chart; false once it has turned out to have nothing to show.
     [[nodiscard]] bool hasContent() const { return m_content != nullptr; }
 

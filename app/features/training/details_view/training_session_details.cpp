@@ -30,6 +30,7 @@
 #include "features/training/details_view/session_section_factory.h"
 #include "features/training/details_view/session_tag_chips.h"
 #include "features/training/details_view/session_trim_view.h"
+#include "features/training/details_view/template_graph_factory.h"
 #include "features/training/map/training_session_map.h"
 #include "features/training/notifiers/linked_session_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
@@ -296,8 +297,16 @@ void TrainingSessionDetails::rebuild()
     addSection(SessionSection::efficiency);
     column->addWidget(divider());
     if (const auto &shownTemplate = controller.templateToShow()) {
-        column->addWidget(
-            sectionTitle(QStringLiteral("PLANNED SESSION: ") + shownTemplate->id.toUpper()));
+        QLabel *title =
+            sectionTitle(QStringLiteral("PLANNED SESSION: ") + shownTemplate->title.toUpper());
+        title->setObjectName(QStringLiteral("planned_session_title"));
+        column->addWidget(title);
+        const auto graphs = m_registry.tryFind<TemplateGraphFactory>();
+        if (QWidget *graph = graphs ? graphs->buildTemplateGraph(*shownTemplate) : nullptr) {
+            graph->setObjectName(QStringLiteral("planned_session_graph"));
+            graph->setFixedHeight(TemplateGraphFactory::graphHeight);
+            column->addWidget(graph, 0, Qt::AlignHCenter);
+        }
         column->addWidget(divider());
     }
     addTrainingData(column);

@@ -6,6 +6,7 @@
 #include "features/training/details_view/session_hr_accumulation.h"
 #include "features/training/details_view/session_laps_table.h"
 #include "features/training/details_view/session_map_header.h"
+#include "features/training/details_view/template_graph_factory.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/sample_builders.h"
 #include "runtime/worker_pool.h"
@@ -258,6 +259,47 @@ TEST(SessionDetailsSectionsTest, TheSplitIsReadForARunWithSpeedAndAFailureLeaves
     EXPECT_EQ(store->reads, 2);
     EXPECT_FALSE(page.figures()->split);
     EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("split_card")), nullptr);
+}
+
+class FakeTemplateGraphs final : public TemplateGraphFactory
+{
+public:
+    QWidget *buildTemplateGraph(const training_notifiers::TrainingSessionTemplate &shown) override
+    {
+        shownIds.append(shown.id);
+        return new QWidget;
+    }
+
+    QStringList shownIds;
+};
+
+// The planned block names the template by its title and draws it through the registered graph.
+TEST(SessionDetailsSectionsTest, ThePlannedSessionByTitleWithItsGraph)
+{
+    for (const bool graphs : {false, true}) {
+        SCOPED_TRACE(graphs);
+        runtime::ServiceRegistry registry;
+        registry.put<training::AbstractAthleteSettingsRepository>(
+            std::make_shared<testing::FakeAthleteSettingsStore>());
+        const auto factory = std::make_shared<FakeTemplateGraphs>();
+        if (graphs) {
+            registry.put<TemplateGraphFactory>(factory);
+        }
+        TrainingSessionDetails page(twoLapRide(), registry);
+        page.controller().templateToShow.set(training_notifiers::TrainingSessionTemplate{
+            .id = QStringLiteral("t-17"), .title = QStringLiteral("Tempo hills")});
+        ASSERT_TRUE(QTest::qWaitFor([&page] {
+            return page.findChild<QLabel *>(QStringLiteral("planned_session_title")) != nullptr;
+        }));
+        EXPECT_EQ(page.findChild<QLabel *>(QStringLiteral("planned_session_title"))->text(),
+                  QStringLiteral("PLANNED SESSION: TEMPO HILLS"));
+        QWidget *graph = page.findChild<QWidget *>(QStringLiteral("planned_session_graph"));
+        EXPECT_EQ(graph != nullptr, graphs);
+        if (graph) {
+            EXPECT_EQ(graph->height(), TemplateGraphFactory::graphHeight);
+            EXPECT_EQ(factory->shownIds.back(), QStringLiteral("t-17"));
+        }
+    }
 }
 
 TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
