@@ -179,6 +179,16 @@ protected:
     }
 };
 
+// Default athlete settings and a sample store that fails every read.
+std::shared_ptr<FailingSampleStore> withFailingStore(runtime::ServiceRegistry &registry)
+{
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    auto store = std::make_shared<FailingSampleStore>();
+    registry.put<samplestore::AbstractDuckDbService>(store);
+    return store;
+}
+
 // The heart-rate accumulation has read its samples (and, failing, left the page).
 bool accumulationSettled(const TrainingSessionDetails &page)
 {
@@ -189,10 +199,7 @@ bool accumulationSettled(const TrainingSessionDetails &page)
 TEST(SessionDetailsSectionsTest, TheLoadModelIsReadOnlyForASessionWithEffort)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
-    const auto store = std::make_shared<FailingSampleStore>();
-    registry.put<samplestore::AbstractDuckDbService>(store);
+    const auto store = withFailingStore(registry);
     LapOptions options;
     options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
     TrainingSessionFields fields =
@@ -241,10 +248,7 @@ TEST(SessionEfficiencySectionTest, TheSplitShowsTheSectionButATrendAloneDoesNot)
 TEST(SessionDetailsSectionsTest, TheSplitIsReadForARunWithSpeedAndAFailureLeavesTheRest)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
-    const auto store = std::make_shared<FailingSampleStore>();
-    registry.put<samplestore::AbstractDuckDbService>(store);
+    const auto store = withFailingStore(registry);
     LapOptions options;
     options.hrSamples = regularSeries<std::int64_t>(
         120, 1.0, [](std::size_t i) { return static_cast<std::int64_t>(130 + i / 10); });
