@@ -394,7 +394,6 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
 {
     auto pool = page ? page->m_registry.tryFind<runtime::WorkerPool>() : nullptr;
     auto store = page ? page->m_registry.tryFind<samplestore::AbstractDuckDbService>() : nullptr;
-    runtime::ServiceRegistry *registry = page ? &page->m_registry : nullptr;
     const common::DateTime start = session.startTime();
     const QString sessionId = session.id();
     const bool running = training::SportClassifier::isRunningType(session.type());
@@ -406,16 +405,17 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
         if (figures->wantsSplit) {
             split = co_await loadSessionSplit(store, sessionId);
         }
-        // The trend shows only beside something of the session's own.
+        // The trend shows only beside something of the session's own. The registry is
+        // reached through the page only while it is open.
         std::vector<efficiency_trend::EfficiencyTrendPoint> trend;
-        if (registry && (split || figures->hasEfficiencyContent())) {
+        if (page && (split || figures->hasEfficiencyContent())) {
             trend = co_await loadEfficiencyTrend(
-                *registry, std::move(trendQuery), efficiencyTrendVariable(running));
+                page->m_registry, std::move(trendQuery), efficiencyTrendVariable(running));
         }
         auto withReads = withEfficiencyReads(*figures, std::move(trend), std::move(split));
-        if (registry && (withReads.isRunning || withReads.isCycling)) {
+        if (page && (withReads.isRunning || withReads.isCycling)) {
             withReads.optimalZone = co_await loadOptimalZoneCard(
-                registry->tryFind<database::TavroloDatabase>(), withReads.sportType);
+                page->m_registry.tryFind<database::TavroloDatabase>(), withReads.sportType);
         }
         figures = std::make_shared<const SessionFigures>(std::move(withReads));
     }
