@@ -1,6 +1,7 @@
 #include "features/training/details_view/efficiency_texts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace tavrolo::training_details_view {
@@ -83,6 +84,32 @@ QString splitHalvesText(double firstSeconds, double secondSeconds)
 {
     return QStringLiteral("First half: ") + halfText(firstSeconds)
            + QStringLiteral(" → Second half: ") + halfText(secondSeconds);
+}
+
+SplitLook splitLook(split_analysis::SplitType type)
+{
+    switch (type) {
+    case split_analysis::SplitType::Negative:
+        return {qRgb(0x22, 0xC5, 0x5E), QStringLiteral("↓"), QStringLiteral("Negative")};
+    case split_analysis::SplitType::Positive:
+        return {qRgb(0xEF, 0x44, 0x44), QStringLiteral("↑"), QStringLiteral("Positive")};
+    case split_analysis::SplitType::Even:
+        break;
+    }
+    return {qRgb(0x6B, 0x72, 0x80), QStringLiteral("−"), QStringLiteral("Even")};
+}
+
+QString splitHeadline(const split_analysis::SplitAnalysis &split)
+{
+    return splitLook(split.splitType).typeText.toUpper() + QStringLiteral(" SPLIT ")
+           + split.formattedDifference();
+}
+
+QString splitHalvesText(const split_analysis::SplitAnalysis &split)
+{
+    using Seconds = std::chrono::duration<double>;
+    return splitHalvesText(Seconds(split.firstHalfDuration).count(),
+                           Seconds(split.secondHalfDuration).count());
 }
 
 bool isWideAnalysisBlock(int availableWidth)

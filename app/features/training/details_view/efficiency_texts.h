@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/training/split_analysis/split_analysis.h"
+
+#include <QRgb>
 #include <QString>
 
 #include <utility>
@@ -23,6 +26,20 @@ namespace tavrolo::training_details_view {
 
 /// "First half: 75m 07s → Second half: 70m 00s", whole minutes and two-digit seconds.
 [[nodiscard]] QString splitHalvesText(double firstSeconds, double secondSeconds);
+
+/// How the split card marks its type: colour, glyph in the badge and type text.
+struct SplitLook
+{
+    QRgb color = 0;
+    QString glyph;
+    QString typeText;
+};
+
+[[nodiscard]] SplitLook splitLook(split_analysis::SplitType type);
+/// "NEGATIVE SPLIT -3.5%".
+[[nodiscard]] QString splitHeadline(const split_analysis::SplitAnalysis &split);
+/// The halves line of the card.
+[[nodiscard]] QString splitHalvesText(const split_analysis::SplitAnalysis &split);
 
 /// The analysis block is wide only when it has more than 720 px.
 [[nodiscard]] bool isWideAnalysisBlock(int availableWidth);

@@ -2,8 +2,10 @@
 
 #include "common_components/display_blocks/labeled_data.h"
 #include "common_components/graph/simple_graph/simple_graph_fl.h"
+#include "features/training/charts/efficiency_trend_chart.h"
 #include "features/training/details_view/decoupling_texts.h"
 #include "features/training/details_view/efficiency_texts.h"
+#include "features/training/details_view/optimal_zone_card.h"
 #include "features/training/details_view/section_blocks.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_view_parts.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -126,6 +129,53 @@ QWidget *decouplingCard(const training::EfficiencyDecouplingResult &result, bool
     inside->addWidget(tintedLabel(QStringLiteral("Decoupling"), none, 0.7, 12, false));
     inside->addWidget(
         new RatioBars(result, running ? QStringLiteral("Pace/HR") : QStringLiteral("Power/HR")));
+    return card;
+}
+
+QWidget *splitCard(const split_analysis::SplitAnalysis &split)
+{
+    QVBoxLayout *inside = nullptr;
+    QFrame *card = analysisCard(inside);
+    card->setObjectName(QStringLiteral("split_card"));
+    const SplitLook look = splitLook(split.splitType);
+    const QColor colour = QColor::fromRgb(look.color);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    QFrame *badge = tintedPanel(colour, 0.15, 0.0, 8);
+    badge->setFixedSize(32, 32);
+    auto *badgeLayout = new QVBoxLayout(badge);
+    badgeLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel *glyph = tintedLabel(look.glyph, colour, 1.0, 18, true);
+    glyph->setAlignment(Qt::AlignCenter);
+    badgeLayout->addWidget(glyph);
+    row->addWidget(badge, 0, Qt::AlignTop);
+    auto *text = new QVBoxLayout;
+    text->setSpacing(2);
+    QLabel *headline = tintedLabel(splitHeadline(split), colour, 1.0, 13, true);
+    headline->setWordWrap(true);
+    text->addWidget(headline);
+    QLabel *halves = tintedLabel(splitHalvesText(split), QColor(), 0.75, 12, false);
+    halves->setWordWrap(true);
+    halves->setMaximumHeight(halves->fontMetrics().lineSpacing() * 2);
+    text->addWidget(halves);
+    row->addLayout(text, 1);
+    inside->addLayout(row);
+    return card;
+}
+
+QWidget *trendCard(std::vector<efficiency_trend::EfficiencyTrendPoint> points, bool running)
+{
+    QVBoxLayout *inside = nullptr;
+    QFrame *card = analysisCard(inside);
+    card->setObjectName(QStringLiteral("trend_card"));
+    inside->addWidget(tintedLabel(QStringLiteral("EFFICIENCY TREND"), QColor(), 0.7, 11, true));
+    auto *chart = new training_charts::EfficiencyTrendChart(
+        std::move(points),
+        QString(),
+        running ? QStringLiteral("HR-Pace Factor") : QStringLiteral("HR-Power Factor"),
+        140);
+    chart->setFixedHeight(140);
+    inside->addWidget(chart);
     return card;
 }
 
@@ -323,8 +373,8 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     column->addLayout(header);
     addTiles(column, *figures, miles);
 
-    // The analysis block, centred and at most 720 px wide, stands on the decoupling result.
-    if (!figures->decouplingResult) {
+    // The analysis block, centred and at most 720 px wide.
+    if (!figures->split && !figures->decouplingResult && figures->trendPoints.empty()) {
         return;
     }
     auto *block = new QWidget;
@@ -333,7 +383,25 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     auto *parts = new QVBoxLayout(block);
     parts->setContentsMargins(0, 0, 0, 0);
     parts->setSpacing(16);
-    parts->addWidget(decouplingCard(*figures->decouplingResult, figures->isRunning));
+    if (figures->split) {
+        parts->addWidget(splitCard(*figures->split));
+    }
+    // The decoupling card and the zone card share a row with equal widths when wide.
+    m_pairRow = new QHBoxLayout;
+    m_pairRow->setSpacing(16);
+    if (figures->decouplingResult) {
+        m_pairRow->addWidget(decouplingCard(*figures->decouplingResult, figures->isRunning), 1);
+    }
+    parts->addLayout(m_pairRow);
+    if (!figures->trendPoints.empty()) {
+        parts->addWidget(trendCard(figures->trendPoints, figures->isRunning));
+    }
+    m_narrowSlot = new QVBoxLayout;
+    parts->addLayout(m_narrowSlot);
+    if (figures->optimalZone) {
+        m_zoneCard = optimalZoneCard(*figures->optimalZone, figures->sportType);
+        placeZoneCard();
+    }
     if (figures->drSeiler) {
         parts->addWidget(drSeilerView(*figures->drSeiler));
     }
@@ -345,6 +413,27 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     centre->addWidget(block, 100);
     centre->addStretch();
     column->addLayout(centre);
+}
+
+void SessionEfficiencySection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeZoneCard();
+}
+
+void SessionEfficiencySection::placeZoneCard()
+{
+    if (!m_zoneCard) {
+        return;
+    }
+    QBoxLayout *wanted =
+        isWideAnalysisBlock(width()) ? static_cast<QBoxLayout *>(m_pairRow) : m_narrowSlot;
+    if (m_zoneCard->parentWidget() && wanted->indexOf(m_zoneCard) >= 0) {
+        return;
+    }
+    m_pairRow->removeWidget(m_zoneCard);
+    m_narrowSlot->removeWidget(m_zoneCard);
+    wanted->addWidget(m_zoneCard, 1);
 }
 
 } // namespace tavrolo::training_details_view

@@ -23,6 +23,14 @@ std::optional<double> factorOf(const IntSeries &heartRate, const RealSeries &val
     return EfficiencyCalculator::calculateHrPaceFactor(heartRate, values);
 }
 
+std::vector<efficiency_trend::EfficiencyRecommendation> adviceFor(const SessionFigures &figures)
+{
+    const auto trend = efficiency_trend::EfficiencyTrendAnalyzer{}.analyzeTrend(figures.trendPoints,
+                                                                                figures.isCycling);
+    return efficiency_trend::EfficiencyRecommendationGenerator{}.generate(figures.decoupling,
+                                                                          trend);
+}
+
 } // namespace
 
 SessionFigures computeEfficiencyFigures(const training::TrainingSession &session,
@@ -31,6 +39,7 @@ SessionFigures computeEfficiencyFigures(const training::TrainingSession &session
     SessionFigures figures;
     figures.isRunning = training::SportClassifier::isRunningType(session.type());
     figures.isCycling = training::SportClassifier::isCyclingType(session.type());
+    figures.sportType = session.type();
 
     const IntSeries heartRate = training::mergeLapSamples<std::int64_t>(session, &Lap::hrSamples);
     RealSeries pace = training::mergeLapSamples<double>(session, &Lap::paceSamples);
@@ -60,11 +69,19 @@ SessionFigures computeEfficiencyFigures(const training::TrainingSession &session
     if (!figures.decoupling && figures.decouplingResult) {
         figures.decoupling = figures.decouplingResult->decouplingPercent;
     }
-    // No trend rows here: the advice rests on the decoupling alone.
-    const auto trend =
-        efficiency_trend::EfficiencyTrendAnalyzer{}.analyzeTrend({}, figures.isCycling);
-    figures.recommendations =
-        efficiency_trend::EfficiencyRecommendationGenerator{}.generate(figures.decoupling, trend);
+    figures.wantsSplit = (figures.isRunning || figures.isCycling) && session.hasSpeedSamples();
+    // Until the trend is read the advice rests on the decoupling alone.
+    figures.recommendations = adviceFor(figures);
+    return figures;
+}
+
+SessionFigures withEfficiencyReads(SessionFigures figures,
+                                   std::vector<efficiency_trend::EfficiencyTrendPoint> trend,
+                                   std::optional<split_analysis::SplitAnalysis> split)
+{
+    figures.trendPoints = std::move(trend);
+    figures.split = std::move(split);
+    figures.recommendations = adviceFor(figures);
     return figures;
 }
 

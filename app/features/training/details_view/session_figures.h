@@ -1,10 +1,13 @@
 #pragma once
 
 #include "features/training/details_view/biomechanics_tiles.h"
+#include "features/training/details_view/optimal_zone_figures.h"
 #include "features/training/details_view/session_effort_impact.h"
 #include "features/training/details_view/session_effort_texts.h"
 #include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/efficiency_trend/efficiency_recommendation_generator.h"
+#include "features/training/efficiency_trend/efficiency_trend_analyzer.h"
+#include "features/training/split_analysis/split_analysis.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -37,6 +40,7 @@ struct SessionFigures
 {
     bool isRunning = false;
     bool isCycling = false;
+    QString sportType;
     // Stored on the session when there, else computed from the merged samples.
     std::optional<double> hrPaceFactor;
     std::optional<double> hrPowerFactor;
@@ -44,7 +48,14 @@ struct SessionFigures
     std::optional<double> runningEconomy;
     std::optional<training::EfficiencyDecouplingResult> decouplingResult;
     std::optional<training::DrSeilerDecouplingResult> drSeiler;
+    /// Read from the stores after the samples are done; see withEfficiencyReads.
+    std::vector<efficiency_trend::EfficiencyTrendPoint> trendPoints;
+    std::optional<split_analysis::SplitAnalysis> split;
     std::vector<efficiency_trend::EfficiencyRecommendation> recommendations;
+    /// The sport's optimal zone for runs and rides, when the database has one.
+    std::optional<OptimalZoneCardData> optimalZone;
+    /// Whether a split is worth asking for: a run or ride with speed samples.
+    bool wantsSplit = false;
     double totalEffort = 0.0;
     EffortKind effortKind = EffortKind::Score;
     /// From the sample store's load model; none without one.
@@ -54,13 +65,19 @@ struct SessionFigures
     /// The efficiency section shows something: a factor, a decoupling or running economy.
     [[nodiscard]] bool hasEfficiencyContent() const
     {
-        return hrPaceFactor || hrPowerFactor || decoupling || runningEconomy;
+        return hrPaceFactor || hrPowerFactor || decoupling || runningEconomy || split;
     }
 };
 
 /// The efficiency part alone: factors, decoupling, Dr Seiler and the advice.
 [[nodiscard]] SessionFigures computeEfficiencyFigures(const training::TrainingSession &session,
                                                       FigureSettings settings);
+
+/// The figures with the stored trend and split; the advice is given again with the trend.
+[[nodiscard]] SessionFigures
+withEfficiencyReads(SessionFigures figures,
+                    std::vector<efficiency_trend::EfficiencyTrendPoint> trend,
+                    std::optional<split_analysis::SplitAnalysis> split);
 
 /// All figures of a session held in metres, m/s and s/km.
 [[nodiscard]] SessionFigures computeSessionFigures(const training::TrainingSession &session,

@@ -13,23 +13,29 @@
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/zone_graph.h"
+#include "features/training/data/queries/get_session_samples_by_variable.h"
 #include "features/training/details_view/compact_metrics.h"
+#include "features/training/details_view/efficiency_loads.h"
 #include "features/training/details_view/fullscreen_chart_dialog.h"
+#include "features/training/details_view/optimal_zone_figures.h"
 #include "features/training/details_view/section_efforts_box.h"
 #include "features/training/details_view/session_actions.h"
 #include "features/training/details_view/session_ai_analysis_panel.h"
 #include "features/training/details_view/session_chart_sync.h"
 #include "features/training/details_view/session_figure_sections.h"
+#include "features/training/details_view/session_hr_accumulation.h"
 #include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/session_metadata_header.h"
 #include "features/training/details_view/session_page_layout.h"
 #include "features/training/details_view/session_section_factory.h"
 #include "features/training/details_view/session_tag_chips.h"
 #include "features/training/details_view/session_trim_view.h"
+#include "features/training/details_view/template_graph_factory.h"
 #include "features/training/map/training_session_map.h"
 #include "features/training/notifiers/linked_session_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "features/training/providers/training_charts_sync_service.h"
+#include "features/training/util/sport_classifier.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
@@ -223,9 +229,12 @@ void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
 void TrainingSessionDetails::rebuild()
 {
     // A fresh body each time: nested rows go with it.
-    if (m_metadata) {
-        m_metadata->hide();
-        m_metadata->setParent(this);
+    for (QWidget *kept : {static_cast<QWidget *>(m_metadata.data()),
+                          static_cast<QWidget *>(m_accumulation.data())}) {
+        if (kept) {
+            kept->hide();
+            kept->setParent(this);
+        }
     }
     delete m_body;
     m_body = new QWidget;
@@ -288,12 +297,21 @@ void TrainingSessionDetails::rebuild()
     addSection(SessionSection::efficiency);
     column->addWidget(divider());
     if (const auto &shownTemplate = controller.templateToShow()) {
-        column->addWidget(
-            sectionTitle(QStringLiteral("PLANNED SESSION: ") + shownTemplate->id.toUpper()));
+        QLabel *title =
+            sectionTitle(QStringLiteral("PLANNED SESSION: ") + shownTemplate->title.toUpper());
+        title->setObjectName(QStringLiteral("planned_session_title"));
+        column->addWidget(title);
+        const auto graphs = m_registry.tryFind<TemplateGraphFactory>();
+        if (QWidget *graph = graphs ? graphs->buildTemplateGraph(*shownTemplate) : nullptr) {
+            graph->setObjectName(QStringLiteral("planned_session_graph"));
+            graph->setFixedHeight(TemplateGraphFactory::graphHeight);
+            column->addWidget(graph, 0, Qt::AlignHCenter);
+        }
         column->addWidget(divider());
     }
     addTrainingData(column);
     addZones(column);
+    addHrAccumulation(column);
     addSection(SessionSection::powerCurve);
     if (controller.hasAnySamples()) {
         addSection(SessionSection::effort);
@@ -377,8 +395,30 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
     auto pool = page ? page->m_registry.tryFind<runtime::WorkerPool>() : nullptr;
     auto store = page ? page->m_registry.tryFind<samplestore::AbstractDuckDbService>() : nullptr;
     const common::DateTime start = session.startTime();
+    const QString sessionId = session.id();
+    const bool running = training::SportClassifier::isRunningType(session.type());
+    auto trendQuery = efficiencyTrendQuery(session, running);
     std::shared_ptr<const SessionFigures> figures =
         co_await computeSessionFiguresOnPool(std::move(pool), std::move(session), settings);
+    if (figures->wantsSplit || figures->hasEfficiencyContent()) {
+        std::optional<split_analysis::SplitAnalysis> split;
+        if (figures->wantsSplit) {
+            split = co_await loadSessionSplit(store, sessionId);
+        }
+        // The trend shows only beside something of the session's own. The registry is
+        // reached through the page only while it is open.
+        std::vector<efficiency_trend::EfficiencyTrendPoint> trend;
+        if (page && (split || figures->hasEfficiencyContent())) {
+            trend = co_await loadEfficiencyTrend(
+                page->m_registry, std::move(trendQuery), efficiencyTrendVariable(running));
+        }
+        auto withReads = withEfficiencyReads(*figures, std::move(trend), std::move(split));
+        if (page && (withReads.isRunning || withReads.isCycling)) {
+            withReads.optimalZone = co_await loadOptimalZoneCard(
+                page->m_registry.tryFind<database::TavroloDatabase>(), withReads.sportType);
+        }
+        figures = std::make_shared<const SessionFigures>(std::move(withReads));
+    }
     if (figures->totalEffort > 0.0) {
         if (auto impact = co_await loadEffortImpact(store, start, figures->totalEffort)) {
             auto withImpact = std::make_shared<SessionFigures>(*figures);
@@ -480,6 +520,32 @@ void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
     graph->setFixedHeight(trainingChartHeight);
     column->addWidget(graph);
     column->addWidget(divider());
+}
+
+void TrainingSessionDetails::addHrAccumulation(QVBoxLayout *column)
+{
+    const training::TrainingSession &session = m_lease.controller()->session();
+    if (!session.hasHrSamples()) {
+        delete m_accumulation;
+        return;
+    }
+    if (!m_accumulation || m_accumulation->sessionId() != session.id()) {
+        delete m_accumulation;
+        const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+        // The registry is the application's and outlives the page's loads.
+        m_accumulation = new SessionHrAccumulation(
+            holder ? holder->settings() : settings::AthleteSettings{},
+            [&registry = m_registry](QString id, QStringList variables) {
+                return training::getSessionSamplesByVariable(
+                    registry, std::move(id), std::move(variables));
+            },
+            session.id());
+    }
+    column->addWidget(m_accumulation);
+    // Hidden by itself while it has nothing to show.
+    if (m_accumulation->hasContent()) {
+        m_accumulation->show();
+    }
 }
 
 void TrainingSessionDetails::addZones(QVBoxLayout *column)

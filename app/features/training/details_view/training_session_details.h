@@ -34,6 +34,7 @@ class TrainingChartsSyncService;
 namespace tavrolo::training_details_view {
 
 class SessionMetadataHeader;
+class SessionHrAccumulation;
 class SessionMapHeader;
 
 /// The page of one stored session: actions, title, compact metrics, the training chart, the
@@ -91,6 +92,7 @@ private:
     void refreshTagChips();
     void addTrainingData(QVBoxLayout *column);
     void addZones(QVBoxLayout *column);
+    void addHrAccumulation(QVBoxLayout *column);
     void addMetadata(QVBoxLayout *column, const training::TrainingSession &session);
     void updateHeader(const training::TrainingSession &session);
     /// Builds the sections that show the figures again, in their slots.
@@ -115,6 +117,8 @@ private:
     QWidget *m_body = nullptr;
     // Kept across rebuilds: its linked block loads once and holds the graph switch.
     QPointer<SessionMetadataHeader> m_metadata;
+    /// Kept over rebuilds so its samples load once per session.
+    QPointer<SessionHrAccumulation> m_accumulation;
     bool m_mobileActions = false;
     std::shared_ptr<const SessionFigures> m_figures;
     // What the figures were asked for: session id, start, end and athlete values.

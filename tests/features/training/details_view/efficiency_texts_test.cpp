@@ -25,6 +25,38 @@ TEST(EfficiencyTextsTest, SplitHalvesAndLayout)
     EXPECT_TRUE(isWideAnalysisBlock(721));
 }
 
+TEST(EfficiencyTextsTest, SplitCardTexts)
+{
+    using split_analysis::SplitType;
+
+    struct Case
+    {
+        SplitType type;
+        double difference;
+        QRgb color;
+        const char *headline;
+    };
+
+    const Case cases[] = {
+        {SplitType::Negative, -3.46, qRgb(0x22, 0xC5, 0x5E), "NEGATIVE SPLIT -3.5%"},
+        {SplitType::Positive, 4.0, qRgb(0xEF, 0x44, 0x44), "POSITIVE SPLIT +4.0%"},
+        {SplitType::Even, 0.0, qRgb(0x6B, 0x72, 0x80), "EVEN SPLIT +0.0%"},
+    };
+    for (const Case &c : cases) {
+        split_analysis::SplitAnalysis split;
+        split.splitType = c.type;
+        split.differencePercent = c.difference;
+        SCOPED_TRACE(c.headline);
+        EXPECT_EQ(splitLook(c.type).color, c.color);
+        EXPECT_EQ(splitHeadline(split), QString::fromUtf8(c.headline));
+    }
+    // The halves keep their whole minutes; milliseconds do not round a second up.
+    split_analysis::SplitAnalysis split;
+    split.firstHalfDuration = std::chrono::milliseconds((75 * 60 + 7) * 1000 + 999);
+    split.secondHalfDuration = std::chrono::seconds(59);
+    EXPECT_EQ(splitHalvesText(split), QStringLiteral("First half: 75m 07s → Second half: 0m 59s"));
+}
+
 TEST(EfficiencyTextsTest, InfoSectionsBySport)
 {
     const auto titles = [](bool running) {

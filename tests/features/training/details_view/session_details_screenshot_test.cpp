@@ -1,7 +1,9 @@
 #include "details_view_fakes.h"
+#include "features/training/charts/cumulative_hr_zone_time_chart.h"
 #include "features/training/details_view/session_analysis_sections.h"
 #include "features/training/details_view/session_efficiency_section.h"
 #include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_hr_accumulation.h"
 #include "features/training/details_view/session_laps_table.h"
 #include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/session_statistics_view.h"
@@ -158,6 +160,37 @@ TEST_F(SessionDetailsScreenshotTest, TheAnalysisSectionsOfARideInLightAndDark)
     figures->impact = effortImpact(load::DailyEffortAggregator::calculateTrainingLoad(efforts),
                                    ride.startTime(),
                                    figures->totalEffort);
+    // A power factor sliding over the weeks before, and a ride that ended faster.
+    std::vector<efficiency_trend::EfficiencyTrendPoint> trend;
+    for (int day = 1; day <= 12; ++day) {
+        trend.push_back({today.subtract(std::chrono::hours(24 * (13 - day))),
+                         1.55 - 0.02 * day + (day % 3) * 0.015});
+    }
+    split_analysis::SplitAnalysis split;
+    split.splitType = split_analysis::SplitType::Negative;
+    split.firstHalfDuration = std::chrono::seconds(20 * 60 + 7);
+    split.secondHalfDuration = std::chrono::seconds(19 * 60 + 31);
+    split.differencePercent = -3.0;
+    *figures = withEfficiencyReads(*figures, trend, split);
+    const auto bucket = [](int min, double factor, int count) {
+        return optimal_zone::ZoneDataPoint{.zoneMinBpm = min,
+                                           .zoneMaxBpm = min + 10,
+                                           .avgPowerFactor = factor,
+                                           .dataPointCount = count,
+                                           .isOptimal = min == 140};
+    };
+    figures->optimalZone = OptimalZoneCardData{
+        .zone = {.zoneMinBpm = 140,
+                 .zoneMaxBpm = 150,
+                 .dataPointCount = 14,
+                 .confidence = 14 / 30.0},
+        .distribution = {bucket(120, 1.32, 6),
+                         bucket(130, 1.41, 9),
+                         bucket(140, 1.52, 14),
+                         bucket(150, 1.38, 7)},
+        .comparison = {.allTime = optimal_zone::OptimalZoneResult{140, 150, 14, 14 / 30.0},
+                       .recent = optimal_zone::OptimalZoneResult{130, 140, 6, 0.2}}};
+    ASSERT_FALSE(figures->recommendations.empty());
     saveInBothThemes(QStringLiteral("session_sections_ride.png"), [&] {
         QWidget column;
         auto *layout = new QVBoxLayout(&column);
@@ -167,9 +200,35 @@ TEST_F(SessionDetailsScreenshotTest, TheAnalysisSectionsOfARideInLightAndDark)
         layout->addWidget(new SessionBiomechanicsSection(figures));
         layout->addWidget(new SessionLapsTable(ride, false, false));
         layout->addStretch();
-        return grabThemed(column, QSize(900, 1500), [&column] {
+        return grabThemed(column, QSize(900, 1900), [&column] {
             const auto gauges = column.findChildren<content_widgets::CircularProgressWidget *>();
             return std::ranges::none_of(gauges, [](auto *gauge) { return gauge->isAnimating(); });
+        });
+    });
+}
+
+TEST_F(SessionDetailsScreenshotTest, TheHeartRateAccumulationInLightAndDark)
+{
+    // An hour climbing through the zones, with a steady middle.
+    const training_charts::SessionSamplesLoader loader =
+        [](QString, QStringList variables) -> QCoro::Task<training::VariableSamples> {
+        co_return training::VariableSamples{
+            {variables.front(),
+             training::testing::regularSeries<std::int64_t>(3600, 1.0, [](std::size_t i) {
+                 const auto minute = static_cast<std::int64_t>(i / 60);
+                 return minute < 20 ? 105 + minute * 2 : minute < 45 ? 148 : 150 + (minute - 45);
+             })}};
+    };
+    saveInBothThemes(QStringLiteral("session_hr_accumulation.png"), [&] {
+        QWidget column;
+        auto *layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(32, 32, 32, 32);
+        auto *block =
+            new SessionHrAccumulation(settings::AthleteSettings{}, loader, QStringLiteral("s1"));
+        layout->addWidget(block);
+        layout->addStretch();
+        return grabThemed(column, QSize(900, 420), [block] {
+            return block->findChild<training_charts::CumulativeHRZoneTimeChart *>() != nullptr;
         });
     });
 }

@@ -53,16 +53,18 @@ TEST(SessionFiguresTest, EfficiencyBySport)
         bool powerFactor;
         bool decouplingResult;
         bool drSeiler;
+        bool wantsSplit;
     };
 
     const Case cases[] = {
         // Pace comes from speed when the laps carry none.
-        {"Running", withSpeed(), {}, true, false, true, false},
-        // Another sport gets the factor from speed but no decoupling cards.
-        {"Rowing", withSpeed(), {}, true, false, false, false},
-        {"Cycling", withPower(), {.maxHeartRate = 190, .ftp = 250}, false, true, true, true},
-        {"Cycling", withPower(), {.maxHeartRate = 190, .ftp = 0}, false, true, true, false},
-        {"Cycling", withPower(), {.maxHeartRate = 0, .ftp = 250}, false, true, true, false},
+        {"Running", withSpeed(), {}, true, false, true, false, true},
+        // Another sport gets the factor from speed but no decoupling or split cards.
+        {"Rowing", withSpeed(), {}, true, false, false, false, false},
+        // A ride without speed samples has no split to read.
+        {"Cycling", withPower(), {.maxHeartRate = 190, .ftp = 250}, false, true, true, true, false},
+        {"Cycling", withPower(), {.maxHeartRate = 190, .ftp = 0}, false, true, true, false, false},
+        {"Cycling", withPower(), {.maxHeartRate = 0, .ftp = 250}, false, true, true, false, false},
     };
     for (const Case &c : cases) {
         const SessionFigures figures =
@@ -72,8 +74,39 @@ TEST(SessionFiguresTest, EfficiencyBySport)
         EXPECT_EQ(figures.hrPowerFactor.has_value(), c.powerFactor);
         EXPECT_EQ(figures.decouplingResult.has_value(), c.decouplingResult);
         EXPECT_EQ(figures.drSeiler.has_value(), c.drSeiler);
+        EXPECT_EQ(figures.wantsSplit, c.wantsSplit);
         EXPECT_TRUE(figures.hasEfficiencyContent());
     }
+}
+
+TEST(SessionFiguresTest, StoredReadsAddTheSplitAndGiveTheAdviceAgain)
+{
+    // Pace per beat falling by a fifth over the weeks is an improvement for a run.
+    std::vector<efficiency_trend::EfficiencyTrendPoint> trend;
+    for (int day = 0; day < 6; ++day) {
+        trend.push_back({common::DateTime::fromSecondsSinceEpoch(1'700'000'000 + day * 86'400),
+                         day < 3 ? 2.0 : 1.6});
+    }
+    SessionFigures bare;
+    bare.isRunning = true;
+    EXPECT_FALSE(bare.hasEfficiencyContent());
+    split_analysis::SplitAnalysis split;
+    split.splitType = split_analysis::SplitType::Negative;
+
+    const SessionFigures read = withEfficiencyReads(bare, trend, split);
+    EXPECT_TRUE(read.hasEfficiencyContent());
+    EXPECT_EQ(read.trendPoints, trend);
+    ASSERT_EQ(read.recommendations.size(), 1u);
+    EXPECT_EQ(read.recommendations.front().type,
+              efficiency_trend::EfficiencyRecommendationType::Breakthrough);
+    // For a ride the same fall is a decline.
+    bare.isRunning = false;
+    bare.isCycling = true;
+    const SessionFigures ride = withEfficiencyReads(bare, trend, std::nullopt);
+    ASSERT_EQ(ride.recommendations.size(), 1u);
+    EXPECT_EQ(ride.recommendations.front().type,
+              efficiency_trend::EfficiencyRecommendationType::DeclineWarning);
+    EXPECT_FALSE(ride.hasEfficiencyContent());
 }
 
 TEST(SessionFiguresTest, StoredValuesWinOverComputedOnes)

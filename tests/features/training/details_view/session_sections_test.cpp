@@ -1,9 +1,12 @@
 #include "data/duckdb/duckdb_service.h"
 #include "details_view_fakes.h"
 #include "features/training/details_view/session_analysis_sections.h"
+#include "features/training/details_view/session_efficiency_section.h"
 #include "features/training/details_view/session_figures.h"
+#include "features/training/details_view/session_hr_accumulation.h"
 #include "features/training/details_view/session_laps_table.h"
 #include "features/training/details_view/session_map_header.h"
+#include "features/training/details_view/template_graph_factory.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/sample_builders.h"
 #include "runtime/worker_pool.h"
@@ -176,31 +179,131 @@ protected:
     }
 };
 
+// Default athlete settings and a sample store that fails every read.
+std::shared_ptr<FailingSampleStore> withFailingStore(runtime::ServiceRegistry &registry)
+{
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    auto store = std::make_shared<FailingSampleStore>();
+    registry.put<samplestore::AbstractDuckDbService>(store);
+    return store;
+}
+
+// The heart-rate accumulation has read its samples (and, failing, left the page).
+bool accumulationSettled(const TrainingSessionDetails &page)
+{
+    const auto *block = page.findChild<SessionHrAccumulation *>();
+    return block && !block->hasContent();
+}
+
 TEST(SessionDetailsSectionsTest, TheLoadModelIsReadOnlyForASessionWithEffort)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
-    const auto store = std::make_shared<FailingSampleStore>();
-    registry.put<samplestore::AbstractDuckDbService>(store);
+    const auto store = withFailingStore(registry);
     LapOptions options;
     options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
     TrainingSessionFields fields =
         sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).fields();
     fields.id = QStringLiteral("without-effort");
     TrainingSessionDetails withoutEffort{TrainingSession(fields), registry};
-    ASSERT_TRUE(QTest::qWaitFor([&withoutEffort] { return withoutEffort.figures() != nullptr; }));
-    EXPECT_EQ(store->reads, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&withoutEffort] {
+        return withoutEffort.figures() != nullptr && accumulationSettled(withoutEffort);
+    }));
+    // The one read is the heart-rate accumulation's samples.
+    EXPECT_EQ(store->reads, 1);
 
     options.effortScoreSamples = seriesAt<double>({0, 30}, {50.0, 160.0});
     TrainingSessionDetails withEffort(
         sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}), registry);
     // The failed read leaves the effort row and the advice.
     ASSERT_TRUE(QTest::qWaitFor([&withEffort] {
-        return withEffort.findChild<QLabel *>(QStringLiteral("recovery_advice")) != nullptr;
+        return withEffort.findChild<QLabel *>(QStringLiteral("recovery_advice")) != nullptr
+               && accumulationSettled(withEffort);
     }));
-    EXPECT_EQ(store->reads, 1);
+    // Its accumulation's samples and the load model.
+    EXPECT_EQ(store->reads, 3);
     EXPECT_FALSE(withEffort.figures()->impact);
+}
+
+TEST(SessionEfficiencySectionTest, TheSplitShowsTheSectionButATrendAloneDoesNot)
+{
+    SessionFigures trendOnly;
+    trendOnly.isRunning = true;
+    trendOnly.trendPoints = {{common::DateTime::local(2024, 5, 5), 1.5}};
+    QWidget page;
+    auto *hidden = new SessionEfficiencySection(
+        std::make_shared<const SessionFigures>(trendOnly), false, &page);
+    EXPECT_TRUE(hidden->isHidden());
+
+    SessionFigures withSplit = trendOnly;
+    withSplit.split = split_analysis::SplitAnalysis{};
+    auto *shown = new SessionEfficiencySection(
+        std::make_shared<const SessionFigures>(withSplit), false, &page);
+    EXPECT_FALSE(shown->isHidden());
+    EXPECT_NE(shown->findChild<QWidget *>(QStringLiteral("split_card")), nullptr);
+    EXPECT_NE(shown->findChild<QWidget *>(QStringLiteral("trend_card")), nullptr);
+    EXPECT_EQ(shown->findChild<QWidget *>(QStringLiteral("decoupling_card")), nullptr);
+}
+
+TEST(SessionDetailsSectionsTest, TheSplitIsReadForARunWithSpeedAndAFailureLeavesTheRest)
+{
+    runtime::ServiceRegistry registry;
+    const auto store = withFailingStore(registry);
+    LapOptions options;
+    options.hrSamples = regularSeries<std::int64_t>(
+        120, 1.0, [](std::size_t i) { return static_cast<std::int64_t>(130 + i / 10); });
+    options.speedSamples = constantSeries<double>(120, 1.0, 3.0);
+    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 120, {{lapOf(120, options)}}),
+                                registry);
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return page.findChild<QWidget *>(QStringLiteral("decoupling_card")) != nullptr
+               && accumulationSettled(page);
+    }));
+    // The split and the accumulation's samples.
+    EXPECT_EQ(store->reads, 2);
+    EXPECT_FALSE(page.figures()->split);
+    EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("split_card")), nullptr);
+}
+
+class FakeTemplateGraphs final : public TemplateGraphFactory
+{
+public:
+    QWidget *buildTemplateGraph(const training_notifiers::TrainingSessionTemplate &shown) override
+    {
+        shownIds.append(shown.id);
+        return new QWidget;
+    }
+
+    QStringList shownIds;
+};
+
+// The planned block names the template by its title and draws it through the registered graph.
+TEST(SessionDetailsSectionsTest, ThePlannedSessionByTitleWithItsGraph)
+{
+    for (const bool graphs : {false, true}) {
+        SCOPED_TRACE(graphs);
+        runtime::ServiceRegistry registry;
+        registry.put<training::AbstractAthleteSettingsRepository>(
+            std::make_shared<testing::FakeAthleteSettingsStore>());
+        const auto factory = std::make_shared<FakeTemplateGraphs>();
+        if (graphs) {
+            registry.put<TemplateGraphFactory>(factory);
+        }
+        TrainingSessionDetails page(twoLapRide(), registry);
+        page.controller().templateToShow.set(training_notifiers::TrainingSessionTemplate{
+            .id = QStringLiteral("t-17"), .title = QStringLiteral("Tempo hills")});
+        ASSERT_TRUE(QTest::qWaitFor([&page] {
+            return page.findChild<QLabel *>(QStringLiteral("planned_session_title")) != nullptr;
+        }));
+        EXPECT_EQ(page.findChild<QLabel *>(QStringLiteral("planned_session_title"))->text(),
+                  QStringLiteral("PLANNED SESSION: TEMPO HILLS"));
+        QWidget *graph = page.findChild<QWidget *>(QStringLiteral("planned_session_graph"));
+        EXPECT_EQ(graph != nullptr, graphs);
+        if (graph) {
+            EXPECT_EQ(graph->height(), TemplateGraphFactory::graphHeight);
+            EXPECT_EQ(factory->shownIds.back(), QStringLiteral("t-17"));
+        }
+    }
 }
 
 TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "features/settings/athlete_settings.h"
+#include "features/training/charts/cumulative_hr_zone_notifier.h"
+
+#include <QWidget>
+
+namespace tavrolo::training_details_view {
+
+/// The page's heart-rate zone accumulation block: loads the session's heart-rate samples once
+/// through its own notifier and shows the loading icon, then the chart under its title; an
+/// error or no points leave the block out.
+class SessionHrAccumulation final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int blockHeight = 250;
+
+    SessionHrAccumulation(settings::AthleteSettings athleteSettings,
+                          training_charts::SessionSamplesLoader loadSamples,
+                          QString sessionId,
+                          QWidget *parent = nullptr);
+    ~SessionHrAccumulation() override;
+
+    [[nodiscard]] const QString &sessionId() const { return m_sessionId; }
+
+    /// Loading or a chart; false once it has turned out to have nothing to show.
+    [[nodiscard]] bool hasContent() const { return m_content != nullptr; }
+
+private:
+    void render();
+
+    QString m_sessionId;
+    training_charts::CumulativeHRZoneNotifier m_notifier;
+    QWidget *m_content = nullptr;
+};
+
+} // namespace tavrolo::training_details_view
