@@ -357,6 +357,52 @@ void StrokeLayer::strokeArc(QPointF centre,
                 distances[i] = std::abs(distances[i] - r);
             return;
         }
+#if defined(__SSE2__)
+        const __m128 sign = _mm_set1_ps(-0.0F);
+        const __m128 pyv = _mm_set1_ps(py);
+        const __m128d pyd = _mm_set1_pd(py);
+        const float fromDy = py + cy - fromY;
+        const float toDy = py + cy - toY;
+        for (int i = 0; i < size; i += 4) {
+            const __m128 px = _mm_sub_ps(
+                _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x + i, x + i + 1, x + i + 2, x + i + 3)),
+                           _mm_set1_ps(0.5F)),
+                _mm_set1_ps(cx));
+            const __m128 onCircle = _mm_andnot_ps(
+                sign,
+                _mm_sub_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(px, px), _mm_mul_ps(pyv, pyv))),
+                           _mm_set1_ps(r)));
+            const __m128 atX = _mm_add_ps(px, _mm_set1_ps(cx));
+            const auto fromEndAt = [&](float endX, float dy) {
+                const __m128 dx = _mm_sub_ps(atX, _mm_set1_ps(endX));
+                return _mm_sqrt_ps(
+                    _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(_mm_set1_ps(dy), _mm_set1_ps(dy))));
+            };
+            const __m128 nearerEnd = _mm_min_ps(fromEndAt(fromX, fromDy), fromEndAt(toX, toDy));
+            // withinSweep, in doubles as it works, two pixels at a time.
+            const auto withinAt = [&](__m128d pxd) {
+                const __m128d zero = _mm_setzero_pd();
+                const __m128d afterFrom =
+                    _mm_cmple_pd(_mm_sub_pd(_mm_mul_pd(_mm_set1_pd(fromDirection.x()), pyd),
+                                            _mm_mul_pd(_mm_set1_pd(fromDirection.y()), pxd)),
+                                 zero);
+                const __m128d beforeTo =
+                    _mm_cmple_pd(_mm_sub_pd(_mm_mul_pd(pxd, _mm_set1_pd(toDirection.y())),
+                                            _mm_mul_pd(pyd, _mm_set1_pd(toDirection.x()))),
+                                 zero);
+                return sweep <= 180 ? _mm_and_pd(afterFrom, beforeTo)
+                                    : _mm_or_pd(afterFrom, beforeTo);
+            };
+            const __m128d low = withinAt(_mm_cvtps_pd(px));
+            const __m128d high = withinAt(_mm_cvtps_pd(_mm_movehl_ps(px, px)));
+            const __m128 within =
+                fullCircle ? _mm_castsi128_ps(_mm_set1_epi32(-1))
+                           : _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), 0x88);
+            _mm_storeu_ps(
+                &distances[i],
+                _mm_or_ps(_mm_and_ps(within, onCircle), _mm_andnot_ps(within, nearerEnd)));
+        }
+#else
         Block px{};
         std::array<bool, blockSize> within{};
         bool anyBeyond = false;
@@ -386,6 +432,7 @@ void StrokeLayer::strokeArc(QPointF centre,
         for (int i = 0; i < size; ++i)
             if (!within[i])
                 distances[i] = std::min(fromNear[i], toNear[i]);
+#endif
     };
     compose(bounds, color, std::span(scaledWidths.data(), count), spansOfRow, distancesOf);
 }
