@@ -149,6 +149,15 @@ void composeFour(QRgb *pixels, __m128i source, std::span<const Weights> layers, 
             reinterpret_cast<const __m128i *>(&weights[static_cast<std::size_t>(first)]));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, zero)) == 0xffff)
             continue; // a zero weight leaves a pixel as it is
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_set1_epi32(255))) == 0xffff) {
+            // Whole: the colour itself over what is kept of the pixel.
+            const __m128i keep = _mm_sub_epi16(
+                _mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff));
+            low = _mm_add_epi16(source, lanesMultiplied(low, keep));
+            high = _mm_add_epi16(source, lanesMultiplied(high, keep));
+            changed = true;
+            continue;
+        }
         const auto [lowWeights, highWeights] = spreadWeights(four);
         low = lanesComposed(low, source, lowWeights);
         high = lanesComposed(high, source, highWeights);
@@ -344,9 +353,15 @@ void StrokeLayer::strokeArc(QPointF centre,
         return intersected(halfPlaneInterval(fromDirection, dy, -margin),
                            halfPlaneInterval(-toDirection, dy, -margin));
     };
+    int insideRow = -1;
+    std::pair<double, double> inside;
     const auto distancesOf = [&](int x, int y, int size, Block &distances) {
         const float py = static_cast<float>(y) + 0.5F - cy;
-        const auto [insideFrom, insideTo] = surelyWithinOfRow(y + 0.5 - c.y());
+        if (y != insideRow) {
+            insideRow = y;
+            inside = surelyWithinOfRow(y + 0.5 - c.y());
+        }
+        const auto [insideFrom, insideTo] = inside;
         if (x + 0.5 - c.x() >= insideFrom && x + size - 0.5 - c.x() <= insideTo) {
             for (int i = 0; i < size; ++i) {
                 const float px = static_cast<float>(x + i) + 0.5F - cx;
