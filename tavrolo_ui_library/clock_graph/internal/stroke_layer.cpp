@@ -17,6 +17,20 @@ namespace tavrolo::clock_graph::internal {
 
 namespace {
 
+// std::ceil and std::floor are library calls on the baseline instruction set: whole pixels
+// within the image need neither.
+int ceilingOf(double value)
+{
+    const auto whole = static_cast<int>(value);
+    return whole + static_cast<int>(whole < value);
+}
+
+int floorOf(double value)
+{
+    const auto whole = static_cast<int>(value);
+    return whole - static_cast<int>(whole > value);
+}
+
 /// The screen direction (y down) of a QPainter arc angle.
 QPointF directionAt(double degrees)
 {
@@ -232,8 +246,8 @@ void StrokeLayer::compose(QRectF rows,
     for (int y = firstRow; y <= lastRow; ++y) {
         auto *line = reinterpret_cast<QRgb *>(pixels + y * stride);
         spansOfRow(y, [&](double fromX, double toX) {
-            const int from = std::max(firstColumn, static_cast<int>(std::ceil(fromX - 0.5)));
-            const int to = std::min(lastColumn, static_cast<int>(std::floor(toX - 0.5)));
+            const int from = std::max(firstColumn, ceilingOf(std::max(fromX, -1e9) - 0.5));
+            const int to = std::min(lastColumn, floorOf(std::min(toX, 1e9) - 0.5));
             for (int x = from; x <= to; x += blockSize) {
                 const int size = std::min(blockSize, to - x + 1);
                 distancesOf(x, y, size, distances);
