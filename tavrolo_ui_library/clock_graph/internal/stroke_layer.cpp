@@ -495,6 +495,27 @@ void StrokeLayer::strokeLine(QPointF from, QPointF to, double width, const QColo
     // From the nearest point of the segment.
     const auto distancesOf = [&](int x, int y, int size, Block &distances) {
         const float py = static_cast<float>(y) + 0.5F - ay;
+#if defined(__SSE2__)
+        const __m128 pyv = _mm_set1_ps(py);
+        for (int i = 0; i < size; i += 4) {
+            const __m128 px = _mm_sub_ps(
+                _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x + i, x + i + 1, x + i + 2, x + i + 3)),
+                           _mm_set1_ps(0.5F)),
+                _mm_set1_ps(ax));
+            const __m128 t =
+                lengthSquared > 0 ? _mm_min_ps(
+                    _mm_max_ps(_mm_div_ps(_mm_add_ps(_mm_mul_ps(px, _mm_set1_ps(alongX)),
+                                                     _mm_mul_ps(pyv, _mm_set1_ps(alongY))),
+                                          _mm_set1_ps(lengthSquared)),
+                               _mm_setzero_ps()),
+                    _mm_set1_ps(1.0F))
+                                  : _mm_setzero_ps();
+            const __m128 dx = _mm_sub_ps(px, _mm_mul_ps(t, _mm_set1_ps(alongX)));
+            const __m128 dy = _mm_sub_ps(pyv, _mm_mul_ps(t, _mm_set1_ps(alongY)));
+            _mm_storeu_ps(&distances[i],
+                          _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))));
+        }
+#else
         for (int i = 0; i < size; ++i) {
             const float px = static_cast<float>(x + i) + 0.5F - ax;
             const float t =
@@ -506,6 +527,7 @@ void StrokeLayer::strokeLine(QPointF from, QPointF to, double width, const QColo
             distances[i] = dx * dx + dy * dy;
         }
         sqrtOf(distances, size);
+#endif
     };
     const std::array widths{w};
     compose(bounds, color, widths, spansOfRow, distancesOf);
