@@ -5,6 +5,7 @@
 #include <QPointF>
 
 #include <initializer_list>
+#include <span>
 
 class QPainter;
 
@@ -36,16 +37,15 @@ public:
 
 private:
     /// Composes `color` over the pixels that `spansOfRow(y, visit)` passes to
-    /// `visit(fromX, toX)` for every row of `rows`: once for every coverage `coveragesAt(x, y,
-    /// visit)` passes to `visit(coverage)`, or `layers` times whole over the pixel centres
-    /// within the x interval `coreOfRow(y)`.
-    template<typename Spans, typename Core, typename Coverages>
+    /// `visit(fromX, toX)` for every row of `rows`, once for every width, with the coverage of
+    /// that width at the distances `distancesOf(x, y, size, distances)` gives for the `size`
+    /// pixels from (x, y) on.
+    template<typename Spans, typename Distances>
     void compose(QRectF rows,
                  const QColor &color,
-                 int layers,
+                 std::span<const float> widths,
                  Spans spansOfRow,
-                 Core coreOfRow,
-                 Coverages coveragesAt);
+                 Distances distancesOf);
     [[nodiscard]] QPointF toPixels(QPointF logical) const;
 
     QImage m_image;

@@ -1,0 +1,229 @@
+#include "tavrolo_ui_library/clock_graph/internal/stroke_layer.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <variant>
+#include <vector>
+
+// The layer against a plain rasterizer that visits every pixel of the image and works out its
+// coverage from the distance alone: whatever spans, cores and shortcuts the layer takes, the
+// bytes must come out the same.
+namespace tavrolo::clock_graph::internal {
+namespace per_pixel {
+
+QRgb byteMultiply(QRgb x, unsigned factor)
+{
+    unsigned low = (x & 0xff00ffU) * factor;
+    low = ((low + ((low >> 8) & 0xff00ffU) + 0x800080U) >> 8) & 0xff00ffU;
+    unsigned high = ((x >> 8) & 0xff00ffU) * factor;
+    high = (high + ((high >> 8) & 0xff00ffU) + 0x800080U) & 0xff00ff00U;
+    return high | low;
+}
+
+void composeOver(QRgb &pixel, const QColor &color, float coverage)
+{
+    const QRgb premultiplied = color.rgba64().premultiplied().toArgb32();
+    const auto weight = static_cast<unsigned>(coverage * 255 + 0.5F);
+    if (weight == 0)
+        return;
+    const QRgb source = weight == 255 ? premultiplied : byteMultiply(premultiplied, weight);
+    pixel = source + byteMultiply(pixel, qAlpha(~source));
+}
+
+float coverageAt(float distance, float width)
+{
+    return std::clamp(width / 2 + 0.5F - distance, 0.0F, 1.0F);
+}
+
+struct ArcStroke
+{
+    QPointF centre;
+    double radius = 0;
+    double startDegrees = 0;
+    double spanDegrees = 0;
+    std::vector<double> widths;
+    QColor color;
+};
+
+struct LineStroke
+{
+    QPointF from;
+    QPointF to;
+    double width = 0;
+    QColor color;
+};
+
+QPointF directionAt(double degrees)
+{
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return {std::cos(radians), -std::sin(radians)};
+}
+
+/// Distance of the pixel centre (px, py), relative to the arc's centre, from the arc: to the
+/// circle within the sweep, to the nearer end beyond it.
+float distanceFromArc(float px, float py, const ArcStroke &arc)
+{
+    const double sweep = std::abs(arc.spanDegrees);
+    const double from = arc.spanDegrees < 0 ? arc.startDegrees + arc.spanDegrees : arc.startDegrees;
+    const QPointF a = directionAt(from);
+    const QPointF b = directionAt(from + sweep);
+    const bool afterFrom = a.x() * py - a.y() * px <= 0;
+    const bool beforeTo = px * b.y() - py * b.x() <= 0;
+    const bool within =
+        sweep >= 360 || (sweep <= 180 ? afterFrom && beforeTo : afterFrom || beforeTo);
+    const auto r = static_cast<float>(arc.radius);
+    if (within)
+        return std::abs(std::sqrt(px * px + py * py) - r);
+    // The ends in image coordinates, as the pixel centres are.
+    const auto cx = static_cast<float>(arc.centre.x());
+    const auto cy = static_cast<float>(arc.centre.y());
+    float nearest = 1e9F;
+    for (const QPointF end : {arc.centre + r * a, arc.centre + r * b}) {
+        const float dx = px + cx - static_cast<float>(end.x());
+        const float dy = py + cy - static_cast<float>(end.y());
+        nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+    }
+    return nearest;
+}
+
+float distanceFromLine(float px, float py, const LineStroke &line)
+{
+    const QPointF along = line.to - line.from;
+    const auto lengthSquared = static_cast<float>(QPointF::dotProduct(along, along));
+    const auto ax = static_cast<float>(along.x());
+    const auto ay = static_cast<float>(along.y());
+    const float t =
+        lengthSquared > 0 ? std::clamp((px * ax + py * ay) / lengthSquared, 0.0F, 1.0F) : 0.0F;
+    const float dx = px - t * ax;
+    const float dy = py - t * ay;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+using Stroke = std::variant<ArcStroke, LineStroke>;
+
+QImage referenceImage(QSize size, const std::vector<Stroke> &strokes)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (const Stroke &stroke : strokes)
+        for (int y = 0; y < size.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                if (const auto *arc = std::get_if<ArcStroke>(&stroke)) {
+                    const float cx = static_cast<float>(arc->centre.x());
+                    const float cy = static_cast<float>(arc->centre.y());
+                    const float distance = distanceFromArc(
+                        static_cast<float>(x) + 0.5F - cx, static_cast<float>(y) + 0.5F - cy, *arc);
+                    for (const double width : arc->widths)
+                        composeOver(
+                            line[x], arc->color, coverageAt(distance, static_cast<float>(width)));
+                } else {
+                    const auto &l = std::get<LineStroke>(stroke);
+                    const float distance = distanceFromLine(
+                        static_cast<float>(x) + 0.5F - static_cast<float>(l.from.x()),
+                        static_cast<float>(y) + 0.5F - static_cast<float>(l.from.y()),
+                        l);
+                    composeOver(
+                        line[x], l.color, coverageAt(distance, static_cast<float>(l.width)));
+                }
+            }
+        }
+    return image;
+}
+
+QImage layerImage(QSize size, const std::vector<Stroke> &strokes)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    StrokeLayer layer(painter, size);
+    for (const Stroke &stroke : strokes) {
+        if (const auto *arc = std::get_if<ArcStroke>(&stroke)) {
+            const auto &w = arc->widths;
+            if (w.size() == 3)
+                layer.strokeArc(arc->centre,
+                                arc->radius,
+                                arc->startDegrees,
+                                arc->spanDegrees,
+                                {w[0], w[1], w[2]},
+                                arc->color);
+            else
+                layer.strokeArc(arc->centre,
+                                arc->radius,
+                                arc->startDegrees,
+                                arc->spanDegrees,
+                                {w[0]},
+                                arc->color);
+        } else {
+            const auto &l = std::get<LineStroke>(stroke);
+            layer.strokeLine(l.from, l.to, l.width, l.color);
+        }
+    }
+    // Copied as it is, not composed over what the image holds.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    layer.drawOnto(painter);
+    return image;
+}
+
+} // namespace per_pixel
+
+namespace {
+
+TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
+{
+    using namespace per_pixel;
+    const QColor faint(20, 80, 200, 60);
+    const QColor glow(29, 78, 216, 13);
+    const QColor halfRed(220, 30, 30, 128);
+    const QPointF mid(60.3, 58.7);
+
+    const struct
+    {
+        const char *name;
+        std::vector<Stroke> strokes;
+    } cases[] = {
+        {"short clockwise arc", {ArcStroke{mid, 40, 100, -25, {12}, Qt::black}}},
+        {"counterclockwise over three o'clock", {ArcStroke{mid, 40, -40, 100, {8}, halfRed}}},
+        {"arc across nine o'clock", {ArcStroke{mid, 35, 160, 45, {10}, halfRed}}},
+        {"arc across six and twelve", {ArcStroke{mid, 30, 60, 180, {9}, faint}}},
+        {"longer than half the circle", {ArcStroke{mid, 40, 200, -250, {10}, halfRed}}},
+        {"whole circle", {ArcStroke{mid, 44, 0, 360, {6}, faint}}},
+        {"tiny span is all caps", {ArcStroke{mid, 40, 33.3, 0.0625, {12}, halfRed}}},
+        {"nested translucent widths", {ArcStroke{mid, 36, 30, -70, {21, 15, 9}, glow}}},
+        {"narrower than a pixel", {ArcStroke{mid, 40, 250, 40, {0.7}, Qt::black}}},
+        {"wider than the radius", {ArcStroke{mid, 10, 20, 80, {24}, halfRed}}},
+        {"cut by the image's edges", {ArcStroke{{10, 110}, 40, 0, 120, {12}, halfRed}}},
+        {"overlapping strokes compose in order",
+         {ArcStroke{mid, 36, 95, -40, {10}, halfRed},
+          ArcStroke{mid, 40, 80, -30, {21, 15, 9}, faint},
+          ArcStroke{mid, 38, 70, -50, {12}, glow}}},
+        {"lines", {LineStroke{mid, {110, 20}, 3, halfRed}, LineStroke{mid, {60.3, 115}, 3, faint}}},
+        {"a point of a line", {LineStroke{mid, mid, 5, halfRed}}},
+    };
+
+    const QSize size(120, 120);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage expected = referenceImage(size, c.strokes);
+        const QImage actual = layerImage(size, c.strokes);
+        int painted = 0;
+        int unlike = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                painted += expected.pixel(x, y) != 0;
+                if (expected.pixel(x, y) != actual.pixel(x, y) && ++unlike <= 3)
+                    ADD_FAILURE() << "at " << x << "," << y << std::hex << ": want "
+                                  << expected.pixel(x, y) << ", got " << actual.pixel(x, y);
+            }
+        EXPECT_GT(painted, 20);
+        EXPECT_EQ(unlike, 0);
+    }
+}
+
+} // namespace
+} // namespace tavrolo::clock_graph::internal
