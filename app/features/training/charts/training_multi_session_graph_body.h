@@ -1,0 +1,66 @@
+#pragma once
+
+#include "features/training/charts/multi_session_fl_series.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
+
+namespace tavrolo::chart_core {
+class ChartHoverController;
+}
+
+namespace tavrolo::charts {
+class ChartCanvas;
+class ChartTrackballOverlay;
+} // namespace tavrolo::charts
+
+namespace tavrolo::training_charts {
+
+class ChipLegend;
+class TrainingMultiSessionGraphProvider;
+
+/// One chart of the multi-session graph: its series on a left and, when used, a right axis,
+/// a legend below and its own hover line and tooltip.
+class TrainingMultiSessionGraphBody final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Draws `seriesOverride` when given, else the provider's one-chart series.
+    TrainingMultiSessionGraphBody(
+        const TrainingMultiSessionGraphProvider &provider,
+        std::optional<std::vector<TrainingMultiSessionFlSeries>> seriesOverride,
+        QWidget *parent = nullptr);
+    ~TrainingMultiSessionGraphBody() override;
+
+    [[nodiscard]] const std::vector<TrainingMultiSessionFlSeries> &series() const;
+
+    [[nodiscard]] chart_core::ChartHoverController &hoverController() const { return *m_hover; }
+
+    [[nodiscard]] const std::vector<charts::ChartCanvas *> &layers() const { return m_layers; }
+
+    /// Takes new series (the widget was updated) and lays the chart out again.
+    void setSeriesOverride(std::optional<std::vector<TrainingMultiSessionFlSeries>> series);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void rebuild();
+    void layOut(bool animate);
+
+    const TrainingMultiSessionGraphProvider &m_provider;
+    std::optional<std::vector<TrainingMultiSessionFlSeries>> m_override;
+    chart_core::ChartHoverController *m_hover;
+    QLabel *m_noData;
+    QWidget *m_chartArea;
+    ChipLegend *m_legend = nullptr;
+    std::vector<charts::ChartCanvas *> m_layers;
+    charts::ChartTrackballOverlay *m_trackball;
+};
+
+} // namespace tavrolo::training_charts
