@@ -135,6 +135,7 @@ chart_core::ChartCanvasData multiSessionLayerData(const MultiSessionLayer &layer
         line.color = drawnColor(*series);
         line.width = series->lineWidth;
         line.curved = true;
+        line.preventCurveOvershooting = true;
         if (series->isAverage)
             line.dashPattern = {8.0, 8.0};
         line.spots.reserve(series->points.size());
@@ -143,23 +144,34 @@ chart_core::ChartCanvasData multiSessionLayerData(const MultiSessionLayer &layer
         data.lineSeries.push_back(std::move(line));
     }
     data.gridStyle = {.vertical = true, .color = inputs.gridColor, .width = 2.0};
+    // Every layer keeps the same plot rectangle, so that one x lands on one pixel in both
+    // layers and under the hover line; a side a layer does not label stays blank.
+    auto numbers = [](bool shown) {
+        return [shown](double value, const chart_core::ChartTitleMeta &) {
+            return chart_core::ChartAxisLabel{.text = shown ? QString::number(value, 'f', 0)
+                                                            : QString()};
+        };
+    };
     auto &titles = data.titles;
-    titles.left = {.shown = layer.showLeft,
-                   .reservedSize = layer.showLeft ? multiSessionLeftAxis : 0.0,
-                   .labelBuilder = [](double value, const chart_core::ChartTitleMeta &) {
-                       return chart_core::ChartAxisLabel{.text = QString::number(value, 'f', 0)};
-                   }};
-    titles.right = {.shown = layer.showRight,
-                    .reservedSize = layer.showRight ? multiSessionRightAxis : 0.0};
+    titles.left = {.shown = true,
+                   .reservedSize = multiSessionLeftAxis,
+                   .labelBuilder = numbers(layer.showLeft)};
+    titles.right = {.shown = inputs.twoAxis,
+                    .reservedSize = inputs.twoAxis ? multiSessionRightAxis : 0.0,
+                    .labelBuilder = numbers(layer.showRight)};
     const double labelWidth = inputs.mode == Mode::TimeFromStart ? 56.0 : 40.0;
-    titles.bottom = {
-        .shown = true,
-        .reservedSize = multiSessionBottomAxis,
-        .interval = chart_core::ChartAxisLabelAdapter::bottomLabelInterval(
-            labelWidth, inputs.width, inputs.maxX, inputs.minX),
-        .labelBuilder = [mode = inputs.mode](double value, const chart_core::ChartTitleMeta &) {
-            return chart_core::ChartAxisLabel{.text = multiSessionAxisTime(value, mode)};
-        }};
+    titles.bottom = {.shown = true,
+                     .reservedSize = multiSessionBottomAxis,
+                     .interval = chart_core::ChartAxisLabelAdapter::bottomLabelInterval(
+                         labelWidth, inputs.width, inputs.maxX, inputs.minX),
+                     .labelBuilder = [mode = inputs.mode, shown = layer.showLeft](
+                                         double value, const chart_core::ChartTitleMeta &) {
+                         return chart_core::ChartAxisLabel{
+                             .text = shown ? multiSessionAxisTime(value, mode) : QString()};
+                     }};
+    data.showGrid = layer.showLeft;
+    // Room above the plot for the half of the top label that stands over it.
+    data.padding = QMarginsF(0, 8, 0, 0);
     return data;
 }
 

@@ -58,10 +58,12 @@ struct MultiSessionLayerInputs
     double maxX = 1.0;
     TrainingGraphXAxisDisplayMode mode = TrainingGraphXAxisDisplayMode::TimeFromStart;
     std::optional<widget_spec::ArgbColor> gridColor{};
+    /// Two layers: both keep room for the right axis.
+    bool twoAxis = false;
 };
 
-/// A layer's canvas: curved lines (dashed averages), grid both ways, and the titles of the
-/// sides it shows; a hidden side reserves nothing.
+/// A layer's canvas: curved lines (dashed averages), and the labels of the sides it shows;
+/// the left layer carries the grid and the time labels.
 [[nodiscard]] chart_core::ChartCanvasData
 multiSessionLayerData(const MultiSessionLayer &layer, const MultiSessionLayerInputs &inputs);
 

@@ -120,7 +120,8 @@ void TrainingMultiSessionGraphBody::layOut(bool animate)
                                          .minX = extents->first,
                                          .maxX = extents->second,
                                          .mode = m_provider.xAxisMode(),
-                                         .gridColor = hoverChartGridColor()};
+                                         .gridColor = hoverChartGridColor(),
+                                         .twoAxis = layers.size() > 1};
     for (std::size_t i = 0; i < layers.size(); ++i) {
         auto data = multiSessionLayerData(layers[i], inputs);
         charts::ChartCanvas &canvas = *m_layers[i];

@@ -86,14 +86,22 @@ TEST(MultiSessionBody, LayerDataDashesAveragesAndReservesOnlyShownSides)
     average.lineWidth = 2.5;
     const auto data =
         multiSessionLayerData({.series = {&average}, .showLeft = false, .showRight = true},
-                              {.width = 400, .minX = 0, .maxX = 10});
+                              {.width = 400, .minX = 0, .maxX = 10, .twoAxis = true});
     ASSERT_EQ(data.lineSeries.size(), 1U);
     EXPECT_EQ(data.lineSeries[0].dashPattern, (std::vector<double>{8, 8}));
     EXPECT_TRUE(data.lineSeries[0].curved);
     EXPECT_EQ(data.lineSeries[0].width, 2.5);
-    EXPECT_EQ(data.titles.left.reservedSize, 0.0);
+    // The right layer keeps the left layer's plot but labels only its own side.
+    EXPECT_EQ(data.titles.left.reservedSize, multiSessionLeftAxis);
     EXPECT_EQ(data.titles.right.reservedSize, multiSessionRightAxis);
-    EXPECT_EQ(data.titles.bottom.labelBuilder(3725.9, {}).text, QStringLiteral("01:02:05"));
+    EXPECT_EQ(data.titles.left.labelBuilder(5, {}).text, QString());
+    EXPECT_EQ(data.titles.right.labelBuilder(5, {}).text, QStringLiteral("5"));
+    EXPECT_EQ(data.titles.bottom.labelBuilder(3725.9, {}).text, QString());
+    EXPECT_FALSE(data.showGrid);
+
+    const auto left = multiSessionLayerData({.series = {&average}}, {.width = 400, .maxX = 10});
+    EXPECT_EQ(left.titles.right.reservedSize, 0.0);
+    EXPECT_EQ(left.titles.bottom.labelBuilder(3725.9, {}).text, QStringLiteral("01:02:05"));
 }
 
 TEST(MultiSessionBody, TooltipTitlesTheTimeAndTheFirstSessionsClock)

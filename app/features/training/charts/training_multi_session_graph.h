@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+
+namespace tavrolo::kit {
+class TavroloMenubar;
+class TavroloOutlinedIconButton;
+} // namespace tavrolo::kit
+
+namespace tavrolo::training_charts {
+
+class TrainingMultiSessionGraphBody;
+class TrainingMultiSessionGraphProvider;
+
+/// The workbench's comparison chart: a toolbar of menus over one chart of every series, or
+/// one chart per variable. It keeps no state: everything shown is read from the provider,
+/// and it rebuilds whenever the provider notifies.
+class TrainingMultiSessionGraph final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The provider must outlive the widget (the workbench owns both).
+    explicit TrainingMultiSessionGraph(TrainingMultiSessionGraphProvider &provider,
+                                       QWidget *parent = nullptr);
+
+    /// The menubar, or "More" when the toolbar is narrower than the menubar needs.
+    [[nodiscard]] bool showsMenubar() const;
+
+    [[nodiscard]] kit::TavroloMenubar *menubar() const { return m_menubar; }
+
+    /// Opens the popup of "More" under its button.
+    void showOverflowMenu();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    void updateToolbarForm();
+    [[nodiscard]] QWidget *buildChartArea();
+    [[nodiscard]] QWidget *buildSingleGraph();
+    [[nodiscard]] QWidget *buildMultipleGraphs();
+    [[nodiscard]] QWidget *centredText(const QString &text, const QString &name);
+
+    QPointer<TrainingMultiSessionGraphProvider> m_provider;
+    QWidget *m_toolbar;
+    QScrollArea *m_menubarScroll;
+    kit::TavroloMenubar *m_menubar;
+    kit::TavroloOutlinedIconButton *m_moreButton;
+    QWidget *m_content = nullptr;
+    QString m_contentKey;
+};
+
+} // namespace tavrolo::training_charts
