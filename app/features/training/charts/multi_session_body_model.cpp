@@ -186,6 +186,22 @@ multiSessionNearestPoint(const TrainingMultiSessionFlSeries &series, double x)
     return nearest;
 }
 
+std::optional<std::pair<QString, common::DateTime>>
+multiSessionHoveredSample(const std::vector<TrainingMultiSessionFlSeries> &series, double x)
+{
+    const TrainingMultiSessionFlPoint *nearest = nullptr;
+    for (const auto &each : series) {
+        const auto *point = multiSessionNearestPoint(each, x);
+        if (!point || !point->sessionId || !point->originalTimestamp)
+            continue;
+        if (!nearest || std::abs(point->x - x) < std::abs(nearest->x - x))
+            nearest = point;
+    }
+    if (!nearest)
+        return std::nullopt;
+    return std::pair{*nearest->sessionId, *nearest->originalTimestamp};
+}
+
 chart_core::ChartTooltipData
 multiSessionTooltip(const std::vector<TrainingMultiSessionFlSeries> &series,
                     std::optional<double> hoveredX,

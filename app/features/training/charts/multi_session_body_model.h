@@ -74,6 +74,11 @@ multiSessionTooltip(const std::vector<TrainingMultiSessionFlSeries> &series,
                     std::optional<double> hoveredX,
                     TrainingGraphXAxisDisplayMode mode);
 
+/// The session and clock time of the session point nearest to x (the earlier series on a tie);
+/// averages do not count. None without such a point.
+[[nodiscard]] std::optional<std::pair<QString, common::DateTime>>
+multiSessionHoveredSample(const std::vector<TrainingMultiSessionFlSeries> &series, double x);
+
 /// The point nearest to x (the earlier on a tie); null without points.
 [[nodiscard]] const TrainingMultiSessionFlPoint *
 multiSessionNearestPoint(const TrainingMultiSessionFlSeries &series, double x);

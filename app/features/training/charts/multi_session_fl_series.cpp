@@ -16,7 +16,8 @@ trainingMultiSessionFlPointsFromChartData(const std::vector<MultiSessionPoint> &
     for (const auto &each : data)
         points.push_back({.x = static_cast<double>(each.xValue),
                           .y = each.value,
-                          .originalTimestamp = each.originalTimestamp});
+                          .originalTimestamp = each.originalTimestamp,
+                          .sessionId = each.sessionId});
     return points;
 }
 

@@ -21,6 +21,8 @@ struct TrainingMultiSessionFlPoint
     double x = 0.0;
     double y = 0.0;
     std::optional<common::DateTime> originalTimestamp{};
+    /// The session the point belongs to; none on an average.
+    std::optional<QString> sessionId{};
 };
 
 /// One drawn line of the multi-session graph: a session's variable or a variable's average.

@@ -4,6 +4,7 @@
 #include "features/training/charts/multi_value_graph_menus.h"
 #include "features/training/charts/training_multi_session_graph_body.h"
 #include "features/training/charts/training_multi_session_graph_provider.h"
+#include "runtime/rx.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/menu/anchored_menu.h"
@@ -26,9 +27,11 @@ constexpr int multiSessionOverflowMinWidth = 240;
 } // namespace
 
 TrainingMultiSessionGraph::TrainingMultiSessionGraph(TrainingMultiSessionGraphProvider &provider,
+                                                     MultiSessionGraphHooks hooks,
                                                      QWidget *parent)
     : QWidget(parent)
     , m_provider(&provider)
+    , m_hooks(std::move(hooks))
     , m_toolbar(new QWidget(this))
     , m_menubarScroll(new QScrollArea(m_toolbar))
     , m_menubar(new kit::TavroloMenubar)
@@ -64,6 +67,12 @@ TrainingMultiSessionGraph::TrainingMultiSessionGraph(TrainingMultiSessionGraphPr
     column->setSpacing(0);
     column->addWidget(m_toolbar);
     connect(&provider, &TrainingMultiSessionGraphProvider::changed, this, [this] { refresh(); });
+    if (m_hooks.hoverPosition) {
+        connect(m_hooks.hoverPosition,
+                &runtime::RxNotifier::changed,
+                this,
+                &TrainingMultiSessionGraph::showHoverPosition);
+    }
     refresh();
     updateToolbarForm();
 }
@@ -92,11 +101,12 @@ void TrainingMultiSessionGraph::showOverflowMenu()
     if (!m_provider)
         return;
     // Read once: the popup shows the state as it was when it opened.
-    runtime::fireAndForget(kit::showAnchoredMenuAt(m_moreButton,
-                                                   multiSessionOverflowEntries(*m_provider),
-                                                   {.offset = QPointF(0, 4),
-                                                    .constraints = {.minWidth = multiSessionOverflowMinWidth}}),
-                           QStringLiteral("multi-session graph options"));
+    runtime::fireAndForget(
+        kit::showAnchoredMenuAt(
+            m_moreButton,
+            multiSessionOverflowEntries(*m_provider),
+            {.offset = QPointF(0, 4), .constraints = {.minWidth = multiSessionOverflowMinWidth}}),
+        QStringLiteral("multi-session graph options"));
 }
 
 void TrainingMultiSessionGraph::refresh()
@@ -167,6 +177,23 @@ QWidget *TrainingMultiSessionGraph::centredText(const QString &text, const QStri
     return label;
 }
 
+TrainingMultiSessionGraphBody *
+TrainingMultiSessionGraph::newBody(std::optional<std::vector<TrainingMultiSessionFlSeries>> series)
+{
+    auto *body = new TrainingMultiSessionGraphBody(*m_provider, std::move(series));
+    body->setHoverHooks(m_hooks.hover);
+    return body;
+}
+
+void TrainingMultiSessionGraph::showHoverPosition()
+{
+    const auto &time = m_hooks.hoverPosition->value();
+    if (!time)
+        return;
+    for (auto *body : findChildren<TrainingMultiSessionGraphBody *>())
+        body->showTime(*time);
+}
+
 QWidget *TrainingMultiSessionGraph::buildChartArea()
 {
     return m_provider->showMultipleGraphs() ? buildMultipleGraphs() : buildSingleGraph();
@@ -174,7 +201,7 @@ QWidget *TrainingMultiSessionGraph::buildChartArea()
 
 QWidget *TrainingMultiSessionGraph::buildSingleGraph()
 {
-    auto *body = new TrainingMultiSessionGraphBody(*m_provider, std::nullopt);
+    auto *body = newBody(std::nullopt);
     body->setObjectName(m_contentKey);
     return body;
 }
@@ -193,7 +220,7 @@ QWidget *TrainingMultiSessionGraph::buildMultipleGraphs()
         auto series = m_provider->seriesOfVariable(variable);
         if (series.empty())
             continue;
-        auto *body = new TrainingMultiSessionGraphBody(*m_provider, std::move(series));
+        auto *body = newBody(std::move(series));
         body->setObjectName(QStringLiteral("chart_") + variable + u'_'
                             + toString(m_provider->xAxisMode()));
         body->setFixedHeight(perVariableHeight);

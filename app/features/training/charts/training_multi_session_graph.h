@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/training/charts/training_multi_session_graph_body.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -11,10 +13,21 @@ class TavroloMenubar;
 class TavroloOutlinedIconButton;
 } // namespace tavrolo::kit
 
+namespace tavrolo::runtime {
+template<typename T>
+class Rx;
+}
+
 namespace tavrolo::training_charts {
 
-class TrainingMultiSessionGraphBody;
 class TrainingMultiSessionGraphProvider;
+
+/// The workbench's hover hooks and the instant it hovers elsewhere (the map), if any.
+struct MultiSessionGraphHooks
+{
+    MultiSessionHoverHooks hover{};
+    runtime::Rx<std::optional<common::DateTime>> *hoverPosition = nullptr;
+};
 
 /// The workbench's comparison chart: a toolbar of menus over one chart of every series, or
 /// one chart per variable. It keeps no state: everything shown is read from the provider,
@@ -26,6 +39,7 @@ class TrainingMultiSessionGraph final : public QWidget
 public:
     /// The provider must outlive the widget (the workbench owns both).
     explicit TrainingMultiSessionGraph(TrainingMultiSessionGraphProvider &provider,
+                                       MultiSessionGraphHooks hooks = {},
                                        QWidget *parent = nullptr);
 
     /// The menubar, or "More" when the toolbar is narrower than the menubar needs.
@@ -46,8 +60,12 @@ private:
     [[nodiscard]] QWidget *buildSingleGraph();
     [[nodiscard]] QWidget *buildMultipleGraphs();
     [[nodiscard]] QWidget *centredText(const QString &text, const QString &name);
+    [[nodiscard]] TrainingMultiSessionGraphBody *
+    newBody(std::optional<std::vector<TrainingMultiSessionFlSeries>> series);
+    void showHoverPosition();
 
     QPointer<TrainingMultiSessionGraphProvider> m_provider;
+    MultiSessionGraphHooks m_hooks;
     QWidget *m_toolbar;
     QScrollArea *m_menubarScroll;
     kit::TavroloMenubar *m_menubar;

@@ -49,6 +49,7 @@ TrainingMultiSessionGraphBody::TrainingMultiSessionGraphBody(
     });
     connect(m_hover, &chart_core::ChartHoverController::changed, this, [this] {
         m_trackball->update();
+        reportHover();
     });
     rebuild();
 }
@@ -87,6 +88,32 @@ void TrainingMultiSessionGraphBody::rebuild()
     if (m_legend)
         m_legend->setVisible(hasData);
     layOut(true);
+}
+
+void TrainingMultiSessionGraphBody::reportHover()
+{
+    const auto x = m_hover->hoveredX();
+    if (m_applyingTime || !x || !m_hooks.onHover)
+        return;
+    if (const auto sample = multiSessionHoveredSample(series(), *x))
+        m_hooks.onHover(sample->first, sample->second);
+}
+
+void TrainingMultiSessionGraphBody::showTime(const common::DateTime &time)
+{
+    const auto x = m_provider.xOfTime(time);
+    if (!x)
+        return;
+    m_applyingTime = true;
+    m_hover->showAtX(*x);
+    m_applyingTime = false;
+}
+
+void TrainingMultiSessionGraphBody::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (m_hooks.onHoverEnd)
+        m_hooks.onHoverEnd();
 }
 
 void TrainingMultiSessionGraphBody::resizeEvent(QResizeEvent *event)

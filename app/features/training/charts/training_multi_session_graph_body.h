@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,13 @@ namespace tavrolo::training_charts {
 
 class ChipLegend;
 class TrainingMultiSessionGraphProvider;
+
+/// What the workbench hears of the hover: the session and sample instant under it, and its end.
+struct MultiSessionHoverHooks
+{
+    std::function<void(const QString &sessionId, const common::DateTime &time)> onHover{};
+    std::function<void()> onHoverEnd{};
+};
 
 /// One chart of the multi-session graph: its series on a left and, when used, a right axis,
 /// a legend below and its own hover line and tooltip.
@@ -43,18 +51,27 @@ public:
 
     [[nodiscard]] const std::vector<charts::ChartCanvas *> &layers() const { return m_layers; }
 
+    void setHoverHooks(MultiSessionHoverHooks hooks) { m_hooks = std::move(hooks); }
+
+    /// Moves the hover line to the instant (from elsewhere, such as the map); reports nothing.
+    void showTime(const common::DateTime &time);
+
     /// Takes new series (the widget was updated) and lays the chart out again.
     void setSeriesOverride(std::optional<std::vector<TrainingMultiSessionFlSeries>> series);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void rebuild();
     void layOut(bool animate);
+    void reportHover();
 
     const TrainingMultiSessionGraphProvider &m_provider;
     std::optional<std::vector<TrainingMultiSessionFlSeries>> m_override;
+    MultiSessionHoverHooks m_hooks;
+    bool m_applyingTime = false;
     chart_core::ChartHoverController *m_hover;
     QLabel *m_noData;
     QWidget *m_chartArea;

@@ -141,29 +141,32 @@ QString TrainingMultiSessionGraphProvider::sessionDataFingerprint(const std::vec
     return fingerprint;
 }
 
-void TrainingMultiSessionGraphProvider::initialize(std::vector<Json> sessions,
+void TrainingMultiSessionGraphProvider::initialize(const std::vector<Json> &sessions,
                                                    std::optional<ColorMap> sessionColors)
 {
     const QStringList previousIds = m_lastSessionIds;
     const std::optional<ColorMap> previousColors = m_lastSessionColorMap;
-    m_data.sessions = std::move(sessions);
     m_sessionColorMap = std::move(sessionColors);
     QStringList ids;
-    for (const Json &session : m_data.sessions) {
+    for (const Json &session : sessions) {
         if (const auto id = textId(session))
             ids << *id;
     }
     const bool idsChanged = !areStringListsEqual(previousIds, ids);
     const bool colorsChanged = !areColorMapsEqual(previousColors, m_sessionColorMap);
-    const QString fingerprint = sessionDataFingerprint(m_data.sessions);
+    const QString fingerprint = sessionDataFingerprint(sessions);
     const bool fingerprintChanged = fingerprint != m_lastFingerprint;
     m_lastSessionIds = ids;
     m_lastFingerprint = fingerprint;
     m_lastSessionColorMap = m_sessionColorMap;
+    const bool changed = idsChanged || colorsChanged || fingerprintChanged;
+    // Copying every recorded sample is what a rebuild must not cost.
+    if (!m_scriptsInitialized || changed)
+        m_data.sessions = sessions;
     if (!m_scriptsInitialized) {
         m_scriptsInitialized = true;
         loadInitialScriptsAndSubscribe();
-    } else if (idsChanged || colorsChanged || fingerprintChanged) {
+    } else if (changed) {
         processDataAfterScriptUpdate();
     }
 }
@@ -413,6 +416,19 @@ TrainingMultiSessionGraphProvider::seriesOfVariable(const QString &variable) con
             return series;
     }
     return {};
+}
+
+std::optional<double> TrainingMultiSessionGraphProvider::xOfTime(const common::DateTime &time) const
+{
+    if (m_data.xAxisMode == TrainingGraphXAxisDisplayMode::TimeOfDay)
+        return static_cast<double>(m_data.xValueOf(time, time));
+    if (m_data.sessions.empty())
+        return std::nullopt;
+    const auto start = m_data.earliestTimestamps().find(
+        MultiSessionSeriesData::sessionIdOf(m_data.sessions[0], 0));
+    if (start == m_data.earliestTimestamps().end())
+        return std::nullopt;
+    return static_cast<double>(m_data.xValueOf(time, start.value()));
 }
 
 void TrainingMultiSessionGraphProvider::toggleVariable(const QString &variable)

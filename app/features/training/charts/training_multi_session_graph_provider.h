@@ -36,7 +36,9 @@ public:
                                                QObject *parent = nullptr);
     ~TrainingMultiSessionGraphProvider() override;
 
-    void initialize(std::vector<Json> sessions, std::optional<ColorMap> sessionColors);
+    /// Takes a copy of the maps only when their ids, sample counts or the colours changed: the
+    /// maps kept otherwise match the series drawn, and a rebuild costs only the fingerprint.
+    void initialize(const std::vector<Json> &sessions, std::optional<ColorMap> sessionColors);
 
     void toggleVariable(const QString &variable);
     void setVariableAxisSide(const QString &variable, TrainingGraphYAxisSide side);
@@ -87,6 +89,10 @@ public:
     seriesOfVariable(const QString &variable) const;
     /// Colour of a variable's average series (and of a script variable's chip).
     [[nodiscard]] QColor variableColor(const QString &variable) const;
+
+    /// The x of an instant under the current mode; in time-from-start mode counted from the
+    /// first session's start. None without a start.
+    [[nodiscard]] std::optional<double> xOfTime(const common::DateTime &time) const;
 
     /// Number of series generations started so far.
     [[nodiscard]] int generation() const { return m_generation; }

@@ -2,6 +2,7 @@
 #include "features/training/charts/training_multi_session_graph.h"
 #include "features/training/charts/training_multi_session_graph_body.h"
 #include "features/training/charts/training_multi_session_graph_provider.h"
+#include "runtime/rx.h"
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
@@ -147,6 +148,37 @@ TEST_F(MultiSessionGraphTest, ToolbarFormAndEmptyStates)
         QStringLiteral("chart_hr_TrainingGraphXAxisDisplayMode.timeFromStart")));
 }
 
+TEST_F(MultiSessionGraphTest, HoverReachesTheWorkbenchAndFollowsTheMap)
+{
+    initialize({rideOf("a", 9, 10, 0), rideOf("b", 14, 10, 1)});
+    QStringList heard;
+    int ends = 0;
+    runtime::Rx<std::optional<common::DateTime>> mapHover;
+    TrainingMultiSessionGraph graph(
+        provider,
+        {.hover = {.onHover =
+                       [&](const QString &id, const common::DateTime &time) {
+                           heard << id + u' ' + QString::number(time.millisecondsSinceEpoch());
+                       },
+                   .onHoverEnd = [&] { ++ends; }},
+         .hoverPosition = &mapHover});
+    graph.resize(700, 400);
+    graph.show();
+    auto *body = graph.findChild<TrainingMultiSessionGraphBody *>();
+    ASSERT_TRUE(body);
+    body->hoverController().showAtX(120);
+    const auto twoMinutesIn = common::DateTime::local(2024, 6, 3, 9, 2).millisecondsSinceEpoch();
+    EXPECT_EQ(heard, QStringList{QStringLiteral("a ") + QString::number(twoMinutesIn)});
+
+    // The map's instant, from the first session's start, moves the line without an echo.
+    mapHover.set(common::DateTime::local(2024, 6, 3, 9, 5, 0));
+    EXPECT_EQ(body->hoverController().hoveredX(), 300.0);
+    EXPECT_EQ(heard.size(), 1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(body, &leave);
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(MultiSessionGraphTest, ThreeRidesInLightAndDark)
 {
     initialize({rideOf("a", 9, 40, 0), rideOf("b", 14, 36, 1.2), rideOf("c", 17, 44, 2.5)});
@@ -162,7 +194,7 @@ TEST_F(MultiSessionGraphTest, ThreeRidesInLightAndDark)
         QPalette palette = page.palette();
         palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
         page.setPalette(palette);
-        auto *graph = new TrainingMultiSessionGraph(provider, &page);
+        auto *graph = new TrainingMultiSessionGraph(provider, {}, &page);
         page.resize(900, 520);
         graph->resize(page.size());
         page.show();
