@@ -95,6 +95,11 @@ QString samplesKey(const QString &integration, const QString &variable)
 
 void sortByX(std::vector<MultiSessionPoint> &points)
 {
+    // Recorded samples are mostly in order already.
+    if (std::is_sorted(points.begin(), points.end(), [](const auto &a, const auto &b) {
+            return a.xValue < b.xValue;
+        }))
+        return;
     std::stable_sort(points.begin(), points.end(), [](const auto &a, const auto &b) {
         return a.xValue < b.xValue;
     });
@@ -413,7 +418,7 @@ MultiSessionSeriesData::averageSeriesData(const QString &variable) const
 {
     if (sessions.size() < 2 || isScriptVariable(variable))
         return {};
-    // Every session's (x, value), sorted by x: far fewer allocations than a map of lists.
+    // Every session's (x, value), merged by x: far fewer allocations than a map of lists.
     std::vector<std::pair<std::int64_t, double>> all;
     for (std::size_t i = 0; i < sessions.size(); ++i) {
         const auto integration = integrationOf(sessions[i]);
@@ -421,12 +426,16 @@ MultiSessionSeriesData::averageSeriesData(const QString &variable) const
             continue;
         const auto points =
             standardVariableData(sessions[i], variable, *integration, sessionIdOf(sessions[i], i));
+        const auto middle = static_cast<std::ptrdiff_t>(all.size());
         all.reserve(all.size() + points.size());
         for (const auto &point : points)
             all.emplace_back(point.xValue, point.value);
+        // Each session's points are sorted: merging keeps the earlier session first on a tie.
+        std::inplace_merge(all.begin(),
+                           all.begin() + middle,
+                           all.end(),
+                           [](const auto &a, const auto &b) { return a.first < b.first; });
     }
-    std::stable_sort(
-        all.begin(), all.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<MultiSessionPoint> average;
     for (std::size_t from = 0; from < all.size();) {
         std::size_t to = from;
