@@ -67,15 +67,27 @@ std::vector<TavroloMenuItem> sideEntries(TrainingMultiSessionGraphProvider &prov
              .checked = !selected}};
 }
 
+/// The chips' standard variables, then every session script, so that a script can be drawn.
+QStringList offeredVariables(const TrainingMultiSessionGraphProvider &provider)
+{
+    QStringList offered;
+    for (const QString &variable : provider.availableChipVariables()) {
+        if (multiSessionStandardVariables().contains(variable))
+            offered << variable;
+    }
+    for (const auto &script : provider.sessionScripts()) {
+        if (!offered.contains(script.name))
+            offered << script.name;
+    }
+    return offered;
+}
+
 std::vector<TavroloMenuItem> variableEntries(TrainingMultiSessionGraphProvider &provider)
 {
-    if (provider.availableChipVariables().isEmpty()) {
-        if (provider.sessionScripts().empty())
-            return {{.label = QStringLiteral("No variables available"), .enabled = false}};
-        return {};
-    }
+    if (provider.availableChipVariables().isEmpty() && provider.sessionScripts().empty())
+        return {{.label = QStringLiteral("No variables available"), .enabled = false}};
     std::vector<TavroloMenuItem> entries;
-    for (const QString &variable : provider.availableChipVariables()) {
+    for (const QString &variable : offeredVariables(provider)) {
         entries.push_back({.label = capitalizeSeriesText(variable),
                            .subItems = sideEntries(provider, variable),
                            .checked = provider.selectedVariables().contains(variable)});

@@ -1,6 +1,7 @@
 #include "features/training/charts/training_multi_session_graph.h"
 
 #include "features/training/charts/multi_session_graph_menus.h"
+#include "features/training/charts/multi_value_graph_header.h"
 #include "features/training/charts/multi_value_graph_menus.h"
 #include "features/training/charts/training_multi_session_graph_body.h"
 #include "features/training/charts/training_multi_session_graph_provider.h"
@@ -50,13 +51,7 @@ TrainingMultiSessionGraph::TrainingMultiSessionGraph(TrainingMultiSessionGraphPr
                           : std::vector<kit::TavroloMenubarMenu>{};
     });
     m_menubar->adjustSize();
-    m_menubarScroll->setFrameShape(QFrame::NoFrame);
-    m_menubarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_menubarScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_menubarScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
-                                                  " { background: transparent; }"));
-    m_menubarScroll->setWidget(m_menubar);
-    m_menubarScroll->setFixedHeight(m_menubar->sizeHint().height());
+    holdMenubarInScroll(*m_menubarScroll, m_menubar);
     auto *row = new QHBoxLayout(m_toolbar);
     row->setContentsMargins(toolbarPadding, toolbarPadding, toolbarPadding, toolbarPadding);
     row->addWidget(m_menubarScroll, 1);

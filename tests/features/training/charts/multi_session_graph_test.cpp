@@ -100,6 +100,39 @@ TEST_F(MultiSessionGraphTest, MenusFollowTheProvider)
     EXPECT_EQ(multiSessionOverflowEntries(provider).back().label, QStringLiteral("Show Averages"));
 }
 
+/// A store of one session script.
+class OneScript final : public training::AbstractCustomScriptRepository
+{
+public:
+    QCoro::Task<std::vector<training::CustomTavroloScript>> getScripts() override
+    {
+        co_return std::vector<training::CustomTavroloScript>{
+            {QStringLiteral("1"), QStringLiteral("effort"), training::ScriptType::Session, {}}};
+    }
+};
+
+TEST_F(MultiSessionGraphTest, SessionScriptsAreOfferedAfterTheStandardVariables)
+{
+    registry.put<training::AbstractCustomScriptRepository>(std::make_shared<OneScript>());
+    TrainingMultiSessionGraphProvider withScripts(registry);
+    withScripts.initialize({rideOf("a", 9, 10, 0)}, std::nullopt);
+    tavrolo::testing::settleEvents();
+    auto labels = [&] {
+        QStringList result;
+        const auto menus = multiSessionGraphMenus(withScripts);
+        for (const auto &each : menus[1].items)
+            result << each.label;
+        return result;
+    };
+    EXPECT_EQ(
+        labels(),
+        (QStringList{QStringLiteral("Hr"), QStringLiteral("Power"), QStringLiteral("Effort")}));
+    const auto effort = multiSessionGraphMenus(withScripts)[1].items[2];
+    entry(effort.subItems, QStringLiteral("Left")).action();
+    EXPECT_TRUE(withScripts.selectedVariables().contains(QStringLiteral("effort")));
+    EXPECT_EQ(labels().size(), 3);
+}
+
 TEST_F(MultiSessionGraphTest, NoVariablesAtAll)
 {
     initialize({{{"id", "x"}, {"training.integration", "garmin"}}});
