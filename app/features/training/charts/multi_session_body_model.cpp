@@ -159,7 +159,8 @@ chart_core::ChartCanvasData multiSessionLayerData(const MultiSessionLayer &layer
     titles.right = {.shown = inputs.twoAxis,
                     .reservedSize = inputs.twoAxis ? multiSessionRightAxis : 0.0,
                     .labelBuilder = numbers(layer.showRight)};
-    const double labelWidth = inputs.mode == Mode::TimeFromStart ? 56.0 : 40.0;
+    // "00:00:00" in the axis font is wider than 56 px: narrower room lets the labels touch.
+    const double labelWidth = inputs.mode == Mode::TimeFromStart ? 68.0 : 44.0;
     titles.bottom = {.shown = true,
                      .reservedSize = multiSessionBottomAxis,
                      .interval = chart_core::ChartAxisLabelAdapter::bottomLabelInterval(
@@ -167,11 +168,13 @@ chart_core::ChartCanvasData multiSessionLayerData(const MultiSessionLayer &layer
                      .labelBuilder = [mode = inputs.mode, shown = layer.showLeft](
                                          double value, const chart_core::ChartTitleMeta &) {
                          return chart_core::ChartAxisLabel{
-                             .text = shown ? multiSessionAxisTime(value, mode) : QString()};
+                             .text = shown ? multiSessionAxisTime(value, mode) : QString(),
+                             .fitInside = true};
                      }};
     data.showGrid = layer.showLeft;
-    // Room above the plot for the half of the top label that stands over it.
-    data.padding = QMarginsF(0, 8, 0, 0);
+    // Room above the plot for the half of the top label that stands over it, and without a
+    // right axis for the half of the last time label that stands past the plot.
+    data.padding = QMarginsF(0, 8, inputs.twoAxis ? 0 : labelWidth / 2, 0);
     return data;
 }
 

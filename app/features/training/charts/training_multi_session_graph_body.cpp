@@ -166,11 +166,15 @@ void TrainingMultiSessionGraphBody::layOut(bool animate)
         canvas.raise();
     }
     m_trackball->setGeometry(m_chartArea->rect());
+    // The hover line spans the plot the layers share.
+    const chart_core::ChartCanvasData &shown = m_layers.front()->data();
+    const QRectF plot =
+        chart_core::chartPlotRect(QSizeF(m_chartArea->size()), shown.titles, shown.padding);
     m_trackball->setFrame({.minX = extents->first,
                            .maxX = extents->second,
-                           .leftInset = multiSessionLeftAxis,
-                           .rightInset = layers.size() > 1 ? multiSessionRightAxis : 0.0,
-                           .bottomInset = multiSessionBottomAxis});
+                           .leftInset = plot.left(),
+                           .rightInset = m_chartArea->width() - plot.right(),
+                           .bottomInset = m_chartArea->height() - plot.bottom()});
     m_trackball->raise();
 }
 

@@ -243,5 +243,33 @@ TEST_F(MultiSessionGraphTest, ThreeRidesInLightAndDark)
             .isEmpty());
 }
 
+TEST_F(MultiSessionGraphTest, OneChartPerVariableUnderMoreInLightAndDark)
+{
+    initialize({rideOf("a", 9, 30, 0), rideOf("b", 14, 26, 1.2)});
+    provider.toggleVariable(QStringLiteral("power"));
+    provider.toggleMultipleGraphs();
+    provider.toggleShowAverages();
+    tavrolo::testing::settleEvents();
+    QImage shots[2];
+    for (const bool dark : {false, true}) {
+        m_theme->setDarkMode(dark);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
+        page.setPalette(palette);
+        auto *graph = new TrainingMultiSessionGraph(provider, {}, &page);
+        page.resize(480, 640);
+        graph->resize(page.size());
+        page.show();
+        QTest::qWait(200);
+        EXPECT_FALSE(graph->showsMenubar());
+        shots[dark ? 1 : 0] = page.grab().toImage();
+    }
+    EXPECT_FALSE(gallery::saveSideBySide(
+                     shots[0], shots[1], QStringLiteral("multi_session_graph_per_variable.png"))
+                     .isEmpty());
+}
+
 } // namespace
 } // namespace tavrolo::training_charts
