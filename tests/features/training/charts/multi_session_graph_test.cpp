@@ -63,6 +63,34 @@ protected:
     }
 
     std::vector<kit::TavroloMenubarMenu> menus() { return multiSessionGraphMenus(provider); }
+
+    /// The graph on a page of the theme's background, light then dark, after `prepare` and the
+    /// 150 ms data animation, saved side by side.
+    void shootInLightAndDark(QSize size,
+                             const char *name,
+                             const std::function<void(TrainingMultiSessionGraph &)> &prepare)
+    {
+        tavrolo::testing::settleEvents();
+        QImage shots[2];
+        for (const bool dark : {false, true}) {
+            m_theme->setDarkMode(dark);
+            QWidget page;
+            page.setAutoFillBackground(true);
+            QPalette palette = page.palette();
+            palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
+            page.setPalette(palette);
+            auto *graph = new TrainingMultiSessionGraph(provider, {}, &page);
+            page.resize(size);
+            graph->resize(size);
+            page.show();
+            tavrolo::testing::settleEvents();
+            prepare(*graph);
+            QTest::qWait(200);
+            shots[dark ? 1 : 0] = page.grab().toImage();
+        }
+        EXPECT_FALSE(
+            gallery::saveSideBySide(shots[0], shots[1], QString::fromLatin1(name)).isEmpty());
+    }
 };
 
 TEST_F(MultiSessionGraphTest, MenusFollowTheProvider)
@@ -218,29 +246,12 @@ TEST_F(MultiSessionGraphTest, ThreeRidesInLightAndDark)
     provider.toggleVariable(QStringLiteral("power"));
     provider.setVariableAxisSide(QStringLiteral("power"), Side::Right);
     provider.toggleShowAverages();
-    tavrolo::testing::settleEvents();
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
-        page.setPalette(palette);
-        auto *graph = new TrainingMultiSessionGraph(provider, {}, &page);
-        page.resize(900, 520);
-        graph->resize(page.size());
-        page.show();
-        tavrolo::testing::settleEvents();
-        auto *body = graph->findChild<TrainingMultiSessionGraphBody *>();
-        ASSERT_TRUE(body);
-        body->hoverController().showAtX(1200);
-        QTest::qWait(200); // the 150 ms data animation
-        shots[dark ? 1 : 0] = page.grab().toImage();
-    }
-    EXPECT_FALSE(
-        gallery::saveSideBySide(shots[0], shots[1], QStringLiteral("multi_session_graph.png"))
-            .isEmpty());
+    shootInLightAndDark(
+        QSize(900, 520), "multi_session_graph.png", [](TrainingMultiSessionGraph &graph) {
+            auto *body = graph.findChild<TrainingMultiSessionGraphBody *>();
+            ASSERT_TRUE(body);
+            body->hoverController().showAtX(1200);
+        });
 }
 
 TEST_F(MultiSessionGraphTest, OneChartPerVariableUnderMoreInLightAndDark)
@@ -249,26 +260,10 @@ TEST_F(MultiSessionGraphTest, OneChartPerVariableUnderMoreInLightAndDark)
     provider.toggleVariable(QStringLiteral("power"));
     provider.toggleMultipleGraphs();
     provider.toggleShowAverages();
-    tavrolo::testing::settleEvents();
-    QImage shots[2];
-    for (const bool dark : {false, true}) {
-        m_theme->setDarkMode(dark);
-        QWidget page;
-        page.setAutoFillBackground(true);
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, kit::ThemeService::current().app.pageBackground);
-        page.setPalette(palette);
-        auto *graph = new TrainingMultiSessionGraph(provider, {}, &page);
-        page.resize(480, 640);
-        graph->resize(page.size());
-        page.show();
-        QTest::qWait(200);
-        EXPECT_FALSE(graph->showsMenubar());
-        shots[dark ? 1 : 0] = page.grab().toImage();
-    }
-    EXPECT_FALSE(gallery::saveSideBySide(
-                     shots[0], shots[1], QStringLiteral("multi_session_graph_per_variable.png"))
-                     .isEmpty());
+    shootInLightAndDark(
+        QSize(480, 640),
+        "multi_session_graph_per_variable.png",
+        [](TrainingMultiSessionGraph &graph) { EXPECT_FALSE(graph.showsMenubar()); });
 }
 
 } // namespace
