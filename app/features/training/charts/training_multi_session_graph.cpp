@@ -7,6 +7,7 @@
 #include "features/training/charts/training_multi_session_graph_provider.h"
 #include "runtime/rx.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/cross_fade_switcher.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/kit/menu/anchored_menu.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
@@ -61,6 +62,9 @@ TrainingMultiSessionGraph::TrainingMultiSessionGraph(TrainingMultiSessionGraphPr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_toolbar);
+    m_switcher = new kit::CrossFadeSwitcher;
+    m_switcher->setFade(std::chrono::milliseconds(300), QEasingCurve::Linear);
+    column->addWidget(m_switcher, 1);
     connect(&provider, &TrainingMultiSessionGraphProvider::changed, this, [this] { refresh(); });
     if (m_hooks.hoverPosition) {
         connect(m_hooks.hoverPosition,
@@ -144,7 +148,7 @@ void TrainingMultiSessionGraph::refresh()
         if (!key.startsWith(u"multiple_"))
             return;
     }
-    delete m_content;
+    QWidget *const previous = m_content;
     m_contentKey = key;
     if (key == u"no_sessions")
         m_content = centredText(QStringLiteral("No sessions to display."), key);
@@ -161,7 +165,14 @@ void TrainingMultiSessionGraph::refresh()
             QStringLiteral("No data available for selected variables or scripts."), key);
     else
         m_content = buildChartArea();
-    static_cast<QVBoxLayout *>(layout())->addWidget(m_content, 1);
+    const bool layoutChanged =
+        ready && m_shownMultiple && *m_shownMultiple != provider.showMultipleGraphs();
+    if (!layoutChanged)
+        m_switcher->takeChild(); // nothing to fade from
+    m_switcher->setChild(m_content);
+    if (ready)
+        m_shownMultiple = provider.showMultipleGraphs();
+    delete previous;
 }
 
 QWidget *TrainingMultiSessionGraph::centredText(const QString &text, const QString &name)

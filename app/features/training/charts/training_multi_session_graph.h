@@ -5,10 +5,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QScrollArea;
 
 namespace tavrolo::kit {
+class CrossFadeSwitcher;
 class TavroloMenubar;
 class TavroloOutlinedIconButton;
 } // namespace tavrolo::kit
@@ -70,7 +73,10 @@ private:
     QScrollArea *m_menubarScroll;
     kit::TavroloMenubar *m_menubar;
     kit::TavroloOutlinedIconButton *m_moreButton;
+    kit::CrossFadeSwitcher *m_switcher;
     QWidget *m_content = nullptr;
+    /// The layout of the chart shown last: a change of it cross-fades.
+    std::optional<bool> m_shownMultiple;
     QString m_contentKey;
 };
 

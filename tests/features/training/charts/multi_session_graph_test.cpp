@@ -8,6 +8,7 @@
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tavrolo_ui_library/kit/cross_fade_switcher.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
@@ -207,6 +208,23 @@ TEST_F(MultiSessionGraphTest, ToolbarFormAndEmptyStates)
     EXPECT_TRUE(graph.findChild<QScrollArea *>(QStringLiteral("multi_graph_scroll")));
     EXPECT_TRUE(graph.findChild<TrainingMultiSessionGraphBody *>(
         QStringLiteral("chart_hr_TrainingGraphXAxisDisplayMode.timeFromStart")));
+}
+
+TEST_F(MultiSessionGraphTest, OnlyALayoutChangeCrossFades)
+{
+    initialize({rideOf("a", 9, 10, 0), rideOf("b", 9, 10, 1)});
+    TrainingMultiSessionGraph graph(provider);
+    graph.resize(700, 400);
+    graph.show();
+    tavrolo::testing::settleEvents();
+    auto *switcher = graph.findChild<kit::CrossFadeSwitcher *>();
+    ASSERT_TRUE(switcher);
+    provider.toggleVariable(QStringLiteral("power"));
+    tavrolo::testing::settleEvents();
+    EXPECT_FALSE(switcher->isFading());
+    provider.toggleMultipleGraphs();
+    tavrolo::testing::settleEvents();
+    EXPECT_TRUE(switcher->isFading());
 }
 
 TEST_F(MultiSessionGraphTest, HoverReachesTheWorkbenchAndFollowsTheMap)
