@@ -2,7 +2,9 @@
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/graph_settings_notifier.h"
 #include "features/training/charts/metric_chart_row.h"
+#include "features/training/charts/multi_session_series_data.h"
 #include "features/training/charts/single_chart_model.h"
+#include "features/training/charts/training_multi_session_graph_provider.h"
 #include "features/training/charts/training_multi_value_multi_graph.h"
 #include "features/training/model/training_session.h"
 #include "features/training/providers/training_charts_sync_service.h"
@@ -272,6 +274,58 @@ void BM_HoverReachesEveryRow(benchmark::State &state)
 }
 
 BENCHMARK(BM_HoverReachesEveryRow)->Unit(benchmark::kMicrosecond);
+
+/// Ten workbench sessions of ten hours at 1 Hz, heart rate and speed, each an hour later.
+std::vector<nlohmann::ordered_json> tenSessionMaps()
+{
+    std::vector<nlohmann::ordered_json> sessions;
+    for (int s = 0; s < 10; ++s) {
+        nlohmann::ordered_json session = {{"id", "session-" + std::to_string(s)},
+                                          {"training.integration", "garmin"}};
+        auto hr = nlohmann::ordered_json::array();
+        auto speed = nlohmann::ordered_json::array();
+        const std::int64_t start = startMs + s * 3'600'000LL;
+        for (int i = 0; i < tenHoursAtOneHertz; ++i) {
+            const auto time = std::to_string(start + i * 1000LL);
+            hr.push_back({{"time", time}, {"value", heartRate(i + s)}});
+            speed.push_back({{"time", time}, {"value", 5 + std::sin(i / 90.0)}});
+        }
+        session["garmin.training.hr_samples"] = std::move(hr);
+        session["garmin.training.speed_samples"] = std::move(speed);
+        sessions.push_back(std::move(session));
+    }
+    return sessions;
+}
+
+// A workbench rebuild handing over the same sessions again: only the fingerprint is taken.
+void BM_MultiSessionInitializeUnchanged(benchmark::State &state)
+{
+    tavrolo::runtime::ServiceRegistry registry;
+    tavrolo::training_charts::TrainingMultiSessionGraphProvider provider(registry);
+    const auto sessions = tenSessionMaps();
+    provider.initialize(sessions, std::nullopt);
+    const int generation = provider.generation();
+    for (auto _ : state)
+        provider.initialize(sessions, std::nullopt);
+    if (provider.generation() != generation)
+        state.SkipWithError("the same sessions regenerated the series");
+}
+
+BENCHMARK(BM_MultiSessionInitializeUnchanged)->Unit(benchmark::kMillisecond);
+
+// The average heart rate of ten sessions of 36,000 samples.
+void BM_MultiSessionAverages(benchmark::State &state)
+{
+    tavrolo::training_charts::MultiSessionSeriesData data;
+    data.sessions = tenSessionMaps();
+    data.calculateEarliestTimestamps();
+    for (auto _ : state) {
+        auto average = data.averageSeriesData(QStringLiteral("hr"));
+        benchmark::DoNotOptimize(average.data());
+    }
+}
+
+BENCHMARK(BM_MultiSessionAverages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "logging/log_manager.h"
 
 #include <algorithm>
-#include <map>
+#include <charconv>
 
 namespace tavrolo::training_charts {
 
@@ -48,6 +48,35 @@ std::optional<common::DateTime> fromMillis(std::int64_t millis, QString &error)
     return common::DateTime::fromMillisecondsSinceEpoch(millis);
 }
 
+/// Parses the text as parseMillis below does, without making a QString of every sample's time.
+std::optional<common::DateTime> parseMillis(const std::string &value, QString &error)
+{
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char *begin = value.data();
+    const char *end = begin + value.size();
+    while (begin != end && space(*begin))
+        ++begin;
+    while (end != begin && space(end[-1]))
+        --end;
+    if (begin != end && *begin == '+')
+        ++begin;
+    std::int64_t millis = 0;
+    const auto [stop, failure] = std::from_chars(begin, end, millis);
+    if (failure != std::errc() || stop != end || begin == end) {
+        error = QStringLiteral("FormatException: Invalid radix-10 number");
+        return std::nullopt;
+    }
+    return fromMillis(millis, error);
+}
+
+const Json *member(const Json &map, const char *key)
+{
+    if (!map.is_object())
+        return nullptr;
+    const auto it = map.find(key);
+    return it == map.end() || it->is_null() ? nullptr : &*it;
+}
+
 std::optional<common::DateTime> parseMillis(const QString &value, QString &error)
 {
     bool ok = false;
@@ -66,6 +95,11 @@ QString samplesKey(const QString &integration, const QString &variable)
 
 void sortByX(std::vector<MultiSessionPoint> &points)
 {
+    // Recorded samples are mostly in order already.
+    if (std::is_sorted(points.begin(), points.end(), [](const auto &a, const auto &b) {
+            return a.xValue < b.xValue;
+        }))
+        return;
     std::stable_sort(points.begin(), points.end(), [](const auto &a, const auto &b) {
         return a.xValue < b.xValue;
     });
@@ -209,14 +243,15 @@ MultiSessionSeriesData::standardVariableData(const Json &session,
     if (!samples || !samples->is_array())
         return points;
     const bool speed = variable == u"speed";
+    points.reserve(samples->size());
     for (const Json &item : *samples) {
-        const Json *time = member(item, QStringLiteral("time"));
-        const Json *value = member(item, QStringLiteral("value"));
+        const Json *time = member(item, "time");
+        const Json *value = member(item, "value");
         // Only a text time and a number value can make a point.
         if (!time || !value || !time->is_string() || !value->is_number())
             continue;
         QString error;
-        const auto at = parseMillis(text(*time), error);
+        const auto at = parseMillis(time->get_ref<const std::string &>(), error);
         if (!at) {
             logging::getLogger().error(
                 QStringLiteral(
@@ -383,24 +418,34 @@ MultiSessionSeriesData::averageSeriesData(const QString &variable) const
 {
     if (sessions.size() < 2 || isScriptVariable(variable))
         return {};
-    std::map<std::int64_t, std::vector<double>> byX;
+    // Every session's (x, value), merged by x: far fewer allocations than a map of lists.
+    std::vector<std::pair<std::int64_t, double>> all;
     for (std::size_t i = 0; i < sessions.size(); ++i) {
         const auto integration = integrationOf(sessions[i]);
         if (!integration)
             continue;
         const auto points =
             standardVariableData(sessions[i], variable, *integration, sessionIdOf(sessions[i], i));
+        const auto middle = static_cast<std::ptrdiff_t>(all.size());
+        all.reserve(all.size() + points.size());
         for (const auto &point : points)
-            byX[point.xValue].push_back(point.value);
+            all.emplace_back(point.xValue, point.value);
+        // Each session's points are sorted: merging keeps the earlier session first on a tie.
+        std::inplace_merge(all.begin(),
+                           all.begin() + middle,
+                           all.end(),
+                           [](const auto &a, const auto &b) { return a.first < b.first; });
     }
     std::vector<MultiSessionPoint> average;
-    for (const auto &[x, values] : byX) {
-        if (values.size() < 2)
-            continue;
+    for (std::size_t from = 0; from < all.size();) {
+        std::size_t to = from;
         double sum = 0.0;
-        for (const double value : values)
-            sum += value;
-        average.push_back({.xValue = x, .value = sum / static_cast<double>(values.size())});
+        while (to < all.size() && all[to].first == all[from].first)
+            sum += all[to++].second;
+        if (to - from >= 2)
+            average.push_back(
+                {.xValue = all[from].first, .value = sum / static_cast<double>(to - from)});
+        from = to;
     }
     return average;
 }

@@ -53,13 +53,7 @@ MultiValueGraphHeader::MultiValueGraphHeader(TrainingMultiValueGraph &graph,
     m_menubar->setMenuSource([this] { return menus(); });
     m_menubar->adjustSize();
     m_menubarScroll->setObjectName(QStringLiteral("graphMenubarScroll"));
-    m_menubarScroll->setFrameShape(QFrame::NoFrame);
-    m_menubarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_menubarScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_menubarScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
-                                                  " { background: transparent; }"));
-    m_menubarScroll->setWidget(m_menubar);
-    m_menubarScroll->setFixedHeight(m_menubar->sizeHint().height());
+    holdMenubarInScroll(*m_menubarScroll, m_menubar);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 4);
     row->setSpacing(0);
@@ -70,6 +64,17 @@ MultiValueGraphHeader::MultiValueGraphHeader(TrainingMultiValueGraph &graph,
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&settings, &GraphSettingsNotifier::changed, this, &MultiValueGraphHeader::refreshMenus);
     updateForm();
+}
+
+void holdMenubarInScroll(QScrollArea &scroll, kit::TavroloMenubar *menubar)
+{
+    scroll.setFrameShape(QFrame::NoFrame);
+    scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll.setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
+                                        " { background: transparent; }"));
+    scroll.setWidget(menubar);
+    scroll.setFixedHeight(menubar->sizeHint().height());
 }
 
 QSize MultiValueGraphHeader::sizeHint() const

@@ -19,6 +19,9 @@ namespace tavrolo::training_charts {
 class GraphSettingsNotifier;
 class TrainingMultiValueGraph;
 
+/// The menubar in a clipping strip that scrolls sideways without bars, as tall as the menubar.
+void holdMenubarInScroll(QScrollArea &scroll, kit::TavroloMenubar *menubar);
+
 /// The header of the session's multi-value graph in its three forms: the metric sheet's button
 /// on a phone-size window, else the menubar when the header is at least 760 wide, else "More".
 /// It keeps no state: the menus read the chart's notifier, axis sides and zoom when they open.

@@ -2,6 +2,7 @@
 #include "features/training/charts/chart_rows.h"
 #include "features/training/charts/elevation_profile_graph.h"
 #include "features/training/charts/graph_settings_notifier.h"
+#include "features/training/charts/samples_graph_notifier.h"
 #include "features/training/charts/session_chart_palettes.h"
 #include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/training_multi_value_single_graph.h"

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +38,16 @@ public:
     virtual ~AbstractCustomScriptRepository() = default;
 
     virtual QCoro::Task<std::vector<CustomTavroloScript>> getScripts() = 0;
+
+    /// Every later change of the stored scripts: `onScripts` gets the whole new list, `onError`
+    /// a failure of the store, until the returned handle is dropped. A store that never changes
+    /// returns no handle.
+    [[nodiscard]] virtual std::shared_ptr<void>
+    watchScripts(std::function<void(std::vector<CustomTavroloScript>)> /*onScripts*/,
+                 std::function<void(QString)> /*onError*/)
+    {
+        return nullptr;
+    }
 };
 
 /// Runs one session script on a map. Registered only where a scripting engine exists; without
