@@ -1,6 +1,7 @@
 #include "features/home/widget_add/add_edit_widget_dialog.h"
 
 #include "common/ui_util.h"
+#include "features/home/widget_add/editor_divider.h"
 #include "features/home/widget_add/mobile_widget_editor_frame.h"
 #include "features/home/widget_add/widget_editor_extensions.h"
 #include "features/home/widget_add/widget_manual_edit_section.h"
@@ -48,21 +49,6 @@ constexpr int aiChatMaxHeight = 600;
 constexpr double phoneEditPreviewHeight = 260.0;
 constexpr int collapsedAiWidth = 44;
 constexpr double frameRadius = 8.0;
-
-QWidget *divider(QWidget *parent, Qt::Orientation orientation)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("widgetEditorDivider"));
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, kit::ThemeService::current().kit.colors.border);
-    line->setPalette(palette);
-    if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
-    else
-        line->setFixedWidth(1);
-    return line;
-}
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
@@ -462,13 +448,7 @@ void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
     column->addWidget(divider(content, Qt::Horizontal));
     if (!phone)
         column->addWidget(makeTabBar(false));
-    m_manual = new WidgetManualEditSection(
-        m_controller->currentWidget(),
-        [this](const widget_spec::TavroloWidgetSpecV2 &spec) {
-            m_controller->onWidgetChanged(spec);
-        },
-        {.graphEditorScrollable = false},
-        m_controller->registry());
+    m_manual = makeUnscrolledManualSection();
     column->addWidget(centred(m_manual, narrowEditorMaxWidth, content));
     if (!m_controller->isDialog())
         column->addWidget(makePhoneSaveButton());
@@ -476,6 +456,17 @@ void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
     QScrollArea *scroll = verticalScroll(content, nullptr);
     scroll->setObjectName(QStringLiteral("widgetEditorNarrowScroll"));
     body->addWidget(scroll, 1);
+}
+
+WidgetManualEditSection *AddEditWidgetDialog::makeUnscrolledManualSection()
+{
+    return new WidgetManualEditSection(
+        m_controller->currentWidget(),
+        [this](const widget_spec::TavroloWidgetSpecV2 &spec) {
+            m_controller->onWidgetChanged(spec);
+        },
+        {.graphEditorScrollable = false},
+        m_controller->registry());
 }
 
 void AddEditWidgetDialog::buildPhoneEditFrame(QVBoxLayout *body)
@@ -486,13 +477,7 @@ void AddEditWidgetDialog::buildPhoneEditFrame(QVBoxLayout *body)
     column->setContentsMargins(0, 0, 4, 24);
     column->setSpacing(12);
     column->addWidget(makeTypeSelector(true));
-    m_manual = new WidgetManualEditSection(
-        m_controller->currentWidget(),
-        [this](const widget_spec::TavroloWidgetSpecV2 &spec) {
-            m_controller->onWidgetChanged(spec);
-        },
-        {.graphEditorScrollable = false},
-        m_controller->registry());
+    m_manual = makeUnscrolledManualSection();
     column->addWidget(m_manual);
     column->addStretch(1);
     QScrollArea *scroll = verticalScroll(content, nullptr);

@@ -65,6 +65,8 @@ private:
     [[nodiscard]] QWidget *makeAiChat();
     [[nodiscard]] QWidget *makeAiColumn();
     [[nodiscard]] QWidget *makePhoneSaveButton();
+    /// The hand editor inside an outer scrolling area.
+    [[nodiscard]] WidgetManualEditSection *makeUnscrolledManualSection();
     /// Editing in the phone page: the preview folds above the scrolled editor.
     void buildPhoneEditFrame(QVBoxLayout *body);
     void syncSplit();

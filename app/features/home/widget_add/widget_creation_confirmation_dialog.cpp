@@ -2,6 +2,7 @@
 
 #include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
 #include "features/home/dashboard_widget/tavrolo_widget_widget.h"
+#include "features/home/widget_add/editor_divider.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 #include "tavrolo_ui_library/kit/icons.h"
@@ -41,17 +42,6 @@ int nextInstance()
 {
     static int instances = 0;
     return ++instances;
-}
-
-QWidget *thinLine(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.outlineVariant);
-    line->setPalette(palette);
-    return line;
 }
 
 QLabel *iconLabel(kit::Icon icon, QWidget *parent)
@@ -125,7 +115,7 @@ WidgetCreationConfirmationDialog::WidgetCreationConfirmationDialog(
     close->setObjectName(QStringLiteral("widgetConfirmationClose"));
     header->addWidget(close);
     column->addLayout(header);
-    column->addWidget(thinLine(this));
+    column->addWidget(divider(this, Qt::Horizontal));
 
     auto *caption = new QLabel(QStringLiteral("Preview"), this);
     caption->setFont(tokens.app.text.labelMedium.font());
@@ -149,7 +139,7 @@ WidgetCreationConfirmationDialog::WidgetCreationConfirmationDialog(
     auto *actionColumn = new QVBoxLayout(actions);
     actionColumn->setContentsMargins(0, 12, 0, 0);
     actionColumn->setSpacing(8);
-    actionColumn->addWidget(thinLine(actions));
+    actionColumn->addWidget(divider(actions, Qt::Horizontal));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch(1);

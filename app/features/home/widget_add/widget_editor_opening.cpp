@@ -6,6 +6,7 @@
 #include "features/home/widget_add/mobile_widget_creation_wizard.h"
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
 #include "features/home/widget_add/widget_editor_extensions.h"
+#include "features/home/widget_add/widget_preview.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
