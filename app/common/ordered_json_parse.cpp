@@ -1,6 +1,9 @@
 #include "common/ordered_json_parse.h"
 
+#include "common/capped_json_parse.h"
+
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -54,6 +57,12 @@ Json mapOf(std::vector<std::pair<std::string, Json>> &members)
 class OrderedJsonBuilder final : public nlohmann::json_sax<Json>
 {
 public:
+    OrderedJsonBuilder() = default;
+
+    explicit OrderedJsonBuilder(int maxDepth)
+        : m_maxDepth(maxDepth)
+    {}
+
     bool null() override { return add(nullptr); }
 
     bool boolean(bool value) override { return add(value); }
@@ -70,6 +79,8 @@ public:
 
     bool start_object(std::size_t) override
     {
+        if (!canOpen())
+            return false;
         m_open.emplace_back().isMap = true;
         return true;
     }
@@ -89,6 +100,8 @@ public:
 
     bool start_array(std::size_t) override
     {
+        if (!canOpen())
+            return false;
         m_open.emplace_back();
         return true;
     }
@@ -100,14 +113,37 @@ public:
         return add(std::move(list));
     }
 
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override
+    bool
+    parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &error) override
     {
+        m_error = withoutExceptionId(error.what());
         return false;
     }
 
     Json takeResult() { return std::move(m_result); }
 
+    [[nodiscard]] const std::string &error() const { return m_error; }
+
 private:
+    // "[json.exception.parse_error.101] parse error at ...": the bracketed id means nothing to
+    // a person reading the message.
+    static std::string withoutExceptionId(std::string_view message)
+    {
+        if (message.starts_with('[')) {
+            if (const auto close = message.find("] "); close != std::string_view::npos)
+                message.remove_prefix(close + 2);
+        }
+        return std::string(message);
+    }
+
+    bool canOpen()
+    {
+        if (std::cmp_less(m_open.size(), m_maxDepth))
+            return true;
+        m_error = "JSON is nested deeper than " + std::to_string(m_maxDepth) + " levels";
+        return false;
+    }
+
     bool add(Json value)
     {
         if (m_open.empty()) {
@@ -122,7 +158,17 @@ private:
 
     std::vector<OpenValue> m_open;
     Json m_result;
+    int m_maxDepth = std::numeric_limits<int>::max();
+    std::string m_error;
 };
+
+std::string sizeText(std::size_t bytes)
+{
+    constexpr std::size_t mebibyte = std::size_t{1} << 20;
+    if (bytes >= mebibyte && bytes % mebibyte == 0)
+        return std::to_string(bytes / mebibyte) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
 
 } // namespace
 
@@ -132,6 +178,16 @@ Json parseOrderedJson(std::string_view text)
     if (!Json::sax_parse(text, &builder))
         return Json(Json::value_t::discarded);
     return builder.takeResult();
+}
+
+Result<Json, std::string> parseCappedJson(std::string_view text, JsonCaps caps)
+{
+    if (text.size() > caps.maxBytes)
+        return Failure{"JSON is larger than " + sizeText(caps.maxBytes)};
+    OrderedJsonBuilder builder(caps.maxDepth);
+    if (!Json::sax_parse(text, &builder))
+        return Failure{builder.error()};
+    return Success{builder.takeResult()};
 }
 
 } // namespace tavrolo::common

@@ -1,5 +1,7 @@
 #include "common/ordered_json_parse.h"
 
+#include "common/capped_json_parse.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +49,55 @@ TEST(OrderedJsonParseTest, TextThatIsNotOneDocumentIsDiscarded)
         ASSERT_TRUE(Json::parse(text, nullptr, false).is_discarded());
         EXPECT_TRUE(parseOrderedJson(text).is_discarded());
     }
+}
+
+std::string nested(int depth)
+{
+    return std::string(static_cast<std::size_t>(depth), '[')
+           + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST(CappedJsonParseTest, ReadsWithinTheCapsAndRefusesBeyondThem)
+{
+    const JsonCaps small{.maxBytes = 64, .maxDepth = 3};
+
+    struct Case
+    {
+        std::string text;
+        const char *error; ///< a part of the message; none: read
+    };
+
+    const Case cases[] = {
+        {R"({"a": [1, {"b": 2}]})", nullptr},
+        {nested(3), nullptr},
+        {nested(4), "nested deeper than 3 levels"},
+        {R"({"a": {"b": {"c": {}}}})", "nested deeper than 3 levels"},
+        {std::string(64, ' ') + "1", "larger than 64 bytes"},
+        {"{\"a\": }", "parse error at line 1, column 7"},
+        {"", "unexpected end of input"},
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.text);
+        const auto parsed = parseCappedJson(entry.text, small);
+        if (!entry.error) {
+            ASSERT_TRUE(parsed.isSuccess()) << parsed.error();
+            EXPECT_EQ(parsed.value(), Json::parse(entry.text));
+            continue;
+        }
+        ASSERT_TRUE(parsed.isFailure());
+        EXPECT_NE(parsed.error().find(entry.error), std::string::npos) << parsed.error();
+        EXPECT_FALSE(parsed.error().starts_with('[')) << parsed.error();
+    }
+}
+
+// The default caps: a megabyte and 64 levels, which the readers of widget JSON rely on.
+TEST(CappedJsonParseTest, DefaultCapsAreOneMebibyteAnd64Levels)
+{
+    EXPECT_TRUE(parseCappedJson(nested(64)).isSuccess());
+    EXPECT_EQ(parseCappedJson(nested(100000)).error(), "JSON is nested deeper than 64 levels");
+    const std::string padded = "[" + std::string((std::size_t{1} << 20) - 2, ' ') + "]";
+    EXPECT_TRUE(parseCappedJson(padded).isSuccess());
+    EXPECT_EQ(parseCappedJson(padded + " ").error(), "JSON is larger than 1 MiB");
 }
 
 } // namespace

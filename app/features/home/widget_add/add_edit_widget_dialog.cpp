@@ -1,6 +1,8 @@
 #include "features/home/widget_add/add_edit_widget_dialog.h"
 
 #include "common/ui_util.h"
+#include "features/home/widget_add/editor_divider.h"
+#include "features/home/widget_add/mobile_widget_editor_frame.h"
 #include "features/home/widget_add/widget_editor_extensions.h"
 #include "features/home/widget_add/widget_manual_edit_section.h"
 #include "features/home/widget_add/widget_preview.h"
@@ -44,23 +46,9 @@ constexpr int typeSelectorWidth = 240;
 constexpr int typeSelectorMaxWidth = 320;
 constexpr int narrowEditorMaxWidth = 400;
 constexpr int aiChatMaxHeight = 600;
+constexpr double phoneEditPreviewHeight = 260.0;
 constexpr int collapsedAiWidth = 44;
 constexpr double frameRadius = 8.0;
-
-QWidget *divider(QWidget *parent, Qt::Orientation orientation)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("widgetEditorDivider"));
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, kit::ThemeService::current().kit.colors.border);
-    line->setPalette(palette);
-    if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
-    else
-        line->setFixedWidth(1);
-    return line;
-}
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
@@ -115,9 +103,13 @@ AddEditWidgetDialog::AddEditWidgetDialog(AddEditWidgetInputs inputs,
     // The tab, the AI column and the view pick what the body holds.
     for (runtime::RxNotifier *rebuilds :
          {static_cast<runtime::RxNotifier *>(&editor.editorTab),
-          static_cast<runtime::RxNotifier *>(&editor.isAiChatCollapsed),
-          static_cast<runtime::RxNotifier *>(&editor.selectedView)})
+          static_cast<runtime::RxNotifier *>(&editor.isAiChatCollapsed)})
         connect(rebuilds, &runtime::RxNotifier::changed, this, [this] { rebuildBody(); });
+    // The creation wizard follows a new view itself and keeps its step.
+    connect(&editor.selectedView, &runtime::RxNotifier::changed, this, [this] {
+        if (!m_wizard)
+            rebuildBody();
+    });
     buildFrame();
 }
 
@@ -181,6 +173,7 @@ void AddEditWidgetDialog::rebuildBody()
     layout->setSpacing(12);
     m_manual = nullptr;
     m_manualColumn = nullptr;
+    m_wizard = nullptr;
     m_preview = nullptr;
     switch (m_mode) {
     case LayoutMode::Narrow:
@@ -426,11 +419,15 @@ void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
     const auto extensions = m_controller->registry().tryFind<WidgetEditorExtensions>();
     if (m_controller->isAdding() && extensions && extensions->creationWizard) {
         body->addWidget(makeTabBar(phone));
-        body->addWidget(extensions->creationWizard(*m_controller, nullptr), 1);
+        m_wizard = extensions->creationWizard(*m_controller, nullptr);
+        body->addWidget(m_wizard, 1);
         return;
     }
-    // Without the wizard, and until the phone editor frame lands, narrow adding and editing
-    // use this one scrolled column.
+    if (!m_controller->isAdding() && !m_controller->isDialog() && phone) {
+        buildPhoneEditFrame(body);
+        return;
+    }
+    // Without the wizard, narrow adding and the framed narrow form use one scrolled column.
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 4, 24);
@@ -451,13 +448,7 @@ void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
     column->addWidget(divider(content, Qt::Horizontal));
     if (!phone)
         column->addWidget(makeTabBar(false));
-    m_manual = new WidgetManualEditSection(
-        m_controller->currentWidget(),
-        [this](const widget_spec::TavroloWidgetSpecV2 &spec) {
-            m_controller->onWidgetChanged(spec);
-        },
-        {.graphEditorScrollable = false},
-        m_controller->registry());
+    m_manual = makeUnscrolledManualSection();
     column->addWidget(centred(m_manual, narrowEditorMaxWidth, content));
     if (!m_controller->isDialog())
         column->addWidget(makePhoneSaveButton());
@@ -465,6 +456,42 @@ void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
     QScrollArea *scroll = verticalScroll(content, nullptr);
     scroll->setObjectName(QStringLiteral("widgetEditorNarrowScroll"));
     body->addWidget(scroll, 1);
+}
+
+WidgetManualEditSection *AddEditWidgetDialog::makeUnscrolledManualSection()
+{
+    return new WidgetManualEditSection(
+        m_controller->currentWidget(),
+        [this](const widget_spec::TavroloWidgetSpecV2 &spec) {
+            m_controller->onWidgetChanged(spec);
+        },
+        {.graphEditorScrollable = false},
+        m_controller->registry());
+}
+
+void AddEditWidgetDialog::buildPhoneEditFrame(QVBoxLayout *body)
+{
+    body->addWidget(makeTabBar(true));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 4, 24);
+    column->setSpacing(12);
+    column->addWidget(makeTypeSelector(true));
+    m_manual = makeUnscrolledManualSection();
+    column->addWidget(m_manual);
+    column->addStretch(1);
+    QScrollArea *scroll = verticalScroll(content, nullptr);
+    scroll->setObjectName(QStringLiteral("widgetEditorPhoneScroll"));
+    auto *frame = new MobileWidgetEditorFrame;
+    frame->setInputs({.previewBuilder = [this](double height) -> QWidget * {
+                          m_preview = new WidgetPreview(*m_controller, static_cast<int>(height));
+                          return m_preview;
+                      },
+                      .previewHeight = phoneEditPreviewHeight,
+                      .content = scroll,
+                      .scroll = scroll,
+                      .primaryButton = makePhoneSaveButton()});
+    body->addWidget(frame, 1);
 }
 
 void AddEditWidgetDialog::syncSplit()

@@ -65,6 +65,10 @@ private:
     [[nodiscard]] QWidget *makeAiChat();
     [[nodiscard]] QWidget *makeAiColumn();
     [[nodiscard]] QWidget *makePhoneSaveButton();
+    /// The hand editor inside an outer scrolling area.
+    [[nodiscard]] WidgetManualEditSection *makeUnscrolledManualSection();
+    /// Editing in the phone page: the preview folds above the scrolled editor.
+    void buildPhoneEditFrame(QVBoxLayout *body);
     void syncSplit();
     [[nodiscard]] bool isPhoneSize() const;
 
@@ -76,6 +80,7 @@ private:
     QPointer<WidgetManualEditSection> m_manual;
     QPointer<QWidget> m_manualColumn;
     QPointer<WidgetPreview> m_preview;
+    QPointer<QWidget> m_wizard;
 };
 
 } // namespace tavrolo::home_widget_add

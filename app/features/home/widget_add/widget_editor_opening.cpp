@@ -2,7 +2,11 @@
 
 #include "features/home/home_page_controller.h"
 #include "features/home/widget_add/add_edit_widget_dialog.h"
+#include "features/home/widget_add/import_widget_json_dialog.h"
+#include "features/home/widget_add/mobile_widget_creation_wizard.h"
+#include "features/home/widget_add/widget_creation_confirmation_dialog.h"
 #include "features/home/widget_add/widget_editor_extensions.h"
+#include "features/home/widget_add/widget_preview.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -195,6 +199,13 @@ QCoro::Task<void> AddEditWidgetOpener::openEditWidgetEditor(home::EditWidgetEdit
 void registerWidgetEditor(runtime::ServiceRegistry &registry)
 {
     registry.put<home::WidgetEditorOpener>(std::make_shared<AddEditWidgetOpener>(registry));
+    registry.put(std::make_shared<WidgetEditorExtensions>(WidgetEditorExtensions{
+        .importJson = &ImportWidgetJsonDialog::show,
+        .creationWizard = [](AddEditWidgetController &editor, QWidget *parent) -> QWidget * {
+            return new MobileWidgetCreationWizard(editor, {}, parent);
+        }}));
+    registry.put(std::make_shared<home::WidgetCreationConfirmation>(
+        home::WidgetCreationConfirmation{.show = &WidgetCreationConfirmationDialog::show}));
     registry.put(std::make_shared<navigation::CommandEntryPoint>(
                      navigation::CommandEntryPoint{std::bind_front(&openAddFromEntry, &registry)}),
                  QString::fromLatin1(navigation::entry_points::addWidgetEditor));

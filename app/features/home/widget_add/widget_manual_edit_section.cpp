@@ -95,7 +95,7 @@ QWidget *WidgetManualEditSection::makeEditor()
         return new graph::GraphWidgetEditor(
             m_spec,
             changed,
-            {.section = graph::GraphEditorSection::All,
+            {.section = m_options.graphSection.value_or(graph::GraphEditorSection::All),
              .splitGraphMetricsForNarrowLayout = m_options.splitGraphMetricsForNarrowLayout,
              .scrollable = m_options.graphEditorScrollable},
             m_registry,

@@ -6,11 +6,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QVBoxLayout;
 
 namespace tavrolo::runtime {
 class ServiceRegistry;
+}
+
+namespace tavrolo::graph {
+enum class GraphEditorSection;
 }
 
 namespace tavrolo::home_widget_add {
@@ -29,6 +34,8 @@ public:
         /// Asks the graph editor for its two columns below its own width threshold.
         bool splitGraphMetricsForNarrowLayout = false;
         bool graphEditorScrollable = true;
+        /// The part of the graph editor shown; none: all of it.
+        std::optional<graph::GraphEditorSection> graphSection{};
     };
 
     WidgetManualEditSection(widget_spec::TavroloWidgetSpecV2 spec,

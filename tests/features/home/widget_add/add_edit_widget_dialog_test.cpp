@@ -2,6 +2,9 @@
 
 #include "common_components/query_widgets/data_table/data_table_editor_state.h"
 #include "common_components/query_widgets/data_table/data_table_widget_editor.h"
+#include "features/home/widget_add/mobile_widget_creation_wizard.h"
+#include "features/home/widget_add/mobile_widget_editor_frame.h"
+#include "features/home/widget_add/widget_editor_extensions.h"
 #include "features/home/widget_add/widget_manual_edit_section.h"
 #include "features/home/widget_add/widget_preview.h"
 #include "features/home/widget_add/widget_type_catalog.h"
@@ -205,6 +208,27 @@ TEST_F(AddEditWidgetDialogTest, AiTabWithAHighlightedPreviewInLightAndDark)
             tavrolo::testing::runFor(1100);
         },
         "widget_editor_ai_tab.png");
+}
+
+TEST_F(AddEditWidgetDialogTest, PhonePagesEditInTheFrameAndAddInTheWizard)
+{
+    auto &editing = show({.initialWidget = heartRateChart(), .isDialog = false}, QSize(400, 760));
+    EXPECT_NE(editing.findChild<MobileWidgetEditorFrame *>(), nullptr);
+    EXPECT_NE(editing.preview(), nullptr);
+
+    registry.put(std::make_shared<WidgetEditorExtensions>(WidgetEditorExtensions{
+        .creationWizard = [](AddEditWidgetController &editor, QWidget *parent) -> QWidget * {
+            return new MobileWidgetCreationWizard(editor, {}, parent);
+        }}));
+    auto &adding = show({.isDialog = false}, QSize(400, 760));
+    auto *wizard = adding.findChild<MobileWidgetCreationWizard *>();
+    ASSERT_NE(wizard, nullptr);
+    // A new view is the wizard's own to follow: the dialog keeps it and its step.
+    wizard->selectType(WidgetView::Chart);
+    settle();
+    EXPECT_EQ(adding.findChild<MobileWidgetCreationWizard *>(), wizard);
+    EXPECT_EQ(wizard->step(), 1);
+    registry.remove<WidgetEditorExtensions>();
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavrolo::common {
+
+/// Limits on JSON that comes from outside (the clipboard, the assistant) before it is read:
+/// readers and merges of such values recurse, so depth is bounded here once.
+struct JsonCaps
+{
+    std::size_t maxBytes = std::size_t{1} << 20;
+    int maxDepth = 64;
+};
+
+/// One JSON document read as parseOrderedJson reads it, or why it was refused: larger than the
+/// caps allow, nested deeper, or the decoder's own syntax message. Defined beside
+/// parseOrderedJson, whose builder it shares.
+[[nodiscard]] Result<nlohmann::ordered_json, std::string> parseCappedJson(std::string_view text,
+                                                                          JsonCaps caps = {});
+
+} // namespace tavrolo::common
