@@ -2,6 +2,7 @@
 
 #include "features/home/widget_add/add_edit_widget_controller.h"
 #include "features/home/widget_add/widget_editor_rules.h"
+#include "features/home/widget_add/widget_preview.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,6 @@ class QVBoxLayout;
 namespace tavrolo::home_widget_add {
 
 class WidgetManualEditSection;
-class WidgetPreview;
 
 /// The add and edit widget screen over its controller: in the framed dialog form a header
 /// (title, close, type selector, JSON buttons) and a "Save" button around the content; in the
