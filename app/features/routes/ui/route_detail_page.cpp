@@ -522,7 +522,9 @@ QCoro::Task<void> RouteDetailPage::nameNewSection()
         {.title = QStringLiteral("Name this section"),
          .message =
              QStringLiteral("Give your section a name to identify it when reviewing performance."),
-         .actions = saveActions()});
+         .actions = saveActions(),
+         // A sheet on phone-size windows.
+         .useBottomSheet = true});
     if (!self)
         co_return;
     if (answer.value_or(false)) {
@@ -564,7 +566,9 @@ QCoro::Task<void> RouteDetailPage::editSection(database::RouteSection section)
         form,
         {.title = QStringLiteral("Edit section"),
          .message = QStringLiteral("Update the section name and point range (start/end indices)."),
-         .actions = saveActions()});
+         .actions = saveActions(),
+         // A sheet on phone-size windows.
+         .useBottomSheet = true});
     if (!self || !answer.value_or(false))
         co_return;
     auto edit = self->m_controller->editSection(section, (*texts)[0], (*texts)[1], (*texts)[2]);
