@@ -20,7 +20,8 @@ namespace {
 constexpr int maximumTableHeight = 400;
 constexpr int indexColumnWidth = 40;
 constexpr int rowHeight = 28;
-constexpr int headerHeight = 30;
+// Two lines: a header wider than its column wraps at its unit instead of being cut.
+constexpr int headerHeight = 40;
 
 std::vector<training::Lap> lapsOf(const training::TrainingSession &session)
 {
@@ -160,6 +161,8 @@ void SessionLapsTable::rebuild()
     table->setAlternatingRowColors(true);
     table->setFocusPolicy(Qt::NoFocus);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     for (int c = 0; c < m_visible.size(); ++c) {
         const LapTableColumn *entry = m_data->column(m_visible[c]);
         table->setHorizontalHeaderItem(c, new QTableWidgetItem(entry ? entry->header : QString()));
