@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -58,24 +57,6 @@ void paintShadow(QPainter &painter, const QRectF &box, double radius, const Shad
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QRectF moved = box.translated(look.offset);
-    // The box itself is covered by its surface: the rings are clipped to leave out a cross of
-    // two bands well inside it, so a large window's shadow fills its rim instead of its whole
-    // area many times over. The bands stay clear of the box's edge and rounded corners, whose
-    // antialiased pixels keep their shadow.
-    const double inset = std::max(std::abs(look.offset.x()), std::abs(look.offset.y())) + 1.5;
-    const QRect across = QRectF(box.adjusted(inset, radius + inset, -inset, -radius - inset))
-                             .toAlignedRect()
-                             .adjusted(1, 1, -1, -1);
-    const QRect down = QRectF(box.adjusted(radius + inset, inset, -radius - inset, -inset))
-                           .toAlignedRect()
-                           .adjusted(1, 1, -1, -1);
-    const QRegion covered =
-        QRegion(across.isValid() ? across : QRect()) + QRegion(down.isValid() ? down : QRect());
-    if (!covered.isEmpty()) {
-        const double outer = shadowReach(look) + 2.0;
-        const QRect reach = box.adjusted(-outer, -outer, outer, outer).toAlignedRect();
-        painter.setClipRegion(QRegion(reach) - covered, Qt::IntersectClip);
-    }
     for (auto ring = rings.rbegin(); ring != rings.rend(); ++ring) {
         QColor fill = look.color;
         fill.setAlphaF(static_cast<float>(ring->alpha));

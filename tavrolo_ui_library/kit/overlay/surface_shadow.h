@@ -42,8 +42,7 @@ struct ShadowRing
 /// How far the shadow reaches beyond the box on its farthest side.
 [[nodiscard]] double shadowReach(const ShadowLook &look);
 
-/// Paints the shadow of a box with rounded corners, for an opaque surface painted over the box:
-/// what lies well inside the box is left unpainted.
+/// Paints the shadow of a box with rounded corners (only outside it is meant to be seen).
 void paintShadow(QPainter &painter, const QRectF &box, double radius, const ShadowLook &look);
 
 /// The shadow of a painted surface, as a sibling under it that lets the pointer through, so

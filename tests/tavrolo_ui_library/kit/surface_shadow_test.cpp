@@ -70,7 +70,7 @@ QImage wholeRings(QSize size, const QRectF &box, double radius, const ShadowLook
     return image;
 }
 
-TEST(SurfaceShadowTest, LeavingTheCoveredMiddleOutChangesNoPixelOutsideTheSurface)
+TEST(SurfaceShadowTest, OutsideItsSurfaceTheShadowIsItsRingsPaintedOutermostFirst)
 {
     const struct
     {
@@ -80,7 +80,7 @@ TEST(SurfaceShadowTest, LeavingTheCoveredMiddleOutChangesNoPixelOutsideTheSurfac
     } cases[] = {
         {QRectF(40, 30, 220, 140), 12.0, {QColor(0, 0, 0, 46), 12.0, 0.0, QPointF(0, 4)}},
         {QRectF(30.5, 20.5, 180, 90), 8.0, {QColor(0, 0, 0, 120), 24.0, 2.0, QPointF(-3, 6)}},
-        // Too small for a hole: painted as before.
+        // A surface smaller than the shadow's blur.
         {QRectF(60, 60, 6, 6), 3.0, {QColor(20, 0, 0, 90), 4.0, 0.0, QPointF(0, 1)}},
     };
 
