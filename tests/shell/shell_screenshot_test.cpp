@@ -6,9 +6,9 @@
 #include "shell_fixture.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "support/themed_test.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFileInfo>
 #include <QPainter>
@@ -24,10 +24,7 @@ using integrations::SyncDataTypeStatus;
 
 void letAnimationsEnd(int milliseconds = 400)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    tavrolo::testing::runFor(milliseconds);
 }
 
 QString saveLightAndDark(const QImage &light, const QImage &dark, const QString &name)

@@ -155,12 +155,15 @@ std::vector<RecordedRequest> FakeHttpServer::requestsTo(const QString &path) con
 
 bool FakeHttpServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout)
 {
+    // Sleeps between events; the ticker bounds each sleep so the timeout is still noticed.
+    QTimer ticker;
+    ticker.start(std::chrono::milliseconds(20));
     QElapsedTimer elapsed;
     elapsed.start();
     while (m_requests.size() < count) {
         if (elapsed.elapsed() > timeout.count())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -4,7 +4,7 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,17 @@
 
 namespace tavrolo::testing {
 
-/// Lets the event loop run for a while of real time, so that animations and timers end.
+/// Lets the event loop run for a while of real time, so that animations and timers end. It
+/// sleeps between events: polling would take a core from worker threads and from the tests
+/// running beside this one.
 inline void runFor(int milliseconds)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    deadline.start(milliseconds);
+    while (deadline.isActive())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 /// A test of widgets with its own light theme service, removed again with the style sheet it set.

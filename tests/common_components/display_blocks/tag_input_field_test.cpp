@@ -2,9 +2,9 @@
 
 #include "features/tags/tags_notifier.h"
 #include "runtime/service_registry.h"
+#include "support/themed_test.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
 
@@ -38,13 +38,7 @@ public:
                                                   .color = "#2196F3"}};
 };
 
-void runFor(int milliseconds)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using tavrolo::testing::runFor;
 
 class TagInputFieldTest : public ::testing::Test
 {

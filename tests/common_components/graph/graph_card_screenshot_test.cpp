@@ -3,13 +3,13 @@
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "support/screenshots.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QGridLayout>
 
 #include <gtest/gtest.h>
@@ -167,10 +167,7 @@ protected:
         grid->addWidget(frame, 2, 0, 1, 2);
         page.show();
         frame->setHovered(true);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 600)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        tavrolo::testing::runFor(600);
         return page.grab().toImage();
     }
 

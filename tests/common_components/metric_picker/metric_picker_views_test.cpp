@@ -18,9 +18,9 @@
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/text_button_base.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "support/themed_test.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
@@ -36,10 +36,7 @@ namespace {
 
 void letEventsRun(int milliseconds)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    tavrolo::testing::runFor(milliseconds);
 }
 
 /// A window in the theme of the given brightness with the picker's controls on it.

@@ -5,9 +5,9 @@
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "support/themed_test.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -23,13 +23,7 @@ namespace {
 
 using metric_query::Row;
 
-void runFor(int milliseconds)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using tavrolo::testing::runFor;
 
 class ContentWidgetsViewTest : public ::testing::Test
 {

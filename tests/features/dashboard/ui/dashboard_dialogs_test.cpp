@@ -6,10 +6,10 @@
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "support/themed_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -23,14 +23,7 @@
 namespace tavrolo::dashboard {
 namespace {
 
-void runFor(int milliseconds)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
+using tavrolo::testing::runFor;
 
 class DashboardDialogsTest : public ::testing::Test
 {
