@@ -5,8 +5,8 @@
 #include "shell/welcome_dialog.h"
 #include "shell_fixture.h"
 #include "support/screenshots.h"
-#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "support/themed_test.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -13,12 +13,12 @@
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/screenshots.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/choice/hsv_color_picker.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/text_button_base.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
-#include "support/themed_test.h"
 
 #include <QApplication>
 #include <QFileInfo>

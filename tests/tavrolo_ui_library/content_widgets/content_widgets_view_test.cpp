@@ -1,11 +1,11 @@
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 #include "tavrolo_ui_library/content_widgets/training_session_template_widget.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
-#include "support/themed_test.h"
 
 #include <QApplication>
 #include <QHeaderView>

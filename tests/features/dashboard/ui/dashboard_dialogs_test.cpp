@@ -4,9 +4,9 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
-#include "support/themed_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
