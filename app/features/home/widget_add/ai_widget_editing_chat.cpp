@@ -146,7 +146,12 @@ QWidget *AiWidgetEditingChat::create(AddEditWidgetController &editor, QWidget *p
     auto services = findAiWidgetEditingServices(editor.registry());
     if (!services)
         return nullptr;
-    return new AiWidgetEditingChat(editor, std::move(*services), parent);
+    auto *tab = new AiWidgetEditingChat(editor, std::move(*services), parent);
+    if (!tab->m_chat) {
+        delete tab;
+        return nullptr;
+    }
+    return tab;
 }
 
 void AiWidgetEditingChat::installToolOverrides()

@@ -68,7 +68,7 @@ public:
                         QWidget *parent = nullptr);
     ~AiWidgetEditingChat() override;
 
-    /// The tab over the registered services, or nullptr when they are missing.
+    /// The tab over the registered services, or nullptr when they are missing or make no chat.
     static QWidget *create(AddEditWidgetController &editor, QWidget *parent);
 
     [[nodiscard]] const QString &overrideOwner() const { return m_owner; }

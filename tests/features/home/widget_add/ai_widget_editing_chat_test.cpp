@@ -120,6 +120,11 @@ protected:
             WidgetEditorExtensions{.aiChat = &AiWidgetEditingChat::create}));
         registry.put<agent::AgentToolOverrideScope>(overrides);
         registry.put<agent_chat::AgentChatSessionStore>(sessions);
+        putChatAndValidator();
+    }
+
+    void putChatAndValidator()
+    {
         registry.put<agent::GeneratedWidgetValidator>(std::make_shared<AcceptingValidator>());
         registry.put(std::make_shared<agent_chat::EmbeddedAgentChatFactory>(
             agent_chat::EmbeddedAgentChatFactory{
@@ -163,17 +168,31 @@ protected:
 
 TEST_F(AiWidgetEditingChatTest, WithoutTheChatOrTheValidatorTheTabSaysTheAssistantIsAway)
 {
-    for (const bool chatMissing : {true, false}) {
-        SCOPED_TRACE(chatMissing ? "no chat" : "no validator");
-        if (chatMissing)
+    enum class Missing { Chats, Validator, Chat };
+    for (const Missing missing : {Missing::Chats, Missing::Validator, Missing::Chat}) {
+        SCOPED_TRACE(static_cast<int>(missing));
+        switch (missing) {
+        case Missing::Chats:
             registry.remove<agent_chat::EmbeddedAgentChatFactory>();
-        else
+            break;
+        case Missing::Validator:
             registry.remove<agent::GeneratedWidgetValidator>();
+            break;
+        case Missing::Chat:
+            registry.remove<agent_chat::EmbeddedAgentChatFactory>();
+            registry.put(std::make_shared<agent_chat::EmbeddedAgentChatFactory>(
+                agent_chat::EmbeddedAgentChatFactory{
+                    [](agent_chat::EmbeddedAgentChatOptions, QWidget *) {
+                        return std::unique_ptr<agent_chat::EmbeddedAgentChat>();
+                    }}));
+            break;
+        }
         auto &dialog = showAiTab();
         EXPECT_NE(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorAiUnavailable")),
                   nullptr);
         EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorAiChat")), nullptr);
-        registry.put<agent::GeneratedWidgetValidator>(std::make_shared<AcceptingValidator>());
+        registry.remove<agent_chat::EmbeddedAgentChatFactory>();
+        putChatAndValidator();
     }
     EXPECT_TRUE(chats->created.empty());
 }
