@@ -41,6 +41,23 @@ public:
     std::vector<QString> cleared;
 };
 
+/// Runs a call through the overrides it is given; a tool they do not hold would have been
+/// stored by the registered one.
+class FakeToolExecutor final : public agent::AgentToolExecutor
+{
+public:
+    QCoro::Task<agent::AgentToolResult> execute(agent::AgentToolCall call,
+                                                agent_chat::ToolOverrides overrides) override
+    {
+        const auto handler = overrides.find(call.name);
+        if (handler == overrides.end())
+            co_return agent::toolResultFromMap({{"stored", true}});
+        QCoro::Task<ToolMap> running = handler->second(agent::toolCallArguments(call.call));
+        const ToolMap answer = co_await std::move(running);
+        co_return agent::toolResultFromMap(answer);
+    }
+};
+
 /// What the editor gave the chats it made; shared by all of them.
 struct ChatRecord
 {
@@ -278,20 +295,26 @@ TEST_F(AiWidgetEditingChatTest, TheOverrideComesAfterTheFirstFrameAndGoesWithThe
 TEST_F(AiWidgetEditingChatTest, TheAssistantsWidgetIsPreviewedUntilTheEditorCloses)
 {
     auto &dialog = showAiTab();
-    const ToolMap answer = callTool({{"tavrolo_widget", {{"title", "Resting HR"}}}});
-    EXPECT_EQ(answer["success"], true);
+    FakeToolExecutor executor;
+    const agent::AgentToolCall call{
+        .id = QStringLiteral("call-1"),
+        .name = agent::createOrUpdateDashboardWidgetTool,
+        .call = {{"arguments", {{"tavrolo_widget", {{"title", "Resting HR"}}}}}}};
+    const agent::AgentToolResult previewed =
+        tavrolo::testing::awaitTask(executor.execute(call, chats->overrides));
+    EXPECT_TRUE(previewed.success);
+    EXPECT_EQ(previewed.data["action"], "previewed");
     EXPECT_EQ(dialog.controller().currentWidget().title(), QStringLiteral("Resting HR"));
     EXPECT_TRUE(dialog.controller().showHighlight());
 
-    // The call the chat still holds comes in after the editor is gone.
-    const agent_chat::ToolHandler held =
-        chats->overrides.at(agent::createOrUpdateDashboardWidgetTool);
+    // The chat still holds the overrides when a waiting call runs after the editor is gone.
+    const agent_chat::ToolOverrides held = chats->overrides;
     m_shown.reset();
     settle();
-    const ToolMap late =
-        tavrolo::testing::awaitTask(held({{"tavrolo_widget", {{"title", "Late"}}}}));
-    EXPECT_EQ(late, ToolMap({{"success", false}, {"error", "Widget editor closed"}}));
-    EXPECT_FALSE(agent::toolResultFromMap(late).success);
+    const agent::AgentToolResult late = tavrolo::testing::awaitTask(executor.execute(call, held));
+    EXPECT_EQ(late,
+              (agent::AgentToolResult{
+                  .success = false, .error = QStringLiteral("Widget editor closed"), .data = {}}));
     EXPECT_TRUE(saved.empty());
 }
 
