@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,10 @@ struct JsonCaps
 /// parseOrderedJson, whose builder it shares.
 [[nodiscard]] Result<nlohmann::ordered_json, std::string> parseCappedJson(std::string_view text,
                                                                           JsonCaps caps = {});
+
+/// The same caps on a value already decoded by someone else (an assistant's tool arguments):
+/// why it is beyond them, or none. The size is that of its compact text.
+[[nodiscard]] std::optional<std::string> checkJsonCaps(const nlohmann::ordered_json &value,
+                                                       JsonCaps caps = {});
 
 } // namespace tavrolo::common

@@ -13,6 +13,11 @@ namespace tavrolo::common {
 
 namespace {
 
+std::string deeperText(int maxDepth)
+{
+    return "JSON is nested deeper than " + std::to_string(maxDepth) + " levels";
+}
+
 using Json = nlohmann::ordered_json;
 
 /// One map or list being read; a map's members stay apart from their keys until it closes, so
@@ -140,7 +145,7 @@ private:
     {
         if (std::cmp_less(m_open.size(), m_maxDepth))
             return true;
-        m_error = "JSON is nested deeper than " + std::to_string(m_maxDepth) + " levels";
+        m_error = deeperText(m_maxDepth);
         return false;
     }
 
@@ -170,6 +175,20 @@ std::string sizeText(std::size_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
+/// True when value nests more than levels containers; looks no deeper than that.
+bool deeperThan(const Json &value, int levels)
+{
+    if (!value.is_structured())
+        return false;
+    if (levels <= 0)
+        return true;
+    for (const Json &child : value) {
+        if (deeperThan(child, levels - 1))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Json parseOrderedJson(std::string_view text)
@@ -188,6 +207,15 @@ Result<Json, std::string> parseCappedJson(std::string_view text, JsonCaps caps)
     if (!Json::sax_parse(text, &builder))
         return Failure{builder.error()};
     return Success{builder.takeResult()};
+}
+
+std::optional<std::string> checkJsonCaps(const Json &value, JsonCaps caps)
+{
+    if (deeperThan(value, caps.maxDepth))
+        return deeperText(caps.maxDepth);
+    if (value.dump(-1, ' ', false, Json::error_handler_t::replace).size() > caps.maxBytes)
+        return "JSON is larger than " + sizeText(caps.maxBytes);
+    return std::nullopt;
 }
 
 } // namespace tavrolo::common

@@ -100,5 +100,30 @@ TEST(CappedJsonParseTest, DefaultCapsAreOneMebibyteAnd64Levels)
     EXPECT_EQ(parseCappedJson(padded + " ").error(), "JSON is larger than 1 MiB");
 }
 
+// A value decoded elsewhere meets the same caps; its size is that of its compact text.
+TEST(CappedJsonParseTest, DecodedValuesAreHeldToTheSameCaps)
+{
+    const JsonCaps small{.maxBytes = 64, .maxDepth = 3};
+    const std::pair<std::string, const char *> cases[] = {
+        {R"({"a": [1, {"b": 2}]})", nullptr},
+        {nested(3), nullptr},
+        {nested(4), "JSON is nested deeper than 3 levels"},
+        {R"({"a": {"b": {"c": {}}}})", "JSON is nested deeper than 3 levels"},
+        {R"([1, 2, [3, [4]], 5])", nullptr},
+        {"\"" + std::string(62, 'x') + "\"", nullptr},
+        {"\"" + std::string(63, 'x') + "\"", "JSON is larger than 64 bytes"},
+    };
+    for (const auto &[text, error] : cases) {
+        SCOPED_TRACE(text);
+        const auto verdict = checkJsonCaps(Json::parse(text), small);
+        if (error)
+            EXPECT_EQ(verdict, std::optional<std::string>(error));
+        else
+            EXPECT_FALSE(verdict) << *verdict;
+    }
+    EXPECT_FALSE(checkJsonCaps(Json::parse(nested(64))));
+    EXPECT_EQ(checkJsonCaps(Json::parse(nested(65))), "JSON is nested deeper than 64 levels");
+}
+
 } // namespace
 } // namespace tavrolo::common

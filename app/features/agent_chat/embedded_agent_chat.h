@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/agent_chat/rendered_widget_actions.h"
 #include "features/agent_chat/widget_attachment.h"
 #include "tavrolo_ui_library/widget_spec/model_read_error.h"
 
@@ -32,6 +33,17 @@ struct EmbeddedAgentChatOptions
     bool showAppBar = false;
     bool showSuggestionChips = false;
     bool embedded = true;
+    /// The view's own key, apart from the state it shows.
+    QString viewKey{};
+    /// Every new conversation starts with this context map ("widget_mode" is added to it).
+    widget_spec::Json conversationContext = widget_spec::Json::object();
+    /// A new conversation "New Chat" is created when the chat is made.
+    bool startNewConversation = false;
+    /// Turns the typed text into the text sent; the conversation shows the typed text.
+    std::function<QString(const QString &)> messageDecorator{};
+    /// Shown by an empty conversation instead of the welcome message; none keeps the welcome.
+    std::function<QWidget *(QWidget *parent)> emptyConversation{};
+    RenderedWidgetActionsConfig widgetActions{};
 };
 
 /// One embedded agent chat.

@@ -81,6 +81,11 @@ public:
 
     [[nodiscard]] bool isDialog() const { return m_inputs.isDialog; }
 
+    /// The lane and section the caller placed the widget in, where given.
+    [[nodiscard]] std::optional<int> laneIndex() const { return m_inputs.laneIndex; }
+
+    [[nodiscard]] std::optional<int> sectionIndex() const { return m_inputs.sectionIndex; }
+
     /// The tag the preview's controllers live under.
     [[nodiscard]] const QString &previewTag() const { return m_tag; }
 

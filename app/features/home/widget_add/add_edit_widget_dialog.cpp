@@ -107,8 +107,12 @@ AddEditWidgetDialog::AddEditWidgetDialog(AddEditWidgetInputs inputs,
         connect(rebuilds, &runtime::RxNotifier::changed, this, [this] { rebuildBody(); });
     // The creation wizard follows a new view itself and keeps its step.
     connect(&editor.selectedView, &runtime::RxNotifier::changed, this, [this] {
-        if (!m_wizard)
-            rebuildBody();
+        if (m_wizard)
+            return;
+        // The assistant's own changes may change the view: its conversation goes on.
+        m_keepAiChat = true;
+        rebuildBody();
+        m_keepAiChat = false;
     });
     buildFrame();
 }
@@ -166,6 +170,9 @@ void AddEditWidgetDialog::rebuildBody()
     if (!m_column)
         return;
     QWidget *old = m_body;
+    // A chat that is not carried over goes now, before the next one takes its state key.
+    if (!m_keepAiChat)
+        delete m_aiChat;
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widgetEditorBody"));
     auto *layout = new QVBoxLayout(body);
@@ -293,8 +300,14 @@ QWidget *AddEditWidgetDialog::makeManualColumn()
 QWidget *AddEditWidgetDialog::makeAiChat()
 {
     const auto extensions = m_controller->registry().tryFind<WidgetEditorExtensions>();
-    if (extensions && extensions->aiChat)
-        return extensions->aiChat(*m_controller, nullptr);
+    if (m_aiChat)
+        return m_aiChat;
+    if (extensions && extensions->aiChat) {
+        if (QWidget *chat = extensions->aiChat(*m_controller, nullptr)) {
+            m_aiChat = chat;
+            return chat;
+        }
+    }
     auto *placeholder =
         plainLabel(L10n::pick(u"The AI assistant is not available here yet.",
                               u"Tekoälyavustaja ei ole vielä käytettävissä täällä."),

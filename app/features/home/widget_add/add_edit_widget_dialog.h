@@ -81,6 +81,9 @@ private:
     QPointer<QWidget> m_manualColumn;
     QPointer<WidgetPreview> m_preview;
     QPointer<QWidget> m_wizard;
+    /// The assistant's chat while it is shown; carried into a body rebuilt for a new view.
+    QPointer<QWidget> m_aiChat;
+    bool m_keepAiChat = false;
 };
 
 } // namespace tavrolo::home_widget_add

@@ -20,7 +20,8 @@ class AddEditWidgetController;
 struct WidgetEditorExtensions
 {
     /// The assistant's chat about the edited widget; it proposes changes through
-    /// AddEditWidgetController::transitionToWidget and triggerHighlight.
+    /// AddEditWidgetController::transitionToWidget and triggerHighlight. nullptr when the
+    /// assistant's services are not there.
     std::function<QWidget *(AddEditWidgetController &editor, QWidget *parent)> aiChat{};
     /// The widget JSON import dialog: the widget map the user gave, or none.
     std::function<QCoro::Task<std::optional<nlohmann::ordered_json>>(QPointer<QWidget> context)>

@@ -2,6 +2,7 @@
 
 #include "features/home/home_page_controller.h"
 #include "features/home/widget_add/add_edit_widget_dialog.h"
+#include "features/home/widget_add/ai_widget_editing_chat.h"
 #include "features/home/widget_add/import_widget_json_dialog.h"
 #include "features/home/widget_add/mobile_widget_creation_wizard.h"
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
@@ -200,6 +201,7 @@ void registerWidgetEditor(runtime::ServiceRegistry &registry)
 {
     registry.put<home::WidgetEditorOpener>(std::make_shared<AddEditWidgetOpener>(registry));
     registry.put(std::make_shared<WidgetEditorExtensions>(WidgetEditorExtensions{
+        .aiChat = &AiWidgetEditingChat::create,
         .importJson = &ImportWidgetJsonDialog::show,
         .creationWizard = [](AddEditWidgetController &editor, QWidget *parent) -> QWidget * {
             return new MobileWidgetCreationWizard(editor, {}, parent);
