@@ -1,0 +1,448 @@
+#include "tavrolo_ui_library/maps/polyline_raster.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tavrolo::maps {
+
+namespace {
+
+/// Pixels along a side of a tile: the lines are drawn tile by tile, so that the pixels and the
+/// coverage being worked on stay in the nearest caches.
+constexpr int tilePixels = 64;
+/// Rows below the image's top and columns beyond its sides that a clipped segment still reaches:
+/// its cut end lies so far out that no pixel of the image sees that end's cap.
+constexpr double clipSlack = 2.0;
+
+// Whole pixels need neither std::floor nor std::ceil, which are calls on baseline x86-64.
+int floorOf(float value)
+{
+    const auto whole = static_cast<int>(value);
+    return whole - static_cast<int>(static_cast<float>(whole) > value);
+}
+
+int ceilingOf(float value)
+{
+    const auto whole = static_cast<int>(value);
+    return whole + static_cast<int>(static_cast<float>(whole) < value);
+}
+
+/// The part of the segment a-b inside the rectangle (Liang-Barsky), or false when none is.
+bool clipToRect(QPointF &a, QPointF &b, const QRectF &rect)
+{
+    const QPointF along = b - a;
+    double enter = 0.0;
+    double leave = 1.0;
+    // The points a + t·along with t·p ≤ q.
+    const auto within = [&](double p, double q) {
+        if (p == 0.0)
+            return q >= 0.0;
+        const double t = q / p;
+        if (p < 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    if (!within(-along.x(), a.x() - rect.left()) || !within(along.x(), rect.right() - a.x())
+        || !within(-along.y(), a.y() - rect.top()) || !within(along.y(), rect.bottom() - a.y()))
+        return false;
+    const QPointF from = a;
+    if (enter > 0.0)
+        a = from + enter * along;
+    if (leave < 1.0)
+        b = from + leave * along;
+    return true;
+}
+
+// Source over as QPainter's raster engine composes a solid colour with a coverage, in whole
+// bytes: byteMultiply(x, f) is x·f/255 rounded, per byte, as (t + t/256 + 128)/256 for t = x·f.
+std::uint32_t byteMultiply(std::uint32_t x, std::uint32_t factor)
+{
+    std::uint32_t low = (x & 0xff00ffU) * factor;
+    low = ((low + ((low >> 8) & 0xff00ffU) + 0x800080U) >> 8) & 0xff00ffU;
+    std::uint32_t high = ((x >> 8) & 0xff00ffU) * factor;
+    high = (high + ((high >> 8) & 0xff00ffU) + 0x800080U) & 0xff00ff00U;
+    return high | low;
+}
+
+std::uint32_t composedOver(std::uint32_t below, std::uint32_t premultiplied, std::uint32_t coverage)
+{
+    const std::uint32_t source = byteMultiply(premultiplied, coverage);
+    return source + byteMultiply(below, 255 - (source >> 24));
+}
+
+#if defined(__SSE2__)
+/// byteMultiply on 16-bit lanes holding a byte each.
+__m128i lanesMultiplied(__m128i lanes, __m128i factors)
+{
+    const __m128i product = _mm_mullo_epi16(lanes, factors);
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+/// The colour (in 16-bit lanes, twice) over two pixels unpacked to 16-bit lanes, each pixel with
+/// its coverage in its four lanes.
+__m128i lanesOver(__m128i below, __m128i colour, __m128i coverage)
+{
+    const __m128i source = lanesMultiplied(colour, coverage);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff);
+    return _mm_add_epi16(source, lanesMultiplied(below, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+}
+
+/// The colour over four pixels with the four coverage bytes.
+void composeFour(std::uint32_t *pixels, __m128i colour, std::uint32_t coverage)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i spread = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(coverage)), zero);
+    spread = _mm_unpacklo_epi16(spread, spread); // c0 c0 c1 c1 c2 c2 c3 c3
+    auto *at = reinterpret_cast<__m128i *>(pixels);
+    const __m128i packed = _mm_loadu_si128(at);
+    const __m128i low =
+        lanesOver(_mm_unpacklo_epi8(packed, zero), colour, _mm_unpacklo_epi32(spread, spread));
+    const __m128i high =
+        lanesOver(_mm_unpackhi_epi8(packed, zero), colour, _mm_unpackhi_epi32(spread, spread));
+    _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+}
+#endif
+
+/// The colour over `count` pixels with their coverage bytes.
+void composeRun(std::uint32_t *pixels,
+                const std::uint8_t *coverage,
+                int count,
+                std::uint32_t premultiplied)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i colour =
+        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(premultiplied)), _mm_setzero_si128());
+    const bool opaque = (premultiplied >> 24) == 255;
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t four = 0;
+        std::memcpy(&four, coverage + i, sizeof four);
+        if (four == 0)
+            continue;
+        if (opaque && four == 0xffffffffU) {
+            std::fill_n(pixels + i, 4, premultiplied);
+            continue;
+        }
+        composeFour(pixels + i, colour, four);
+    }
+#endif
+    for (; i < count; ++i) {
+        if (coverage[i] != 0)
+            pixels[i] = composedOver(pixels[i], premultiplied, coverage[i]);
+    }
+}
+
+} // namespace
+
+/// A segment in device pixels relative to the image, with the distance from it where coverage
+/// ends: a pixel whose centre lies d from the segment is covered by reach − d, within 0..1.
+struct PolylineRaster::Segment
+{
+    float ax = 0;
+    float ay = 0;
+    float dx = 0;
+    float dy = 0;
+    /// 1 / |d|², or 0 for a point.
+    float inverseLengthSquared = 0;
+    float reach = 0;
+    std::uint32_t stroke = 0;
+};
+
+/// The coverage of one stroke within a tile, a byte a pixel, and the columns of each row that
+/// may hold some.
+struct PolylineRaster::Tile
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::array<std::uint8_t, tilePixels * tilePixels> coverage{};
+    std::array<int, tilePixels> rowFrom{};
+    std::array<int, tilePixels> rowTo{};
+    int firstRow = tilePixels;
+    int lastRow = -1;
+
+    void clearRows()
+    {
+        rowFrom.fill(tilePixels);
+        rowTo.fill(-1);
+        firstRow = tilePixels;
+        lastRow = -1;
+    }
+};
+
+PolylineRaster::PolylineRaster()
+    : m_tile(std::make_unique<Tile>())
+{
+    m_tile->clearRows();
+}
+
+PolylineRaster::~PolylineRaster() = default;
+
+bool PolylineRaster::attach(const QPainter &painter)
+{
+    detach();
+    QPaintDevice *device = painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return false;
+    auto *image = static_cast<QImage *>(device);
+    // A shared image would be copied by the first write, away from the painter's pixels.
+    if (image->format() != QImage::Format_ARGB32_Premultiplied || !image->isDetached())
+        return false;
+    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.opacity() != 1.0 || painter.hasClipping())
+        return false;
+    const QTransform transform = painter.combinedTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22()
+        || transform.m11() <= 0)
+        return false;
+    const double ratio = image->devicePixelRatio();
+    attach(*image, transform.m11() * ratio, QPointF(transform.dx(), transform.dy()) * ratio);
+    return true;
+}
+
+void PolylineRaster::attach(QImage &image, double scale, QPointF origin)
+{
+    detach();
+    m_pixels = image.bits();
+    m_bytesPerLine = image.bytesPerLine();
+    m_width = image.width();
+    m_height = image.height();
+    m_scale = scale;
+    m_origin = origin;
+    m_tileColumns = (m_width + tilePixels - 1) / tilePixels;
+    m_tileRows = (m_height + tilePixels - 1) / tilePixels;
+}
+
+void PolylineRaster::detach()
+{
+    m_segments.clear();
+    m_colours.clear();
+    m_pixels = nullptr;
+    m_width = 0;
+    m_height = 0;
+}
+
+void PolylineRaster::stroke(std::span<const QPointF> points, double width, const QColor &color)
+{
+    if (m_pixels == nullptr)
+        return;
+    std::vector<QPointF> &device = m_devicePoints;
+    device.clear();
+    for (const QPointF &point : points) {
+        const QPointF at = point * m_scale + m_origin;
+        if (std::isfinite(at.x()) && std::isfinite(at.y()))
+            device.push_back(at);
+    }
+    if (device.empty())
+        return;
+    const auto stroke = static_cast<std::uint32_t>(m_colours.size());
+    m_colours.push_back(color.rgba64().premultiplied().toArgb32());
+    const double reach = width * m_scale / 2 + 0.5;
+    const QRectF bounds =
+        QRectF(0, 0, m_width, m_height)
+            .adjusted(-reach - clipSlack, -reach - clipSlack, reach + clipSlack, reach + clipSlack);
+    const auto add = [&](QPointF a, QPointF b) {
+        if (!clipToRect(a, b, bounds))
+            return;
+        const QPointF along = b - a;
+        const double lengthSquared = QPointF::dotProduct(along, along);
+        m_segments.push_back({static_cast<float>(a.x()),
+                    static_cast<float>(a.y()),
+                    static_cast<float>(along.x()),
+                    static_cast<float>(along.y()),
+                    lengthSquared > 0 ? static_cast<float>(1.0 / lengthSquared) : 0.0F,
+                    static_cast<float>(reach),
+                    stroke});
+    };
+    // Segments of no length add nothing their neighbours' round ends do not.
+    bool drawn = false;
+    for (std::size_t i = 1; i < device.size(); ++i) {
+        if (device[i].x() == device[i - 1].x() && device[i].y() == device[i - 1].y())
+            continue;
+        add(device[i - 1], device[i]);
+        drawn = true;
+    }
+    if (!drawn)
+        add(device.front(), device.front());
+}
+
+PolylineRaster::TileRange PolylineRaster::tilesOf(const Segment &segment) const
+{
+    const float left = std::min(segment.ax, segment.ax + segment.dx) - segment.reach;
+    const float right = std::max(segment.ax, segment.ax + segment.dx) + segment.reach;
+    const float top = std::min(segment.ay, segment.ay + segment.dy) - segment.reach;
+    const float bottom = std::max(segment.ay, segment.ay + segment.dy) + segment.reach;
+    return {std::max(0, floorOf(left) / tilePixels),
+            std::min(m_tileColumns - 1, floorOf(right) / tilePixels),
+            std::max(0, floorOf(top) / tilePixels),
+            std::min(m_tileRows - 1, floorOf(bottom) / tilePixels)};
+}
+
+void PolylineRaster::flush()
+{
+    if (m_segments.empty())
+        return;
+    // The segments by tile, each tile's in the order given: counted, then placed.
+    const auto tiles = static_cast<std::size_t>(m_tileColumns) * static_cast<std::size_t>(m_tileRows);
+    m_tileStarts.assign(tiles + 1, 0);
+    const auto eachTile = [&](const Segment &segment, const auto &visit) {
+        const TileRange range = tilesOf(segment);
+        for (int row = range.firstRow; row <= range.lastRow; ++row) {
+            for (int column = range.firstColumn; column <= range.lastColumn; ++column)
+                visit(static_cast<std::size_t>(row * m_tileColumns + column));
+        }
+    };
+    for (const Segment &segment : m_segments)
+        eachTile(segment, [&](std::size_t tile) { ++m_tileStarts[tile + 1]; });
+    for (std::size_t tile = 0; tile < tiles; ++tile)
+        m_tileStarts[tile + 1] += m_tileStarts[tile];
+    m_tileOrder.resize(m_tileStarts.back());
+    m_placed.assign(m_tileStarts.begin(), m_tileStarts.end() - 1);
+    for (std::size_t i = 0; i < m_segments.size(); ++i) {
+        eachTile(m_segments[i], [&](std::size_t tile) {
+            m_tileOrder[m_placed[tile]++] = static_cast<std::uint32_t>(i);
+        });
+    }
+
+    Tile *tile = m_tile.get();
+    for (std::size_t i = 0; i < tiles; ++i) {
+        const std::span<const std::uint32_t> segments(m_tileOrder.data() + m_tileStarts[i],
+                                                      m_tileOrder.data() + m_tileStarts[i + 1]);
+        if (segments.empty())
+            continue;
+        tile->left = static_cast<int>(i % static_cast<std::size_t>(m_tileColumns)) * tilePixels;
+        tile->top = static_cast<int>(i / static_cast<std::size_t>(m_tileColumns)) * tilePixels;
+        tile->width = std::min(tilePixels, m_width - tile->left);
+        tile->height = std::min(tilePixels, m_height - tile->top);
+        // The segments of a stroke lie together, strokes in the order given.
+        std::uint32_t stroke = m_segments[segments.front()].stroke;
+        for (const std::uint32_t index : segments) {
+            const Segment &segment = m_segments[index];
+            if (segment.stroke != stroke) {
+                compose(*tile, m_colours[stroke]);
+                stroke = segment.stroke;
+            }
+            cover(*tile, segment);
+        }
+        compose(*tile, m_colours[stroke]);
+    }
+    m_segments.clear();
+    m_colours.clear();
+}
+
+void PolylineRaster::cover(Tile &tile, const Segment &s) const
+{
+    // In the tile's pixels; locals, so that the writes of coverage bytes do not make the
+    // compiler read them anew.
+    const float ax = s.ax - static_cast<float>(tile.left);
+    const float ay = s.ay - static_cast<float>(tile.top);
+    const float dx = s.dx;
+    const float dy = s.dy;
+    const float reach = s.reach;
+    const float top = std::min(ay, ay + dy) - reach;
+    const float bottom = std::max(ay, ay + dy) + reach;
+    const int firstRow = std::max(0, ceilingOf(top - 0.5F));
+    const int lastRow = std::min(tile.height - 1, floorOf(bottom - 0.5F));
+    tile.firstRow = std::min(tile.firstRow, firstRow);
+    tile.lastRow = std::max(tile.lastRow, lastRow);
+    const bool level = std::abs(dy) < 1e-6F;
+    const float inverseDy = level ? 0.0F : 1.0F / dy;
+#if defined(__SSE2__)
+    const __m128 dxs = _mm_set1_ps(dx);
+    const __m128 dys = _mm_set1_ps(dy);
+    const __m128 inverseLengthSquared = _mm_set1_ps(s.inverseLengthSquared);
+    const __m128 reaches = _mm_set1_ps(reach);
+    const __m128 steps = _mm_setr_ps(0.5F, 1.5F, 2.5F, 3.5F);
+#endif
+    for (int y = firstRow; y <= lastRow; ++y) {
+        const float ry = static_cast<float>(y) + 0.5F - ay;
+        // The columns near the stretch of the segment within the reach of the row.
+        float enter = 0.0F;
+        float leave = 1.0F;
+        if (!level) {
+            enter = std::clamp((ry - reach) * inverseDy, 0.0F, 1.0F);
+            leave = std::clamp((ry + reach) * inverseDy, 0.0F, 1.0F);
+        }
+        const float x0 = ax + enter * dx;
+        const float x1 = ax + leave * dx;
+        const int from = std::max(0, ceilingOf(std::min(x0, x1) - reach - 0.5F)) & ~3;
+        const int to = std::min(tile.width - 1, floorOf(std::max(x0, x1) + reach - 0.5F));
+        if (from > to)
+            continue;
+        std::uint8_t *row = tile.coverage.data() + static_cast<std::ptrdiff_t>(y) * tilePixels;
+        tile.rowFrom[static_cast<std::size_t>(y)] =
+            std::min(tile.rowFrom[static_cast<std::size_t>(y)], from);
+        tile.rowTo[static_cast<std::size_t>(y)] =
+            std::max(tile.rowTo[static_cast<std::size_t>(y)], to);
+#if defined(__SSE2__)
+        const __m128 py = _mm_set1_ps(ry);
+        const __m128 pyDy = _mm_mul_ps(py, dys);
+        __m128 px = _mm_add_ps(_mm_set1_ps(static_cast<float>(from) - ax), steps);
+        for (int x = from; x <= to; x += 4) {
+            // The nearest point of the segment, as a fraction of it.
+            const __m128 t = _mm_min_ps(
+                _mm_max_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, dxs), pyDy), inverseLengthSquared),
+                           _mm_setzero_ps()),
+                _mm_set1_ps(1.0F));
+            const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(t, dxs));
+            const __m128 ey = _mm_sub_ps(py, _mm_mul_ps(t, dys));
+            const __m128 distance =
+                _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
+            const __m128 covered = _mm_min_ps(
+                _mm_max_ps(_mm_sub_ps(reaches, distance), _mm_setzero_ps()), _mm_set1_ps(1.0F));
+            const __m128i weights = _mm_cvttps_epi32(
+                _mm_add_ps(_mm_mul_ps(covered, _mm_set1_ps(255.0F)), _mm_set1_ps(0.5F)));
+            const __m128i bytes =
+                _mm_packus_epi16(_mm_packs_epi32(weights, weights), _mm_setzero_si128());
+            std::int32_t kept = 0;
+            std::memcpy(&kept, row + x, sizeof kept);
+            kept = _mm_cvtsi128_si32(_mm_max_epu8(bytes, _mm_cvtsi32_si128(kept)));
+            std::memcpy(row + x, &kept, sizeof kept);
+            px = _mm_add_ps(px, _mm_set1_ps(4.0F));
+        }
+#else
+        for (int x = from; x <= (to | 3); ++x) {
+            const float px = static_cast<float>(x) + 0.5F - ax;
+            const float t = std::clamp((px * dx + ry * dy) * s.inverseLengthSquared, 0.0F, 1.0F);
+            const float distance = std::hypot(px - t * dx, ry - t * dy);
+            const auto weight =
+                static_cast<std::uint8_t>(std::clamp(reach - distance, 0.0F, 1.0F) * 255.0F + 0.5F);
+            row[x] = std::max(row[x], weight);
+        }
+#endif
+    }
+}
+
+void PolylineRaster::compose(Tile &tile, std::uint32_t premultiplied)
+{
+    for (int y = tile.firstRow; y <= tile.lastRow; ++y) {
+        const auto at = static_cast<std::size_t>(y);
+        const int from = tile.rowFrom[at];
+        const int to = std::min(tile.rowTo[at] | 3, tile.width - 1);
+        if (from > to)
+            continue;
+        std::uint8_t *coverage = tile.coverage.data() + at * tilePixels;
+        auto *pixels = reinterpret_cast<std::uint32_t *>(
+                           m_pixels + static_cast<std::ptrdiff_t>(tile.top + y) * m_bytesPerLine)
+                       + tile.left;
+        composeRun(pixels + from, coverage + from, to - from + 1, premultiplied);
+        std::fill(coverage + from, coverage + (tile.rowTo[at] | 3) + 1, std::uint8_t{0});
+    }
+    tile.clearRows();
+}
+
+} // namespace tavrolo::maps
