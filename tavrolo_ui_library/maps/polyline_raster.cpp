@@ -2,10 +2,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <numeric>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +23,22 @@ namespace {
 /// Pixels along a side of a tile: the lines are drawn tile by tile, so that the pixels and the
 /// coverage being worked on stay in the nearest caches.
 constexpr int tilePixels = 64;
+/// Fewer segments are drawn on the calling thread alone.
+constexpr std::size_t segmentsWorthThreads = 4096;
+
+/// The threads that draw rows of tiles of one picture along with the calling thread, which
+/// waits for them: four in all.
+QThreadPool &drawingPool()
+{
+    struct Pool
+    {
+        QThreadPool threads;
+        Pool() { threads.setMaxThreadCount(3); }
+    };
+    static Pool pool;
+    return pool.threads;
+}
+
 /// Rows below the image's top and columns beyond its sides that a clipped segment still reaches:
 /// its cut end lies so far out that no pixel of the image sees that end's cap.
 constexpr double clipSlack = 2.0;
@@ -145,6 +164,49 @@ void composeRun(std::uint32_t *pixels,
     }
 }
 
+#if defined(__SSE2__)
+/// A segment's values in all four lanes.
+struct SegmentLanes
+{
+    __m128 dx;
+    __m128 dy;
+    /// How far along the segment the nearest point moves from one pixel to the next four on.
+    __m128 step;
+    /// 255 · reach + ½: the coverage byte is this less 255 · distance, truncated.
+    __m128 scaledReach;
+};
+
+/// The coverage of four pixels at (px, py) from the segment's start, whose nearest points lie
+/// `along` of the way along it before clamping, as four 32-bit weights.
+__m128i weightsOfFour(__m128 px, __m128 py, __m128 along, const SegmentLanes &segment)
+{
+    const __m128 t = _mm_min_ps(_mm_max_ps(along, _mm_setzero_ps()), _mm_set1_ps(1.0F));
+    const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(t, segment.dx));
+    const __m128 ey = _mm_sub_ps(py, _mm_mul_ps(t, segment.dy));
+    const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
+    const __m128 weight =
+        _mm_sub_ps(segment.scaledReach, _mm_mul_ps(distance, _mm_set1_ps(255.0F)));
+    return _mm_cvttps_epi32(
+        _mm_min_ps(_mm_max_ps(weight, _mm_set1_ps(0.5F)), _mm_set1_ps(255.5F)));
+}
+
+/// Raises the four coverage bytes at `at` to the low four of `bytes`.
+void raiseFour(std::uint8_t *at, __m128i bytes)
+{
+    std::int32_t kept = 0;
+    std::memcpy(&kept, at, sizeof kept);
+    kept = _mm_cvtsi128_si32(_mm_max_epu8(bytes, _mm_cvtsi32_si128(kept)));
+    std::memcpy(at, &kept, sizeof kept);
+}
+
+/// Raises the eight coverage bytes at `at` to the low eight of `bytes`.
+void raiseEight(std::uint8_t *at, __m128i bytes)
+{
+    auto *eight = reinterpret_cast<__m128i *>(at);
+    _mm_storel_epi64(eight, _mm_max_epu8(bytes, _mm_loadl_epi64(eight)));
+}
+#endif
+
 } // namespace
 
 /// A segment in device pixels relative to the image, with the distance from it where coverage
@@ -184,11 +246,7 @@ struct PolylineRaster::Tile
     }
 };
 
-PolylineRaster::PolylineRaster()
-    : m_tile(std::make_unique<Tile>())
-{
-    m_tile->clearRows();
-}
+PolylineRaster::PolylineRaster() = default;
 
 PolylineRaster::~PolylineRaster() = default;
 
@@ -199,18 +257,17 @@ bool PolylineRaster::attach(const QPainter &painter)
     if (device == nullptr || device->devType() != QInternal::Image)
         return false;
     auto *image = static_cast<QImage *>(device);
-    // A shared image would be copied by the first write, away from the painter's pixels.
-    if (image->format() != QImage::Format_ARGB32_Premultiplied || !image->isDetached())
+    if (image->format() != QImage::Format_ARGB32_Premultiplied)
         return false;
     if (painter.compositionMode() != QPainter::CompositionMode_SourceOver
         || painter.opacity() != 1.0 || painter.hasClipping())
         return false;
+    // Logical to device pixels, the image's pixel ratio included.
     const QTransform transform = painter.combinedTransform();
     if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22()
         || transform.m11() <= 0)
         return false;
-    const double ratio = image->devicePixelRatio();
-    attach(*image, transform.m11() * ratio, QPointF(transform.dx(), transform.dy()) * ratio);
+    attach(*image, transform.m11(), QPointF(transform.dx(), transform.dy()));
     return true;
 }
 
@@ -318,30 +375,47 @@ void PolylineRaster::flush()
         });
     }
 
-    Tile *tile = m_tile.get();
-    for (std::size_t i = 0; i < tiles; ++i) {
-        const std::span<const std::uint32_t> segments(m_tileOrder.data() + m_tileStarts[i],
-                                                      m_tileOrder.data() + m_tileStarts[i + 1]);
-        if (segments.empty())
-            continue;
-        tile->left = static_cast<int>(i % static_cast<std::size_t>(m_tileColumns)) * tilePixels;
-        tile->top = static_cast<int>(i / static_cast<std::size_t>(m_tileColumns)) * tilePixels;
-        tile->width = std::min(tilePixels, m_width - tile->left);
-        tile->height = std::min(tilePixels, m_height - tile->top);
-        // The segments of a stroke lie together, strokes in the order given.
-        std::uint32_t stroke = m_segments[segments.front()].stroke;
-        for (const std::uint32_t index : segments) {
-            const Segment &segment = m_segments[index];
-            if (segment.stroke != stroke) {
-                compose(*tile, m_colours[stroke]);
-                stroke = segment.stroke;
-            }
-            cover(*tile, segment);
-        }
-        compose(*tile, m_colours[stroke]);
+    // Tiles hold pixels of their own: rows of them are drawn at once on the pool's threads.
+    const auto drawRow = [this](int row) {
+        auto tile = std::make_unique<Tile>();
+        tile->clearRows();
+        for (int column = 0; column < m_tileColumns; ++column)
+            drawTile(*tile, row * m_tileColumns + column);
+    };
+    if (m_segments.size() < segmentsWorthThreads) {
+        for (int row = 0; row < m_tileRows; ++row)
+            drawRow(row);
+    } else {
+        std::vector<int> rows(static_cast<std::size_t>(m_tileRows));
+        std::iota(rows.begin(), rows.end(), 0);
+        QtConcurrent::blockingMap(&drawingPool(), rows, drawRow);
     }
     m_segments.clear();
     m_colours.clear();
+}
+
+void PolylineRaster::drawTile(Tile &tile, int index) const
+{
+    const auto at = static_cast<std::size_t>(index);
+    const std::span<const std::uint32_t> segments(m_tileOrder.data() + m_tileStarts[at],
+                                                  m_tileOrder.data() + m_tileStarts[at + 1]);
+    if (segments.empty())
+        return;
+    tile.left = index % m_tileColumns * tilePixels;
+    tile.top = index / m_tileColumns * tilePixels;
+    tile.width = std::min(tilePixels, m_width - tile.left);
+    tile.height = std::min(tilePixels, m_height - tile.top);
+    // The segments of a stroke lie together, strokes in the order given.
+    std::uint32_t stroke = m_segments[segments.front()].stroke;
+    for (const std::uint32_t next : segments) {
+        const Segment &segment = m_segments[next];
+        if (segment.stroke != stroke) {
+            compose(tile, m_colours[stroke]);
+            stroke = segment.stroke;
+        }
+        cover(tile, segment);
+    }
+    compose(tile, m_colours[stroke]);
 }
 
 void PolylineRaster::cover(Tile &tile, const Segment &s) const
@@ -362,10 +436,11 @@ void PolylineRaster::cover(Tile &tile, const Segment &s) const
     const bool level = std::abs(dy) < 1e-6F;
     const float inverseDy = level ? 0.0F : 1.0F / dy;
 #if defined(__SSE2__)
-    const __m128 dxs = _mm_set1_ps(dx);
-    const __m128 dys = _mm_set1_ps(dy);
+    const SegmentLanes lanes{_mm_set1_ps(dx),
+                             _mm_set1_ps(dy),
+                             _mm_set1_ps(4 * dx * s.inverseLengthSquared),
+                             _mm_set1_ps(255 * reach + 0.5F)};
     const __m128 inverseLengthSquared = _mm_set1_ps(s.inverseLengthSquared);
-    const __m128 reaches = _mm_set1_ps(reach);
     const __m128 steps = _mm_setr_ps(0.5F, 1.5F, 2.5F, 3.5F);
 #endif
     for (int y = firstRow; y <= lastRow; ++y) {
@@ -390,29 +465,26 @@ void PolylineRaster::cover(Tile &tile, const Segment &s) const
             std::max(tile.rowTo[static_cast<std::size_t>(y)], to);
 #if defined(__SSE2__)
         const __m128 py = _mm_set1_ps(ry);
-        const __m128 pyDy = _mm_mul_ps(py, dys);
         __m128 px = _mm_add_ps(_mm_set1_ps(static_cast<float>(from) - ax), steps);
-        for (int x = from; x <= to; x += 4) {
-            // The nearest point of the segment, as a fraction of it.
-            const __m128 t = _mm_min_ps(
-                _mm_max_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, dxs), pyDy), inverseLengthSquared),
-                           _mm_setzero_ps()),
-                _mm_set1_ps(1.0F));
-            const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(t, dxs));
-            const __m128 ey = _mm_sub_ps(py, _mm_mul_ps(t, dys));
-            const __m128 distance =
-                _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
-            const __m128 covered = _mm_min_ps(
-                _mm_max_ps(_mm_sub_ps(reaches, distance), _mm_setzero_ps()), _mm_set1_ps(1.0F));
-            const __m128i weights = _mm_cvttps_epi32(
-                _mm_add_ps(_mm_mul_ps(covered, _mm_set1_ps(255.0F)), _mm_set1_ps(0.5F)));
-            const __m128i bytes =
-                _mm_packus_epi16(_mm_packs_epi32(weights, weights), _mm_setzero_si128());
-            std::int32_t kept = 0;
-            std::memcpy(&kept, row + x, sizeof kept);
-            kept = _mm_cvtsi128_si32(_mm_max_epu8(bytes, _mm_cvtsi32_si128(kept)));
-            std::memcpy(row + x, &kept, sizeof kept);
-            px = _mm_add_ps(px, _mm_set1_ps(4.0F));
+        __m128 along = _mm_mul_ps(
+            _mm_add_ps(_mm_mul_ps(px, lanes.dx), _mm_mul_ps(py, lanes.dy)), inverseLengthSquared);
+        int x = from;
+        // Eight pixels a round, two independent fours: the row's few rounds overlap better.
+        for (; x + 4 <= to; x += 8) {
+            const __m128i low = weightsOfFour(px, py, along, lanes);
+            const __m128i high = weightsOfFour(_mm_add_ps(px, _mm_set1_ps(4.0F)),
+                                               py,
+                                               _mm_add_ps(along, lanes.step),
+                                               lanes);
+            raiseEight(
+                row + x, _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128()));
+            px = _mm_add_ps(px, _mm_set1_ps(8.0F));
+            along = _mm_add_ps(along, _mm_add_ps(lanes.step, lanes.step));
+        }
+        if (x <= to) {
+            const __m128i four = weightsOfFour(px, py, along, lanes);
+            raiseFour(
+                row + x, _mm_packus_epi16(_mm_packs_epi32(four, four), _mm_setzero_si128()));
         }
 #else
         for (int x = from; x <= (to | 3); ++x) {
@@ -427,7 +499,7 @@ void PolylineRaster::cover(Tile &tile, const Segment &s) const
     }
 }
 
-void PolylineRaster::compose(Tile &tile, std::uint32_t premultiplied)
+void PolylineRaster::compose(Tile &tile, std::uint32_t premultiplied) const
 {
     for (int y = tile.firstRow; y <= tile.lastRow; ++y) {
         const auto at = static_cast<std::size_t>(y);

@@ -4,7 +4,6 @@
 #include <QPointF>
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -61,10 +60,10 @@ private:
     };
 
     [[nodiscard]] TileRange tilesOf(const Segment &segment) const;
+    void drawTile(Tile &tile, int index) const;
     void cover(Tile &tile, const Segment &segment) const;
-    void compose(Tile &tile, std::uint32_t premultiplied);
+    void compose(Tile &tile, std::uint32_t premultiplied) const;
 
-    std::unique_ptr<Tile> m_tile;
     std::uint8_t *m_pixels = nullptr;
     std::ptrdiff_t m_bytesPerLine = 0;
     int m_width = 0;

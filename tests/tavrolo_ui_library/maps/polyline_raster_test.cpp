@@ -1,7 +1,5 @@
 #include "tavrolo_ui_library/maps/polyline_raster.h"
 
-#include "tavrolo_ui_library/maps/polyline_layer.h"
-
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -174,6 +172,141 @@ TEST(PolylineRaster, DrawsWithinAShadeOfQPainter)
             EXPECT_LE(difference.total, 6000);
         }
     }
+}
+
+} // namespace
+} // namespace tavrolo::maps
+
+namespace tavrolo::maps {
+namespace {
+
+/// How a painter onto a canvas is set up before it draws lines.
+struct PainterSetup
+{
+    const char *name;
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    qreal pixelRatio = 1.0;
+    std::function<void(QPainter &)> prepare = asItIs;
+    bool drawsThrough = true;
+
+    static void asItIs(QPainter &) {}
+};
+
+const std::vector<PainterSetup> &painterSetups()
+{
+    static const std::vector<PainterSetup> all{
+        {"plain"},
+        {"moved and scaled evenly",
+         QImage::Format_ARGB32_Premultiplied,
+         1.0,
+         [](QPainter &p) {
+             p.translate(10.5, -3.25);
+             p.scale(1.5, 1.5);
+         }},
+        {"on a screen of twice the pixels", QImage::Format_ARGB32_Premultiplied, 2.0},
+        {"into straight alpha", QImage::Format_ARGB32, 1.0, PainterSetup::asItIs, false},
+        {"into opaque pixels", QImage::Format_RGB32, 1.0, PainterSetup::asItIs, false},
+        {"rotated",
+         QImage::Format_ARGB32_Premultiplied,
+         1.0,
+         [](QPainter &p) { p.rotate(10); },
+         false},
+        {"scaled unevenly",
+         QImage::Format_ARGB32_Premultiplied,
+         1.0,
+         [](QPainter &p) { p.scale(1, 2); },
+         false},
+        {"clipped",
+         QImage::Format_ARGB32_Premultiplied,
+         1.0,
+         [](QPainter &p) { p.setClipRect(10, 10, 40, 30); },
+         false},
+        {"half opaque",
+         QImage::Format_ARGB32_Premultiplied,
+         1.0,
+         [](QPainter &p) { p.setOpacity(0.5); },
+         false},
+        {"replacing pixels",
+         QImage::Format_ARGB32_Premultiplied,
+         1.0,
+         [](QPainter &p) { p.setCompositionMode(QPainter::CompositionMode_Source); },
+         false},
+    };
+    return all;
+}
+
+/// A canvas of the setup's format and pixel ratio, 96 × 64 logical pixels.
+QImage canvasFor(const PainterSetup &setup)
+{
+    QImage image(QSize(96, 64) * setup.pixelRatio, setup.format);
+    image.setDevicePixelRatio(setup.pixelRatio);
+    image.fill(QColor(0xF2, 0xEE, 0xE6));
+    return image;
+}
+
+TEST(PolylineRaster, DrawsThroughPaintersItDrawsLike)
+{
+    const Stroke stroke{{{8, 50}, {30, 10}, {60, 40}, {88, 12}}, 6, translucentRed};
+    for (const PainterSetup &setup : painterSetups()) {
+        SCOPED_TRACE(setup.name);
+        QImage reference = canvasFor(setup);
+        {
+            QPainter painter(&reference);
+            setup.prepare(painter);
+            painter.setRenderHint(QPainter::Antialiasing);
+            strokeWithPainter(painter, stroke);
+        }
+        QImage rastered = canvasFor(setup);
+        {
+            QPainter painter(&rastered);
+            setup.prepare(painter);
+            PolylineRaster raster;
+            ASSERT_EQ(raster.attach(painter), setup.drawsThrough);
+            raster.stroke(stroke.points, stroke.width, stroke.color);
+            raster.flush();
+        }
+        if (!setup.drawsThrough) {
+            EXPECT_EQ(rastered, canvasFor(setup)); // nothing drawn
+            continue;
+        }
+        const Difference difference = differenceOf(reference, rastered);
+        EXPECT_LE(difference.beyondShade, 40);
+        EXPECT_LE(difference.total, 6000 * setup.pixelRatio * setup.pixelRatio);
+    }
+}
+
+/// Many winding lines of many points each, enough to be drawn on several threads.
+std::vector<Stroke> manyLines()
+{
+    std::vector<Stroke> lines;
+    for (int line = 0; line < 60; ++line) {
+        Stroke stroke{{}, 2.0 + line % 5, QColor::fromHsv(line * 37 % 360, 200, 220, 90 + line)};
+        for (int i = 0; i < 120; ++i) {
+            const double angle = i / 9.0 + line;
+            stroke.points.emplace_back(150 + (40 + line + i) * std::cos(angle),
+                                       110 + (30 + i / 2.0) * std::sin(angle * 1.3));
+        }
+        lines.push_back(std::move(stroke));
+    }
+    return lines;
+}
+
+TEST(PolylineRaster, ManyLinesAtOnceDrawAsOneByOne)
+{
+    const std::vector<Stroke> lines = manyLines();
+    const auto drawn = [&](bool flushEach) {
+        QImage image = canvas(Qt::transparent, {300, 220});
+        PolylineRaster raster;
+        raster.attach(image, 1.0, {});
+        for (const Stroke &stroke : lines) {
+            raster.stroke(stroke.points, stroke.width, stroke.color);
+            if (flushEach)
+                raster.flush();
+        }
+        raster.flush();
+        return image;
+    };
+    EXPECT_EQ(drawn(false), drawn(true));
 }
 
 } // namespace
