@@ -78,8 +78,8 @@ void strokeLine(QPainter &painter,
     QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
     // QPainter draws a polyline of no length not at all: a line that stays put is its point.
-    const bool staysPut = std::ranges::all_of(
-        polygon, [&](QPointF point) { return point == polygon.front(); });
+    const bool staysPut =
+        std::ranges::all_of(polygon, [&](QPointF point) { return point == polygon.front(); });
     if (staysPut)
         painter.drawPoint(polygon.front());
     else

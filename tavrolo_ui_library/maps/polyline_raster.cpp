@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <numeric>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <numeric>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -33,8 +33,10 @@ QThreadPool &drawingPool()
     struct Pool
     {
         QThreadPool threads;
+
         Pool() { threads.setMaxThreadCount(3); }
     };
+
     static Pool pool;
     return pool.threads;
 }
@@ -186,8 +188,7 @@ __m128i weightsOfFour(__m128 px, __m128 py, __m128 along, const SegmentLanes &se
     const __m128 distance = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)));
     const __m128 weight =
         _mm_sub_ps(segment.scaledReach, _mm_mul_ps(distance, _mm_set1_ps(255.0F)));
-    return _mm_cvttps_epi32(
-        _mm_min_ps(_mm_max_ps(weight, _mm_set1_ps(0.5F)), _mm_set1_ps(255.5F)));
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(weight, _mm_set1_ps(0.5F)), _mm_set1_ps(255.5F)));
 }
 
 /// Raises the four coverage bytes at `at` to the low four of `bytes`.
@@ -318,12 +319,12 @@ void PolylineRaster::stroke(std::span<const QPointF> points, double width, const
         const QPointF along = b - a;
         const double lengthSquared = QPointF::dotProduct(along, along);
         m_segments.push_back({static_cast<float>(a.x()),
-                    static_cast<float>(a.y()),
-                    static_cast<float>(along.x()),
-                    static_cast<float>(along.y()),
-                    lengthSquared > 0 ? static_cast<float>(1.0 / lengthSquared) : 0.0F,
-                    static_cast<float>(reach),
-                    stroke});
+                              static_cast<float>(a.y()),
+                              static_cast<float>(along.x()),
+                              static_cast<float>(along.y()),
+                              lengthSquared > 0 ? static_cast<float>(1.0 / lengthSquared) : 0.0F,
+                              static_cast<float>(reach),
+                              stroke});
     };
     // Segments of no length add nothing their neighbours' round ends do not.
     bool drawn = false;
@@ -354,7 +355,8 @@ void PolylineRaster::flush()
     if (m_segments.empty())
         return;
     // The segments by tile, each tile's in the order given: counted, then placed.
-    const auto tiles = static_cast<std::size_t>(m_tileColumns) * static_cast<std::size_t>(m_tileRows);
+    const auto tiles =
+        static_cast<std::size_t>(m_tileColumns) * static_cast<std::size_t>(m_tileRows);
     m_tileStarts.assign(tiles + 1, 0);
     const auto eachTile = [&](const Segment &segment, const auto &visit) {
         const TileRange range = tilesOf(segment);
@@ -466,25 +468,21 @@ void PolylineRaster::cover(Tile &tile, const Segment &s) const
 #if defined(__SSE2__)
         const __m128 py = _mm_set1_ps(ry);
         __m128 px = _mm_add_ps(_mm_set1_ps(static_cast<float>(from) - ax), steps);
-        __m128 along = _mm_mul_ps(
-            _mm_add_ps(_mm_mul_ps(px, lanes.dx), _mm_mul_ps(py, lanes.dy)), inverseLengthSquared);
+        __m128 along = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, lanes.dx), _mm_mul_ps(py, lanes.dy)),
+                                  inverseLengthSquared);
         int x = from;
         // Eight pixels a round, two independent fours: the row's few rounds overlap better.
         for (; x + 4 <= to; x += 8) {
             const __m128i low = weightsOfFour(px, py, along, lanes);
-            const __m128i high = weightsOfFour(_mm_add_ps(px, _mm_set1_ps(4.0F)),
-                                               py,
-                                               _mm_add_ps(along, lanes.step),
-                                               lanes);
-            raiseEight(
-                row + x, _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128()));
+            const __m128i high = weightsOfFour(
+                _mm_add_ps(px, _mm_set1_ps(4.0F)), py, _mm_add_ps(along, lanes.step), lanes);
+            raiseEight(row + x, _mm_packus_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128()));
             px = _mm_add_ps(px, _mm_set1_ps(8.0F));
             along = _mm_add_ps(along, _mm_add_ps(lanes.step, lanes.step));
         }
         if (x <= to) {
             const __m128i four = weightsOfFour(px, py, along, lanes);
-            raiseFour(
-                row + x, _mm_packus_epi16(_mm_packs_epi32(four, four), _mm_setzero_si128()));
+            raiseFour(row + x, _mm_packus_epi16(_mm_packs_epi32(four, four), _mm_setzero_si128()));
         }
 #else
         for (int x = from; x <= (to | 3); ++x) {

@@ -144,12 +144,14 @@ const std::vector<Case> &cases()
           {{{10, 60}, {60, 2}, {90, 50}}, 6, translucentGreen},
           {{{4, 34}, {92, 30}}, 3, QColor(10, 10, 10, 200)}}},
         {"bordered like a selected route",
-         {{wave(30, 12), 9, QColor(255, 255, 255, 200)}, {wave(30, 12), 6, QColor(0xE9, 0x1E, 0x63)}}},
+         {{wave(30, 12), 9, QColor(255, 255, 255, 200)},
+          {wave(30, 12), 6, QColor(0xE9, 0x1E, 0x63)}}},
         {"cut by every frame edge",
          {{{{-30, 10}, {50, -20}, {130, 30}, {70, 90}, {-12, 61}}, 8},
           {{{0, 0}, {96, 0}}, 6, translucentGreen},
           {{{98.5, 20}, {98.5, 40}}, 6}}},
-        {"huge coordinates", {{{{-1e9, 20}, {1e9, 24}}, 5}, {{{-1e15, 44}, {40, 50}, {1e15, 30}}, 4}}},
+        {"huge coordinates",
+         {{{{-1e9, 20}, {1e9, 24}}, 5}, {{{-1e15, 44}, {40, 50}, {1e15, 30}}, 4}}},
         {"repeated points", {{{{8, 8}, {8, 8}, {50, 30}, {50, 30}, {50, 30}, {88, 8}}, 8}}},
         {"all points in one place", {{{{30.5, 30.5}, {30.5, 30.5}, {30.5, 30.5}}, 9}}},
         {"points without a place",
@@ -162,7 +164,8 @@ TEST(PolylineRaster, DrawsWithinAShadeOfQPainter)
 {
     for (const QColor background : {QColor(Qt::transparent), QColor(0xF2, 0xEE, 0xE6)}) {
         for (const Case &c : cases()) {
-            SCOPED_TRACE(::testing::Message() << c.name << " on " << qPrintable(background.name(QColor::HexArgb)));
+            SCOPED_TRACE(::testing::Message()
+                         << c.name << " on " << qPrintable(background.name(QColor::HexArgb)));
             const auto [reference, rastered] = drawnBoth(c.strokes, background);
             const Difference difference = differenceOf(reference, rastered);
             // Lone pixels where the two differ most: a pixel in the inner corner of a sharp turn
