@@ -218,7 +218,7 @@ struct PolylineRaster::Segment
     float ay = 0;
     float dx = 0;
     float dy = 0;
-    /// 1 / |d|², or 0 for a point.
+    /// 1 / |d|², or 0 for a point (or a length of no pixel fraction that counts).
     float inverseLengthSquared = 0;
     float reach = 0;
     std::uint32_t stroke = 0;
@@ -318,13 +318,14 @@ void PolylineRaster::stroke(std::span<const QPointF> points, double width, const
             return;
         const QPointF along = b - a;
         const double lengthSquared = QPointF::dotProduct(along, along);
-        m_segments.push_back({static_cast<float>(a.x()),
-                              static_cast<float>(a.y()),
-                              static_cast<float>(along.x()),
-                              static_cast<float>(along.y()),
-                              lengthSquared > 0 ? static_cast<float>(1.0 / lengthSquared) : 0.0F,
-                              static_cast<float>(reach),
-                              stroke});
+        m_segments.push_back(
+            {static_cast<float>(a.x()),
+             static_cast<float>(a.y()),
+             static_cast<float>(along.x()),
+             static_cast<float>(along.y()),
+             lengthSquared > 1e-12 ? static_cast<float>(1.0 / lengthSquared) : 0.0F,
+             static_cast<float>(reach),
+             stroke});
     };
     // Segments of no length add nothing their neighbours' round ends do not.
     bool drawn = false;
