@@ -1,10 +1,13 @@
 #include "tavrolo_ui_library/maps/polyline_layer.h"
 
+#include "tavrolo_ui_library/maps/polyline_raster.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace tavrolo::maps {
 
@@ -31,6 +34,25 @@ QTransform worldToScreen(const MapCamera &camera, QSizeF view, int zoom)
     return transform;
 }
 
+bool isFinite(QPointF point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
+/// The points in world pixels of the zoom, leaving out those without a place (a NaN latitude):
+/// QPainter strokes a line through one as stray shapes or not at all.
+std::vector<QPointF> worldPoints(std::span<const GeoPoint> points, int zoom)
+{
+    std::vector<QPointF> world;
+    world.reserve(points.size());
+    for (const GeoPoint &point : points) {
+        const QPointF at = toWorldPixel(point, zoom);
+        if (isFinite(at))
+            world.push_back(at);
+    }
+    return world;
+}
+
 QPolygonF screenPolygon(const std::vector<QPointF> &world, const QTransform &transform)
 {
     QPolygonF polygon;
@@ -40,11 +62,25 @@ QPolygonF screenPolygon(const std::vector<QPointF> &world, const QTransform &tra
     return polygon;
 }
 
-void strokeLine(QPainter &painter, const QPolygonF &polygon, const QColor &color, double width)
+/// Strokes through the raster where it draws the width, else through the painter.
+void strokeLine(QPainter &painter,
+                PolylineRaster *raster,
+                const QPolygonF &polygon,
+                const QColor &color,
+                double width)
 {
+    if (raster && raster->draws(width)) {
+        raster->stroke(polygon, width, color);
+        return;
+    }
+    if (raster)
+        raster->flush(); // what is queued lies below
     QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
-    if (polygon.size() == 1)
+    // QPainter draws a polyline of no length not at all: a line that stays put is its point.
+    const bool staysPut =
+        std::ranges::all_of(polygon, [&](QPointF point) { return point == polygon.front(); });
+    if (staysPut)
         painter.drawPoint(polygon.front());
     else
         painter.drawPolyline(polygon);
@@ -58,10 +94,8 @@ QPolygonF stretchPolygon(const MapPolyline &line,
                          const QTransform &transform,
                          bool simplify)
 {
-    std::vector<QPointF> world;
-    world.reserve(last - first + 1);
-    for (std::size_t i = first; i <= last; ++i)
-        world.push_back(toWorldPixel(line.points[i], zoom));
+    const std::vector<QPointF> world =
+        worldPoints(std::span(line.points).subspan(first, last - first + 1), zoom);
     if (!simplify)
         return screenPolygon(world, transform);
     std::vector<QPointF> kept;
@@ -107,10 +141,7 @@ const PolylineLayer::Projection &PolylineLayer::projectionFor(int zoom) const
     projection.grid = std::make_unique<SegmentGrid>(gridCellPixels);
     projection.lines.reserve(m_polylines.size());
     for (const MapPolyline &line : m_polylines) {
-        std::vector<QPointF> world;
-        world.reserve(line.points.size());
-        for (const GeoPoint &point : line.points)
-            world.push_back(toWorldPixel(point, zoom));
+        const std::vector<QPointF> world = worldPoints(line.points, zoom);
         std::vector<QPointF> simplified;
         for (const int index : simplifiedIndices(world, simplifyTolerance))
             simplified.push_back(world[static_cast<std::size_t>(index)]);
@@ -168,17 +199,22 @@ void PolylineLayer::paintEdited(QPainter &painter, const MapCamera &camera, QSiz
             QPainter below(&frame.below);
             renderLines(below, camera, view, 0, edited.line);
             below.setRenderHint(QPainter::Antialiasing);
+            PolylineRaster *raster = rasterFor(below);
             const std::size_t last = line.points.size() - 1;
             if (edited.first > 0)
                 strokeLine(below,
+                           raster,
                            stretchPolygon(line, 0, edited.first, zoom, transform, true),
                            line.color,
                            line.width);
             if (edited.last < last)
                 strokeLine(below,
+                           raster,
                            stretchPolygon(line, edited.last, last, zoom, transform, true),
                            line.color,
                            line.width);
+            if (raster)
+                raster->flush();
         }
         if (edited.line + 1 < m_polylines.size()) {
             frame.above = transparentImage(pixels, ratio);
@@ -190,13 +226,24 @@ void PolylineLayer::paintEdited(QPainter &painter, const MapCamera &camera, QSiz
     painter.drawImage(QPointF(0, 0), m_editFrame->below);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    PolylineRaster *raster = rasterFor(painter);
     strokeLine(painter,
+               raster,
                stretchPolygon(line, edited.first, edited.last, zoom, transform, false),
                line.color,
                line.width);
+    if (raster)
+        raster->flush();
     painter.restore();
     if (!m_editFrame->above.isNull())
         painter.drawImage(QPointF(0, 0), m_editFrame->above);
+}
+
+PolylineRaster *PolylineLayer::rasterFor(const QPainter &painter) const
+{
+    if (!m_raster)
+        m_raster = std::make_unique<PolylineRaster>();
+    return m_raster->attach(painter) ? m_raster.get() : nullptr;
 }
 
 void PolylineLayer::render(QPainter &painter, const MapCamera &camera, QSizeF view) const
@@ -215,15 +262,19 @@ void PolylineLayer::renderLines(
     const QRectF visible = QRectF(QPointF(0, 0), view).adjusted(-32, -32, 32, 32);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    PolylineRaster *raster = rasterFor(painter);
     for (std::size_t i = from; i < to; ++i) {
         const MapPolyline &line = m_polylines[i];
         const QPolygonF polygon = screenPolygon(projection.lines[i], transform);
         if (polygon.isEmpty() || !polygon.boundingRect().adjusted(-1, -1, 1, 1).intersects(visible))
             continue;
         if (line.borderWidth > 0)
-            strokeLine(painter, polygon, line.borderColor, line.width + 2 * line.borderWidth);
-        strokeLine(painter, polygon, line.color, line.width);
+            strokeLine(
+                painter, raster, polygon, line.borderColor, line.width + 2 * line.borderWidth);
+        strokeLine(painter, raster, polygon, line.color, line.width);
     }
+    if (raster)
+        raster->flush();
     painter.restore();
 }
 

@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/maps/map_polyline.h"
 #include "tavrolo_ui_library/maps/polyline_edit.h"
 #include "tavrolo_ui_library/maps/polyline_geometry.h"
+#include "tavrolo_ui_library/maps/polyline_raster.h"
 
 #include <QImage>
 #include <QVariantList>
@@ -75,6 +76,8 @@ private:
                      std::size_t from,
                      std::size_t to) const;
     void paintEdited(QPainter &painter, const MapCamera &camera, QSizeF view) const;
+    /// The kept raster drawing where the painter does, or null where the painter must draw.
+    [[nodiscard]] PolylineRaster *rasterFor(const QPainter &painter) const;
 
     std::vector<MapPolyline> m_polylines;
     mutable std::map<int, Projection> m_projections;
@@ -83,6 +86,8 @@ private:
     mutable std::optional<MapCamera> m_frameCamera;
     std::optional<LineStretch> m_edited;
     mutable std::optional<EditFrame> m_editFrame;
+    /// Kept with its working memory, which a picture of many lines would otherwise ask for anew.
+    mutable std::unique_ptr<PolylineRaster> m_raster;
 };
 
 } // namespace tavrolo::maps

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -143,6 +144,44 @@ TEST(PolylineLayer, APanWithinTheKeptFrameDrawsWhatAFreshPaintDraws)
     PolylineLayer fresh;
     fresh.setPolylines(lines);
     EXPECT_EQ(paintLayer(panned, moved), paintLayer(fresh, moved));
+}
+
+QImage paintLines(std::vector<MapPolyline> lines, const MapCamera &camera)
+{
+    PolylineLayer layer;
+    layer.setPolylines(std::move(lines));
+    return paintLayer(layer, camera);
+}
+
+TEST(PolylineLayer, PointsWithoutAPlaceAreLeftOut)
+{
+    const MapCamera camera{{60.15, 24.95}, 11, 3, 18};
+    const std::vector<GeoPoint> points{{60.1, 24.8}, {60.2, 24.9}, {60.12, 25.0}, {60.18, 25.1}};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const std::size_t at : {std::size_t{0}, std::size_t{2}, points.size()}) {
+        SCOPED_TRACE(at);
+        std::vector<GeoPoint> holed = points;
+        holed.insert(holed.begin() + static_cast<std::ptrdiff_t>(at), GeoPoint{nan, 24.9});
+        MapPolyline line{holed, 5, Qt::red, 0, Qt::transparent, 1};
+        MapPolyline whole = line;
+        whole.points = points;
+        EXPECT_EQ(paintLines({line}, camera), paintLines({whole}, camera));
+    }
+}
+
+TEST(PolylineLayer, ALineThatStaysPutIsADot)
+{
+    const MapCamera camera{{60.15, 24.95}, 11, 3, 18};
+    // A width of one pixel is stroked by QPainter, wider ones by the raster.
+    for (const double width : {1.0, 6.0}) {
+        SCOPED_TRACE(width);
+        const MapPolyline dot{{{60.15, 24.95}}, width, Qt::blue, 0, Qt::transparent, 1};
+        MapPolyline still = dot;
+        still.points.assign(3, dot.points.front());
+        const QImage painted = paintLines({still}, camera);
+        EXPECT_EQ(painted, paintLines({dot}, camera));
+        EXPECT_NE(painted.pixel(150, 100), qRgb(255, 255, 255));
+    }
 }
 
 } // namespace
