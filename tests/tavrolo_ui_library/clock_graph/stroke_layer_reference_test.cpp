@@ -202,6 +202,11 @@ TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
          {ArcStroke{mid, 36, 95, -40, {10}, halfRed},
           ArcStroke{mid, 40, 80, -30, {21, 15, 9}, faint},
           ArcStroke{mid, 38, 70, -50, {12}, glow}}},
+        {"arcs on one circle, of one width and of another",
+         {ArcStroke{mid, 38, 10, 50, {10}, halfRed},
+          ArcStroke{mid, 38, 40, 70, {10}, faint},
+          ArcStroke{mid, 38, 150, -100, {21, 15, 9}, glow},
+          ArcStroke{mid, 38, 200, 30, {10}, Qt::black}}},
         {"lines", {LineStroke{mid, {110, 20}, 3, halfRed}, LineStroke{mid, {60.3, 115}, 3, faint}}},
         {"a point of a line", {LineStroke{mid, mid, 5, halfRed}}},
     };
