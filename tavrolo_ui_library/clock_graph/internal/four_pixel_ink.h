@@ -57,6 +57,9 @@ using FourDistances = std::array<float, 4>;
 /// pixel as it is, 255 covers it whole.
 using FourWeights = std::uint32_t;
 
+/// The most nested widths a stroke composes.
+inline constexpr std::size_t maxLayers = 4;
+
 inline constexpr FourWeights noWeights = 0;
 inline constexpr FourWeights wholeWeights = 0xffffffffU;
 
@@ -87,136 +90,13 @@ inline constexpr FourWeights wholeWeights = 0xffffffffU;
 #endif
 }
 
-/// One colour composed over pixels four at a time, once for every layer of weights in turn.
-/// Source over as QPainter's raster engine composes a solid colour with a coverage, in whole
-/// bytes so that many faint strokes build up to the same shade: byteMultiply(x, f) is x·f/255
-/// rounded, per byte, as (t + t/256 + 128)/256 for t = x·f. The vector code does the same per
-/// byte in 16-bit lanes. Everything is inline: it runs in the innermost loop of every stroke.
-class FourPixelInk
-{
-public:
-    static constexpr std::size_t maxLayers = 4;
-
-    explicit FourPixelInk(QRgb premultiplied);
-
-    /// Composes the colour over the four `pixels` with each of `layers` in turn.
-    void composeOver(QRgb *pixels, std::span<const FourWeights> layers) const;
-
-private:
-#if defined(__SSE2__)
-    /// The colour in 16-bit lanes for two pixels, and what a whole coverage keeps of a pixel.
-    __m128i m_source;
-    __m128i m_keep;
-    bool m_opaque = false;
-#else
-    QRgb m_premultiplied = 0;
-#endif
-};
-
-#if defined(__SSE2__)
-
-namespace four_pixels {
-
-/// byteMultiply on 16-bit lanes holding one byte each.
-inline __m128i lanesMultiplied(__m128i lanes, __m128i factors)
-{
-    const __m128i product = _mm_mullo_epi16(lanes, factors);
-    return _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
-}
-
-/// Each pixel's alpha lane copied into its four lanes.
-inline __m128i alphaLanes(__m128i lanes)
-{
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xff), 0xff);
-}
-
-/// Source over on two pixels unpacked to 16-bit lanes, with each one's weight in its four.
-inline __m128i lanesComposed(__m128i below, __m128i source, __m128i weights)
-{
-    const __m128i weighted = lanesMultiplied(source, weights);
-    return _mm_add_epi16(
-        weighted, lanesMultiplied(below, _mm_sub_epi16(_mm_set1_epi16(255), alphaLanes(weighted))));
-}
-
-} // namespace four_pixels
-
-inline FourPixelInk::FourPixelInk(QRgb premultiplied)
-    : m_source(
-        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(premultiplied)), _mm_setzero_si128()))
-    , m_keep(_mm_sub_epi16(_mm_set1_epi16(255), four_pixels::alphaLanes(m_source)))
-    , m_opaque(qAlpha(premultiplied) == 255)
-{}
-
-inline void FourPixelInk::composeOver(QRgb *pixels, std::span<const FourWeights> layers) const
-{
-    using namespace four_pixels;
-    const __m128i zero = _mm_setzero_si128();
-    auto *at = reinterpret_cast<__m128i *>(pixels);
-    __m128i low = zero;
-    __m128i high = zero;
-    bool loaded = false;
-    for (const FourWeights weights : layers) {
-        if (weights == noWeights)
-            continue; // a zero weight leaves a pixel as it is
-        if (weights == wholeWeights && m_opaque) {
-            // Whole and opaque: the colour itself, whatever was below.
-            low = m_source;
-            high = m_source;
-            loaded = true;
-            continue;
-        }
-        if (!loaded) {
-            const __m128i packed = _mm_loadu_si128(at);
-            low = _mm_unpacklo_epi8(packed, zero);
-            high = _mm_unpackhi_epi8(packed, zero);
-            loaded = true;
-        }
-        if (weights == wholeWeights) {
-            // Whole: the colour itself over what is kept of the pixel.
-            low = _mm_add_epi16(m_source, lanesMultiplied(low, m_keep));
-            high = _mm_add_epi16(m_source, lanesMultiplied(high, m_keep));
-            continue;
-        }
-        // Each pixel's weight in its four lanes: those of the first two and of the last two.
-        const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(weights)), zero);
-        const __m128i doubled = _mm_unpacklo_epi16(words, words);
-        low = lanesComposed(low, m_source, _mm_unpacklo_epi32(doubled, doubled));
-        high = lanesComposed(high, m_source, _mm_unpackhi_epi32(doubled, doubled));
-    }
-    if (loaded)
-        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
-}
-
-#else
-
-namespace four_pixels {
-
-inline QRgb byteMultiply(QRgb x, unsigned factor)
-{
-    unsigned low = (x & 0xff00ffU) * factor;
-    low = ((low + ((low >> 8) & 0xff00ffU) + 0x800080U) >> 8) & 0xff00ffU;
-    unsigned high = ((x >> 8) & 0xff00ffU) * factor;
-    high = (high + ((high >> 8) & 0xff00ffU) + 0x800080U) & 0xff00ff00U;
-    return high | low;
-}
-
-} // namespace four_pixels
-
-inline FourPixelInk::FourPixelInk(QRgb premultiplied)
-    : m_premultiplied(premultiplied)
-{}
-
-inline void FourPixelInk::composeOver(QRgb *pixels, std::span<const FourWeights> layers) const
-{
-    using four_pixels::byteMultiply;
-    for (const FourWeights weights : layers)
-        for (int i = 0; i < 4; ++i) {
-            const QRgb source = byteMultiply(m_premultiplied, (weights >> (8 * i)) & 0xffU);
-            pixels[i] = source + byteMultiply(pixels[i], qAlpha(~source));
-        }
-}
-
-#endif
+/// Composes `premultiplied` over the fours of pixels from `pixels` on, as many as `weights`
+/// holds `layers` layers for: each four with its layers in turn, those of four i from
+/// weights[i · layers] on. Source over as QPainter's raster engine composes a solid colour
+/// with a coverage, in whole bytes so that many faint strokes build up to the same shade.
+void composeFours(QRgb premultiplied,
+                  QRgb *pixels,
+                  std::span<const FourWeights> weights,
+                  std::size_t layers);
 
 } // namespace tavrolo::clock_graph::internal

@@ -56,7 +56,7 @@ private:
 
     QPointF m_centre;
     float m_radius = 0;
-    std::array<float, FourPixelInk::maxLayers> m_widths{};
+    std::array<float, maxLayers> m_widths{};
     int m_count = 0;
     int m_top = 0;
     std::vector<Runs> m_rows;

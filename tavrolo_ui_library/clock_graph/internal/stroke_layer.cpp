@@ -83,7 +83,8 @@ template<typename Spans, typename Weights>
 void StrokeLayer::compose(
     QRectF rows, const QColor &color, int layerCount, Spans spansOfRow, Weights weightsOf)
 {
-    const FourPixelInk ink(color.rgba64().premultiplied().toArgb32());
+    const QRgb premultiplied = color.rgba64().premultiplied().toArgb32();
+    const auto layers = static_cast<std::size_t>(layerCount);
     const int firstRow = std::max(0, static_cast<int>(std::floor(rows.top())));
     const int lastRow = std::min(m_image.height() - 1, static_cast<int>(std::ceil(rows.bottom())));
     const int firstColumn = std::max(0, static_cast<int>(std::floor(rows.left())));
@@ -91,29 +92,35 @@ void StrokeLayer::compose(
     const int imageWidth = m_image.width();
     uchar *pixels = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
-    std::array<FourWeights, FourPixelInk::maxLayers> layers{};
-    const std::span<const FourWeights> used(layers.data(), layerCount);
+    // The weights of a row's span, worked out before they are composed in one go.
+    m_spanWeights.resize(layers * (static_cast<std::size_t>(imageWidth) / 4 + 2));
     for (int y = firstRow; y <= lastRow; ++y) {
         auto *line = reinterpret_cast<QRgb *>(pixels + y * stride);
         spansOfRow(y, [&](double fromX, double toX) {
             const int from = std::max(firstColumn, ceilingOf(std::max(fromX, -1e9) - 0.5));
             const int to = std::min(lastColumn, floorOf(std::min(toX, 1e9) - 0.5));
-            for (int x = from; x <= to; x += 4) {
-                weightsOf(x, y, std::span(layers.data(), layerCount));
-                const int size = to - x + 1;
-                if (size < 4)
-                    for (int i = 0; i < layerCount; ++i)
-                        layers.at(i) = firstWeights(layers.at(i), size);
-                if (x + 4 <= imageWidth) {
-                    ink.composeOver(line + x, used);
-                    continue;
-                }
-                // The last pixels of the image's row: the four would reach past its memory.
-                std::array<QRgb, 4> rest{};
-                std::copy_n(line + x, size, rest.begin());
-                ink.composeOver(rest.data(), used);
-                std::copy_n(rest.begin(), size, line + x);
+            if (from > to)
+                return;
+            std::size_t filled = 0;
+            for (int x = from; x <= to; x += 4, filled += layers) {
+                const std::span<FourWeights> four(m_spanWeights.data() + filled, layers);
+                weightsOf(x, y, four);
+                if (to - x < 3)
+                    for (FourWeights &weights : four)
+                        weights = firstWeights(weights, to - x + 1);
             }
+            // The fours within the image's row; the last may reach past its memory.
+            const int fours = (to - from) / 4 + 1;
+            const int whole = from + 4 * fours <= imageWidth ? fours : fours - 1;
+            const std::span<const FourWeights> weights(m_spanWeights.data(), filled);
+            composeFours(premultiplied, line + from, weights.first(whole * layers), layers);
+            if (whole == fours)
+                return;
+            const int x = from + 4 * whole;
+            std::array<QRgb, 4> rest{};
+            std::copy_n(line + x, to - x + 1, rest.begin());
+            composeFours(premultiplied, rest.data(), weights.subspan(whole * layers), layers);
+            std::copy_n(rest.begin(), to - x + 1, line + x);
         });
     }
 }
@@ -161,7 +168,7 @@ void StrokeLayer::strokeArc(QPointF centre,
     const auto r = static_cast<float>(radius * m_scale);
     // The widest sets the reach.
     const auto w = static_cast<float>(std::ranges::max(widths) * m_scale);
-    std::array<float, FourPixelInk::maxLayers> scaledWidths{};
+    std::array<float, maxLayers> scaledWidths{};
     int count = 0;
     for (const double width : widths)
         if (count < static_cast<int>(scaledWidths.size()))
@@ -213,8 +220,10 @@ void StrokeLayer::strokeArc(QPointF centre,
     const auto fromY = static_cast<float>(fromEnd.y());
     const auto toX = static_cast<float>(toEnd.x());
     const auto toY = static_cast<float>(toEnd.y());
+#if defined(__SSE2__)
     const auto fromDirectionY = static_cast<float>(fromDirection.y());
     const auto toDirectionY = static_cast<float>(toDirection.y());
+#endif
     // Within the sweep a pixel lies as far from the arc as from its circle, beyond it as far as
     // from the nearer end.
     // The pixel centres of a row that are inside the sweep by more than rounding could move

@@ -55,6 +55,7 @@ private:
     QPointF m_originInLayer;
     double m_scale = 1.0;
     std::vector<RingWeights> m_rings;
+    std::vector<FourWeights> m_spanWeights;
 };
 
 } // namespace tavrolo::clock_graph::internal
