@@ -172,19 +172,19 @@ __attribute__((target("avx2"))) void composeFoursAvx2(QRgb premultiplied,
 }
 #endif
 
-using ComposeFours = void (*)(QRgb, QRgb *, std::span<const FourWeights>, std::size_t);
-
-ComposeFours fastestComposeFours()
+std::vector<ComposeFours> variants()
 {
+    std::vector<ComposeFours> all;
 #if defined(TAVROLO_STROKE_AVX2)
     if (__builtin_cpu_supports("avx2"))
-        return composeFoursAvx2;
+        all.push_back(composeFoursAvx2);
 #endif
 #if defined(__SSE2__)
-    return composeFoursSse2;
+    all.push_back(composeFoursSse2);
 #else
-    return composeFoursPlain;
+    all.push_back(composeFoursPlain);
 #endif
+    return all;
 }
 
 } // namespace
@@ -194,8 +194,13 @@ void composeFours(QRgb premultiplied,
                   std::span<const FourWeights> weights,
                   std::size_t layers)
 {
-    static const ComposeFours compose = fastestComposeFours();
+    static const ComposeFours compose = variants().front();
     compose(premultiplied, pixels, weights, layers);
+}
+
+std::vector<ComposeFours> composeFoursVariants()
+{
+    return variants();
 }
 
 } // namespace tavrolo::clock_graph::internal

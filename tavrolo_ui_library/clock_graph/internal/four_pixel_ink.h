@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -98,5 +99,14 @@ void composeFours(QRgb premultiplied,
                   QRgb *pixels,
                   std::span<const FourWeights> weights,
                   std::size_t layers);
+
+using ComposeFours = void (*)(QRgb premultiplied,
+                              QRgb *pixels,
+                              std::span<const FourWeights> weights,
+                              std::size_t layers);
+
+/// Every way of composing fours that this processor runs, the one composeFours takes first: they
+/// give the same bytes.
+[[nodiscard]] std::vector<ComposeFours> composeFoursVariants();
 
 } // namespace tavrolo::clock_graph::internal

@@ -1,3 +1,4 @@
+#include "tavrolo_ui_library/clock_graph/internal/four_pixel_ink.h"
 #include "tavrolo_ui_library/clock_graph/internal/stroke_layer.h"
 
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <variant>
 #include <vector>
 
@@ -228,6 +230,50 @@ TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
         EXPECT_GT(painted, 20);
         EXPECT_EQ(unlike, 0);
     }
+}
+
+TEST(StrokeLayerTest, EveryWayOfComposingGivesTheBytesOfThePlainFormula)
+{
+    using namespace per_pixel;
+    std::mt19937 random(7);
+    const auto byte = [&] { return static_cast<unsigned>(random() % 256); };
+    // Mostly the weights strokes give most: none and whole.
+    const auto weightByte = [&] {
+        const unsigned pick = byte();
+        return pick < 80 ? 0U : pick < 160 ? 255U : byte();
+    };
+    const QColor colors[] = {QColor(20, 80, 200, 60),
+                             QColor(29, 78, 216, 13),
+                             Qt::black,
+                             QColor(220, 30, 30, 255),
+                             QColor(255, 255, 255, 1)};
+    for (const QColor &color : colors)
+        for (std::size_t layers = 1; layers <= maxLayers; ++layers) {
+            SCOPED_TRACE(color.name(QColor::HexArgb).toStdString() + " " + std::to_string(layers));
+            const std::size_t fours = 50;
+            std::vector<QRgb> below(fours * 4);
+            for (QRgb &pixel : below) {
+                const unsigned alpha = byte();
+                pixel =
+                    qRgba(byte() % (alpha + 1), byte() % (alpha + 1), byte() % (alpha + 1), alpha);
+            }
+            std::vector<FourWeights> weights(fours * layers);
+            for (FourWeights &four : weights)
+                four = weightByte() | weightByte() << 8 | weightByte() << 16 | weightByte() << 24;
+
+            std::vector<QRgb> expected = below;
+            for (std::size_t pixel = 0; pixel < expected.size(); ++pixel)
+                for (std::size_t layer = 0; layer < layers; ++layer) {
+                    const FourWeights four = weights[pixel / 4 * layers + layer];
+                    composeOver(
+                        expected[pixel], color, ((four >> (8 * (pixel % 4))) & 0xffU) / 255.0F);
+                }
+            for (const ComposeFours compose : composeFoursVariants()) {
+                std::vector<QRgb> actual = below;
+                compose(color.rgba64().premultiplied().toArgb32(), actual.data(), weights, layers);
+                EXPECT_EQ(actual, expected);
+            }
+        }
 }
 
 } // namespace
