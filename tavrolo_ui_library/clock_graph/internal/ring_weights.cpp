@@ -68,6 +68,8 @@ RingWeights::Runs RingWeights::runsOfRow(int y) const
         return runs;
     const double far = std::sqrt(outer * outer - dy * dy);
     const double near = std::abs(dy) < inner ? std::sqrt(inner * inner - dy * dy) : -far;
+    runs.far = far;
+    runs.near = near;
     const auto add = [&](double left, double right) {
         runs.from.at(runs.count) = static_cast<int>(std::floor(m_centre.x() + left));
         runs.to.at(runs.count) = static_cast<int>(std::ceil(m_centre.x() + right));
@@ -85,6 +87,8 @@ RingWeights::Runs RingWeights::runsOfRow(int y) const
 RingWeights::Row RingWeights::row(int y)
 {
     const auto index = static_cast<std::size_t>(y - m_top);
+    if (y < m_top || index >= m_rows.size())
+        return {};
     if (!m_filled[index]) {
         fillRow(y);
         m_filled[index] = true;
@@ -94,7 +98,9 @@ RingWeights::Row RingWeights::row(int y)
             .leftShift = runs.offset[0],
             .rightShift = runs.offset.at(std::max(0, runs.count - 1)),
             .split = runs.count > 1 ? runs.from[1] : 0,
-            .planeSize = m_planeSize};
+            .planeSize = m_planeSize,
+            .far = runs.far,
+            .near = runs.near};
 }
 
 void RingWeights::fillRow(int y)

@@ -35,6 +35,11 @@ public:
         std::ptrdiff_t rightShift = 0;
         int split = 0;
         std::ptrdiff_t planeSize = 0;
+        /// The pixel centres the ring reaches, less the centre's x: those within `far` of it
+        /// but not within `near` (negative when the row is short of the ring's hole); none when
+        /// `far` is negative.
+        double far = -1;
+        double near = -1;
 
         [[nodiscard]] FourWeights fourAt(int x, int width) const;
     };
@@ -49,6 +54,8 @@ private:
         std::array<int, 2> to{};
         std::array<std::ptrdiff_t, 2> offset{};
         int count = 0;
+        double far = -1;
+        double near = -1;
     };
 
     [[nodiscard]] Runs runsOfRow(int y) const;

@@ -127,27 +127,39 @@ void StrokeLayer::compose(
 
 namespace {
 
-/// The pixel centres of row `dy` (relative to the centre) between the circles of radii `inner`
-/// and `outer` on the side `sign` (-1 left, 1 right) of the centre, as an x interval.
-std::pair<double, double> ringInterval(double dy, double inner, double outer, double sign)
+/// The half plane on the counterclockwise side of a direction through the centre (y down):
+/// direction.x·dy − direction.y·x ≤ 0 for a point (x, dy) from the centre.
+class HalfPlane
 {
-    if (std::abs(dy) >= outer)
-        return {1, 0};
-    const double far = std::sqrt(outer * outer - dy * dy);
-    const double near = std::abs(dy) < inner ? std::sqrt(inner * inner - dy * dy) : -far;
-    return sign < 0 ? std::pair{-far, -near} : std::pair{near, far};
-}
+public:
+    explicit HalfPlane(QPointF direction)
+        : m_direction(direction)
+        , m_inverseY(std::abs(direction.y()) < 1e-12 ? 0 : 1 / direction.y())
+    {}
 
-/// The x interval of row `dy` within `slack` of the half plane on the counterclockwise side of
-/// the direction `from` through the centre (y down): from.x·dy − from.y·x ≤ slack.
-std::pair<double, double> halfPlaneInterval(QPointF from, double dy, double slack = 0)
+    /// The x interval of row `dy` within `slack` of the half plane.
+    [[nodiscard]] std::pair<double, double> ofRow(double dy, double slack) const
+    {
+        constexpr double unbounded = 1e9;
+        const double bound = m_direction.x() * dy - slack;
+        if (m_inverseY == 0)
+            return bound <= 0 ? std::pair{-unbounded, unbounded} : std::pair{1.0, 0.0};
+        return m_inverseY > 0 ? std::pair{bound * m_inverseY, unbounded}
+                              : std::pair{-unbounded, bound * m_inverseY};
+    }
+
+private:
+    QPointF m_direction;
+    double m_inverseY;
+};
+
+/// The whole columns from the first whose pixel centre lies at `from` or after to the last
+/// whose four pixel centres lie at `to` or before, measured as x.
+std::pair<int, int> foursWithin(std::pair<double, double> interval, double x)
 {
-    constexpr double unbounded = 1e9;
-    const double bound = from.x() * dy - slack;
-    if (std::abs(from.y()) < 1e-12)
-        return bound <= 0 ? std::pair{-unbounded, unbounded} : std::pair{1.0, 0.0};
-    return from.y() > 0 ? std::pair{bound / from.y(), unbounded}
-                        : std::pair{-unbounded, bound / from.y()};
+    const auto [from, to] = interval;
+    return {ceilingOf(std::clamp(x + from - 0.5, -1e9, 1e9)),
+            floorOf(std::clamp(x + to - 3.5, -1e9, 1e9))};
 }
 
 std::pair<double, double> intersected(std::pair<double, double> a, std::pair<double, double> b)
@@ -183,7 +195,6 @@ void StrokeLayer::strokeArc(QPointF centre,
     const bool fullCircle = sweep >= 360;
 
     const double outer = r + reach;
-    const double inner = r - reach;
     QRectF bounds = QRectF(fromEnd, toEnd).normalized().adjusted(-reach, -reach, reach, reach);
     for (int quarter = 0; quarter < 4; ++quarter) {
         const QPointF axis = directionAt(90.0 * quarter);
@@ -195,25 +206,6 @@ void StrokeLayer::strokeArc(QPointF centre,
                            sweep))
             bounds |= QRectF(c + outer * axis, QSizeF(0, 0)).adjusted(-1, -1, 1, 1);
     }
-    // Within the sweep widened by the reach on both sides, which holds the round caps.
-    const auto sweepOfRow = [&](double dy) -> std::pair<double, double> {
-        if (fullCircle || sweep > 180)
-            return {-1e9, 1e9};
-        return intersected(halfPlaneInterval(fromDirection, dy, reach),
-                           halfPlaneInterval(-toDirection, dy, reach));
-    };
-    const auto spansOfRow = [&](int y, const auto &visit) {
-        const double dy = y + 0.5 - c.y();
-        const auto widenedSweep = sweepOfRow(dy);
-        for (const double side : {-1.0, 1.0}) {
-            const auto [left, right] =
-                intersected(ringInterval(dy, inner, outer, side), widenedSweep);
-            if (left <= right)
-                visit(c.x() + left, c.x() + right);
-            if (std::abs(dy) >= inner)
-                break; // one interval spans both sides
-        }
-    };
     const auto cx = static_cast<float>(c.x());
     const auto cy = static_cast<float>(c.y());
     const auto fromX = static_cast<float>(fromEnd.x());
@@ -224,8 +216,14 @@ void StrokeLayer::strokeArc(QPointF centre,
     const auto fromDirectionY = static_cast<float>(fromDirection.y());
     const auto toDirectionY = static_cast<float>(toDirection.y());
 #endif
-    // Within the sweep a pixel lies as far from the arc as from its circle, beyond it as far as
-    // from the nearer end.
+    const HalfPlane afterFrom(fromDirection);
+    const HalfPlane beforeTo(-toDirection);
+    // Within the sweep widened by the reach on both sides, which holds the round caps.
+    const auto sweepOfRow = [&](double dy) -> std::pair<double, double> {
+        if (fullCircle || sweep > 180)
+            return {-1e9, 1e9};
+        return intersected(afterFrom.ofRow(dy, reach), beforeTo.ofRow(dy, reach));
+    };
     // The pixel centres of a row that are inside the sweep by more than rounding could move
     // them, measured from the centre: they need no test.
     const auto surelyWithinOfRow = [&](double dy) -> std::pair<double, double> {
@@ -234,17 +232,15 @@ void StrokeLayer::strokeArc(QPointF centre,
             return {-1e9, 1e9};
         if (sweep > 180)
             return {1, 0};
-        return intersected(halfPlaneInterval(fromDirection, dy, -margin),
-                           halfPlaneInterval(-toDirection, dy, -margin));
+        return intersected(afterFrom.ofRow(dy, -margin), beforeTo.ofRow(dy, -margin));
     };
 
-    // Per row: its pixel centres' offset from the centre, the interval surely within the sweep,
+    // Per row: its pixel centres' offset from the centre, the fours surely within the sweep,
     // the parts of the sweep tests that only depend on the row, and the ring's weights.
     struct Row
     {
-        int y = -1;
         float py = 0;
-        std::pair<double, double> inside;
+        std::pair<int, int> inside;
         float fromDy = 0;
         float toDy = 0;
         float afterFromPart = 0;
@@ -254,6 +250,33 @@ void StrokeLayer::strokeArc(QPointF centre,
 
     const std::span<const float> strokeWidths(scaledWidths.data(), count);
     RingWeights &ring = ringOf(c, r, strokeWidths);
+    const auto spansOfRow = [&](int y, const auto &visit) {
+        row.ring = ring.row(y);
+        if (row.ring.far < 0)
+            return;
+        const double dy = y + 0.5 - c.y();
+        row.py = static_cast<float>(y) + 0.5F - cy;
+        row.inside = foursWithin(surelyWithinOfRow(dy), c.x());
+        row.fromDy = row.py + cy - fromY;
+        row.toDy = row.py + cy - toY;
+        row.afterFromPart = static_cast<float>(fromDirection.x() * row.py);
+        row.beforeToPart = static_cast<float>(toDirection.x() * row.py);
+        const auto widenedSweep = sweepOfRow(dy);
+        const double far = row.ring.far;
+        const double near = row.ring.near;
+        if (near < 0) {
+            // One interval spans both sides.
+            const auto [left, right] = intersected({-far, far}, widenedSweep);
+            if (left <= right)
+                visit(c.x() + left, c.x() + right);
+            return;
+        }
+        for (const auto &side : {std::pair{-far, -near}, std::pair{near, far}}) {
+            const auto [left, right] = intersected(side, widenedSweep);
+            if (left <= right)
+                visit(c.x() + left, c.x() + right);
+        }
+    };
     // Near the ends: each pixel within the sweep lies as far from the arc as from its circle,
     // beyond it as far as from the nearer end.
     const auto distancesNearEnds = [&](int x) -> FourDistances {
@@ -322,18 +345,8 @@ void StrokeLayer::strokeArc(QPointF centre,
         return distances;
 #endif
     };
-    const auto weightsOf = [&](int x, int y, std::span<FourWeights> layers) {
-        if (y != row.y) {
-            row.y = y;
-            row.py = static_cast<float>(y) + 0.5F - cy;
-            row.inside = surelyWithinOfRow(y + 0.5 - c.y());
-            row.fromDy = row.py + cy - fromY;
-            row.toDy = row.py + cy - toY;
-            row.afterFromPart = static_cast<float>(fromDirection.x() * row.py);
-            row.beforeToPart = static_cast<float>(toDirection.x() * row.py);
-            row.ring = ring.row(y);
-        }
-        if (x + 0.5 - c.x() >= row.inside.first && x + 3.5 - c.x() <= row.inside.second) {
+    const auto weightsOf = [&](int x, int /*y*/, std::span<FourWeights> layers) {
+        if (x >= row.inside.first && x <= row.inside.second) {
             for (int i = 0; i < count; ++i)
                 layers[i] = row.ring.fourAt(x, i);
             return;
