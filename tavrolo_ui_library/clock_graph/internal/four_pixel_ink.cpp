@@ -39,21 +39,19 @@ __m128i lanesComposed(__m128i below, __m128i source, __m128i weights)
         weighted, lanesMultiplied(below, _mm_sub_epi16(_mm_set1_epi16(255), alphaLanes(weighted))));
 }
 
-void composeFoursSse2(QRgb premultiplied,
-                      QRgb *pixels,
-                      std::span<const FourWeights> weights,
-                      std::size_t layers)
+void composeFoursSse2(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weights)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(premultiplied)), zero);
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alphaLanes(source));
     const bool opaque = qAlpha(premultiplied) == 255;
-    for (std::size_t first = 0; first < weights.size(); first += layers, pixels += 4) {
+    for (std::size_t index = 0; index < weights.fours; ++index, pixels += 4) {
         auto *at = reinterpret_cast<__m128i *>(pixels);
         __m128i low = zero;
         __m128i high = zero;
         bool loaded = false;
-        for (const FourWeights four : weights.subspan(first, layers)) {
+        for (std::size_t layer = 0; layer < weights.layers; ++layer) {
+            const FourWeights four = weights.first[layer * weights.stride + index];
             if (four == noWeights)
                 continue;
             if (four == wholeWeights && opaque) {
@@ -95,17 +93,16 @@ QRgb byteMultiply(QRgb x, unsigned factor)
     return high | low;
 }
 
-void composeFoursPlain(QRgb premultiplied,
-                       QRgb *pixels,
-                       std::span<const FourWeights> weights,
-                       std::size_t layers)
+void composeFoursPlain(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weights)
 {
-    for (std::size_t first = 0; first < weights.size(); first += layers, pixels += 4)
-        for (const FourWeights four : weights.subspan(first, layers))
+    for (std::size_t index = 0; index < weights.fours; ++index, pixels += 4)
+        for (std::size_t layer = 0; layer < weights.layers; ++layer) {
+            const FourWeights four = weights.first[layer * weights.stride + index];
             for (int i = 0; i < 4; ++i) {
                 const QRgb source = byteMultiply(premultiplied, (four >> (8 * i)) & 0xffU);
                 pixels[i] = source + byteMultiply(pixels[i], qAlpha(~source));
             }
+        }
 }
 #endif
 
@@ -126,10 +123,8 @@ __attribute__((target("avx2"))) __m256i wideAlphaLanes(__m256i lanes)
     return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes, 0xff), 0xff);
 }
 
-__attribute__((target("avx2"))) void composeFoursAvx2(QRgb premultiplied,
-                                                      QRgb *pixels,
-                                                      std::span<const FourWeights> weights,
-                                                      std::size_t layers)
+__attribute__((target("avx2"))) void
+composeFoursAvx2(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weights)
 {
     const __m256i source = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(premultiplied)));
     const __m256i full = _mm256_set1_epi16(255);
@@ -137,11 +132,12 @@ __attribute__((target("avx2"))) void composeFoursAvx2(QRgb premultiplied,
     const bool opaque = qAlpha(premultiplied) == 255;
     // Each pixel's weight byte copied into its four.
     const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
-    for (std::size_t first = 0; first < weights.size(); first += layers, pixels += 4) {
+    for (std::size_t index = 0; index < weights.fours; ++index, pixels += 4) {
         auto *at = reinterpret_cast<__m128i *>(pixels);
         __m256i below = _mm256_setzero_si256();
         bool loaded = false;
-        for (const FourWeights four : weights.subspan(first, layers)) {
+        for (std::size_t layer = 0; layer < weights.layers; ++layer) {
+            const FourWeights four = weights.first[layer * weights.stride + index];
             if (four == noWeights)
                 continue;
             if (four == wholeWeights && opaque) {
@@ -189,13 +185,10 @@ std::vector<ComposeFours> variants()
 
 } // namespace
 
-void composeFours(QRgb premultiplied,
-                  QRgb *pixels,
-                  std::span<const FourWeights> weights,
-                  std::size_t layers)
+void composeFours(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weights)
 {
     static const ComposeFours compose = variants().front();
-    compose(premultiplied, pixels, weights, layers);
+    compose(premultiplied, pixels, weights);
 }
 
 std::vector<ComposeFours> composeFoursVariants()

@@ -91,19 +91,22 @@ inline constexpr FourWeights wholeWeights = 0xffffffffU;
 #endif
 }
 
-/// Composes `premultiplied` over the fours of pixels from `pixels` on, as many as `weights`
-/// holds `layers` layers for: each four with its layers in turn, those of four i from
-/// weights[i · layers] on. Source over as QPainter's raster engine composes a solid colour
-/// with a coverage, in whole bytes so that many faint strokes build up to the same shade.
-void composeFours(QRgb premultiplied,
-                  QRgb *pixels,
-                  std::span<const FourWeights> weights,
-                  std::size_t layers);
+/// The weights of a run of fours, one plane per layer: those of four i in layer l at
+/// first[l · stride + i].
+struct WeightPlanes
+{
+    const FourWeights *first = nullptr;
+    std::size_t fours = 0;
+    std::size_t layers = 0;
+    std::size_t stride = 0;
+};
 
-using ComposeFours = void (*)(QRgb premultiplied,
-                              QRgb *pixels,
-                              std::span<const FourWeights> weights,
-                              std::size_t layers);
+/// Composes `premultiplied` over the `weights.fours` fours of pixels from `pixels` on, each four
+/// with its layers in turn. Source over as QPainter's raster engine composes a solid colour with
+/// a coverage, in whole bytes so that many faint strokes build up to the same shade.
+void composeFours(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weights);
+
+using ComposeFours = void (*)(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weights);
 
 /// Every way of composing fours that this processor runs, the one composeFours takes first: they
 /// give the same bytes.

@@ -41,7 +41,9 @@ public:
         double far = -1;
         double near = -1;
 
-        [[nodiscard]] FourWeights fourAt(int x, int width) const;
+        /// Where the weights of column `x` for `width` are kept; those of the columns after it
+        /// on the same side of the ring follow.
+        [[nodiscard]] const std::uint8_t *at(int x, int width) const;
     };
 
     [[nodiscard]] Row row(int y);
@@ -72,13 +74,9 @@ private:
     std::unique_ptr<std::uint8_t[]> m_weights;
 };
 
-inline FourWeights RingWeights::Row::fourAt(int x, int width) const
+inline const std::uint8_t *RingWeights::Row::at(int x, int width) const
 {
-    FourWeights weights = 0;
-    std::memcpy(&weights,
-                first + (x < split ? leftShift : rightShift) + x + width * planeSize,
-                sizeof weights);
-    return weights;
+    return first + (x < split ? leftShift : rightShift) + x + width * planeSize;
 }
 
 } // namespace tavrolo::clock_graph::internal

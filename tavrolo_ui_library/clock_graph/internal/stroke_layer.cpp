@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <span>
 
@@ -81,7 +82,7 @@ RingWeights &StrokeLayer::ringOf(QPointF centre, float radius, std::span<const f
 
 template<typename Spans, typename Weights>
 void StrokeLayer::compose(
-    QRectF rows, const QColor &color, int layerCount, Spans spansOfRow, Weights weightsOf)
+    QRectF rows, const QColor &color, int layerCount, Spans spansOfRow, Weights weightsOfSpan)
 {
     const QRgb premultiplied = color.rgba64().premultiplied().toArgb32();
     const auto layers = static_cast<std::size_t>(layerCount);
@@ -93,7 +94,8 @@ void StrokeLayer::compose(
     uchar *pixels = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
     // The weights of a row's span, worked out before they are composed in one go.
-    m_spanWeights.resize(layers * (static_cast<std::size_t>(imageWidth) / 4 + 2));
+    const std::size_t planeStride = static_cast<std::size_t>(imageWidth) / 4 + 2;
+    m_spanWeights.resize(layers * planeStride);
     for (int y = firstRow; y <= lastRow; ++y) {
         auto *line = reinterpret_cast<QRgb *>(pixels + y * stride);
         spansOfRow(y, [&](double fromX, double toX) {
@@ -101,25 +103,32 @@ void StrokeLayer::compose(
             const int to = std::min(lastColumn, floorOf(std::min(toX, 1e9) - 0.5));
             if (from > to)
                 return;
-            std::size_t filled = 0;
-            for (int x = from; x <= to; x += 4, filled += layers) {
-                const std::span<FourWeights> four(m_spanWeights.data() + filled, layers);
-                weightsOf(x, y, four);
-                if (to - x < 3)
-                    for (FourWeights &weights : four)
-                        weights = firstWeights(weights, to - x + 1);
-            }
-            // The fours within the image's row; the last may reach past its memory.
             const int fours = (to - from) / 4 + 1;
-            const int whole = from + 4 * fours <= imageWidth ? fours : fours - 1;
-            const std::span<const FourWeights> weights(m_spanWeights.data(), filled);
-            composeFours(premultiplied, line + from, weights.first(whole * layers), layers);
-            if (whole == fours)
+            weightsOfSpan(from, fours, std::span(m_spanWeights), planeStride);
+            const auto last = static_cast<std::size_t>(fours - 1);
+            if ((to - from) % 4 != 3)
+                for (std::size_t layer = 0; layer < layers; ++layer)
+                    m_spanWeights[layer * planeStride + last] = firstWeights(
+                        m_spanWeights[layer * planeStride + last], (to - from) % 4 + 1);
+            // The fours within the image's row; the last may reach past its memory.
+            const bool lastWithin = from + 4 * fours <= imageWidth;
+            composeFours(premultiplied,
+                         line + from,
+                         {.first = m_spanWeights.data(),
+                          .fours = lastWithin ? last + 1 : last,
+                          .layers = layers,
+                          .stride = planeStride});
+            if (lastWithin)
                 return;
-            const int x = from + 4 * whole;
+            const int x = from + 4 * fours - 4;
             std::array<QRgb, 4> rest{};
             std::copy_n(line + x, to - x + 1, rest.begin());
-            composeFours(premultiplied, rest.data(), weights.subspan(whole * layers), layers);
+            composeFours(premultiplied,
+                         rest.data(),
+                         {.first = m_spanWeights.data() + last,
+                          .fours = 1,
+                          .layers = layers,
+                          .stride = planeStride});
             std::copy_n(rest.begin(), to - x + 1, line + x);
         });
     }
@@ -160,6 +169,17 @@ std::pair<int, int> foursWithin(std::pair<double, double> interval, double x)
     const auto [from, to] = interval;
     return {ceilingOf(std::clamp(x + from - 0.5, -1e9, 1e9)),
             floorOf(std::clamp(x + to - 3.5, -1e9, 1e9))};
+}
+
+/// a/4 rounded up and down, for either sign.
+int floorOfQuarter(int a)
+{
+    return a >= 0 ? a / 4 : -((3 - a) / 4);
+}
+
+int ceilingOfQuarter(int a)
+{
+    return -floorOfQuarter(-a);
 }
 
 std::pair<double, double> intersected(std::pair<double, double> a, std::pair<double, double> b)
@@ -345,17 +365,30 @@ void StrokeLayer::strokeArc(QPointF centre,
         return distances;
 #endif
     };
-    const auto weightsOf = [&](int x, int /*y*/, std::span<FourWeights> layers) {
-        if (x >= row.inside.first && x <= row.inside.second) {
-            for (int i = 0; i < count; ++i)
-                layers[i] = row.ring.fourAt(x, i);
-            return;
-        }
-        const FourDistances distances = distancesNearEnds(x);
-        for (int i = 0; i < count; ++i)
-            layers[i] = fourWeights(distances, scaledWidths.at(i) / 2 + 0.5F);
-    };
-    compose(bounds, color, count, spansOfRow, weightsOf);
+    // Fours within the sweep take their ring's weights as they are kept, a plane per width; the
+    // others are measured.
+    const auto weightsOfSpan =
+        [&](int from, int fours, std::span<FourWeights> planes, std::size_t stride) {
+            const int firstWithin = std::clamp(ceilingOfQuarter(row.inside.first - from), 0, fours);
+            const int endWithin =
+                std::clamp(floorOfQuarter(row.inside.second - from) + 1, firstWithin, fours);
+            const auto measure = [&](int four) {
+                const FourDistances distances = distancesNearEnds(from + 4 * four);
+                for (int i = 0; i < count; ++i)
+                    planes[i * stride + four] =
+                        fourWeights(distances, scaledWidths.at(i) / 2 + 0.5F);
+            };
+            for (int four = 0; four < firstWithin; ++four)
+                measure(four);
+            if (firstWithin < endWithin)
+                for (int i = 0; i < count; ++i)
+                    std::memcpy(&planes[i * stride + firstWithin],
+                                row.ring.at(from + 4 * firstWithin, i),
+                                sizeof(FourWeights) * (endWithin - firstWithin));
+            for (int four = endWithin; four < fours; ++four)
+                measure(four);
+        };
+    compose(bounds, color, count, spansOfRow, weightsOfSpan);
 }
 
 void StrokeLayer::strokeLine(QPointF from, QPointF to, double width, const QColor &color)
@@ -417,10 +450,17 @@ void StrokeLayer::strokeLine(QPointF from, QPointF to, double width, const QColo
 #endif
     };
     const float lineReach = w / 2 + 0.5F;
-    const auto weightsOf = [&](int x, int y, std::span<FourWeights> layers) {
-        layers[0] = fourWeights(distancesOf(x, y), lineReach);
+    int row = 0;
+    const auto weightsOfSpan =
+        [&](int from, int fours, std::span<FourWeights> planes, std::size_t) {
+            for (int four = 0; four < fours; ++four)
+                planes[four] = fourWeights(distancesOf(from + 4 * four, row), lineReach);
+        };
+    const auto spansOfRowAt = [&](int y, const auto &visit) {
+        row = y;
+        spansOfRow(y, visit);
     };
-    compose(bounds, color, 1, spansOfRow, weightsOf);
+    compose(bounds, color, 1, spansOfRowAt, weightsOfSpan);
 }
 
 void StrokeLayer::drawOnto(QPainter &painter) const

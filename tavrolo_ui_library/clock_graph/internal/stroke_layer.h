@@ -40,11 +40,12 @@ public:
 
 private:
     /// Composes `color` over the pixels that `spansOfRow(y, visit)` passes to
-    /// `visit(fromX, toX)` for every row of `rows`, with each of the `layerCount` layers of
-    /// weights that `weightsOf(x, y, layers)` gives for the four pixels from (x, y) on.
+    /// `visit(fromX, toX)` for every row of `rows`, with the `layerCount` layers of weights that
+    /// `weightsOfSpan(from, fours, planes, stride)` puts in `planes` for the fours of pixels from
+    /// column `from` on: layer l of four i at planes[l · stride + i].
     template<typename Spans, typename Weights>
-    void
-    compose(QRectF rows, const QColor &color, int layerCount, Spans spansOfRow, Weights weightsOf);
+    void compose(
+        QRectF rows, const QColor &color, int layerCount, Spans spansOfRow, Weights weightsOfSpan);
     /// The weights of the ring around `centre` (in pixels), made on first use.
     [[nodiscard]] RingWeights &ringOf(QPointF centre, float radius, std::span<const float> widths);
     [[nodiscard]] QPointF toPixels(QPointF logical) const;

@@ -257,20 +257,25 @@ TEST(StrokeLayerTest, EveryWayOfComposingGivesTheBytesOfThePlainFormula)
                 pixel =
                     qRgba(byte() % (alpha + 1), byte() % (alpha + 1), byte() % (alpha + 1), alpha);
             }
-            std::vector<FourWeights> weights(fours * layers);
+            // A plane of weights per layer, a little longer than the fours.
+            const std::size_t stride = fours + 3;
+            std::vector<FourWeights> weights(stride * layers);
             for (FourWeights &four : weights)
                 four = weightByte() | weightByte() << 8 | weightByte() << 16 | weightByte() << 24;
 
             std::vector<QRgb> expected = below;
             for (std::size_t pixel = 0; pixel < expected.size(); ++pixel)
                 for (std::size_t layer = 0; layer < layers; ++layer) {
-                    const FourWeights four = weights[pixel / 4 * layers + layer];
+                    const FourWeights four = weights[layer * stride + pixel / 4];
                     composeOver(
                         expected[pixel], color, ((four >> (8 * (pixel % 4))) & 0xffU) / 255.0F);
                 }
             for (const ComposeFours compose : composeFoursVariants()) {
                 std::vector<QRgb> actual = below;
-                compose(color.rgba64().premultiplied().toArgb32(), actual.data(), weights, layers);
+                compose(
+                    color.rgba64().premultiplied().toArgb32(),
+                    actual.data(),
+                    {.first = weights.data(), .fours = fours, .layers = layers, .stride = stride});
                 EXPECT_EQ(actual, expected);
             }
         }
