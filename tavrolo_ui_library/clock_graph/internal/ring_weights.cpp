@@ -45,10 +45,18 @@ RingWeights::RingWeights(QPointF centre,
         }
         m_rows.push_back(runs);
     }
-    m_filled.assign(m_rows.size(), false);
-    m_planeSize = size;
+    m_filled.assign(m_rows.size(), 0);
     m_weights =
         std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size * m_count));
+    m_views.reserve(m_rows.size());
+    for (const Runs &runs : m_rows)
+        m_views.push_back({.first = m_weights.get(),
+                           .leftShift = runs.offset[0],
+                           .rightShift = runs.offset.at(std::max(0, runs.count - 1)),
+                           .split = runs.count > 1 ? runs.from[1] : 0,
+                           .planeSize = size,
+                           .far = runs.far,
+                           .near = runs.near});
 }
 
 bool RingWeights::isFor(QPointF centre, float radius, std::span<const float> widths) const
@@ -84,28 +92,11 @@ RingWeights::Runs RingWeights::runsOfRow(int y) const
     return runs;
 }
 
-RingWeights::Row RingWeights::row(int y)
-{
-    const auto index = static_cast<std::size_t>(y - m_top);
-    if (y < m_top || index >= m_rows.size())
-        return {};
-    if (!m_filled[index]) {
-        fillRow(y);
-        m_filled[index] = true;
-    }
-    const Runs &runs = m_rows[index];
-    return {.first = m_weights.get(),
-            .leftShift = runs.offset[0],
-            .rightShift = runs.offset.at(std::max(0, runs.count - 1)),
-            .split = runs.count > 1 ? runs.from[1] : 0,
-            .planeSize = m_planeSize,
-            .far = runs.far,
-            .near = runs.near};
-}
-
 void RingWeights::fillRow(int y)
 {
+    m_filled[static_cast<std::size_t>(y - m_top)] = 1;
     const Runs &runs = m_rows[static_cast<std::size_t>(y - m_top)];
+    const std::ptrdiff_t planeSize = m_views.front().planeSize;
     const auto cx = static_cast<float>(m_centre.x());
     const float py = static_cast<float>(y) + 0.5F - static_cast<float>(m_centre.y());
     for (int run = 0; run < runs.count; ++run) {
@@ -119,7 +110,7 @@ void RingWeights::fillRow(int y)
             const FourDistances distances = distancesFromCircle(fourCentres(x, cx), py, m_radius);
             for (int width = 0; width < m_count; ++width) {
                 const FourWeights weights = fourWeights(distances, m_widths.at(width) / 2 + 0.5F);
-                std::memcpy(first + x + width * m_planeSize, &weights, sizeof weights);
+                std::memcpy(first + x + width * planeSize, &weights, sizeof weights);
             }
             if (x == to - 3)
                 break;

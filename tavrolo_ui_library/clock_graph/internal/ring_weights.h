@@ -46,7 +46,7 @@ public:
         [[nodiscard]] const std::uint8_t *at(int x, int width) const;
     };
 
-    [[nodiscard]] Row row(int y);
+    [[nodiscard]] const Row &row(int y);
 
 private:
     /// The columns of a row that the ring reaches, at most two runs, and where they are kept.
@@ -69,10 +69,21 @@ private:
     int m_count = 0;
     int m_top = 0;
     std::vector<Runs> m_rows;
-    std::vector<bool> m_filled;
-    std::ptrdiff_t m_planeSize = 0;
+    std::vector<Row> m_views;
+    std::vector<std::uint8_t> m_filled;
     std::unique_ptr<std::uint8_t[]> m_weights;
+    Row m_none;
 };
+
+inline const RingWeights::Row &RingWeights::row(int y)
+{
+    const auto index = static_cast<std::size_t>(y - m_top);
+    if (y < m_top || index >= m_views.size())
+        return m_none;
+    if (m_filled[index] == 0)
+        fillRow(y);
+    return m_views[index];
+}
 
 inline const std::uint8_t *RingWeights::Row::at(int x, int width) const
 {

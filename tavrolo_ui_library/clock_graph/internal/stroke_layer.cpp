@@ -265,14 +265,14 @@ void StrokeLayer::strokeArc(QPointF centre,
         float toDy = 0;
         float afterFromPart = 0;
         float beforeToPart = 0;
-        RingWeights::Row ring;
+        const RingWeights::Row *ring = nullptr;
     } row;
 
     const std::span<const float> strokeWidths(scaledWidths.data(), count);
     RingWeights &ring = ringOf(c, r, strokeWidths);
     const auto spansOfRow = [&](int y, const auto &visit) {
-        row.ring = ring.row(y);
-        if (row.ring.far < 0)
+        row.ring = &ring.row(y);
+        if (row.ring->far < 0)
             return;
         const double dy = y + 0.5 - c.y();
         row.py = static_cast<float>(y) + 0.5F - cy;
@@ -282,8 +282,8 @@ void StrokeLayer::strokeArc(QPointF centre,
         row.afterFromPart = static_cast<float>(fromDirection.x() * row.py);
         row.beforeToPart = static_cast<float>(toDirection.x() * row.py);
         const auto widenedSweep = sweepOfRow(dy);
-        const double far = row.ring.far;
-        const double near = row.ring.near;
+        const double far = row.ring->far;
+        const double near = row.ring->near;
         if (near < 0) {
             // One interval spans both sides.
             const auto [left, right] = intersected({-far, far}, widenedSweep);
@@ -383,7 +383,7 @@ void StrokeLayer::strokeArc(QPointF centre,
             if (firstWithin < endWithin)
                 for (int i = 0; i < count; ++i)
                     std::memcpy(&planes[i * stride + firstWithin],
-                                row.ring.at(from + 4 * firstWithin, i),
+                                row.ring->at(from + 4 * firstWithin, i),
                                 sizeof(FourWeights) * (endWithin - firstWithin));
             for (int four = endWithin; four < fours; ++four)
                 measure(four);
