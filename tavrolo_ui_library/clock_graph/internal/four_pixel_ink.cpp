@@ -45,6 +45,7 @@ void composeFoursSse2(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weig
     const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(premultiplied)), zero);
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alphaLanes(source));
     const bool opaque = qAlpha(premultiplied) == 255;
+    constexpr FourWeights whole = 0xffffffffU;
     for (std::size_t index = 0; index < weights.fours; ++index, pixels += 4) {
         auto *at = reinterpret_cast<__m128i *>(pixels);
         __m128i low = zero;
@@ -52,9 +53,9 @@ void composeFoursSse2(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weig
         bool loaded = false;
         for (std::size_t layer = 0; layer < weights.layers; ++layer) {
             const FourWeights four = weights.first[layer * weights.stride + index];
-            if (four == noWeights)
+            if (four == 0)
                 continue;
-            if (four == wholeWeights && opaque) {
+            if (four == whole && opaque) {
                 low = source;
                 high = source;
                 loaded = true;
@@ -66,7 +67,7 @@ void composeFoursSse2(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weig
                 high = _mm_unpackhi_epi8(packed, zero);
                 loaded = true;
             }
-            if (four == wholeWeights) {
+            if (four == whole) {
                 // The colour itself over what is kept of the pixel.
                 low = _mm_add_epi16(source, lanesMultiplied(low, keep));
                 high = _mm_add_epi16(source, lanesMultiplied(high, keep));
@@ -128,31 +129,15 @@ composeFoursAvx2(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weights)
 {
     const __m256i source = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(premultiplied)));
     const __m256i full = _mm256_set1_epi16(255);
-    const __m256i keep = _mm256_sub_epi16(full, wideAlphaLanes(source));
-    const bool opaque = qAlpha(premultiplied) == 255;
     // Each pixel's weight byte copied into its four.
     const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    // Without the shortcuts for zero and whole weights: in wide lanes the general form costs
+    // less than the branches, as weights change from four to four at strokes' edges.
     for (std::size_t index = 0; index < weights.fours; ++index, pixels += 4) {
         auto *at = reinterpret_cast<__m128i *>(pixels);
-        __m256i below = _mm256_setzero_si256();
-        bool loaded = false;
+        __m256i below = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
         for (std::size_t layer = 0; layer < weights.layers; ++layer) {
             const FourWeights four = weights.first[layer * weights.stride + index];
-            if (four == noWeights)
-                continue;
-            if (four == wholeWeights && opaque) {
-                below = source;
-                loaded = true;
-                continue;
-            }
-            if (!loaded) {
-                below = _mm256_cvtepu8_epi16(_mm_loadu_si128(at));
-                loaded = true;
-            }
-            if (four == wholeWeights) {
-                below = _mm256_add_epi16(source, wideLanesMultiplied(below, keep));
-                continue;
-            }
             const __m256i factors = _mm256_cvtepu8_epi16(
                 _mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), spread));
             const __m256i weighted = wideLanesMultiplied(source, factors);
@@ -160,10 +145,9 @@ composeFoursAvx2(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weights)
                 weighted,
                 wideLanesMultiplied(below, _mm256_sub_epi16(full, wideAlphaLanes(weighted))));
         }
-        if (loaded)
-            _mm_storeu_si128(at,
-                             _mm_packus_epi16(_mm256_castsi256_si128(below),
-                                              _mm256_extracti128_si256(below, 1)));
+        _mm_storeu_si128(
+            at,
+            _mm_packus_epi16(_mm256_castsi256_si128(below), _mm256_extracti128_si256(below, 1)));
     }
 }
 #endif

@@ -61,9 +61,6 @@ using FourWeights = std::uint32_t;
 /// The most nested widths a stroke composes.
 inline constexpr std::size_t maxLayers = 4;
 
-inline constexpr FourWeights noWeights = 0;
-inline constexpr FourWeights wholeWeights = 0xffffffffU;
-
 /// The weights of the first `size` (1 to 4) pixels, the others none.
 [[nodiscard]] inline FourWeights firstWeights(FourWeights weights, int size)
 {
