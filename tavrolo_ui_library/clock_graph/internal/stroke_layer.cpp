@@ -77,7 +77,14 @@ RingWeights &StrokeLayer::ringOf(QPointF centre, float radius, std::span<const f
         m_rings, [&](const RingWeights &ring) { return ring.isFor(centre, radius, widths); });
     if (found != m_rings.end())
         return *found;
-    return m_rings.emplace_back(centre, radius, widths, m_image.size());
+    // A clock has a few rings; arcs of ever new radii take the place of the oldest instead of
+    // keeping the weights of every one.
+    constexpr std::size_t mostRings = 8;
+    if (m_rings.size() < mostRings)
+        return m_rings.emplace_back(centre, radius, widths, m_image.size());
+    RingWeights &oldest = m_rings[m_replacedRings++ % mostRings];
+    oldest = RingWeights(centre, radius, widths, m_image.size());
+    return oldest;
 }
 
 template<typename Spans, typename Weights>

@@ -56,6 +56,7 @@ private:
     QPointF m_originInLayer;
     double m_scale = 1.0;
     std::vector<RingWeights> m_rings;
+    std::size_t m_replacedRings = 0;
     std::vector<FourWeights> m_spanWeights;
 };
 

@@ -176,6 +176,16 @@ QImage layerImage(QSize size, const std::vector<Stroke> &strokes)
 
 namespace {
 
+/// Arcs on a dozen circles, the first one again after all the others.
+std::vector<per_pixel::Stroke> manyRadii()
+{
+    std::vector<per_pixel::Stroke> strokes;
+    for (int i = 0; i <= 12; ++i)
+        strokes.emplace_back(per_pixel::ArcStroke{
+            {60.3, 58.7}, 14.0 + 3 * (i % 12), 20.0 * i, 50, {5}, QColor(20, 80, 200, 90)});
+    return strokes;
+}
+
 TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
 {
     using namespace per_pixel;
@@ -209,6 +219,7 @@ TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
           ArcStroke{mid, 38, 40, 70, {10}, faint},
           ArcStroke{mid, 38, 150, -100, {21, 15, 9}, glow},
           ArcStroke{mid, 38, 200, 30, {10}, Qt::black}}},
+        {"arcs of more radii than the layer keeps the weights of", manyRadii()},
         {"lines", {LineStroke{mid, {110, 20}, 3, halfRed}, LineStroke{mid, {60.3, 115}, 3, faint}}},
         {"a point of a line", {LineStroke{mid, mid, 5, halfRed}}},
     };
