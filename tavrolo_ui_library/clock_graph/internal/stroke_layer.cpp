@@ -1,11 +1,14 @@
 #include "tavrolo_ui_library/clock_graph/internal/stroke_layer.h"
 
+#include "tavrolo_ui_library/clock_graph/internal/four_pixel_ink.h"
+
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <span>
 
@@ -47,164 +50,6 @@ bool withinSweep(float x, float y, QPointF from, QPointF to, double sweepDegrees
     return sweepDegrees <= 180 ? afterFrom && beforeTo : afterFrom || beforeTo;
 }
 
-// Source over as QPainter's raster engine composes a solid colour with a coverage, in whole
-// bytes so that many faint strokes build up to the same shade: byteMultiply(x, f) is x·f/255
-// rounded, per byte, as (t + t/256 + 128)/256 for t = x·f. The vector code below does the same
-// per byte in 16-bit lanes.
-#if !defined(__SSE2__)
-/// Coverage of a pixel whose centre lies `distance` from the middle of a stroke of `width`.
-float strokeCoverage(float distance, float width)
-{
-    return std::clamp(width / 2 + 0.5F - distance, 0.0F, 1.0F);
-}
-
-QRgb byteMultiply(QRgb x, unsigned factor)
-{
-    unsigned low = (x & 0xff00ffU) * factor;
-    low = ((low + ((low >> 8) & 0xff00ffU) + 0x800080U) >> 8) & 0xff00ffU;
-    unsigned high = ((x >> 8) & 0xff00ffU) * factor;
-    high = (high + ((high >> 8) & 0xff00ffU) + 0x800080U) & 0xff00ff00U;
-    return high | low;
-}
-
-/// Source over with a byte weight: a zero weight leaves the pixel as it is.
-QRgb composedOver(QRgb below, QRgb premultiplied, unsigned weight)
-{
-    const QRgb source = byteMultiply(premultiplied, weight);
-    return source + byteMultiply(below, qAlpha(~source));
-}
-#endif
-
-/// Pixels worked on at a time, in plain loops over arrays that compilers turn into vector code.
-constexpr int blockSize = 16;
-constexpr std::size_t maxWidths = 4;
-using Block = std::array<float, blockSize>;
-using Weights = std::array<std::int32_t, blockSize>;
-
-/// The square roots of the first `size` values (and of the few after them up to a multiple of 4).
-void sqrtOf(Block &values, int size)
-{
-#if defined(__SSE2__)
-    for (int i = 0; i < size; i += 4)
-        _mm_storeu_ps(&values[i], _mm_sqrt_ps(_mm_loadu_ps(&values[i])));
-#else
-    for (int i = 0; i < size; ++i)
-        values[i] = std::sqrt(values[i]);
-#endif
-}
-
-/// The byte weights of the first `size` pixels (and of the few after them up to a multiple of 4)
-/// at `distances` from the middle of a stroke of `width`.
-void weigh(const Block &distances, int size, float width, Weights &weights)
-{
-#if defined(__SSE2__)
-    const __m128 half = _mm_set1_ps(width / 2 + 0.5F);
-    for (int i = 0; i < size; i += 4) {
-        // strokeCoverage, and the weight rounded as composedOver did.
-        const __m128 coverage =
-            _mm_min_ps(_mm_max_ps(_mm_sub_ps(half, _mm_loadu_ps(&distances[i])), _mm_setzero_ps()),
-                       _mm_set1_ps(1.0F));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(&weights[i]),
-                         _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(coverage, _mm_set1_ps(255.0F)),
-                                                     _mm_set1_ps(0.5F))));
-    }
-#else
-    for (int i = 0; i < size; ++i)
-        weights[i] = static_cast<std::int32_t>(strokeCoverage(distances[i], width) * 255 + 0.5F);
-#endif
-}
-
-#if defined(__SSE2__)
-/// byteMultiply on 16-bit lanes holding one byte each.
-__m128i lanesMultiplied(__m128i lanes, __m128i factors)
-{
-    const __m128i product = _mm_mullo_epi16(lanes, factors);
-    return _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
-}
-
-/// composedOver on two pixels unpacked to 16-bit lanes, with each one's weight in its four.
-__m128i lanesComposed(__m128i below, __m128i source, __m128i weights)
-{
-    const __m128i weighted = lanesMultiplied(source, weights);
-    const __m128i alpha =
-        _mm_shufflehi_epi16(_mm_shufflelo_epi16(weighted, 0xff), 0xff); // each pixel's alpha
-    return _mm_add_epi16(weighted,
-                         lanesMultiplied(below, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
-}
-#endif
-
-#if defined(__SSE2__)
-/// Four pixels' weights, each in four 16-bit lanes: those of the first two and of the last two.
-struct SpreadWeights
-{
-    __m128i low;
-    __m128i high;
-};
-
-SpreadWeights spreadWeights(__m128i weights)
-{
-    const __m128i pairs = _mm_packs_epi32(weights, weights);  // w0 w1 w2 w3 …
-    const __m128i doubled = _mm_unpacklo_epi16(pairs, pairs); // w0 w0 w1 w1 …
-    return {_mm_unpacklo_epi32(doubled, doubled), _mm_unpackhi_epi32(doubled, doubled)};
-}
-
-/// `premultiplied` over four pixels once for every layer of weights, starting at `first`.
-void composeFour(QRgb *pixels, __m128i source, std::span<const Weights> layers, int first)
-{
-    const __m128i zero = _mm_setzero_si128();
-    auto *at = reinterpret_cast<__m128i *>(pixels);
-    const __m128i packed = _mm_loadu_si128(at);
-    __m128i low = _mm_unpacklo_epi8(packed, zero);
-    __m128i high = _mm_unpackhi_epi8(packed, zero);
-    bool changed = false;
-    for (const Weights &weights : layers) {
-        const __m128i four = _mm_loadu_si128(
-            reinterpret_cast<const __m128i *>(&weights[static_cast<std::size_t>(first)]));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, zero)) == 0xffff)
-            continue; // a zero weight leaves a pixel as it is
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, _mm_set1_epi32(255))) == 0xffff) {
-            // Whole: the colour itself over what is kept of the pixel.
-            const __m128i keep = _mm_sub_epi16(
-                _mm_set1_epi16(255), _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff));
-            low = _mm_add_epi16(source, lanesMultiplied(low, keep));
-            high = _mm_add_epi16(source, lanesMultiplied(high, keep));
-            changed = true;
-            continue;
-        }
-        const auto [lowWeights, highWeights] = spreadWeights(four);
-        low = lanesComposed(low, source, lowWeights);
-        high = lanesComposed(high, source, highWeights);
-        changed = true;
-    }
-    if (changed)
-        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
-}
-#endif
-
-/// `premultiplied` over the first `size` pixels of `line`, once for every layer of weights in
-/// turn.
-void composeBlock(QRgb *line, int size, QRgb premultiplied, std::span<const Weights> layers)
-{
-#if defined(__SSE2__)
-    const __m128i source =
-        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(premultiplied)), _mm_setzero_si128());
-    int i = 0;
-    for (; i + 4 <= size; i += 4)
-        composeFour(line + i, source, layers, i);
-    if (i < size) {
-        std::array<QRgb, 4> rest{};
-        std::copy(line + i, line + size, rest.begin());
-        composeFour(rest.data(), source, layers, i);
-        std::copy(rest.begin(), rest.begin() + (size - i), line + i);
-    }
-#else
-    for (const Weights &weights : layers)
-        for (int i = 0; i < size; ++i)
-            line[i] = composedOver(line[i], premultiplied, static_cast<unsigned>(weights[i]));
-#endif
-}
-
 } // namespace
 
 StrokeLayer::StrokeLayer(const QPainter &painter, QSizeF canvas)
@@ -226,62 +71,122 @@ QPointF StrokeLayer::toPixels(QPointF logical) const
     return logical * m_scale + m_originInLayer;
 }
 
-template<typename Spans, typename Distances>
-void StrokeLayer::compose(QRectF rows,
-                          const QColor &color,
-                          std::span<const float> widths,
-                          Spans spansOfRow,
-                          Distances distancesOf)
+RingWeights &StrokeLayer::ringOf(QPointF centre, float radius, std::span<const float> widths)
+{
+    const auto found = std::ranges::find_if(
+        m_rings, [&](const RingWeights &ring) { return ring.isFor(centre, radius, widths); });
+    if (found != m_rings.end())
+        return *found;
+    // A clock has a few rings; arcs of ever new radii take the place of the oldest instead of
+    // keeping the weights of every one.
+    constexpr std::size_t mostRings = 8;
+    if (m_rings.size() < mostRings)
+        return m_rings.emplace_back(centre, radius, widths, m_image.size());
+    RingWeights &oldest = m_rings[m_replacedRings++ % mostRings];
+    oldest = RingWeights(centre, radius, widths, m_image.size());
+    return oldest;
+}
+
+template<typename Spans, typename Weights>
+void StrokeLayer::compose(
+    QRectF rows, const QColor &color, int layerCount, Spans spansOfRow, Weights weightsOfSpan)
 {
     const QRgb premultiplied = color.rgba64().premultiplied().toArgb32();
+    const auto layers = static_cast<std::size_t>(layerCount);
     const int firstRow = std::max(0, static_cast<int>(std::floor(rows.top())));
     const int lastRow = std::min(m_image.height() - 1, static_cast<int>(std::ceil(rows.bottom())));
     const int firstColumn = std::max(0, static_cast<int>(std::floor(rows.left())));
     const int lastColumn = std::min(m_image.width() - 1, static_cast<int>(std::ceil(rows.right())));
+    const int imageWidth = m_image.width();
     uchar *pixels = m_image.bits();
     const qsizetype stride = m_image.bytesPerLine();
-    Block distances{};
-    std::array<Weights, maxWidths> weights{};
-    const std::span<const Weights> layers(weights.data(), widths.size());
+    // The weights of a row's span, worked out before they are composed in one go.
+    const std::size_t planeStride = static_cast<std::size_t>(imageWidth) / 4 + 2;
+    m_spanWeights.resize(layers * planeStride);
     for (int y = firstRow; y <= lastRow; ++y) {
         auto *line = reinterpret_cast<QRgb *>(pixels + y * stride);
         spansOfRow(y, [&](double fromX, double toX) {
             const int from = std::max(firstColumn, ceilingOf(std::max(fromX, -1e9) - 0.5));
             const int to = std::min(lastColumn, floorOf(std::min(toX, 1e9) - 0.5));
-            for (int x = from; x <= to; x += blockSize) {
-                const int size = std::min(blockSize, to - x + 1);
-                distancesOf(x, y, size, distances);
-                for (std::size_t width = 0; width < widths.size(); ++width)
-                    weigh(distances, size, widths[width], weights.at(width));
-                composeBlock(line + x, size, premultiplied, layers);
-            }
+            if (from > to)
+                return;
+            const int fours = (to - from) / 4 + 1;
+            weightsOfSpan(from, fours, std::span(m_spanWeights), planeStride);
+            const auto last = static_cast<std::size_t>(fours - 1);
+            if ((to - from) % 4 != 3)
+                for (std::size_t layer = 0; layer < layers; ++layer)
+                    m_spanWeights[layer * planeStride + last] = firstWeights(
+                        m_spanWeights[layer * planeStride + last], (to - from) % 4 + 1);
+            // The fours within the image's row; the last may reach past its memory.
+            const bool lastWithin = from + 4 * fours <= imageWidth;
+            composeFours(premultiplied,
+                         line + from,
+                         {.first = m_spanWeights.data(),
+                          .fours = lastWithin ? last + 1 : last,
+                          .layers = layers,
+                          .stride = planeStride});
+            if (lastWithin)
+                return;
+            const int x = from + 4 * fours - 4;
+            std::array<QRgb, 4> rest{};
+            std::copy_n(line + x, to - x + 1, rest.begin());
+            composeFours(premultiplied,
+                         rest.data(),
+                         {.first = m_spanWeights.data() + last,
+                          .fours = 1,
+                          .layers = layers,
+                          .stride = planeStride});
+            std::copy_n(rest.begin(), to - x + 1, line + x);
         });
     }
 }
 
 namespace {
 
-/// The pixel centres of row `dy` (relative to the centre) between the circles of radii `inner`
-/// and `outer` on the side `sign` (-1 left, 1 right) of the centre, as an x interval.
-std::pair<double, double> ringInterval(double dy, double inner, double outer, double sign)
+/// The half plane on the counterclockwise side of a direction through the centre (y down):
+/// direction.x·dy − direction.y·x ≤ 0 for a point (x, dy) from the centre.
+class HalfPlane
 {
-    if (std::abs(dy) >= outer)
-        return {1, 0};
-    const double far = std::sqrt(outer * outer - dy * dy);
-    const double near = std::abs(dy) < inner ? std::sqrt(inner * inner - dy * dy) : -far;
-    return sign < 0 ? std::pair{-far, -near} : std::pair{near, far};
+public:
+    explicit HalfPlane(QPointF direction)
+        : m_direction(direction)
+        , m_inverseY(std::abs(direction.y()) < 1e-12 ? 0 : 1 / direction.y())
+    {}
+
+    /// The x interval of row `dy` within `slack` of the half plane.
+    [[nodiscard]] std::pair<double, double> ofRow(double dy, double slack) const
+    {
+        constexpr double unbounded = 1e9;
+        const double bound = m_direction.x() * dy - slack;
+        if (m_inverseY == 0)
+            return bound <= 0 ? std::pair{-unbounded, unbounded} : std::pair{1.0, 0.0};
+        return m_inverseY > 0 ? std::pair{bound * m_inverseY, unbounded}
+                              : std::pair{-unbounded, bound * m_inverseY};
+    }
+
+private:
+    QPointF m_direction;
+    double m_inverseY;
+};
+
+/// The whole columns from the first whose pixel centre lies at `from` or after to the last
+/// whose four pixel centres lie at `to` or before, measured as x.
+std::pair<int, int> foursWithin(std::pair<double, double> interval, double x)
+{
+    const auto [from, to] = interval;
+    return {ceilingOf(std::clamp(x + from - 0.5, -1e9, 1e9)),
+            floorOf(std::clamp(x + to - 3.5, -1e9, 1e9))};
 }
 
-/// The x interval of row `dy` within `slack` of the half plane on the counterclockwise side of
-/// the direction `from` through the centre (y down): from.x·dy − from.y·x ≤ slack.
-std::pair<double, double> halfPlaneInterval(QPointF from, double dy, double slack = 0)
+/// a/4 rounded up and down, for either sign.
+int floorOfQuarter(int a)
 {
-    constexpr double unbounded = 1e9;
-    const double bound = from.x() * dy - slack;
-    if (std::abs(from.y()) < 1e-12)
-        return bound <= 0 ? std::pair{-unbounded, unbounded} : std::pair{1.0, 0.0};
-    return from.y() > 0 ? std::pair{bound / from.y(), unbounded}
-                        : std::pair{-unbounded, bound / from.y()};
+    return a >= 0 ? a / 4 : -((3 - a) / 4);
+}
+
+int ceilingOfQuarter(int a)
+{
+    return -floorOfQuarter(-a);
 }
 
 std::pair<double, double> intersected(std::pair<double, double> a, std::pair<double, double> b)
@@ -302,7 +207,7 @@ void StrokeLayer::strokeArc(QPointF centre,
     const auto r = static_cast<float>(radius * m_scale);
     // The widest sets the reach.
     const auto w = static_cast<float>(std::ranges::max(widths) * m_scale);
-    std::array<float, maxWidths> scaledWidths{};
+    std::array<float, maxLayers> scaledWidths{};
     int count = 0;
     for (const double width : widths)
         if (count < static_cast<int>(scaledWidths.size()))
@@ -317,7 +222,6 @@ void StrokeLayer::strokeArc(QPointF centre,
     const bool fullCircle = sweep >= 360;
 
     const double outer = r + reach;
-    const double inner = r - reach;
     QRectF bounds = QRectF(fromEnd, toEnd).normalized().adjusted(-reach, -reach, reach, reach);
     for (int quarter = 0; quarter < 4; ++quarter) {
         const QPointF axis = directionAt(90.0 * quarter);
@@ -329,33 +233,24 @@ void StrokeLayer::strokeArc(QPointF centre,
                            sweep))
             bounds |= QRectF(c + outer * axis, QSizeF(0, 0)).adjusted(-1, -1, 1, 1);
     }
-    // Within the sweep widened by the reach on both sides, which holds the round caps.
-    const auto sweepOfRow = [&](double dy) -> std::pair<double, double> {
-        if (fullCircle || sweep > 180)
-            return {-1e9, 1e9};
-        return intersected(halfPlaneInterval(fromDirection, dy, reach),
-                           halfPlaneInterval(-toDirection, dy, reach));
-    };
-    const auto spansOfRow = [&](int y, const auto &visit) {
-        const double dy = y + 0.5 - c.y();
-        const auto widenedSweep = sweepOfRow(dy);
-        for (const double side : {-1.0, 1.0}) {
-            const auto [left, right] =
-                intersected(ringInterval(dy, inner, outer, side), widenedSweep);
-            if (left <= right)
-                visit(c.x() + left, c.x() + right);
-            if (std::abs(dy) >= inner)
-                break; // one interval spans both sides
-        }
-    };
     const auto cx = static_cast<float>(c.x());
     const auto cy = static_cast<float>(c.y());
     const auto fromX = static_cast<float>(fromEnd.x());
     const auto fromY = static_cast<float>(fromEnd.y());
     const auto toX = static_cast<float>(toEnd.x());
     const auto toY = static_cast<float>(toEnd.y());
-    // Within the sweep a pixel lies as far from the arc as from its circle, beyond it as far as
-    // from the nearer end.
+#if defined(__SSE2__)
+    const auto fromDirectionY = static_cast<float>(fromDirection.y());
+    const auto toDirectionY = static_cast<float>(toDirection.y());
+#endif
+    const HalfPlane afterFrom(fromDirection);
+    const HalfPlane beforeTo(-toDirection);
+    // Within the sweep widened by the reach on both sides, which holds the round caps.
+    const auto sweepOfRow = [&](double dy) -> std::pair<double, double> {
+        if (fullCircle || sweep > 180)
+            return {-1e9, 1e9};
+        return intersected(afterFrom.ofRow(dy, reach), beforeTo.ofRow(dy, reach));
+    };
     // The pixel centres of a row that are inside the sweep by more than rounding could move
     // them, measured from the centre: they need no test.
     const auto surelyWithinOfRow = [&](double dy) -> std::pair<double, double> {
@@ -364,51 +259,78 @@ void StrokeLayer::strokeArc(QPointF centre,
             return {-1e9, 1e9};
         if (sweep > 180)
             return {1, 0};
-        return intersected(halfPlaneInterval(fromDirection, dy, -margin),
-                           halfPlaneInterval(-toDirection, dy, -margin));
+        return intersected(afterFrom.ofRow(dy, -margin), beforeTo.ofRow(dy, -margin));
     };
-    int insideRow = -1;
-    std::pair<double, double> inside;
-    const auto distancesOf = [&](int x, int y, int size, Block &distances) {
-        const float py = static_cast<float>(y) + 0.5F - cy;
-        if (y != insideRow) {
-            insideRow = y;
-            inside = surelyWithinOfRow(y + 0.5 - c.y());
-        }
-        const auto [insideFrom, insideTo] = inside;
-        if (x + 0.5 - c.x() >= insideFrom && x + size - 0.5 - c.x() <= insideTo) {
-            for (int i = 0; i < size; ++i) {
-                const float px = static_cast<float>(x + i) + 0.5F - cx;
-                distances[i] = px * px + py * py;
-            }
-            sqrtOf(distances, size);
-            for (int i = 0; i < size; ++i)
-                distances[i] = std::abs(distances[i] - r);
+
+    // Per row: its pixel centres' offset from the centre, the fours surely within the sweep,
+    // the parts of the sweep tests that only depend on the row, and the ring's weights.
+    struct Row
+    {
+        float py = 0;
+        std::pair<int, int> inside;
+        float fromDy = 0;
+        float toDy = 0;
+        float afterFromPart = 0;
+        float beforeToPart = 0;
+        const RingWeights::Row *ring = nullptr;
+    } row;
+
+    const std::span<const float> strokeWidths(scaledWidths.data(), count);
+    RingWeights &ring = ringOf(c, r, strokeWidths);
+    const auto spansOfRow = [&](int y, const auto &visit) {
+        row.ring = &ring.row(y);
+        if (row.ring->far < 0)
+            return;
+        const double dy = y + 0.5 - c.y();
+        row.py = static_cast<float>(y) + 0.5F - cy;
+        row.inside = foursWithin(surelyWithinOfRow(dy), c.x());
+        row.fromDy = row.py + cy - fromY;
+        row.toDy = row.py + cy - toY;
+        row.afterFromPart = static_cast<float>(fromDirection.x() * row.py);
+        row.beforeToPart = static_cast<float>(toDirection.x() * row.py);
+        const auto widenedSweep = sweepOfRow(dy);
+        const double far = row.ring->far;
+        const double near = row.ring->near;
+        if (near < 0) {
+            // One interval spans both sides.
+            const auto [left, right] = intersected({-far, far}, widenedSweep);
+            if (left <= right)
+                visit(c.x() + left, c.x() + right);
             return;
         }
+        for (const auto &side : {std::pair{-far, -near}, std::pair{near, far}}) {
+            const auto [left, right] = intersected(side, widenedSweep);
+            if (left <= right)
+                visit(c.x() + left, c.x() + right);
+        }
+    };
+    // Near the ends: each pixel within the sweep lies as far from the arc as from its circle,
+    // beyond it as far as from the nearer end.
+    const auto distancesNearEnds = [&](int x) -> FourDistances {
+        const float py = row.py;
 #if defined(__SSE2__)
         const __m128 sign = _mm_set1_ps(-0.0F);
-        const __m128 pyv = _mm_set1_ps(py);
-        const __m128d pyd = _mm_set1_pd(py);
-        const float fromDy = py + cy - fromY;
-        const float toDy = py + cy - toY;
-        for (int i = 0; i < size; i += 4) {
-            const __m128 px = _mm_sub_ps(
-                _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x + i, x + i + 1, x + i + 2, x + i + 3)),
-                           _mm_set1_ps(0.5F)),
-                _mm_set1_ps(cx));
-            const __m128 onCircle = _mm_andnot_ps(
-                sign,
-                _mm_sub_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(px, px), _mm_mul_ps(pyv, pyv))),
-                           _mm_set1_ps(r)));
-            const __m128 atX = _mm_add_ps(px, _mm_set1_ps(cx));
-            const auto fromEndAt = [&](float endX, float dy) {
-                const __m128 dx = _mm_sub_ps(atX, _mm_set1_ps(endX));
-                return _mm_sqrt_ps(
-                    _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(_mm_set1_ps(dy), _mm_set1_ps(dy))));
-            };
-            const __m128 nearerEnd = _mm_min_ps(fromEndAt(fromX, fromDy), fromEndAt(toX, toDy));
-            // withinSweep, in doubles as it works, two pixels at a time.
+        const __m128 px = fourCentres(x, cx);
+        const __m128 onCircle = distancesFromCircle(px, py, r);
+        if (fullCircle)
+            return onCircle;
+        // withinSweep in floats, and again in doubles as it works for pixel centres so near an
+        // end's line that rounding could tell otherwise.
+        const __m128 afterFromValue =
+            _mm_sub_ps(_mm_set1_ps(row.afterFromPart), _mm_mul_ps(_mm_set1_ps(fromDirectionY), px));
+        const __m128 beforeToValue =
+            _mm_sub_ps(_mm_mul_ps(px, _mm_set1_ps(toDirectionY)), _mm_set1_ps(row.beforeToPart));
+        const __m128 margin = _mm_set1_ps(1e-2F);
+        __m128 within;
+        if (_mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(_mm_andnot_ps(sign, afterFromValue), margin),
+                                      _mm_cmplt_ps(_mm_andnot_ps(sign, beforeToValue), margin)))
+            == 0) {
+            const __m128 afterFrom = _mm_cmple_ps(afterFromValue, _mm_setzero_ps());
+            const __m128 beforeTo = _mm_cmple_ps(beforeToValue, _mm_setzero_ps());
+            within =
+                sweep <= 180 ? _mm_and_ps(afterFrom, beforeTo) : _mm_or_ps(afterFrom, beforeTo);
+        } else {
+            const __m128d pyd = _mm_set1_pd(py);
             const auto withinAt = [&](__m128d pxd) {
                 const __m128d zero = _mm_setzero_pd();
                 const __m128d afterFrom =
@@ -424,46 +346,56 @@ void StrokeLayer::strokeArc(QPointF centre,
             };
             const __m128d low = withinAt(_mm_cvtps_pd(px));
             const __m128d high = withinAt(_mm_cvtps_pd(_mm_movehl_ps(px, px)));
-            const __m128 within =
-                fullCircle ? _mm_castsi128_ps(_mm_set1_epi32(-1))
-                           : _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), 0x88);
-            _mm_storeu_ps(
-                &distances[i],
-                _mm_or_ps(_mm_and_ps(within, onCircle), _mm_andnot_ps(within, nearerEnd)));
+            within = _mm_shuffle_ps(_mm_castpd_ps(low), _mm_castpd_ps(high), 0x88);
         }
+        if (_mm_movemask_ps(within) == 0xf)
+            return onCircle;
+        const __m128 atX = _mm_add_ps(px, _mm_set1_ps(cx));
+        const auto fromEndAt = [&](float endX, float dy) {
+            const __m128 dx = _mm_sub_ps(atX, _mm_set1_ps(endX));
+            return _mm_sqrt_ps(
+                _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(_mm_set1_ps(dy), _mm_set1_ps(dy))));
+        };
+        const __m128 nearerEnd = _mm_min_ps(fromEndAt(fromX, row.fromDy), fromEndAt(toX, row.toDy));
+        return _mm_or_ps(_mm_and_ps(within, onCircle), _mm_andnot_ps(within, nearerEnd));
 #else
-        Block px{};
-        std::array<bool, blockSize> within{};
-        bool anyBeyond = false;
-        for (int i = 0; i < size; ++i) {
-            px[i] = static_cast<float>(x + i) + 0.5F - cx;
-            distances[i] = px[i] * px[i] + py * py;
-            within[i] = fullCircle || withinSweep(px[i], py, fromDirection, toDirection, sweep);
-            anyBeyond = anyBeyond || !within[i];
+        const FourDistances px = fourCentres(x, cx);
+        FourDistances distances = distancesFromCircle(px, py, r);
+        for (int i = 0; i < 4; ++i) {
+            if (fullCircle || withinSweep(px.at(i), py, fromDirection, toDirection, sweep))
+                continue;
+            const float fromDx = px.at(i) + cx - fromX;
+            const float toDx = px.at(i) + cx - toX;
+            distances.at(i) = std::min(std::sqrt(fromDx * fromDx + row.fromDy * row.fromDy),
+                                       std::sqrt(toDx * toDx + row.toDy * row.toDy));
         }
-        sqrtOf(distances, size);
-        for (int i = 0; i < size; ++i)
-            distances[i] = std::abs(distances[i] - r);
-        if (!anyBeyond)
-            return;
-        Block fromNear{};
-        Block toNear{};
-        const float fromDy = py + cy - fromY;
-        const float toDy = py + cy - toY;
-        for (int i = 0; i < size; ++i) {
-            const float fromDx = px[i] + cx - fromX;
-            const float toDx = px[i] + cx - toX;
-            fromNear[i] = fromDx * fromDx + fromDy * fromDy;
-            toNear[i] = toDx * toDx + toDy * toDy;
-        }
-        sqrtOf(fromNear, size);
-        sqrtOf(toNear, size);
-        for (int i = 0; i < size; ++i)
-            if (!within[i])
-                distances[i] = std::min(fromNear[i], toNear[i]);
+        return distances;
 #endif
     };
-    compose(bounds, color, std::span(scaledWidths.data(), count), spansOfRow, distancesOf);
+    // Fours within the sweep take their ring's weights as they are kept, a plane per width; the
+    // others are measured.
+    const auto weightsOfSpan =
+        [&](int from, int fours, std::span<FourWeights> planes, std::size_t stride) {
+            const int firstWithin = std::clamp(ceilingOfQuarter(row.inside.first - from), 0, fours);
+            const int endWithin =
+                std::clamp(floorOfQuarter(row.inside.second - from) + 1, firstWithin, fours);
+            const auto measure = [&](int four) {
+                const FourDistances distances = distancesNearEnds(from + 4 * four);
+                for (int i = 0; i < count; ++i)
+                    planes[i * stride + four] =
+                        fourWeights(distances, scaledWidths.at(i) / 2 + 0.5F);
+            };
+            for (int four = 0; four < firstWithin; ++four)
+                measure(four);
+            if (firstWithin < endWithin)
+                for (int i = 0; i < count; ++i)
+                    std::memcpy(&planes[i * stride + firstWithin],
+                                row.ring->at(from + 4 * firstWithin, i),
+                                sizeof(FourWeights) * (endWithin - firstWithin));
+            for (int four = endWithin; four < fours; ++four)
+                measure(four);
+        };
+    compose(bounds, color, count, spansOfRow, weightsOfSpan);
 }
 
 void StrokeLayer::strokeLine(QPointF from, QPointF to, double width, const QColor &color)
@@ -493,44 +425,49 @@ void StrokeLayer::strokeLine(QPointF from, QPointF to, double width, const QColo
     const auto alongX = static_cast<float>(along.x());
     const auto alongY = static_cast<float>(along.y());
     // From the nearest point of the segment.
-    const auto distancesOf = [&](int x, int y, int size, Block &distances) {
+    const auto distancesOf = [&](int x, int y) -> FourDistances {
         const float py = static_cast<float>(y) + 0.5F - ay;
 #if defined(__SSE2__)
         const __m128 pyv = _mm_set1_ps(py);
-        for (int i = 0; i < size; i += 4) {
-            const __m128 px = _mm_sub_ps(
-                _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x + i, x + i + 1, x + i + 2, x + i + 3)),
-                           _mm_set1_ps(0.5F)),
-                _mm_set1_ps(ax));
-            const __m128 t =
-                lengthSquared > 0 ? _mm_min_ps(
-                    _mm_max_ps(_mm_div_ps(_mm_add_ps(_mm_mul_ps(px, _mm_set1_ps(alongX)),
-                                                     _mm_mul_ps(pyv, _mm_set1_ps(alongY))),
-                                          _mm_set1_ps(lengthSquared)),
-                               _mm_setzero_ps()),
-                    _mm_set1_ps(1.0F))
-                                  : _mm_setzero_ps();
-            const __m128 dx = _mm_sub_ps(px, _mm_mul_ps(t, _mm_set1_ps(alongX)));
-            const __m128 dy = _mm_sub_ps(pyv, _mm_mul_ps(t, _mm_set1_ps(alongY)));
-            _mm_storeu_ps(&distances[i],
-                          _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy))));
-        }
+        const __m128 px = fourCentres(x, ax);
+        const __m128 t =
+            lengthSquared > 0
+                ? _mm_min_ps(_mm_max_ps(_mm_div_ps(_mm_add_ps(_mm_mul_ps(px, _mm_set1_ps(alongX)),
+                                                              _mm_mul_ps(pyv, _mm_set1_ps(alongY))),
+                                                   _mm_set1_ps(lengthSquared)),
+                                        _mm_setzero_ps()),
+                             _mm_set1_ps(1.0F))
+                : _mm_setzero_ps();
+        const __m128 dx = _mm_sub_ps(px, _mm_mul_ps(t, _mm_set1_ps(alongX)));
+        const __m128 dy = _mm_sub_ps(pyv, _mm_mul_ps(t, _mm_set1_ps(alongY)));
+        return _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
 #else
-        for (int i = 0; i < size; ++i) {
-            const float px = static_cast<float>(x + i) + 0.5F - ax;
+        const FourDistances px = fourCentres(x, ax);
+        FourDistances distances{};
+        for (int i = 0; i < 4; ++i) {
             const float t =
                 lengthSquared > 0
-                    ? std::clamp((px * alongX + py * alongY) / lengthSquared, 0.0F, 1.0F)
+                    ? std::clamp((px.at(i) * alongX + py * alongY) / lengthSquared, 0.0F, 1.0F)
                     : 0.0F;
-            const float dx = px - t * alongX;
+            const float dx = px.at(i) - t * alongX;
             const float dy = py - t * alongY;
-            distances[i] = dx * dx + dy * dy;
+            distances.at(i) = std::sqrt(dx * dx + dy * dy);
         }
-        sqrtOf(distances, size);
+        return distances;
 #endif
     };
-    const std::array widths{w};
-    compose(bounds, color, widths, spansOfRow, distancesOf);
+    const float lineReach = w / 2 + 0.5F;
+    int row = 0;
+    const auto weightsOfSpan =
+        [&](int from, int fours, std::span<FourWeights> planes, std::size_t) {
+            for (int four = 0; four < fours; ++four)
+                planes[four] = fourWeights(distancesOf(from + 4 * four, row), lineReach);
+        };
+    const auto spansOfRowAt = [&](int y, const auto &visit) {
+        row = y;
+        spansOfRow(y, visit);
+    };
+    compose(bounds, color, 1, spansOfRowAt, weightsOfSpan);
 }
 
 void StrokeLayer::drawOnto(QPainter &painter) const

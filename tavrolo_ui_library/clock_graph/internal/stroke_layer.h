@@ -1,11 +1,14 @@
 #pragma once
 
+#include "tavrolo_ui_library/clock_graph/internal/ring_weights.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>
 
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 class QPainter;
 
@@ -37,15 +40,14 @@ public:
 
 private:
     /// Composes `color` over the pixels that `spansOfRow(y, visit)` passes to
-    /// `visit(fromX, toX)` for every row of `rows`, once for every width, with the coverage of
-    /// that width at the distances `distancesOf(x, y, size, distances)` gives for the `size`
-    /// pixels from (x, y) on.
-    template<typename Spans, typename Distances>
-    void compose(QRectF rows,
-                 const QColor &color,
-                 std::span<const float> widths,
-                 Spans spansOfRow,
-                 Distances distancesOf);
+    /// `visit(fromX, toX)` for every row of `rows`, with the `layerCount` layers of weights that
+    /// `weightsOfSpan(from, fours, planes, stride)` puts in `planes` for the fours of pixels from
+    /// column `from` on: layer l of four i at planes[l · stride + i].
+    template<typename Spans, typename Weights>
+    void compose(
+        QRectF rows, const QColor &color, int layerCount, Spans spansOfRow, Weights weightsOfSpan);
+    /// The weights of the ring around `centre` (in pixels), made on first use.
+    [[nodiscard]] RingWeights &ringOf(QPointF centre, float radius, std::span<const float> widths);
     [[nodiscard]] QPointF toPixels(QPointF logical) const;
 
     QImage m_image;
@@ -53,6 +55,9 @@ private:
     QPointF m_devicePosition;
     QPointF m_originInLayer;
     double m_scale = 1.0;
+    std::vector<RingWeights> m_rings;
+    std::size_t m_replacedRings = 0;
+    std::vector<FourWeights> m_spanWeights;
 };
 
 } // namespace tavrolo::clock_graph::internal

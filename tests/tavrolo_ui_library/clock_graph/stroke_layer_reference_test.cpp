@@ -1,3 +1,4 @@
+#include "tavrolo_ui_library/clock_graph/internal/four_pixel_ink.h"
 #include "tavrolo_ui_library/clock_graph/internal/stroke_layer.h"
 
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <variant>
 #include <vector>
 
@@ -174,6 +176,16 @@ QImage layerImage(QSize size, const std::vector<Stroke> &strokes)
 
 namespace {
 
+/// Arcs on a dozen circles, the first one again after all the others.
+std::vector<per_pixel::Stroke> manyRadii()
+{
+    std::vector<per_pixel::Stroke> strokes;
+    for (int i = 0; i <= 12; ++i)
+        strokes.emplace_back(per_pixel::ArcStroke{
+            {60.3, 58.7}, 14.0 + 3 * (i % 12), 20.0 * i, 50, {5}, QColor(20, 80, 200, 90)});
+    return strokes;
+}
+
 TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
 {
     using namespace per_pixel;
@@ -202,6 +214,12 @@ TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
          {ArcStroke{mid, 36, 95, -40, {10}, halfRed},
           ArcStroke{mid, 40, 80, -30, {21, 15, 9}, faint},
           ArcStroke{mid, 38, 70, -50, {12}, glow}}},
+        {"arcs on one circle, of one width and of another",
+         {ArcStroke{mid, 38, 10, 50, {10}, halfRed},
+          ArcStroke{mid, 38, 40, 70, {10}, faint},
+          ArcStroke{mid, 38, 150, -100, {21, 15, 9}, glow},
+          ArcStroke{mid, 38, 200, 30, {10}, Qt::black}}},
+        {"arcs of more radii than the layer keeps the weights of", manyRadii()},
         {"lines", {LineStroke{mid, {110, 20}, 3, halfRed}, LineStroke{mid, {60.3, 115}, 3, faint}}},
         {"a point of a line", {LineStroke{mid, mid, 5, halfRed}}},
     };
@@ -223,6 +241,55 @@ TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
         EXPECT_GT(painted, 20);
         EXPECT_EQ(unlike, 0);
     }
+}
+
+TEST(StrokeLayerTest, EveryWayOfComposingGivesTheBytesOfThePlainFormula)
+{
+    using namespace per_pixel;
+    std::mt19937 random(7);
+    const auto byte = [&] { return static_cast<unsigned>(random() % 256); };
+    // Mostly the weights strokes give most: none and whole.
+    const auto weightByte = [&] {
+        const unsigned pick = byte();
+        return pick < 80 ? 0U : pick < 160 ? 255U : byte();
+    };
+    const QColor colors[] = {QColor(20, 80, 200, 60),
+                             QColor(29, 78, 216, 13),
+                             Qt::black,
+                             QColor(220, 30, 30, 255),
+                             QColor(255, 255, 255, 1)};
+    for (const QColor &color : colors)
+        for (std::size_t layers = 1; layers <= maxLayers; ++layers) {
+            SCOPED_TRACE(color.name(QColor::HexArgb).toStdString() + " " + std::to_string(layers));
+            const std::size_t fours = 50;
+            std::vector<QRgb> below(fours * 4);
+            for (QRgb &pixel : below) {
+                const unsigned alpha = byte();
+                pixel =
+                    qRgba(byte() % (alpha + 1), byte() % (alpha + 1), byte() % (alpha + 1), alpha);
+            }
+            // A plane of weights per layer, a little longer than the fours.
+            const std::size_t stride = fours + 3;
+            std::vector<FourWeights> weights(stride * layers);
+            for (FourWeights &four : weights)
+                four = weightByte() | weightByte() << 8 | weightByte() << 16 | weightByte() << 24;
+
+            std::vector<QRgb> expected = below;
+            for (std::size_t pixel = 0; pixel < expected.size(); ++pixel)
+                for (std::size_t layer = 0; layer < layers; ++layer) {
+                    const FourWeights four = weights[layer * stride + pixel / 4];
+                    composeOver(
+                        expected[pixel], color, ((four >> (8 * (pixel % 4))) & 0xffU) / 255.0F);
+                }
+            for (const ComposeFours compose : composeFoursVariants()) {
+                std::vector<QRgb> actual = below;
+                compose(
+                    color.rgba64().premultiplied().toArgb32(),
+                    actual.data(),
+                    {.first = weights.data(), .fours = fours, .layers = layers, .stride = stride});
+                EXPECT_EQ(actual, expected);
+            }
+        }
 }
 
 } // namespace
