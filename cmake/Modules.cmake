@@ -16,17 +16,33 @@ target_compile_definitions(tavrolo_project_flags INTERFACE
 # a second clone on the same machine hits the compiler cache for unity batches too.
 target_compile_options(tavrolo_project_flags INTERFACE "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
 
-# Two shared precompiled headers: tavrolo_pch for every target, tavrolo_ui_pch (the same plus
-# the widget and painting headers) for the targets declared with the UI option.
+# Targets declared OPTIMIZED hold code whose tests spend minutes in it under the sanitizer (the
+# FIT codec walks every truncation and mutation of recorded files): the debug build compiles them
+# at -O1, sanitizers still on, which runs those tests about five times faster.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(TAVROLO_OPTIMIZED_FLAGS -O1)
+else()
+    set(TAVROLO_OPTIMIZED_FLAGS)
+endif()
+
+# Shared precompiled headers: tavrolo_pch for every target, tavrolo_ui_pch (the same plus the
+# widget and painting headers) for the targets declared with the UI option, and in the debug
+# build tavrolo_optimized_pch for the OPTIMIZED ones (a header is used only with the flags it
+# was made with).
 option(TAVROLO_PCH "Use the shared precompiled headers" ON)
-foreach(pch IN ITEMS tavrolo_pch tavrolo_ui_pch)
+foreach(pch IN ITEMS tavrolo_pch tavrolo_ui_pch tavrolo_optimized_pch)
     # Built only for the targets that use it.
     add_library(${pch} STATIC EXCLUDE_FROM_ALL "${PROJECT_SOURCE_DIR}/cmake/pch_anchor.cpp")
     target_link_libraries(${pch} PUBLIC tavrolo_project_flags)
     if(TAVROLO_PCH)
         # Named through the include path, so the generated wrapper holds no absolute path and
         # a second clone's compiles find the first one's in the compiler cache directly.
-        target_precompile_headers(${pch} PRIVATE "<cmake/${pch}.h>")
+        set(header "${pch}")
+        if(pch STREQUAL "tavrolo_optimized_pch")
+            set(header tavrolo_pch)
+            target_compile_options(${pch} PRIVATE ${TAVROLO_OPTIMIZED_FLAGS})
+        endif()
+        target_precompile_headers(${pch} PRIVATE "<cmake/${header}.h>")
     endif()
 endforeach()
 
@@ -112,11 +128,20 @@ function(_tavrolo_write_unity_batches target)
     endif()
 endfunction()
 
-# _tavrolo_apply_build_mode(target is_ui): the precompiled header and the unity batches.
-function(_tavrolo_apply_build_mode target is_ui)
+# _tavrolo_apply_build_mode(target is_ui is_optimized): the optimisation, the precompiled header
+# and the unity batches.
+function(_tavrolo_apply_build_mode target is_ui is_optimized)
+    if(is_ui AND is_optimized)
+        message(FATAL_ERROR "${target}: UI and OPTIMIZED do not go together")
+    endif()
+    if(is_optimized AND TAVROLO_OPTIMIZED_FLAGS)
+        target_compile_options(${target} PRIVATE ${TAVROLO_OPTIMIZED_FLAGS})
+    endif()
     if(TAVROLO_PCH)
         if(is_ui)
             target_precompile_headers(${target} REUSE_FROM tavrolo_ui_pch)
+        elseif(is_optimized AND TAVROLO_OPTIMIZED_FLAGS)
+            target_precompile_headers(${target} REUSE_FROM tavrolo_optimized_pch)
         else()
             target_precompile_headers(${target} REUSE_FROM tavrolo_pch)
         endif()
@@ -140,11 +165,12 @@ if(TAVROLO_SHARED_MODULES)
     set(CMAKE_SHARED_LIBRARY_CXX_FLAGS "")
 endif()
 
-# tavrolo_add_module(name [UI] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# tavrolo_add_module(name [UI] [OPTIMIZED] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # Makes the library tavrolo_<name> with the alias tavrolo::<name>. UI: a module of widgets and
-# painting, built with the precompiled header that holds their Qt headers.
+# painting, built with the precompiled header that holds their Qt headers. OPTIMIZED: see
+# TAVROLO_OPTIMIZED_FLAGS above.
 function(tavrolo_add_module name)
-    cmake_parse_arguments(ARG "UI" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "UI;OPTIMIZED" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
     if(TAVROLO_SHARED_MODULES)
         add_library(tavrolo_${name} SHARED ${ARG_SOURCES})
         # No <target>_EXPORTS definition: nothing reads it, and it would make the objects
@@ -164,11 +190,13 @@ function(tavrolo_add_module name)
         endforeach()
     endif()
     _tavrolo_automoc(tavrolo_${name} ${ARG_SOURCES})
-    _tavrolo_apply_build_mode(tavrolo_${name} ${ARG_UI})
+    _tavrolo_apply_build_mode(tavrolo_${name} ${ARG_UI} ${ARG_OPTIMIZED})
 endfunction()
 
-# tavrolo_add_test(name [UI] [SLOW] SOURCES ... [DEPS ...])
+# tavrolo_add_test(name [UI] [SLOW] [OPTIMIZED] SOURCES ... [DEPS ...])
 # One GoogleTest executable <name>_test, run by CTest offscreen with a fixed time zone.
+# OPTIMIZED: compiled at -O1 in the debug build too, for tests whose own loops over an OPTIMIZED
+# module's inline code are the long part.
 # SLOW marks a program that runs for a minute or more: CTest starts those first, so that on a
 # fresh clone (no timings from an earlier run) a long test does not start last and hold up the run.
 # The sanitizer keeps the last 32 MB of freed memory poisoned instead of 256 MB: enough to catch a
@@ -176,12 +204,12 @@ endfunction()
 # large freed blocks no longer push every new allocation onto fresh pages, which cost the
 # database tests a third of their time.
 function(tavrolo_add_test name)
-    cmake_parse_arguments(ARG "UI;SLOW" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "UI;SLOW;OPTIMIZED" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name}_test ${ARG_SOURCES})
     target_link_libraries(${name}_test PRIVATE tavrolo::test_support ${ARG_DEPS}
         GTest::gmock GTest::gtest)
     _tavrolo_automoc(${name}_test ${ARG_SOURCES})
-    _tavrolo_apply_build_mode(${name}_test ${ARG_UI})
+    _tavrolo_apply_build_mode(${name}_test ${ARG_UI} ${ARG_OPTIMIZED})
     add_test(NAME ${name} COMMAND ${name}_test)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Helsinki;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=32;UBSAN_OPTIONS=print_stacktrace=1"
@@ -199,7 +227,7 @@ function(tavrolo_add_benchmark name)
     target_link_libraries(${name}_bench PRIVATE tavrolo_project_flags ${ARG_DEPS} tavrolo::common
         benchmark::benchmark)
     _tavrolo_automoc(${name}_bench ${ARG_SOURCES})
-    _tavrolo_apply_build_mode(${name}_bench ${ARG_UI})
+    _tavrolo_apply_build_mode(${name}_bench ${ARG_UI} OFF)
 endfunction()
 
 # Adds every folder below the given roots that holds a CMakeLists.txt, in path order.

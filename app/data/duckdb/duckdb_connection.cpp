@@ -2,6 +2,9 @@
 
 #include "data/duckdb/sample_store_error.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -302,6 +305,10 @@ Database::Database(const QString &path)
     if (duckdb_create_config(&config) != DuckDBSuccess) {
         throw SampleStoreError("Cannot create DuckDB configuration");
     }
+    // DuckDB starts a worker for each of the machine's cores when the database opens; a process
+    // held to fewer (taskset, a container) would start and then stop the extra ones.
+    const std::string threads = std::to_string(std::max(1, QThread::idealThreadCount()));
+    duckdb_set_config(config, "threads", threads.c_str());
     char *error = nullptr;
     const duckdb_state state =
         duckdb_open_ext(path.toUtf8().constData(), &m_database, config, &error);
