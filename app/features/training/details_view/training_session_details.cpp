@@ -79,7 +79,7 @@ QFrame *divider()
 bool dependsOnFigures(SessionSection section)
 {
     return section == SessionSection::efficiency || section == SessionSection::effort
-           || section == SessionSection::biomechanics;
+           || section == SessionSection::biomechanics || section == SessionSection::analysis;
 }
 
 bool hasHeartRateZoneTimes(const training::TrainingSession &session)
@@ -124,8 +124,7 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     : QWidget(parent)
     , m_registry(registry)
     , m_lease(registry, session)
-    , m_graphSettings(
-          std::make_unique<training_charts::GraphSettingsNotifier>(availableMetrics(session)))
+    , m_graphSettings(std::make_unique<training_charts::GraphSettingsNotifier>(QStringList{}))
     , m_selection(std::make_unique<training_notifiers::SessionSelectionNotifier>())
     , m_linkedSession(
           std::make_unique<training_notifiers::LinkedSessionNotifier>(registry, session.id()))
@@ -177,8 +176,25 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
                 }
             });
     }
+    // Without a pool the list is there before the first build; with one the charts show
+    // their series once it lands.
+    runtime::fireAndForget(
+        loadAvailableMetrics(QPointer(this), registry.tryFind<runtime::WorkerPool>(), session),
+        QStringLiteral("available metrics"));
     rebuild();
     loadMatchedRoute();
+}
+
+QCoro::Task<void>
+TrainingSessionDetails::loadAvailableMetrics(QPointer<TrainingSessionDetails> page,
+                                             std::shared_ptr<runtime::WorkerPool> pool,
+                                             training::TrainingSession session)
+{
+    auto computed = availableMetricsOnPool(std::move(pool), std::move(session));
+    QStringList metrics = co_await std::move(computed);
+    if (page) {
+        page->m_graphSettings->setAvailableMetrics(std::move(metrics));
+    }
 }
 
 void TrainingSessionDetails::loadMatchedRoute()
@@ -272,21 +288,21 @@ void TrainingSessionDetails::rebuild()
     metrics->addStretch();
     column->addLayout(metrics);
     addMatchedRoute(column);
-    const auto factory = m_registry.tryFind<SessionSectionFactory>();
     const FigureSectionInputs own{session, m_figures, usesMiles, m_mobileActions};
     m_figureSlots.clear();
     const auto addSection = [&](SessionSection section) {
-        QWidget *built = buildFigureSection(section, own);
-        if (built && dependsOnFigures(section)) {
+        QWidget *built = buildSection(section, own);
+        if (dependsOnFigures(section) && (built || !m_figures)) {
             // A slot of its own: the figures land in it without a rebuild of the page.
             auto *slot = new QWidget;
             (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
-            slot->layout()->addWidget(built);
+            if (built) {
+                slot->layout()->addWidget(built);
+            } else {
+                slot->hide();
+            }
             m_figureSlots.emplace_back(section, slot);
             built = slot;
-        }
-        if (!built && factory) {
-            built = factory->buildSection(section, session);
         }
         if (built) {
             column->addWidget(built);
@@ -346,10 +362,22 @@ void TrainingSessionDetails::refreshFigureSections()
             continue;
         }
         qDeleteAll(slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-        if (QWidget *built = buildFigureSection(section, own)) {
+        QWidget *built = buildSection(section, own);
+        if (built) {
             slot->layout()->addWidget(built);
         }
+        slot->setVisible(built != nullptr);
     }
+}
+
+QWidget *TrainingSessionDetails::buildSection(SessionSection section,
+                                              const FigureSectionInputs &inputs) const
+{
+    if (QWidget *own = buildFigureSection(section, inputs)) {
+        return own;
+    }
+    const auto factory = m_registry.tryFind<SessionSectionFactory>();
+    return factory ? factory->buildSection(section, inputs.session, inputs.figures) : nullptr;
 }
 
 void TrainingSessionDetails::updateHeader(const training::TrainingSession &session)
@@ -398,24 +426,39 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
     const QString sessionId = session.id();
     const bool running = training::SportClassifier::isRunningType(session.type());
     auto trendQuery = efficiencyTrendQuery(session, running);
-    std::shared_ptr<const SessionFigures> figures =
-        co_await computeSessionFiguresOnPool(std::move(pool), std::move(session), settings);
+    // Only the newest request goes on and lands; the page may have closed meanwhile.
+    const auto stale = [&page, generation] {
+        return !page || page->m_figuresGeneration != generation;
+    };
+    auto computed = computeSessionFiguresOnPool(std::move(pool), std::move(session), settings);
+    std::shared_ptr<const SessionFigures> figures = co_await std::move(computed);
+    if (stale()) {
+        co_return;
+    }
     if (figures->wantsSplit || figures->hasEfficiencyContent()) {
         std::optional<split_analysis::SplitAnalysis> split;
         if (figures->wantsSplit) {
             split = co_await loadSessionSplit(store, sessionId);
+            if (stale()) {
+                co_return;
+            }
         }
-        // The trend shows only beside something of the session's own. The registry is
-        // reached through the page only while it is open.
+        // The trend shows only beside something of the session's own.
         std::vector<efficiency_trend::EfficiencyTrendPoint> trend;
-        if (page && (split || figures->hasEfficiencyContent())) {
+        if (split || figures->hasEfficiencyContent()) {
             trend = co_await loadEfficiencyTrend(
                 page->m_registry, std::move(trendQuery), efficiencyTrendVariable(running));
+            if (stale()) {
+                co_return;
+            }
         }
         auto withReads = withEfficiencyReads(*figures, std::move(trend), std::move(split));
-        if (page && (withReads.isRunning || withReads.isCycling)) {
+        if (withReads.isRunning || withReads.isCycling) {
             withReads.optimalZone = co_await loadOptimalZoneCard(
                 page->m_registry.tryFind<database::TavroloDatabase>(), withReads.sportType);
+            if (stale()) {
+                co_return;
+            }
         }
         figures = std::make_shared<const SessionFigures>(std::move(withReads));
     }
@@ -425,20 +468,20 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
             withImpact->impact = std::move(impact);
             figures = std::move(withImpact);
         }
+        if (stale()) {
+            co_return;
+        }
     }
-    // Only the newest request lands; the page may have closed meanwhile.
-    if (page && page->m_figuresGeneration == generation) {
-        page->m_figures = std::move(figures);
-        // Queued: without a pool the figures land inside the rebuild that asked for them.
-        QMetaObject::invokeMethod(
-            page.data(),
-            [page] {
-                if (page) {
-                    page->refreshFigureSections();
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    page->m_figures = std::move(figures);
+    // Queued: without a pool the figures land inside the rebuild that asked for them.
+    QMetaObject::invokeMethod(
+        page.data(),
+        [page] {
+            if (page) {
+                page->refreshFigureSections();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TrainingSessionDetails::addActions(QVBoxLayout *column)

@@ -3,6 +3,7 @@
 #include "features/training/details_view/matched_route.h"
 #include "features/training/details_view/session_actions.h"
 #include "features/training/details_view/session_details_controller_lease.h"
+#include "features/training/details_view/session_figure_sections.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_section_factory.h"
 #include "features/training/details_view/session_tag_actions.h"
@@ -97,6 +98,12 @@ private:
     void updateHeader(const training::TrainingSession &session);
     /// Builds the sections that show the figures again, in their slots.
     void refreshFigureSections();
+    /// The page's own section for the slot, else the registered factory's; null for none.
+    [[nodiscard]] QWidget *buildSection(SessionSection section,
+                                        const FigureSectionInputs &inputs) const;
+    static QCoro::Task<void> loadAvailableMetrics(QPointer<TrainingSessionDetails> page,
+                                                  std::shared_ptr<runtime::WorkerPool> pool,
+                                                  training::TrainingSession session);
     /// Starts computing the figures when the session or the athlete values changed.
     void requestFigures(const training::TrainingSession &session, FigureSettings settings);
     static QCoro::Task<void> loadFigures(QPointer<TrainingSessionDetails> page,
