@@ -236,9 +236,13 @@ void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
     const int canvasWidth = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int inset = columnSideInset(canvasWidth, phone);
     m_centre->setContentsMargins(inset, pageColumnPadding, inset, 0);
+    const bool firstSize = !m_sized;
+    m_sized = true;
     if (common::isMobileSize(width()) != m_mobileActions) {
         m_mobileActions = !m_mobileActions;
         rebuild();
+    } else if (firstSize) {
+        fillTrainingGraph();
     }
 }
 
@@ -246,7 +250,8 @@ void TrainingSessionDetails::rebuild()
 {
     // A fresh body each time: nested rows go with it.
     for (QWidget *kept : {static_cast<QWidget *>(m_metadata.data()),
-                          static_cast<QWidget *>(m_accumulation.data())}) {
+                          static_cast<QWidget *>(m_accumulation.data()),
+                          static_cast<QWidget *>(m_trainingGraph.data())}) {
         if (kept) {
             kept->hide();
             kept->setParent(this);
@@ -519,12 +524,52 @@ void TrainingSessionDetails::addActions(QVBoxLayout *column)
 
 void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
 {
+    if (!m_lease.controller()->hasAnySamples()) {
+        delete m_trainingGraph;
+        return;
+    }
+    column->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
+    auto *slot = new QWidget;
+    (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
+    slot->setFixedHeight(trainingChartHeight);
+    m_trainingGraphSlot = slot;
+    column->addWidget(slot);
+    column->addWidget(divider());
+    fillTrainingGraph();
+}
+
+void TrainingSessionDetails::fillTrainingGraph()
+{
+    if (!m_trainingGraphSlot) {
+        return;
+    }
     auto &controller = *m_lease.controller();
-    if (!controller.hasAnySamples()) {
+    // Its zone bands and snapshot read the athlete settings and its controls follow the page's
+    // width: it is built once both are there, not once before and again after.
+    if (controller.isLoading() || !m_sized) {
+        delete m_trainingGraph;
         return;
     }
     const auto &session = controller.session();
-    column->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
+    // Nothing else the page rebuilds for changes it: kept while these stay.
+    auto key = std::tuple(session.id(),
+                          session.startTime(),
+                          session.endTime(),
+                          controller.lapColors(),
+                          m_mobileActions);
+    if (!m_trainingGraph || m_trainingGraphKey != key) {
+        delete m_trainingGraph;
+        m_trainingGraph = buildTrainingGraph();
+        m_trainingGraphKey = std::move(key);
+    }
+    m_trainingGraphSlot->layout()->addWidget(m_trainingGraph);
+    m_trainingGraph->show();
+}
+
+QWidget *TrainingSessionDetails::buildTrainingGraph()
+{
+    auto &controller = *m_lease.controller();
+    const auto &session = controller.session();
     QPointer<TrainingSessionDetails> self(this);
     const std::weak_ptr<TrainingSessionDetailsController> details = m_lease.controller();
     auto *graph = new training_charts::TrainingMultiValueGraph(
@@ -561,8 +606,7 @@ void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
         *m_selection,
         m_registry);
     graph->setFixedHeight(trainingChartHeight);
-    column->addWidget(graph);
-    column->addWidget(divider());
+    return graph;
 }
 
 void TrainingSessionDetails::addHrAccumulation(QVBoxLayout *column)

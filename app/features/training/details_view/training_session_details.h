@@ -92,6 +92,10 @@ private:
     void showFullScreen(const std::function<QWidget *()> &builder, const QString &phoneTitle);
     void refreshTagChips();
     void addTrainingData(QVBoxLayout *column);
+    /// Puts the training chart in its slot once the page has its width and the athlete
+    /// settings; the one built before is reused while its inputs stay.
+    void fillTrainingGraph();
+    [[nodiscard]] QWidget *buildTrainingGraph();
     void addZones(QVBoxLayout *column);
     void addHrAccumulation(QVBoxLayout *column);
     void addMetadata(QVBoxLayout *column, const training::TrainingSession &session);
@@ -126,6 +130,18 @@ private:
     QPointer<SessionMetadataHeader> m_metadata;
     /// Kept over rebuilds so its samples load once per session.
     QPointer<SessionHrAccumulation> m_accumulation;
+    /// The training chart, kept over rebuilds while its session, lap colours and width class
+    /// stay.
+    QPointer<QWidget> m_trainingGraph;
+    QPointer<QWidget> m_trainingGraphSlot;
+    /// Set by the first resize: the width class is known from then on.
+    bool m_sized = false;
+    std::optional<std::tuple<QString,
+                             common::DateTime,
+                             common::DateTime,
+                             std::vector<widget_spec::ArgbColor>,
+                             bool>>
+        m_trainingGraphKey;
     bool m_mobileActions = false;
     std::shared_ptr<const SessionFigures> m_figures;
     // What the figures were asked for: session id, start, end and athlete values.
