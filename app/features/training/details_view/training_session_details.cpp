@@ -130,7 +130,9 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
           std::make_unique<training_notifiers::LinkedSessionNotifier>(registry, session.id()))
     , m_chartsSync(std::make_shared<training_providers::TrainingChartsSyncService>(
           registry, session.startTime(), session.endTime()))
-    , m_mobileActions(common::isMobileSize(width()))
+    // Unsized yet: built for the desktop window the app opens at least 1000 px wide; the first
+    // resize to a phone width builds it again.
+    , m_mobileActions(false)
 {
     runtime::fireAndForget(m_linkedSession->loadLinkedSession(), QStringLiteral("linked session"));
     auto *outer = new QVBoxLayout(this);
