@@ -495,8 +495,10 @@ void TrainingSessionDetails::addActions(QVBoxLayout *column)
 {
     auto *row = new QHBoxLayout;
     const auto &session = m_lease.controller()->session();
-    const auto actions =
-        sessionActions(width(), m_matched.route.has_value(), session.hasPositionSamples());
+    // The width class decides, also before the first resize.
+    const auto actions = sessionActions(m_mobileActions ? 0.0 : common::mobileSizeWidth,
+                                        m_matched.route.has_value(),
+                                        session.hasPositionSamples());
     for (const SessionAction action : actions) {
         if (action == SessionAction::moreActions) {
             row->addStretch();
