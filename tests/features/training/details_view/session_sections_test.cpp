@@ -159,11 +159,18 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     EXPECT_NE(page.figures(), first);
 }
 
-// A store that counts the reads it is asked for and fails them.
+// A store that counts the reads it is asked for and fails them; with holdFirst set, its first
+// read waits for release() before it fails.
 class FailingSampleStore final : public samplestore::AbstractDuckDbService
 {
 public:
     int reads = 0;
+    int finished = 0;
+    bool holdFirst = false;
+
+    FailingSampleStore() { m_release.setSingleShot(true); }
+
+    void release() { m_release.start(0); }
 
     QCoro::Task<QString> getDatabasePath() override { co_return QString(); }
 
@@ -176,10 +183,15 @@ public:
 protected:
     QCoro::Task<void> submit(Job, JobKind) override
     {
-        ++reads;
+        if (++reads == 1 && holdFirst) {
+            co_await qCoro(&m_release, &QTimer::timeout);
+        }
+        ++finished;
         throw std::runtime_error("store unavailable");
-        co_return;
     }
+
+private:
+    QTimer m_release;
 };
 
 // Default athlete settings and a sample store that fails every read.
@@ -268,39 +280,6 @@ TEST(SessionDetailsSectionsTest, TheSplitIsReadForARunWithSpeedAndAFailureLeaves
     EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("split_card")), nullptr);
 }
 
-// A store whose first read waits for release(); every read then fails.
-class HeldSampleStore final : public samplestore::AbstractDuckDbService
-{
-public:
-    int reads = 0;
-    int finished = 0;
-
-    HeldSampleStore() { m_release.setSingleShot(true); }
-
-    void release() { m_release.start(0); }
-
-    QCoro::Task<QString> getDatabasePath() override { co_return QString(); }
-
-    QCoro::Task<void> initialize() override { co_return; }
-
-    [[nodiscard]] bool isInitialized() const override { return true; }
-
-    QCoro::Task<void> close() override { co_return; }
-
-protected:
-    QCoro::Task<void> submit(Job, JobKind) override
-    {
-        if (++reads == 1) {
-            co_await qCoro(&m_release, &QTimer::timeout);
-        }
-        ++finished;
-        throw std::runtime_error("store unavailable");
-    }
-
-private:
-    QTimer m_release;
-};
-
 // A run with speed alone: its figures read the split (the one store read) and nothing else.
 TrainingSession heldRun()
 {
@@ -316,7 +295,8 @@ TEST(SessionDetailsSectionsTest, AResultForASessionNoLongerShownIsDropped)
     registry.put<training::AbstractAthleteSettingsRepository>(
         std::make_shared<testing::FakeAthleteSettingsStore>());
     registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
-    const auto store = std::make_shared<HeldSampleStore>();
+    const auto store = std::make_shared<FailingSampleStore>();
+    store->holdFirst = true;
     registry.put<samplestore::AbstractDuckDbService>(store);
     TrainingSessionDetails page(heldRun(), registry);
     ASSERT_TRUE(QTest::qWaitFor([&store] { return store->reads == 1; }));
@@ -342,7 +322,8 @@ TEST(SessionDetailsSectionsTest, APageClosedWhileItsFiguresLoadTakesNoResult)
     registry.put<training::AbstractAthleteSettingsRepository>(
         std::make_shared<testing::FakeAthleteSettingsStore>());
     registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
-    const auto store = std::make_shared<HeldSampleStore>();
+    const auto store = std::make_shared<FailingSampleStore>();
+    store->holdFirst = true;
     registry.put<samplestore::AbstractDuckDbService>(store);
     auto page = std::make_unique<TrainingSessionDetails>(heldRun(), registry);
     ASSERT_TRUE(QTest::qWaitFor([&store] { return store->reads == 1; }));
