@@ -289,15 +289,19 @@ TrainingSession heldRun()
         .copyWith({.totalDistance = 360.0});
 }
 
+// Default athlete settings, the worker pool and a failing store whose first read is held.
+std::shared_ptr<FailingSampleStore> withHeldStore(runtime::ServiceRegistry &registry)
+{
+    const auto store = withFailingStore(registry);
+    store->holdFirst = true;
+    registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
+    return store;
+}
+
 TEST(SessionDetailsSectionsTest, AResultForASessionNoLongerShownIsDropped)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
-    registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
-    const auto store = std::make_shared<FailingSampleStore>();
-    store->holdFirst = true;
-    registry.put<samplestore::AbstractDuckDbService>(store);
+    const auto store = withHeldStore(registry);
     TrainingSessionDetails page(heldRun(), registry);
     ASSERT_TRUE(QTest::qWaitFor([&store] { return store->reads == 1; }));
 
@@ -319,12 +323,7 @@ TEST(SessionDetailsSectionsTest, AResultForASessionNoLongerShownIsDropped)
 TEST(SessionDetailsSectionsTest, APageClosedWhileItsFiguresLoadTakesNoResult)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
-    registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
-    const auto store = std::make_shared<FailingSampleStore>();
-    store->holdFirst = true;
-    registry.put<samplestore::AbstractDuckDbService>(store);
+    const auto store = withHeldStore(registry);
     auto page = std::make_unique<TrainingSessionDetails>(heldRun(), registry);
     ASSERT_TRUE(QTest::qWaitFor([&store] { return store->reads == 1; }));
     page.reset();
