@@ -9,6 +9,7 @@
 #include "features/training/session_trimmer/session_trimmer.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/kit/range/range_slider.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
@@ -121,25 +122,46 @@ public:
     QCoro::Task<AthleteSettings> saveSettings(AthleteSettings value) override { co_return value; }
 };
 
+void fillPageRegistry(tavrolo::runtime::ServiceRegistry &registry)
+{
+    registry.put<AbstractAthleteSettingsRepository>(std::make_shared<NoSettings>());
+    registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
+        SessionMapTiles{[] { return new tavrolo::maps::GeneratedTileProvider; }}));
+}
+
 tavrolo::runtime::ServiceRegistry &pageRegistry()
 {
     static tavrolo::runtime::ServiceRegistry registry;
     static const bool ready = [] {
-        registry.put<AbstractAthleteSettingsRepository>(std::make_shared<NoSettings>());
-        registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
-            SessionMapTiles{[] { return new tavrolo::maps::GeneratedTileProvider; }}));
+        fillPageRegistry(registry);
         return true;
     }();
     (void)ready;
     return registry;
 }
 
-// The page of the loaded session up to its first laid-out frame, figures included.
+// As the application has it: the figures are computed on its worker pool.
+tavrolo::runtime::ServiceRegistry &pooledPageRegistry()
+{
+    static tavrolo::runtime::ServiceRegistry registry;
+    static const bool ready = [] {
+        fillPageRegistry(registry);
+        registry.put<tavrolo::runtime::WorkerPool>(
+            std::make_shared<tavrolo::runtime::WorkerPool>());
+        return true;
+    }();
+    (void)ready;
+    return registry;
+}
+
+// The page of the loaded session up to its first laid-out frame, figures included; without a
+// pool they are computed on this thread too.
 void BM_PageBuildsAndLaysOut(benchmark::State &state)
 {
+    auto &registry = state.range(0) ? pooledPageRegistry() : pageRegistry();
     const TrainingSession ride = tenHourRide();
     for (auto _ : state) {
-        TrainingSessionDetails page(ride, pageRegistry());
+        TrainingSessionDetails page(ride, registry);
         page.resize(1000, 1000);
         page.show();
         while (!page.figures()) {
@@ -150,7 +172,7 @@ void BM_PageBuildsAndLaysOut(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_PageBuildsAndLaysOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageBuildsAndLaysOut)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A hover moves the marker and the cursors and repaints; no section is computed again.
 void BM_HoverRepaint(benchmark::State &state)

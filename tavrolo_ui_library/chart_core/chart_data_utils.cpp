@@ -170,23 +170,31 @@ bool isDateLikeChartAxis(XAxisType axisType)
            || axisType == XAxisType::Month;
 }
 
+std::vector<std::span<const ChartSpot>> gapFreeRuns(std::span<const ChartSpot> spots)
+{
+    std::vector<std::span<const ChartSpot>> runs;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= spots.size(); ++i) {
+        if (i < spots.size() && !spots[i].isGap())
+            continue;
+        if (i > start)
+            runs.push_back(spots.subspan(start, i - start));
+        start = i + 1;
+    }
+    return runs;
+}
+
 std::vector<std::vector<ChartSpot>> splitSpotsByGaps(std::span<const ChartSpot> spots)
 {
-    std::vector<std::vector<ChartSpot>> segments(1);
-    for (const ChartSpot &spot : spots) {
-        if (!spot.isGap())
-            segments.back().push_back(spot);
-        else if (!segments.back().empty())
-            segments.emplace_back();
-    }
-    if (segments.back().empty())
-        segments.pop_back();
+    std::vector<std::vector<ChartSpot>> segments;
+    for (const auto run : gapFreeRuns(spots))
+        segments.emplace_back(run.begin(), run.end());
     return segments;
 }
 
 bool canDrawBetweenLines(std::span<const ChartSpot> a, std::span<const ChartSpot> b)
 {
-    return !a.empty() && !b.empty() && splitSpotsByGaps(a).size() == splitSpotsByGaps(b).size();
+    return !a.empty() && !b.empty() && gapFreeRuns(a).size() == gapFreeRuns(b).size();
 }
 
 std::vector<ChartFillBetween> filterDrawableFills(std::span<const ChartFillBetween> fills,

@@ -40,7 +40,10 @@ struct ChartSpotOptions
 /// The date, week and month axes.
 [[nodiscard]] bool isDateLikeChartAxis(widget_spec::XAxisType axisType);
 
-/// The runs of spots between gaps; empty runs are dropped.
+/// The runs of spots between gaps, as views into the spots; empty runs are dropped.
+[[nodiscard]] std::vector<std::span<const ChartSpot>> gapFreeRuns(std::span<const ChartSpot> spots);
+
+/// The same runs copied.
 [[nodiscard]] std::vector<std::vector<ChartSpot>>
 splitSpotsByGaps(std::span<const ChartSpot> spots);
 

@@ -61,8 +61,9 @@ ChartCanvas::ChartCanvas(QWidget *parent)
 
 void ChartCanvas::setData(chart_core::ChartCanvasData data)
 {
+    const bool moving = m_transition.state() == QAbstractAnimation::Running;
     m_transition.stop();
-    m_from = m_shown;
+    m_from = moving ? std::move(m_shown) : std::move(m_target);
     m_target = std::move(data);
     m_shown = chart_core::interpolateCanvasData(m_from, m_target, 0.0);
     m_transition.start();
@@ -71,11 +72,17 @@ void ChartCanvas::setData(chart_core::ChartCanvasData data)
 
 void ChartCanvas::showData(chart_core::ChartCanvasData data)
 {
+    // Without a transition the target is what is drawn: a long series is not copied twice.
     m_transition.stop();
     m_target = std::move(data);
-    m_shown = m_target;
-    m_from = m_target;
+    m_shown = {};
+    m_from = {};
     redraw();
+}
+
+const chart_core::ChartCanvasData &ChartCanvas::shown() const
+{
+    return m_transition.state() == QAbstractAnimation::Running ? m_shown : m_target;
 }
 
 void ChartCanvas::redraw()
@@ -86,20 +93,21 @@ void ChartCanvas::redraw()
 
 chart_core::ChartCanvasFrame ChartCanvas::frame() const
 {
-    return {.plot = chart_core::chartPlotRect(size(), m_shown.titles, m_shown.padding),
-            .minX = m_shown.minX,
-            .maxX = m_shown.maxX,
-            .minY = m_shown.minY,
-            .maxY = m_shown.maxY};
+    const auto &drawn = shown();
+    return {.plot = chart_core::chartPlotRect(size(), drawn.titles, drawn.padding),
+            .minX = drawn.minX,
+            .maxX = drawn.maxX,
+            .minY = drawn.minY,
+            .maxY = drawn.maxY};
 }
 
 chart_core::ChartTouchResponse ChartCanvas::hitTest(QPointF position) const
 {
     const auto current = frame();
     return {.touchedSpots = chart_core::touchedSpotsAlongX(
-                m_shown.lineSeries, current, position, touchSpotThreshold),
+                shown().lineSeries, current, position, touchSpotThreshold),
             .touchedRod =
-                chart_core::touchedRod(m_shown.barGroups, current, position, touchRodMargin)};
+                chart_core::touchedRod(shown().barGroups, current, position, touchRodMargin)};
 }
 
 void ChartCanvas::paintEvent(QPaintEvent * /*event*/)
@@ -114,7 +122,7 @@ void ChartCanvas::paintEvent(QPaintEvent * /*event*/)
         m_cache.setDevicePixelRatio(ratio);
         m_cache.fill(Qt::transparent);
         QPainter cachePainter(&m_cache);
-        paintChartCanvas(cachePainter, m_shown, frame(), canvasStyle());
+        paintChartCanvas(cachePainter, shown(), frame(), canvasStyle());
     }
     QPainter painter(this);
     painter.drawImage(0, 0, m_cache);

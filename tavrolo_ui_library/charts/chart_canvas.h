@@ -61,6 +61,8 @@ private:
     void report(chart_core::ChartTouchEventKind kind, QPointF position);
     /// Drops the painted cache and repaints.
     void redraw();
+    /// The data drawn now: the transition's step while it runs, else the target.
+    [[nodiscard]] const chart_core::ChartCanvasData &shown() const;
 
     chart_core::ChartCanvasData m_from;
     chart_core::ChartCanvasData m_target;

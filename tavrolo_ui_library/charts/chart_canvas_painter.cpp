@@ -60,7 +60,7 @@ std::vector<std::vector<QPointF>> runsOf(const ChartLineSeries &line, const Char
 {
     std::vector<std::vector<QPointF>> runs;
     const auto spots = chart_core::decimateSpotsPerPixel(line.spots, frame);
-    for (const auto &run : chart_core::splitSpotsByGaps(spots))
+    for (const auto run : chart_core::gapFreeRuns(spots))
         runs.push_back(pixelsOf(run, frame));
     return runs;
 }
@@ -160,7 +160,7 @@ void paintArea(QPainter &painter,
 void paintLine(QPainter &painter, const ChartLineSeries &line, const ChartCanvasFrame &frame)
 {
     const bool plain = !line.curved && line.dashPattern.empty();
-    for (const auto &run : chart_core::splitSpotsByGaps(line.spots)) {
+    for (const auto run : chart_core::gapFreeRuns(line.spots)) {
         const auto points = pixelsOf(chart_core::decimateSpotsPerPixel(run, frame), frame);
         if (line.areaBelow)
             paintArea(painter, points, line, frame);

@@ -70,6 +70,14 @@ TEST(ChartDataUtilsTest, GapsSplitRunsAndDecideWhichFillsDraw)
     const std::vector<ChartSpot> spots{{1, 1}, gap, gap, {2, 2}, gap};
     EXPECT_EQ(splitSpotsByGaps(spots), (std::vector<std::vector<ChartSpot>>{{{1, 1}}, {{2, 2}}}));
     EXPECT_TRUE(splitSpotsByGaps(std::vector<ChartSpot>{gap}).empty());
+    // The runs are views into the spots, not copies; a run may end the spots.
+    const auto runs = gapFreeRuns(spots);
+    ASSERT_EQ(runs.size(), 2U);
+    EXPECT_EQ(runs[1].data(), &spots[3]);
+    EXPECT_TRUE(gapFreeRuns({}).empty());
+    const std::vector<ChartSpot> tail{gap, {1, 1}, {2, 2}};
+    ASSERT_EQ(gapFreeRuns(tail).size(), 1U);
+    EXPECT_EQ(gapFreeRuns(tail)[0].size(), 2U);
 
     const std::vector<ChartSpot> whole{{0, 1}, {1, 1}, {2, 1}};
     const std::vector<ChartSpot> broken{{0, 1}, gap, {2, 1}};

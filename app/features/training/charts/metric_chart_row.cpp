@@ -122,8 +122,22 @@ QRect MetricChartRow::chartRect() const
     return {0, top, width(), std::max(0, height() - top - spacing.bottomStrip)};
 }
 
+void MetricChartRow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_layOutPending) {
+        layOut();
+    }
+}
+
 void MetricChartRow::layOut()
 {
+    // A long series' canvas data is built once it can be seen, not at each size on the way.
+    if (!isVisible()) {
+        m_layOutPending = true;
+        return;
+    }
+    m_layOutPending = false;
     if (m_emptyLabel) {
         m_emptyLabel->setGeometry(rect());
         return;

@@ -58,6 +58,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -79,6 +80,8 @@ private:
     charts::ChartCanvas *m_canvas = nullptr;
     charts::ChartTrackballOverlay *m_trackball = nullptr;
     QLabel *m_emptyLabel = nullptr;
+    /// Asked while hidden: laid out when shown, at its size then.
+    bool m_layOutPending = false;
 };
 
 } // namespace tavrolo::training_charts

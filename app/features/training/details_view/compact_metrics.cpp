@@ -5,6 +5,7 @@
 #include "features/training/charts/session_chart_texts.h"
 #include "features/training/model/training_session.h"
 #include "features/training/model/training_units.h"
+#include "runtime/worker_pool.h"
 
 #include <chrono>
 
@@ -117,6 +118,16 @@ QStringList availableMetrics(const training::TrainingSession &session)
         }
     }
     return out;
+}
+
+QCoro::Task<QStringList> availableMetricsOnPool(std::shared_ptr<runtime::WorkerPool> pool,
+                                                training::TrainingSession session)
+{
+    const auto compute = [](training::TrainingSession copy) { return availableMetrics(copy); };
+    if (!pool) {
+        co_return compute(std::move(session));
+    }
+    co_return co_await pool->run(compute, std::move(session));
 }
 
 QString sessionTitle(const QString &type)

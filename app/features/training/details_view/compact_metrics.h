@@ -2,9 +2,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace tavrolo::runtime {
+class WorkerPool;
+}
 
 namespace tavrolo::training {
 class TrainingSession;
@@ -33,6 +39,11 @@ struct CompactMetric
 /// "hr", "speed", "pace", "power", "cadence", "distance", "altitude": those with samples in
 /// some lap, in that order. The trim view offers the same list.
 [[nodiscard]] QStringList availableMetrics(const training::TrainingSession &session);
+
+/// The same on a worker of the pool (inline without one); the session is copied over.
+[[nodiscard]] QCoro::Task<QStringList>
+availableMetricsOnPool(std::shared_ptr<runtime::WorkerPool> pool,
+                       training::TrainingSession session);
 
 /// The type with its first character upper-cased and the rest lower-cased.
 [[nodiscard]] QString sessionTitle(const QString &type);

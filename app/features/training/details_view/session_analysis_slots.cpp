@@ -1,11 +1,10 @@
 #include "features/training/details_view/session_analysis_slots.h"
 
 #include "data/database/tavrolo_database.h"
-#include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
-#include "features/training/climbs/session_climbs.h"
 #include "features/training/details_view/section_blocks.h"
 #include "features/training/details_view/session_climbs_section.h"
+#include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_power_curve_section.h"
 #include "features/training/details_view/session_race_predictions_section.h"
 #include "features/training/race/race_results_repository.h"
@@ -22,25 +21,16 @@
 
 namespace tavrolo::training_details_view {
 
-namespace {
-
-double athleteMaxHeartRate(runtime::ServiceRegistry &registry)
-{
-    const auto holder = registry.tryFind<settings::AthleteSettingsNotifier>();
-    return holder ? static_cast<double>(holder->settings().maxHeartRate) : 0.0;
-}
-
-} // namespace
-
-SessionRaceBlock::SessionRaceBlock(const training::TrainingSession &session,
-                                   double maxHeartRate,
+SessionRaceBlock::SessionRaceBlock(QString sessionId,
+                                   std::vector<race::RacePrediction> predictions,
+                                   std::optional<race::RaceDetectionResult> detection,
                                    std::unique_ptr<race::RaceResultsWatch> watch,
                                    Actions actions,
                                    QWidget *parent)
     : QWidget(parent)
-    , m_sessionId(session.id())
-    , m_predictions(racePredictionsForSession(session))
-    , m_detection(raceDetectionForSession(session, maxHeartRate))
+    , m_sessionId(std::move(sessionId))
+    , m_predictions(std::move(predictions))
+    , m_detection(std::move(detection))
     , m_watch(std::move(watch))
     , m_actions(std::move(actions))
 {
@@ -91,7 +81,8 @@ SessionAnalysisSlots::SessionAnalysisSlots(runtime::ServiceRegistry &registry)
 {}
 
 QWidget *SessionAnalysisSlots::buildSection(SessionSection section,
-                                            const training::TrainingSession &session)
+                                            const training::TrainingSession &session,
+                                            const std::shared_ptr<const SessionFigures> &figures)
 {
     if (section == SessionSection::powerCurve && session.hasPowerSamples()) {
         auto source = std::make_shared<SessionPowerCurveSource>(
@@ -101,16 +92,17 @@ QWidget *SessionAnalysisSlots::buildSection(SessionSection section,
             return SessionPowerCurveSource::load(source, std::move(shown));
         });
     }
-    if (section == SessionSection::analysis && session.hasAnySamples()) {
-        return buildAnalysis(session);
+    if (section == SessionSection::analysis && figures && session.hasAnySamples()) {
+        return buildAnalysis(session, *figures);
     }
     return nullptr;
 }
 
-QWidget *SessionAnalysisSlots::buildAnalysis(const training::TrainingSession &session) const
+QWidget *SessionAnalysisSlots::buildAnalysis(const training::TrainingSession &session,
+                                             const SessionFigures &figures) const
 {
-    const std::vector<climbs::DetectedClimb> climbs = climbs::detectSessionClimbs(session);
-    const bool predicts = !racePredictionsForSession(session).empty();
+    const std::vector<climbs::DetectedClimb> &climbs = figures.climbs;
+    const bool predicts = !figures.racePredictions.empty();
     if (climbs.empty() && !predicts) {
         return nullptr;
     }
@@ -128,8 +120,7 @@ QWidget *SessionAnalysisSlots::buildAnalysis(const training::TrainingSession &se
         const QString sessionId = session.id();
         const common::Microseconds duration = session.duration();
         const common::DateTime start = session.startTime();
-        const double maxHeartRate = athleteMaxHeartRate(m_registry);
-        const auto detection = raceDetectionForSession(session, maxHeartRate);
+        const std::optional<race::RaceDetectionResult> detection = figures.raceDetection;
         SessionRaceBlock::Actions actions{
             .viewResults =
                 [context] {
@@ -149,8 +140,9 @@ QWidget *SessionAnalysisSlots::buildAnalysis(const training::TrainingSession &se
                         QStringLiteral("race results"));
                 },
         };
-        column->addWidget(new SessionRaceBlock(session,
-                                               maxHeartRate,
+        column->addWidget(new SessionRaceBlock(sessionId,
+                                               figures.racePredictions,
+                                               detection,
                                                repository ? repository->watchAll() : nullptr,
                                                std::move(actions)));
     }

@@ -35,9 +35,11 @@ public:
         std::function<void()> addDetectedRace;
     };
 
+    /// The predictions and the detection of the session with the id, computed beforehand.
     /// `watch` may be null (no race store): the offer then shows as long as the detection holds.
-    SessionRaceBlock(const training::TrainingSession &session,
-                     double maxHeartRate,
+    SessionRaceBlock(QString sessionId,
+                     std::vector<race::RacePrediction> predictions,
+                     std::optional<race::RaceDetectionResult> detection,
                      std::unique_ptr<race::RaceResultsWatch> watch,
                      Actions actions,
                      QWidget *parent = nullptr);
@@ -58,17 +60,20 @@ private:
 };
 
 /// The page's power-curve slot (sessions with power samples) and analysis slot (climbs and the
-/// race block, for sessions with samples), read from the registry's stores.
+/// race block, for sessions with samples, from the session's figures), read from the
+/// registry's stores.
 class SessionAnalysisSlots final : public SessionSectionFactory
 {
 public:
     explicit SessionAnalysisSlots(runtime::ServiceRegistry &registry);
 
     QWidget *buildSection(SessionSection section,
-                          const training::TrainingSession &session) override;
+                          const training::TrainingSession &session,
+                          const std::shared_ptr<const SessionFigures> &figures) override;
 
 private:
-    [[nodiscard]] QWidget *buildAnalysis(const training::TrainingSession &session) const;
+    [[nodiscard]] QWidget *buildAnalysis(const training::TrainingSession &session,
+                                         const SessionFigures &figures) const;
 
     runtime::ServiceRegistry &m_registry;
 };

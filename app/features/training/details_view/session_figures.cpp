@@ -1,5 +1,7 @@
 #include "features/training/details_view/session_figures.h"
 
+#include "features/training/climbs/session_climbs.h"
+#include "features/training/details_view/session_sport_predicates.h"
 #include "features/training/efficiency/merged_lap_samples.h"
 #include "features/training/efficiency_trend/efficiency_trend_analyzer.h"
 #include "features/training/effort/training_load_calculator.h"
@@ -32,6 +34,26 @@ std::vector<efficiency_trend::EfficiencyRecommendation> adviceFor(const SessionF
 }
 
 } // namespace
+
+std::vector<race::RacePrediction>
+racePredictionsForSession(const training::TrainingSession &session)
+{
+    if (!isRunningSessionType(session.type()) || !(session.totalDistance() > 0.0)
+        || session.duration().count() <= 0) {
+        return {};
+    }
+    return race::predictStandardRaces(session.duration(), session.totalDistance());
+}
+
+std::optional<race::RaceDetectionResult>
+raceDetectionForSession(const training::TrainingSession &session, double maxHeartRate)
+{
+    const std::optional<double> averageHeartRate =
+        session.hrAverage() > 0 ? std::optional<double>(static_cast<double>(session.hrAverage()))
+                                : std::nullopt;
+    return race::detectRaceFromSession(
+        averageHeartRate, session.duration(), maxHeartRate, session.totalDistance());
+}
 
 SessionFigures computeEfficiencyFigures(const training::TrainingSession &session,
                                         FigureSettings settings)
@@ -93,6 +115,13 @@ SessionFigures computeSessionFigures(const training::TrainingSession &session,
     figures.totalEffort = training::TrainingLoadCalculator::getTotalEffortForSession(session);
     figures.effortKind = effortKindOf(session);
     figures.biomechanics = biomechanicsCards(session);
+    // The analysis slot shows only for a session with samples.
+    if (session.hasAnySamples()) {
+        figures.climbs = climbs::detectSessionClimbs(session);
+        figures.racePredictions = racePredictionsForSession(session);
+        figures.raceDetection =
+            raceDetectionForSession(session, static_cast<double>(settings.maxHeartRate));
+    }
     return figures;
 }
 

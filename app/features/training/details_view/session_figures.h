@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/training/climbs/climb_detection.h"
 #include "features/training/details_view/biomechanics_tiles.h"
 #include "features/training/details_view/optimal_zone_figures.h"
 #include "features/training/details_view/session_effort_impact.h"
@@ -7,6 +8,8 @@
 #include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/efficiency_trend/efficiency_recommendation_generator.h"
 #include "features/training/efficiency_trend/efficiency_trend_analyzer.h"
+#include "features/training/race/race_auto_detect.h"
+#include "features/training/race/riegel_predictor.h"
 #include "features/training/split_analysis/split_analysis.h"
 
 #include <qcoro/qcorotask.h>
@@ -61,6 +64,11 @@ struct SessionFigures
     /// From the sample store's load model; none without one.
     std::optional<EffortImpact> impact;
     BiomechanicsCards biomechanics;
+    /// The analysis slot's figures: the climbs, the standard race times predicted from a run
+    /// and the distance it looks like a race over.
+    std::vector<climbs::DetectedClimb> climbs;
+    std::vector<race::RacePrediction> racePredictions;
+    std::optional<race::RaceDetectionResult> raceDetection;
 
     /// The efficiency section shows something: a factor, a decoupling or running economy.
     [[nodiscard]] bool hasEfficiencyContent() const
@@ -68,6 +76,16 @@ struct SessionFigures
         return hrPaceFactor || hrPowerFactor || decoupling || runningEconomy || split;
     }
 };
+
+/// The standard race times predicted from a running session with a distance and a duration;
+/// empty for any other session.
+[[nodiscard]] std::vector<race::RacePrediction>
+racePredictionsForSession(const training::TrainingSession &session);
+
+/// The standard distance the session looks like a race over, with the athlete's maximum heart
+/// rate (0 when unknown).
+[[nodiscard]] std::optional<race::RaceDetectionResult>
+raceDetectionForSession(const training::TrainingSession &session, double maxHeartRate);
 
 /// The efficiency part alone: factors, decoupling, Dr Seiler and the advice.
 [[nodiscard]] SessionFigures computeEfficiencyFigures(const training::TrainingSession &session,

@@ -1,9 +1,7 @@
 #include "features/training/details_view/session_race_predictions_section.h"
 
 #include "features/training/details_view/section_blocks.h"
-#include "features/training/details_view/session_sport_predicates.h"
 #include "features/training/details_view/session_view_parts.h"
-#include "features/training/model/training_session.h"
 #include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -81,26 +79,6 @@ QString formatPredictedRaceTime(common::Microseconds time)
                + raceTwoDigits(total % 60);
     }
     return QString::number(total / 60) + u':' + raceTwoDigits(total % 60);
-}
-
-std::vector<race::RacePrediction>
-racePredictionsForSession(const training::TrainingSession &session)
-{
-    if (!isRunningSessionType(session.type()) || !(session.totalDistance() > 0.0)
-        || session.duration().count() <= 0) {
-        return {};
-    }
-    return race::predictStandardRaces(session.duration(), session.totalDistance());
-}
-
-std::optional<race::RaceDetectionResult>
-raceDetectionForSession(const training::TrainingSession &session, double maxHeartRate)
-{
-    const std::optional<double> averageHeartRate =
-        session.hrAverage() > 0 ? std::optional<double>(static_cast<double>(session.hrAverage()))
-                                : std::nullopt;
-    return race::detectRaceFromSession(
-        averageHeartRate, session.duration(), maxHeartRate, session.totalDistance());
 }
 
 SessionRacePredictionsSection::SessionRacePredictionsSection(RacePredictionsInputs inputs,

@@ -11,24 +11,10 @@
 #include <optional>
 #include <vector>
 
-namespace tavrolo::training {
-class TrainingSession;
-}
-
 namespace tavrolo::training_details_view {
 
 /// "7:05" under an hour, "1:07:05" from it.
 [[nodiscard]] QString formatPredictedRaceTime(common::Microseconds time);
-
-/// The standard race times predicted from a running session with a distance and a duration;
-/// empty for any other session.
-[[nodiscard]] std::vector<race::RacePrediction>
-racePredictionsForSession(const training::TrainingSession &session);
-
-/// The standard distance the session looks like a race over, with the athlete's maximum heart
-/// rate (0 when unknown).
-[[nodiscard]] std::optional<race::RaceDetectionResult>
-raceDetectionForSession(const training::TrainingSession &session, double maxHeartRate);
 
 /// What the race predictions section shows and does.
 struct RacePredictionsInputs

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class QWidget;
 
 namespace tavrolo::training {
@@ -7,6 +9,8 @@ class TrainingSession;
 }
 
 namespace tavrolo::training_details_view {
+
+struct SessionFigures;
 
 /// The details page's sections that other parts of the session screens build. The page asks
 /// the registered factory for each slot in its own order; an empty slot shows nothing.
@@ -26,9 +30,12 @@ class SessionSectionFactory
 public:
     virtual ~SessionSectionFactory() = default;
 
-    /// The section's widget for the session, or null when it has none.
+    /// The section's widget for the session, or null when it has none. The figures are the
+    /// session's, computed off the window's thread; null while they are computed (the page asks
+    /// again once they land).
     virtual QWidget *buildSection(SessionSection section,
-                                  const training::TrainingSession &session) = 0;
+                                  const training::TrainingSession &session,
+                                  const std::shared_ptr<const SessionFigures> &figures) = 0;
 };
 
 } // namespace tavrolo::training_details_view

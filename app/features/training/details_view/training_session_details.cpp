@@ -79,7 +79,7 @@ QFrame *divider()
 bool dependsOnFigures(SessionSection section)
 {
     return section == SessionSection::efficiency || section == SessionSection::effort
-           || section == SessionSection::biomechanics;
+           || section == SessionSection::biomechanics || section == SessionSection::analysis;
 }
 
 bool hasHeartRateZoneTimes(const training::TrainingSession &session)
@@ -124,14 +124,15 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     : QWidget(parent)
     , m_registry(registry)
     , m_lease(registry, session)
-    , m_graphSettings(
-          std::make_unique<training_charts::GraphSettingsNotifier>(availableMetrics(session)))
+    , m_graphSettings(std::make_unique<training_charts::GraphSettingsNotifier>(QStringList{}))
     , m_selection(std::make_unique<training_notifiers::SessionSelectionNotifier>())
     , m_linkedSession(
           std::make_unique<training_notifiers::LinkedSessionNotifier>(registry, session.id()))
     , m_chartsSync(std::make_shared<training_providers::TrainingChartsSyncService>(
           registry, session.startTime(), session.endTime()))
-    , m_mobileActions(common::isMobileSize(width()))
+    // Unsized yet: built for the desktop window the app opens at least 1000 px wide; the first
+    // resize to a phone width builds it again.
+    , m_mobileActions(false)
 {
     runtime::fireAndForget(m_linkedSession->loadLinkedSession(), QStringLiteral("linked session"));
     auto *outer = new QVBoxLayout(this);
@@ -177,8 +178,25 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
                 }
             });
     }
+    // Without a pool the list is there before the first build; with one the charts show
+    // their series once it lands.
+    runtime::fireAndForget(
+        loadAvailableMetrics(QPointer(this), registry.tryFind<runtime::WorkerPool>(), session),
+        QStringLiteral("available metrics"));
     rebuild();
     loadMatchedRoute();
+}
+
+QCoro::Task<void>
+TrainingSessionDetails::loadAvailableMetrics(QPointer<TrainingSessionDetails> page,
+                                             std::shared_ptr<runtime::WorkerPool> pool,
+                                             training::TrainingSession session)
+{
+    auto computed = availableMetricsOnPool(std::move(pool), std::move(session));
+    QStringList metrics = co_await std::move(computed);
+    if (page) {
+        page->m_graphSettings->setAvailableMetrics(std::move(metrics));
+    }
 }
 
 void TrainingSessionDetails::loadMatchedRoute()
@@ -220,9 +238,13 @@ void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
     const int canvasWidth = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int inset = columnSideInset(canvasWidth, phone);
     m_centre->setContentsMargins(inset, pageColumnPadding, inset, 0);
+    const bool firstSize = !m_sized;
+    m_sized = true;
     if (common::isMobileSize(width()) != m_mobileActions) {
         m_mobileActions = !m_mobileActions;
         rebuild();
+    } else if (firstSize) {
+        fillTrainingGraph();
     }
 }
 
@@ -230,7 +252,8 @@ void TrainingSessionDetails::rebuild()
 {
     // A fresh body each time: nested rows go with it.
     for (QWidget *kept : {static_cast<QWidget *>(m_metadata.data()),
-                          static_cast<QWidget *>(m_accumulation.data())}) {
+                          static_cast<QWidget *>(m_accumulation.data()),
+                          static_cast<QWidget *>(m_trainingGraph.data())}) {
         if (kept) {
             kept->hide();
             kept->setParent(this);
@@ -272,21 +295,21 @@ void TrainingSessionDetails::rebuild()
     metrics->addStretch();
     column->addLayout(metrics);
     addMatchedRoute(column);
-    const auto factory = m_registry.tryFind<SessionSectionFactory>();
     const FigureSectionInputs own{session, m_figures, usesMiles, m_mobileActions};
     m_figureSlots.clear();
     const auto addSection = [&](SessionSection section) {
-        QWidget *built = buildFigureSection(section, own);
-        if (built && dependsOnFigures(section)) {
+        QWidget *built = buildSection(section, own);
+        if (dependsOnFigures(section) && (built || !m_figures)) {
             // A slot of its own: the figures land in it without a rebuild of the page.
             auto *slot = new QWidget;
             (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
-            slot->layout()->addWidget(built);
+            if (built) {
+                slot->layout()->addWidget(built);
+            } else {
+                slot->hide();
+            }
             m_figureSlots.emplace_back(section, slot);
             built = slot;
-        }
-        if (!built && factory) {
-            built = factory->buildSection(section, session);
         }
         if (built) {
             column->addWidget(built);
@@ -346,10 +369,22 @@ void TrainingSessionDetails::refreshFigureSections()
             continue;
         }
         qDeleteAll(slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-        if (QWidget *built = buildFigureSection(section, own)) {
+        QWidget *built = buildSection(section, own);
+        if (built) {
             slot->layout()->addWidget(built);
         }
+        slot->setVisible(built != nullptr);
     }
+}
+
+QWidget *TrainingSessionDetails::buildSection(SessionSection section,
+                                              const FigureSectionInputs &inputs) const
+{
+    if (QWidget *own = buildFigureSection(section, inputs)) {
+        return own;
+    }
+    const auto factory = m_registry.tryFind<SessionSectionFactory>();
+    return factory ? factory->buildSection(section, inputs.session, inputs.figures) : nullptr;
 }
 
 void TrainingSessionDetails::updateHeader(const training::TrainingSession &session)
@@ -398,24 +433,39 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
     const QString sessionId = session.id();
     const bool running = training::SportClassifier::isRunningType(session.type());
     auto trendQuery = efficiencyTrendQuery(session, running);
-    std::shared_ptr<const SessionFigures> figures =
-        co_await computeSessionFiguresOnPool(std::move(pool), std::move(session), settings);
+    // Only the newest request goes on and lands; the page may have closed meanwhile.
+    const auto stale = [&page, generation] {
+        return !page || page->m_figuresGeneration != generation;
+    };
+    auto computed = computeSessionFiguresOnPool(std::move(pool), std::move(session), settings);
+    std::shared_ptr<const SessionFigures> figures = co_await std::move(computed);
+    if (stale()) {
+        co_return;
+    }
     if (figures->wantsSplit || figures->hasEfficiencyContent()) {
         std::optional<split_analysis::SplitAnalysis> split;
         if (figures->wantsSplit) {
             split = co_await loadSessionSplit(store, sessionId);
+            if (stale()) {
+                co_return;
+            }
         }
-        // The trend shows only beside something of the session's own. The registry is
-        // reached through the page only while it is open.
+        // The trend shows only beside something of the session's own.
         std::vector<efficiency_trend::EfficiencyTrendPoint> trend;
-        if (page && (split || figures->hasEfficiencyContent())) {
+        if (split || figures->hasEfficiencyContent()) {
             trend = co_await loadEfficiencyTrend(
                 page->m_registry, std::move(trendQuery), efficiencyTrendVariable(running));
+            if (stale()) {
+                co_return;
+            }
         }
         auto withReads = withEfficiencyReads(*figures, std::move(trend), std::move(split));
-        if (page && (withReads.isRunning || withReads.isCycling)) {
+        if (withReads.isRunning || withReads.isCycling) {
             withReads.optimalZone = co_await loadOptimalZoneCard(
                 page->m_registry.tryFind<database::TavroloDatabase>(), withReads.sportType);
+            if (stale()) {
+                co_return;
+            }
         }
         figures = std::make_shared<const SessionFigures>(std::move(withReads));
     }
@@ -425,28 +475,30 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
             withImpact->impact = std::move(impact);
             figures = std::move(withImpact);
         }
+        if (stale()) {
+            co_return;
+        }
     }
-    // Only the newest request lands; the page may have closed meanwhile.
-    if (page && page->m_figuresGeneration == generation) {
-        page->m_figures = std::move(figures);
-        // Queued: without a pool the figures land inside the rebuild that asked for them.
-        QMetaObject::invokeMethod(
-            page.data(),
-            [page] {
-                if (page) {
-                    page->refreshFigureSections();
-                }
-            },
-            Qt::QueuedConnection);
-    }
+    page->m_figures = std::move(figures);
+    // Queued: without a pool the figures land inside the rebuild that asked for them.
+    QMetaObject::invokeMethod(
+        page.data(),
+        [page] {
+            if (page) {
+                page->refreshFigureSections();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TrainingSessionDetails::addActions(QVBoxLayout *column)
 {
     auto *row = new QHBoxLayout;
     const auto &session = m_lease.controller()->session();
-    const auto actions =
-        sessionActions(width(), m_matched.route.has_value(), session.hasPositionSamples());
+    // The width class decides, also before the first resize.
+    const auto actions = sessionActions(m_mobileActions ? 0.0 : common::mobileSizeWidth,
+                                        m_matched.route.has_value(),
+                                        session.hasPositionSamples());
     for (const SessionAction action : actions) {
         if (action == SessionAction::moreActions) {
             row->addStretch();
@@ -476,12 +528,52 @@ void TrainingSessionDetails::addActions(QVBoxLayout *column)
 
 void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
 {
+    if (!m_lease.controller()->hasAnySamples()) {
+        delete m_trainingGraph;
+        return;
+    }
+    column->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
+    auto *slot = new QWidget;
+    (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
+    slot->setFixedHeight(trainingChartHeight);
+    m_trainingGraphSlot = slot;
+    column->addWidget(slot);
+    column->addWidget(divider());
+    fillTrainingGraph();
+}
+
+void TrainingSessionDetails::fillTrainingGraph()
+{
+    if (!m_trainingGraphSlot) {
+        return;
+    }
     auto &controller = *m_lease.controller();
-    if (!controller.hasAnySamples()) {
+    // Its zone bands and snapshot read the athlete settings and its controls follow the page's
+    // width: it is built once both are there, not once before and again after.
+    if (controller.isLoading() || !m_sized) {
+        delete m_trainingGraph;
         return;
     }
     const auto &session = controller.session();
-    column->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
+    // Nothing else the page rebuilds for changes it: kept while these stay.
+    auto key = std::tuple(session.id(),
+                          session.startTime(),
+                          session.endTime(),
+                          controller.lapColors(),
+                          m_mobileActions);
+    if (!m_trainingGraph || m_trainingGraphKey != key) {
+        delete m_trainingGraph;
+        m_trainingGraph = buildTrainingGraph();
+        m_trainingGraphKey = std::move(key);
+    }
+    m_trainingGraphSlot->layout()->addWidget(m_trainingGraph);
+    m_trainingGraph->show();
+}
+
+QWidget *TrainingSessionDetails::buildTrainingGraph()
+{
+    auto &controller = *m_lease.controller();
+    const auto &session = controller.session();
     QPointer<TrainingSessionDetails> self(this);
     const std::weak_ptr<TrainingSessionDetailsController> details = m_lease.controller();
     auto *graph = new training_charts::TrainingMultiValueGraph(
@@ -518,8 +610,7 @@ void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
         *m_selection,
         m_registry);
     graph->setFixedHeight(trainingChartHeight);
-    column->addWidget(graph);
-    column->addWidget(divider());
+    return graph;
 }
 
 void TrainingSessionDetails::addHrAccumulation(QVBoxLayout *column)

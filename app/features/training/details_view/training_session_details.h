@@ -3,6 +3,7 @@
 #include "features/training/details_view/matched_route.h"
 #include "features/training/details_view/session_actions.h"
 #include "features/training/details_view/session_details_controller_lease.h"
+#include "features/training/details_view/session_figure_sections.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_section_factory.h"
 #include "features/training/details_view/session_tag_actions.h"
@@ -91,12 +92,22 @@ private:
     void showFullScreen(const std::function<QWidget *()> &builder, const QString &phoneTitle);
     void refreshTagChips();
     void addTrainingData(QVBoxLayout *column);
+    /// Puts the training chart in its slot once the page has its width and the athlete
+    /// settings; the one built before is reused while its inputs stay.
+    void fillTrainingGraph();
+    [[nodiscard]] QWidget *buildTrainingGraph();
     void addZones(QVBoxLayout *column);
     void addHrAccumulation(QVBoxLayout *column);
     void addMetadata(QVBoxLayout *column, const training::TrainingSession &session);
     void updateHeader(const training::TrainingSession &session);
     /// Builds the sections that show the figures again, in their slots.
     void refreshFigureSections();
+    /// The page's own section for the slot, else the registered factory's; null for none.
+    [[nodiscard]] QWidget *buildSection(SessionSection section,
+                                        const FigureSectionInputs &inputs) const;
+    static QCoro::Task<void> loadAvailableMetrics(QPointer<TrainingSessionDetails> page,
+                                                  std::shared_ptr<runtime::WorkerPool> pool,
+                                                  training::TrainingSession session);
     /// Starts computing the figures when the session or the athlete values changed.
     void requestFigures(const training::TrainingSession &session, FigureSettings settings);
     static QCoro::Task<void> loadFigures(QPointer<TrainingSessionDetails> page,
@@ -119,6 +130,18 @@ private:
     QPointer<SessionMetadataHeader> m_metadata;
     /// Kept over rebuilds so its samples load once per session.
     QPointer<SessionHrAccumulation> m_accumulation;
+    /// The training chart, kept over rebuilds while its session, lap colours and width class
+    /// stay.
+    QPointer<QWidget> m_trainingGraph;
+    QPointer<QWidget> m_trainingGraphSlot;
+    /// Set by the first resize: the width class is known from then on.
+    bool m_sized = false;
+    std::optional<std::tuple<QString,
+                             common::DateTime,
+                             common::DateTime,
+                             std::vector<widget_spec::ArgbColor>,
+                             bool>>
+        m_trainingGraphKey;
     bool m_mobileActions = false;
     std::shared_ptr<const SessionFigures> m_figures;
     // What the figures were asked for: session id, start, end and athlete values.

@@ -161,34 +161,63 @@ void appendOverlaysAndSelection(std::vector<maps::MapPolyline> &lines,
     }
 }
 
-std::optional<maps::GeoBounds> widenedBounds(const std::vector<maps::GeoPoint> &points,
-                                             double margin)
+// The box around the points added so far, the first of them and their count.
+class PointBox
 {
-    if (points.size() < 2) {
-        return std::nullopt;
+public:
+    void add(const maps::GeoPoint &point)
+    {
+        if (m_count++ == 0) {
+            m_first = point;
+            m_box = {point.latitude, point.latitude, point.longitude, point.longitude};
+            return;
+        }
+        m_box.north = std::max(m_box.north, point.latitude);
+        m_box.south = std::min(m_box.south, point.latitude);
+        m_box.east = std::max(m_box.east, point.longitude);
+        m_box.west = std::min(m_box.west, point.longitude);
     }
-    maps::GeoBounds box{
-        points[0].latitude, points[0].latitude, points[0].longitude, points[0].longitude};
-    for (const auto &point : points) {
-        box.north = std::max(box.north, point.latitude);
-        box.south = std::min(box.south, point.latitude);
-        box.east = std::max(box.east, point.longitude);
-        box.west = std::min(box.west, point.longitude);
+
+    [[nodiscard]] std::size_t count() const { return m_count; }
+
+    /// A single point is centred; more are framed with the margin's share of the box added
+    /// on every side.
+    [[nodiscard]] SessionCameraTarget target(double margin) const
+    {
+        if (m_count == 1) {
+            return {m_first, sessionMapInitialZoom, std::nullopt};
+        }
+        if (m_count < 2) {
+            return {std::nullopt, sessionMapInitialZoom, std::nullopt};
+        }
+        const double latitudeMargin = (m_box.north - m_box.south) * margin;
+        const double longitudeMargin = (m_box.east - m_box.west) * margin;
+        return {std::nullopt,
+                sessionMapInitialZoom,
+                maps::GeoBounds{m_box.north + latitudeMargin,
+                                m_box.south - latitudeMargin,
+                                m_box.east + longitudeMargin,
+                                m_box.west - longitudeMargin}};
     }
-    const double latitudeMargin = (box.north - box.south) * margin;
-    const double longitudeMargin = (box.east - box.west) * margin;
-    return maps::GeoBounds{box.north + latitudeMargin,
-                           box.south - latitudeMargin,
-                           box.east + longitudeMargin,
-                           box.west - longitudeMargin};
-}
+
+private:
+    std::size_t m_count = 0;
+    maps::GeoPoint m_first;
+    maps::GeoBounds m_box{};
+};
 
 } // namespace
 
 std::vector<TimedPosition> allSessionPositions(const training::TrainingSession &session)
 {
+    const auto laps = allLaps(session);
+    std::size_t count = 0;
+    for (const auto *lap : laps) {
+        count += lap->positionSamples().size();
+    }
     std::vector<TimedPosition> positions;
-    for (const auto *lap : allLaps(session)) {
+    positions.reserve(count);
+    for (const auto *lap : laps) {
         const auto &series = lap->positionSamples();
         for (std::size_t i = 0; i < series.size(); ++i) {
             positions.push_back({series.timeAt(i), toGeoPoint(series.valueAt(i))});
@@ -309,20 +338,27 @@ std::optional<common::DateTime> findTimeAtPosition(const training::TrainingSessi
 
 SessionCameraTarget cameraTargetForPoints(const std::vector<maps::GeoPoint> &points, double margin)
 {
-    if (points.size() == 1) {
-        return {points.front(), sessionMapInitialZoom, std::nullopt};
+    PointBox box;
+    for (const auto &point : points) {
+        box.add(point);
     }
-    return {std::nullopt, sessionMapInitialZoom, widenedBounds(points, margin)};
+    return box.target(margin);
 }
 
 SessionCameraTarget sessionCameraTarget(const training::TrainingSession &session)
 {
-    const auto points = pointsOf(allSessionPositions(session));
-    if (points.empty()) {
+    // Straight from the samples: a long session's positions are not copied for a box.
+    PointBox box;
+    for (const auto *lap : allLaps(session)) {
+        for (const auto &coordinate : lap->positionSamples().values()) {
+            box.add(toGeoPoint(coordinate));
+        }
+    }
+    if (box.count() == 0) {
         const auto start = climbs::startOfSessionOrDefault(session);
         return {start ? toGeoPoint(*start) : maps::GeoPoint{}, sessionMapInitialZoom, std::nullopt};
     }
-    return cameraTargetForPoints(points, 0.15);
+    return box.target(0.15);
 }
 
 std::optional<SessionCameraTarget> selectionCameraTarget(const training::TrainingSession &session,

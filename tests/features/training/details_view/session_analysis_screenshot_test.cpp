@@ -1,6 +1,7 @@
 #include "features/training/climbs/session_climbs.h"
 #include "features/training/details_view/session_analysis_slots.h"
 #include "features/training/details_view/session_climbs_section.h"
+#include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_power_curve_section.h"
 #include "features/training/sample_builders.h"
 #include "support/event_turns.h"
@@ -95,7 +96,11 @@ TEST_F(SessionAnalysisScreenshotTest, PowerCurveClimbsAndRacePredictionsInLightA
         auto *power = new SessionPowerCurveSection(hillyRide(), &fixtureCurves);
         column->addWidget(power);
         column->addWidget(new SessionClimbsSection(climbs));
-        column->addWidget(new SessionRaceBlock(racedRun(), 190.0, nullptr, {[] {}, [] {}}));
+        column->addWidget(new SessionRaceBlock(racedRun().id(),
+                                               racePredictionsForSession(racedRun()),
+                                               raceDetectionForSession(racedRun(), 190.0),
+                                               nullptr,
+                                               {[] {}, [] {}}));
         column->addStretch();
         page.resize(720, 940);
         page.show();

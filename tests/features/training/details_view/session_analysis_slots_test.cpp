@@ -6,6 +6,7 @@
 #include "data/database/training_sessions_table.h"
 #include "details_view_fakes.h"
 #include "features/training/details_view/session_climbs_section.h"
+#include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_power_curve_section.h"
 #include "features/training/details_view/session_race_predictions_section.h"
 #include "features/training/details_view/training_session_details.h"
@@ -116,7 +117,11 @@ TEST(SessionRacePredictionsTest, TheOfferGoesOnceAResultLinksToTheSession)
     auto watch = std::make_unique<FakeRaceWatch>();
     FakeRaceWatch *live = watch.get();
     int added = 0;
-    SessionRaceBlock block(tenKRun(), 190.0, std::move(watch), {{}, [&added] { ++added; }});
+    SessionRaceBlock block(tenKRun().id(),
+                           racePredictionsForSession(tenKRun()),
+                           raceDetectionForSession(tenKRun(), 190.0),
+                           std::move(watch),
+                           {{}, [&added] { ++added; }});
     block.show();
     EXPECT_TRUE(block.offersDetectedRace());
     EXPECT_EQ(bannerText(block), QStringLiteral("This looks like a 10K race"));
@@ -225,16 +230,25 @@ TEST(SessionAnalysisSlotsTest, SlotsBySessionContent)
 {
     runtime::ServiceRegistry registry;
     SessionAnalysisSlots analysisSlots(registry);
+    const auto figuresOf = [](const TrainingSession &session) {
+        return std::make_shared<const SessionFigures>(computeSessionFigures(session, {}));
+    };
     const TrainingSession noSamples =
         tenKRun().copyWith({.sessions = std::vector<TrainingSubSession>{}});
-    EXPECT_EQ(analysisSlots.buildSection(SessionSection::analysis, noSamples), nullptr);
-    EXPECT_EQ(analysisSlots.buildSection(SessionSection::powerCurve, tenKRun()), nullptr);
+    EXPECT_EQ(analysisSlots.buildSection(SessionSection::analysis, noSamples, figuresOf(noSamples)),
+              nullptr);
+    EXPECT_EQ(
+        analysisSlots.buildSection(SessionSection::powerCurve, tenKRun(), figuresOf(tenKRun())),
+        nullptr);
+    // Nothing until the figures are there.
+    EXPECT_EQ(analysisSlots.buildSection(SessionSection::analysis, tenKRun(), nullptr), nullptr);
     std::unique_ptr<QWidget> analysis(
-        analysisSlots.buildSection(SessionSection::analysis, tenKRun()));
+        analysisSlots.buildSection(SessionSection::analysis, tenKRun(), figuresOf(tenKRun())));
     ASSERT_NE(analysis, nullptr);
     EXPECT_NE(analysis->findChild<QWidget *>(QStringLiteral("session-race-block")), nullptr);
     EXPECT_EQ(analysis->findChild<QWidget *>(QStringLiteral("session-climbs")), nullptr);
-    EXPECT_EQ(analysisSlots.buildSection(SessionSection::laps, tenKRun()), nullptr);
+    EXPECT_EQ(analysisSlots.buildSection(SessionSection::laps, tenKRun(), figuresOf(tenKRun())),
+              nullptr);
 }
 
 TEST(SessionAnalysisSlotsTest, ThePageShowsTheRaceBlockOnceRegistered)
@@ -245,9 +259,11 @@ TEST(SessionAnalysisSlotsTest, ThePageShowsTheRaceBlockOnceRegistered)
     registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
     registerSessionAnalysisSlots(registry);
     TrainingSessionDetails page(tenKRun(), registry);
-    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return !page.controller().isLoading()
+               && page.findChild<QLabel *>(QStringLiteral("detected-race-text")) != nullptr;
+    }));
     auto *banner = page.findChild<QLabel *>(QStringLiteral("detected-race-text"));
-    ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->text(), QStringLiteral("This looks like a 10K race"));
 }
 

@@ -10,12 +10,15 @@
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/sample_builders.h"
 #include "runtime/worker_pool.h"
+#include "support/event_turns.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
 #include <QLabel>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -156,11 +159,18 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     EXPECT_NE(page.figures(), first);
 }
 
-// A store that counts the reads it is asked for and fails them.
+// A store that counts the reads it is asked for and fails them; with holdFirst set, its first
+// read waits for release() before it fails.
 class FailingSampleStore final : public samplestore::AbstractDuckDbService
 {
 public:
     int reads = 0;
+    int finished = 0;
+    bool holdFirst = false;
+
+    FailingSampleStore() { m_release.setSingleShot(true); }
+
+    void release() { m_release.start(0); }
 
     QCoro::Task<QString> getDatabasePath() override { co_return QString(); }
 
@@ -173,10 +183,15 @@ public:
 protected:
     QCoro::Task<void> submit(Job, JobKind) override
     {
-        ++reads;
+        if (++reads == 1 && holdFirst) {
+            co_await qCoro(&m_release, &QTimer::timeout);
+        }
+        ++finished;
         throw std::runtime_error("store unavailable");
-        co_return;
     }
+
+private:
+    QTimer m_release;
 };
 
 // Default athlete settings and a sample store that fails every read.
@@ -263,6 +278,58 @@ TEST(SessionDetailsSectionsTest, TheSplitIsReadForARunWithSpeedAndAFailureLeaves
     EXPECT_EQ(store->reads, 2);
     EXPECT_FALSE(page.figures()->split);
     EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("split_card")), nullptr);
+}
+
+// A run with speed alone: its figures read the split (the one store read) and nothing else.
+TrainingSession heldRun()
+{
+    LapOptions options;
+    options.speedSamples = constantSeries<double>(120, 1.0, 3.0);
+    return sessionOf(QStringLiteral("Running"), 120, {{lapOf(120, options)}})
+        .copyWith({.totalDistance = 360.0});
+}
+
+// Default athlete settings, the worker pool and a failing store whose first read is held.
+std::shared_ptr<FailingSampleStore> withHeldStore(runtime::ServiceRegistry &registry)
+{
+    const auto store = withFailingStore(registry);
+    store->holdFirst = true;
+    registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
+    return store;
+}
+
+TEST(SessionDetailsSectionsTest, AResultForASessionNoLongerShownIsDropped)
+{
+    runtime::ServiceRegistry registry;
+    const auto store = withHeldStore(registry);
+    TrainingSessionDetails page(heldRun(), registry);
+    ASSERT_TRUE(QTest::qWaitFor([&store] { return store->reads == 1; }));
+
+    // Trimmed while the first figures wait for the store: the trimmed ones land first.
+    TrainingSessionFields trimmed = page.controller().session().fields();
+    trimmed.endTime = trimmed.endTime.add(std::chrono::seconds(-10));
+    trimmed.duration = std::chrono::seconds(110);
+    page.controller().setSession(TrainingSession(trimmed));
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return page.figures() != nullptr; }));
+    const auto shown = page.figures();
+    ASSERT_FALSE(shown->racePredictions.empty());
+    EXPECT_EQ(shown->racePredictions, racePredictionsForSession(TrainingSession(trimmed)));
+
+    store->release();
+    ASSERT_TRUE(QTest::qWaitFor([&store] { return store->finished == 2; }));
+    EXPECT_FALSE(QTest::qWaitFor([&page, &shown] { return page.figures() != shown; }, 300));
+}
+
+TEST(SessionDetailsSectionsTest, APageClosedWhileItsFiguresLoadTakesNoResult)
+{
+    runtime::ServiceRegistry registry;
+    const auto store = withHeldStore(registry);
+    auto page = std::make_unique<TrainingSessionDetails>(heldRun(), registry);
+    ASSERT_TRUE(QTest::qWaitFor([&store] { return store->reads == 1; }));
+    page.reset();
+    store->release();
+    ASSERT_TRUE(QTest::qWaitFor([&store] { return store->finished == 1; }));
+    tavrolo::testing::settleEvents();
 }
 
 class FakeTemplateGraphs final : public TemplateGraphFactory

@@ -100,6 +100,13 @@ TEST_F(DetailsPagesTest, ActionsFollowThePageWidth)
     page.resize(850, 700);
     EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("More actions")), nullptr);
     EXPECT_NE(page.findChild<QWidget *>(QStringLiteral("Trim session")), nullptr);
+
+    // Shown at once at a desktop width, whatever the width it was made with.
+    TrainingSessionDetails desktop(session, registry);
+    desktop.resize(1000, 700);
+    desktop.show();
+    EXPECT_EQ(desktop.findChild<QWidget *>(QStringLiteral("More actions")), nullptr);
+    EXPECT_NE(desktop.findChild<QWidget *>(QStringLiteral("Trim session")), nullptr);
 }
 
 TEST_F(DetailsPagesTest, ZoneGraphsForTheStoredZoneTimes)
