@@ -60,6 +60,12 @@ struct Parts
 
 } // namespace
 
+int drawingThreads()
+{
+    // On fewer cores the helpers would only take turns with the calling thread.
+    return std::clamp(QThread::idealThreadCount(), 1, helperThreads + 1);
+}
+
 void drawInParallel(int count, const std::function<void(int)> &draw)
 {
     if (count <= 0)
@@ -67,8 +73,7 @@ void drawInParallel(int count, const std::function<void(int)> &draw)
     auto parts = std::make_shared<Parts>();
     parts->draw = &draw;
     parts->count = count;
-    // On a single core the helpers would only take turns with the calling thread.
-    const int helpers = std::min({helperThreads, count - 1, QThread::idealThreadCount() - 1});
+    const int helpers = std::min(drawingThreads() - 1, count - 1);
     for (int i = 0; i < helpers; ++i)
         drawingPool().start([parts] { parts->drawWhileLeft(); });
     parts->drawWhileLeft();

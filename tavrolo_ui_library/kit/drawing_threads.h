@@ -11,4 +11,8 @@ namespace tavrolo::kit {
 /// what none of them changes.
 void drawInParallel(int count, const std::function<void(int)> &draw);
 
+/// How many threads drawInParallel draws on at most, the calling one included: 1 on a single
+/// core, where splitting a picture only costs.
+[[nodiscard]] int drawingThreads();
+
 } // namespace tavrolo::kit

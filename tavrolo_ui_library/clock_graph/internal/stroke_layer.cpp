@@ -591,6 +591,8 @@ int StrokeLayer::bandsWorthDrawing() const
 {
     if (m_bands > 0)
         return m_bands;
+    if (kit::drawingThreads() == 1)
+        return 1;
     const QRectF image(QPointF(), m_image.size());
     double pixels = 0;
     for (const Stroke &stroke : m_strokes) {
