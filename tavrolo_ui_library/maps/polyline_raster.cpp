@@ -1,16 +1,15 @@
 #include "tavrolo_ui_library/maps/polyline_raster.h"
 
+#include "tavrolo_ui_library/kit/drawing_threads.h"
+
 #include <QImage>
 #include <QPainter>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <numeric>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,21 +24,6 @@ namespace {
 constexpr int tilePixels = 64;
 /// Fewer segments are drawn on the calling thread alone.
 constexpr std::size_t segmentsWorthThreads = 4096;
-
-/// The threads that draw rows of tiles of one picture along with the calling thread, which
-/// waits for them: four in all.
-QThreadPool &drawingPool()
-{
-    struct Pool
-    {
-        QThreadPool threads;
-
-        Pool() { threads.setMaxThreadCount(3); }
-    };
-
-    static Pool pool;
-    return pool.threads;
-}
 
 /// Rows below the image's top and columns beyond its sides that a clipped segment still reaches:
 /// its cut end lies so far out that no pixel of the image sees that end's cap.
@@ -389,9 +373,7 @@ void PolylineRaster::flush()
         for (int row = 0; row < m_tileRows; ++row)
             drawRow(row);
     } else {
-        std::vector<int> rows(static_cast<std::size_t>(m_tileRows));
-        std::iota(rows.begin(), rows.end(), 0);
-        QtConcurrent::blockingMap(&drawingPool(), rows, drawRow);
+        kit::drawInParallel(m_tileRows, drawRow);
     }
     m_segments.clear();
     m_colours.clear();

@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/clock_graph/internal/stroke_layer.h"
 
 #include "tavrolo_ui_library/clock_graph/internal/four_pixel_ink.h"
+#include "tavrolo_ui_library/kit/drawing_threads.h"
 
 #include <QPainter>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <numbers>
 #include <span>
+#include <variant>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,6 +21,15 @@
 namespace tavrolo::clock_graph::internal {
 
 namespace {
+
+/// A clock has a few rings; arcs of ever new radii take the place of the oldest instead of
+/// keeping the weights of every one.
+constexpr std::size_t mostRings = 8;
+/// Rows of a band: fewer bands would leave threads idle where the work of rows is uneven.
+constexpr int rowsOfBand = 16;
+/// Pixels in the bounds of the queued strokes below which the calling thread composes them
+/// alone: the threads' start costs more than they save on a small clock.
+constexpr double pixelsWorthBands = 400'000;
 
 // std::ceil and std::floor are library calls on the baseline instruction set: whole pixels
 // within the image need neither.
@@ -52,6 +63,49 @@ bool withinSweep(float x, float y, QPointF from, QPointF to, double sweepDegrees
 
 } // namespace
 
+/// An arc in the layer's pixels, all that composing it needs but its ring's weights of rows
+/// yet to be composed.
+struct StrokeLayer::Arc
+{
+    QPointF c;
+    float r = 0;
+    std::array<float, maxLayers> scaledWidths{};
+    int count = 0;
+    double reach = 0;
+    double sweep = 0;
+    QPointF fromDirection;
+    QPointF toDirection;
+    QPointF fromEnd;
+    QPointF toEnd;
+    bool fullCircle = false;
+    QRectF bounds;
+    RingWeights *ring = nullptr;
+    QRgb premultiplied = 0;
+};
+
+struct StrokeLayer::Line
+{
+    QPointF a;
+    QPointF b;
+    float w = 0;
+    QRectF bounds;
+    QRgb premultiplied = 0;
+};
+
+struct StrokeLayer::Stroke
+{
+    std::variant<Arc, Line> shape;
+};
+
+/// The rows one thread composes, and the weights of a row's span it works them out in.
+struct StrokeLayer::Band
+{
+    int top = 0;
+    int bottom = -1;
+    std::size_t planeStride = 0;
+    std::vector<FourWeights> spanWeights;
+};
+
 StrokeLayer::StrokeLayer(const QPainter &painter, QSizeF canvas)
 {
     const QTransform &world = painter.worldTransform();
@@ -64,6 +118,22 @@ StrokeLayer::StrokeLayer(const QPainter &painter, QSizeF canvas)
                      static_cast<int>(std::ceil(canvas.height() * m_scale + m_originInLayer.y())),
                      QImage::Format_ARGB32_Premultiplied);
     m_image.fill(Qt::transparent);
+    m_rings.reserve(mostRings);
+    m_strokes = std::move(spareQueue());
+}
+
+StrokeLayer::~StrokeLayer()
+{
+    m_strokes.clear();
+    spareQueue() = std::move(m_strokes);
+}
+
+/// The memory of the last queue of this thread's layers: a layer lives for one picture, and a
+/// fresh queue of thousands of strokes costs its pages anew each time.
+std::vector<StrokeLayer::Stroke> &StrokeLayer::spareQueue()
+{
+    thread_local std::vector<Stroke> queue;
+    return queue;
 }
 
 QPointF StrokeLayer::toPixels(QPointF logical) const
@@ -77,32 +147,33 @@ RingWeights &StrokeLayer::ringOf(QPointF centre, float radius, std::span<const f
         m_rings, [&](const RingWeights &ring) { return ring.isFor(centre, radius, widths); });
     if (found != m_rings.end())
         return *found;
-    // A clock has a few rings; arcs of ever new radii take the place of the oldest instead of
-    // keeping the weights of every one.
-    constexpr std::size_t mostRings = 8;
     if (m_rings.size() < mostRings)
         return m_rings.emplace_back(centre, radius, widths, m_image.size());
+    // Queued arcs may use the ring replaced.
+    flush();
     RingWeights &oldest = m_rings[m_replacedRings++ % mostRings];
     oldest = RingWeights(centre, radius, widths, m_image.size());
     return oldest;
 }
 
 template<typename Spans, typename Weights>
-void StrokeLayer::compose(
-    QRectF rows, const QColor &color, int layerCount, Spans spansOfRow, Weights weightsOfSpan)
+void StrokeLayer::compose(QRectF rows,
+                          Band &band,
+                          QRgb premultiplied,
+                          int layerCount,
+                          Spans spansOfRow,
+                          Weights weightsOfSpan) const
 {
-    const QRgb premultiplied = color.rgba64().premultiplied().toArgb32();
     const auto layers = static_cast<std::size_t>(layerCount);
-    const int firstRow = std::max(0, static_cast<int>(std::floor(rows.top())));
-    const int lastRow = std::min(m_image.height() - 1, static_cast<int>(std::ceil(rows.bottom())));
+    const int firstRow = std::max(band.top, static_cast<int>(std::floor(rows.top())));
+    const int lastRow = std::min(band.bottom, static_cast<int>(std::ceil(rows.bottom())));
     const int firstColumn = std::max(0, static_cast<int>(std::floor(rows.left())));
     const int lastColumn = std::min(m_image.width() - 1, static_cast<int>(std::ceil(rows.right())));
     const int imageWidth = m_image.width();
-    uchar *pixels = m_image.bits();
-    const qsizetype stride = m_image.bytesPerLine();
-    // The weights of a row's span, worked out before they are composed in one go.
-    const std::size_t planeStride = static_cast<std::size_t>(imageWidth) / 4 + 2;
-    m_spanWeights.resize(layers * planeStride);
+    uchar *pixels = m_pixels;
+    const qsizetype stride = m_bytesPerLine;
+    const std::size_t planeStride = band.planeStride;
+    std::vector<FourWeights> &spanWeights = band.spanWeights;
     for (int y = firstRow; y <= lastRow; ++y) {
         auto *line = reinterpret_cast<QRgb *>(pixels + y * stride);
         spansOfRow(y, [&](double fromX, double toX) {
@@ -111,17 +182,17 @@ void StrokeLayer::compose(
             if (from > to)
                 return;
             const int fours = (to - from) / 4 + 1;
-            weightsOfSpan(from, fours, std::span(m_spanWeights), planeStride);
+            weightsOfSpan(from, fours, std::span(spanWeights), planeStride);
             const auto last = static_cast<std::size_t>(fours - 1);
             if ((to - from) % 4 != 3)
                 for (std::size_t layer = 0; layer < layers; ++layer)
-                    m_spanWeights[layer * planeStride + last] = firstWeights(
-                        m_spanWeights[layer * planeStride + last], (to - from) % 4 + 1);
+                    spanWeights[layer * planeStride + last] =
+                        firstWeights(spanWeights[layer * planeStride + last], (to - from) % 4 + 1);
             // The fours within the image's row; the last may reach past its memory.
             const bool lastWithin = from + 4 * fours <= imageWidth;
             composeFours(premultiplied,
                          line + from,
-                         {.first = m_spanWeights.data(),
+                         {.first = spanWeights.data(),
                           .fours = lastWithin ? last + 1 : last,
                           .layers = layers,
                           .stride = planeStride});
@@ -132,7 +203,7 @@ void StrokeLayer::compose(
             std::copy_n(line + x, to - x + 1, rest.begin());
             composeFours(premultiplied,
                          rest.data(),
-                         {.first = m_spanWeights.data() + last,
+                         {.first = spanWeights.data() + last,
                           .fours = 1,
                           .layers = layers,
                           .stride = planeStride});
@@ -233,6 +304,41 @@ void StrokeLayer::strokeArc(QPointF centre,
                            sweep))
             bounds |= QRectF(c + outer * axis, QSizeF(0, 0)).adjusted(-1, -1, 1, 1);
     }
+    const std::span<const float> strokeWidths(scaledWidths.data(), count);
+    // Before the arc is queued: making room for its ring composes what is queued.
+    RingWeights &ring = ringOf(c, r, strokeWidths);
+    m_strokes.push_back({Arc{.c = c,
+                             .r = r,
+                             .scaledWidths = scaledWidths,
+                             .count = count,
+                             .reach = reach,
+                             .sweep = sweep,
+                             .fromDirection = fromDirection,
+                             .toDirection = toDirection,
+                             .fromEnd = fromEnd,
+                             .toEnd = toEnd,
+                             .fullCircle = fullCircle,
+                             .bounds = bounds,
+                             .ring = &ring,
+                             .premultiplied = color.rgba64().premultiplied().toArgb32()}});
+}
+
+void StrokeLayer::drawArc(const Arc &arc, Band &band) const
+{
+    if (std::ceil(arc.bounds.bottom()) < band.top || std::floor(arc.bounds.top()) > band.bottom)
+        return;
+    const QPointF c = arc.c;
+    const float r = arc.r;
+    const std::array<float, maxLayers> &scaledWidths = arc.scaledWidths;
+    const int count = arc.count;
+    const double reach = arc.reach;
+    const double sweep = arc.sweep;
+    const QPointF fromDirection = arc.fromDirection;
+    const QPointF toDirection = arc.toDirection;
+    const QPointF fromEnd = arc.fromEnd;
+    const QPointF toEnd = arc.toEnd;
+    const bool fullCircle = arc.fullCircle;
+    RingWeights &ring = *arc.ring;
     const auto cx = static_cast<float>(c.x());
     const auto cy = static_cast<float>(c.y());
     const auto fromX = static_cast<float>(fromEnd.x());
@@ -275,8 +381,6 @@ void StrokeLayer::strokeArc(QPointF centre,
         const RingWeights::Row *ring = nullptr;
     } row;
 
-    const std::span<const float> strokeWidths(scaledWidths.data(), count);
-    RingWeights &ring = ringOf(c, r, strokeWidths);
     const auto spansOfRow = [&](int y, const auto &visit) {
         row.ring = &ring.row(y);
         if (row.ring->far < 0)
@@ -395,7 +499,7 @@ void StrokeLayer::strokeArc(QPointF centre,
             for (int four = endWithin; four < fours; ++four)
                 measure(four);
         };
-    compose(bounds, color, count, spansOfRow, weightsOfSpan);
+    compose(arc.bounds, band, arc.premultiplied, count, spansOfRow, weightsOfSpan);
 }
 
 void StrokeLayer::strokeLine(QPointF from, QPointF to, double width, const QColor &color)
@@ -404,7 +508,20 @@ void StrokeLayer::strokeLine(QPointF from, QPointF to, double width, const QColo
     const QPointF b = toPixels(to);
     const auto w = static_cast<float>(width * m_scale);
     const double reach = w / 2.0 + 0.5;
-    const QRectF bounds = QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach);
+    m_strokes.push_back(
+        {Line{.a = a,
+              .b = b,
+              .w = w,
+              .bounds = QRectF(a, b).normalized().adjusted(-reach, -reach, reach, reach),
+              .premultiplied = color.rgba64().premultiplied().toArgb32()}});
+}
+
+void StrokeLayer::drawLine(const Line &line, Band &band) const
+{
+    const QPointF a = line.a;
+    const QPointF b = line.b;
+    const float w = line.w;
+    const double reach = w / 2.0 + 0.5;
     const QPointF along = b - a;
     const auto spansOfRow = [&](int y, const auto &visit) {
         const double top = y + 0.5 - reach;
@@ -467,11 +584,63 @@ void StrokeLayer::strokeLine(QPointF from, QPointF to, double width, const QColo
         row = y;
         spansOfRow(y, visit);
     };
-    compose(bounds, color, 1, spansOfRowAt, weightsOfSpan);
+    compose(line.bounds, band, line.premultiplied, 1, spansOfRowAt, weightsOfSpan);
 }
 
-void StrokeLayer::drawOnto(QPainter &painter) const
+int StrokeLayer::bandsWorthDrawing() const
 {
+    if (m_bands > 0)
+        return m_bands;
+    if (kit::drawingThreads() == 1)
+        return 1;
+    const QRectF image(QPointF(), m_image.size());
+    double pixels = 0;
+    for (const Stroke &stroke : m_strokes) {
+        const QRectF bounds = std::visit([](const auto &s) { return s.bounds; }, stroke.shape);
+        const QRectF within = bounds & image;
+        pixels += within.width() * within.height();
+    }
+    if (pixels < pixelsWorthBands)
+        return 1;
+    return std::max(1, (m_image.height() + rowsOfBand - 1) / rowsOfBand);
+}
+
+void StrokeLayer::flush()
+{
+    if (m_strokes.empty())
+        return;
+    m_pixels = m_image.bits();
+    m_bytesPerLine = m_image.bytesPerLine();
+    const int height = m_image.height();
+    const int bands = bandsWorthDrawing();
+    const int rowsEach = std::max(1, (height + bands - 1) / bands);
+    // Every band composes the whole queue within its rows, each with weights of its own; the
+    // strokes, the rings' rows of other bands and the image's other rows stay as they are.
+    const auto drawBand = [&](int index) {
+        Band band;
+        band.top = index * rowsEach;
+        band.bottom = std::min(height, (index + 1) * rowsEach) - 1;
+        if (band.top > band.bottom)
+            return;
+        band.planeStride = static_cast<std::size_t>(m_image.width()) / 4 + 2;
+        band.spanWeights.resize(maxLayers * band.planeStride);
+        for (const Stroke &stroke : m_strokes) {
+            if (const auto *arc = std::get_if<Arc>(&stroke.shape))
+                drawArc(*arc, band);
+            else
+                drawLine(std::get<Line>(stroke.shape), band);
+        }
+    };
+    if (bands == 1)
+        drawBand(0);
+    else
+        kit::drawInParallel(bands, drawBand);
+    m_strokes.clear();
+}
+
+void StrokeLayer::drawOnto(QPainter &painter)
+{
+    flush();
     QImage image = m_image;
     const double deviceRatio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     image.setDevicePixelRatio(deviceRatio);

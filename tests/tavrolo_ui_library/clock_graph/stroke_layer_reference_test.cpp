@@ -138,12 +138,15 @@ QImage referenceImage(QSize size, const std::vector<Stroke> &strokes)
     return image;
 }
 
-QImage layerImage(QSize size, const std::vector<Stroke> &strokes)
+/// The layer's image of the strokes, composed in `bands` bands of rows (0: as many as the
+/// layer picks).
+QImage layerImage(QSize size, const std::vector<Stroke> &strokes, int bands = 0)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     StrokeLayer layer(painter, size);
+    layer.setBands(bands);
     for (const Stroke &stroke : strokes) {
         if (const auto *arc = std::get_if<ArcStroke>(&stroke)) {
             const auto &w = arc->widths;
@@ -186,7 +189,13 @@ std::vector<per_pixel::Stroke> manyRadii()
     return strokes;
 }
 
-TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
+struct ReferenceCase
+{
+    const char *name;
+    std::vector<per_pixel::Stroke> strokes;
+};
+
+std::vector<ReferenceCase> referenceCases()
 {
     using namespace per_pixel;
     const QColor faint(20, 80, 200, 60);
@@ -194,11 +203,7 @@ TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
     const QColor halfRed(220, 30, 30, 128);
     const QPointF mid(60.3, 58.7);
 
-    const struct
-    {
-        const char *name;
-        std::vector<Stroke> strokes;
-    } cases[] = {
+    return {
         {"short clockwise arc", {ArcStroke{mid, 40, 100, -25, {12}, Qt::black}}},
         {"counterclockwise over three o'clock", {ArcStroke{mid, 40, -40, 100, {8}, halfRed}}},
         {"arc across nine o'clock", {ArcStroke{mid, 35, 160, 45, {10}, halfRed}}},
@@ -223,7 +228,12 @@ TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
         {"lines", {LineStroke{mid, {110, 20}, 3, halfRed}, LineStroke{mid, {60.3, 115}, 3, faint}}},
         {"a point of a line", {LineStroke{mid, mid, 5, halfRed}}},
     };
+}
 
+TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
+{
+    using namespace per_pixel;
+    const std::vector<ReferenceCase> cases = referenceCases();
     const QSize size(120, 120);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +250,22 @@ TEST(StrokeLayerTest, EveryPixelMatchesAPlainPerPixelRasterizer)
             }
         EXPECT_GT(painted, 20);
         EXPECT_EQ(unlike, 0);
+    }
+}
+
+// Bands of rows composed at once on several threads give the bytes of one band: bands of many
+// rows, of one row each and more bands than the image has rows.
+TEST(StrokeLayerTest, BandsOfRowsComposeTheBytesOfOneBand)
+{
+    using namespace per_pixel;
+    const QSize size(120, 120);
+    for (const ReferenceCase &c : referenceCases()) {
+        SCOPED_TRACE(c.name);
+        const QImage oneBand = layerImage(size, c.strokes, 1);
+        for (const int bands : {2, 3, 7, 120, 300}) {
+            SCOPED_TRACE(bands);
+            EXPECT_EQ(layerImage(size, c.strokes, bands), oneBand);
+        }
     }
 }
 
