@@ -56,6 +56,24 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/moc_without_include_paths.sh.in"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
         WORLD_EXECUTE)
 
+# rcc runs through a wrapper that leaves the absolute paths of the embedded files out of the
+# generated sources (see the script), for every configuration Qt imported it with.
+get_target_property(TAVROLO_RCC Qt6::rcc IMPORTED_LOCATION_RELEASE)
+if(NOT TAVROLO_RCC)
+    get_target_property(TAVROLO_RCC Qt6::rcc LOCATION)
+endif()
+configure_file("${PROJECT_SOURCE_DIR}/cmake/rcc_without_source_paths.sh.in"
+    "${CMAKE_BINARY_DIR}/rcc_without_source_paths" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+        WORLD_EXECUTE)
+get_target_property(rcc_configurations Qt6::rcc IMPORTED_CONFIGURATIONS)
+foreach(configuration IN LISTS rcc_configurations ITEMS NONE)
+    set_target_properties(Qt6::rcc PROPERTIES
+        IMPORTED_LOCATION_${configuration} "${CMAKE_BINARY_DIR}/rcc_without_source_paths")
+endforeach()
+set_target_properties(Qt6::rcc PROPERTIES
+    IMPORTED_LOCATION "${CMAKE_BINARY_DIR}/rcc_without_source_paths")
+
 function(_tavrolo_automoc target)
     set(needs_moc OFF)
     foreach(source IN LISTS ARGN)
