@@ -138,7 +138,8 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     options.effortScoreSamples = seriesAt<double>({0, 30}, {50.0, 160.0});
     TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
                                 registry);
-    EXPECT_EQ(page.figures(), nullptr);
+    // No check that the figures are absent yet: a worker that ends before the page awaits it
+    // lands them at once.
     ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
     // The figures land in their sections; the rest of the page stays as built.
     const QLabel *title = page.findChild<QLabel *>(QStringLiteral("session_title"));
