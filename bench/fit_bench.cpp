@@ -3,6 +3,7 @@
 
 #include "tavrolo_fit_tool/fit/fit_file.h"
 #include "tavrolo_fit_tool/fit/utils/crc.h"
+#include "tests/support/build_paths.h"
 #include "tests/tavrolo_fit_tool/fit/fit_record_walker.h"
 
 #include <QFile>
@@ -16,7 +17,8 @@ using namespace tavrolo::fit;
 Bytes largestFixture()
 {
     static const Bytes bytes = [] {
-        QFile file(QStringLiteral(TAVROLO_FIXTURES_DIR "/fit-benchmarks/large.fit"));
+        QFile file(QString::fromUtf8(tavrolo::testing::build_paths::carriedFixtures)
+                   + QStringLiteral("/fit-benchmarks/large.fit"));
         const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         return Bytes(data.begin(), data.end());
     }();

@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include "support/build_paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -8,12 +10,13 @@ namespace tavrolo::testing {
 QString corpusDir()
 {
     const QString configured = qEnvironmentVariable("TAVROLO_FIXTURES_DIR");
-    return QDir::cleanPath(configured.isEmpty() ? QStringLiteral(TAVROLO_CORPUS_DIR) : configured);
+    return QDir::cleanPath(configured.isEmpty() ? QString::fromUtf8(build_paths::corpus)
+                                                : configured);
 }
 
 QString carriedFixturesDir()
 {
-    return QStringLiteral(TAVROLO_CARRIED_FIXTURES_DIR);
+    return QString::fromUtf8(build_paths::carriedFixtures);
 }
 
 QString fixturePath(const QString &relative)

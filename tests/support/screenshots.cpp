@@ -1,5 +1,7 @@
 #include "screenshots.h"
 
+#include "support/build_paths.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -10,7 +12,7 @@ namespace tavrolo::testing {
 
 QString screenshotDir()
 {
-    const QString dir = QStringLiteral(TAVROLO_SCREENSHOT_DIR);
+    const QString dir = QString::fromUtf8(build_paths::screenshots);
     QDir().mkpath(dir);
     return dir;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+// Folders of this checkout and its build, for tests and benchmarks. They are compiled into one
+// small generated source, so that the sources using them compile alike in every clone and a
+// fresh clone finds them in the compiler cache.
+namespace tavrolo::testing::build_paths {
+
+/// The recorded device files the repository carries (tests/fixtures).
+extern const char *const carriedFixtures;
+/// The recorded-file corpus beside the repository (../shared/fixtures).
+extern const char *const corpus;
+/// Where screenshots of rendered widgets go, under the build folder.
+extern const char *const screenshots;
+
+} // namespace tavrolo::testing::build_paths
