@@ -7,8 +7,6 @@ namespace tavrolo::testing::build_paths {
 
 /// The recorded device files the repository carries (tests/fixtures).
 extern const char *const carriedFixtures;
-/// The recorded-file corpus beside the repository (../shared/fixtures).
-extern const char *const corpus;
 /// Where screenshots of rendered widgets go, under the build folder.
 extern const char *const screenshots;
 

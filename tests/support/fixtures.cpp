@@ -7,11 +7,14 @@
 
 namespace tavrolo::testing {
 
+namespace {
+const QString corpusUnset = QStringLiteral("$TAVROLO_FIXTURES_DIR (not set)");
+} // namespace
+
 QString corpusDir()
 {
     const QString configured = qEnvironmentVariable("TAVROLO_FIXTURES_DIR");
-    return QDir::cleanPath(configured.isEmpty() ? QString::fromUtf8(build_paths::corpus)
-                                                : configured);
+    return configured.isEmpty() ? QString() : QDir::cleanPath(configured);
 }
 
 QString carriedFixturesDir()
@@ -26,7 +29,8 @@ QString fixturePath(const QString &relative)
         if (QFileInfo(carried).isFile())
             return carried;
     }
-    return QDir(corpusDir()).filePath(relative);
+    const QString corpus = corpusDir();
+    return QDir(corpus.isEmpty() ? corpusUnset : corpus).filePath(relative);
 }
 
 std::optional<QString> missingFixture(const QString &relative)
@@ -39,9 +43,12 @@ std::optional<QString> missingFixture(const QString &relative)
 
 std::optional<QString> missingCorpus()
 {
-    if (QFileInfo(corpusDir()).isDir())
+    const QString corpus = corpusDir();
+    if (corpus.isEmpty())
+        return corpusUnset;
+    if (QFileInfo(corpus).isDir())
         return std::nullopt;
-    return corpusDir();
+    return corpus;
 }
 
 } // namespace tavrolo::testing

@@ -8,15 +8,15 @@
 
 namespace tavrolo::testing {
 
-/// The recorded-file corpus beside the repository: $TAVROLO_FIXTURES_DIR, else
-/// ../shared/fixtures next to the source tree.
+/// The recorded-file corpus folder $TAVROLO_FIXTURES_DIR; empty when it is not set (the test
+/// scripts set it when the folder lies beside the clone).
 [[nodiscard]] QString corpusDir();
 
 /// The project's own copies of recorded files (tests/fixtures).
 [[nodiscard]] QString carriedFixturesDir();
 
 /// Path of a recorded file, e.g. fixturePath("python-fitparse/nick.fit"): the project's copy
-/// when it carries one, else the file in the corpus folder (which may be absent).
+/// when it carries one, else the file in the corpus folder (which may be absent or unset).
 [[nodiscard]] QString fixturePath(const QString &relative);
 
 /// The path that is missing when `relative` cannot be read, for a skip message.
