@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/maps/polyline_raster.h"
 
 #include "tavrolo_ui_library/kit/drawing_threads.h"
+#include "tavrolo_ui_library/kit/pixel_bytes.h"
 
 #include <QImage>
 #include <QPainter>
@@ -18,6 +19,11 @@
 namespace tavrolo::maps {
 
 namespace {
+
+using kit::pixel_bytes::composedOver;
+#if defined(__SSE2__)
+using kit::pixel_bytes::lanesOver;
+#endif
 
 /// Pixels along a side of a tile: the lines are drawn tile by tile, so that the pixels and the
 /// coverage being worked on stay in the nearest caches.
@@ -70,41 +76,7 @@ bool clipToRect(QPointF &a, QPointF &b, const QRectF &rect)
     return true;
 }
 
-// Source over as QPainter's raster engine composes a solid colour with a coverage, in whole
-// bytes: byteMultiply(x, f) is x·f/255 rounded, per byte, as (t + t/256 + 128)/256 for t = x·f.
-std::uint32_t byteMultiply(std::uint32_t x, std::uint32_t factor)
-{
-    std::uint32_t low = (x & 0xff00ffU) * factor;
-    low = ((low + ((low >> 8) & 0xff00ffU) + 0x800080U) >> 8) & 0xff00ffU;
-    std::uint32_t high = ((x >> 8) & 0xff00ffU) * factor;
-    high = (high + ((high >> 8) & 0xff00ffU) + 0x800080U) & 0xff00ff00U;
-    return high | low;
-}
-
-std::uint32_t composedOver(std::uint32_t below, std::uint32_t premultiplied, std::uint32_t coverage)
-{
-    const std::uint32_t source = byteMultiply(premultiplied, coverage);
-    return source + byteMultiply(below, 255 - (source >> 24));
-}
-
 #if defined(__SSE2__)
-/// byteMultiply on 16-bit lanes holding a byte each.
-__m128i lanesMultiplied(__m128i lanes, __m128i factors)
-{
-    const __m128i product = _mm_mullo_epi16(lanes, factors);
-    return _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
-}
-
-/// The colour (in 16-bit lanes, twice) over two pixels unpacked to 16-bit lanes, each pixel with
-/// its coverage in its four lanes.
-__m128i lanesOver(__m128i below, __m128i colour, __m128i coverage)
-{
-    const __m128i source = lanesMultiplied(colour, coverage);
-    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xff), 0xff);
-    return _mm_add_epi16(source, lanesMultiplied(below, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
-}
-
 /// The colour over four pixels with the four coverage bytes.
 void composeFour(std::uint32_t *pixels, __m128i colour, std::uint32_t coverage)
 {

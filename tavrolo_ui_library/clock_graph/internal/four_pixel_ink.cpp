@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/clock_graph/internal/four_pixel_ink.h"
 
+#include "tavrolo_ui_library/kit/pixel_bytes.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,33 +14,17 @@ namespace tavrolo::clock_graph::internal {
 
 namespace {
 
-// byteMultiply(x, f) is x·f/255 rounded, per byte, as (t + t/256 + 128)/256 for t = x·f; the
-// vector code does the same per byte in 16-bit lanes. A zero weight leaves a pixel as it is, a
-// whole one of an opaque colour puts the colour itself.
+using kit::pixel_bytes::composedOver;
+#if defined(__SSE2__)
+using kit::pixel_bytes::alphaLanes;
+using kit::pixel_bytes::lanesMultiplied;
+using kit::pixel_bytes::lanesOver;
+#endif
+
+// The byte arithmetic is kit::pixel_bytes'. A zero weight leaves a pixel as it is, a whole one
+// of an opaque colour puts the colour itself.
 
 #if defined(__SSE2__)
-/// byteMultiply on 16-bit lanes holding one byte each.
-__m128i lanesMultiplied(__m128i lanes, __m128i factors)
-{
-    const __m128i product = _mm_mullo_epi16(lanes, factors);
-    return _mm_srli_epi16(
-        _mm_add_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), _mm_set1_epi16(0x80)), 8);
-}
-
-/// Each pixel's alpha lane copied into its four lanes.
-__m128i alphaLanes(__m128i lanes)
-{
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xff), 0xff);
-}
-
-/// Source over on two pixels unpacked to 16-bit lanes, with each one's weight in its four.
-__m128i lanesComposed(__m128i below, __m128i source, __m128i weights)
-{
-    const __m128i weighted = lanesMultiplied(source, weights);
-    return _mm_add_epi16(
-        weighted, lanesMultiplied(below, _mm_sub_epi16(_mm_set1_epi16(255), alphaLanes(weighted))));
-}
-
 void composeFoursSse2(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weights)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -77,32 +63,21 @@ void composeFoursSse2(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weig
             const __m128i words =
                 _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
             const __m128i doubled = _mm_unpacklo_epi16(words, words);
-            low = lanesComposed(low, source, _mm_unpacklo_epi32(doubled, doubled));
-            high = lanesComposed(high, source, _mm_unpackhi_epi32(doubled, doubled));
+            low = lanesOver(low, source, _mm_unpacklo_epi32(doubled, doubled));
+            high = lanesOver(high, source, _mm_unpackhi_epi32(doubled, doubled));
         }
         if (loaded)
             _mm_storeu_si128(at, _mm_packus_epi16(low, high));
     }
 }
 #else
-QRgb byteMultiply(QRgb x, unsigned factor)
-{
-    unsigned low = (x & 0xff00ffU) * factor;
-    low = ((low + ((low >> 8) & 0xff00ffU) + 0x800080U) >> 8) & 0xff00ffU;
-    unsigned high = ((x >> 8) & 0xff00ffU) * factor;
-    high = (high + ((high >> 8) & 0xff00ffU) + 0x800080U) & 0xff00ff00U;
-    return high | low;
-}
-
 void composeFoursPlain(QRgb premultiplied, QRgb *pixels, const WeightPlanes &weights)
 {
     for (std::size_t index = 0; index < weights.fours; ++index, pixels += 4)
         for (std::size_t layer = 0; layer < weights.layers; ++layer) {
             const FourWeights four = weights.first[layer * weights.stride + index];
-            for (int i = 0; i < 4; ++i) {
-                const QRgb source = byteMultiply(premultiplied, (four >> (8 * i)) & 0xffU);
-                pixels[i] = source + byteMultiply(pixels[i], qAlpha(~source));
-            }
+            for (int i = 0; i < 4; ++i)
+                pixels[i] = composedOver(pixels[i], premultiplied, (four >> (8 * i)) & 0xffU);
         }
 }
 #endif
