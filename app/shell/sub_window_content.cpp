@@ -6,6 +6,7 @@
 #include "runtime/service_registry.h"
 #include "shell/loading_placeholder.h"
 #include "shell/navigation/mobile_navigation_helper.h"
+#include "shell/navigation/navigator.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 

@@ -15,12 +15,12 @@ using Selection = TavroloTimeRangeQuickSelection;
 
 constexpr std::chrono::seconds thirtyDays{2'592'000};
 
-Json dateJson(const std::optional<DateTime> &date)
+Json rangeDateJson(const std::optional<DateTime> &date)
 {
     return date ? Json(date->millisecondsSinceEpoch()) : Json(nullptr);
 }
 
-QString dateText(const std::optional<DateTime> &date)
+QString rangeDateText(const std::optional<DateTime> &date)
 {
     return date ? date->toString() : QStringLiteral("null");
 }
@@ -64,8 +64,8 @@ ReadResult<TavroloTimeRange> TavroloTimeRange::fromMap(const Json &map)
 Json TavroloTimeRange::toMap() const
 {
     Json map = Json::object();
-    map["start"] = dateJson(start);
-    map["end"] = dateJson(end);
+    map["start"] = rangeDateJson(start);
+    map["end"] = rangeDateJson(end);
     map["type"] = type ? Json(std::string(enumName(*type))) : Json(nullptr);
     return map;
 }
@@ -78,7 +78,9 @@ QString TavroloTimeRange::toJson() const
 QString TavroloTimeRange::toString() const
 {
     return QStringLiteral("TavroloTimeRange(start: %1, end: %2, type: %3)")
-        .arg(dateText(start), dateText(end), type ? enumTextForm(*type) : QStringLiteral("null"));
+        .arg(rangeDateText(start),
+             rangeDateText(end),
+             type ? enumTextForm(*type) : QStringLiteral("null"));
 }
 
 std::size_t qHash(const TavroloTimeRange &range, std::size_t seed)

@@ -15,9 +15,9 @@ namespace tavrolo::filter_editor {
 namespace {
 
 constexpr int fontSize = 10;
-constexpr double paddingX = 10.0;
-constexpr double chipHeight = 26.0;
-constexpr double radius = 8.0;
+constexpr double textChipPaddingX = 10.0;
+constexpr double textChipHeight = 26.0;
+constexpr double textChipRadius = 8.0;
 // Room for the raised shadow around the chip.
 constexpr double shadowMargin = 3.0;
 
@@ -61,8 +61,9 @@ QSize TavroloTextFilterChip::sizeHint() const
 {
     // Sized for the bold label so the chip keeps its width when selected.
     const QFontMetricsF metrics(kit::monoFont(fontSize, 700));
-    return {int(std::ceil(metrics.horizontalAdvance(m_label) + 2 * paddingX + 2 * shadowMargin)),
-            int(chipHeight + 2 * shadowMargin)};
+    return {int(std::ceil(metrics.horizontalAdvance(m_label) + 2 * textChipPaddingX
+                          + 2 * shadowMargin)),
+            int(textChipHeight + 2 * shadowMargin)};
 }
 
 void TavroloTextFilterChip::paintEvent(QPaintEvent * /*event*/)
@@ -76,13 +77,13 @@ void TavroloTextFilterChip::paintEvent(QPaintEvent * /*event*/)
     if (look.elevation > 0.0)
         kit::paintShadow(painter,
                          box,
-                         radius,
+                         textChipRadius,
                          {.color = look.shadow,
                           .blur = look.elevation,
                           .offset = QPointF(0.0, look.elevation / 4.0)});
     painter.setPen(Qt::NoPen);
     painter.setBrush(look.background);
-    painter.drawRoundedRect(box, radius, radius);
+    painter.drawRoundedRect(box, textChipRadius, textChipRadius);
     painter.setFont(kit::monoFont(fontSize, look.weight));
     painter.setPen(look.text);
     painter.drawText(box, Qt::AlignCenter, m_label);

@@ -17,7 +17,7 @@
 namespace tavrolo::kit {
 
 namespace {
-constexpr int chevronSize = 16;
+constexpr int settingsChevronSize = 16;
 
 TextStyle tileText(const ThemeTokens &tokens, double size, bool secondary)
 {
@@ -36,7 +36,7 @@ public:
         : QWidget(parent)
     {
         setObjectName(QStringLiteral("settings-tile-chevron"));
-        setFixedSize(chevronSize, chevronSize + 4);
+        setFixedSize(settingsChevronSize, settingsChevronSize + 4);
         new internal::LookFollower(this, [this] { update(); });
     }
 
@@ -47,7 +47,7 @@ protected:
         paintIcon(painter,
                   icons::chevronRight,
                   QRectF(rect()),
-                  chevronSize,
+                  settingsChevronSize,
                   settingsSecondaryLabelColor(ThemeService::current().brightness()));
     }
 };

@@ -21,7 +21,7 @@ namespace {
 using metric_query::Row;
 using metric_query::Rows;
 
-SimpleGraphData series(std::vector<std::optional<double>> values, QString field = "value")
+SimpleGraphData simpleSeries(std::vector<std::optional<double>> values, QString field = "value")
 {
     SimpleGraphPoints points;
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -46,15 +46,15 @@ TEST(SimpleGraphChartTest, ScalePadsAroundTheValues)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.minY);
-        const auto scale = simpleGraphScale(series(c.values), c.type);
+        const auto scale = simpleGraphScale(simpleSeries(c.values), c.type);
         ASSERT_TRUE(scale);
         EXPECT_NEAR(scale->barBase, c.base, 1e-9);
         EXPECT_NEAR(scale->minY, c.minY, 1e-9);
         EXPECT_NEAR(scale->maxY, c.maxY, 1e-9);
     }
-    EXPECT_FALSE(simpleGraphScale(series({std::nullopt}), SimpleGraphType::Bar));
-    EXPECT_FALSE(simpleGraphScale(series({1.0}, {}), SimpleGraphType::Bar));
-    EXPECT_FALSE(simpleGraphScale(series({}), SimpleGraphType::Line));
+    EXPECT_FALSE(simpleGraphScale(simpleSeries({std::nullopt}), SimpleGraphType::Bar));
+    EXPECT_FALSE(simpleGraphScale(simpleSeries({1.0}, {}), SimpleGraphType::Bar));
+    EXPECT_FALSE(simpleGraphScale(simpleSeries({}), SimpleGraphType::Line));
 }
 
 std::vector<int> labelledIndexes(const SimpleGraphData &data, SimpleGraphType type, double width)
@@ -75,21 +75,22 @@ TEST(SimpleGraphChartTest, BottomLabelsAreThinnedToTheWidth)
 {
     std::vector<std::optional<double>> twenty(20, 1.0);
     EXPECT_EQ(simpleGraphLabelStride(20, 400), 3);
-    EXPECT_EQ(labelledIndexes(series(twenty), SimpleGraphType::Bar, 400),
+    EXPECT_EQ(labelledIndexes(simpleSeries(twenty), SimpleGraphType::Bar, 400),
               (std::vector<int>{0, 3, 6, 9, 12, 15, 19}));
-    EXPECT_EQ(labelledIndexes(series(twenty), SimpleGraphType::Line, 400),
+    EXPECT_EQ(labelledIndexes(simpleSeries(twenty), SimpleGraphType::Line, 400),
               (std::vector<int>{0, 3, 6, 9, 12, 15, 18}));
-    EXPECT_EQ(labelledIndexes(series({4.0}), SimpleGraphType::Bar, 400), (std::vector<int>{0}));
+    EXPECT_EQ(labelledIndexes(simpleSeries({4.0}), SimpleGraphType::Bar, 400),
+              (std::vector<int>{0}));
     EXPECT_EQ(simpleGraphLabelStride(1, 400), 1);
     // The multiple just below the last index gives way to it unless the last is a multiple.
-    const SimpleGraphData seven = series(std::vector<std::optional<double>>(7, 1.0));
+    const SimpleGraphData seven = simpleSeries(std::vector<std::optional<double>>(7, 1.0));
     EXPECT_EQ(labelledIndexes(seven, SimpleGraphType::Bar, 150), (std::vector<int>{0, 6}));
     EXPECT_EQ(labelledIndexes(seven, SimpleGraphType::Bar, 200), (std::vector<int>{0, 3, 6}));
 }
 
 TEST(SimpleGraphChartTest, LineRangeAndHoverSpanEveryPointAfterAGap)
 {
-    const SimpleGraphData data = series({1.0, std::nullopt, 3.0, 4.0});
+    const SimpleGraphData data = simpleSeries({1.0, std::nullopt, 3.0, 4.0});
     const auto canvas = simpleGraphCanvasData(data,
                                               SimpleGraphType::Line,
                                               *simpleGraphScale(data, SimpleGraphType::Line),
@@ -104,7 +105,8 @@ TEST(SimpleGraphChartTest, LineRangeAndHoverSpanEveryPointAfterAGap)
 
 TEST(SimpleGraphChartTest, TooltipShowsThePointUnderTheHover)
 {
-    const SimpleGraphData data = series({1.5, std::nullopt}, QStringLiteral("training.distance"));
+    const SimpleGraphData data =
+        simpleSeries({1.5, std::nullopt}, QStringLiteral("training.distance"));
     const auto at = [&](std::optional<double> x) {
         return simpleGraphTooltip(data, SimpleGraphType::Bar, simpleGraphPlainText, x);
     };
@@ -153,11 +155,11 @@ TEST(SimpleGraphDataTest, RowsBecomeDatedPointsOldestFirst)
 
 TEST(SimpleGraphDataTest, SeriesAreEqualOnlyOverTheSamePointList)
 {
-    const SimpleGraphData a = series({1.0});
+    const SimpleGraphData a = simpleSeries({1.0});
     SimpleGraphData sameList = a;
     EXPECT_EQ(a, sameList);
     EXPECT_EQ(qHash(a), qHash(sameList));
-    EXPECT_NE(a, series({1.0}));
+    EXPECT_NE(a, simpleSeries({1.0}));
     const TextQueryVariableResult result{.resultValue = 12.0, .itemCountForResult = 3};
     EXPECT_EQ(result.toJson(), QStringLiteral(R"({"resultValue":12.0,"itemCountForResult":3})"));
     EXPECT_EQ(result.toString(),
@@ -258,9 +260,9 @@ TEST(SimpleGraphViewTest, ChecksShowAMessageInsteadOfTheChart)
         const char *message;
     };
 
-    const Case cases[] = {{series({}), "No data to display"},
-                          {series({1.0}, {}), "No field to display"},
-                          {series({1.0}), ""}};
+    const Case cases[] = {{simpleSeries({}), "No data to display"},
+                          {simpleSeries({1.0}, {}), "No field to display"},
+                          {simpleSeries({1.0}), ""}};
     for (const Case &c : cases) {
         SimpleGraph graph({.data = c.data, .height = 240});
         EXPECT_EQ(graph.message(), QString::fromLatin1(c.message));

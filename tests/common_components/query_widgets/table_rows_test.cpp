@@ -11,7 +11,7 @@ using metric_query::Rows;
 using metric_query::Value;
 using metric_query::ValueList;
 
-const common::DateTime now = common::DateTime::local(2025, 3, 1, 12);
+const common::DateTime rowsNow = common::DateTime::local(2025, 3, 1, 12);
 
 Row tagObject(const char *id, Value color = Value("#ff0000"))
 {
@@ -68,14 +68,14 @@ TEST(TableRowsTest, TagObjectsOfTheWrongKindAreSkipped)
         Row{{"training.distance", 5}},
         Row{{"_tagObjects", ValueList{tagObject("t1"), Row{{"id", "t2"}}}}},
     };
-    const auto tags = extractTagModelsFromResults(rows, now);
+    const auto tags = extractTagModelsFromResults(rows, rowsNow);
     ASSERT_EQ(tags.size(), 3U);
     EXPECT_EQ(tags[0].id, QStringLiteral("t1"));
     EXPECT_EQ(tags[0].color, QStringLiteral("#ff0000"));
     EXPECT_EQ(tags[0].customName, std::nullopt);
     EXPECT_EQ(tags[0].sessionId, QStringLiteral("s1"));
     EXPECT_EQ(tags[0].abstractTagId, QStringLiteral("a1"));
-    EXPECT_EQ(tags[0].startDay, now);
+    EXPECT_EQ(tags[0].startDay, rowsNow);
     EXPECT_EQ(tags[1].id, QStringLiteral("t1"));
     EXPECT_EQ(tags[2].id, QStringLiteral("t2"));
     EXPECT_EQ(tags[2].color, QStringLiteral("0xFF000000"));
@@ -97,7 +97,7 @@ TEST(TableRowsTest, SortsCollectsTagsBeforeTheCutAndCuts)
     auto shaped = shapeTableRows(
         sessions(),
         {.orderBy = QStringLiteral("training.start_time"), .maxItems = 3, .collectTags = true},
-        now);
+        rowsNow);
     ASSERT_TRUE(shaped.isSuccess());
     ASSERT_EQ(shaped.value().rows.size(), 3U);
     EXPECT_EQ(shaped.value().rows[0].value(u"training.start_time"),
@@ -112,7 +112,7 @@ TEST(TableRowsTest, SortsCollectsTagsBeforeTheCutAndCuts)
                                     {.orderBy = QStringLiteral("training.start_time"),
                                      .orderType = widget_spec::OrderType::Ascending,
                                      .maxItems = 0},
-                                    now);
+                                    rowsNow);
     ASSERT_TRUE(ascending.isSuccess());
     EXPECT_TRUE(ascending.value().rows.empty());
     EXPECT_FALSE(ascending.value().tags);
@@ -120,7 +120,7 @@ TEST(TableRowsTest, SortsCollectsTagsBeforeTheCutAndCuts)
     // No order keeps the query's order; a blank one sorts on a key no row has.
     for (const std::optional<QString> &orderBy :
          {std::optional<QString>(), std::optional<QString>(QStringLiteral(" "))}) {
-        auto kept = shapeTableRows(sessions(), {.orderBy = orderBy}, now);
+        auto kept = shapeTableRows(sessions(), {.orderBy = orderBy}, rowsNow);
         ASSERT_TRUE(kept.isSuccess());
         EXPECT_EQ(kept.value().rows, sessions());
     }
@@ -128,9 +128,9 @@ TEST(TableRowsTest, SortsCollectsTagsBeforeTheCutAndCuts)
 
 TEST(TableRowsTest, NegativeLimitsAndUnorderableRowsFail)
 {
-    EXPECT_TRUE(shapeTableRows(sessions(), {.maxItems = -1}, now).isFailure());
+    EXPECT_TRUE(shapeTableRows(sessions(), {.maxItems = -1}, rowsNow).isFailure());
     const Rows mixed{Row{{"k", 1}}, Row{{"k", "text"}}};
-    EXPECT_TRUE(shapeTableRows(mixed, {.orderBy = QStringLiteral("k")}, now).isFailure());
+    EXPECT_TRUE(shapeTableRows(mixed, {.orderBy = QStringLiteral("k")}, rowsNow).isFailure());
 }
 
 } // namespace

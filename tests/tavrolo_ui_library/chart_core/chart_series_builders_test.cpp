@@ -19,7 +19,7 @@ constexpr ArgbColor seriesRed{0xFFFF0000U};
 constexpr ArgbColor themeGreen{0xFF00FF00U};
 constexpr ArgbColor adaptedGrey{0xFF777777U};
 
-TavroloVariable seriesOf(GraphType type, QString key = "s", int position = 0)
+TavroloVariable builderSeries(GraphType type, QString key = "s", int position = 0)
 {
     return TavroloVariable{}.copyWith([&](TavroloVariable &v) {
         v.key = std::move(key);
@@ -69,19 +69,19 @@ TEST(ChartSeriesBuildersTest, ColourComesFromTheThemeUnlessTheSeriesOverridesIt)
     throwing.themeColorForMetric = [](QStringView) -> std::optional<ArgbColor> {
         throw std::runtime_error("no theme");
     };
-    TavroloVariable themed = seriesOf(GraphType::Line);
+    TavroloVariable themed = builderSeries(GraphType::Line);
     themed.overrideThemeColor = false;
     TavroloVariable unthemed = themed;
     unthemed.metric = "training.power";
     EXPECT_EQ(resolveChartSeriesColor(themed, context), themeGreen);
-    EXPECT_EQ(resolveChartSeriesColor(seriesOf(GraphType::Line), context), adaptedGrey);
+    EXPECT_EQ(resolveChartSeriesColor(builderSeries(GraphType::Line), context), adaptedGrey);
     EXPECT_EQ(resolveChartSeriesColor(unthemed, context), adaptedGrey);
     EXPECT_EQ(resolveChartSeriesColor(themed, throwing), ArgbColor{0xFF2196F3U});
 }
 
 TEST(ChartSeriesBuildersTest, NamesFallBackToMetricAndCalculation)
 {
-    TavroloVariable series = seriesOf(GraphType::Line);
+    TavroloVariable series = builderSeries(GraphType::Line);
     EXPECT_EQ(chartSeriesName(series), "training.distance.sum");
     series.name = "Distance";
     EXPECT_EQ(chartSeriesName(series), "Distance");
@@ -90,7 +90,7 @@ TEST(ChartSeriesBuildersTest, NamesFallBackToMetricAndCalculation)
 TEST(ChartSeriesBuildersTest, LineWithoutValuesKeepsAnEmptyLine)
 {
     const std::vector<Json> rows{Json::object(), Json{{"training.distance.sum", "x"}}};
-    const auto bundles = bundlesOf(seriesOf(GraphType::SmoothLine), rows);
+    const auto bundles = bundlesOf(builderSeries(GraphType::SmoothLine), rows);
     ASSERT_EQ(bundles.size(), 1U);
     ASSERT_EQ(bundles[0].lineSeries.size(), 1U);
     EXPECT_TRUE(bundles[0].lineSeries[0].spots.empty());
@@ -106,7 +106,7 @@ TEST(ChartSeriesBuildersTest, BarsSitUnderTheirOwnRowOnListedAxes)
                                  Json::object(),
                                  Json{{"training.distance.sum", 3}},
                                  Json{{"training.distance.sum", 4}}};
-    const auto category = bundlesOf(seriesOf(GraphType::Bar), rows, XAxisType::Category);
+    const auto category = bundlesOf(builderSeries(GraphType::Bar), rows, XAxisType::Category);
     ASSERT_EQ(category[0].kind, ChartChartKind::Bar);
     std::vector<std::int64_t> xs;
     for (const auto &group : category[0].barGroups)
@@ -119,7 +119,7 @@ TEST(ChartSeriesBuildersTest, BarsSitUnderTheirOwnRowOnListedAxes)
     const ChartXValueMapper dayMapper = [day](const Json &, int index) {
         return metric_query::Value(1.7e12 + index * day);
     };
-    const auto dated = bundlesOf(seriesOf(GraphType::Bar), rows, XAxisType::Date, dayMapper);
+    const auto dated = bundlesOf(builderSeries(GraphType::Bar), rows, XAxisType::Date, dayMapper);
     xs.clear();
     for (const auto &group : dated[0].barGroups)
         xs.push_back(group.x);
@@ -131,11 +131,11 @@ TEST(ChartSeriesBuildersTest, BarsSitUnderTheirOwnRowOnListedAxes)
 
 TEST(ChartSeriesBuildersTest, RangeDrawsTheLaterChildFirst)
 {
-    TavroloVariable range = seriesOf(GraphType::Range);
+    TavroloVariable range = builderSeries(GraphType::Range);
     range.yAxisSide = widget_spec::YAxisSide::Right;
-    TavroloVariable high = seriesOf(GraphType::Line, "hi", 2);
+    TavroloVariable high = builderSeries(GraphType::Line, "hi", 2);
     high.name = "High";
-    range.children = {high, seriesOf(GraphType::Line, "lo", 1)};
+    range.children = {high, builderSeries(GraphType::Line, "lo", 1)};
     const std::vector<Json> rows{Json{{"hi", 5}, {"lo", 1}}, Json{{"hi", 6}, {"lo", 2}}};
     const auto bundle = bundlesOf(range, rows)[0];
     ASSERT_EQ(bundle.lineSeries.size(), 2U);
@@ -153,8 +153,9 @@ TEST(ChartSeriesBuildersTest, RangeDrawsTheLaterChildFirst)
 
 TEST(ChartSeriesBuildersTest, StackedBarsStackChildrenInPositionOrder)
 {
-    TavroloVariable stacked = seriesOf(GraphType::StackedBar100);
-    stacked.children = {seriesOf(GraphType::Line, "b", 1), seriesOf(GraphType::Line, "a", 0)};
+    TavroloVariable stacked = builderSeries(GraphType::StackedBar100);
+    stacked.children = {builderSeries(GraphType::Line, "b", 1),
+                        builderSeries(GraphType::Line, "a", 0)};
     const std::vector<Json> rows{Json{{"a", 1}, {"b", 3}}, Json{{"a", 0}}, Json{{"a", 2}}};
     const auto bundle = bundlesOf(stacked, rows)[0];
     ASSERT_EQ(bundle.kind, ChartChartKind::Bar);
@@ -172,8 +173,9 @@ TEST(ChartSeriesBuildersTest, StackedBarsStackChildrenInPositionOrder)
 
 TEST(ChartSeriesBuildersTest, StackedAreasFillBetweenRunningTotals)
 {
-    TavroloVariable stacked = seriesOf(GraphType::StackedArea);
-    stacked.children = {seriesOf(GraphType::Line, "a", 0), seriesOf(GraphType::Line, "b", 1)};
+    TavroloVariable stacked = builderSeries(GraphType::StackedArea);
+    stacked.children = {builderSeries(GraphType::Line, "a", 0),
+                        builderSeries(GraphType::Line, "b", 1)};
     const std::vector<Json> rows{Json{{"a", 1}, {"b", 3}}, Json{{"b", 2}}};
     const auto bundle = bundlesOf(stacked, rows)[0];
     ASSERT_EQ(bundle.lineSeries.size(), 2U);
@@ -194,7 +196,7 @@ TEST(ChartSeriesBuildersTest, StackedTypesNeedTheListFactory)
     const std::vector<Json> rows;
     for (const GraphType type : {GraphType::StackedBar, GraphType::StackedArea100}) {
         const auto result = createChartSeriesBundle(
-            {.series = seriesOf(type), .rows = rows, .xValueMapper = indexMapper}, {});
+            {.series = builderSeries(type), .rows = rows, .xValueMapper = indexMapper}, {});
         ASSERT_TRUE(result.isFailure());
         EXPECT_EQ(result.error().message, "Stacked series must be built with createBundles().");
     }
@@ -202,7 +204,7 @@ TEST(ChartSeriesBuildersTest, StackedTypesNeedTheListFactory)
 
 TEST(ChartSeriesBuildersTest, ValueLabelsGoToThePainterFactory)
 {
-    TavroloVariable series = seriesOf(GraphType::Line);
+    TavroloVariable series = builderSeries(GraphType::Line);
     series.valueLabelMode = widget_spec::GraphValueLabelMode::Extremes;
     const std::vector<Json> rows{Json{{"training.distance.sum", 1}},
                                  Json{{"training.distance.sum", 3}}};

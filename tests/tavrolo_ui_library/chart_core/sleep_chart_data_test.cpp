@@ -12,7 +12,7 @@ const SleepStageLabels stageLabels{.awake = QStringLiteral("Awake"),
                                    .light = QStringLiteral("Light"),
                                    .deep = QStringLiteral("Deep")};
 
-DateTime at(int hour, int minute, int second = 0, int day = 1)
+DateTime nightAt(int hour, int minute, int second = 0, int day = 1)
 {
     return DateTime::local(2024, 3, day, hour, minute, second);
 }
@@ -24,9 +24,9 @@ double ms(const DateTime &time)
 
 TEST(SleepChartDataTest, HypnogramPointsTakeTheLatestStageOfEachMinute)
 {
-    const auto points = sleepHypnogramPointsFromTimeline({{at(23, 5, 30), SleepStage::Awake},
-                                                          {at(23, 0), SleepStage::Light},
-                                                          {at(23, 3), SleepStage::Deep}});
+    const auto points = sleepHypnogramPointsFromTimeline({{nightAt(23, 5, 30), SleepStage::Awake},
+                                                          {nightAt(23, 0), SleepStage::Light},
+                                                          {nightAt(23, 3), SleepStage::Deep}});
     const SleepStage stages[] = {SleepStage::Light,
                                  SleepStage::Light,
                                  SleepStage::Light,
@@ -36,9 +36,9 @@ TEST(SleepChartDataTest, HypnogramPointsTakeTheLatestStageOfEachMinute)
     ASSERT_EQ(points.size(), 6u);
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_EQ(points[i].stage, stages[i]) << i;
-        EXPECT_TRUE(points[i].time.isAtSameMomentAs(at(23, static_cast<int>(i)))) << i;
+        EXPECT_TRUE(points[i].time.isAtSameMomentAs(nightAt(23, static_cast<int>(i)))) << i;
     }
-    EXPECT_EQ(sleepHypnogramPointsFromTimeline({{at(1, 0), SleepStage::Rem}}).size(), 1u);
+    EXPECT_EQ(sleepHypnogramPointsFromTimeline({{nightAt(1, 0), SleepStage::Rem}}).size(), 1u);
     EXPECT_TRUE(sleepHypnogramPointsFromTimeline({}).empty());
     EXPECT_EQ(sleepStageName(SleepStage::Rem), QStringLiteral("SleepStage.rem"));
 }
@@ -46,10 +46,10 @@ TEST(SleepChartDataTest, HypnogramPointsTakeTheLatestStageOfEachMinute)
 TEST(SleepChartDataTest, AStrayFarEntryIsCutAt48Hours)
 {
     const auto points = sleepHypnogramPointsFromTimeline(
-        {{at(23, 0), SleepStage::Light}, {DateTime::local(2031, 1, 1), SleepStage::Awake}});
+        {{nightAt(23, 0), SleepStage::Light}, {DateTime::local(2031, 1, 1), SleepStage::Awake}});
     ASSERT_EQ(points.size(), 48u * 60 + 1);
     EXPECT_EQ(points.back().stage, SleepStage::Light);
-    EXPECT_TRUE(points.back().time.isAtSameMomentAs(at(23, 0, 0, 3)));
+    EXPECT_TRUE(points.back().time.isAtSameMomentAs(nightAt(23, 0, 0, 3)));
 }
 
 TEST(SleepChartDataTest, HypnogramLabelsEveryStrideAndEveryLevel)
@@ -65,8 +65,8 @@ TEST(SleepChartDataTest, HypnogramLabelsEveryStrideAndEveryLevel)
         EXPECT_EQ(hypnogramLevelLabel(value, stageLabels), QString::fromLatin1(text)) << value;
 
     std::vector<std::pair<DateTime, SleepStage>> night;
-    night.emplace_back(at(22, 0), SleepStage::Light);
-    night.emplace_back(at(22, 0).add(std::chrono::minutes(479)), SleepStage::Light);
+    night.emplace_back(nightAt(22, 0), SleepStage::Light);
+    night.emplace_back(nightAt(22, 0).add(std::chrono::minutes(479)), SleepStage::Light);
     const auto points = sleepHypnogramPointsFromTimeline(night);
     const ChartCanvasData data = hypnogramCanvasData(points, stageLabels, 500);
     ASSERT_EQ(data.barGroups.size(), 480u);
@@ -89,7 +89,7 @@ TEST(SleepChartDataTest, HypnogramLabelsEveryStrideAndEveryLevel)
 TEST(SleepChartDataTest, HypnogramCardShowsTheNearestMinute)
 {
     const auto points = sleepHypnogramPointsFromTimeline(
-        {{at(23, 0), SleepStage::Deep}, {at(23, 2), SleepStage::Rem}});
+        {{nightAt(23, 0), SleepStage::Deep}, {nightAt(23, 2), SleepStage::Rem}});
     const auto tooltip = hypnogramTooltip(points, stageLabels, 0);
     ASSERT_TRUE(tooltip);
     EXPECT_EQ(tooltip->title, QStringLiteral("23:00"));
@@ -116,7 +116,7 @@ TEST(SleepChartDataTest, SampleValuesReadByKind)
 
 TEST(SleepChartDataTest, SampleLabelsFallOnClockSteps)
 {
-    const double start = ms(at(23, 0));
+    const double start = ms(nightAt(23, 0));
     EXPECT_EQ(sleepSampleBottomInterval(600, start, start + 8 * 3'600'000.0), 7'200'000.0);
     EXPECT_EQ(sleepSampleBottomInterval(600, start, start + 30 * 60'000.0), 900'000.0);
     EXPECT_EQ(sleepSampleBottomInterval(100, start, start + 48 * 3'600'000.0), 48 * 3'600'000.0);
@@ -129,16 +129,17 @@ TEST(SleepChartDataTest, SampleChartKeepsSeriesWithSamples)
     const std::vector<SleepSampleSeries> series{
         {.kind = QStringLiteral("hr"),
          .label = QStringLiteral("Heart rate"),
-         .points = {{at(23, 0), 50}, {at(23, 10), 60}}},
+         .points = {{nightAt(23, 0), 50}, {nightAt(23, 10), 60}}},
         {.kind = QStringLiteral("hrv"), .label = QStringLiteral("HRV")},
         {.kind = QStringLiteral("hrv"),
          .label = QStringLiteral("HRV"),
-         .points = {{at(23, 5), 40}, {at(23, 10), 44.4}}}};
+         .points = {{nightAt(23, 5), 40}, {nightAt(23, 10), 44.4}}}};
     const SleepSampleChart chart = sleepSampleChart(series, 600);
     EXPECT_EQ(chart.canvas.lineSeries.size(), 2u);
-    EXPECT_EQ(chart.xValues, (std::vector{ms(at(23, 0)), ms(at(23, 5)), ms(at(23, 10))}));
-    EXPECT_EQ(chart.canvas.minX, ms(at(23, 0)));
-    EXPECT_EQ(chart.canvas.maxX, ms(at(23, 10)));
+    EXPECT_EQ(chart.xValues,
+              (std::vector{ms(nightAt(23, 0)), ms(nightAt(23, 5)), ms(nightAt(23, 10))}));
+    EXPECT_EQ(chart.canvas.minX, ms(nightAt(23, 0)));
+    EXPECT_EQ(chart.canvas.maxX, ms(nightAt(23, 10)));
     EXPECT_LE(chart.canvas.minY, 40);
     EXPECT_GE(chart.canvas.maxY, 60);
     EXPECT_TRUE(sleepSampleChart(std::span(series).subspan(1, 1), 600).canvas.lineSeries.empty());
@@ -146,22 +147,24 @@ TEST(SleepChartDataTest, SampleChartKeepsSeriesWithSamples)
 
 TEST(SleepChartDataTest, SampleCardTakesEachSeriesNearestSample)
 {
-    const std::vector<SleepSampleSeries> series{{.kind = QStringLiteral("hr"),
-                                                 .label = QStringLiteral("Heart rate"),
-                                                 .points = {{at(23, 0), 50}, {at(23, 10), 61.5}}},
-                                                {.kind = QStringLiteral("hrv"),
-                                                 .label = QStringLiteral("HRV"),
-                                                 .points = {{at(23, 4), 40}, {at(23, 6), 44.4}}}};
+    const std::vector<SleepSampleSeries> series{
+        {.kind = QStringLiteral("hr"),
+         .label = QStringLiteral("Heart rate"),
+         .points = {{nightAt(23, 0), 50}, {nightAt(23, 10), 61.5}}},
+        {.kind = QStringLiteral("hrv"),
+         .label = QStringLiteral("HRV"),
+         .points = {{nightAt(23, 4), 40}, {nightAt(23, 6), 44.4}}}};
     // 23:05 lies as far from 23:04 as from 23:06 (the earlier wins) and nearer 23:10 than 23:00
     // by a second.
-    const auto tooltip = sleepSampleTooltip(series, ms(at(23, 5, 1)));
+    const auto tooltip = sleepSampleTooltip(series, ms(nightAt(23, 5, 1)));
     ASSERT_TRUE(tooltip);
     EXPECT_EQ(tooltip->title, QStringLiteral("23:10"));
     ASSERT_EQ(tooltip->entries.size(), 2u);
     EXPECT_EQ(tooltip->entries[0].value, QStringLiteral("62 bpm"));
     EXPECT_EQ(tooltip->entries[1].value, QStringLiteral("44 ms"));
-    EXPECT_EQ(sleepSampleTooltip(series, ms(at(23, 5)))->entries[1].value, QStringLiteral("40 ms"));
-    EXPECT_EQ(sleepSampleTooltip(series, ms(at(22, 0)))->title, QStringLiteral("23:00"));
+    EXPECT_EQ(sleepSampleTooltip(series, ms(nightAt(23, 5)))->entries[1].value,
+              QStringLiteral("40 ms"));
+    EXPECT_EQ(sleepSampleTooltip(series, ms(nightAt(22, 0)))->title, QStringLiteral("23:00"));
     EXPECT_FALSE(sleepSampleTooltip(series, std::nullopt));
     EXPECT_EQ(tooltip->entries[0].icon, kit_core::IconGlyph{58021});
 }

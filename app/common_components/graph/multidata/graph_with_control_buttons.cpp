@@ -55,7 +55,7 @@ constexpr int popoverWidth = 540;
 constexpr int menuGap = 4;
 constexpr int menuMinWidth = 200;
 
-QString pick(const char16_t *english, const char16_t *finnish)
+QString pickText(const char16_t *english, const char16_t *finnish)
 {
     return l10n::L10n::pick(english, finnish);
 }
@@ -238,8 +238,8 @@ void DataGraphWithControlButtons::rebuildOptionsRow()
          .onChanged = [this](const XAxisType &next) { m_actions.chooseXAxis(next); },
          .items = m_actions.offeredXAxes(),
          .itemLabel = [finnish](const XAxisType &item) { return xAxisMobileLabel(item, finnish); },
-         .look = {.placeholder = pick(u"X axis", u"X-akseli"),
-                  .label = pick(u"X axis", u"X-akseli"),
+         .look = {.placeholder = pickText(u"X axis", u"X-akseli"),
+                  .label = pickText(u"X axis", u"X-akseli"),
                   .width = 140}});
     axis->setObjectName(QStringLiteral("graphCardXAxis"));
     row->addWidget(axis);
@@ -250,8 +250,8 @@ void DataGraphWithControlButtons::rebuildOptionsRow()
              .onChanged = [this](const QString &field) { m_actions.chooseCategory(field); },
              .items = {columns.begin(), columns.end()},
              .itemLabel = [](const QString &field) { return field; },
-             .look = {.placeholder = pick(u"Category", u"Luokka"),
-                      .label = pick(u"Category", u"Luokka"),
+             .look = {.placeholder = pickText(u"Category", u"Luokka"),
+                      .label = pickText(u"Category", u"Luokka"),
                       .width = 280}});
         category->setObjectName(QStringLiteral("graphCardCategory"));
         row->addWidget(category);
@@ -260,10 +260,10 @@ void DataGraphWithControlButtons::rebuildOptionsRow()
         auto *box = new kit::TavroloCheckbox(
             config.*option.field,
             [this, option](bool value) { m_actions.setOption(option, value); },
-            pick(option.english, option.finnish));
+            pickText(option.english, option.finnish));
         box->setObjectName(QString::fromLatin1(option.key));
         if (option.tooltipEnglish) {
-            box->setToolTip(pick(option.tooltipEnglish, option.tooltipFinnish));
+            box->setToolTip(pickText(option.tooltipEnglish, option.tooltipFinnish));
         }
         row->addWidget(box);
     }
@@ -277,7 +277,7 @@ void DataGraphWithControlButtons::rebuildActionsRow()
     auto *dashboard = new kit::TavroloOutlinedIconButton(
         dashboardIcon,
         {.onPressed = [this] { m_actions.addToDashboard(); },
-         .label = pick(u"Add to dashboard", u"Lisää kojelautaan")});
+         .label = pickText(u"Add to dashboard", u"Lisää kojelautaan")});
     dashboard->setObjectName(QStringLiteral("graphCardAddToDashboard"));
     row->addWidget(dashboard);
     row->addWidget(iconButton(
@@ -288,7 +288,7 @@ void DataGraphWithControlButtons::rebuildActionsRow()
         m_actions.correlationToggleEnabled()));
     row->addWidget(iconButton(fullScreenIcon,
                               QStringLiteral("graphCardFullScreen"),
-                              pick(u"Open full screen", u"Avaa koko näytölle"),
+                              pickText(u"Open full screen", u"Avaa koko näytölle"),
                               [this] { showFullScreenGraph(); }));
     auto *filter = iconButton(filterIcon,
                               QStringLiteral("graphCardFilters"),
@@ -297,16 +297,16 @@ void DataGraphWithControlButtons::rebuildActionsRow()
     row->addWidget(filter);
     if (m_actions.inputs().configuration.timeRange) {
         auto *pageRange =
-            new kit::TavroloTextButton(pick(u"Use page date range", u"Käytä sivun aikaväliä"),
+            new kit::TavroloTextButton(pickText(u"Use page date range", u"Käytä sivun aikaväliä"),
                                        {.onPressed = [this] { m_actions.usePageTimeRange(); }});
         pageRange->setObjectName(QStringLiteral("graphCardUsePageRange"));
-        pageRange->setToolTip(
-            pick(u"This graph uses its own date range", u"Tämä kaavio käyttää omaa aikaväliään"));
+        pageRange->setToolTip(pickText(u"This graph uses its own date range",
+                                       u"Tämä kaavio käyttää omaa aikaväliään"));
         row->addWidget(pageRange);
     }
     row->addWidget(iconButton(moreIcon,
                               QStringLiteral("graphCardMore"),
-                              pick(u"More graph actions", u"Lisää kaavion toimintoja"),
+                              pickText(u"More graph actions", u"Lisää kaavion toimintoja"),
                               [this] { showMoreMenu(); }));
     m_actionsRow = replaceIn(m_body, m_actionsRow, row);
 }
@@ -330,10 +330,11 @@ QWidget *DataGraphWithControlButtons::makeChartOrEmpty(QWidget *parent) const
     const GraphCardInputs &inputs = m_actions.inputs();
     if (inputs.variablesWithData.empty()) {
         auto *empty = new charts::GraphEmptyState(parent);
-        empty->setMessage(pick(u"No metrics to display. Select a date range and metrics to show "
-                               u"the graph.",
-                               u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
-                               u"nähdäksesi kaavion."));
+        empty->setMessage(
+            pickText(u"No metrics to display. Select a date range and metrics to show "
+                     u"the graph.",
+                     u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
+                     u"nähdäksesi kaavion."));
         return empty;
     }
     auto *chart = new charts::MultiTypeGraphWidget(parent);
@@ -355,10 +356,10 @@ void DataGraphWithControlButtons::syncChart()
         m_chart->setData(inputs.configuration, inputs.variablesWithData);
         m_chartArea->setFixedHeight(height);
     } else {
-        m_empty->setMessage(pick(u"No metrics to display. Select a date range and metrics to "
-                                 u"show the graph.",
-                                 u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
-                                 u"nähdäksesi kaavion."));
+        m_empty->setMessage(pickText(u"No metrics to display. Select a date range and metrics to "
+                                     u"show the graph.",
+                                     u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
+                                     u"nähdäksesi kaavion."));
         m_chartArea->setFixedHeight(std::min(height, 200));
     }
 }
@@ -368,11 +369,11 @@ void DataGraphWithControlButtons::rebuildMetricsHeader()
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 12, 0, 0);
-    row->addWidget(
-        cardLabel(pick(u"Metrics", u"Mittarit"), kit::ThemeService::current().app.text.titleSmall));
+    row->addWidget(cardLabel(pickText(u"Metrics", u"Mittarit"),
+                             kit::ThemeService::current().app.text.titleSmall));
     row->addWidget(iconButton(kit::icons::plus,
                               QStringLiteral("graphCardAddMetric"),
-                              pick(u"Add metric", u"Lisää mittari"),
+                              pickText(u"Add metric", u"Lisää mittari"),
                               [this] {
                                   m_actions.addMetric();
                                   rebuildMetricsHeader();
@@ -438,7 +439,7 @@ void DataGraphWithControlButtons::showMoreMenu()
     const QColor red = kit::ThemeService::current().app.scheme.error;
     const QPointer<DataGraphWithControlButtons> self(this);
     std::vector<kit::TavroloMenuItem> items{{.icon = copyIcon,
-                                             .label = pick(u"Copy graph", u"Kopioi kaavio"),
+                                             .label = pickText(u"Copy graph", u"Kopioi kaavio"),
                                              .action =
                                                  [self] {
                                                      if (self) {
@@ -446,7 +447,7 @@ void DataGraphWithControlButtons::showMoreMenu()
                                                      }
                                                  }},
                                             {.icon = kit::icons::trash,
-                                             .label = pick(u"Remove graph", u"Poista kaavio"),
+                                             .label = pickText(u"Remove graph", u"Poista kaavio"),
                                              .action =
                                                  [self] {
                                                      if (self) {
@@ -468,11 +469,11 @@ QCoro::Task<void> DataGraphWithControlButtons::confirmRemoveGraph()
     const QPointer<DataGraphWithControlButtons> self(this);
     const std::optional<bool> confirmed = co_await kit::TavroloDialog::confirmDestructive(
         this,
-        pick(u"Remove graph", u"Poista kaavio"),
-        pick(u"This removes the graph and its metrics from this view.",
-             u"Tämä poistaa kaavion ja sen mittarit tästä näkymästä."),
-        pick(u"Delete", u"Poista"),
-        pick(u"Cancel", u"Peruuta"));
+        pickText(u"Remove graph", u"Poista kaavio"),
+        pickText(u"This removes the graph and its metrics from this view.",
+                 u"Tämä poistaa kaavion ja sen mittarit tästä näkymästä."),
+        pickText(u"Delete", u"Poista"),
+        pickText(u"Cancel", u"Peruuta"));
     if (self) {
         self->m_actions.removeConfirmed(confirmed.value_or(false));
     }
@@ -500,7 +501,7 @@ QWidget *DataGraphWithControlButtons::makeFilterPopover()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     auto *title = new QHBoxLayout;
-    title->addWidget(cardLabel(pick(u"Graph-specific filters", u"Kaavion omat suodattimet"),
+    title->addWidget(cardLabel(pickText(u"Graph-specific filters", u"Kaavion omat suodattimet"),
                                kit::ThemeService::current().app.text.titleSmall));
     title->addStretch(1);
     const QPointer<QWidget> surface(card);
@@ -520,25 +521,27 @@ QWidget *DataGraphWithControlButtons::makeFilterPopover()
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     const QPointer<DataGraphWithControlButtons> self(this);
-    auto *global = new kit::TavroloTextButton(
-        pick(u"Use global filters", u"Käytä yleisiä suodattimia"), {.onPressed = [self, surface] {
-            if (surface) {
-                kit::OverlayHost::finish(surface);
-            }
-            if (self) {
-                self->m_actions.useGlobalFilters();
-            }
-        }});
+    auto *global =
+        new kit::TavroloTextButton(pickText(u"Use global filters", u"Käytä yleisiä suodattimia"),
+                                   {.onPressed = [self, surface] {
+                                       if (surface) {
+                                           kit::OverlayHost::finish(surface);
+                                       }
+                                       if (self) {
+                                           self->m_actions.useGlobalFilters();
+                                       }
+                                   }});
     global->setObjectName(QStringLiteral("graphCardUseGlobalFilters"));
     buttons->addWidget(global);
-    auto *apply = new kit::TavroloButton(pick(u"Apply", u"Käytä"), {.onPressed = [self, surface] {
-                                             if (surface) {
-                                                 kit::OverlayHost::finish(surface);
-                                             }
-                                             if (self) {
-                                                 self->m_actions.applyFilters();
-                                             }
-                                         }});
+    auto *apply =
+        new kit::TavroloButton(pickText(u"Apply", u"Käytä"), {.onPressed = [self, surface] {
+                                   if (surface) {
+                                       kit::OverlayHost::finish(surface);
+                                   }
+                                   if (self) {
+                                       self->m_actions.applyFilters();
+                                   }
+                               }});
     apply->setObjectName(QStringLiteral("graphCardApplyFilters"));
     buttons->addWidget(apply);
     column->addLayout(buttons);

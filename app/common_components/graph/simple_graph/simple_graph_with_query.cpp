@@ -20,7 +20,7 @@ namespace {
 constexpr int padding = 16;
 constexpr int emptyPadding = 8;
 constexpr int emptyGap = 8;
-constexpr int spinnerMaxWidth = 200;
+constexpr int simpleSpinnerMaxWidth = 200;
 constexpr double chartHeight = 400;
 constexpr auto emptyHint = "No data to display. Check your filters and time range.";
 
@@ -43,7 +43,7 @@ QWidget *spinnerView()
 {
     auto *spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Medium);
     spinner->setObjectName(QStringLiteral("simpleGraphSpinner"));
-    spinner->setMaximumWidth(spinnerMaxWidth);
+    spinner->setMaximumWidth(simpleSpinnerMaxWidth);
     return padded(spinner, padding, Qt::AlignCenter);
 }
 

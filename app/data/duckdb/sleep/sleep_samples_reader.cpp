@@ -20,23 +20,23 @@ namespace tavrolo::samplestore {
 
 namespace {
 
-using Column = SleepSampleColumn;
-using ColumnSet = std::set<Column>;
+using SleepColumn = SleepSampleColumn;
+using SleepColumnSet = std::set<SleepColumn>;
 
-const ColumnSet allColumns = {Column::Hr,
-                              Column::Hrv,
-                              Column::BreathingRate,
-                              Column::SleepPhase,
-                              Column::Spo2,
-                              Column::Stress,
-                              Column::Movement};
+const SleepColumnSet allColumns = {SleepColumn::Hr,
+                                   SleepColumn::Hrv,
+                                   SleepColumn::BreathingRate,
+                                   SleepColumn::SleepPhase,
+                                   SleepColumn::Spo2,
+                                   SleepColumn::Stress,
+                                   SleepColumn::Movement};
 
 /// Result columns: sleep id, source, timestamp, then the requested value columns in table
 /// order. Column names come from the column table only; the ids are bound as a list.
-std::string selectSql(const ColumnSet &columns)
+std::string selectSql(const SleepColumnSet &columns)
 {
     std::string sql = "SELECT sm.sqlite_sleep_id, sm.source, ss.timestamp";
-    for (const Column column : columns) {
+    for (const SleepColumn column : columns) {
         sql += ", ss.";
         sql += sleepColumnSpecs[static_cast<std::size_t>(column)].name;
     }
@@ -47,30 +47,33 @@ std::string selectSql(const ColumnSet &columns)
     return sql;
 }
 
-void appendValue(
-    SleepSamplesData &data, Column column, std::int64_t time, double value, const QString &source)
+void appendValue(SleepSamplesData &data,
+                 SleepColumn column,
+                 std::int64_t time,
+                 double value,
+                 const QString &source)
 {
     const auto integer = static_cast<int>(value);
     switch (column) {
-    case Column::Hr:
+    case SleepColumn::Hr:
         data.hrSamples.append(time, integer);
         break;
-    case Column::Hrv:
+    case SleepColumn::Hrv:
         data.hrvSamples.append(time, integer);
         break;
-    case Column::BreathingRate:
+    case SleepColumn::BreathingRate:
         data.breathingSamples.append(time, value);
         break;
-    case Column::SleepPhase:
+    case SleepColumn::SleepPhase:
         data.sleepPhaseSamples.append(time, sleepPhaseFromCode(source, integer));
         break;
-    case Column::Spo2:
+    case SleepColumn::Spo2:
         data.spo2Samples.append(time, integer);
         break;
-    case Column::Stress:
+    case SleepColumn::Stress:
         data.stressSamples.append(time, integer);
         break;
-    case Column::Movement:
+    case SleepColumn::Movement:
         data.movementSamples.append(time, value);
         break;
     }
@@ -85,7 +88,7 @@ struct ReadResult
 
 ReadResult readSleeps(Connection &connection,
                       const std::vector<SleepSampleKey> &keys,
-                      const ColumnSet &columns)
+                      const SleepColumnSet &columns)
 {
     ReadResult read;
     // Keyed by the stored source code: a source without a code of its own is stored as 6.
@@ -103,7 +106,7 @@ ReadResult readSleeps(Connection &connection,
     statement.bindTextList(1, ids);
     QueryResult result = statement.execute();
     read.queryMs = timer.elapsed();
-    const std::vector<Column> requested(columns.begin(), columns.end());
+    const std::vector<SleepColumn> requested(columns.begin(), columns.end());
     for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
         const ColumnView idColumn = chunk.column(0);
         const ColumnView sourceColumn = chunk.column(1);
@@ -133,7 +136,8 @@ ReadResult readSleeps(Connection &connection,
     return read;
 }
 
-std::function<ReadResult(Connection &)> readJob(std::vector<SleepSampleKey> keys, ColumnSet columns)
+std::function<ReadResult(Connection &)> readJob(std::vector<SleepSampleKey> keys,
+                                                SleepColumnSet columns)
 {
     return [keys = std::move(keys), columns = std::move(columns)](Connection &connection) {
         return readSleeps(connection, keys, columns);

@@ -16,12 +16,12 @@ namespace tavrolo::samplestore {
 namespace {
 
 using namespace sleep_parsers;
-using Column = SleepSampleColumn;
+using SleepColumn = SleepSampleColumn;
 
 /// Names the column and lets the parser fill it, when the series was given.
 template<typename Parse>
 void readSeries(SleepSampleWriteBatch &batch,
-                Column column,
+                SleepColumn column,
                 const std::optional<QString> &text,
                 Parse parse)
 {
@@ -40,14 +40,14 @@ std::vector<ColumnSpec> sleepAppendedColumns()
     return columns;
 }
 
-const char *columnName(Column column)
+const char *columnName(SleepColumn column)
 {
     return sleepColumnSpecs[static_cast<std::size_t>(column)].name;
 }
 
 /// The upsert of the batch's rows: only the batch's columns of existing rows change. Column
 /// names come from the column table only.
-std::string upsertSql(const std::vector<Column> &columns)
+std::string upsertSql(const std::vector<SleepColumn> &columns)
 {
     std::string sql = "INSERT INTO sleep_samples SELECT * FROM appended_data "
                       "ON CONFLICT (duckdb_sleep_id, timestamp) DO UPDATE SET ";
@@ -58,7 +58,7 @@ std::string upsertSql(const std::vector<Column> &columns)
     return sql;
 }
 
-void clearColumn(Connection &connection, Column column, std::int64_t storeId)
+void clearColumn(Connection &connection, SleepColumn column, std::int64_t storeId)
 {
     const std::string sql = std::string("UPDATE sleep_samples SET ") + columnName(column)
                             + " = NULL WHERE duckdb_sleep_id = ?";
@@ -69,7 +69,7 @@ void writeBatch(Connection &connection, const SleepSampleWriteBatch &batch)
 {
     const std::int64_t storeId =
         getOrCreateDuckDbSleepId(connection, batch.key().source, batch.key().id);
-    for (const Column column : batch.columns()) {
+    for (const SleepColumn column : batch.columns()) {
         clearColumn(connection, column, storeId);
     }
     const WideRows rows = WideRows::fromColumns(batch.allSeries());
@@ -119,23 +119,24 @@ void requireOpenStore(const std::shared_ptr<AbstractDuckDbService> &service)
 SleepSampleWriteBatch ouraSleepSampleBatch(const OuraSleepSeries &series)
 {
     SleepSampleWriteBatch batch({QStringLiteral("oura"), series.sleepId});
-    readSeries(batch, Column::Hr, series.heartRate, [&](const QString &text, ColumnValues &out) {
-        parseOuraIntSeries(series.heartRateInterval,
-                           QStringLiteral("heart rate"),
-                           text,
-                           series.heartRateStart,
-                           out);
-    });
-    readSeries(batch, Column::Hrv, series.hrv, [&](const QString &text, ColumnValues &out) {
+    readSeries(
+        batch, SleepColumn::Hr, series.heartRate, [&](const QString &text, ColumnValues &out) {
+            parseOuraIntSeries(series.heartRateInterval,
+                               QStringLiteral("heart rate"),
+                               text,
+                               series.heartRateStart,
+                               out);
+        });
+    readSeries(batch, SleepColumn::Hrv, series.hrv, [&](const QString &text, ColumnValues &out) {
         parseOuraIntSeries(series.hrvInterval, QStringLiteral("HRV"), text, series.hrvStart, out);
     });
     readSeries(
-        batch, Column::Movement, series.movement, [&](const QString &text, ColumnValues &out) {
+        batch, SleepColumn::Movement, series.movement, [&](const QString &text, ColumnValues &out) {
             parseOuraMovementSeries(
                 text, series.bedtimeStart ? series.bedtimeStart : series.heartRateStart, out);
         });
     readSeries(
-        batch, Column::SleepPhase, series.phases, [&](const QString &text, ColumnValues &out) {
+        batch, SleepColumn::SleepPhase, series.phases, [&](const QString &text, ColumnValues &out) {
             parseOuraPhases(text, series.bedtimeStart, out);
         });
     return batch;
@@ -149,17 +150,19 @@ SleepSampleWriteBatch garminSleepSampleBatch(const GarminSleepSeries &series)
             parseGarminIntSeries(text, QString::fromUtf16(name), series.start, out);
         };
     };
-    readSeries(batch, Column::Hrv, series.hrv, intSeries(u"HRV"));
-    readSeries(batch, Column::Stress, series.stress, intSeries(u"stress"));
-    readSeries(batch, Column::Hr, series.heartRate, intSeries(u"heart rate"));
-    readSeries(batch, Column::SleepPhase, series.sleepLevels, [&](const QString &text, auto &out) {
-        parseGarminPhases(text, series.start, out);
-    });
-    readSeries(batch, Column::Spo2, series.spo2, intSeries(u"SpO2"));
+    readSeries(batch, SleepColumn::Hrv, series.hrv, intSeries(u"HRV"));
+    readSeries(batch, SleepColumn::Stress, series.stress, intSeries(u"stress"));
+    readSeries(batch, SleepColumn::Hr, series.heartRate, intSeries(u"heart rate"));
+    readSeries(batch,
+               SleepColumn::SleepPhase,
+               series.sleepLevels,
+               [&](const QString &text, auto &out) { parseGarminPhases(text, series.start, out); });
+    readSeries(batch, SleepColumn::Spo2, series.spo2, intSeries(u"SpO2"));
     readSeries(
-        batch, Column::BreathingRate, series.breathingRate, [&](const QString &text, auto &out) {
-            parseGarminBreathing(text, series.start, out);
-        });
+        batch,
+        SleepColumn::BreathingRate,
+        series.breathingRate,
+        [&](const QString &text, auto &out) { parseGarminBreathing(text, series.start, out); });
     return batch;
 }
 
@@ -171,10 +174,10 @@ SleepSampleWriteBatch polarSleepSampleBatch(const PolarSleepSeries &series)
             parseTimestampIntSeries(text, QString::fromUtf16(label), out);
         };
     };
-    readSeries(batch, Column::Hr, series.heartRate, intSeries(u"Polar heart rate"));
-    readSeries(batch, Column::Hrv, series.hrv, intSeries(u"Polar HRV"));
-    readSeries(batch, Column::BreathingRate, series.breathingRate, parseTimestampDoubleSeries);
-    readSeries(batch, Column::SleepPhase, series.hypnogram, intSeries(u"Polar hypnogram"));
+    readSeries(batch, SleepColumn::Hr, series.heartRate, intSeries(u"Polar heart rate"));
+    readSeries(batch, SleepColumn::Hrv, series.hrv, intSeries(u"Polar HRV"));
+    readSeries(batch, SleepColumn::BreathingRate, series.breathingRate, parseTimestampDoubleSeries);
+    readSeries(batch, SleepColumn::SleepPhase, series.hypnogram, intSeries(u"Polar hypnogram"));
     return batch;
 }
 

@@ -31,7 +31,7 @@ constexpr int bodyPixels = 14;
 constexpr int smallPixels = 12;
 constexpr int headingPixels = 16;
 constexpr int stepperWidth = 132;
-constexpr int previewHeight = 160;
+constexpr int planPreviewHeight = 160;
 constexpr int pickerDaysBack = 365;
 constexpr int pickerDaysAhead = 1095;
 constexpr kit::Icon minusIcon{0xE11C};
@@ -179,7 +179,7 @@ RoutePlanDialog::RoutePlanDialog(std::shared_ptr<RoutePlanForm> form,
     preview->setObjectName(QStringLiteral("route-plan-preview"));
     preview->setFrameShape(QFrame::NoFrame);
     preview->setWidgetResizable(true);
-    preview->setFixedHeight(previewHeight);
+    preview->setFixedHeight(planPreviewHeight);
     auto *rows = new QWidget;
     m_previewRows = new QVBoxLayout(rows);
     m_previewRows->setContentsMargins(0, 0, 0, 0);

@@ -21,7 +21,7 @@ widget_spec::ArgbColor drawnColor(const TrainingMultiSessionFlSeries &series)
     return {static_cast<std::uint32_t>(color.rgba())};
 }
 
-QString twoDigits(long long value)
+QString paddedTwoDigits(long long value)
 {
     return QString::number(value).rightJustified(2, u'0');
 }
@@ -29,8 +29,8 @@ QString twoDigits(long long value)
 QString clockTime(const common::DateTime &time)
 {
     const auto local = time.toLocal();
-    return twoDigits(local.hour()) + u':' + twoDigits(local.minute()) + u':'
-           + twoDigits(local.second());
+    return paddedTwoDigits(local.hour()) + u':' + paddedTwoDigits(local.minute()) + u':'
+           + paddedTwoDigits(local.second());
 }
 
 } // namespace
@@ -112,13 +112,13 @@ QString multiSessionAxisTime(double x, Mode mode)
 {
     if (mode == Mode::TimeFromStart) {
         const auto seconds = static_cast<long long>(std::trunc(x));
-        return twoDigits(seconds / 3600) + u':' + twoDigits((seconds % 3600) / 60) + u':'
-               + twoDigits(seconds % 60);
+        return paddedTwoDigits(seconds / 3600) + u':' + paddedTwoDigits((seconds % 3600) / 60)
+               + u':' + paddedTwoDigits(seconds % 60);
     }
     const auto local =
         common::DateTime::fromMillisecondsSinceEpoch(static_cast<std::int64_t>(std::trunc(x)))
             .toLocal();
-    return twoDigits(local.hour()) + u':' + twoDigits(local.minute());
+    return paddedTwoDigits(local.hour()) + u':' + paddedTwoDigits(local.minute());
 }
 
 chart_core::ChartCanvasData multiSessionLayerData(const MultiSessionLayer &layer,

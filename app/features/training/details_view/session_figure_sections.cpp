@@ -13,7 +13,7 @@ namespace tavrolo::training_details_view {
 
 namespace {
 
-bool hasLaps(const training::TrainingSession &session)
+bool sessionHasLaps(const training::TrainingSession &session)
 {
     return std::ranges::any_of(session.sessions(), [](const training::TrainingSubSession &sub) {
         return !sub.laps().empty();
@@ -34,7 +34,7 @@ QWidget *buildFigureSection(SessionSection section, const FigureSectionInputs &i
     case SessionSection::biomechanics:
         return new SessionBiomechanicsSection(inputs.figures);
     case SessionSection::laps:
-        return hasLaps(inputs.session)
+        return sessionHasLaps(inputs.session)
                    ? new SessionLapsTable(inputs.session, inputs.miles, inputs.phone)
                    : nullptr;
     case SessionSection::metadata:

@@ -26,7 +26,7 @@ namespace tavrolo::training_details_view {
 
 namespace {
 
-constexpr int chartHeight = 340;
+constexpr int powerCurveHeight = 340;
 
 widget_spec::ArgbColor argbOf(const QColor &color)
 {
@@ -211,7 +211,7 @@ void SessionPowerCurveSection::rebuild()
         .series = sessionCurves(*m_data),
         .perKg = m_perKg,
         .weightKg = m_data->weightKg,
-        .height = chartHeight,
+        .height = powerCurveHeight,
     });
     chart->setObjectName(QStringLiteral("session-power-chart"));
     column->addWidget(chart);

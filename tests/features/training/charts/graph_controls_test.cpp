@@ -33,15 +33,8 @@ using tavrolo::testing::settleEvents;
 using testing::LapSamples;
 using testing::sessionOf;
 
-constexpr std::int64_t tenLocal = -3 * 3600;
-
-testing::Samples everyMinute(double from, double step)
-{
-    testing::Samples samples;
-    for (int i = 0; i <= 10; ++i)
-        samples.emplace_back(tenLocal + 60 * i, from + step * i);
-    return samples;
-}
+using testing::everyMinute;
+using testing::tenLocal;
 
 training::TrainingSession ride()
 {

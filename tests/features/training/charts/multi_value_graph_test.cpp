@@ -29,18 +29,8 @@ using testing::atSecond;
 using testing::LapSamples;
 using testing::sessionOf;
 
-// 07:00 UTC: 10:00 on the tests' Helsinki clock in May.
-constexpr std::int64_t tenLocal = -3 * 3600;
-
-/// A sample every minute from 10:00 to 10:10 local.
-testing::Samples everyMinute(double from, double step)
-{
-    testing::Samples samples;
-    for (int i = 0; i <= 10; ++i) {
-        samples.emplace_back(tenLocal + 60 * i, from + step * i);
-    }
-    return samples;
-}
+using testing::everyMinute;
+using testing::tenLocal;
 
 training::TrainingSession runningSession()
 {

@@ -46,6 +46,19 @@ inline training::IntSeries intSeries(const Samples &samples)
     return std::move(builder).build();
 }
 
+// 07:00 UTC: 10:00 on the tests' Helsinki clock in May.
+inline constexpr std::int64_t tenLocal = -3 * 3600;
+
+/// A sample every minute from 10:00 to 10:10 local.
+inline Samples everyMinute(double from, double step)
+{
+    Samples samples;
+    for (int i = 0; i <= 10; ++i) {
+        samples.emplace_back(tenLocal + 60 * i, from + step * i);
+    }
+    return samples;
+}
+
 /// The sample maps of one lap; absent ones stay empty.
 struct LapSamples
 {

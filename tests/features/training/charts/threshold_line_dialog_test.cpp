@@ -30,7 +30,7 @@ QWidget *shownNamed(const QWidget *root, const QString &name)
     return nullptr;
 }
 
-void click(QWidget *widget)
+void clickCentre(QWidget *widget)
 {
     ASSERT_NE(widget, nullptr);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -70,7 +70,7 @@ TEST_F(ThresholdLineDialogTest, AddsALineOnlyOnceBothFieldsAreValid)
     auto *dialog = host->findChild<ThresholdLineDialog *>();
     ASSERT_NE(dialog, nullptr);
 
-    click(dialog->findChild<QWidget *>(QStringLiteral("thresholdSubmit")));
+    clickCentre(dialog->findChild<QWidget *>(QStringLiteral("thresholdSubmit")));
     EXPECT_FALSE(result->has_value());
     const QStringList errors = shownLabels(dialog);
     EXPECT_TRUE(errors.contains(QStringLiteral("Please enter a label")));
@@ -83,7 +83,7 @@ TEST_F(ThresholdLineDialogTest, AddsALineOnlyOnceBothFieldsAreValid)
     EXPECT_FALSE(shownLabels(dialog).contains(QStringLiteral("Please enter a value")));
     EXPECT_TRUE(shownLabels(dialog).contains(QStringLiteral("Please enter a label")));
 
-    click(shownNamed(dialog, QStringLiteral("FTP")));
+    clickCentre(shownNamed(dialog, QStringLiteral("FTP")));
     EXPECT_FALSE(tavrolo::testing::saveScreenshot(window.grab().toImage(),
                                                   QStringLiteral("threshold-line-dialog.png"))
                      .isEmpty());
@@ -93,7 +93,7 @@ TEST_F(ThresholdLineDialogTest, AddsALineOnlyOnceBothFieldsAreValid)
     EXPECT_FALSE(shownLabels(dialog).contains(QStringLiteral("Please enter a label")))
         << shownLabels(dialog).join(QStringLiteral("|")).toStdString();
 
-    click(dialog->findChild<QWidget *>(QStringLiteral("thresholdSubmit")));
+    clickCentre(dialog->findChild<QWidget *>(QStringLiteral("thresholdSubmit")));
     ASSERT_TRUE(result->has_value());
     ASSERT_TRUE(result->value().has_value());
     const ThresholdLine &line = *result->value();

@@ -14,18 +14,18 @@ namespace {
 
 using namespace training::testing;
 
-enum class Answer { samples, noSamples, failure };
+enum class SamplesAnswer { samples, noSamples, failure };
 
-training_charts::SessionSamplesLoader loaderAnswering(Answer answer)
+training_charts::SessionSamplesLoader loaderAnswering(SamplesAnswer answer)
 {
     return [answer](QString, QStringList variables) -> QCoro::Task<training::VariableSamples> {
-        if (answer == Answer::failure) {
+        if (answer == SamplesAnswer::failure) {
             throw std::runtime_error("store unavailable");
         }
         training::IntSeries heartRate =
-            answer == Answer::samples ? regularSeries<std::int64_t>(
+            answer == SamplesAnswer::samples ? regularSeries<std::int64_t>(
                 300, 1.0, [](std::size_t i) { return static_cast<std::int64_t>(110 + i / 5); })
-                                      : training::IntSeries{};
+                                             : training::IntSeries{};
         co_return training::VariableSamples{{variables.front(), std::move(heartRate)}};
     };
 }
@@ -34,9 +34,11 @@ TEST(SessionHrAccumulationTest, TheChartOnlyWithPoints)
 {
     const struct
     {
-        Answer answer;
+        SamplesAnswer answer;
         bool chart;
-    } cases[] = {{Answer::samples, true}, {Answer::noSamples, false}, {Answer::failure, false}};
+    } cases[] = {{SamplesAnswer::samples, true},
+                 {SamplesAnswer::noSamples, false},
+                 {SamplesAnswer::failure, false}};
 
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
