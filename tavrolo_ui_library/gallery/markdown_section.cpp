@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/content_widgets/tavrolo_markdown_body.h"
 #include "tavrolo_ui_library/gallery/gallery_section.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/widget_spec/widget_content.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
