@@ -96,9 +96,9 @@ endfunction()
 # Unity builds compile a target's sources in batches, so shared headers and template
 # instantiations are processed once per batch instead of once per file. Most of a debug build's
 # time is code generation for the same inline and template functions (tables, widgets, QCoro
-# tasks) in every batch: batches of 32 instead of 8 take about 40 % less CPU, which leaves all
-# but the largest targets in one batch. Larger batches gain little more and cost an edit of one
-# file a longer recompile.
+# tasks) in every batch. Batches of 32 instead of 8 leave all but the largest targets in one
+# batch: the cold debug build takes a quarter less CPU, the large targets about 40 % less.
+# Larger batches gain little more and cost an edit of one file a longer recompile.
 option(TAVROLO_UNITY "Compile each target's sources in unity batches" OFF)
 set(TAVROLO_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch")
 
