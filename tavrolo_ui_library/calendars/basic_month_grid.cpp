@@ -1,6 +1,7 @@
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
 
 #include "tavrolo_ui_library/calendars/calendar_chips.h"
+#include "tavrolo_ui_library/calendars/internal/faded_color.h"
 #include "tavrolo_ui_library/calendars/session_card_rules.h"
 #include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -17,16 +18,12 @@ namespace tavrolo::calendars {
 
 namespace {
 
+using internal::faded;
+
 constexpr double cellMargin = 0.5;
 constexpr double cellPadding = 4.0;
 constexpr double expandIconMinWidth = 34.0;
 constexpr char16_t expandGlyph = 0xE0B6;
-
-QColor faded(QColor color, double alpha)
-{
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 QString cssColor(const QColor &color)
 {

@@ -6,15 +6,11 @@
 
 namespace tavrolo::graph {
 
+using l10n::L10n;
 using metric_query::RollupType;
 using widget_spec::CoordinatesType;
 
 namespace {
-
-QString pick(const char16_t *english, const char16_t *finnish)
-{
-    return l10n::L10n::pick(QStringView(english), QStringView(finnish));
-}
 
 bool allowedBy(CalculationType type, const std::vector<RollupType> &rollups)
 {
@@ -93,15 +89,15 @@ QString sheetCalculationLabel(CalculationType type)
 {
     switch (type) {
     case CalculationType::Average:
-        return pick(u"Avg", u"Ka.");
+        return L10n::pick(u"Avg", u"Ka.");
     case CalculationType::Min:
-        return pick(u"Min", u"Min");
+        return L10n::pick(u"Min", u"Min");
     case CalculationType::Max:
-        return pick(u"Max", u"Maks");
+        return L10n::pick(u"Max", u"Maks");
     case CalculationType::Sum:
-        return pick(u"Sum", u"Summa");
+        return L10n::pick(u"Sum", u"Summa");
     case CalculationType::Cumulative:
-        return pick(u"Cumulative", u"Kertyvä");
+        return L10n::pick(u"Cumulative", u"Kertyvä");
     }
     return {};
 }
@@ -192,116 +188,116 @@ bool styleIsSegmented(GraphType type, bool moreStylesShown)
 namespace sheet_texts {
 QString title()
 {
-    return pick(u"Edit metric", u"Muokkaa mittaria");
+    return L10n::pick(u"Edit metric", u"Muokkaa mittaria");
 }
 
 QString done()
 {
-    return pick(u"Done", u"Valmis");
+    return L10n::pick(u"Done", u"Valmis");
 }
 
 QString removeMetric()
 {
-    return pick(u"Remove metric", u"Poista mittari");
+    return L10n::pick(u"Remove metric", u"Poista mittari");
 }
 
 QString chooseMetric()
 {
-    return pick(u"Choose a metric", u"Valitse mittari");
+    return L10n::pick(u"Choose a metric", u"Valitse mittari");
 }
 
 QString displayName()
 {
-    return pick(u"Display name", u"Näyttönimi");
+    return L10n::pick(u"Display name", u"Näyttönimi");
 }
 
 QString customNamePlaceholder()
 {
-    return pick(u"Use custom name", u"Käytä omaa nimeä");
+    return L10n::pick(u"Use custom name", u"Käytä omaa nimeä");
 }
 
 QString appearance()
 {
-    return pick(u"Appearance", u"Ulkoasu");
+    return L10n::pick(u"Appearance", u"Ulkoasu");
 }
 
 QString calculate()
 {
-    return pick(u"Calculate", u"Laske");
+    return L10n::pick(u"Calculate", u"Laske");
 }
 
 QString runningTotal()
 {
-    return pick(u"Running total", u"Juokseva summa");
+    return L10n::pick(u"Running total", u"Juokseva summa");
 }
 
 QString style()
 {
-    return pick(u"Style", u"Tyyli");
+    return L10n::pick(u"Style", u"Tyyli");
 }
 
 QString moreStyles()
 {
-    return pick(u"More styles", u"Lisää tyylejä");
+    return L10n::pick(u"More styles", u"Lisää tyylejä");
 }
 
 QString axis()
 {
-    return pick(u"Axis", u"Akseli");
+    return L10n::pick(u"Axis", u"Akseli");
 }
 
 QString color()
 {
-    return pick(u"Color", u"Väri");
+    return L10n::pick(u"Color", u"Väri");
 }
 
 QString moreColors()
 {
-    return pick(u"More colors", u"Lisää värejä");
+    return L10n::pick(u"More colors", u"Lisää värejä");
 }
 
 QString cancel()
 {
-    return pick(u"Cancel", u"Peruuta");
+    return L10n::pick(u"Cancel", u"Peruuta");
 }
 
 QString save()
 {
-    return pick(u"Save", u"Tallenna");
+    return L10n::pick(u"Save", u"Tallenna");
 }
 
 QString advanced()
 {
-    return pick(u"Advanced", u"Lisäasetukset");
+    return L10n::pick(u"Advanced", u"Lisäasetukset");
 }
 
 QString xAxisSide()
 {
-    return pick(u"X-axis side", u"X-akselin puoli");
+    return L10n::pick(u"X-axis side", u"X-akselin puoli");
 }
 
 QString styleSegment(GraphType type)
 {
     switch (type) {
     case GraphType::Bar:
-        return pick(u"Bar", u"Palkki");
+        return L10n::pick(u"Bar", u"Palkki");
     case GraphType::Point:
-        return pick(u"Dots", u"Pisteet");
+        return L10n::pick(u"Dots", u"Pisteet");
     default:
-        return pick(u"Line", u"Viiva");
+        return L10n::pick(u"Line", u"Viiva");
     }
 }
 
 QString yAxisSide(widget_spec::YAxisSide side)
 {
-    return side == widget_spec::YAxisSide::Left ? pick(u"Left", u"Vasen")
-                                                : pick(u"Right", u"Oikea");
+    return side == widget_spec::YAxisSide::Left ? L10n::pick(u"Left", u"Vasen")
+                                                : L10n::pick(u"Right", u"Oikea");
 }
 
 QString xAxisSideValue(widget_spec::XAxisSide side)
 {
-    return side == widget_spec::XAxisSide::Bottom ? pick(u"Bottom", u"Alhaalla")
-                                                  : pick(u"Top", u"Ylhäällä");
+    return side == widget_spec::XAxisSide::Bottom ? L10n::pick(u"Bottom", u"Alhaalla")
+                                                  : L10n::pick(u"Top", u"Ylhäällä");
 }
 } // namespace sheet_texts
 

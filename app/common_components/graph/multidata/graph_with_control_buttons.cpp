@@ -40,6 +40,7 @@
 
 namespace tavrolo::graph {
 
+using l10n::L10n;
 using widget_spec::XAxisType;
 
 namespace {
@@ -54,11 +55,6 @@ constexpr kit::Icon correlationsOffIcon{0xE038};
 constexpr int popoverWidth = 540;
 constexpr int menuGap = 4;
 constexpr int menuMinWidth = 200;
-
-QString pickText(const char16_t *english, const char16_t *finnish)
-{
-    return l10n::L10n::pick(english, finnish);
-}
 
 QLabel *cardLabel(const QString &text, const kit::TextStyle &style, QWidget *parent = nullptr)
 {
@@ -238,8 +234,8 @@ void DataGraphWithControlButtons::rebuildOptionsRow()
          .onChanged = [this](const XAxisType &next) { m_actions.chooseXAxis(next); },
          .items = m_actions.offeredXAxes(),
          .itemLabel = [finnish](const XAxisType &item) { return xAxisMobileLabel(item, finnish); },
-         .look = {.placeholder = pickText(u"X axis", u"X-akseli"),
-                  .label = pickText(u"X axis", u"X-akseli"),
+         .look = {.placeholder = L10n::pick(u"X axis", u"X-akseli"),
+                  .label = L10n::pick(u"X axis", u"X-akseli"),
                   .width = 140}});
     axis->setObjectName(QStringLiteral("graphCardXAxis"));
     row->addWidget(axis);
@@ -250,8 +246,8 @@ void DataGraphWithControlButtons::rebuildOptionsRow()
              .onChanged = [this](const QString &field) { m_actions.chooseCategory(field); },
              .items = {columns.begin(), columns.end()},
              .itemLabel = [](const QString &field) { return field; },
-             .look = {.placeholder = pickText(u"Category", u"Luokka"),
-                      .label = pickText(u"Category", u"Luokka"),
+             .look = {.placeholder = L10n::pick(u"Category", u"Luokka"),
+                      .label = L10n::pick(u"Category", u"Luokka"),
                       .width = 280}});
         category->setObjectName(QStringLiteral("graphCardCategory"));
         row->addWidget(category);
@@ -260,10 +256,10 @@ void DataGraphWithControlButtons::rebuildOptionsRow()
         auto *box = new kit::TavroloCheckbox(
             config.*option.field,
             [this, option](bool value) { m_actions.setOption(option, value); },
-            pickText(option.english, option.finnish));
+            L10n::pick(option.english, option.finnish));
         box->setObjectName(QString::fromLatin1(option.key));
         if (option.tooltipEnglish) {
-            box->setToolTip(pickText(option.tooltipEnglish, option.tooltipFinnish));
+            box->setToolTip(L10n::pick(option.tooltipEnglish, option.tooltipFinnish));
         }
         row->addWidget(box);
     }
@@ -277,7 +273,7 @@ void DataGraphWithControlButtons::rebuildActionsRow()
     auto *dashboard = new kit::TavroloOutlinedIconButton(
         dashboardIcon,
         {.onPressed = [this] { m_actions.addToDashboard(); },
-         .label = pickText(u"Add to dashboard", u"Lisää kojelautaan")});
+         .label = L10n::pick(u"Add to dashboard", u"Lisää kojelautaan")});
     dashboard->setObjectName(QStringLiteral("graphCardAddToDashboard"));
     row->addWidget(dashboard);
     row->addWidget(iconButton(
@@ -288,7 +284,7 @@ void DataGraphWithControlButtons::rebuildActionsRow()
         m_actions.correlationToggleEnabled()));
     row->addWidget(iconButton(fullScreenIcon,
                               QStringLiteral("graphCardFullScreen"),
-                              pickText(u"Open full screen", u"Avaa koko näytölle"),
+                              L10n::pick(u"Open full screen", u"Avaa koko näytölle"),
                               [this] { showFullScreenGraph(); }));
     auto *filter = iconButton(filterIcon,
                               QStringLiteral("graphCardFilters"),
@@ -297,16 +293,16 @@ void DataGraphWithControlButtons::rebuildActionsRow()
     row->addWidget(filter);
     if (m_actions.inputs().configuration.timeRange) {
         auto *pageRange =
-            new kit::TavroloTextButton(pickText(u"Use page date range", u"Käytä sivun aikaväliä"),
+            new kit::TavroloTextButton(L10n::pick(u"Use page date range", u"Käytä sivun aikaväliä"),
                                        {.onPressed = [this] { m_actions.usePageTimeRange(); }});
         pageRange->setObjectName(QStringLiteral("graphCardUsePageRange"));
-        pageRange->setToolTip(pickText(u"This graph uses its own date range",
-                                       u"Tämä kaavio käyttää omaa aikaväliään"));
+        pageRange->setToolTip(L10n::pick(u"This graph uses its own date range",
+                                         u"Tämä kaavio käyttää omaa aikaväliään"));
         row->addWidget(pageRange);
     }
     row->addWidget(iconButton(moreIcon,
                               QStringLiteral("graphCardMore"),
-                              pickText(u"More graph actions", u"Lisää kaavion toimintoja"),
+                              L10n::pick(u"More graph actions", u"Lisää kaavion toimintoja"),
                               [this] { showMoreMenu(); }));
     m_actionsRow = replaceIn(m_body, m_actionsRow, row);
 }
@@ -331,10 +327,10 @@ QWidget *DataGraphWithControlButtons::makeChartOrEmpty(QWidget *parent) const
     if (inputs.variablesWithData.empty()) {
         auto *empty = new charts::GraphEmptyState(parent);
         empty->setMessage(
-            pickText(u"No metrics to display. Select a date range and metrics to show "
-                     u"the graph.",
-                     u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
-                     u"nähdäksesi kaavion."));
+            L10n::pick(u"No metrics to display. Select a date range and metrics to show "
+                       u"the graph.",
+                       u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
+                       u"nähdäksesi kaavion."));
         return empty;
     }
     auto *chart = new charts::MultiTypeGraphWidget(parent);
@@ -356,10 +352,10 @@ void DataGraphWithControlButtons::syncChart()
         m_chart->setData(inputs.configuration, inputs.variablesWithData);
         m_chartArea->setFixedHeight(height);
     } else {
-        m_empty->setMessage(pickText(u"No metrics to display. Select a date range and metrics to "
-                                     u"show the graph.",
-                                     u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
-                                     u"nähdäksesi kaavion."));
+        m_empty->setMessage(L10n::pick(u"No metrics to display. Select a date range and metrics to "
+                                       u"show the graph.",
+                                       u"Ei näytettäviä mittareita. Valitse aikaväli ja mittarit "
+                                       u"nähdäksesi kaavion."));
         m_chartArea->setFixedHeight(std::min(height, 200));
     }
 }
@@ -369,11 +365,11 @@ void DataGraphWithControlButtons::rebuildMetricsHeader()
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 12, 0, 0);
-    row->addWidget(cardLabel(pickText(u"Metrics", u"Mittarit"),
+    row->addWidget(cardLabel(L10n::pick(u"Metrics", u"Mittarit"),
                              kit::ThemeService::current().app.text.titleSmall));
     row->addWidget(iconButton(kit::icons::plus,
                               QStringLiteral("graphCardAddMetric"),
-                              pickText(u"Add metric", u"Lisää mittari"),
+                              L10n::pick(u"Add metric", u"Lisää mittari"),
                               [this] {
                                   m_actions.addMetric();
                                   rebuildMetricsHeader();
@@ -439,7 +435,7 @@ void DataGraphWithControlButtons::showMoreMenu()
     const QColor red = kit::ThemeService::current().app.scheme.error;
     const QPointer<DataGraphWithControlButtons> self(this);
     std::vector<kit::TavroloMenuItem> items{{.icon = copyIcon,
-                                             .label = pickText(u"Copy graph", u"Kopioi kaavio"),
+                                             .label = L10n::pick(u"Copy graph", u"Kopioi kaavio"),
                                              .action =
                                                  [self] {
                                                      if (self) {
@@ -447,7 +443,7 @@ void DataGraphWithControlButtons::showMoreMenu()
                                                      }
                                                  }},
                                             {.icon = kit::icons::trash,
-                                             .label = pickText(u"Remove graph", u"Poista kaavio"),
+                                             .label = L10n::pick(u"Remove graph", u"Poista kaavio"),
                                              .action =
                                                  [self] {
                                                      if (self) {
@@ -469,11 +465,11 @@ QCoro::Task<void> DataGraphWithControlButtons::confirmRemoveGraph()
     const QPointer<DataGraphWithControlButtons> self(this);
     const std::optional<bool> confirmed = co_await kit::TavroloDialog::confirmDestructive(
         this,
-        pickText(u"Remove graph", u"Poista kaavio"),
-        pickText(u"This removes the graph and its metrics from this view.",
-                 u"Tämä poistaa kaavion ja sen mittarit tästä näkymästä."),
-        pickText(u"Delete", u"Poista"),
-        pickText(u"Cancel", u"Peruuta"));
+        L10n::pick(u"Remove graph", u"Poista kaavio"),
+        L10n::pick(u"This removes the graph and its metrics from this view.",
+                   u"Tämä poistaa kaavion ja sen mittarit tästä näkymästä."),
+        L10n::pick(u"Delete", u"Poista"),
+        L10n::pick(u"Cancel", u"Peruuta"));
     if (self) {
         self->m_actions.removeConfirmed(confirmed.value_or(false));
     }
@@ -501,7 +497,7 @@ QWidget *DataGraphWithControlButtons::makeFilterPopover()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
     auto *title = new QHBoxLayout;
-    title->addWidget(cardLabel(pickText(u"Graph-specific filters", u"Kaavion omat suodattimet"),
+    title->addWidget(cardLabel(L10n::pick(u"Graph-specific filters", u"Kaavion omat suodattimet"),
                                kit::ThemeService::current().app.text.titleSmall));
     title->addStretch(1);
     const QPointer<QWidget> surface(card);
@@ -522,7 +518,7 @@ QWidget *DataGraphWithControlButtons::makeFilterPopover()
     buttons->addStretch(1);
     const QPointer<DataGraphWithControlButtons> self(this);
     auto *global =
-        new kit::TavroloTextButton(pickText(u"Use global filters", u"Käytä yleisiä suodattimia"),
+        new kit::TavroloTextButton(L10n::pick(u"Use global filters", u"Käytä yleisiä suodattimia"),
                                    {.onPressed = [self, surface] {
                                        if (surface) {
                                            kit::OverlayHost::finish(surface);
@@ -534,7 +530,7 @@ QWidget *DataGraphWithControlButtons::makeFilterPopover()
     global->setObjectName(QStringLiteral("graphCardUseGlobalFilters"));
     buttons->addWidget(global);
     auto *apply =
-        new kit::TavroloButton(pickText(u"Apply", u"Käytä"), {.onPressed = [self, surface] {
+        new kit::TavroloButton(L10n::pick(u"Apply", u"Käytä"), {.onPressed = [self, surface] {
                                    if (surface) {
                                        kit::OverlayHost::finish(surface);
                                    }

@@ -1,5 +1,6 @@
 #include "features/training/charts/multi_session_body_model.h"
 
+#include "features/training/charts/session_chart_texts.h"
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 
 #include <algorithm>
@@ -21,16 +22,11 @@ widget_spec::ArgbColor drawnColor(const TrainingMultiSessionFlSeries &series)
     return {static_cast<std::uint32_t>(color.rgba())};
 }
 
-QString paddedTwoDigits(long long value)
-{
-    return QString::number(value).rightJustified(2, u'0');
-}
-
 QString clockTime(const common::DateTime &time)
 {
     const auto local = time.toLocal();
-    return paddedTwoDigits(local.hour()) + u':' + paddedTwoDigits(local.minute()) + u':'
-           + paddedTwoDigits(local.second());
+    return twoDigits(local.hour()) + u':' + twoDigits(local.minute()) + u':'
+           + twoDigits(local.second());
 }
 
 } // namespace
@@ -112,13 +108,13 @@ QString multiSessionAxisTime(double x, Mode mode)
 {
     if (mode == Mode::TimeFromStart) {
         const auto seconds = static_cast<long long>(std::trunc(x));
-        return paddedTwoDigits(seconds / 3600) + u':' + paddedTwoDigits((seconds % 3600) / 60)
-               + u':' + paddedTwoDigits(seconds % 60);
+        return twoDigits(seconds / 3600) + u':' + twoDigits((seconds % 3600) / 60) + u':'
+               + twoDigits(seconds % 60);
     }
     const auto local =
         common::DateTime::fromMillisecondsSinceEpoch(static_cast<std::int64_t>(std::trunc(x)))
             .toLocal();
-    return paddedTwoDigits(local.hour()) + u':' + paddedTwoDigits(local.minute());
+    return twoDigits(local.hour()) + u':' + twoDigits(local.minute());
 }
 
 chart_core::ChartCanvasData multiSessionLayerData(const MultiSessionLayer &layer,

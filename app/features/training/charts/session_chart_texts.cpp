@@ -7,12 +7,12 @@
 
 namespace tavrolo::training_charts {
 
-namespace {
-
 QString twoDigits(std::int64_t value)
 {
     return QString::number(value).rightJustified(2, QLatin1Char('0'));
 }
+
+namespace {
 
 // Whole milliseconds, rounded half away from zero; 0 for values that are not finite.
 std::int64_t wholeMilliseconds(double ms)

@@ -9,6 +9,9 @@
 
 namespace tavrolo::training_charts {
 
+/// A whole number of at least two digits, zero-padded: "07".
+[[nodiscard]] QString twoDigits(std::int64_t value);
+
 /// A pace in seconds per kilometre (or mile) as "m:ss". The total is rounded to whole seconds
 /// before it is split, so 359.6 reads "6:00".
 [[nodiscard]] QString formatPace(double secondsPerUnit);

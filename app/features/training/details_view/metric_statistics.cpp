@@ -7,6 +7,16 @@
 
 namespace tavrolo::training_details_view {
 
+bool hasLaps(const training::TrainingSession &session)
+{
+    for (const training::TrainingSubSession &sub : session.sessions()) {
+        if (!sub.laps().empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 using training::Lap;
@@ -37,16 +47,6 @@ lapExtreme(const TrainingSession &session, const Series &(Lap::*samples)() const
         }
     }
     return extreme;
-}
-
-bool hasLaps(const TrainingSession &session)
-{
-    for (const training::TrainingSubSession &sub : session.sessions()) {
-        if (!sub.laps().empty()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The minimum of a metric: 0 without laps, the fallback when no sample is positive. For pace

@@ -23,6 +23,9 @@ struct StatisticRow
     bool operator==(const StatisticRow &) const = default;
 };
 
+/// Whether any sub-session of the session has a lap.
+[[nodiscard]] bool hasLaps(const training::TrainingSession &session);
+
 /// Only the rows with data, in table order; `miles` picks the units shown.
 [[nodiscard]] std::vector<StatisticRow>
 metricStatisticRows(const training::TrainingSession &session, bool miles);

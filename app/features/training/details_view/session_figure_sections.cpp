@@ -1,5 +1,6 @@
 #include "features/training/details_view/session_figure_sections.h"
 
+#include "features/training/details_view/metric_statistics.h"
 #include "features/training/details_view/session_analysis_sections.h"
 #include "features/training/details_view/session_efficiency_section.h"
 #include "features/training/details_view/session_figures.h"
@@ -7,20 +8,7 @@
 #include "features/training/details_view/session_statistics_view.h"
 #include "features/training/model/training_session.h"
 
-#include <algorithm>
-
 namespace tavrolo::training_details_view {
-
-namespace {
-
-bool sessionHasLaps(const training::TrainingSession &session)
-{
-    return std::ranges::any_of(session.sessions(), [](const training::TrainingSubSession &sub) {
-        return !sub.laps().empty();
-    });
-}
-
-} // namespace
 
 QWidget *buildFigureSection(SessionSection section, const FigureSectionInputs &inputs)
 {
@@ -34,7 +22,7 @@ QWidget *buildFigureSection(SessionSection section, const FigureSectionInputs &i
     case SessionSection::biomechanics:
         return new SessionBiomechanicsSection(inputs.figures);
     case SessionSection::laps:
-        return sessionHasLaps(inputs.session)
+        return hasLaps(inputs.session)
                    ? new SessionLapsTable(inputs.session, inputs.miles, inputs.phone)
                    : nullptr;
     case SessionSection::metadata:

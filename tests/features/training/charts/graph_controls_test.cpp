@@ -12,6 +12,7 @@
 #include "support/event_turns.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
+#include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_switch.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
@@ -28,6 +29,7 @@
 namespace tavrolo::training_charts {
 namespace {
 
+using tavrolo::testing::clickCentre;
 using tavrolo::testing::runFor;
 using tavrolo::testing::settleEvents;
 using testing::LapSamples;
@@ -53,13 +55,6 @@ ThresholdLine lineOf(const QString &id, const QString &label, double value)
             .color = {0xFFEF4444U},
             .variable = QStringLiteral("hr"),
             .lineStyle = LineStyle::Dashed};
-}
-
-void click(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    settleEvents();
 }
 
 /// The shown menu entry with the label in the overlay, or null.
@@ -203,20 +198,20 @@ TEST_F(GraphControlsTest, ClearAllAsksAndThenRemovesEveryLineAndItsEntry)
 
     openMenu(QStringLiteral("Thresholds"));
     EXPECT_TRUE(menuLabels(host()).contains(QStringLiteral("Manage thresholds (3)")));
-    click(menuRow(host(), QStringLiteral("Clear all")));
+    clickCentre(menuRow(host(), QStringLiteral("Clear all")));
     auto *alert = host()->findChild<QWidget *>(QStringLiteral("dialog-kit-alert"));
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(shownTexts(alert).contains(
         QStringLiteral("Delete all threshold lines? This cannot be undone.")));
     // Cancelling keeps them.
-    click(alert->findChild<QWidget *>(QStringLiteral("dialog-cancel")));
+    clickCentre(alert->findChild<QWidget *>(QStringLiteral("dialog-cancel")));
     EXPECT_EQ(m_settings.thresholdLines().size(), 3U);
 
     openMenu(QStringLiteral("Thresholds"));
-    click(menuRow(host(), QStringLiteral("Clear all")));
+    clickCentre(menuRow(host(), QStringLiteral("Clear all")));
     alert = host()->findChild<QWidget *>(QStringLiteral("dialog-kit-alert"));
     ASSERT_NE(alert, nullptr);
-    click(alert->findChild<QWidget *>(QStringLiteral("dialog-destructive")));
+    clickCentre(alert->findChild<QWidget *>(QStringLiteral("dialog-destructive")));
     settleEvents();
     EXPECT_TRUE(m_settings.thresholdLines().empty());
     openMenu(QStringLiteral("Thresholds"));
@@ -230,7 +225,7 @@ TEST_F(GraphControlsTest, ZoomingInFromTheViewMenuZoomsOnceAndShowsTheLevel)
 {
     show(1000, 900, true);
     openMenu(QStringLiteral("View"));
-    click(menuRow(host(), QStringLiteral("Zoom in")));
+    clickCentre(menuRow(host(), QStringLiteral("Zoom in")));
     ASSERT_TRUE(m_graph->isZoomed());
     const double level = m_graph->currentZoomLevel();
     EXPECT_GT(level, 1.0);
@@ -238,11 +233,11 @@ TEST_F(GraphControlsTest, ZoomingInFromTheViewMenuZoomsOnceAndShowsTheLevel)
     openMenu(QStringLiteral("View"));
     const QString info = QStringLiteral("Zoom: %1%").arg(static_cast<int>(std::trunc(level * 100)));
     EXPECT_TRUE(menuLabels(host()).contains(info)) << menuLabels(host()).join(u'|').toStdString();
-    click(menuRow(host(), QStringLiteral("Zoom in")));
+    clickCentre(menuRow(host(), QStringLiteral("Zoom in")));
     EXPECT_EQ(m_graph->currentZoomLevel(), level);
 
     openMenu(QStringLiteral("View"));
-    click(menuRow(host(), QStringLiteral("Reset zoom")));
+    clickCentre(menuRow(host(), QStringLiteral("Reset zoom")));
     EXPECT_FALSE(m_graph->isZoomed());
 
     openMenu(QStringLiteral("Options"));
@@ -288,15 +283,15 @@ TEST_F(GraphControlsTest, ThePanelShowsLabelsPlainDeletesAfterAskingAndSwitchesD
     EXPECT_EQ(label->text(), markup);
     EXPECT_TRUE(shownTexts(panel).contains(QStringLiteral("Value: 250.0")));
 
-    click(panel->findChild<kit::TavroloSwitch *>(QStringLiteral("thresholdLinesSwitch")));
+    clickCentre(panel->findChild<kit::TavroloSwitch *>(QStringLiteral("thresholdLinesSwitch")));
     EXPECT_FALSE(m_settings.showThresholdLines());
     EXPECT_EQ(panel->findChildren<QWidget *>(QStringLiteral("thresholdLineTile")).size(), 1);
 
-    click(panel->findChild<QWidget *>(QStringLiteral("thresholdLineDelete")));
+    clickCentre(panel->findChild<QWidget *>(QStringLiteral("thresholdLineDelete")));
     auto *alert = host()->findChild<QWidget *>(QStringLiteral("dialog-kit-alert"));
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(shownTexts(alert).contains(QStringLiteral("Delete \"<b>Tempo</b>\"?")));
-    click(alert->findChild<QWidget *>(QStringLiteral("dialog-destructive")));
+    clickCentre(alert->findChild<QWidget *>(QStringLiteral("dialog-destructive")));
     settleEvents();
     EXPECT_TRUE(m_settings.thresholdLines().empty());
     EXPECT_NE(panel->findChild<QWidget *>(QStringLiteral("thresholdPanelEmpty")), nullptr);
@@ -310,7 +305,7 @@ TEST_F(GraphControlsTest, ThePhoneSheetListsItsRowsAndOpensThePanelOverTheCharts
         {QStringLiteral("hr"), QStringLiteral("speed"), QStringLiteral("distance")});
     m_settings.setUnselectedMetrics({});
     settleEvents();
-    click(m_graph->findChild<QWidget *>(QStringLiteral("graphSheetButton")));
+    clickCentre(m_graph->findChild<QWidget *>(QStringLiteral("graphSheetButton")));
     runFor(400);
     auto *sheet = host()->findChild<MetricSelectionSheetContent *>();
     ASSERT_NE(sheet, nullptr);
@@ -343,7 +338,7 @@ TEST_F(GraphControlsTest, ThePhoneSheetListsItsRowsAndOpensThePanelOverTheCharts
     auto *panel = host()->findChild<ThresholdLinesPanel *>();
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(panel->findChild<QWidget *>(QStringLiteral("thresholdPanelEmpty")), nullptr);
-    click(panel->findChild<kit::TavroloSwitch *>(QStringLiteral("thresholdLinesSwitch")));
+    clickCentre(panel->findChild<kit::TavroloSwitch *>(QStringLiteral("thresholdLinesSwitch")));
     EXPECT_FALSE(m_settings.showThresholdLines());
 }
 
@@ -351,7 +346,7 @@ TEST_F(GraphControlsTest, AnAddDialogThatEndsAfterTheGraphClosedAddsNothing)
 {
     show(1000, 900);
     openMenu(QStringLiteral("Thresholds"));
-    click(menuRow(host(), QStringLiteral("Add threshold")));
+    clickCentre(menuRow(host(), QStringLiteral("Add threshold")));
     auto *label = host()->findChild<kit::TavroloTextField *>(QStringLiteral("thresholdLabelField"));
     auto *value = host()->findChild<kit::TavroloTextField *>(QStringLiteral("thresholdValueField"));
     ASSERT_NE(label, nullptr);
@@ -359,7 +354,7 @@ TEST_F(GraphControlsTest, AnAddDialogThatEndsAfterTheGraphClosedAddsNothing)
     QTest::keyClicks(label->editor(), QStringLiteral("LT"));
     QTest::keyClicks(value->editor(), QStringLiteral("170"));
     delete m_graph;
-    click(host()->findChild<QWidget *>(QStringLiteral("thresholdSubmit")));
+    clickCentre(host()->findChild<QWidget *>(QStringLiteral("thresholdSubmit")));
     settleEvents();
     EXPECT_EQ(host()->surfaceCount(), 0);
     EXPECT_TRUE(m_settings.thresholdLines().empty());
@@ -413,7 +408,7 @@ TEST_F(GraphControlsScreenshotTest, MenubarMorePopupPanelAndPhoneSheet)
     shoot(QStringLiteral("threshold-clear-all-alert.png"), [this] {
         show(960, 900);
         openMenu(QStringLiteral("Thresholds"));
-        click(menuRow(host(), QStringLiteral("Clear all")));
+        clickCentre(menuRow(host(), QStringLiteral("Clear all")));
     });
     shoot(QStringLiteral("graph-metric-sheet.png"), [this] {
         show(420, 400);

@@ -4,6 +4,7 @@
 #include "support/event_turns.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
+#include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
@@ -16,6 +17,7 @@
 namespace tavrolo::training_charts {
 namespace {
 
+using tavrolo::testing::clickCentre;
 using tavrolo::testing::settleEvents;
 
 /// The shown widget with the accessible name or button text, or null.
@@ -28,13 +30,6 @@ QWidget *shownNamed(const QWidget *root, const QString &name)
             return widget;
     }
     return nullptr;
-}
-
-void clickCentre(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    settleEvents();
 }
 
 QStringList shownLabels(const QWidget *root)
