@@ -97,7 +97,7 @@ endfunction()
 # instantiations are processed once per batch instead of once per file. Most of a debug build's
 # time is code generation for the same inline and template functions (tables, widgets, QCoro
 # tasks) in every batch. Batches of 32 instead of 8 leave all but the largest targets in one
-# batch: the cold debug build takes a quarter less CPU, the large targets about 40 % less.
+# batch: the cold debug build takes a fifth less CPU (4,670 to 3,720 CPU-s without the cache).
 # Larger batches gain little more and cost an edit of one file a longer recompile.
 option(TAVROLO_UNITY "Compile each target's sources in unity batches" OFF)
 set(TAVROLO_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity batch")
