@@ -21,15 +21,21 @@ QString nameFilter(const QStringList &extensions)
            + patterns.join(u' ') + QLatin1Char(')');
 }
 
+// qCoro delivers the awaited signal through the dialog's own event queue: a dialog deleted on
+// close takes that pending delivery with it, and its caller would wait for ever. The dialog is
+// therefore deleted here, once its answer has been read.
 QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog)
 {
     const QPointer guard(dialog);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int result = co_await qCoro(dialog, &QFileDialog::finished);
-    if (!guard || result != QDialog::Accepted || guard->selectedFiles().isEmpty())
+    if (!guard)
         co_return std::nullopt;
-    co_return guard->selectedFiles().constFirst();
+    const QStringList files = guard->selectedFiles();
+    guard->deleteLater();
+    if (result != QDialog::Accepted || files.isEmpty())
+        co_return std::nullopt;
+    co_return files.constFirst();
 }
 
 } // namespace

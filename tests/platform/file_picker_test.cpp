@@ -1,0 +1,67 @@
+#include "platform/file_picker.h"
+
+#include "support/await_task.h"
+#include "support/file_dialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::platform {
+namespace {
+
+using tavrolo::testing::awaitTask;
+
+class DesktopFilePickerTest : public ::testing::Test
+{
+protected:
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir folder;
+    DesktopFilePicker picker;
+};
+
+// The real dialog, answered as a user does: the chosen file reaches the caller.
+TEST_F(DesktopFilePickerTest, ATypedPathReachesTheCallerOfEveryDialog)
+{
+    const QString existing = writeFile(QStringLiteral("ride.fit"), "FIT bytes");
+
+    auto open = picker.pickFileToOpen(QStringLiteral("Import"), {QStringLiteral("fit")});
+    ASSERT_TRUE(tavrolo::testing::typeIntoFileDialog(existing));
+    EXPECT_EQ(awaitTask(std::move(open)), existing);
+
+    const QString target = folder.filePath(QStringLiteral("routes.gpx"));
+    auto save = picker.pickSaveLocation(
+        QStringLiteral("Export"), QStringLiteral("route.gpx"), {QStringLiteral("gpx")});
+    ASSERT_TRUE(tavrolo::testing::typeIntoFileDialog(target));
+    EXPECT_EQ(awaitTask(std::move(save)), target);
+
+    auto withBytes = picker.pickFilesWithBytes(QStringLiteral("Import"), {QStringLiteral("fit")});
+    ASSERT_TRUE(tavrolo::testing::typeIntoFileDialog(existing));
+    const auto files = awaitTask(std::move(withBytes));
+    ASSERT_TRUE(files.has_value());
+    ASSERT_EQ(files->size(), 1U);
+    EXPECT_EQ(files->front().path, existing);
+    EXPECT_EQ(files->front().bytes, QByteArray("FIT bytes"));
+}
+
+TEST_F(DesktopFilePickerTest, ACancelledDialogAnswersNothingAndLeavesNoDialogBehind)
+{
+    auto open = picker.pickFileToOpen(QStringLiteral("Import"), {QStringLiteral("fit")});
+    ASSERT_TRUE(tavrolo::testing::cancelFileDialog());
+    EXPECT_EQ(awaitTask(std::move(open)), std::nullopt);
+    QTest::qWait(50);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QFileDialog *>(widget), nullptr);
+}
+
+} // namespace
+} // namespace tavrolo::platform
