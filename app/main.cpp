@@ -1,8 +1,6 @@
 #include "common/system_time_zone.h"
-#include "config/tavrolo_config.h"
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
-#include "shell/crash_reporter.h"
 #include "shell/guarded_application.h"
 #include "shell/main_window.h"
 
@@ -10,9 +8,7 @@ int main(int argc, char **argv)
 {
     tavrolo::common::pinSystemTimeZone();
     tavrolo::shell::GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavrolo"));
-    QApplication::setOrganizationName(QStringLiteral("Tavrolo"));
-    tavrolo::shell::CrashReporter::instance().initialize(tavrolo::config::crashReportDsn());
+    tavrolo::shell::prepareApplication();
 
     auto window = tavrolo::shell::startApplication(QApplication::arguments());
     window->show();

@@ -12,6 +12,7 @@
 #include "platform/secure_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "shell/crash_reporter.h"
 #include "shell/guarded_application.h"
 #include "shell/main_window.h"
 #include "shell/main_window_frame.h"
@@ -19,6 +20,8 @@
 #include "shell/tavrolo_app.h"
 #include "shell/window_arguments.h"
 #include "tavrolo_ui_library/kit/notice/notifier.h"
+
+#include <QApplication>
 
 namespace tavrolo::shell {
 
@@ -74,6 +77,13 @@ void registerEarlyServices(bool isSecondaryWindow)
     }
 }
 } // namespace
+
+void prepareApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Tavrolo"));
+    QApplication::setOrganizationName(QStringLiteral("Tavrolo"));
+    CrashReporter::instance().initialize(config::crashReportDsn());
+}
 
 std::unique_ptr<MainWindow> startApplication(const QStringList &arguments)
 {

@@ -15,7 +15,6 @@
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
-#include "features/training/details_view/session_details_openers.h"
 #include "features/user_themes/tavrolo_theme_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "http/http_client.h"
@@ -103,16 +102,14 @@ void registerThemeNotifier(const std::shared_ptr<TavroloThemeNotifier> &notifier
     });
 }
 
-// Values derived from the athlete's thresholds (zones, loads) change with them.
-/// The pages that read the athlete's settings (the session details) find the holder here, and
-/// the session openers show those pages.
+/// The pages that read the athlete's settings (the session details) find the holder here.
 void shareAthleteSettings(const std::shared_ptr<AthleteSettingsNotifier> &notifier)
 {
     registry().remove<AthleteSettingsNotifier>();
     registry().put<AthleteSettingsNotifier>(notifier);
-    training_details_view::installSessionDetailsOpeners(registry());
 }
 
+// Values derived from the athlete's thresholds (zones, loads) change with them.
 void dropCachedMetricsOnChange(AthleteSettingsNotifier &notifier)
 {
     const auto cache = registry().tryFind<metric_query::MetricQueryCache>();

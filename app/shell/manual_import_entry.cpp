@@ -1,12 +1,8 @@
 #include "shell/manual_import_entry.h"
 
 #include "runtime/service_registry.h"
-#include "shell/navigation/command_entry_points.h"
-#include "shell/navigation/session_openers.h"
 #include "tavrolo_ui_library/kit/notice/notifier.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
-
-#include <functional>
 
 namespace tavrolo::shell {
 
@@ -23,16 +19,6 @@ kit::SnackbarType snackbarType(training::ImportNoticeKind kind)
         break;
     }
     return kit::SnackbarType::Info;
-}
-
-QCoro::Task<void> runManualImport(runtime::ServiceRegistry *registry, QWidget *context, QStringList)
-{
-    return training::manualImportTrainingSession(training::registeredManualImportServices(
-        *registry,
-        std::make_shared<ToastImportNotices>(context, *registry),
-        [](const training::TrainingSession &session) {
-            navigation::openTrainingSessionDetails(session);
-        }));
 }
 
 } // namespace
@@ -56,13 +42,6 @@ void ToastImportNotices::show(training::ImportNotice notice)
             ? nullptr
             : kit::buildTavroloSnackbarActionButton(notice.actionLabel, std::move(notice.onAction));
     kit::showTavroloSnackbar(target, notice.message, type, action);
-}
-
-void registerManualImportEntryPoint(runtime::ServiceRegistry &registry)
-{
-    registry.put(std::make_shared<navigation::CommandEntryPoint>(
-                     navigation::CommandEntryPoint{std::bind_front(&runManualImport, &registry)}),
-                 QString::fromLatin1(navigation::entry_points::manualImportTrainingSession));
 }
 
 } // namespace tavrolo::shell

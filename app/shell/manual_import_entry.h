@@ -25,7 +25,4 @@ private:
     runtime::ServiceRegistry &m_registry;
 };
 
-/// Registers the manual import as the entry point of the palette's import command.
-void registerManualImportEntryPoint(runtime::ServiceRegistry &registry);
-
 } // namespace tavrolo::shell

@@ -3,11 +3,6 @@
 #include "app_update/app_update_service.h"
 #include "app_update/ui/window_update_presenter.h"
 #include "common/localization_lookup.h"
-#include "features/home/home_page_controller.h"
-#include "features/home/page/home_page.h"
-#include "features/home/ui/home_ai_chat_views_registration.h"
-#include "features/routes/ui/my_routes_list_page.h"
-#include "features/routes/ui/route_detail_page.h"
 #include "l10n/l10n.h"
 #include "l10n/language.h"
 #include "logging/log_manager.h"
@@ -17,12 +12,12 @@
 #include "shell/first_screen.h"
 #include "shell/internal/error_text.h"
 #include "shell/loading_placeholder.h"
-#include "shell/navigation/main_navigation_controller.h"
 #include "shell/navigation/root_navigator.h"
 #include "shell/notifications/floating_notifications.h"
 #include "shell/notifications/notification_controller.h"
 #include "shell/notifications/snackbar_dismiss_labels.h"
 #include "shell/post_restart_navigator.h"
+#include "shell/registration_table.h"
 #include "shell/store_failure_notice.h"
 #include "shell/sub_window_content.h"
 #include "shell/theme_controller.h"
@@ -130,24 +125,9 @@ void TavroloApp::showApplication(AppInitializationData data)
 {
     installLocale();
     notifications::configureTavroloSnackbarLocalization();
-    // The pages, the sidebar and every page opener find it from the first build on.
-    if (!m_windowId) {
-        auto navigation = std::make_shared<navigation::MainNavigationController>();
-        navigation->setPageFactory(navigation::Page::home, [] {
-            auto &registry = runtime::ServiceRegistry::instance();
-            return new home::HomePage(registry.find<home::HomePageController>());
-        });
-        navigation->setPageFactory(navigation::Page::myRoutes, [weak = std::weak_ptr(navigation)] {
-            return new routes::MyRoutesListPage([weak] {
-                // "Go to Sessions": the sessions page, the second of the list.
-                if (const auto shell = weak.lock())
-                    shell->handleScreenChanged(1);
-            });
-        });
-        runtime::ServiceRegistry::instance().put(std::move(navigation));
-        home::registerHomeAiChatViews(runtime::ServiceRegistry::instance());
-        routes::registerSavedRoutePageOpener(runtime::ServiceRegistry::instance());
-    }
+    registerWindowViews(runtime::ServiceRegistry::instance(),
+                        m_windowId ? WindowKind::Secondary : WindowKind::Main,
+                        this);
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("appContent"));
     auto *layout = new QVBoxLayout(content);

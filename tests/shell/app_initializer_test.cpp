@@ -21,6 +21,7 @@
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/session_save_steps.h"
 #include "features/training/data/zone_sources.h"
+#include "features/training/providers/chart_hover_bus.h"
 #include "features/training/race/race_results_repository.h"
 #include "features/training/zone_revisions/zone_resolver.h"
 #include "features/training/zone_revisions/zone_revision_repository.h"
@@ -248,6 +249,7 @@ TEST_F(AppInitializerTest, DependenciesFailWithoutADatabaseAndKeepEarlierRegistr
                                 keyOf<training::UuidGenerator>(),
                                 keyOf<notifications::NotificationController>(),
                                 keyOf<http::HttpClient>(),
+                                keyOf<training_providers::ChartHoverBus>(),
                                 keyOf<settings::AbstractSettingsRepository>()}));
 }
 

@@ -4,6 +4,7 @@
 #include "data/database/training_sessions_table.h"
 #include "features/training/model/training_session.h"
 #include "runtime/service_registry.h"
+#include "shell/entry_point_table.h"
 #include "shell/navigation/command_entry_points.h"
 #include "shell/navigation/page_with_actions.h"
 #include "shell/navigation/session_openers.h"
@@ -101,7 +102,7 @@ TEST_F(ManualImportEntryTest, PaletteEntryPointOpensTheRegisteredPicker)
     auto picker = std::make_shared<tavrolo::testing::FakeFilePicker>();
     picker->openFiles.emplace(std::nullopt);
     registry.put<platform::FilePicker>(picker);
-    registerManualImportEntryPoint(registry);
+    registerCommandEntryPoints(registry);
     const QString tag = QString::fromLatin1(navigation::entry_points::manualImportTrainingSession);
     awaitTask(navigation::runEntryPoint(tag, &m_window, {}, registry));
     registry.remove<platform::FilePicker>();
@@ -148,7 +149,7 @@ TEST_F(ManualImportEntryTest, PaletteImportStoresTheFileAndViewSessionOpensItsTy
         {QStringLiteral("/picked/MULTI.FIT"),
          tavrolo::testing::readFileBytes(tavrolo::testing::fixturePath(multisport))}});
     registry.put<platform::FilePicker>(picker);
-    registerManualImportEntryPoint(registry);
+    registerCommandEntryPoints(registry);
     QStringList built;
     navigation::installTrainingSessionDetailsViews(
         {.details = [&built](const training::TrainingSession &session) -> QWidget * {

@@ -11,7 +11,6 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
-#include "shell/navigation/command_entry_points.h"
 #include "shell/navigation/mobile_navigation_helper.h"
 #include "shell/navigation/navigator.h"
 #include "tavrolo_ui_library/kit/dialog/dialog_frames.h"
@@ -161,17 +160,6 @@ QCoro::Task<void> openEditor(runtime::ServiceRegistry &registry, EditorOpening o
                       }});
 }
 
-QCoro::Task<void>
-openAddFromEntry(runtime::ServiceRegistry *registry, QWidget *context, QStringList /*arguments*/)
-{
-    const auto home = registry->tryFind<home::HomePageController>();
-    if (!home) {
-        logging::getLogger().info(QStringLiteral("Add widget: the home page is not available"));
-        co_return;
-    }
-    co_await home->openAddWidgetDialog(QPointer<QObject>(context));
-}
-
 } // namespace
 
 AddEditWidgetOpener::AddEditWidgetOpener(runtime::ServiceRegistry &registry)
@@ -208,9 +196,6 @@ void registerWidgetEditor(runtime::ServiceRegistry &registry)
         }}));
     registry.put(std::make_shared<home::WidgetCreationConfirmation>(
         home::WidgetCreationConfirmation{.show = &WidgetCreationConfirmationDialog::show}));
-    registry.put(std::make_shared<navigation::CommandEntryPoint>(
-                     navigation::CommandEntryPoint{std::bind_front(&openAddFromEntry, &registry)}),
-                 QString::fromLatin1(navigation::entry_points::addWidgetEditor));
 }
 
 } // namespace tavrolo::home_widget_add

@@ -25,8 +25,8 @@ private:
     runtime::ServiceRegistry &m_registry;
 };
 
-/// Registers the editor as the home page's widget editor, and the "Add widget" entry of the
-/// command palette and the top bar, which opens it through the home page.
+/// Registers the editor as the home page's widget editor, which its "Add widget" and "Edit"
+/// open.
 void registerWidgetEditor(runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::home_widget_add

@@ -2,7 +2,6 @@
 
 #include "features/home/widget_add/add_edit_widget_dialog.h"
 #include "features/home/widget_add/widget_type_catalog.h"
-#include "shell/navigation/command_entry_points.h"
 #include "support/await_task.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "widget_add_fixture.h"
@@ -88,12 +87,6 @@ TEST_F(WidgetEditorOpeningTest, ClosingAnEditSavesNothingAndRemovesThePreview)
     EXPECT_EQ(shownEditor(), nullptr);
     EXPECT_TRUE(saved.empty());
     EXPECT_FALSE(hasWidgetController(QStringLiteral("preview_abc")));
-}
-
-TEST_F(WidgetEditorOpeningTest, TheAddWidgetCommandIsRegistered)
-{
-    EXPECT_TRUE(registry.isRegistered<navigation::CommandEntryPoint>(
-        QString::fromLatin1(navigation::entry_points::addWidgetEditor)));
 }
 
 } // namespace

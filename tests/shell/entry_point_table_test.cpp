@@ -1,4 +1,4 @@
-#include "shell/race_results_entry.h"
+#include "shell/entry_point_table.h"
 
 #include "runtime/service_registry.h"
 #include "shell/navigation/command_entry_points.h"
@@ -12,15 +12,15 @@
 namespace tavrolo::shell {
 namespace {
 
-using RaceResultsEntryTest = tavrolo::testing::ThemedTest;
+using EntryPointTableTest = tavrolo::testing::ThemedTest;
 
-TEST_F(RaceResultsEntryTest, ThePaletteEntryOpensTheRaceResults)
+TEST_F(EntryPointTableTest, ThePaletteEntryOpensTheRaceResults)
 {
     auto &app = runtime::ServiceRegistry::instance();
     app.put<race::RaceResultsRepository>(
         std::make_shared<race::testing::FakeRaceResultsRepository>());
     runtime::ServiceRegistry registry;
-    registerRaceResultsEntryPoint(registry);
+    registerCommandEntryPoints(registry);
     QWidget window;
     window.resize(800, 700);
     window.show();

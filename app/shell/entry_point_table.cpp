@@ -1,0 +1,105 @@
+#include "shell/entry_point_table.h"
+
+#include "features/home/home_page_controller.h"
+#include "features/home/ui/add_dashboard_dialog.h"
+#include "features/home/ui/export_dashboard_dialog.h"
+#include "features/home/ui/import_dashboard_dialog.h"
+#include "features/training/race/ui/show_race_results_dialog.h"
+#include "features/training/usecases/manual_import_training_session.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "shell/manual_import_entry.h"
+#include "shell/navigation/command_entry_points.h"
+#include "shell/navigation/session_openers.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace tavrolo::shell {
+
+namespace {
+using runtime::ServiceRegistry;
+using Arguments = QStringList;
+
+QCoro::Task<void> openAddWidgetEditor(ServiceRegistry &registry, QWidget *context, Arguments)
+{
+    const auto home = registry.find<home::HomePageController>();
+    co_await home->openAddWidgetDialog(QPointer<QObject>(context));
+}
+
+QCoro::Task<void> openAddDashboard(ServiceRegistry &registry, QWidget *context, Arguments)
+{
+    co_await home::openAddDashboardDialog(context, registry.find<home::HomePageController>());
+}
+
+QCoro::Task<void> openImportDashboard(ServiceRegistry &registry, QWidget *context, Arguments)
+{
+    const auto home = registry.find<home::HomePageController>();
+    co_await home::ImportDashboardDialog::show(context, [home](home::NamedDashboards dashboards) {
+        runtime::fireAndForget(home->addDashboards(std::move(dashboards)),
+                               QStringLiteral("dashboard import"));
+    });
+}
+
+// The palette names the dashboard it exports: the selected one.
+QCoro::Task<void> openExportDashboard(ServiceRegistry &registry, QWidget *context, Arguments names)
+{
+    const auto home = registry.find<home::HomePageController>();
+    const QString name = names.isEmpty() ? home->selectedDashboardName() : names.constFirst();
+    co_await home::showExportDashboardDialog(context, name, home->currentDashboardWidgets());
+}
+
+QCoro::Task<void> openManualImport(ServiceRegistry &registry, QWidget *context, Arguments)
+{
+    co_await training::manualImportTrainingSession(training::registeredManualImportServices(
+        registry,
+        std::make_shared<ToastImportNotices>(context, registry),
+        [](const training::TrainingSession &session) {
+            navigation::openTrainingSessionDetails(session);
+        }));
+}
+
+QCoro::Task<void> openRaceResults(ServiceRegistry &, QWidget *context, Arguments)
+{
+    co_await race::showRaceResultsDialog(context);
+}
+
+// A search hit names the session by its id.
+QCoro::Task<void> openSessionDetails(ServiceRegistry &, QWidget *, Arguments ids)
+{
+    if (!ids.isEmpty() && !ids.constFirst().isEmpty())
+        navigation::openTrainingSessionDetailsById(ids.constFirst());
+    co_return;
+}
+
+struct EntryPointRow
+{
+    const char *tag;
+    QCoro::Task<void> (*open)(ServiceRegistry &registry, QWidget *context, Arguments arguments);
+};
+
+namespace tags = navigation::entry_points;
+
+constexpr EntryPointRow entryPointRows[] = {
+    {tags::addDashboardDialog, &openAddDashboard},
+    {tags::addWidgetEditor, &openAddWidgetEditor},
+    {tags::importDashboardDialog, &openImportDashboard},
+    {tags::exportDashboardDialog, &openExportDashboard},
+    {tags::manualImportTrainingSession, &openManualImport},
+    {tags::raceResultsDialog, &openRaceResults},
+    {tags::trainingSessionDetails, &openSessionDetails},
+};
+} // namespace
+
+void registerCommandEntryPoints(ServiceRegistry &registry)
+{
+    for (const EntryPointRow &row : entryPointRows) {
+        registry.put(std::make_shared<navigation::CommandEntryPoint>(navigation::CommandEntryPoint{
+                         std::bind_front(row.open, std::ref(registry))}),
+                     QString::fromLatin1(row.tag));
+    }
+}
+
+} // namespace tavrolo::shell

@@ -1,0 +1,258 @@
+#include "shell/internal/service_rows.h"
+
+#include "common_components/graph/chart_hover_bus_service.h"
+#include "config/app_directory.h"
+#include "core/metric_query/metric_query_cache.h"
+#include "core/metric_query_engine/metric_value_suggestions_provider.h"
+#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "core/usecases/storage_sync_policy.h"
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/storage/icloud_config_sync_service.h"
+#include "features/dashboard/dashboard_use_cases.h"
+#include "features/dashboard/sqlite_dashboard_repository.h"
+#include "features/home/abstract_home_page_controller.h"
+#include "features/home/home_page_controller.h"
+#include "features/home/ui/home_page_views_installer.h"
+#include "features/home/widget_add/widget_editor_opening.h"
+#include "features/routes/route_plan_repository.h"
+#include "features/routes/session_route_matcher.h"
+#include "features/settings/athlete_settings_repository.h"
+#include "features/settings/settings_repository.h"
+#include "features/training/capacity/threshold_change_notifier.h"
+#include "features/training/capacity/uuid_generator.h"
+#include "features/training/data/save_training_session_use_case.h"
+#include "features/training/details_view/session_analysis_slots.h"
+#include "features/training/metric_source/training_domain_source.h"
+#include "features/training/optimal_zone/efficiency_zone_analyzer.h"
+#include "features/training/providers/chart_hover_bus.h"
+#include "features/training/race/race_registration.h"
+#include "features/training/usecases/training_session_metric_steps.h"
+#include "features/training/zone_revisions/zone_revision_registration.h"
+#include "http/http_client.h"
+#include "http/http_logs_controller.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "shell/dependencies.h"
+#include "shell/entry_point_table.h"
+#include "shell/navigation/window_manager_controller.h"
+#include "shell/notifications/notification_controller.h"
+
+namespace tavrolo::shell::internal {
+
+namespace {
+using database::TavroloDatabase;
+
+const std::shared_ptr<TavroloDatabase> &database(RegistrationScope &scope)
+{
+    if (!scope.database)
+        scope.database = scope.registry.find<TavroloDatabase>();
+    return scope.database;
+}
+
+// The start-up registers the window's preferences first; the preferences file otherwise.
+std::shared_ptr<platform::PreferencesStore> preferences(runtime::ServiceRegistry &registry)
+{
+    if (auto registered = registry.tryFind<platform::PreferencesStore>())
+        return registered;
+    return std::make_shared<platform::SettingsPreferencesStore>(
+        platform::defaultPreferencesFilePath());
+}
+
+// The objects below keep the database object alive: work of a tree thrown away by a soft
+// restart then meets a closed database (a clear error), never a deleted one.
+template<typename Interface, typename Object>
+std::shared_ptr<Interface> holdingDatabase(Object *object,
+                                           const std::shared_ptr<TavroloDatabase> &database)
+{
+    return std::shared_ptr<Object>(object, [database](Object *p) { delete p; });
+}
+} // namespace
+
+void registerUuidGenerator(RegistrationScope &scope)
+{
+    scope.registry.put<training::UuidGenerator>(std::make_shared<training::UuidGenerator>());
+}
+
+void registerNotificationController(RegistrationScope &scope)
+{
+    scope.registry.put<notifications::NotificationController>(
+        std::make_shared<notifications::NotificationController>());
+}
+
+// A client without base URL or interceptors, only when the entry has not registered the
+// backend client. It keeps the client's default time-outs: a call without any could wait for
+// ever.
+void registerPlainHttpClient(RegistrationScope &scope)
+{
+    if (!scope.registry.isRegistered<http::HttpClient>())
+        scope.registry.put<http::HttpClient>(
+            std::make_shared<http::HttpClient>(http::HttpClientOptions{}));
+}
+
+// The charts of every screen keep their hover in step through it.
+void registerChartHoverBus(RegistrationScope &scope)
+{
+    scope.registry.put<training_providers::ChartHoverBus>(
+        std::make_shared<graph::ChartHoverBusService>());
+}
+
+// The settings are loaded once here for the registrations that need them.
+QCoro::Task<void> registerSettingsRepository(RegistrationScope &scope)
+{
+    auto repository =
+        std::make_shared<settings::FileSettingsRepository>(preferences(scope.registry));
+    scope.registry.put<settings::AbstractSettingsRepository>(repository);
+    (void)co_await repository->loadSettings();
+}
+
+// One repository, also under the tag "cloud", is the local and the cloud store of the four
+// dashboard use cases.
+void registerDashboardServices(RegistrationScope &scope)
+{
+    using namespace tavrolo::dashboard;
+    auto &registry = scope.registry;
+    std::shared_ptr<AbstractDashboardRepository> repository =
+        std::make_shared<SqliteDashboardRepository>(config::tavroloAppDirectory(), database(scope));
+    registry.put<AbstractDashboardRepository>(repository);
+    registry.put<AbstractDashboardRepository>(repository, QStringLiteral("cloud"));
+    const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(
+        nullptr, registry.tryFind<storage::ICloudConfigSyncService>());
+    registry.put<SyncDashboardsUseCase>(
+        std::make_shared<SyncDashboardsUseCase>(repository, repository, policy));
+    registry.put<SaveDashboardUseCase>(
+        std::make_shared<SaveDashboardUseCase>(repository, repository, policy));
+    registry.put<UpdateDashboardUseCase>(
+        std::make_shared<UpdateDashboardUseCase>(repository, repository, policy));
+    registry.put<DeleteDashboardUseCase>(
+        std::make_shared<DeleteDashboardUseCase>(repository, repository, policy));
+}
+
+// Built now, handed out on the first lookup; the training code reads the same store.
+void registerAthleteSettingsRepository(RegistrationScope &scope)
+{
+    auto repository = std::make_shared<settings::SqliteAthleteSettingsRepository>(database(scope));
+    scope.registry.lazyPut<settings::AbstractAthleteSettingsRepository>(
+        [repository] { return repository; });
+}
+
+// Told of every committed write of both stores.
+void registerMetricQueryCache(RegistrationScope &scope)
+{
+    auto cache = std::make_shared<metric_query::MetricQueryCache>();
+    attachToDatabase(*cache, *database(scope));
+    if (const auto sampleStore = scope.registry.tryFind<samplestore::AbstractDuckDbService>())
+        attachToSampleStore(cache, *sampleStore);
+    scope.registry.put<metric_query::MetricQueryCache>(cache);
+}
+
+void registerRaceServices(RegistrationScope &scope)
+{
+    race::registerRaceServices(scope.registry);
+}
+
+void registerRoutePlans(RegistrationScope &scope)
+{
+    routes::registerRoutePlanRepository(scope.registry);
+}
+
+void registerZoneRevisions(RegistrationScope &scope)
+{
+    zone_revisions::registerZoneRevisionServices(scope.registry);
+}
+
+void registerSaveTrainingSession(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.lazyPut<training::SaveTrainingSessionUseCase>([database = database(scope), &registry] {
+        return holdingDatabase<training::SaveTrainingSessionUseCase>(
+            new training::SaveTrainingSessionUseCase(*database, registry), database);
+    });
+}
+
+void registerSessionAnalysisSlots(RegistrationScope &scope)
+{
+    training_details_view::registerSessionAnalysisSlots(scope.registry);
+}
+
+void registerRouteMatching(RegistrationScope &scope)
+{
+    routes::registerRouteServices(scope.registry);
+}
+
+// The analyses around a saved session: the optimal-zone metric, the training domain of the
+// metric query engine and the notifier of threshold changes.
+void registerTrainingAnalyses(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const auto &db = database(scope);
+    registry.lazyPut<metric_query_engine::OptimalHrZoneSource>([db] {
+        return holdingDatabase<metric_query_engine::OptimalHrZoneSource>(
+            new optimal_zone::OptimalHrZoneMetricSource(*db), db);
+    });
+    // The metric query engine reads training sessions through the training feature's source.
+    registry.lazyPut<metric_query_engine::MetricDomainSource>(
+        [db, &registry] {
+            return holdingDatabase<metric_query_engine::MetricDomainSource>(
+                new training::TrainingDomainSource(*db, registry), db);
+        },
+        QStringLiteral("training"));
+    registry.lazyPut<training::ThresholdChangeNotifier>(
+        [] { return std::make_shared<training::ThresholdChangeNotifier>(); });
+}
+
+void registerSessionMetricSteps(RegistrationScope &scope)
+{
+    training::registerTrainingSessionMetricSteps(scope.registry);
+}
+
+void registerMetricValueSuggestions(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.lazyPut<metric_query_engine::MetricValueSuggestionsProvider>([&registry] {
+        return std::make_shared<metric_query_engine::MetricValueSuggestionsProvider>(registry);
+    });
+}
+
+// The metric pickers' catalogue with its availability; its load starts once the window shows.
+void registerQueryableMetrics(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.lazyPut<metric_query_engine::QueryableMetricsProvider>([&registry] {
+        return std::make_shared<metric_query_engine::QueryableMetricsProvider>(registry);
+    });
+}
+
+// Created, and its start-up run, when the home page first asks for it; its views and the
+// widget editor are ready before.
+void registerHomePage(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.lazyPut<home::HomePageController>(
+        [&registry] { return std::make_shared<home::HomePageController>(registry); });
+    registry.lazyPut<home::AbstractHomePageController>([&registry] {
+        return home::makeHomePageRefresh(registry.find<home::HomePageController>());
+    });
+    home::installHomePageViews(registry);
+    home_widget_add::registerWidgetEditor(registry);
+}
+
+// The request log screen.
+void registerHttpLogs(RegistrationScope &scope)
+{
+    scope.registry.lazyPut<http::HttpLogsController>(
+        [] { return std::make_shared<http::HttpLogsController>(); });
+}
+
+// The in-app detail windows of the main window.
+void registerWindowManager(RegistrationScope &scope)
+{
+    scope.registry.put(std::make_shared<navigation::TavroloWindowManagerController>());
+}
+
+void registerEntryPoints(RegistrationScope &scope)
+{
+    registerCommandEntryPoints(scope.registry);
+}
+
+} // namespace tavrolo::shell::internal

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::shell::internal {
+
+/// What the rows of the start-up's registration table register into, and what they share.
+struct RegistrationScope
+{
+    runtime::ServiceRegistry &registry;
+    /// Looked up by the first row that needs it: a missing database fails start-up there.
+    std::shared_ptr<database::TavroloDatabase> database = {};
+};
+
+void registerUuidGenerator(RegistrationScope &scope);
+void registerNotificationController(RegistrationScope &scope);
+void registerPlainHttpClient(RegistrationScope &scope);
+void registerChartHoverBus(RegistrationScope &scope);
+QCoro::Task<void> registerSettingsRepository(RegistrationScope &scope);
+void registerDashboardServices(RegistrationScope &scope);
+void registerAthleteSettingsRepository(RegistrationScope &scope);
+void registerMetricQueryCache(RegistrationScope &scope);
+void registerRaceServices(RegistrationScope &scope);
+void registerRoutePlans(RegistrationScope &scope);
+void registerZoneRevisions(RegistrationScope &scope);
+void registerSaveTrainingSession(RegistrationScope &scope);
+void registerSessionAnalysisSlots(RegistrationScope &scope);
+void registerRouteMatching(RegistrationScope &scope);
+void registerTrainingAnalyses(RegistrationScope &scope);
+void registerSessionMetricSteps(RegistrationScope &scope);
+void registerMetricValueSuggestions(RegistrationScope &scope);
+void registerQueryableMetrics(RegistrationScope &scope);
+void registerHomePage(RegistrationScope &scope);
+void registerHttpLogs(RegistrationScope &scope);
+void registerWindowManager(RegistrationScope &scope);
+void registerEntryPoints(RegistrationScope &scope);
+
+} // namespace tavrolo::shell::internal

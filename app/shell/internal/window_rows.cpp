@@ -1,0 +1,74 @@
+#include "shell/internal/window_rows.h"
+
+#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "features/home/home_page_controller.h"
+#include "features/home/page/home_page.h"
+#include "features/home/ui/home_ai_chat_views_registration.h"
+#include "features/routes/ui/my_routes_list_page.h"
+#include "features/routes/ui/route_detail_page.h"
+#include "features/training/details_view/session_details_openers.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "shell/navigation/main_navigation_controller.h"
+#include "shell/window_navigation_context.h"
+
+namespace tavrolo::shell::internal {
+
+namespace {
+// Holds the provider until its load has ended: a soft restart may drop it from the registry
+// meanwhile.
+QCoro::Task<void>
+loadCatalogue(std::shared_ptr<metric_query_engine::QueryableMetricsProvider> metrics)
+{
+    co_await metrics->initialize();
+}
+} // namespace
+
+void registerNavigationContext(WindowScope &scope)
+{
+    scope.registry.remove<common::NavigationContext>();
+    scope.registry.put<common::NavigationContext>(
+        std::make_shared<WindowNavigationContext>(scope.root));
+}
+
+void installSessionDetailsOpeners(WindowScope &scope)
+{
+    training_details_view::installSessionDetailsOpeners(scope.registry);
+}
+
+// The pages, the sidebar and every page opener find it from the first build on.
+void registerNavigationShell(WindowScope &scope)
+{
+    auto navigation = std::make_shared<navigation::MainNavigationController>();
+    navigation->setPageFactory(navigation::Page::home, [] {
+        auto &registry = runtime::ServiceRegistry::instance();
+        return new home::HomePage(registry.find<home::HomePageController>());
+    });
+    navigation->setPageFactory(navigation::Page::myRoutes, [weak = std::weak_ptr(navigation)] {
+        return new routes::MyRoutesListPage([weak] {
+            // "Go to Sessions": the sessions page, the second of the list.
+            if (const auto shell = weak.lock())
+                shell->handleScreenChanged(1);
+        });
+    });
+    scope.registry.put(std::move(navigation));
+}
+
+void registerAiChatViews(WindowScope &scope)
+{
+    home::registerHomeAiChatViews(scope.registry);
+}
+
+void registerSavedRoutePages(WindowScope &scope)
+{
+    routes::registerSavedRoutePageOpener(scope.registry);
+}
+
+void startMetricCatalogueLoad(WindowScope &scope)
+{
+    if (const auto metrics =
+            scope.registry.tryFind<metric_query_engine::QueryableMetricsProvider>())
+        runtime::fireAndForget(loadCatalogue(metrics), QStringLiteral("Metric catalogue"));
+}
+
+} // namespace tavrolo::shell::internal

@@ -1,0 +1,118 @@
+#include "shell/registration_table.h"
+
+#include "core/metric_query/metric_query_cache.h"
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "runtime/service_registry.h"
+#include "shell/dependencies.h"
+#include "shell/internal/service_rows.h"
+#include "shell/internal/window_rows.h"
+
+namespace tavrolo::shell {
+
+namespace {
+using internal::RegistrationScope;
+
+/// One row of the start-up's registrations: what it registers and the step that does it
+/// (awaited when it is asynchronous).
+struct RegistrationRow
+{
+    const char *what;
+    void (*registerInto)(RegistrationScope &) = nullptr;
+    QCoro::Task<void> (*registerIntoAsync)(RegistrationScope &) = nullptr;
+};
+
+// Every service, repository, use case, controller and entry point of this application, in the
+// start-up's fixed order. Services of subsystems this application does not have are not
+// listed; the controls that need them see them absent.
+const RegistrationRow dependencyRows[] = {
+    {"UUID generator", &internal::registerUuidGenerator},
+    {"notification controller", &internal::registerNotificationController},
+    {"shared HTTP client", &internal::registerPlainHttpClient},
+    {"chart hover bus", &internal::registerChartHoverBus},
+    {"settings repository", nullptr, &internal::registerSettingsRepository},
+    {"dashboards", &internal::registerDashboardServices},
+    {"athlete settings", &internal::registerAthleteSettingsRepository},
+    {"metric query cache", &internal::registerMetricQueryCache},
+    {"race results", &internal::registerRaceServices},
+    {"route plans", &internal::registerRoutePlans},
+    {"zone revisions", &internal::registerZoneRevisions},
+    {"saving training sessions", &internal::registerSaveTrainingSession},
+    {"session analysis slots", &internal::registerSessionAnalysisSlots},
+    {"route matching", &internal::registerRouteMatching},
+    {"training analyses", &internal::registerTrainingAnalyses},
+    {"session metric steps", &internal::registerSessionMetricSteps},
+    {"metric value suggestions", &internal::registerMetricValueSuggestions},
+    {"queryable metrics", &internal::registerQueryableMetrics},
+    {"home page", &internal::registerHomePage},
+    {"request log screen", &internal::registerHttpLogs},
+    {"window manager", &internal::registerWindowManager},
+    {"command entry points", &internal::registerEntryPoints},
+};
+
+/// A row of the view tree's registrations; some belong to the main window alone.
+struct WindowViewRow
+{
+    const char *what;
+    bool mainWindowOnly;
+    void (*registerInto)(internal::WindowScope &);
+};
+
+const WindowViewRow windowViewRows[] = {
+    {"navigation context", false, &internal::registerNavigationContext},
+    {"session details openers", false, &internal::installSessionDetailsOpeners},
+    {"navigation shell and its pages", true, &internal::registerNavigationShell},
+    {"assistant's widget chats", true, &internal::registerAiChatViews},
+    {"saved route pages", true, &internal::registerSavedRoutePages},
+    {"metric catalogue", false, &internal::startMetricCatalogueLoad},
+};
+} // namespace
+
+void attachToDatabase(metric_query::MetricQueryCache &cache, database::TavroloDatabase &database)
+{
+    // The cache is the receiver: the connection ends with it, and a disposed cache ignores
+    // the notifications.
+    QObject::connect(&database,
+                     &database::TavroloDatabase::tablesUpdated,
+                     &cache,
+                     [cache = &cache](const database::TableUpdates &updates) {
+                         QSet<QString> tables;
+                         for (const database::TableUpdate &update : updates)
+                             tables.insert(update.table);
+                         cache->onTablesUpdated(tables);
+                     });
+}
+
+void attachToSampleStore(const std::shared_ptr<metric_query::MetricQueryCache> &cache,
+                         samplestore::AbstractDuckDbService &sampleStore)
+{
+    // The store does not own the cache: a destroyed cache is simply not told.
+    sampleStore.setCommittedWriteListener(
+        [weakCache = std::weak_ptr<metric_query::MetricQueryCache>(cache)] {
+            if (const auto cache = weakCache.lock())
+                cache->invalidateSoon();
+        });
+}
+
+QCoro::Task<void> initializeDependencies(runtime::ServiceRegistry &registry)
+{
+    // The scope lives in this frame, which outlives every awaited row.
+    RegistrationScope scope{registry};
+    for (const RegistrationRow &row : dependencyRows) {
+        if (row.registerIntoAsync)
+            co_await row.registerIntoAsync(scope);
+        else
+            row.registerInto(scope);
+    }
+}
+
+void registerWindowViews(runtime::ServiceRegistry &registry, WindowKind kind, QWidget *root)
+{
+    internal::WindowScope scope{registry, root};
+    for (const WindowViewRow &row : windowViewRows) {
+        if (kind == WindowKind::Main || !row.mainWindowOnly)
+            row.registerInto(scope);
+    }
+}
+
+} // namespace tavrolo::shell

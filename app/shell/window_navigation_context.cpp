@@ -1,0 +1,28 @@
+#include "shell/window_navigation_context.h"
+
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+
+namespace tavrolo::shell {
+
+WindowNavigationContext::WindowNavigationContext(QWidget *root)
+    : m_root(root)
+{}
+
+bool WindowNavigationContext::isMounted() const
+{
+    return m_root && m_root->isVisible();
+}
+
+double WindowNavigationContext::logicalWidth() const
+{
+    return m_root ? m_root->window()->width() : 0.0;
+}
+
+QCoro::Task<void> WindowNavigationContext::showErrorSnackbar(QString title, QString message)
+{
+    if (m_root)
+        kit::showTavroloErrorSnackbar(m_root, kit::formatTavroloSnackbarMessage(title, message));
+    co_return;
+}
+
+} // namespace tavrolo::shell

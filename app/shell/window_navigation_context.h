@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/navigation_context.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tavrolo::shell {
+
+/// The navigation context of one window's root view: its width, whether it is shown, and its
+/// error snackbars.
+class WindowNavigationContext final : public common::NavigationContext
+{
+public:
+    explicit WindowNavigationContext(QWidget *root);
+
+    [[nodiscard]] bool isMounted() const override;
+    [[nodiscard]] double logicalWidth() const override;
+    QCoro::Task<void> showErrorSnackbar(QString title, QString message) override;
+
+private:
+    QPointer<QWidget> m_root;
+};
+
+} // namespace tavrolo::shell

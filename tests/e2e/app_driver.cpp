@@ -1,0 +1,288 @@
+#include "tests/e2e/app_driver.h"
+
+#include "runtime/service_registry.h"
+#include "shell/app_entry.h"
+#include "shell/main_window.h"
+#include "shell/tavrolo_app.h"
+#include "support/screenshots.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <QTimer>
+
+namespace tavrolo::e2e {
+
+namespace {
+QList<QWidget *> shownTopLevels()
+{
+    QList<QWidget *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            windows << widget;
+    }
+    return windows;
+}
+
+QString widgetText(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    return {};
+}
+} // namespace
+
+namespace {
+std::unique_ptr<RunningApp> &runningApp()
+{
+    static std::unique_ptr<RunningApp> app;
+    return app;
+}
+} // namespace
+
+RunningApp &RunningApp::instance()
+{
+    if (!runningApp())
+        runningApp().reset(new RunningApp);
+    return *runningApp();
+}
+
+void RunningApp::shutDown()
+{
+    if (!runningApp())
+        return;
+    runningApp()->m_window.reset();
+    runningApp().reset();
+    runtime::ServiceRegistry::instance().deleteAll();
+}
+
+RunningApp::RunningApp()
+    : m_window(shell::startApplication(QApplication::arguments()))
+{
+    m_window->show();
+    const bool started = waitUntil(
+        [this] {
+            const auto *app = m_window->findChild<shell::TavroloApp *>();
+            return app && app->hasStarted();
+        },
+        60s);
+    if (!started)
+        qWarning("e2e: the application did not show its first screen within a minute");
+    idle(500ms);
+}
+
+QWidget *RunningApp::window() const
+{
+    return m_window.get();
+}
+
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > timeout.count())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+void idle(std::chrono::milliseconds duration)
+{
+    QTest::qWait(static_cast<int>(duration.count()));
+}
+
+QList<QWidget *> visibleWidgets(const QString &objectName)
+{
+    QList<QWidget *> found;
+    for (QWidget *window : shownTopLevels()) {
+        if (window->objectName() == objectName)
+            found << window;
+        for (QWidget *child : window->findChildren<QWidget *>(objectName)) {
+            if (child->isVisible())
+                found << child;
+        }
+    }
+    return found;
+}
+
+QWidget *visibleWidget(const QString &objectName)
+{
+    const QList<QWidget *> found = visibleWidgets(objectName);
+    return found.isEmpty() ? nullptr : found.constFirst();
+}
+
+QWidget *waitForWidget(const QString &objectName, std::chrono::milliseconds timeout)
+{
+    QWidget *found = nullptr;
+    waitUntil([&] { return (found = visibleWidget(objectName)) != nullptr; }, timeout);
+    return found;
+}
+
+QWidget *visibleButton(const QString &text, QWidget *root)
+{
+    if (!root)
+        root = RunningApp::instance().window();
+    for (auto *button : root->findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QStringList visibleTexts(QWidget *root)
+{
+    QStringList texts;
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        const QString text = widgetText(child);
+        if (child->isVisible() && !text.isEmpty())
+            texts << text;
+    }
+    return texts;
+}
+
+bool showsText(QWidget *root, const QString &text)
+{
+    return visibleTexts(root).contains(text);
+}
+
+void click(QWidget *widget)
+{
+    if (!widget)
+        return;
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    idle(50ms);
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        target = RunningApp::instance().window();
+    QTest::keyClick(target, key, modifiers);
+    idle(50ms);
+}
+
+QWidget *openPalette()
+{
+    if (QWidget *open = visibleWidget(QStringLiteral("command-palette")))
+        return open;
+    pressKey(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    return waitForWidget(QStringLiteral("command-palette"), 5s);
+}
+
+namespace {
+QListView *paletteList()
+{
+    return qobject_cast<QListView *>(visibleWidget(QStringLiteral("command-palette-list")));
+}
+
+void typeQuery(const QString &query)
+{
+    auto *search =
+        qobject_cast<QLineEdit *>(visibleWidget(QStringLiteral("command-palette-search")));
+    if (!search)
+        return;
+    search->setFocus();
+    search->clear();
+    QTest::keyClicks(search, query);
+    idle(300ms);
+}
+} // namespace
+
+QStringList paletteRows(const QString &query)
+{
+    QStringList rows;
+    if (!openPalette())
+        return rows;
+    typeQuery(query);
+    if (QListView *list = paletteList()) {
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            rows << list->model()->index(row, 0).data().toString();
+    }
+    dismissOverlays();
+    return rows;
+}
+
+bool runPaletteCommand(const QString &command, const QString &query)
+{
+    if (!openPalette())
+        return false;
+    typeQuery(query.isEmpty() ? command : query);
+    QListView *list = paletteList();
+    if (!list)
+        return false;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data().toString() != command)
+            continue;
+        list->scrollTo(index);
+        idle(100ms);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        idle(100ms);
+        return true;
+    }
+    dismissOverlays();
+    return false;
+}
+
+void dismissOverlays()
+{
+    if (auto *host = kit::OverlayHost::of(RunningApp::instance().window()))
+        host->dismissAll();
+    idle(300ms);
+}
+
+QString shoot(const QString &name)
+{
+    QDir(testing::screenshotDir()).mkpath(QStringLiteral("e2e"));
+    const QImage image = RunningApp::instance().window()->grab().toImage();
+    return testing::saveScreenshot(image, QStringLiteral("e2e/") + name + QStringLiteral(".png"));
+}
+
+class NoticeRecorder::Filter final : public QObject
+{
+public:
+    Filter() { QApplication::instance()->installEventFilter(this); }
+
+    ~Filter() override { QApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show
+            && watched->objectName() == QLatin1String("toast-message")) {
+            if (auto *label = qobject_cast<QLabel *>(watched))
+                notices << label->text();
+        }
+        return false;
+    }
+
+    QStringList notices;
+};
+
+NoticeRecorder::NoticeRecorder()
+    : m_filter(std::make_unique<Filter>())
+{}
+
+NoticeRecorder::~NoticeRecorder() = default;
+
+QStringList NoticeRecorder::notices() const
+{
+    return m_filter->notices;
+}
+
+bool NoticeRecorder::waitFor(const QString &text, std::chrono::milliseconds timeout) const
+{
+    return waitUntil([this, &text] { return m_filter->notices.contains(text); }, timeout);
+}
+
+} // namespace tavrolo::e2e

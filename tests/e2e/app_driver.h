@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace tavrolo::shell {
+class MainWindow;
+}
+
+namespace tavrolo::e2e {
+
+using namespace std::chrono_literals;
+
+/// The application, started once per program as main starts it, and shown.
+class RunningApp final
+{
+public:
+    /// Starts the application on the first call and waits for its first screen.
+    static RunningApp &instance();
+    /// Closes the window and empties the registry, as main does after its event loop.
+    static void shutDown();
+
+    [[nodiscard]] QWidget *window() const;
+
+private:
+    RunningApp();
+
+    std::unique_ptr<shell::MainWindow> m_window;
+};
+
+/// Runs the event loop until the condition holds; false when the time runs out first.
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 15s);
+
+/// Lets the event loop run for a while (animations, debounces).
+void idle(std::chrono::milliseconds duration);
+
+/// The visible widgets named so, in the main window and every other shown top-level widget.
+[[nodiscard]] QList<QWidget *> visibleWidgets(const QString &objectName);
+
+/// The first visible widget named so, or null.
+[[nodiscard]] QWidget *visibleWidget(const QString &objectName);
+
+/// The first visible widget named so, waiting for it to show; null when it did not.
+QWidget *waitForWidget(const QString &objectName, std::chrono::milliseconds timeout = 15s);
+
+/// The first visible button (any QAbstractButton) whose text is `text`, below `root` (the main
+/// window when null).
+[[nodiscard]] QWidget *visibleButton(const QString &text, QWidget *root = nullptr);
+
+/// The visible plain texts (labels, buttons) below the widget, in tree order.
+[[nodiscard]] QStringList visibleTexts(QWidget *root);
+
+/// Whether some visible text below the widget equals `text`.
+[[nodiscard]] bool showsText(QWidget *root, const QString &text);
+
+/// A user's click in the middle of the widget, then a few turns of the event loop.
+void click(QWidget *widget);
+
+/// A key press on the widget with the keyboard focus (the main window when none has it).
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+/// Opens the command palette with its shortcut and waits for it.
+QWidget *openPalette();
+
+/// Opens the palette, types `query` (the command itself when empty) and clicks the first row
+/// titled `command`. False when no such row is offered.
+bool runPaletteCommand(const QString &command, const QString &query = {});
+
+/// The titles of the palette's rows for a query, the palette closed again afterwards.
+[[nodiscard]] QStringList paletteRows(const QString &query = {});
+
+/// Closes every overlay of the main window (dialogs, menus, the palette).
+void dismissOverlays();
+
+/// Grabs the main window into "e2e/<name>.png" under the build's screenshot folder; returns
+/// the path.
+QString shoot(const QString &name);
+
+/// Every toast the application shows while it lives, in order.
+class NoticeRecorder final
+{
+public:
+    NoticeRecorder();
+    ~NoticeRecorder();
+
+    [[nodiscard]] QStringList notices() const;
+    /// Waits until a toast with this text has been shown.
+    bool waitFor(const QString &text, std::chrono::milliseconds timeout = 30s) const;
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> m_filter;
+};
+
+} // namespace tavrolo::e2e

@@ -1,0 +1,96 @@
+#include "tests/e2e/e2e_environment.h"
+
+#include "support/fake_http_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace tavrolo::e2e {
+
+namespace {
+QString &homeSlot()
+{
+    static QString home;
+    return home;
+}
+
+QStringList &hosts()
+{
+    static QStringList requested;
+    return requested;
+}
+
+void removeHome()
+{
+    if (!homeSlot().isEmpty())
+        QDir(homeSlot()).removeRecursively();
+}
+} // namespace
+
+void useFreshHomeFolder()
+{
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tavrolo-e2e-XXXXXX"));
+    folder.setAutoRemove(false);
+    homeSlot() = folder.path();
+    std::atexit(&removeHome);
+    const QByteArray home = QFile::encodeName(folder.path());
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CACHE_HOME", home + "/.cache");
+    qputenv("XDG_STATE_HOME", home + "/.local/state");
+    QDir().mkpath(folder.path() + QStringLiteral("/run"));
+    QFile::setPermissions(folder.path() + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", home + "/run");
+}
+
+void useOffscreenDesktopScreen()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen")
+        return;
+    const QString path = homeSlot() + QStringLiteral("/offscreen-screens.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1440, "height": 900,
+                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
+}
+
+QString homeFolder()
+{
+    return homeSlot();
+}
+
+LoopbackOnlyNetwork::LoopbackOnlyNetwork()
+    : m_proxy(std::make_unique<testing::FakeHttpServer>())
+{
+    m_proxy->setHandler([](const testing::RecordedRequest &request) {
+        // A tunnel asks "CONNECT host:443"; a plain request names its whole URL.
+        const QString target = QString::fromUtf8(request.target);
+        hosts() << (request.method == "CONNECT" ? target.section(u':', 0, 0) : QUrl(target).host());
+        return testing::ScriptedResponse::text(403, "outside services are not reachable here");
+    });
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_proxy->port()));
+}
+
+LoopbackOnlyNetwork::~LoopbackOnlyNetwork()
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+}
+
+QStringList LoopbackOnlyNetwork::requestedHosts()
+{
+    return hosts();
+}
+
+} // namespace tavrolo::e2e

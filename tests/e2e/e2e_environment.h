@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+namespace tavrolo::testing {
+class FakeHttpServer;
+}
+
+namespace tavrolo::e2e {
+
+/// Points HOME and the XDG folders at a new empty folder, as a first start on a new account.
+/// The folder is removed when the process ends.
+void useFreshHomeFolder();
+
+/// Unless another platform is chosen, the offscreen platform with one desktop screen of
+/// 1440 x 900 logical pixels (its default screen is 800 x 600).
+void useOffscreenDesktopScreen();
+
+/// The home folder useFreshHomeFolder made.
+[[nodiscard]] QString homeFolder();
+
+/// While it lives, every request the application sends leaves through a proxy on 127.0.0.1
+/// that refuses it: outside services are unreachable, and nothing reaches beyond loopback.
+class LoopbackOnlyNetwork final
+{
+public:
+    LoopbackOnlyNetwork();
+    ~LoopbackOnlyNetwork();
+
+    /// The hosts the application tried to reach, in order.
+    [[nodiscard]] static QStringList requestedHosts();
+
+private:
+    std::unique_ptr<testing::FakeHttpServer> m_proxy;
+};
+
+} // namespace tavrolo::e2e

@@ -1,0 +1,25 @@
+// The end-to-end program: the application as main builds it, in a home folder of its own, on
+// the offscreen platform, with every outside request answered by a refusing proxy on loopback.
+#include "common/system_time_zone.h"
+#include "shell/app_entry.h"
+#include "shell/guarded_application.h"
+#include "tests/e2e/app_driver.h"
+#include "tests/e2e/e2e_environment.h"
+
+#include <gmock/gmock.h>
+
+int main(int argc, char **argv)
+{
+    // Before anything reads the home folder: the application's folder, its preferences and its
+    // logs all live below it.
+    tavrolo::e2e::useFreshHomeFolder();
+    tavrolo::e2e::useOffscreenDesktopScreen();
+    tavrolo::common::pinSystemTimeZone();
+    tavrolo::shell::GuardedApplication app(argc, argv);
+    tavrolo::shell::prepareApplication();
+    ::testing::InitGoogleMock(&argc, argv);
+    const tavrolo::e2e::LoopbackOnlyNetwork network;
+    const int code = RUN_ALL_TESTS();
+    tavrolo::e2e::RunningApp::shutDown();
+    return code;
+}
