@@ -8,11 +8,13 @@
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "logging/log_manager.h"
+#include "platform/window_frame.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 #include "shell/app_runtime_disposables.h"
 #include "shell/internal/error_text.h"
 #include "shell/restart_widget.h"
+#include "tavrolo_ui_library/kit/notice/notifier.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -42,19 +44,24 @@ std::shared_ptr<T> survivor(runtime::ServiceRegistry &registry)
 }
 
 // The services the entry made before the view tree existed; each absent when not registered.
+// The window's frame and the notices of services belong to the window, which a restart keeps.
 struct Survivors
 {
     std::shared_ptr<authentication::AuthRepository> authRepository;
     std::shared_ptr<http::RequestLogProvider> requestLog;
     std::shared_ptr<app_update::AppUpdateService> updateService;
     std::shared_ptr<http::HttpClient> httpClient;
+    std::shared_ptr<platform::WindowFrame> windowFrame;
+    std::shared_ptr<kit::Notifier> notifier;
 
     static Survivors capture(runtime::ServiceRegistry &registry)
     {
         return {survivor<authentication::AuthRepository>(registry),
                 survivor<http::RequestLogProvider>(registry),
                 survivor<app_update::AppUpdateService>(registry),
-                survivor<http::HttpClient>(registry)};
+                survivor<http::HttpClient>(registry),
+                survivor<platform::WindowFrame>(registry),
+                survivor<kit::Notifier>(registry)};
     }
 
     void registerAgain(runtime::ServiceRegistry &registry) const
@@ -67,6 +74,10 @@ struct Survivors
             registry.put<app_update::AppUpdateService>(updateService, {}, true);
         if (httpClient)
             registry.put<http::HttpClient>(httpClient);
+        if (windowFrame)
+            registry.put<platform::WindowFrame>(windowFrame, {}, true);
+        if (notifier)
+            registry.put<kit::Notifier>(notifier, {}, true);
     }
 };
 

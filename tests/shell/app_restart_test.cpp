@@ -10,6 +10,8 @@
 #include "shell/startup_fixture.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
+#include "support/fake_window_frame.h"
+#include "tavrolo_ui_library/kit/notice/notifier.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <algorithm>
@@ -132,6 +134,24 @@ TEST_F(AppRestartTest, ClosesEverythingInOrderKeepsTheSurvivorsAndRebuilds)
     const auto after = sorted(registry.keys());
     EXPECT_EQ(after, sorted(keysBefore));
     EXPECT_EQ(std::adjacent_find(after.begin(), after.end()), after.end());
+}
+
+// The entry registers them once for the window; without them after a restart the top bar's
+// window buttons and the notices of background work would do nothing.
+TEST_F(AppRestartTest, TheWindowsFrameAndItsNoticesOutliveARestart)
+{
+    auto &registry = ServiceRegistry::instance();
+    const auto frame = std::make_shared<tavrolo::testing::FakeWindowFrame>();
+    const auto notifier = std::make_shared<kit::Notifier>();
+    registry.put<platform::WindowFrame>(frame, {}, true);
+    registry.put<kit::Notifier>(notifier, {}, true);
+    start();
+
+    AppRestartCoordinator coordinator(runningServer());
+    awaitTask(coordinator.softRestart(app()->findChild<QWidget *>(QStringLiteral("homeView"))));
+    ASSERT_TRUE(waitUntilStarted(app()));
+    EXPECT_EQ(registry.tryFind<platform::WindowFrame>(), frame);
+    EXPECT_EQ(registry.tryFind<kit::Notifier>(), notifier);
 }
 
 TEST_F(AppRestartTest, WithoutServerSampleStoreOrPoolOnlyTheRestDoesItsPart)
