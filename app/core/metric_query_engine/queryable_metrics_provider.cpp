@@ -374,12 +374,14 @@ QCoro::Task<bool> QueryableMetricsProvider::runDuckDbTableCheck(const TableCheck
     bool found = false;
     try {
         const std::string statement = tableCheckStatement(check).toStdString();
-        found = co_await service->executeWithConnection(
-            [statement](samplestore::Connection &connection) {
-                samplestore::QueryResult result = connection.query(statement.c_str());
-                const samplestore::DataChunk chunk = result.nextChunk();
-                return chunk.isValid() && chunk.size() > 0;
-            });
+        // Named before the wait: g++ 12 destroys a capturing lambda written inside a co_await
+        // expression twice.
+        auto probe = [statement](samplestore::Connection &connection) {
+            samplestore::QueryResult result = connection.query(statement.c_str());
+            const samplestore::DataChunk chunk = result.nextChunk();
+            return chunk.isValid() && chunk.size() > 0;
+        };
+        found = co_await service->executeWithConnection(std::move(probe));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -3,6 +3,8 @@
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
 #include "support/temp_app_folder.h"
@@ -199,6 +201,32 @@ TEST_F(MetricAvailability, PolarSessionWithoutSamplesMakesSessionValuesAvailable
         EXPECT_EQ(provider.availability().value(key), available);
     }
     EXPECT_TRUE(provider.availability().value(QStringLiteral("training.distance")));
+}
+
+// The sample checks run in the sample store; the application registers both stores.
+TEST_F(MetricAvailability, SampleChecksAskTheSampleStore)
+{
+    storeSession(QStringLiteral("s1"), QStringLiteral("polar"));
+    const auto samples = std::make_shared<samplestore::DuckDBService>();
+    awaitTask(samples->initialize());
+    awaitTask(samples->executeWithConnection([](samplestore::Connection &connection) {
+        (void)connection.query("INSERT INTO training_samples (duckdb_session_id, timestamp, hr) "
+                               "VALUES (1, TIMESTAMP '2024-05-01 10:00:00', 140)");
+        return true;
+    }));
+    runtime::ServiceRegistry registry;
+    registry.put<database::TavroloDatabase>(m_database);
+    registry.put<samplestore::AbstractDuckDbService>(samples);
+    QueryableMetricsProvider provider(registry);
+    awaitTask(provider.initialize());
+    for (const auto &[variable, available] : std::vector<std::pair<const char *, bool>>{
+             {"training.hr_samples", true}, {"training.power_samples", false}}) {
+        SCOPED_TRACE(variable);
+        const QString key = QString::fromUtf8(variable);
+        ASSERT_TRUE(provider.availability().contains(key));
+        EXPECT_EQ(provider.availability().value(key), available);
+    }
+    awaitTask(samples->close());
 }
 
 TEST(MetricAvailabilityRules, StatementsBindValuesAndNameOnlyFixedColumns)
