@@ -3,8 +3,10 @@
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
 #include "shell/main_window.h"
+#include "shell/navigation/window_manager_controller.h"
 #include "shell/tavrolo_app.h"
 #include "support/screenshots.h"
+#include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QAbstractButton>
@@ -172,6 +174,104 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     idle(50ms);
 }
 
+namespace {
+// Menu rows name themselves for accessibility, dropdown options carry their text as tooltip,
+// sheet rows show it in a label.
+QString entryLabel(QWidget *entry)
+{
+    if (!entry->accessibleName().isEmpty())
+        return entry->accessibleName();
+    if (!entry->toolTip().isEmpty())
+        return entry->toolTip();
+    const QStringList texts = visibleTexts(entry);
+    return texts.isEmpty() ? QString() : texts.constFirst();
+}
+
+QList<QWidget *> visibleEntries()
+{
+    QList<QWidget *> entries;
+    for (const char *name : {"menu-item", "menu-action", "menu-tile"})
+        entries << visibleWidgets(QString::fromLatin1(name));
+    for (QWidget *list : visibleWidgets(QStringLiteral("dropdown-list"))) {
+        for (QWidget *option : list->findChildren<QWidget *>()) {
+            if (option->isVisible() && option->objectName().startsWith(u"dropdown-option-"))
+                entries << option;
+        }
+    }
+    return entries;
+}
+} // namespace
+
+QWidget *visibleMenuEntry(const QString &label)
+{
+    for (QWidget *entry : visibleEntries()) {
+        if (entryLabel(entry) == label)
+            return entry;
+    }
+    return nullptr;
+}
+
+QStringList visibleMenuEntries()
+{
+    QStringList labels;
+    for (QWidget *entry : visibleEntries())
+        labels << entryLabel(entry);
+    return labels;
+}
+
+bool chooseFromDropdown(QWidget *dropdown, const QString &label)
+{
+    click(dropdown);
+    QWidget *entry = nullptr;
+    if (!waitUntil([&] { return (entry = visibleMenuEntry(label)) != nullptr; }, 3s))
+        return false;
+    click(entry);
+    idle(300ms);
+    return true;
+}
+
+bool clickSegment(QWidget *control, const QString &label)
+{
+    auto *segments = qobject_cast<kit::SegmentedControlBase *>(control);
+    if (!segments)
+        return false;
+    const int index = static_cast<int>(segments->labels().indexOf(label));
+    if (index < 0)
+        return false;
+    const double width = static_cast<double>(control->width()) / segments->labels().size();
+    QTest::mouseClick(control,
+                      Qt::LeftButton,
+                      {},
+                      QPoint(static_cast<int>(width * (index + 0.5)), control->height() / 2));
+    idle(300ms);
+    return true;
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    if (!field)
+        return;
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    idle(100ms);
+}
+
+std::string describeVisible(QWidget *root)
+{
+    if (!root)
+        root = RunningApp::instance().window();
+    QString lines;
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (!child->isVisible())
+            continue;
+        lines += QString::fromLatin1(child->metaObject()->className()) + u' ' + child->objectName()
+                 + u' ' + widgetText(child).left(60) + u'\n';
+    }
+    return lines.toStdString();
+}
+
 QWidget *openPalette()
 {
     if (QWidget *open = visibleWidget(QStringLiteral("command-palette")))
@@ -186,6 +286,33 @@ QListView *paletteList()
     return qobject_cast<QListView *>(visibleWidget(QStringLiteral("command-palette-list")));
 }
 
+QStringList rowTitles(QListView *list)
+{
+    QStringList rows;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        rows << list->model()->index(row, 0).data().toString();
+    return rows;
+}
+
+// Search hits join the rows a while after the last key: the rows are read once they have
+// stayed the same for half a second.
+void waitForSettledRows(QListView *list)
+{
+    QStringList seen = rowTitles(list);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    QElapsedTimer total;
+    total.start();
+    while (unchanged.elapsed() < 500 && total.elapsed() < 5000) {
+        idle(50ms);
+        const QStringList now = rowTitles(list);
+        if (now != seen) {
+            seen = now;
+            unchanged.restart();
+        }
+    }
+}
+
 void typeQuery(const QString &query)
 {
     auto *search =
@@ -195,7 +322,8 @@ void typeQuery(const QString &query)
     search->setFocus();
     search->clear();
     QTest::keyClicks(search, query);
-    idle(300ms);
+    if (QListView *list = paletteList())
+        waitForSettledRows(list);
 }
 } // namespace
 
@@ -205,10 +333,8 @@ QStringList paletteRows(const QString &query)
     if (!openPalette())
         return rows;
     typeQuery(query);
-    if (QListView *list = paletteList()) {
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            rows << list->model()->index(row, 0).data().toString();
-    }
+    if (QListView *list = paletteList())
+        rows = rowTitles(list);
     dismissOverlays();
     return rows;
 }
@@ -233,6 +359,17 @@ bool runPaletteCommand(const QString &command, const QString &query)
     }
     dismissOverlays();
     return false;
+}
+
+void closeDetailWindows()
+{
+    const auto windows =
+        runtime::ServiceRegistry::instance().tryFind<navigation::TavroloWindowManagerController>();
+    if (!windows)
+        return;
+    for (const auto &window : windows->windows()())
+        windows->removeDetailViewWindowById(window.id);
+    idle(300ms);
 }
 
 void dismissOverlays()

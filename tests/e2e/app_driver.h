@@ -66,6 +66,27 @@ void click(QWidget *widget);
 /// A key press on the widget with the keyboard focus (the main window when none has it).
 void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+/// The visible entry of an open menu (kit menu rows, action sheet rows, sheet tiles) whose label
+/// is `label`, or null.
+[[nodiscard]] QWidget *visibleMenuEntry(const QString &label);
+
+/// The labels of the entries of the open menus.
+[[nodiscard]] QStringList visibleMenuEntries();
+
+/// Opens a dropdown with a click and picks the entry labelled `label`; false when none is
+/// offered.
+bool chooseFromDropdown(QWidget *dropdown, const QString &label);
+
+/// A click on the segment labelled `label` of a segmented control; false when it has none.
+bool clickSegment(QWidget *control, const QString &label);
+
+/// Types into a line edit as a user does, replacing what it held.
+void typeInto(QWidget *field, const QString &text);
+
+/// What the visible widgets below `root` are, one line each (class, name, text), for messages
+/// of failed steps.
+[[nodiscard]] std::string describeVisible(QWidget *root = nullptr);
+
 /// Opens the command palette with its shortcut and waits for it.
 QWidget *openPalette();
 
@@ -75,6 +96,9 @@ bool runPaletteCommand(const QString &command, const QString &query = {});
 
 /// The titles of the palette's rows for a query, the palette closed again afterwards.
 [[nodiscard]] QStringList paletteRows(const QString &query = {});
+
+/// Closes the in-app detail windows (session pages and the like).
+void closeDetailWindows();
 
 /// Closes every overlay of the main window (dialogs, menus, the palette).
 void dismissOverlays();

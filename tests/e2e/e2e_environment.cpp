@@ -25,9 +25,10 @@ QStringList &hosts()
     return requested;
 }
 
+// TAVROLO_E2E_KEEP_HOME keeps the folder for a look at the stores and the log after a run.
 void removeHome()
 {
-    if (!homeSlot().isEmpty())
+    if (!homeSlot().isEmpty() && !qEnvironmentVariableIsSet("TAVROLO_E2E_KEEP_HOME"))
         QDir(homeSlot()).removeRecursively();
 }
 } // namespace

@@ -2,9 +2,16 @@
 // and one home folder, in this order, as one user's first session would.
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
+#include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tests/e2e/app_driver.h"
+#include "tests/e2e/e2e_environment.h"
+#include "tests/e2e/recorded_files.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDate>
+#include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,13 +22,58 @@ namespace {
 const QString recordedRide =
     QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
 
+QWidget *findSegmentedControl(QWidget *root)
+{
+    const auto controls = root->findChildren<kit::SegmentedControlBase *>();
+    return controls.isEmpty() ? nullptr : controls.constFirst();
+}
+
+QWidget *premadeRow(const QString &title)
+{
+    for (QWidget *row : visibleWidgets(QStringLiteral("premade-row"))) {
+        if (showsText(row, title))
+            return row;
+    }
+    return nullptr;
+}
+
 class Journey : public ::testing::Test
 {
 protected:
     void SetUp() override { (void)RunningApp::instance(); }
 
-    void TearDown() override { dismissOverlays(); }
+    void TearDown() override
+    {
+        dismissOverlays();
+        closeDetailWindows();
+    }
 };
+
+TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
+{
+    ASSERT_NE(waitForWidget(QStringLiteral("homeDashboardContent")), nullptr);
+    idle(500ms);
+    EXPECT_NE(visibleButton(QStringLiteral("Add widget")), nullptr) << describeVisible();
+    shoot(QStringLiteral("01-first-start"));
+
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
+    // Sessions imported from a device's files carry their maker's integration.
+    ASSERT_TRUE(chooseFromDropdown(visibleWidget(QStringLiteral("premade-training-source")),
+                                   QStringLiteral("garmin")))
+        << visibleMenuEntries().join(u',').toStdString();
+    click(premadeRow(QStringLiteral("Cycling dashboard")));
+    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    ASSERT_TRUE(waitUntil(
+        [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([] {
+        return showsText(RunningApp::instance().window(), QStringLiteral("Recent rides"));
+    })) << describeVisible();
+    idle(1500ms);
+    shoot(QStringLiteral("01-premade-dashboard"));
+}
 
 TEST_F(Journey, ImportARecordedFileFromThePaletteAndViewTheSession)
 {
@@ -47,6 +99,65 @@ TEST_F(Journey, ImportARecordedFileFromThePaletteAndViewTheSession)
     EXPECT_NE(waitForWidget(QStringLiteral("laps_table")), nullptr);
     idle(1500ms);
     shoot(QStringLiteral("02-session-page"));
+}
+
+QAbstractItemView *tileTable(const QString &title)
+{
+    for (QWidget *card : visibleWidgets(QStringLiteral("homeDashboardCard"))) {
+        if (!showsText(card, title))
+            continue;
+        for (auto *view : card->findChildren<QAbstractItemView *>()) {
+            if (view->isVisible())
+                return view;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(Journey, AnImportedSessionShowsInADashboardTileAndOpensFromItAndFromSearch)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    // The dashboard's tiles show the last four weeks: the recorded ride is moved to yesterday,
+    // as if it had just been recorded.
+    const QString ride = recordedFitMovedTo(recordedRide,
+                                            QDate::currentDate().addDays(-1),
+                                            homeFolder() + QStringLiteral("/yesterday.fit"));
+    ASSERT_FALSE(ride.isEmpty());
+    const NoticeRecorder notices;
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
+                                  QStringLiteral("Import training")));
+    auto *dialog = testing::waitForFileDialog();
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    ASSERT_TRUE(testing::typeIntoFileDialog(ride)) << describeVisible(dialog);
+    ASSERT_TRUE(notices.waitFor(QStringLiteral("Session imported successfully")))
+        << notices.notices().join(u'\n').toStdString();
+    dismissOverlays();
+    // The tiles show what they read when they loaded: the refresh shortcut reads again.
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+
+    QAbstractItemView *table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        table = tileTable(QStringLiteral("Recent rides"));
+        return table && table->model()->rowCount() > 0;
+    })) << shoot(QStringLiteral("03-failed")).toStdString();
+    shoot(QStringLiteral("03-dashboard-shows-the-run"));
+    const QModelIndex first = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    idle(1000ms);
+    shoot(QStringLiteral("03-session-from-the-tile"));
+    closeDetailWindows();
+
+    QStringList rows;
+    ASSERT_TRUE(waitUntil([&] {
+        rows = paletteRows(QStringLiteral("cycling"));
+        return rows.contains(QStringLiteral("cycling"));
+    })) << rows.join(u',').toStdString();
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("cycling"), QStringLiteral("cycling")));
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    idle(1000ms);
+    shoot(QStringLiteral("03-session-from-search"));
+    closeDetailWindows();
 }
 
 } // namespace
