@@ -48,15 +48,15 @@ private:
 };
 
 /// Every summary column, effect and text a session and a sub-session row both store, with
-/// their defaults where the column is empty (the derived values are applied over them).
+/// their defaults where the column is empty (the derived values are applied over them); a
+/// session's load and primary benefit stay absent when their columns are.
 template<typename Row, typename Fields>
 void readStoredTotals(const Row &row, Fields &f)
 {
     readSummaryColumns(row, f);
     f.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
     f.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);
-    f.exerciseLoad = row.exerciseLoad.value_or(0.0);
-    f.primaryBenefit = row.primaryBenefit.value_or(QString());
+    readLoadColumns(row, f);
     f.vo2Max = row.vo2Max;
 }
 

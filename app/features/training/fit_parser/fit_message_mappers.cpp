@@ -98,6 +98,8 @@ constexpr std::array<std::pair<std::int64_t, std::string_view>, 72> kSports{{
 
 constexpr std::string_view kUnknown = "unknown";
 
+constexpr int kTimestampField = 253;
+
 std::optional<fit::FileIdMessage> firstFileId(const fit::FitFile &file)
 {
     for (const fit::FitRecord &record : file.records()) {
@@ -144,25 +146,71 @@ struct Span
 };
 
 template<typename Message>
-common::Result<Span, FitParseError>
-spanOf(const Message &message, const char *name, std::optional<std::int64_t> fallbackStartMillis)
+common::Result<DateTime, FitParseError>
+startOf(const Message &message, const char *name, std::optional<std::int64_t> fallbackStartMillis)
 {
     auto start = message.startTime();
     if (!start || !microsFromMillis(*start)) {
         start = fallbackStartMillis;
     }
-    const auto startMicros = start ? microsFromMillis(*start) : std::nullopt;
-    if (!startMicros) {
+    if (!start || !microsFromMillis(*start)) {
         return common::Failure{missingValue(name, "start_time")};
     }
-    const auto elapsed = message.totalElapsedTime();
-    // Longer than decades is damage, and would not fit once added to the start.
+    return DateTime::fromMillisecondsSinceEpoch(*start, true);
+}
+
+// Longer than decades is damage, and would not fit once added to the start.
+bool isUsableElapsed(double seconds)
+{
     constexpr double kLongestSeconds = 1e9;
-    if (!elapsed || !std::isfinite(*elapsed) || *elapsed < 0.0 || *elapsed >= kLongestSeconds) {
+    return std::isfinite(seconds) && seconds >= 0.0 && seconds < kLongestSeconds;
+}
+
+common::Microseconds wholeSeconds(double seconds)
+{
+    return std::chrono::seconds(static_cast<std::int64_t>(std::trunc(seconds)));
+}
+
+template<typename Message>
+common::Result<Span, FitParseError>
+spanOf(const Message &message, const char *name, std::optional<std::int64_t> fallbackStartMillis)
+{
+    const auto start = startOf(message, name, fallbackStartMillis);
+    if (!start) {
+        return common::Failure{start.error()};
+    }
+    const auto elapsed = message.totalElapsedTime();
+    if (!elapsed || !isUsableElapsed(*elapsed)) {
         return common::Failure{missingValue(name, "total_elapsed_time")};
     }
-    const auto seconds = static_cast<std::int64_t>(std::trunc(*elapsed));
-    return Span{DateTime::fromMillisecondsSinceEpoch(*start, true), std::chrono::seconds(seconds)};
+    return Span{*start, wholeSeconds(*elapsed)};
+}
+
+// A lap without an elapsed time ends at its timestamp when that lies after its start (devices
+// that stamp a lap at its start leave it no length), else at the fallback end.
+common::Result<Span, FitParseError> lapSpanOf(const fit::LapMessage &message,
+                                              std::optional<std::int64_t> fallbackStartMillis,
+                                              std::optional<std::int64_t> fallbackEndMillis)
+{
+    if (message.totalElapsedTime()) {
+        return spanOf(message, "Lap", fallbackStartMillis);
+    }
+    const auto start = startOf(message, "Lap", fallbackStartMillis);
+    if (!start) {
+        return common::Failure{start.error()};
+    }
+    const std::int64_t startMillis = start->millisecondsSinceEpoch();
+    for (const auto end : {message.integerValue(kTimestampField), fallbackEndMillis}) {
+        if (!end || !microsFromMillis(*end) || *end <= startMillis) {
+            continue;
+        }
+        // Both times are bounded (microsFromMillis), so the difference holds.
+        const double seconds = static_cast<double>((*end - startMillis) / 1000);
+        if (isUsableElapsed(seconds)) {
+            return Span{*start, wholeSeconds(seconds)};
+        }
+    }
+    return Span{*start, common::Microseconds{0}};
 }
 
 double enhancedOr(std::optional<double> enhanced, std::optional<double> plain)
@@ -336,9 +384,10 @@ fromSessionMessage(const fit::SessionMessage &message,
 }
 
 common::Result<Lap, FitParseError> fromLapMessage(const fit::LapMessage &message,
-                                                  std::optional<std::int64_t> fallbackStartMillis)
+                                                  std::optional<std::int64_t> fallbackStartMillis,
+                                                  std::optional<std::int64_t> fallbackEndMillis)
 {
-    const auto span = spanOf(message, "Lap", fallbackStartMillis);
+    const auto span = lapSpanOf(message, fallbackStartMillis, fallbackEndMillis);
     if (!span) {
         return common::Failure{span.error()};
     }

@@ -53,9 +53,11 @@ fromSessionMessage(const fit::SessionMessage &message,
                    std::optional<std::int64_t> fallbackStartMillis = std::nullopt);
 
 /// A lap without samples whose type is the lap's sport number as text; its start as for a
-/// sub-session.
+/// sub-session. One without total_elapsed_time ends at its timestamp when that lies after its
+/// start, else at `fallbackEndMillis` when that does, else where it starts.
 [[nodiscard]] common::Result<training::Lap, FitParseError>
 fromLapMessage(const fit::LapMessage &message,
-               std::optional<std::int64_t> fallbackStartMillis = std::nullopt);
+               std::optional<std::int64_t> fallbackStartMillis = std::nullopt,
+               std::optional<std::int64_t> fallbackEndMillis = std::nullopt);
 
 } // namespace tavrolo::fit_parser

@@ -2,11 +2,12 @@
 
 #include "common/date_utils.h"
 #include "features/training/fit_parser/fit_message_mappers.h"
-#include "features/training/fit_parser/internal/console_warning.h"
 #include "features/training/fit_parser/internal/lap_samples.h"
 #include "features/training/fit_parser/internal/record_window.h"
 #include "features/training/fit_parser/internal/session_assembly.h"
+#include "features/training/fit_parser/internal/summary_from_samples.h"
 #include "features/training/fit_parser/lap_record_assignment.h"
+#include "logging/log_manager.h"
 #include "tavrolo_fit_tool/fit/messages/file_id_message.h"
 #include "tavrolo_fit_tool/fit/messages/lap_message.h"
 #include "tavrolo_fit_tool/fit/messages/record_message.h"
@@ -110,7 +111,8 @@ auto mapInTurn(const std::vector<Message> &messages,
 
 // Leaves out records stamped far from every sub-session, and says how many.
 void dropStrayRecords(std::vector<RecordView> &records,
-                      const std::vector<TrainingSubSession> &subSessions)
+                      const std::vector<TrainingSubSession> &subSessions,
+                      const ParseFitOptions &options)
 {
     std::int64_t start = subSessions.front().startTime().microsecondsSinceEpoch();
     std::int64_t end = subSessions.front().endTime().microsecondsSinceEpoch();
@@ -119,9 +121,77 @@ void dropStrayRecords(std::vector<RecordView> &records,
         end = std::max(end, subSession.endTime().microsecondsSinceEpoch());
     }
     if (const std::size_t dropped = dropRecordsFarOutside(records, start, end); dropped > 0) {
-        printWarning(
-            QStringLiteral("Left out %1 records stamped far outside the session").arg(dropped));
+        const QString warning =
+            QStringLiteral("Left out %1 records stamped far outside the session").arg(dropped);
+        if (options.warn) {
+            options.warn(warning);
+        } else {
+            logging::getLogger().warning(warning);
+        }
     }
+}
+
+// A usable start_time of a lap message, in milliseconds.
+std::optional<std::int64_t> ownStart(const fit::LapMessage &message)
+{
+    const auto start = message.startTime();
+    return start && microsFromMillis(*start) ? start : std::nullopt;
+}
+
+// Where a lap without an elapsed time ends when its timestamp does not say: where the next lap
+// starts, else where the session it starts in (or the next one) ends.
+std::optional<std::int64_t> fallbackLapEnd(const std::vector<fit::LapMessage> &messages,
+                                           std::size_t index,
+                                           std::int64_t startMillis,
+                                           const std::vector<TrainingSubSession> &subSessions)
+{
+    if (index + 1 < messages.size()) {
+        if (const auto next = ownStart(messages[index + 1]); next && *next > startMillis) {
+            return next;
+        }
+    }
+    for (const TrainingSubSession &subSession : subSessions) {
+        const std::int64_t end = subSession.endTime().millisecondsSinceEpoch();
+        if (end > startMillis) {
+            return end;
+        }
+    }
+    return std::nullopt;
+}
+
+// The laps in file order. One without a start starts where the one before it ended (the first
+// at the first session's start).
+common::Result<std::vector<Lap>, FitParseError>
+mapLaps(const std::vector<fit::LapMessage> &messages,
+        const std::vector<TrainingSubSession> &subSessions)
+{
+    std::vector<Lap> laps;
+    laps.reserve(messages.size());
+    std::int64_t start = subSessions.front().startTime().millisecondsSinceEpoch();
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        std::optional<std::int64_t> end;
+        if (!messages[i].totalElapsedTime()) {
+            end = fallbackLapEnd(messages, i, ownStart(messages[i]).value_or(start), subSessions);
+        }
+        auto lap = fromLapMessage(messages[i], start, end);
+        if (!lap) {
+            return common::Failure{lap.error()};
+        }
+        start = lap->endTime().millisecondsSinceEpoch();
+        laps.push_back(std::move(*lap));
+    }
+    return laps;
+}
+
+// The type field is optional: a file_id without one is an activity when the file holds what an
+// activity records (a course, monitoring or workout file always names its type).
+bool isActivity(const ActivityMessages &messages)
+{
+    const auto type = messages.fileId->type();
+    if (!type) {
+        return !messages.sessions.empty() || !messages.records.empty();
+    }
+    return isValidFile(type);
 }
 
 // Polar watches leave the time after the last lap press out of the laps; a closing lap keeps
@@ -233,7 +303,7 @@ ParseFitResult parseFit(fit::ByteView bytes, const ParseFitOptions &options)
 ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &options)
 {
     ActivityMessages messages = collectMessages(file);
-    if (!messages.fileId || !isValidFile(messages.fileId->type())) {
+    if (!messages.fileId || !isActivity(messages)) {
         return std::nullopt;
     }
     SessionContext context;
@@ -262,11 +332,17 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
     }
     context.id = *id;
 
-    dropStrayRecords(messages.records, *subSessions);
-    auto laps = mapInTurn(
-        messages.laps, fromLapMessage, subSessions->front().startTime().millisecondsSinceEpoch());
+    dropStrayRecords(messages.records, *subSessions, options);
+    auto laps = mapLaps(messages.laps, *subSessions);
     if (!laps) {
         return common::Failure{laps.error()};
+    }
+    // A lap without times takes the totals its message lacks from its records.
+    std::vector<std::optional<MissingSummary>> missing(laps->size());
+    for (std::size_t i = 0; i < messages.laps.size(); ++i) {
+        if (!messages.laps[i].totalElapsedTime()) {
+            missing[i] = missingSummaryOf(messages.laps[i]);
+        }
     }
     if (context.integration == QLatin1String("polar") && !laps->empty()) {
         appendPolarClosingLap(*laps, subSessions->back());
@@ -274,9 +350,18 @@ ParseFitResult parseFitFile(const fit::FitFile &file, const ParseFitOptions &opt
     if (laps->empty()) {
         laps->push_back(lapFromSubSession(subSessions->front()));
     }
-    const auto filledLaps = lapsWithSamples(*laps, messages.records);
+    missing.resize(laps->size());
+    auto filledLaps = lapsWithSamples(*laps, messages.records);
     if (!filledLaps) {
         return common::Failure{filledLaps.error()};
+    }
+    double distanceBefore = 0.0;
+    for (std::size_t i = 0; i < filledLaps->size(); ++i) {
+        Lap &lap = (*filledLaps)[i];
+        if (missing[i]) {
+            lap = withMissingFromSamples(lap, *missing[i], distanceBefore);
+        }
+        distanceBefore = std::max(distanceBefore, lastDistance(lap).value_or(distanceBefore));
     }
     auto session = assembleSession(context, *subSessions, *filledLaps);
     if (!session) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tavrolo::fit_parser {
@@ -17,6 +18,10 @@ struct ParseFitOptions
     std::optional<QString> idFromIntegration{};
     /// The session's integration; without it the device maker's key is used.
     std::optional<QString> integration{};
+    /// Receives each warning about the file's content (records left out), on the parsing
+    /// thread, so that the caller can log it with the file's name; without it the warnings go
+    /// to the application log as they are.
+    std::function<void(const QString &)> warn{};
 };
 
 /// A session, none for a file that is not an importable activity (no file_id, or a file type

@@ -44,10 +44,22 @@ bool isSafeFileName(const QString &name)
            && !name.contains(QChar(0));
 }
 
-fit_parser::ParseFitResult parseOnWorker(QByteArray bytes)
+/// A parsed file with the parser's warnings about its content, logged by the caller, which
+/// knows the file's name.
+struct ParsedFile
 {
+    fit_parser::ParseFitResult result;
+    QStringList warnings;
+};
+
+ParsedFile parseOnWorker(QByteArray bytes)
+{
+    QStringList warnings;
     const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
-    return fit_parser::parseFit(fit::ByteView(data, static_cast<std::size_t>(bytes.size())), {});
+    auto result = fit_parser::parseFit(
+        fit::ByteView(data, static_cast<std::size_t>(bytes.size())),
+        {.warn = [&warnings](const QString &warning) { warnings << warning; }});
+    return {std::move(result), std::move(warnings)};
 }
 
 enum class Outcome { Imported, Skipped };
@@ -70,7 +82,10 @@ importFile(http::HttpClient &client, const QString &fileName, const SaveSession 
     if (response.statusCode != 200)
         co_return Outcome::Skipped;
 
-    const auto parsed = co_await QtConcurrent::run(parseOnWorker, response.rawBody);
+    const ParsedFile file = co_await QtConcurrent::run(parseOnWorker, response.rawBody);
+    for (const QString &warning : file.warnings)
+        logging::getLogger().warning(u"Garmin FIT file " + fileName + u": " + warning);
+    const fit_parser::ParseFitResult &parsed = file.result;
     if (!parsed)
         throw std::runtime_error(parsed.error().message.toStdString());
     if (!parsed->has_value())

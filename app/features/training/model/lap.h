@@ -3,6 +3,7 @@
 #include "common/date_time.h"
 #include "common/session_summary.h"
 #include "features/training/model/map_read_failure.h"
+#include "features/training/model/stored_absence.h"
 #include "features/training/model/time_series.h"
 #include "features/training/model/zone_map.h"
 
@@ -74,6 +75,8 @@ struct LapOptions : common::PlainSessionSummary
     RealSeries leftPedalSmoothnessSamples{};
     /// Fraction 0-1 (not percent), as the importers store it.
     RealSeries rightPedalSmoothnessSamples{};
+    /// The columns that read as NULL from storage.
+    StoredAbsence storedAbsence{};
 };
 
 /// All 60 fields; what the lap holds.

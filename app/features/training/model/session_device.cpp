@@ -53,6 +53,16 @@ SessionDeviceRole sessionDeviceRoleFromString(QStringView text)
     return SessionDeviceRole::Other;
 }
 
+std::optional<QString> unknownRoleText(const QString &text)
+{
+    for (const auto &entry : kRoles) {
+        if (text == QLatin1StringView(entry.stored)) {
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
 QString toString(SessionDeviceRole role)
 {
     return QStringLiteral("SessionDeviceRole.") + QString::fromLatin1(roleName(role).name);
@@ -108,7 +118,8 @@ const auto kSessionDeviceCompared =
                     shown("role", &SessionDeviceFields::role),
                     shown("device", &SessionDeviceFields::device),
                     shown("sourceDeviceName", &SessionDeviceFields::sourceDeviceName),
-                    shown("sourceDeviceSerial", &SessionDeviceFields::sourceDeviceSerial));
+                    shown("sourceDeviceSerial", &SessionDeviceFields::sourceDeviceSerial),
+                    hidden(&SessionDeviceFields::unknownRoleText));
 
 } // namespace
 
@@ -132,12 +143,26 @@ MapResult<SessionDevice> SessionDevice::fromMap(const nlohmann::ordered_json &ma
     if (auto failure = readMap(map, fields, kSessionDeviceMapKeys)) {
         return common::Failure{std::move(*failure)};
     }
+    // The role read as text, so an unknown one is kept.
+    if (const auto role = map.find("device_role"); role != map.end() && role->is_string()) {
+        fields.unknownRoleText = unknownRoleText(QString::fromStdString(role->get<std::string>()));
+    }
     return SessionDevice(std::move(fields));
 }
 
 nlohmann::ordered_json SessionDevice::toMap() const
 {
-    return writeMap(m_fields, kSessionDeviceMapKeys);
+    nlohmann::ordered_json map = writeMap(m_fields, kSessionDeviceMapKeys);
+    map["device_role"] = storedRoleText().toStdString();
+    return map;
+}
+
+QString SessionDevice::storedRoleText() const
+{
+    if (m_fields.role == SessionDeviceRole::Other && m_fields.unknownRoleText) {
+        return *m_fields.unknownRoleText;
+    }
+    return storedText(m_fields.role);
 }
 
 std::string SessionDevice::toJson() const

@@ -29,6 +29,8 @@ enum class SessionDeviceRole {
 [[nodiscard]] QString storedText(SessionDeviceRole role);
 /// The role whose stored text is exactly `text` (case-sensitive); `Other` when none is.
 [[nodiscard]] SessionDeviceRole sessionDeviceRoleFromString(QStringView text);
+/// `text` when it is no role's stored text (a role of a newer build); none otherwise.
+[[nodiscard]] std::optional<QString> unknownRoleText(const QString &text);
 /// "SessionDeviceRole.powerMeter".
 [[nodiscard]] QString toString(SessionDeviceRole role);
 
@@ -43,6 +45,9 @@ struct SessionDeviceFields
     std::optional<QString> sourceDeviceName{};
     /// The serial number as the source reported it.
     std::optional<QString> sourceDeviceSerial{};
+    /// The stored text of a role this build does not know (the role reads as `Other`), kept
+    /// so that it is stored back as it was.
+    std::optional<QString> unknownRoleText{};
 };
 
 /// One device used in a session, in a role.
@@ -74,6 +79,10 @@ public:
     [[nodiscard]] std::int64_t deviceId() const { return m_fields.deviceId; }
 
     [[nodiscard]] SessionDeviceRole role() const { return m_fields.role; }
+
+    /// The role's stored text: the unknown text it was read with while its role is `Other`,
+    /// else `storedText(role())`.
+    [[nodiscard]] QString storedRoleText() const;
 
     [[nodiscard]] const Device &device() const { return m_fields.device; }
 

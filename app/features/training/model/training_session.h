@@ -5,6 +5,7 @@
 #include "features/training/model/device.h"
 #include "features/training/model/map_read_failure.h"
 #include "features/training/model/session_device.h"
+#include "features/training/model/stored_absence.h"
 #include "features/training/model/time_series.h"
 #include "features/training/model/training_sub_session.h"
 #include "features/training/model/zone_map.h"
@@ -79,6 +80,9 @@ struct TrainingSessionOptions : common::PlainSessionSummary
     /// made them. Saving takes it back out so the stored instants never move. Not part of
     /// the map form, equality or hash.
     std::int64_t storedTimeShiftSeconds = 0;
+    /// The columns that read as NULL from storage (the load and primary benefit are absent
+    /// values of their own).
+    StoredAbsence storedAbsence{};
 };
 
 struct TrainingSessionFields : TrainingSessionOptions

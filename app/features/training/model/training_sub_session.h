@@ -4,6 +4,7 @@
 #include "common/session_summary.h"
 #include "features/training/model/lap.h"
 #include "features/training/model/map_read_failure.h"
+#include "features/training/model/stored_absence.h"
 #include "features/training/model/time_series.h"
 #include "features/training/model/zone_map.h"
 
@@ -36,6 +37,8 @@ struct TrainingSubSessionOptions : common::PlainSessionSummary
     ZoneMap<common::Microseconds> hrDurationInZones{};
     ZoneMap<double> pacePercentageInZones{};
     ZoneMap<common::Microseconds> paceDurationInZones{};
+    /// The columns that read as NULL from storage.
+    StoredAbsence storedAbsence{};
 };
 
 struct TrainingSubSessionFields : TrainingSubSessionOptions

@@ -21,11 +21,13 @@ namespace tavrolo::training {
 
 namespace {
 
-/// A parsed file: a session, none (not an activity) or the reason it could not be read.
+/// A parsed file: a session, none (not an activity) or the reason it could not be read, and
+/// the parser's warnings about its content.
 struct ParsedFile
 {
     std::optional<TrainingSession> session;
     std::optional<QString> error;
+    QStringList warnings{};
 };
 
 template<typename ParseResult>
@@ -36,15 +38,20 @@ ParsedFile fromResult(ParseResult result)
     return {std::move(*result), std::nullopt};
 }
 
-// Runs on a worker: nothing may escape it but the copied result.
+// Runs on a worker: nothing may escape it but the copied result. The warnings are logged by
+// the caller, which knows the file's name.
 ParsedFile parseActivityFile(ActivityFileFormat format, QByteArray bytes)
 {
     try {
         if (format == ActivityFileFormat::Tcx)
             return fromResult(tcx::parseTcx(bytes));
+        QStringList warnings;
         const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
-        return fromResult(
-            fit_parser::parseFit(fit::ByteView(data, static_cast<std::size_t>(bytes.size()))));
+        ParsedFile parsed = fromResult(fit_parser::parseFit(
+            fit::ByteView(data, static_cast<std::size_t>(bytes.size())),
+            {.warn = [&warnings](const QString &warning) { warnings << warning; }}));
+        parsed.warnings = std::move(warnings);
+        return parsed;
     } catch (const std::exception &error) {
         return {std::nullopt, QString::fromUtf8(error.what())};
     } catch (...) {
@@ -75,10 +82,14 @@ void reportFailure(ImportNotices &notices, const QString &fileName, const QStrin
 
 /// Parses and stores one picked file and shows its success notice. Why it failed, none when it
 /// was stored or skipped; throws what the save raises.
-QCoro::Task<std::optional<QString>>
-importFile(ManualImportServices services, ActivityFileFormat format, QByteArray bytes)
+QCoro::Task<std::optional<QString>> importFile(ManualImportServices services,
+                                               QString fileName,
+                                               ActivityFileFormat format,
+                                               QByteArray bytes)
 {
     const ParsedFile parsed = co_await parse(services.workers, format, std::move(bytes));
+    for (const QString &warning : parsed.warnings)
+        logging::getLogger().warning(u"Manual import of " + fileName + u": " + warning);
     if (parsed.error)
         co_return parsed.error;
     if (!parsed.session)
@@ -129,7 +140,7 @@ QCoro::Task<void> manualImportTrainingSession(ManualImportServices services)
         // One file's failure must not stop the files after it.
         std::optional<QString> failure;
         try {
-            failure = co_await importFile(services, *format, file.bytes);
+            failure = co_await importFile(services, fileName, *format, file.bytes);
         } catch (...) {
             failure = runtime::errorMessage();
         }

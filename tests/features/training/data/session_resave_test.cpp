@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <type_traits>
 
 // A stored session read back and saved again: every row stays as it was, in metric units
@@ -124,6 +125,18 @@ TrainingSession fullSession(const char *id)
 /// The text of every row of the tables a save touches, in key order.
 using TableDump = std::vector<std::pair<QString, QStringList>>;
 
+/// Each row as "table: values", for messages that show what differs.
+std::vector<std::string> readable(const TableDump &dump)
+{
+    std::vector<std::string> rows;
+    for (const auto &[table, tableRows] : dump) {
+        for (const QString &row : tableRows) {
+            rows.push_back(QString(table + u": " + row).toStdString());
+        }
+    }
+    return rows;
+}
+
 QString rowText(const database::ResultRow &row)
 {
     QStringList values;
@@ -219,7 +232,24 @@ TEST_P(SessionResaveTest, ASessionReadAndSavedAgainLeavesEveryRowAsItWas)
     EXPECT_DOUBLE_EQ(read->totalDistance(), fullSession("s1").totalDistance());
     save(*read);
 
-    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(readable(dump()), readable(before));
+
+    // Values no source gave, and a device role this build does not know (a newer one wrote it).
+    execute("UPDATE training_sessions SET exercise_load = NULL, primary_benefit = NULL, "
+            "notes = NULL, trigger_method = NULL");
+    execute("UPDATE training_session_sessions SET exercise_load = NULL, primary_benefit = NULL, "
+            "notes = NULL, trigger_method = NULL");
+    execute("UPDATE training_session_laps SET notes = NULL, trigger_method = NULL");
+    execute("UPDATE training_session_devices SET device_role = 'radar' "
+            "WHERE device_role = 'hr_monitor'");
+    const TableDump absent = dump();
+    const auto reread = awaitTask(getTrainingSessionById(context(), QStringLiteral("s1")));
+    ASSERT_TRUE(reread.has_value());
+    EXPECT_FALSE(reread->exerciseLoad().has_value());
+    EXPECT_FALSE(reread->primaryBenefit().has_value());
+    save(*reread);
+
+    EXPECT_EQ(readable(dump()), readable(absent));
 }
 
 INSTANTIATE_TEST_SUITE_P(Units,

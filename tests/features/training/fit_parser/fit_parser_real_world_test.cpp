@@ -1,9 +1,13 @@
 #include "built_activity.h"
 #include "features/training/fit_parser/fit_parser.h"
+#include "real_world_files.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 // Its own namespace: the helpers' names would meet those of the other files of the batch.
@@ -140,7 +144,8 @@ TEST(FitParserRealWorldTest, MultiWeekRecordingEndsAtItsStartPlusElapsedTime)
 }
 
 // Records far outside the session (a corrupted clock value) are left out of the samples, with
-// one warning; records near it stay.
+// one warning in the application's log, or to the caller that asks for the warnings (which
+// adds the file's name); records near it stay.
 TEST(FitParserRealWorldTest, RecordsStampedFarOutsideTheSessionAreLeftOut)
 {
     struct Case
@@ -155,6 +160,7 @@ TEST(FitParserRealWorldTest, RecordsStampedFarOutsideTheSessionAreLeftOut)
         {"two hours before the start", kTen - 2 * kHour, false},
         {"a century later", kTen + 36525 * kDay, false},
     };
+    const QString warning = QStringLiteral("Left out 1 records stamped far outside the session");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         BuiltActivity file = garminActivity(kTen);
@@ -164,6 +170,7 @@ TEST(FitParserRealWorldTest, RecordsStampedFarOutsideTheSessionAreLeftOut)
         file.add(kSessionMessage, {{2, kTen}, {5, std::int64_t{2}}, {7, 1800.0}});
 
         ::testing::internal::CaptureStdout();
+        tavrolo::testing::LogCapture log;
         const auto result = parsed(file);
         const std::string output = ::testing::internal::GetCapturedStdout();
 
@@ -171,11 +178,194 @@ TEST(FitParserRealWorldTest, RecordsStampedFarOutsideTheSessionAreLeftOut)
         ASSERT_EQ(samples.size(), c.kept ? 182U : 181U);
         EXPECT_EQ(samples.timeAt(samples.size() - 1),
                   utc(c.kept ? c.strayMillis : kTen + kHalfHour));
-        const bool warned =
-            output.find("warning: Left out 1 records stamped far outside the session")
-            != std::string::npos;
-        EXPECT_EQ(warned, !c.kept) << output;
+        EXPECT_EQ(log.messages(logging::LogLevel::Warning),
+                  c.kept ? QStringList() : QStringList{warning});
+        EXPECT_EQ(output.find("Left out"), std::string::npos) << output;
+
+        QStringList handed;
+        log.clear();
+        const auto asked =
+            parseFit(file.bytes(), {.warn = [&handed](const QString &text) { handed << text; }});
+        ASSERT_TRUE(asked.isSuccess());
+        EXPECT_EQ(handed, c.kept ? QStringList() : QStringList{warning});
+        EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(u'\n').toStdString();
     }
+}
+
+// What the built files hold, message by message: the fields each one carries, the span of the
+// records and the timer events, as in the recordings.
+struct FileShape
+{
+    std::map<std::uint16_t, std::size_t> counts;
+    std::map<std::uint16_t, std::set<int>> fields;
+    std::int64_t firstRecord = 0;
+    std::int64_t lastRecord = 0;
+    std::optional<double> timerTime;
+};
+
+FileShape shapeOf(const BuiltActivity &built)
+{
+    const auto file = fit::FitFile::fromBytes(built.bytes());
+    if (!file) {
+        throw std::runtime_error(file.error().toString());
+    }
+    FileShape shape;
+    for (const fit::FitRecord &record : file->records()) {
+        const fit::DataMessage *message = record.dataMessage();
+        if (message == nullptr) {
+            continue;
+        }
+        ++shape.counts[message->globalId()];
+        if (message->globalId() == kRecordMessage) {
+            const std::int64_t at = *message->integerValue(253);
+            shape.firstRecord = shape.counts[kRecordMessage] == 1 ? at : shape.firstRecord;
+            shape.lastRecord = at;
+            continue;
+        }
+        std::set<int> &fields = shape.fields[message->globalId()];
+        for (const fit::FieldDefinition &field : message->definitionMessage()->fieldDefinitions()) {
+            fields.insert(field.fieldNumber);
+        }
+        if (message->globalId() == kSessionMessage) {
+            shape.timerTime = message->doubleValue(8);
+        }
+    }
+    return shape;
+}
+
+TEST(FitParserRealWorldTest, TheBuiltFilesHaveTheShapesOfTheRecordings)
+{
+    using namespace testing::real_world;
+    const FileShape lapWithoutTimes = shapeOf(testing::lapWithoutTimesFile());
+    EXPECT_EQ(lapWithoutTimes.counts,
+              (std::map<std::uint16_t, std::size_t>{{kFileIdMessage, 1},
+                                                    {testing::kEventMessage, 4},
+                                                    {kSessionMessage, 1},
+                                                    {kLapMessage, 1},
+                                                    {kRecordMessage, 3699}}));
+    EXPECT_EQ(lapWithoutTimes.fields.at(kFileIdMessage), (std::set<int>{0, 1, 2, 4}));
+    EXPECT_EQ(lapWithoutTimes.fields.at(kLapMessage), (std::set<int>{253, 0, 1, 11}));
+    EXPECT_EQ(lapWithoutTimes.fields.at(kSessionMessage),
+              (std::set<int>{253, 2, 5, 7, 8, 9, 16, 17, 22}));
+    EXPECT_EQ(lapWithoutTimes.timerTime, 7373.0);
+    EXPECT_EQ(lapWithoutTimes.firstRecord, kStart);
+    EXPECT_EQ(lapWithoutTimes.lastRecord, kStart + kFourWeeks);
+
+    const FileShape withoutFileType = shapeOf(testing::withoutFileTypeFile());
+    EXPECT_EQ(withoutFileType.counts,
+              (std::map<std::uint16_t, std::size_t>{{kFileIdMessage, 1},
+                                                    {testing::kEventMessage, 2},
+                                                    {kSessionMessage, 1},
+                                                    {kRecordMessage, 3279}}));
+    EXPECT_EQ(withoutFileType.fields.at(kFileIdMessage), (std::set<int>{1, 2, 4}));
+    EXPECT_EQ(withoutFileType.fields.at(kSessionMessage), (std::set<int>{5, 7, 9, 22}));
+    EXPECT_EQ(withoutFileType.lastRecord - withoutFileType.firstRecord, 11 * kMinute);
+}
+
+// The four-week recording of a head unit whose one lap holds only its timestamp (the session's
+// start), event, event type and calories: the lap spans the session, its totals come from its
+// records, and the records of the last stretch, past the session's end but within its length,
+// stay.
+TEST(FitParserRealWorldTest, LapWithoutTimesSpansTheSessionWithTheTotalsOfItsRecords)
+{
+    using namespace testing::real_world;
+    tavrolo::testing::LogCapture log;
+    const auto result = parsed(testing::lapWithoutTimesFile());
+
+    ASSERT_EQ(result.sessions().size(), 1U);
+    const auto &subSession = result.sessions().front();
+    const DateTime end = utc(kStart + kLongElapsedSeconds * kSecond);
+    EXPECT_EQ(result.type(), QStringLiteral("cycling"));
+    EXPECT_EQ(result.startTime(), utc(kStart));
+    EXPECT_EQ(result.endTime(), end);
+    EXPECT_EQ(result.duration(), std::chrono::seconds(kLongElapsedSeconds));
+    EXPECT_DOUBLE_EQ(result.totalDistance(), kLongDistance);
+    EXPECT_EQ(result.hrAverage(), 141);
+    EXPECT_EQ(result.hrMax(), 176);
+    EXPECT_DOUBLE_EQ(result.ascentTotal(), 640.0);
+    EXPECT_EQ(subSession.caloriesTotal(), kLapCalories);
+
+    ASSERT_EQ(subSession.laps().size(), 1U);
+    const training::Lap &lap = subSession.laps().front();
+    EXPECT_EQ(lap.id(), QString::number(kStart));
+    EXPECT_EQ(lap.startTime(), utc(kStart));
+    EXPECT_EQ(lap.endTime(), end);
+    EXPECT_EQ(lap.duration(), std::chrono::seconds(kLongElapsedSeconds));
+    EXPECT_EQ(lap.caloriesTotal(), kLapCalories);
+    EXPECT_NEAR(lap.totalDistance(), kLongDistance, 1e-6);
+    // 1,801 records at 130 bpm and 1,898 at 150 bpm.
+    EXPECT_EQ(lap.hrAverage(), (1801 * 130 + 1898 * 150) / 3699);
+    EXPECT_EQ(lap.hrMax(), 150);
+    EXPECT_DOUBLE_EQ(lap.speedAvg(), 8.0);
+    EXPECT_DOUBLE_EQ(lap.paceAverage(), 125.0);
+    ASSERT_EQ(lap.hrSamples().size(), kFirstStretchRecords + kLastStretchRecords);
+    EXPECT_EQ(lap.hrSamples().timeAt(0), utc(kStart));
+    EXPECT_EQ(lap.hrSamples().timeAt(lap.hrSamples().size() - 1), utc(kStart + kFourWeeks));
+    EXPECT_TRUE(log.messages(logging::LogLevel::Warning).isEmpty());
+}
+
+// A lap without an elapsed time ends at its timestamp when that lies after its start; else at
+// the next lap's start, or its session's end for the last; its distance is what its records
+// add to the laps before it.
+TEST(FitParserRealWorldTest, LapWithoutElapsedTimeEndsAtItsTimestampTheNextLapOrTheSession)
+{
+    BuiltActivity file = garminActivity(kTen);
+    for (std::int64_t at = kTen; at <= kTen + 40 * kMinute; at += 10 * kSecond) {
+        file.add(
+            kRecordMessage,
+            {{253, at}, {3, std::int64_t{140}}, {5, 3.0 * static_cast<double>(at - kTen) / 1000}});
+    }
+    file.add(kLapMessage, {{253, kTen + 10 * kMinute}, {2, kTen}});
+    // Stamped at its start, which follows the lap before it.
+    file.add(kLapMessage, {{253, kTen + 10 * kMinute}, {11, std::int64_t{90}}});
+    file.add(kLapMessage, {{2, kTen + 25 * kMinute}, {9, 1234.0}});
+    file.add(kSessionMessage, {{2, kTen}, {5, std::int64_t{1}}, {7, 2400.0}});
+
+    const auto result = parsed(file);
+    const auto &laps = result.sessions().front().laps();
+    ASSERT_EQ(laps.size(), 3U);
+    const std::vector<std::pair<std::int64_t, std::int64_t>> spans = {
+        {kTen, kTen + 10 * kMinute},
+        {kTen + 10 * kMinute, kTen + 25 * kMinute},
+        {kTen + 25 * kMinute, kTen + 40 * kMinute}};
+    for (std::size_t i = 0; i < laps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(laps[i].startTime(), utc(spans[i].first));
+        EXPECT_EQ(laps[i].endTime(), utc(spans[i].second));
+        EXPECT_EQ(laps[i].hrAverage(), 140);
+    }
+    EXPECT_NEAR(laps[0].totalDistance(), 1800.0, 1e-6);
+    EXPECT_NEAR(laps[1].totalDistance(), 2700.0, 1e-6);
+    // The message's own distance stays.
+    EXPECT_NEAR(laps[2].totalDistance(), 1234.0, 1e-6);
+    EXPECT_EQ(laps[1].caloriesTotal(), 90);
+}
+
+// A ride whose file_id names no file type, whose session holds only its sport, elapsed time,
+// distance and ascent, and which has no laps: one ride from its first record, with one lap
+// spanning it that holds every record's samples.
+TEST(FitParserRealWorldTest, FileWithoutAFileTypeIsOneRide)
+{
+    using namespace testing::real_world;
+    const auto result = parsed(testing::withoutFileTypeFile());
+
+    ASSERT_EQ(result.sessions().size(), 1U);
+    EXPECT_EQ(result.type(), QStringLiteral("cycling"));
+    EXPECT_EQ(result.startTime(), utc(kStart));
+    EXPECT_EQ(result.duration(), std::chrono::seconds(kShortElapsedSeconds));
+    EXPECT_DOUBLE_EQ(result.totalDistance(), kShortDistance);
+    EXPECT_DOUBLE_EQ(result.ascentTotal(), 31.0);
+    const auto &laps = result.sessions().front().laps();
+    ASSERT_EQ(laps.size(), 1U);
+    EXPECT_EQ(laps.front().startTime(), utc(kStart));
+    EXPECT_EQ(laps.front().endTime(), utc(kStart + kShortElapsedSeconds * kSecond));
+    // Several records to a second: one sample for each second, the last two after the end.
+    const auto seconds = static_cast<std::size_t>(kShortRecordSeconds + 1);
+    EXPECT_EQ(laps.front().hrSamples().size(), seconds);
+    EXPECT_EQ(laps.front().powerSamples().size(), seconds);
+    EXPECT_EQ(laps.front().distanceSamples().size(), seconds);
+    EXPECT_EQ(laps.front().hrSamples().timeAt(seconds - 1),
+              utc(kStart + kShortRecordSeconds * kSecond));
 }
 
 } // namespace

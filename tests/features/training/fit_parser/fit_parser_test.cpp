@@ -349,8 +349,18 @@ TEST(FitParserTest, FilesThatAreNotActivitiesGiveNone)
     workout.message(26, {{8, String, 0, "Intervals"}});
     FitTestFile noFileId;
     addSession(noFileId, {.startMillis = kTen, .elapsedSeconds = 60, .sport = 1});
-    const std::vector<Case> cases = {
-        {"course", course}, {"planned workout", workout}, {"no file id", noFileId}};
+    // monitoring_b (32) with a monitoring message (55): a day of steps, no activity.
+    FitTestFile monitoring;
+    monitoring.fileId(32, kGarmin, 1, kTen);
+    monitoring.message(55, {{253, Uint32, fitSeconds(kTen)}, {3, Uint32, 1200}});
+    // The file type is optional; a file_id alone holds nothing to import.
+    FitTestFile untypedFileIdOnly;
+    untypedFileIdOnly.message(0, {{1, Uint16, 255}, {4, Uint32, fitSeconds(kTen)}});
+    const std::vector<Case> cases = {{"course", course},
+                                     {"planned workout", workout},
+                                     {"monitoring", monitoring},
+                                     {"no file id", noFileId},
+                                     {"file_id without type alone", untypedFileIdOnly}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto result = parseFit(c.file.bytes());
@@ -377,9 +387,10 @@ TEST(FitParserTest, BrokenFilesGiveTypedErrors)
     addSession(noStart, {.elapsedSeconds = 60, .sport = 1, .withStartTime = false});
     FitTestFile noElapsed = garminFile();
     addSession(noElapsed, {.startMillis = kTen, .elapsedSeconds = std::nullopt, .sport = 1});
-    FitTestFile lapNoElapsed = garminFile();
-    addLap(lapNoElapsed, {.startMillis = kTen, .elapsedSeconds = std::nullopt});
-    addSession(lapNoElapsed, {.startMillis = kTen, .elapsedSeconds = 60, .sport = 1});
+    // Without a type a file holding records is read as an activity.
+    FitTestFile untypedNoSession;
+    untypedNoSession.message(0, {{1, Uint16, 255}, {4, Uint32, fitSeconds(kTen)}});
+    addRecord(untypedNoSession, {.millis = kTen, .heartRate = 100});
     // Fields written wider than the profile's, with values no recording can have.
     FitTestFile hugeStart;
     hugeStart.fileId(kActivityFile, kGarmin, 3906);
@@ -399,7 +410,7 @@ TEST(FitParserTest, BrokenFilesGiveTypedErrors)
         {"activity without session", noSession.bytes(), FitParseErrorKind::NoSession},
         {"session without start", noStart.bytes(), FitParseErrorKind::MissingValue},
         {"session without elapsed time", noElapsed.bytes(), FitParseErrorKind::MissingValue},
-        {"lap without elapsed time", lapNoElapsed.bytes(), FitParseErrorKind::MissingValue},
+        {"untyped file without session", untypedNoSession.bytes(), FitParseErrorKind::NoSession},
         {"start beyond any date", hugeStart.bytes(), FitParseErrorKind::MissingValue},
         {"elapsed time beyond any recording", hugeElapsed.bytes(), FitParseErrorKind::MissingValue},
     };

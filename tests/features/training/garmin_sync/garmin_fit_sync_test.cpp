@@ -28,13 +28,17 @@ using tavrolo::testing::ScriptedResponse;
 // 1 March 2024 10:00 UTC.
 constexpr std::int64_t kStart = 1'709'287'200'000;
 
-QByteArray activityFile(std::int64_t startMillis)
+// Two minutes of running; `strayMillis` adds a record with that clock value.
+QByteArray activityFile(std::int64_t startMillis,
+                        std::optional<std::int64_t> strayMillis = std::nullopt)
 {
     using namespace fit_parser::testing;
     FitTestFile file;
     file.fileId(kActivityFile, kGarmin, 3906, startMillis - 60'000);
     for (int minute = 0; minute <= 2; ++minute)
         addRecord(file, {.millis = startMillis + minute * 60'000, .heartRate = 120});
+    if (strayMillis)
+        addRecord(file, {.millis = *strayMillis, .heartRate = 130});
     addLap(file, {.startMillis = startMillis, .elapsedSeconds = 120.0});
     addSession(file, {.startMillis = startMillis, .elapsedSeconds = 120.0, .sport = 1});
     const auto bytes = file.bytes();
@@ -126,6 +130,18 @@ TEST_F(GarminFitSyncTest, ImportsActivityFilesAndKeepsARawCopyUnderTheSessionDat
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), bytes);
     EXPECT_EQ(m_server.requests().size(), 1U);
+}
+
+TEST_F(GarminFitSyncTest, RecordsLeftOutAreLoggedUnderTheFileName)
+{
+    // A record whose clock jumped a year ahead.
+    serve(QStringLiteral("stray.fit"),
+          fitBytes(activityFile(kStart, kStart + 365LL * 24 * 3'600'000)));
+
+    EXPECT_EQ(sync({activity("stray.fit")}), std::vector{activity("stray.fit")});
+    EXPECT_EQ(m_logs.messages(logging::LogLevel::Warning),
+              QStringList{"Garmin FIT file stray.fit: Left out 1 records stamped far outside the "
+                          "session"});
 }
 
 TEST_F(GarminFitSyncTest, WithoutActivityFilesNothingIsRequested)

@@ -80,14 +80,28 @@ TEST(SessionDeviceTest, AbsentSourceNameAndSerialAreWrittenAsNull)
     EXPECT_FALSE(read->sourceDeviceSerial().has_value());
 }
 
-TEST(SessionDeviceTest, UnknownRoleTextReadsAsOther)
+// A role of a newer build reads as Other and is written back as it was, until the role is
+// changed.
+TEST(SessionDeviceTest, UnknownRoleTextReadsAsOtherAndIsKept)
 {
     Json map =
         SessionDevice(QStringLiteral("s"), 1, SessionDeviceRole::Trainer, storedDevice(), {}, {})
             .toMap();
     map["device_role"] = "smart_bike";
 
-    EXPECT_EQ(SessionDevice::fromMap(map)->role(), SessionDeviceRole::Other);
+    const auto read = SessionDevice::fromMap(map);
+    ASSERT_TRUE(read.isSuccess());
+    EXPECT_EQ(read->role(), SessionDeviceRole::Other);
+    EXPECT_EQ(read->storedRoleText(), QStringLiteral("smart_bike"));
+    EXPECT_EQ(read->toMap(), map);
+    EXPECT_NE(
+        *read,
+        SessionDevice(QStringLiteral("s"), 1, SessionDeviceRole::Other, storedDevice(), {}, {}));
+
+    SessionDeviceFields changed = read->fields();
+    changed.role = SessionDeviceRole::PowerMeter;
+    EXPECT_EQ(SessionDevice(changed).storedRoleText(), QStringLiteral("power_meter"));
+    EXPECT_EQ(unknownRoleText(QStringLiteral("other")), std::nullopt);
 }
 
 TEST(SessionDeviceTest, RequiredKeysMustHaveTheirKind)

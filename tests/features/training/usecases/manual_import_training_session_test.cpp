@@ -14,6 +14,7 @@
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/training/fit_parser/built_activity.h"
+#include "tests/features/training/fit_parser/real_world_files.h"
 
 #include <gtest/gtest.h>
 
@@ -52,18 +53,52 @@ platform::PickedFile recorded(const QString &relative, const QString &asName)
             tavrolo::testing::readFileBytes(tavrolo::testing::fixturePath(relative))};
 }
 
+platform::PickedFile built(const fit_parser::testing::BuiltActivity &file, const QString &name)
+{
+    const fit::Bytes bytes = file.bytes();
+    return {QStringLiteral("/picked/") + name,
+            QByteArray(reinterpret_cast<const char *>(bytes.data()),
+                       static_cast<qsizetype>(bytes.size()))};
+}
+
+constexpr std::int64_t builtStart = 1714557600000;
+
 // A course: a session message, but not an activity file.
 platform::PickedFile courseFile()
 {
-    constexpr std::int64_t start = 1714557600000;
     fit_parser::testing::BuiltActivity file;
-    file.add(fit_parser::testing::kFileIdMessage,
-             {{0, std::int64_t{6}}, {1, std::int64_t{1}}, {2, std::int64_t{3906}}, {4, start}});
-    file.add(fit_parser::testing::kSessionMessage, {{2, start}, {5, std::int64_t{1}}, {7, 60.0}});
-    const fit::Bytes bytes = file.bytes();
-    return {QStringLiteral("/picked/course.fit"),
-            QByteArray(reinterpret_cast<const char *>(bytes.data()),
-                       static_cast<qsizetype>(bytes.size()))};
+    file.add(
+        fit_parser::testing::kFileIdMessage,
+        {{0, std::int64_t{6}}, {1, std::int64_t{1}}, {2, std::int64_t{3906}}, {4, builtStart}});
+    file.add(fit_parser::testing::kSessionMessage,
+             {{2, builtStart}, {5, std::int64_t{1}}, {7, 60.0}});
+    return built(file, QStringLiteral("course.fit"));
+}
+
+// A file_id alone, without a file type.
+platform::PickedFile untypedFileIdOnly()
+{
+    fit_parser::testing::BuiltActivity file;
+    file.add(fit_parser::testing::kFileIdMessage, {{1, std::int64_t{255}}, {4, builtStart}});
+    return built(file, QStringLiteral("empty-device.fit"));
+}
+
+// A 30-minute ride with one record whose clock jumped a century ahead.
+platform::PickedFile rideWithStrayRecord()
+{
+    using fit_parser::testing::kRecordMessage;
+    fit_parser::testing::BuiltActivity file;
+    file.add(
+        fit_parser::testing::kFileIdMessage,
+        {{0, std::int64_t{4}}, {1, std::int64_t{1}}, {2, std::int64_t{3906}}, {4, builtStart}});
+    for (std::int64_t at = builtStart; at <= builtStart + 1800000; at += 10000) {
+        file.add(kRecordMessage, {{253, at}, {3, std::int64_t{140}}});
+    }
+    file.add(kRecordMessage, {{253, builtStart + 36525LL * 86400000}, {3, std::int64_t{150}}});
+    file.add(fit_parser::testing::kLapMessage, {{2, builtStart}, {7, 1800.0}});
+    file.add(fit_parser::testing::kSessionMessage,
+             {{2, builtStart}, {5, std::int64_t{2}}, {7, 1800.0}});
+    return built(file, QStringLiteral("stray.fit"));
 }
 
 QCoro::Task<SaveTrainingSessionUseCase::Outcome>
@@ -188,12 +223,34 @@ TEST_F(ManualImportTest, FilesWithoutAnActivityAreSkippedWithoutAWord)
     importFiles(
         {recorded(monitoring, QStringLiteral("monitor.fit")),
          courseFile(),
+         untypedFileIdOnly(),
          recorded(fenixRun, QStringLiteral("ride.gpx")),
          recorded(fenixRun, QStringLiteral("ride")),
          {QString(), tavrolo::testing::readFileBytes(tavrolo::testing::fixturePath(fenixRun))},
          {QStringLiteral("/picked/empty.fit"), QByteArray()}});
     EXPECT_EQ(m_notices->messages(), std::vector<QString>({importing}));
     EXPECT_TRUE(storedSessions().empty());
+}
+
+// A head unit's lap without times, a file without a file type, and a ride whose records left
+// out are logged under the file's name.
+TEST_F(ManualImportTest, RecordingsOfOtherDevicesImportAndTheirWarningsNameTheFile)
+{
+    tavrolo::testing::LogCapture log;
+    ::testing::internal::CaptureStdout();
+    importFiles(
+        {built(fit_parser::testing::lapWithoutTimesFile(), QStringLiteral("four-weeks.fit")),
+         built(fit_parser::testing::withoutFileTypeFile(), QStringLiteral("short.fit")),
+         rideWithStrayRecord()});
+    const std::string output = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(m_notices->messages(),
+              std::vector<QString>({importing, imported, imported, imported}));
+    EXPECT_EQ(storedSessions().size(), 3U);
+    EXPECT_EQ(log.messages(logging::LogLevel::Warning),
+              QStringList{QStringLiteral("Manual import of stray.fit: Left out 1 records stamped "
+                                         "far outside the session")});
+    EXPECT_EQ(output.find("Left out"), std::string::npos) << output;
 }
 
 TEST_F(ManualImportTest, TruncatedFileIsNamedInAnErrorAndTheNextFileStillImports)

@@ -3,6 +3,8 @@
 #include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/training/data/athlete_settings.h"
+#include "features/training/data/queries/get_sessions.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/data/session_samples_store.h"
 #include "features/training/fit_parser/fit_parser.h"
@@ -13,8 +15,10 @@
 #include "support/await_task.h"
 #include "support/file_io.h"
 #include "support/fixtures.h"
+#include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 #include "tests/features/training/fit_parser/built_activity.h"
+#include "tests/features/training/fit_parser/real_world_files.h"
 
 #include <QDirIterator>
 
@@ -171,9 +175,12 @@ TEST_F(SaveRecordedFilesTest, RideWithFarOffRecordTimesSavesWithinASecond)
     const std::int64_t plainRows = sampleRows(plain->id());
     EXPECT_GT(plainRows, 0);
 
-    ::testing::internal::CaptureStdout();
-    const auto century = rideWithStrayRecord(fit::FieldValue{1714557600000 + 36525LL * 86400000});
-    ::testing::internal::GetCapturedStdout();
+    std::optional<TrainingSession> century;
+    {
+        // The left-out record's warning stays out of the run's output.
+        tavrolo::testing::LogCapture log;
+        century = rideWithStrayRecord(fit::FieldValue{1714557600000 + 36525LL * 86400000});
+    }
     ASSERT_TRUE(century.has_value());
     ASSERT_TRUE(succeeded(awaitTask(useCase.call({*century, true, true}))));
     EXPECT_EQ(sampleRows(century->id()), plainRows);
@@ -182,6 +189,70 @@ TEST_F(SaveRecordedFilesTest, RideWithFarOffRecordTimesSavesWithinASecond)
     ASSERT_TRUE(epoch.has_value());
     ASSERT_TRUE(succeeded(awaitTask(useCase.call({*epoch, true, true}))));
     EXPECT_EQ(sampleRows(epoch->id()), plainRows + 1);
+}
+
+class DefaultAthleteSettings final : public AbstractAthleteSettingsRepository
+{
+public:
+    QCoro::Task<std::optional<AthleteSettings>> getSettings() override
+    {
+        co_return AthleteSettings::defaultSettings();
+    }
+
+    QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
+    {
+        co_return settings;
+    }
+};
+
+TrainingSession parsedBuilt(const fit_parser::testing::BuiltActivity &file)
+{
+    const auto parsed = fit_parser::parseFit(file.bytes());
+    if (!parsed || !parsed->has_value()) {
+        throw std::runtime_error("no session");
+    }
+    return **parsed;
+}
+
+// The head unit's lap without times and the ride without a file type, saved and read back:
+// the ride's heart rate and power come from its records, the lap keeps its span and totals.
+TEST_F(SaveRecordedFilesTest, RecordingsOfOtherDevicesReadBackWithTheirRecordsValues)
+{
+    using namespace fit_parser::testing::real_world;
+    SaveTrainingSessionUseCase useCase(m_database, m_registry);
+    const TrainingSession longRide = parsedBuilt(fit_parser::testing::lapWithoutTimesFile());
+    const TrainingSession shortRide = parsedBuilt(fit_parser::testing::withoutFileTypeFile());
+    ASSERT_TRUE(succeeded(awaitTask(useCase.call({longRide, true, true}))));
+    ASSERT_TRUE(succeeded(awaitTask(useCase.call({shortRide, true, true}))));
+    m_registry.put<AbstractAthleteSettingsRepository>(std::make_shared<DefaultAthleteSettings>());
+    const SessionReadContext context{m_database, m_registry};
+
+    const auto longRead = awaitTask(getTrainingSessionById(context, longRide.id()));
+    ASSERT_TRUE(longRead.has_value());
+    EXPECT_EQ(longRead->duration(), std::chrono::seconds(kLongElapsedSeconds));
+    EXPECT_DOUBLE_EQ(longRead->totalDistance(), kLongDistance);
+    EXPECT_EQ(longRead->hrAverage(), 141);
+    ASSERT_EQ(longRead->sessions().size(), 1U);
+    ASSERT_EQ(longRead->sessions().front().laps().size(), 1U);
+    const Lap &lap = longRead->sessions().front().laps().front();
+    EXPECT_EQ(lap.duration(), std::chrono::seconds(kLongElapsedSeconds));
+    EXPECT_NEAR(lap.totalDistance(), kLongDistance, 1e-6);
+    EXPECT_EQ(lap.hrAverage(), 140);
+    EXPECT_EQ(lap.caloriesTotal(), kLapCalories);
+
+    const auto shortRead = awaitTask(getTrainingSessionById(context, shortRide.id()));
+    ASSERT_TRUE(shortRead.has_value());
+    EXPECT_EQ(shortRead->type(), QStringLiteral("cycling"));
+    EXPECT_EQ(shortRead->duration(), std::chrono::seconds(kShortElapsedSeconds));
+    EXPECT_DOUBLE_EQ(shortRead->totalDistance(), kShortDistance);
+    ASSERT_EQ(shortRead->sessions().size(), 1U);
+    EXPECT_EQ(shortRead->sessions().front().laps().size(), 1U);
+    // Heart rates 120 to 159 and powers 150 to 249 in turn, one sample a second.
+    EXPECT_GE(shortRead->hrAverage(), 130);
+    EXPECT_LE(shortRead->hrAverage(), 149);
+    EXPECT_GE(shortRead->powerAverage(), 180.0);
+    EXPECT_LE(shortRead->powerAverage(), 220.0);
+    EXPECT_GE(shortRead->hrMax(), 150);
 }
 
 } // namespace

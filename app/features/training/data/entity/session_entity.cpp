@@ -87,7 +87,7 @@ database::TrainingSessionDeviceEntity fromModelSessionDevice(const SessionDevice
     database::TrainingSessionDeviceEntity row;
     row.sessionId = sessionDevice.sessionId();
     row.deviceId = sessionDevice.deviceId();
-    row.deviceRole = storedText(sessionDevice.role());
+    row.deviceRole = sessionDevice.storedRoleText();
     row.sourceDeviceName = sessionDevice.sourceDeviceName();
     row.sourceDeviceSerial = sessionDevice.sourceDeviceSerial();
     return row;

@@ -44,7 +44,8 @@ sessionDevicesOf(const SessionRowSet &rows,
                                 .role = sessionDeviceRoleFromString(row.deviceRole),
                                 .device = deviceOf(rows, row.deviceId).value_or(Device()),
                                 .sourceDeviceName = row.sourceDeviceName,
-                                .sourceDeviceSerial = row.sourceDeviceSerial});
+                                .sourceDeviceSerial = row.sourceDeviceSerial,
+                                .unknownRoleText = unknownRoleText(row.deviceRole)});
     }
     return devices;
 }
