@@ -1,5 +1,7 @@
 // The main journeys of a user through the running application. They share one application
 // and one home folder, in this order, as one user's first session would.
+#include "features/home/home_page_controller.h"
+#include "runtime/service_registry.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
@@ -11,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QDate>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,6 +38,34 @@ QWidget *premadeRow(const QString &title)
             return row;
     }
     return nullptr;
+}
+
+// The top bar's dashboard switcher opens the list of dashboards.
+bool openDashboardSwitcher()
+{
+    QWidget *switcher = visibleWidget(QStringLiteral("dashboard-title-switcher"));
+    if (!switcher)
+        return false;
+    click(switcher);
+    return waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 3s);
+}
+
+bool switchToDashboard(const QString &name)
+{
+    if (!openDashboardSwitcher())
+        return false;
+    QWidget *entry = visibleMenuEntry(name);
+    if (!entry) {
+        dismissOverlays();
+        return false;
+    }
+    click(entry);
+    return waitUntil([&] {
+        return runtime::ServiceRegistry::instance()
+                   .find<home::HomePageController>()
+                   ->selectedDashboardName()
+               == name;
+    });
 }
 
 class Journey : public ::testing::Test
@@ -158,6 +189,83 @@ TEST_F(Journey, AnImportedSessionShowsInADashboardTileAndOpensFromItAndFromSearc
     idle(1000ms);
     shoot(QStringLiteral("03-session-from-search"));
     closeDetailWindows();
+}
+
+QStringList dashboardNames()
+{
+    QStringList names;
+    if (!openDashboardSwitcher())
+        return names;
+    names = visibleMenuEntries();
+    dismissOverlays();
+    return names;
+}
+
+bool renameDashboardTo(const QString &name)
+{
+    if (!runPaletteCommand(QStringLiteral("Rename dashboard")))
+        return false;
+    QWidget *field = waitForWidget(QStringLiteral("dashboard-name-field"));
+    if (!field)
+        return false;
+    typeInto(field, name);
+    click(visibleButton(QStringLiteral("Rename")));
+    return waitUntil([&] { return dashboardNames().contains(name); });
+}
+
+// Out as a file, the original renamed, the file back in under its old name, the renamed one
+// deleted.
+TEST_F(Journey, ADashboardGoesOutAsJsonIsRenamedComesBackInAndIsDeleted)
+{
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    const QString exported = homeFolder() + QStringLiteral("/cycling-dashboard.json");
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Export dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("export-content")), nullptr);
+    shoot(QStringLiteral("04-export-dialog"));
+    click(visibleWidget(QStringLiteral("export-save")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(exported));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(exported); })) << exported.toStdString();
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Recent rides"));
+    dismissOverlays();
+
+    ASSERT_TRUE(renameDashboardTo(QStringLiteral("Rides archive")))
+        << dashboardNames().join(u',').toStdString();
+
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(exported));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    shoot(QStringLiteral("04-import-dialog"));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] {
+        return dashboardNames().contains(QStringLiteral("Cycling dashboard"));
+    })) << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([] {
+        QAbstractItemView *table = tileTable(QStringLiteral("Recent rides"));
+        return table && table->model()->rowCount() > 0;
+    })) << shoot(QStringLiteral("04-failed")).toStdString();
+    shoot(QStringLiteral("04-imported"));
+
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Rides archive")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Delete dashboard")));
+    QWidget *confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = visibleButton(QStringLiteral("Delete"))); }))
+        << describeVisible();
+    shoot(QStringLiteral("04-delete-confirmation"));
+    click(confirm);
+    ASSERT_TRUE(waitUntil([] {
+        return !dashboardNames().contains(QStringLiteral("Rides archive"));
+    })) << dashboardNames().join(u',').toStdString();
+    EXPECT_EQ(dashboardNames(),
+              QStringList({QStringLiteral("default"), QStringLiteral("Cycling dashboard")}));
 }
 
 } // namespace
