@@ -3,6 +3,7 @@
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
 #include "shell/main_window.h"
+#include "shell/navigation/sidebar_item_widget.h"
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/tavrolo_app.h"
 #include "support/screenshots.h"
@@ -272,6 +273,27 @@ std::string describeVisible(QWidget *root)
     return lines.toStdString();
 }
 
+QWidget *sidebarEntry(const QString &label)
+{
+    for (auto *item :
+         RunningApp::instance().window()->findChildren<navigation::SidebarItemWidget *>()) {
+        if (item->isVisible() && item->label() == label)
+            return item;
+    }
+    return nullptr;
+}
+
+QStringList sidebarEntries()
+{
+    QStringList labels;
+    for (auto *item :
+         RunningApp::instance().window()->findChildren<navigation::SidebarItemWidget *>()) {
+        if (item->isVisible())
+            labels << item->label();
+    }
+    return labels;
+}
+
 QWidget *openPalette()
 {
     if (QWidget *open = visibleWidget(QStringLiteral("command-palette")))
@@ -367,8 +389,11 @@ void closeDetailWindows()
         runtime::ServiceRegistry::instance().tryFind<navigation::TavroloWindowManagerController>();
     if (!windows)
         return;
+    QStringList ids;
     for (const auto &window : windows->windows()())
-        windows->removeDetailViewWindowById(window.id);
+        ids << window.id;
+    for (const QString &id : ids)
+        windows->removeDetailViewWindowById(id);
     idle(300ms);
 }
 

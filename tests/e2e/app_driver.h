@@ -87,6 +87,12 @@ void typeInto(QWidget *field, const QString &text);
 /// of failed steps.
 [[nodiscard]] std::string describeVisible(QWidget *root = nullptr);
 
+/// The visible sidebar entry labelled `label` (a top entry or one of an opened group), or null.
+[[nodiscard]] QWidget *sidebarEntry(const QString &label);
+
+/// The labels of the visible sidebar entries.
+[[nodiscard]] QStringList sidebarEntries();
+
 /// Opens the command palette with its shortcut and waits for it.
 QWidget *openPalette();
 

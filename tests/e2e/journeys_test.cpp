@@ -1,6 +1,7 @@
 // The main journeys of a user through the running application. They share one application
 // and one home folder, in this order, as one user's first session would.
 #include "features/home/home_page_controller.h"
+#include "features/routes/ui/route_list_tile.h"
 #include "runtime/service_registry.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
@@ -266,6 +267,89 @@ TEST_F(Journey, ADashboardGoesOutAsJsonIsRenamedComesBackInAndIsDeleted)
     })) << dashboardNames().join(u',').toStdString();
     EXPECT_EQ(dashboardNames(),
               QStringList({QStringLiteral("default"), QStringLiteral("Cycling dashboard")}));
+}
+
+bool openMyRoutes()
+{
+    if (!sidebarEntry(QStringLiteral("My Routes")))
+        click(sidebarEntry(QStringLiteral("Explore")));
+    QWidget *entry = nullptr;
+    if (!waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("My Routes"))); }, 3s))
+        return false;
+    click(entry);
+    return waitForWidget(QStringLiteral("myRoutesListPage")) != nullptr;
+}
+
+routes::RouteListTile *routeTile(const QString &name)
+{
+    for (auto *tile : RunningApp::instance().window()->findChildren<routes::RouteListTile *>()) {
+        if (tile->isVisible() && tile->route().name == name)
+            return tile;
+    }
+    return nullptr;
+}
+
+QStringList routeNames()
+{
+    QStringList names;
+    for (auto *tile : RunningApp::instance().window()->findChildren<routes::RouteListTile *>()) {
+        if (tile->isVisible())
+            names << tile->route().name;
+    }
+    return names;
+}
+
+// A click on the row's trailing "Open".
+void openRoute(routes::RouteListTile *tile)
+{
+    const QRectF open = routes::routeTileLayout(tile->width(), tile->height()).trailing;
+    QTest::mouseClick(tile, Qt::LeftButton, {}, open.center().toPoint());
+    idle(100ms);
+}
+
+TEST_F(Journey, AGpxFileAndASessionWithGpsBecomeSavedRoutes)
+{
+    const QString gpx = QStringLiteral("gpxpy/korita-zbevnica.gpx");
+    TAVROLO_REQUIRE_FIXTURE(gpx);
+    ASSERT_TRUE(openMyRoutes()) << sidebarEntries().join(u',').toStdString();
+    shoot(QStringLiteral("05-my-routes-empty"));
+    click(visibleWidget(QStringLiteral("importGpxButton")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(testing::fixturePath(gpx)));
+    // The file's points open in the route editor, named after the file's first track.
+    ASSERT_NE(waitForWidget(QStringLiteral("routeEditorPage")), nullptr) << describeVisible();
+    idle(1000ms);
+    shoot(QStringLiteral("05-gpx-in-the-editor"));
+    click(visibleWidget(QStringLiteral("saveRoute")));
+    // Saved, the editor closes on the list, which shows the route.
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("routeEditorPage")); }));
+    ASSERT_TRUE(waitUntil([] { return routeTile(QStringLiteral("001")); }))
+        << routeNames().join(u',').toStdString();
+    openRoute(routeTile(QStringLiteral("001")));
+    ASSERT_NE(waitForWidget(QStringLiteral("routeDetailPage")), nullptr) << describeVisible();
+    idle(1500ms);
+    shoot(QStringLiteral("05-route-detail"));
+
+    closeDetailWindows();
+
+    // The ride of the earlier journeys, from the palette's search, saved as a route.
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("cycling"), QStringLiteral("cycling")));
+    QWidget *save = waitForWidget(QStringLiteral("Save as My Route"));
+    ASSERT_NE(save, nullptr) << shoot(QStringLiteral("05-failed")).toStdString();
+    click(save);
+    QWidget *routeName = waitForWidget(QStringLiteral("route-name-field"));
+    ASSERT_NE(routeName, nullptr) << describeVisible();
+    typeInto(routeName, QStringLiteral("Evening loop"));
+    shoot(QStringLiteral("05-save-session-as-route"));
+    const NoticeRecorder notices;
+    click(visibleWidget(QStringLiteral("route-save-confirm")));
+    ASSERT_TRUE(notices.waitFor(QStringLiteral("Route saved: \"Evening loop\" saved to My Routes")))
+        << notices.notices().join(u'\n').toStdString();
+    closeDetailWindows();
+    ASSERT_TRUE(openMyRoutes());
+    EXPECT_TRUE(waitUntil([] { return routeTile(QStringLiteral("Evening loop")); }))
+        << routeNames().join(u',').toStdString();
+    idle(1000ms);
+    shoot(QStringLiteral("05-my-routes"));
 }
 
 } // namespace

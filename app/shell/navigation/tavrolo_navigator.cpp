@@ -29,4 +29,21 @@ void TavroloNavigator::to(QWidget *page, const QString &title)
     registry.find<TavroloWindowManagerController>()->openInDetailView(page, title);
 }
 
+void TavroloNavigator::close(QWidget *page)
+{
+    if (!page)
+        return;
+    if (const auto windows =
+            runtime::ServiceRegistry::instance().tryFind<TavroloWindowManagerController>()) {
+        for (const auto &window : windows->windows()()) {
+            if (window.child && (window.child == page || window.child->isAncestorOf(page))) {
+                windows->removeDetailViewWindowById(window.id);
+                return;
+            }
+        }
+    }
+    if (Navigator *navigator = MobileNavigationHelper::navigatorFor(page))
+        navigator->maybePop();
+}
+
 } // namespace tavrolo::navigation

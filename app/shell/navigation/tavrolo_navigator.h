@@ -15,6 +15,10 @@ public:
     /// Takes the page; does not wait for it to close. Throws std::logic_error, opening
     /// nothing, when the main window has no root navigator.
     static void to(QWidget *page, const QString &title);
+
+    /// Closes what `to` opened the page in: the detail window holding it, else its pushed page
+    /// when that is on top. A page already gone closes nothing.
+    static void close(QWidget *page);
 };
 
 } // namespace tavrolo::navigation

@@ -163,6 +163,30 @@ TEST_F(PageOpeningTest, TavroloNavigatorPushesBelow850AndOpensADetailWindowFrom8
     EXPECT_EQ(manager->windows()()[0].title, QStringLiteral("Session"));
 }
 
+TEST_F(PageOpeningTest, ClosingAPageClosesTheDetailWindowOrThePushedPageItWasOpenedIn)
+{
+    {
+        FakeNavigator narrow{QSizeF(849, 700)};
+        auto *page = new QWidget;
+        TavroloNavigator::to(page, QStringLiteral("Route Editor"));
+        ASSERT_EQ(narrow.pages.size(), 1u);
+        TavroloNavigator::close(page);
+        EXPECT_TRUE(narrow.pages.empty());
+    }
+    FakeNavigator wide{QSizeF(1200, 700)};
+    auto *kept = new QWidget;
+    auto *closed = new QWidget;
+    TavroloNavigator::to(kept, QStringLiteral("Session"));
+    TavroloNavigator::to(closed, QStringLiteral("Route Editor"));
+    const auto manager = ServiceRegistry::instance().find<TavroloWindowManagerController>();
+    ASSERT_EQ(manager->windows()().size(), 2u);
+    TavroloNavigator::close(closed);
+    ASSERT_EQ(manager->windows()().size(), 1u);
+    EXPECT_EQ(manager->windows()()[0].title, QStringLiteral("Session"));
+    TavroloNavigator::close(nullptr);
+    EXPECT_EQ(manager->windows()().size(), 1u);
+}
+
 TEST_F(PageOpeningTest, SessionOpenersOpenTheInstalledViewsOrLogAndOpenNothing)
 {
     tavrolo::testing::LogCapture log;

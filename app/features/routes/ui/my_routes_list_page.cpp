@@ -74,11 +74,15 @@ protected:
     }
 };
 
+// A saved route closes the editor, back to the list that now shows it.
 void openEditorPage(RouteEditorPageArguments arguments)
 {
     auto services = RouteEditorPageServices::fromRegistry(runtime::ServiceRegistry::instance());
-    navigation::TavroloNavigator::to(new RouteEditorPage(std::move(arguments), std::move(services)),
-                                     QStringLiteral("Route Editor"));
+    const auto page = std::make_shared<QPointer<QWidget>>();
+    services.close = [page](bool) { navigation::TavroloNavigator::close(page->data()); };
+    auto *editor = new RouteEditorPage(std::move(arguments), std::move(services));
+    *page = editor;
+    navigation::TavroloNavigator::to(editor, QStringLiteral("Route Editor"));
 }
 
 } // namespace

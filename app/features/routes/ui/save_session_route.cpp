@@ -9,6 +9,7 @@
 #include "features/routes/route_data_access.h"
 #include "features/routes/route_hash.h"
 #include "features/routes/section_efforts.h"
+#include "features/routes/ui/my_routes_controller.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/model/training_session.h"
 #include "logging/log_manager.h"
@@ -173,6 +174,23 @@ QString sessionWithoutGpsMessage(const QString &sessionId)
 {
     return QStringLiteral("Session \"%1\" has no GPS data and cannot be saved as a route.")
         .arg(sessionId);
+}
+
+QCoro::Task<common::Result<SavedRoute, RouteSaveError>> saveRouteFromSessionAndList(
+    runtime::ServiceRegistry &registry, QString name, training::TrainingSession session)
+{
+    // Both held for the whole save: a soft restart may empty the registry meanwhile.
+    const auto database = registry.tryFind<database::TavroloDatabase>();
+    if (!database)
+        co_return common::Failure{RouteSaveError{QStringLiteral("the database is not open")}};
+    auto result = co_await saveRouteFromSession(
+        *database, samplestore::registeredSampleStore(registry), std::move(name), session);
+    // The list page read the routes once, when it was first shown.
+    if (result) {
+        if (const auto routes = registry.tryFind<MyRoutesController>())
+            co_await routes->loadRoutes();
+    }
+    co_return result;
 }
 
 QCoro::Task<common::Result<SavedRoute, RouteSaveError>>

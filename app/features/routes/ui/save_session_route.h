@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
 namespace tavrolo::training {
 class TrainingSession;
 }
@@ -61,6 +65,11 @@ saveRouteFromSession(database::TavroloDatabase &database,
                      std::shared_ptr<samplestore::AbstractDuckDbService> sampleStore,
                      QString name,
                      training::TrainingSession session);
+
+/// saveRouteFromSession over the registry's stores; after a save the registered My Routes list
+/// reads its routes again, so that it shows the new one. Fails clearly without a database.
+QCoro::Task<common::Result<database::SavedRoute, RouteSaveError>> saveRouteFromSessionAndList(
+    runtime::ServiceRegistry &registry, QString name, training::TrainingSession session);
 
 /// Records the session on the route with a score of 0 (replacing its earlier match there) and
 /// measures its efforts on the route's sections. Throws the stores' errors.

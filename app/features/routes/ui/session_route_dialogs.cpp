@@ -2,7 +2,6 @@
 
 #include "common/ui_util.h"
 #include "data/database/tavrolo_database.h"
-#include "data/duckdb/sample_store_lookup.h"
 #include "features/routes/route_data_access.h"
 #include "features/routes/ui/save_session_route.h"
 #include "runtime/service_registry.h"
@@ -379,13 +378,10 @@ QCoro::Task<void> showSaveAsRouteDialog(QWidget *context,
                                         training::TrainingSession session,
                                         std::function<void()> onSaved)
 {
-    auto &registry = runtime::ServiceRegistry::instance();
-    const auto database = registry.tryFind<database::TavroloDatabase>();
-    const auto sampleStore = samplestore::registeredSampleStore(registry);
-    auto form =
-        std::make_shared<SaveAsRouteForm>(session, [database, sampleStore, session](QString name) {
-            return saveRouteFromSession(*database, sampleStore, std::move(name), session);
-        });
+    auto form = std::make_shared<SaveAsRouteForm>(session, [session](QString name) {
+        return saveRouteFromSessionAndList(
+            runtime::ServiceRegistry::instance(), std::move(name), session);
+    });
     const bool mobile = common::isMobileSize(context->window()->width());
     auto *content = new SaveAsRouteDialog(form, std::move(onSaved), !mobile, context->window());
     co_await kit::TavroloDialog::show<bool>(context,

@@ -4,6 +4,7 @@
 #include "../route_test_sessions.h"
 #include "data/database/route_session_matches_table.h"
 #include "features/routes/route_hash.h"
+#include "features/routes/ui/my_routes_controller.h"
 #include "features/routes/ui/session_route_forms.h"
 #include "runtime/service_registry.h"
 
@@ -123,6 +124,32 @@ protected:
 
     std::shared_ptr<testing::CountingUuid> m_uuid = std::make_shared<testing::CountingUuid>();
 };
+
+// The list page reads the routes once; a route saved from a session's page shows there at once.
+TEST_F(SaveSessionRouteTest, ARouteSavedFromASessionShowsInTheMyRoutesList)
+{
+    runtime::ServiceRegistry registry;
+    const std::shared_ptr<database::TavroloDatabase> database(&m_database,
+                                                              [](database::TavroloDatabase *) {});
+    registry.put<database::TavroloDatabase>(database);
+    registry.put<samplestore::AbstractDuckDbService>(m_sampleStore);
+    const auto routes =
+        std::make_shared<MyRoutesController>(database, [store = m_sampleStore] { return store; });
+    registry.put<MyRoutesController>(routes);
+    awaitTask(routes->loadRoutes());
+    ASSERT_TRUE(routes->routes()().empty());
+
+    const auto saved = awaitTask(saveRouteFromSessionAndList(
+        registry, QStringLiteral("Loop"), trackSession({east(0), east(1)}, QStringLiteral("r"))));
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(routes->routes()().size(), 1U);
+    EXPECT_EQ(routes->routes()().front().name, QStringLiteral("Loop"));
+    EXPECT_EQ(routes->matchCounts()().at(saved.value().id), 1);
+
+    runtime::ServiceRegistry empty;
+    EXPECT_FALSE(awaitTask(saveRouteFromSessionAndList(
+        empty, QStringLiteral("Loop"), trackSession({east(0)}, QStringLiteral("r")))));
+}
 
 TEST_F(SaveSessionRouteTest, OnePositionIsAOnePointRouteWithThePlainHash)
 {
