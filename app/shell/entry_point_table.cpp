@@ -37,10 +37,12 @@ QCoro::Task<void> openAddDashboard(ServiceRegistry &registry, QWidget *context, 
 QCoro::Task<void> openImportDashboard(ServiceRegistry &registry, QWidget *context, Arguments)
 {
     const auto home = registry.find<home::HomePageController>();
-    co_await home::ImportDashboardDialog::show(context, [home](home::NamedDashboards dashboards) {
+    // Named before the wait: g++ 12 destroys a lambda written inside a co_await twice.
+    auto addImported = [home](home::NamedDashboards dashboards) {
         runtime::fireAndForget(home->addDashboards(std::move(dashboards)),
                                QStringLiteral("dashboard import"));
-    });
+    };
+    co_await home::ImportDashboardDialog::show(context, std::move(addImported));
 }
 
 // The palette names the dashboard it exports: the selected one.

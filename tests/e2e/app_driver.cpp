@@ -361,6 +361,22 @@ QStringList paletteRows(const QString &query)
     return rows;
 }
 
+bool runPaletteRow(int index)
+{
+    if (!openPalette())
+        return false;
+    typeQuery({});
+    QListView *list = paletteList();
+    if (!list || index >= list->model()->rowCount())
+        return false;
+    const QModelIndex row = list->model()->index(index, 0);
+    list->scrollTo(row);
+    idle(100ms);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    idle(100ms);
+    return true;
+}
+
 bool runPaletteCommand(const QString &command, const QString &query)
 {
     if (!openPalette())

@@ -100,6 +100,9 @@ QWidget *openPalette();
 /// titled `command`. False when no such row is offered.
 bool runPaletteCommand(const QString &command, const QString &query = {});
 
+/// Opens the palette and clicks its row at `index` (with no query); false when it has none.
+bool runPaletteRow(int index);
+
 /// The titles of the palette's rows for a query, the palette closed again afterwards.
 [[nodiscard]] QStringList paletteRows(const QString &query = {});
 

@@ -2,7 +2,10 @@
 // and one home folder, in this order, as one user's first session would.
 #include "features/home/home_page_controller.h"
 #include "features/routes/ui/route_list_tile.h"
+#include "logging/log_manager.h"
 #include "runtime/service_registry.h"
+#include "shell/navigation/window_manager_controller.h"
+#include "shell/theme_controller.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
@@ -12,8 +15,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -350,6 +355,158 @@ TEST_F(Journey, AGpxFileAndASessionWithGpsBecomeSavedRoutes)
         << routeNames().join(u',').toStdString();
     idle(1000ms);
     shoot(QStringLiteral("05-my-routes"));
+}
+
+TEST_F(Journey, ASessionOpensInTheTrimView)
+{
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("cycling"), QStringLiteral("cycling")));
+    QWidget *trim = waitForWidget(QStringLiteral("Trim session"));
+    ASSERT_NE(trim, nullptr) << describeVisible();
+    click(trim);
+    ASSERT_NE(waitForWidget(QStringLiteral("quick_trim_view")), nullptr)
+        << shoot(QStringLiteral("06-failed")).toStdString();
+    idle(1500ms);
+    shoot(QStringLiteral("06-trim-view"));
+}
+
+// What a user can see of the application: a control that acts changes some of it.
+struct VisibleState
+{
+    QStringList namedWidgets;
+    int notices = 0;
+    int topLevelWindows = 0;
+    int detailWindows = 0;
+    bool dark = true;
+    Qt::WindowStates windowState;
+    int dashboardReloads = 0;
+    QString dashboard;
+    bool editing = false;
+
+    bool operator==(const VisibleState &) const = default;
+};
+
+VisibleState visibleState(const NoticeRecorder &notices)
+{
+    VisibleState state;
+    QWidget *window = RunningApp::instance().window();
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->isVisible() && !child->objectName().isEmpty())
+            state.namedWidgets << child->objectName();
+    }
+    state.namedWidgets.sort();
+    state.notices = static_cast<int>(notices.notices().size());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        state.topLevelWindows += top->isVisible() ? 1 : 0;
+    auto &registry = runtime::ServiceRegistry::instance();
+    if (const auto windows = registry.tryFind<navigation::TavroloWindowManagerController>())
+        state.detailWindows = static_cast<int>(windows->windows()().size());
+    if (const auto theme = registry.tryFind<shell::ThemeController>())
+        state.dark = theme->isDarkMode()();
+    state.windowState = window->windowState();
+    const auto home = registry.find<home::HomePageController>();
+    state.dashboardReloads = home->reloadGeneration();
+    state.dashboard = home->selectedDashboardName();
+    state.editing = home->isEditing();
+    return state;
+}
+
+// Back to the home page as it was: nothing open, the theme, the window and the dashboard as
+// before the control.
+void restore(const VisibleState &before)
+{
+    while (QFileDialog *dialog = testing::waitForFileDialog(100ms)) {
+        dialog->reject();
+        idle(100ms);
+    }
+    dismissOverlays();
+    closeDetailWindows();
+    auto &registry = runtime::ServiceRegistry::instance();
+    if (const auto theme = registry.tryFind<shell::ThemeController>();
+        theme && theme->isDarkMode()() != before.dark)
+        theme->toggleTheme();
+    QWidget *window = RunningApp::instance().window();
+    if (window->windowState() != before.windowState)
+        window->setWindowState(before.windowState);
+    const auto home = registry.find<home::HomePageController>();
+    if (home->isEditing() && !before.editing)
+        runPaletteCommand(QStringLiteral("Save dashboard"));
+    if (QWidget *entry = sidebarEntry(QStringLiteral("Home")))
+        click(entry);
+    if (home->selectedDashboardName() != before.dashboard)
+        switchToDashboard(before.dashboard);
+    idle(300ms);
+}
+
+// Runs one control and says whether a user saw anything happen.
+bool acts(const std::function<void()> &use)
+{
+    const NoticeRecorder notices;
+    const VisibleState before = visibleState(notices);
+    use();
+    const bool changed = waitUntil([&] { return !(visibleState(notices) == before); }, 3s);
+    restore(before);
+    return changed;
+}
+
+QStringList entryPointsNotFound()
+{
+    QFile log(logging::LogManager::instance().logFilePath());
+    QStringList lines;
+    if (!log.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        if (line.contains("Command entry point not available"))
+            lines << QString::fromUtf8(line);
+    }
+    return lines;
+}
+
+// Every palette command, sidebar entry and top-bar button either acts or is not shown.
+TEST_F(Journey, EveryOfferedControlActs)
+{
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    const QStringList loggedBefore = entryPointsNotFound();
+    QStringList idle;
+
+    const QStringList commands = paletteRows();
+    ASSERT_FALSE(commands.isEmpty());
+    for (int row = 0; row < commands.size(); ++row) {
+        if (!acts([row] { runPaletteRow(row); }))
+            idle << QStringLiteral("palette: ") + commands[row];
+    }
+
+    for (const QString &entry : sidebarEntries()) {
+        if (!acts([&entry] { click(sidebarEntry(entry)); }))
+            idle << QStringLiteral("sidebar: ") + entry;
+    }
+
+    // Closing the window would end the program: its button is checked by the window tests.
+    for (const char *name : {"desktop_nav_collapse_button",
+                             "desktop_nav_settings_button",
+                             "desktop_nav_sign_in_button",
+                             "commandPaletteButton",
+                             "themeToggle",
+                             "helpButton",
+                             "windowMinimizeButton",
+                             "windowMaximizeButton",
+                             "dashboard-title-switcher",
+                             "create-dashboard",
+                             "refresh-dashboards",
+                             "edit-dashboard",
+                             "more-dashboard-options",
+                             "connectIntegrationsButton"}) {
+        const QString objectName = QString::fromLatin1(name);
+        if (!visibleWidget(objectName))
+            continue;
+        if (!acts([&objectName] { click(visibleWidget(objectName)); }))
+            idle << QStringLiteral("button: ") + objectName;
+    }
+
+    EXPECT_TRUE(idle.isEmpty()) << idle.join(u'\n').toStdString();
+    const QStringList logged = entryPointsNotFound().mid(loggedBefore.size());
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+    shoot(QStringLiteral("07-after-the-walk"));
 }
 
 } // namespace

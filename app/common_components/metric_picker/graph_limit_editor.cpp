@@ -132,11 +132,14 @@ QWidget *GraphLimitEditor::makeLimitRow(int index, const GraphLimit &limit)
                    QWidget *context,
                    int index,
                    ArgbColor color) -> QCoro::Task<void> {
-                    const bool saved = co_await showGraphLimitColorPickerDialog(
-                        context, color, [controller, index](ArgbColor picked) {
-                            if (controller)
-                                controller->pickLimitColor(index, picked);
-                        });
+                    // Named before the wait: g++ 12 destroys a lambda written inside a
+                    // co_await twice.
+                    auto pick = [controller, index](ArgbColor picked) {
+                        if (controller)
+                            controller->pickLimitColor(index, picked);
+                    };
+                    const bool saved =
+                        co_await showGraphLimitColorPickerDialog(context, color, std::move(pick));
                     if (!controller)
                         co_return;
                     if (saved)
@@ -186,17 +189,16 @@ QWidget *GraphLimitEditor::makeNewLimitRow()
                                   [](QPointer<GraphLimitEditorController> controller,
                                      QPointer<GraphLimitEditor> self,
                                      ArgbColor color) -> QCoro::Task<void> {
+                                      auto pick = [controller](ArgbColor picked) {
+                                          if (controller)
+                                              controller->setNewColor(picked);
+                                      };
+                                      auto save = [controller] {
+                                          if (controller)
+                                              controller->saveLimitBeingEdited();
+                                      };
                                       co_await showGraphLimitColorPickerDialog(
-                                          self,
-                                          color,
-                                          [controller](ArgbColor picked) {
-                                              if (controller)
-                                                  controller->setNewColor(picked);
-                                          },
-                                          [controller] {
-                                              if (controller)
-                                                  controller->saveLimitBeingEdited();
-                                          });
+                                          self, color, std::move(pick), std::move(save));
                                   }(controller, self, m_controller->newColor()),
                                   QStringLiteral("new limit colour"));
                           },

@@ -261,10 +261,12 @@ void GraphLimitEditorMobile::openLimitColorDialog(const QString &id)
            QPointer<GraphLimitEditorMobileController> controller,
            QString id,
            ArgbColor color) -> QCoro::Task<void> {
-            co_await showGraphLimitColorPickerDialog(self, color, [controller, id](ArgbColor c) {
+            // Named before the wait: g++ 12 destroys a lambda written inside a co_await twice.
+            auto pick = [controller, id](ArgbColor c) {
                 if (controller)
                     controller->changeColor(id, c);
-            });
+            };
+            co_await showGraphLimitColorPickerDialog(self, color, std::move(pick));
         }(this, controller, id, found->color),
         QStringLiteral("limit colour"));
 }
@@ -276,10 +278,11 @@ void GraphLimitEditorMobile::openNewColorDialog()
         [](QPointer<GraphLimitEditorMobile> self,
            QPointer<GraphLimitEditorMobileController> controller,
            ArgbColor color) -> QCoro::Task<void> {
-            co_await showGraphLimitColorPickerDialog(self, color, [controller](ArgbColor c) {
+            auto pick = [controller](ArgbColor c) {
                 if (controller)
                     controller->list().setNewColor(c);
-            });
+            };
+            co_await showGraphLimitColorPickerDialog(self, color, std::move(pick));
         }(this, controller, m_controller->list().newColor()),
         QStringLiteral("new limit colour"));
 }

@@ -277,10 +277,12 @@ void GraphLimitsSheet::openNewColorDialog()
            QPointer<GraphLimitsSheet> self,
            ArgbColor color) -> QCoro::Task<void> {
             // The sheet's new-limit colour has no save step: the picked colour stays.
-            co_await showGraphLimitColorPickerDialog(self, color, [controller](ArgbColor picked) {
+            // Named before the wait: g++ 12 destroys a lambda written inside a co_await twice.
+            auto pick = [controller](ArgbColor picked) {
                 if (controller)
                     controller->setNewColor(picked);
-            });
+            };
+            co_await showGraphLimitColorPickerDialog(self, color, std::move(pick));
         }(controller, this, m_controller->newColor()),
         QStringLiteral("new limit colour"));
 }

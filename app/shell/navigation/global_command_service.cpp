@@ -77,20 +77,24 @@ CommandRef homeCommand(QString name, char32_t icon, CommandAction action)
 
 QCoro::Task<void> renameSelected(QPointer<QWidget> context, HomeRef home)
 {
+    // Named before the wait: g++ 12 destroys a lambda written inside a co_await twice, and
+    // with it a reference of the home controller.
+    auto rename = [home](const QString &newName) {
+        // The selection may have changed while the dialog was open.
+        runtime::fireAndForget(home->renameDashboard(home->selectedDashboardName(), newName),
+                               QStringLiteral("Rename dashboard"));
+    };
     co_await dashboard::DashboardRenameDialog::show(
-        context, home->selectedDashboardName(), [home](const QString &newName) {
-            // The selection may have changed while the dialog was open.
-            runtime::fireAndForget(home->renameDashboard(home->selectedDashboardName(), newName),
-                                   QStringLiteral("Rename dashboard"));
-        });
+        context, home->selectedDashboardName(), std::move(rename));
 }
 
 QCoro::Task<void> deleteSelected(QPointer<QWidget> context, HomeRef home)
 {
-    co_await dashboard::DashboardDeleteDialog::show(context, [home] {
+    auto remove = [home] {
         runtime::fireAndForget(home->removeDashboard(home->selectedDashboardName()),
                                QStringLiteral("Delete dashboard"));
-    });
+    };
+    co_await dashboard::DashboardDeleteDialog::show(context, std::move(remove));
 }
 
 void appendDashboardCommands(std::vector<CommandRef> &commands,

@@ -156,14 +156,15 @@ TEST_F(TavroloDatabaseTest, ASelectWithReturningRunsOnTheWriter)
 
 QCoro::Task<void> insertTwoDevices(TavroloDatabase &database, bool thenFail)
 {
-    co_await database.transaction([thenFail](Session &session) {
+    auto body = [thenFail](Session &session) {
         session.insert(DevicesCompanion::insert(
             QStringLiteral("1"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("t")));
         session.insert(DevicesCompanion::insert(
             QStringLiteral("2"), QStringLiteral("m"), QStringLiteral("p"), QStringLiteral("t")));
         if (thenFail)
             throw std::runtime_error("body failed");
-    });
+    };
+    co_await database.transaction(std::move(body));
 }
 
 TEST_F(TavroloDatabaseTest, WatchersHearOncePerCommittedWriteAndNeverOfARolledBackOne)

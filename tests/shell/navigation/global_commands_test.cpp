@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavrolo::navigation {
 namespace {
 
@@ -114,6 +116,30 @@ TEST_F(GlobalCommandsTest, SaveDashboardSavesAndLeavesEditMode)
         tavrolo::testing::settleEvents();
     EXPECT_FALSE(m_services.home->isEditing());
     EXPECT_FALSE(m_services.home->hasUnsavedChanges());
+}
+
+// Their dialogs' callbacks hold the home controller: written inside the awaited call, g++ 12
+// destroyed them twice and the controller lost a reference each time.
+TEST_F(GlobalCommandsTest, RenameAndDeleteLeaveTheHomeControllersReferencesAsTheyWere)
+{
+    m_window.show();
+    const long held = m_services.home.use_count();
+    for (const char *name : {"Rename dashboard", "Delete dashboard"}) {
+        SCOPED_TRACE(name);
+        {
+            const auto commands = GlobalCommandService::to()->getGlobalCommands(&m_window);
+            const auto command = std::find_if(commands.begin(), commands.end(), [&](const auto &c) {
+                return c->name == QLatin1String(name);
+            });
+            ASSERT_NE(command, commands.end());
+            runtime::fireAndForget((*command)->action());
+            tavrolo::testing::settleEvents();
+            kit::OverlayHost::of(&m_window)->dismissAll();
+            for (int i = 0; i < 5; ++i)
+                tavrolo::testing::settleEvents();
+        }
+        EXPECT_EQ(m_services.home.use_count(), held);
+    }
 }
 
 TEST_F(GlobalCommandsTest, ACommandWithoutItsEntryPointLogsAndDoesNothing)

@@ -201,12 +201,12 @@ QCoro::Task<void> runSeriesColorDialog(QWidget *context,
                                        std::function<void(ArgbColor)> onSave)
 {
     // Everything the dialog touches is owned by the lambdas; nothing of the caller is held.
+    // They are named before the wait: g++ 12 destroys a lambda written inside a co_await twice.
     const ArgbColor start = editing->pendingColor();
+    auto pick = [editing](ArgbColor picked) { editing->pick(picked); };
+    auto save = [editing, onSave = std::move(onSave)] { onSave(editing->save()); };
     co_await metric_picker::showGraphLimitColorPickerDialog(
-        context,
-        start,
-        [editing](ArgbColor picked) { editing->pick(picked); },
-        [editing, onSave = std::move(onSave)] { onSave(editing->save()); });
+        context, start, std::move(pick), std::move(save));
 }
 
 } // namespace

@@ -131,17 +131,17 @@ QCoro::Task<void> openPhoneSheet(runtime::ServiceRegistry &registry,
         }
         return actions;
     };
+    // Named before the wait: g++ 12 destroys a lambda written inside a co_await twice.
+    auto buildContent = [holder, store, session, hold] {
+        auto *view = new QuickTrimView(
+            session, {.onApply = hold, .onChanged = hold, .hideActions = true}, *store);
+        auto *content = kit::tavroloTabletWidthConstraint(view, sheetContentMaxWidth);
+        content->setContentsMargins(16, 16, 16, 16);
+        holder->content = content;
+        return content;
+    };
     co_await kit::TavroloDialog::showPageSheet<bool>(
-        context,
-        [holder, store, session, hold] {
-            auto *view = new QuickTrimView(
-                session, {.onApply = hold, .onChanged = hold, .hideActions = true}, *store);
-            auto *content = kit::tavroloTabletWidthConstraint(view, sheetContentMaxWidth);
-            content->setContentsMargins(16, 16, 16, 16);
-            holder->content = content;
-            return content;
-        },
-        std::move(options));
+        context, std::move(buildContent), std::move(options));
 }
 
 } // namespace
