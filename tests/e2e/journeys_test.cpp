@@ -373,6 +373,7 @@ TEST_F(Journey, ASessionOpensInTheTrimView)
 struct VisibleState
 {
     QStringList namedWidgets;
+    QStringList sidebar;
     int notices = 0;
     int topLevelWindows = 0;
     int detailWindows = 0;
@@ -394,6 +395,7 @@ VisibleState visibleState(const NoticeRecorder &notices)
             state.namedWidgets << child->objectName();
     }
     state.namedWidgets.sort();
+    state.sidebar = sidebarEntries();
     state.notices = static_cast<int>(notices.notices().size());
     for (QWidget *top : QApplication::topLevelWidgets())
         state.topLevelWindows += top->isVisible() ? 1 : 0;
@@ -471,12 +473,24 @@ TEST_F(Journey, EveryOfferedControlActs)
 
     const QStringList commands = paletteRows();
     ASSERT_FALSE(commands.isEmpty());
+    // The rows that open a dashboard come in the order of the dashboards; the one of the
+    // dashboard already shown has nothing left to do.
+    const auto home = runtime::ServiceRegistry::instance().find<home::HomePageController>();
+    const std::vector<QString> dashboards = home->dashboardNames();
+    int dashboardRow = 0;
     for (int row = 0; row < commands.size(); ++row) {
-        if (!acts([row] { runPaletteRow(row); }))
+        const bool opensShownDashboard = commands[row] == QLatin1String("Open dashboard")
+                                         && dashboards.at(static_cast<std::size_t>(dashboardRow++))
+                                                == home->selectedDashboardName();
+        if (!opensShownDashboard && !acts([row] { runPaletteRow(row); }))
             idle << QStringLiteral("palette: ") + commands[row];
     }
 
+    // Each entry from another page than its own: Home from My Routes, the rest from Home.
     for (const QString &entry : sidebarEntries()) {
+        if (entry == QLatin1String("Home")) {
+            ASSERT_TRUE(openMyRoutes());
+        }
         if (!acts([&entry] { click(sidebarEntry(entry)); }))
             idle << QStringLiteral("sidebar: ") + entry;
     }
