@@ -252,6 +252,11 @@ void typeInto(QWidget *field, const QString &text)
 {
     if (!field)
         return;
+    // A kit text field holds its line edit inside its frame.
+    if (!qobject_cast<QLineEdit *>(field)) {
+        if (auto *editor = field->findChild<QLineEdit *>())
+            field = editor;
+    }
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);

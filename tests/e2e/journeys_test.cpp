@@ -110,6 +110,17 @@ TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
     })) << describeVisible();
     idle(1500ms);
     shoot(QStringLiteral("01-premade-dashboard"));
+
+    // A dashboard of lanes, made by hand.
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
+    ASSERT_NE(dialog, nullptr);
+    typeInto(waitForWidget(QStringLiteral("add-dashboard-name")), QStringLiteral("Lanes"));
+    click(visibleWidget(QStringLiteral("add-dashboard-layout-lane")));
+    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    ASSERT_NE(waitForWidget(QStringLiteral("homeLaneDashboard")), nullptr) << describeVisible();
+    idle(500ms);
+    shoot(QStringLiteral("01-lane-dashboard"));
 }
 
 TEST_F(Journey, ImportARecordedFileFromThePaletteAndViewTheSession)
@@ -169,6 +180,7 @@ TEST_F(Journey, AnImportedSessionShowsInADashboardTileAndOpensFromItAndFromSearc
     ASSERT_TRUE(notices.waitFor(QStringLiteral("Session imported successfully")))
         << notices.notices().join(u'\n').toStdString();
     dismissOverlays();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
     // The tiles show what they read when they loaded: the refresh shortcut reads again.
     pressKey(Qt::Key_R, Qt::ControlModifier);
 
@@ -270,8 +282,12 @@ TEST_F(Journey, ADashboardGoesOutAsJsonIsRenamedComesBackInAndIsDeleted)
     ASSERT_TRUE(waitUntil([] {
         return !dashboardNames().contains(QStringLiteral("Rides archive"));
     })) << dashboardNames().join(u',').toStdString();
-    EXPECT_EQ(dashboardNames(),
-              QStringList({QStringLiteral("default"), QStringLiteral("Cycling dashboard")}));
+    QStringList left = dashboardNames();
+    left.sort();
+    EXPECT_EQ(left,
+              QStringList({QStringLiteral("Cycling dashboard"),
+                           QStringLiteral("Lanes"),
+                           QStringLiteral("default")}));
 }
 
 bool openMyRoutes()
