@@ -89,8 +89,14 @@ protected:
     void withAssistant(bool chats = true)
     {
         tavrolo::testing::registerFakeAgent(registry);
-        if (!chats)
-            return;
+        if (chats)
+            withChatViews();
+    }
+
+    /// The widget chats alone, as their module would register them; nothing shows them without
+    /// the assistant.
+    void withChatViews()
+    {
         registry.put(std::make_shared<HomeAiChatViews>(HomeAiChatViews{
             .widgetCreator = [](QWidget *parent, AiWidgetCreatorRequest) -> QWidget * {
                 auto *creator = new QWidget(parent);

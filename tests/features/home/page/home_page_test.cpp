@@ -166,6 +166,8 @@ TEST_F(HomePageTest, AnEmptyDashboardOffersAddingWithoutTheAssistantAndItsCreato
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.assistant ? "with" : "without") + " the assistant, "
                      + (c.layout == DashboardLayoutType::Grid ? "grid" : "lanes"));
+        // The chats' views are there either way: the assistant decides.
+        withChatViews();
         if (c.assistant)
             withAssistant();
         repository->rows = {dashboardWith(c.layout, {})};
@@ -190,6 +192,7 @@ TEST_F(HomePageTest, TheCardMenusOfferTheAssistantsEntriesOnlyWithIt)
     };
     for (const bool assistant : {false, true}) {
         SCOPED_TRACE(assistant ? "with the assistant" : "without");
+        withChatViews();
         if (assistant)
             withAssistant();
         const auto page = open({1280, 800});

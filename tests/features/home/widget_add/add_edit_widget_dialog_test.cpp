@@ -74,9 +74,11 @@ TEST_F(AddEditWidgetDialogTest, WithoutTheAssistantThereIsNoAiTabNorAiColumn)
         bool dialog;
     } cases[] = {{700, true}, {1000, true}, {1300, true}, {400, false}};
 
+    // The chat extension is there either way: the assistant decides.
+    withChatExtensionWithoutChat();
     for (const bool assistant : {false, true}) {
         if (assistant)
-            withAssistantWithoutChat();
+            tavrolo::testing::registerFakeAgent(registry);
         for (const auto &c : cases) {
             SCOPED_TRACE(std::to_string(c.width) + (assistant ? " with" : " without"));
             auto &dialog = show({.initialWidget = heartRateChart(), .isDialog = c.dialog},

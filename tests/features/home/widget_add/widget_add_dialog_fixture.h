@@ -67,6 +67,12 @@ protected:
     void withAssistantWithoutChat()
     {
         tavrolo::testing::registerFakeAgent(registry);
+        withChatExtensionWithoutChat();
+    }
+
+    /// The chat extension alone, which makes no chat here.
+    void withChatExtensionWithoutChat()
+    {
         registry.put(std::make_shared<WidgetEditorExtensions>(WidgetEditorExtensions{
             .aiChat = [](AddEditWidgetController &, QWidget *) -> QWidget * { return nullptr; }}));
     }
