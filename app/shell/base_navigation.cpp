@@ -1,6 +1,7 @@
 #include "shell/base_navigation.h"
 
 #include "authentication/auth_notifier.h"
+#include "features/agent/agent.h"
 #include "features/dashboard/ui/dashboard_delete_dialog.h"
 #include "features/dashboard/ui/dashboard_rename_dialog.h"
 #include "features/home/home_page_controller.h"
@@ -196,9 +197,13 @@ void BaseNavigation::buildLayout()
     workspaceLayout->addWidget(m_stack);
     column->addWidget(m_workspace, 1);
     m_tabBar = new MobileTabBar(
-        navigation::mobileDestinations(m_controller->aiFeaturesEnabled()),
+        shownTabs().destinations,
         0,
-        [this](int tab) { m_controller->handleTabChanged(tab); },
+        [this](int shown) {
+            const std::vector<int> positions = shownTabs().positions;
+            if (shown >= 0 && shown < static_cast<int>(positions.size()))
+                m_controller->handleTabChanged(positions[static_cast<std::size_t>(shown)]);
+        },
         this);
     column->addWidget(m_tabBar);
     m_row->addLayout(column, 1);
@@ -267,10 +272,11 @@ void BaseNavigation::syncLayout()
     const int tab = navigation::tabForPageIndex(page, ai);
     if (m_mobile) {
         m_appBar->setTab(tab, ai);
-        m_tabBar->setDestinations(navigation::mobileDestinations(ai));
-        m_tabBar->setSelectedIndex(tab);
+        const navigation::ShownTabs tabs = shownTabs();
+        m_tabBar->setDestinations(tabs.destinations);
+        m_tabBar->setSelectedIndex(tabs.shownIndexOf(tab));
     }
-    m_addButton->setVisible(m_mobile && page == 0);
+    m_addButton->setVisible(m_mobile && page == 0 && !addSheetRows(addSheetActions(), ai).empty());
     placeAddButton();
 }
 
@@ -290,16 +296,18 @@ void BaseNavigation::syncTopBar()
         return;
     }
     QPointer<BaseNavigation> self(this);
-    m_topBar->setTopActions(views->topActions(
-        home,
-        [self] {
+    // A button whose screen is absent gets no action, and so is not shown.
+    const auto entry = [self](const char *tag) -> std::function<void()> {
+        if (!navigation::isEntryPointRegistered(QString::fromLatin1(tag)))
+            return {};
+        return [self, tag] {
             if (self)
-                runEntryLater(navigation::entry_points::addWidgetEditor, self);
-        },
-        [self] {
-            if (self)
-                runEntryLater(navigation::entry_points::addDashboardDialog, self);
-        }));
+                runEntryLater(tag, self);
+        };
+    };
+    m_topBar->setTopActions(views->topActions(home,
+                                              entry(navigation::entry_points::addWidgetEditor),
+                                              entry(navigation::entry_points::addDashboardDialog)));
 }
 
 void BaseNavigation::ensureSidebar()
@@ -308,14 +316,23 @@ void BaseNavigation::ensureSidebar()
         return;
     const auto auth = runtime::ServiceRegistry::instance().tryFind<authentication::AuthNotifier>();
     const auto frame = registeredWindowFrame();
+    navigation::DesktopSidebarActions actions{
+        .selectPage = [this](int index) { m_controller->handleScreenChanged(index); },
+        .toggle = [this] { m_controller->toggleNavigationExpanded(); }};
+    if (navigation::isEntryPointRegistered(
+            QString::fromLatin1(navigation::entry_points::settingsNavigation)))
+        actions.openSettings = [this] {
+            runEntryLater(navigation::entry_points::settingsNavigation, this);
+        };
     m_sidebar = new navigation::DesktopSidebarNavigation(
-        {.selectedPage = m_controller->selectedIndex(),
+        {.isPageShown =
+             [controller = std::weak_ptr(m_controller)](int page) {
+                 const auto shown = controller.lock();
+                 return shown && shown->hasPageScreen(page);
+             },
+         .selectedPage = m_controller->selectedIndex(),
          .collapsed = !m_controller->isNavigationExpanded(),
-         .actions = {
-             .selectPage = [this](int index) { m_controller->handleScreenChanged(index); },
-             .openSettings =
-                 [this] { runEntryLater(navigation::entry_points::settingsNavigation, this); },
-             .toggle = [this] { m_controller->toggleNavigationExpanded(); }},
+         .actions = std::move(actions),
          .authNotifier = auth.get(),
          .openSignIn = [](QWidget *context) { sign_in::showLoginView(context); },
          .windowFrame = frame.get()},
@@ -364,17 +381,33 @@ void BaseNavigation::showUserProfileSheet()
     showAccountSheet(this, auth);
 }
 
-void BaseNavigation::showAddSheet()
+navigation::ShownTabs BaseNavigation::shownTabs() const
 {
+    return navigation::shownMobileTabs(m_controller->aiFeaturesEnabled(), [this](int page) {
+        return m_controller->hasPageScreen(page);
+    });
+}
+
+MobileAddSheetActions BaseNavigation::addSheetActions()
+{
+    // Only the rows whose screens are there: an absent entry point is no row of the sheet.
     auto entry = [](const char *tag) -> AddSheetCallback {
+        if (!navigation::isEntryPointRegistered(QString::fromLatin1(tag)))
+            return {};
         return [tag](QWidget *context) { return runEntry(tag, context); };
     };
+    MobileAddSheetActions actions{.onAddDashboard =
+                                      entry(navigation::entry_points::addDashboardDialog),
+                                  .onAddWidget = entry(navigation::entry_points::addWidgetEditor)};
+    if (agent::isAgentAvailable(runtime::ServiceRegistry::instance()))
+        actions.onNewChat = entry(navigation::entry_points::agentChat);
+    return actions;
+}
+
+void BaseNavigation::showAddSheet()
+{
     runtime::fireAndForget(
-        showMobileAddSheet(this,
-                           {.onAddDashboard = entry(navigation::entry_points::addDashboardDialog),
-                            .onAddWidget = entry(navigation::entry_points::addWidgetEditor),
-                            .onNewChat = entry(navigation::entry_points::agentChat)},
-                           m_controller->aiFeaturesEnabled()),
+        showMobileAddSheet(this, addSheetActions(), m_controller->aiFeaturesEnabled()),
         QStringLiteral("Add sheet"));
 }
 

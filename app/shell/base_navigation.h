@@ -1,5 +1,8 @@
 #pragma once
 
+#include "shell/mobile_add_sheet.h"
+#include "shell/navigation/destinations.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -78,6 +81,10 @@ protected:
 
 private:
     void buildLayout();
+    /// The narrow layout's tabs whose pages have their screens.
+    [[nodiscard]] navigation::ShownTabs shownTabs() const;
+    /// The add sheet's actions of the screens that are there.
+    [[nodiscard]] static MobileAddSheetActions addSheetActions();
     void connectController();
     void sync();
     void syncLayout();

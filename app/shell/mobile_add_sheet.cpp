@@ -20,13 +20,22 @@ constexpr kit::Icon addDashboardGlyph{0xE1C1};
 constexpr kit::Icon newChatGlyph{0xE40C};
 constexpr kit::Icon addSheetChevron{0xE06F};
 
+kit::Icon glyphOf(const AddSheetRow &row)
+{
+    if (row.objectName == QLatin1String("addSheetDashboard"))
+        return addDashboardGlyph;
+    if (row.objectName == QLatin1String("addSheetNewChat"))
+        return newChatGlyph;
+    return addWidgetGlyph;
+}
+
 /// One full-width row of the sheet, at least 52 high, in a rounded outline.
 class AddSheetAction final : public QWidget
 {
 public:
-    AddSheetAction(kit::Icon icon, AddSheetRow row, int index, QWidget *parent)
+    AddSheetAction(AddSheetRow row, int index, QWidget *parent)
         : QWidget(parent)
-        , m_icon(icon)
+        , m_icon(glyphOf(row))
         , m_row(std::move(row))
         , m_index(index)
     {
@@ -77,17 +86,24 @@ private:
 };
 } // namespace
 
-std::vector<AddSheetRow> addSheetRows(bool aiEnabled)
+std::vector<AddSheetRow> addSheetRows(const MobileAddSheetActions &actions, bool aiEnabled)
 {
-    std::vector<AddSheetRow> rows{
-        {QStringLiteral("addSheetWidget"), l10n::L10n::pick(u"Add widget", u"Lisää widgetti")},
-        {QStringLiteral("addSheetDashboard"),
-         l10n::L10n::pick(u"Add dashboard", u"Lisää koontinäyttö")},
-    };
-    if (aiEnabled)
+    std::vector<AddSheetRow> rows;
+    if (actions.onAddWidget)
+        rows.push_back({QStringLiteral("addSheetWidget"),
+                        l10n::L10n::pick(u"Add widget", u"Lisää widgetti"),
+                        false,
+                        actions.onAddWidget});
+    if (actions.onAddDashboard)
+        rows.push_back({QStringLiteral("addSheetDashboard"),
+                        l10n::L10n::pick(u"Add dashboard", u"Lisää koontinäyttö"),
+                        false,
+                        actions.onAddDashboard});
+    if (aiEnabled && actions.onNewChat)
         rows.push_back({QStringLiteral("addSheetNewChat"),
                         l10n::L10n::pick(u"New Tavrolo AI chat", u"Uusi Tavrolo AI -keskustelu"),
-                        true});
+                        true,
+                        actions.onNewChat});
     return rows;
 }
 
@@ -95,27 +111,26 @@ QCoro::Task<void>
 showMobileAddSheet(QWidget *context, MobileAddSheetActions actions, bool aiEnabled)
 {
     QPointer<QWidget> origin(context);
-    const std::vector<AddSheetRow> rows = addSheetRows(aiEnabled);
-    static constexpr kit::Icon glyphs[] = {addWidgetGlyph, addDashboardGlyph, newChatGlyph};
+    const std::vector<AddSheetRow> rows = addSheetRows(actions, aiEnabled);
+    if (rows.empty())
+        co_return;
     auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("mobileAddSheet"));
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(16, 8, 16, 24);
     column->setSpacing(10);
     for (std::size_t i = 0; i < rows.size(); ++i)
-        column->addWidget(new AddSheetAction(glyphs[i], rows[i], static_cast<int>(i), sheet));
+        column->addWidget(new AddSheetAction(rows[i], static_cast<int>(i), sheet));
     // Built before the co_await: g++ 12 destroys temporaries made inside it twice.
     kit::TavroloDialogOptions<int> options{
         .maxWidth = 600.0, .barrierColor = QColor(0, 0, 0, 128), .useBottomSheet = true};
     const std::optional<int> picked =
         co_await kit::TavroloDialog::show<int>(context, sheet, std::move(options));
-    if (!picked || *picked < 0 || *picked > 2 || !origin)
+    if (!picked || *picked < 0 || *picked >= static_cast<int>(rows.size()) || !origin)
         co_return;
-    const AddSheetCallback callbacks[] = {
-        actions.onAddWidget, actions.onAddDashboard, actions.onNewChat};
-    const AddSheetCallback &callback = callbacks[*picked];
-    if (callback)
-        co_await callback(origin);
+    // A copy: the rows' vector lives in this frame, the action runs after the wait.
+    const AddSheetCallback callback = rows[static_cast<std::size_t>(*picked)].action;
+    co_await callback(origin);
 }
 
 } // namespace tavrolo::shell

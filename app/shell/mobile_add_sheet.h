@@ -21,15 +21,17 @@ struct MobileAddSheetActions
 };
 
 /// The add sheet's rows in order: "Add widget", "Add dashboard" and, with the AI features,
-/// the accent "New Tavrolo AI chat".
+/// the accent "New Tavrolo AI chat"; a row whose action is not given is left out.
 struct AddSheetRow
 {
     QString objectName;
     QString label;
     bool accent = false;
+    AddSheetCallback action{};
 };
 
-[[nodiscard]] std::vector<AddSheetRow> addSheetRows(bool aiEnabled);
+[[nodiscard]] std::vector<AddSheetRow> addSheetRows(const MobileAddSheetActions &actions,
+                                                    bool aiEnabled);
 
 /// The narrow layout's add sheet behind the floating add button: a bottom sheet at most 600
 /// wide whose action first closes it, then runs with the context and is awaited. Completes

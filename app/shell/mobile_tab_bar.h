@@ -34,6 +34,11 @@ public:
 
     [[nodiscard]] int count() const { return static_cast<int>(m_destinations.size()); }
 
+    [[nodiscard]] const std::vector<navigation::TavroloDestination> &destinations() const
+    {
+        return m_destinations;
+    }
+
     /// Taps the tab at the position, as a pointer would.
     void tap(int position);
 

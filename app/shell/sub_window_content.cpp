@@ -1,9 +1,12 @@
 #include "shell/sub_window_content.h"
 
+#include "common/notice_error_text.h"
 #include "data/database/tavrolo_database.h"
 #include "features/training/details_view/training_session_details.h"
+#include "logging/log_manager.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "shell/loading_placeholder.h"
 #include "shell/navigation/mobile_navigation_helper.h"
 #include "shell/navigation/navigator.h"
@@ -104,8 +107,10 @@ void SubWindowContent::checkReadiness()
             return;
         }
         m_initialized = true;
-    } catch (const std::exception &error) {
-        m_error = QString::fromUtf8(error.what());
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Secondary window failed to start"),
+                                   runtime::errorMessage());
+        m_error = common::noticeErrorText();
     }
     rebuild();
 }

@@ -101,8 +101,11 @@ public:
         : QWidget(parent)
         , m_action(std::move(spec.action))
     {
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
+        // A row without an action only tells: no hover, no press.
+        if (m_action) {
+            setAttribute(Qt::WA_Hover);
+            setCursor(Qt::PointingHandCursor);
+        }
         const kit::ThemeTokens &tokens = kit::ThemeService::current();
         const kit::AppColorScheme &scheme = tokens.app.scheme;
         const QColor iconColor = spec.iconColor.value_or(scheme.primary);
@@ -136,7 +139,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!underMouse())
+        if (!m_action || !underMouse())
             return;
         QPainter painter(this);
         painter.fillRect(rect(), kit::ThemeService::current().app.hoverColor);
@@ -187,6 +190,18 @@ QLabel *sectionLabel(const QString &text, QWidget *parent)
     auto *label = welcomeText(text, style, welcomeFaded(tokens.app.scheme.onSurface, 0.4), parent);
     label->setContentsMargins(24, 16, 24, 6);
     return label;
+}
+
+bool isOffered(const char *entryPoint)
+{
+    return navigation::isEntryPointRegistered(QString::fromLatin1(entryPoint));
+}
+
+bool hasIntegrationsPage()
+{
+    const auto navigation =
+        runtime::ServiceRegistry::instance().tryFind<navigation::MainNavigationController>();
+    return navigation && navigation->hasPageFactory(navigation::Page::integrations);
 }
 
 void openSettings(QWidget *window)
@@ -248,66 +263,76 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
     m_accountSlot->layout()->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_accountSlot);
     rebuildAccountRow();
-    addRow(column, QStringLiteral("welcomeAddIntegration"), [this] {
-        return new WelcomeRow({integrationIcon,
-                               QStringLiteral("Add integration"),
-                               QStringLiteral("Connect Polar, Oura, Garmin and more"),
-                               [this] { closeThen([](QWidget *) { openIntegrations(); }); }},
-                              this);
-    });
-    column->addWidget(divider(this));
-    column->addWidget(sectionLabel(QStringLiteral("DASHBOARD"), this));
-    addRow(column, QStringLiteral("welcomeSettings"), [this] {
-        return new WelcomeRow({settingsIcon,
-                               QStringLiteral("Settings"),
-                               QStringLiteral("Profile, training zones & preferences"),
-                               [this] { closeThen(openSettings); }},
-                              this);
-    });
-    addRow(column, QStringLiteral("welcomeAddWidget"), [this] {
-        return new WelcomeRow(
-            {addWidgetIcon,
-             QStringLiteral("Add widget"),
-             QStringLiteral("Build your personal analytics dashboard"),
-             [this] {
-                 // Both looked up before the sheet closes.
-                 const bool hasHome =
-                     runtime::ServiceRegistry::instance().isRegistered<home::HomePageController>();
-                 navigation::Navigator *navigator = navigation::RootNavigatorKey::current();
-                 QPointer<QWidget> context = navigator ? navigator->context() : nullptr;
-                 closeThen([hasHome, context](QWidget *) {
-                     if (!hasHome || !context)
-                         return;
-                     QTimer::singleShot(0, context, [context] {
+    // Only the rows whose screens are there.
+    if (hasIntegrationsPage())
+        addRow(column, QStringLiteral("welcomeAddIntegration"), [this] {
+            return new WelcomeRow({integrationIcon,
+                                   QStringLiteral("Add integration"),
+                                   QStringLiteral("Connect Polar, Oura, Garmin and more"),
+                                   [this] { closeThen([](QWidget *) { openIntegrations(); }); }},
+                                  this);
+        });
+    const bool settingsShown = isOffered(navigation::entry_points::settingsNavigation);
+    const bool addWidgetShown = isOffered(navigation::entry_points::addWidgetEditor);
+    const bool onboardingShown = isOffered(navigation::entry_points::onboardingWizard);
+    if (settingsShown || addWidgetShown || onboardingShown) {
+        column->addWidget(divider(this));
+        column->addWidget(sectionLabel(QStringLiteral("DASHBOARD"), this));
+    }
+    if (settingsShown)
+        addRow(column, QStringLiteral("welcomeSettings"), [this] {
+            return new WelcomeRow({settingsIcon,
+                                   QStringLiteral("Settings"),
+                                   QStringLiteral("Profile, training zones & preferences"),
+                                   [this] { closeThen(openSettings); }},
+                                  this);
+        });
+    if (addWidgetShown)
+        addRow(column, QStringLiteral("welcomeAddWidget"), [this] {
+            return new WelcomeRow(
+                {addWidgetIcon,
+                 QStringLiteral("Add widget"),
+                 QStringLiteral("Build your personal analytics dashboard"),
+                 [this] {
+                     // Both looked up before the sheet closes.
+                     const bool hasHome = runtime::ServiceRegistry::instance()
+                                              .isRegistered<home::HomePageController>();
+                     navigation::Navigator *navigator = navigation::RootNavigatorKey::current();
+                     QPointer<QWidget> context = navigator ? navigator->context() : nullptr;
+                     closeThen([hasHome, context](QWidget *) {
+                         if (!hasHome || !context)
+                             return;
+                         QTimer::singleShot(0, context, [context] {
+                             runtime::fireAndForget(
+                                 navigation::runEntryPoint(
+                                     QString::fromLatin1(navigation::entry_points::addWidgetEditor),
+                                     context),
+                                 QStringLiteral("Add widget"));
+                         });
+                     });
+                 }},
+                this);
+        });
+    if (onboardingShown)
+        addRow(column, QStringLiteral("welcomeOnboarding"), [this] {
+            return new WelcomeRow(
+                {onboardingIcon,
+                 QStringLiteral("Open onboarding"),
+                 QStringLiteral("Walk through setup again anytime"),
+                 [this] {
+                     if (m_settings && !m_settings->settings().hasSeenWelcomeDialog())
+                         m_settings->updateSettings(
+                             m_settings->settings().withHasSeenWelcomeDialog(true));
+                     closeThen([](QWidget *window) {
                          runtime::fireAndForget(
                              navigation::runEntryPoint(
-                                 QString::fromLatin1(navigation::entry_points::addWidgetEditor),
-                                 context),
-                             QStringLiteral("Add widget"));
+                                 QString::fromLatin1(navigation::entry_points::onboardingWizard),
+                                 window),
+                             QStringLiteral("Open onboarding"));
                      });
-                 });
-             }},
-            this);
-    });
-    addRow(column, QStringLiteral("welcomeOnboarding"), [this] {
-        return new WelcomeRow(
-            {onboardingIcon,
-             QStringLiteral("Open onboarding"),
-             QStringLiteral("Walk through setup again anytime"),
-             [this] {
-                 if (m_settings && !m_settings->settings().hasSeenWelcomeDialog())
-                     m_settings->updateSettings(
-                         m_settings->settings().withHasSeenWelcomeDialog(true));
-                 closeThen([](QWidget *window) {
-                     runtime::fireAndForget(
-                         navigation::runEntryPoint(
-                             QString::fromLatin1(navigation::entry_points::onboardingWizard),
-                             window),
-                         QStringLiteral("Open onboarding"));
-                 });
-             }},
-            this);
-    });
+                 }},
+                this);
+        });
     if (m_auth)
         connect(m_auth.get(),
                 &authentication::AuthNotifier::changed,
@@ -355,10 +380,13 @@ void WelcomeDialog::rebuildAccountRow()
         QStringLiteral("Required for integrations & cloud sync"),
         [this] { closeThen([](QWidget *window) { sign_in::showLoginView(window); }); }};
     if (user) {
+        std::function<void()> toSettings;
+        if (isOffered(navigation::entry_points::settingsNavigation))
+            toSettings = [this] { closeThen(openSettings); };
         spec = WelcomeRowSpec{signedInIcon,
                               QStringLiteral("Signed in"),
                               user->email.value_or(QString()),
-                              [this] { closeThen(openSettings); },
+                              std::move(toSettings),
                               kit::getGreen(kit::ThemeService::current().brightness()),
                               signedInBadge()};
     }

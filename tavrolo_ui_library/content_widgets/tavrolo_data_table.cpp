@@ -253,7 +253,8 @@ QCoro::Task<void> TavroloDataTable::openRowMenu(int row, std::optional<QPoint> g
     if (!self)
         co_return;
     QWidget *overlay = kit::OverlayHost::of(self);
-    if (overlay) {
+    // A row with nothing to do opens no menu.
+    if (overlay && !items.empty()) {
         kit::ContextMenuOptions options{.isAction = true};
         if (globalPosition)
             options.position = menuPositionAt(overlay, *globalPosition);

@@ -35,6 +35,7 @@ struct TavroloDataTableInputs
     /// Visible column keys in order; "tags" switches the tags column on.
     QStringList columns{};
     std::vector<kit::TavroloDataTableTag> tags{};
+    /// A row's menu; an empty list opens none.
     RowMenuBuilder rowMenuBuilder{};
     RowCallback onRowTap{};
     ColumnCallback onColumnChart{};  ///< none: no chart icons in the headers

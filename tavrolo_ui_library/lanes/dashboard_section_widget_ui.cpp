@@ -103,17 +103,21 @@ QWidget *makeSectionAddButtons(int laneIndex,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     const auto callbacks = context.callbacks;
-    auto *describe = new kit::TavroloOutlinedIconButton(
-        kit::Icon{describeGlyph},
-        {.onPressed =
-             [callbacks, laneIndex, sectionIndex] {
-                 if (callbacks->aiWidgetCreatorBuilder)
-                     delete callbacks->aiWidgetCreatorBuilder(laneIndex, sectionIndex, true);
-             },
-         .label = QStringLiteral("Describe new widget"),
-         .borderColor = kit::getTavroloAiRed(kit::ThemeService::current().brightness())},
-        row);
-    describe->setObjectName(QStringLiteral("describeNewWidget"));
+    // The assistant's creator is given only while the assistant is there.
+    if (callbacks->aiWidgetCreatorBuilder) {
+        auto *describe = new kit::TavroloOutlinedIconButton(
+            kit::Icon{describeGlyph},
+            {.onPressed =
+                 [callbacks, laneIndex, sectionIndex] {
+                     if (callbacks->aiWidgetCreatorBuilder)
+                         delete callbacks->aiWidgetCreatorBuilder(laneIndex, sectionIndex, true);
+                 },
+             .label = QStringLiteral("Describe new widget"),
+             .borderColor = kit::getTavroloAiRed(kit::ThemeService::current().brightness())},
+            row);
+        describe->setObjectName(QStringLiteral("describeNewWidget"));
+        layout->addWidget(describe);
+    }
     auto *manual = new kit::TavroloOutlinedIconButton(
         kit::icons::plus,
         {.onPressed =
@@ -125,7 +129,6 @@ QWidget *makeSectionAddButtons(int laneIndex,
         row);
     manual->setObjectName(QStringLiteral("addWidgetManually"));
     manual->setFixedWidth(200);
-    layout->addWidget(describe);
     layout->addWidget(manual);
     layout->addStretch(1);
     return row;

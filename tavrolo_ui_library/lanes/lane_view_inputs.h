@@ -47,7 +47,8 @@ struct LaneDashboardCallbacks
     std::function<void(int laneIndex)> onRemoveEmptyLane{};
     std::function<void(int laneIndex, int sectionIndex)> onRemoveEmptySection{};
     /// The assistant's creator for a section; with showInDialog it opens its own panel and the
-    /// returned widget (if any) is not used.
+    /// returned widget (if any) is not used. None: no "Describe new widget", and an empty
+    /// dashboard offers "+ Add Lane".
     std::function<QWidget *(int laneIndex, int sectionIndex, bool showInDialog)>
         aiWidgetCreatorBuilder{};
     std::function<QCoro::Task<void>()> onRefresh{};

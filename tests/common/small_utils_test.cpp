@@ -1,6 +1,9 @@
 #include "common/name_validation.h"
+#include "common/notice_error_text.h"
 #include "common/sample_utils.h"
 #include "common/ui_util.h"
+#include "l10n/l10n.h"
+#include "runtime/service_registry.h"
 
 #include <QMap>
 
@@ -107,6 +110,38 @@ TEST(UiUtilTest, TestEnvironmentAndReducedMotionAreExplicitSettings)
     setReduceMotion(true);
     EXPECT_TRUE(shouldReduceMotion());
     setReduceMotion(false);
+}
+
+TEST(NoticeErrorTextTest, AnAbsentServiceReadsAsASentenceInTheUsersLanguage)
+{
+    runtime::ServiceRegistry registry;
+    std::exception_ptr absent;
+    try {
+        (void)registry.find<runtime::ServiceRegistry>(QStringLiteral("syncFunction"));
+    } catch (...) {
+        absent = std::current_exception();
+    }
+    ASSERT_TRUE(absent);
+
+    const struct
+    {
+        std::optional<l10n::AppLocalizations> language;
+        QString expected;
+    } cases[] = {
+        {std::nullopt, QStringLiteral("This feature is not available yet.")},
+        {l10n::AppLocalizations::finnish(),
+         QStringLiteral("Tämä toiminto ei ole vielä käytettävissä.")},
+    };
+
+    for (const auto &c : cases) {
+        l10n::L10n::setActive(c.language);
+        EXPECT_EQ(noticeErrorText(absent), c.expected);
+    }
+    l10n::L10n::setActive(std::nullopt);
+    // Any other error keeps its own message.
+    EXPECT_EQ(noticeErrorText(std::make_exception_ptr(std::runtime_error("disk full"))),
+              QStringLiteral("disk full"));
+    EXPECT_EQ(noticeErrorText(std::exception_ptr()), QStringLiteral("unknown error"));
 }
 
 } // namespace

@@ -507,6 +507,10 @@ TEST_F(Journey, EveryOfferedControlActs)
         if (entry == QLatin1String("Home")) {
             ASSERT_TRUE(openMyRoutes());
         }
+        // An entry of a group is reached through its group, opened first.
+        if (!sidebarEntry(entry))
+            click(sidebarEntry(QStringLiteral("Explore")));
+        ASSERT_NE(sidebarEntry(entry), nullptr) << entry.toStdString();
         if (!acts([&entry] { click(sidebarEntry(entry)); }))
             idle << QStringLiteral("sidebar: ") + entry;
     }

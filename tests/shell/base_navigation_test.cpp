@@ -164,22 +164,39 @@ TEST_F(BaseNavigationTest, TheTopBarShowsNoToggleOnTheDesktopAndATitlePerPage)
 
 TEST_F(BaseNavigationTest, ThePaletteButtonListsTheRefreshesOfIntegrationsNotConnected)
 {
-    runtime::ServiceRegistry::instance().put<integrations::IntegrationConnections>(
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.put<integrations::IntegrationConnections>(
         std::make_shared<navigation::testing::FakeIntegrationConnections>(QSet<QString>{}));
+    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
     const auto shell = make(1280);
-    QTest::mouseClick(shell->topBar()->findChild<QWidget *>(QStringLiteral("commandPaletteButton")),
-                      Qt::LeftButton);
-    settle();
-    const auto palettes = shell->findChildren<navigation::CommandPaletteView *>();
-    ASSERT_EQ(palettes.size(), 1);
-    QStringList names;
-    for (const navigation::CommandRef &command : palettes.front()->controller().shown())
-        names.append(command->name);
+    const auto shownNames = [&shell, this] {
+        QTest::mouseClick(
+            shell->topBar()->findChild<QWidget *>(QStringLiteral("commandPaletteButton")),
+            Qt::LeftButton);
+        settle();
+        const auto palettes = shell->findChildren<navigation::CommandPaletteView *>();
+        QStringList names;
+        if (palettes.size() != 1)
+            return names;
+        for (const navigation::CommandRef &command : palettes.front()->controller().shown())
+            names.append(command->name);
+        kit::OverlayHost::finish(palettes.front());
+        settle();
+        return names;
+    };
+    // Without the sync function the button's unfiltered list has no refresh either.
+    QStringList names = shownNames();
+    EXPECT_EQ(names.count(QStringLiteral("Create new dashboard")), 1);
+    EXPECT_FALSE(names.contains(QStringLiteral("Refresh Polar integration")));
+
+    registry.put(std::make_shared<integrations::SyncFunction>(integrations::SyncFunction{
+                     [](integrations::Integration, integrations::SyncRange)
+                         -> QCoro::Task<integrations::SyncOutcome> { co_return {}; }}),
+                 QString::fromLatin1(integrations::SyncFunction::tag));
+    names = shownNames();
     EXPECT_TRUE(names.contains(QStringLiteral("Refresh Polar integration")));
     EXPECT_TRUE(names.contains(QStringLiteral("Refresh Intervals for time range")));
     EXPECT_EQ(names.count(QStringLiteral("Create new dashboard")), 1);
-    kit::OverlayHost::finish(palettes.front());
-    settle();
 }
 
 TEST_F(BaseNavigationTest, TheHomePageShowsItsActionsInPlaceOfATitle)
@@ -202,8 +219,11 @@ TEST_F(BaseNavigationTest, TheHomePageShowsItsActionsInPlaceOfATitle)
     EXPECT_EQ(shell->topBar()->titleLabel()->text(), QStringLiteral("Sleep"));
 }
 
-TEST_F(BaseNavigationTest, TheAddButtonShowsOnTheNarrowHomePageOnly)
+TEST_F(BaseNavigationTest, TheAddButtonShowsOnTheNarrowHomePageOnlyAndOnlyWithSomethingToAdd)
 {
+    // Nothing the sheet could offer: no button.
+    EXPECT_FALSE(make(500)->addButton()->isVisible());
+    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
     const auto shell = make(500);
     EXPECT_TRUE(shell->addButton()->isVisible());
     controller().handleScreenChanged(3);
@@ -217,15 +237,35 @@ TEST_F(BaseNavigationTest, TheAddButtonShowsOnTheNarrowHomePageOnly)
     EXPECT_FALSE(shell->addButton()->isVisible());
 }
 
-TEST_F(BaseNavigationTest, TheTabBarSelectsPagesThroughItsMapping)
+TEST_F(BaseNavigationTest, TheTabBarShowsOnlyTabsWithScreensAndSelectsThroughItsMapping)
 {
+    const auto tabLabels = [](const MobileTabBar &bar) {
+        QStringList labels;
+        for (const auto &destination : bar.destinations())
+            labels << destination.label;
+        return labels;
+    };
+    {
+        // The fixture's screens: no assistant page and no settings page.
+        const auto shell = make(500);
+        EXPECT_EQ(tabLabels(*shell->tabBar()), (QStringList{"Home", "Integrations"}));
+        shell->tabBar()->tap(1);
+        settle();
+        EXPECT_EQ(controller().selectedIndex(), static_cast<int>(navigation::Page::integrations));
+        EXPECT_EQ(shell->tabBar()->selectedIndex(), 1);
+        EXPECT_EQ(shell->appBar()->title()->text(), QStringLiteral("Integrations"));
+        controller().handleScreenChanged(0);
+        settle();
+    }
+    for (const auto page : {navigation::Page::agentChat, navigation::Page::settings})
+        controller().setPageFactory(page, [] { return new QWidget; });
     const auto shell = make(500);
-    ASSERT_EQ(shell->tabBar()->count(), 4);
+    EXPECT_EQ(tabLabels(*shell->tabBar()),
+              (QStringList{"Home", "Tavrolo AI", "Integrations", "Settings"}));
     shell->tabBar()->tap(2);
     settle();
     EXPECT_EQ(controller().selectedIndex(), static_cast<int>(navigation::Page::integrations));
     EXPECT_EQ(shell->tabBar()->selectedIndex(), 2);
-    EXPECT_EQ(shell->appBar()->title()->text(), QStringLiteral("Integrations"));
 }
 
 TEST_F(BaseNavigationTest, SignedOutShowsTheRedSignInButtonAndSigningInTurnsIt)
@@ -296,17 +336,24 @@ TEST(DashboardTabs, TwoDashboardsShowTheStripAndTheMenuOffersDelete)
     EXPECT_EQ(items[1].textColor, kit::getRed(kit::Brightness::Dark));
 }
 
-TEST(AddSheetRows, WithoutAiTwoActions)
+TEST(AddSheetRows, ARowIsListedOnlyWithItsActionAndTheChatOnlyWithAi)
 {
-    const auto names = [](bool ai) {
+    const AddSheetCallback action = [](QWidget *) -> QCoro::Task<void> { co_return; };
+    const MobileAddSheetActions all{
+        .onAddDashboard = action, .onAddWidget = action, .onNewChat = action};
+    const auto names = [](const MobileAddSheetActions &actions, bool ai) {
         QStringList shown;
-        for (const auto &row : addSheetRows(ai))
+        for (const auto &row : addSheetRows(actions, ai))
             shown << row.label;
         return shown;
     };
-    EXPECT_EQ(names(false), (QStringList{"Add widget", "Add dashboard"}));
-    EXPECT_EQ(names(true), (QStringList{"Add widget", "Add dashboard", "New Tavrolo AI chat"}));
-    EXPECT_TRUE(addSheetRows(true).back().accent);
+    EXPECT_EQ(names(all, false), (QStringList{"Add widget", "Add dashboard"}));
+    EXPECT_EQ(names(all, true),
+              (QStringList{"Add widget", "Add dashboard", "New Tavrolo AI chat"}));
+    EXPECT_TRUE(addSheetRows(all, true).back().accent);
+    // Without the dashboard dialog and the assistant's chat: only the widget editor.
+    EXPECT_EQ(names({.onAddWidget = action}, true), QStringList{"Add widget"});
+    EXPECT_TRUE(names({}, true).isEmpty());
 }
 
 TEST_F(BaseNavigationTest, TheAddSheetClosesAndRunsThePickedActionWithItsContext)
@@ -325,6 +372,7 @@ TEST_F(BaseNavigationTest, TheAddSheetClosesAndRunsThePickedActionWithItsContext
     const MobileAddSheetActions actions{.onAddDashboard = recording("dashboard"),
                                         .onAddWidget = recording("widget"),
                                         .onNewChat = recording("chat")};
+    // Each row runs its own action, whichever rows are listed.
     for (const auto &[row, expected] : {std::pair{"addSheetWidget", "widget"},
                                         std::pair{"addSheetDashboard", "dashboard"},
                                         std::pair{"addSheetNewChat", "chat"}}) {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -55,6 +56,11 @@ protected:
             {SyncDataType::sleep, 7, 7, SyncDataTypeStatus::completed},
             {SyncDataType::stress, 3, std::nullopt, SyncDataTypeStatus::failed},
         };
+        // The screens the application has today: the shell offers only their pages.
+        for (const auto page : {navigation::Page::home, navigation::Page::myRoutes})
+            m_services.commands.navigation->setPageFactory(
+                page, [page] { return new QLabel(navigation::pageTitles(page).desktop); });
+        navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
     }
 
     /// The shell at a size on the page, with `decorate` run on it before the shot.

@@ -87,6 +87,8 @@ TEST_F(WelcomeDialogTest, SigningInWhileOpenTurnsTheAccountRow)
     EXPECT_TRUE(labelTexts(dialog->row(QStringLiteral("welcomeAccount")))
                     .contains(QStringLiteral("Sign in or register")));
     EXPECT_EQ(dialog->findChild<QWidget *>(QStringLiteral("signedInBadge")), nullptr);
+    const auto settingsOpened =
+        navigation::testing::recordEntryPoint(navigation::entry_points::settingsNavigation);
     m_services.signIn(QStringLiteral("runner@example.fi"));
     const QStringList account = labelTexts(dialog->row(QStringLiteral("welcomeAccount")));
     EXPECT_TRUE(account.contains(QStringLiteral("Signed in")));
@@ -94,8 +96,6 @@ TEST_F(WelcomeDialogTest, SigningInWhileOpenTurnsTheAccountRow)
     EXPECT_NE(dialog->findChild<QWidget *>(QStringLiteral("signedInBadge")), nullptr);
 
     // Signed in, the row opens the settings.
-    const auto settingsOpened =
-        navigation::testing::recordEntryPoint(navigation::entry_points::settingsNavigation);
     QTest::mouseClick(dialog->row(QStringLiteral("welcomeAccount")), Qt::LeftButton);
     settleAndDelete();
     EXPECT_EQ(settingsOpened->size(), 1u);
@@ -113,6 +113,59 @@ TEST_F(WelcomeDialogTest, AddWidgetWithoutANavigatorOnlyCloses)
     EXPECT_TRUE(editors->empty());
     EXPECT_EQ(m_window.findChild<WelcomeDialog *>(), nullptr);
     EXPECT_TRUE(m_services.settings->settings().hasSeenWelcomeDialog());
+}
+
+TEST_F(WelcomeDialogTest, OnlyTheRowsWhoseScreensAreThereAreListed)
+{
+    const auto rows = [](const WelcomeDialog *dialog) {
+        QStringList names;
+        for (const char *name : {"welcomeAccount",
+                                 "welcomeAddIntegration",
+                                 "welcomeSettings",
+                                 "welcomeAddWidget",
+                                 "welcomeOnboarding"}) {
+            if (dialog->row(QString::fromLatin1(name)))
+                names << QString::fromLatin1(name);
+        }
+        return names;
+    };
+    WelcomeDialog *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(rows(dialog), QStringList{"welcomeAccount"});
+    EXPECT_FALSE(labelTexts(dialog).contains(QStringLiteral("DASHBOARD")));
+    dismiss();
+
+    m_services.commands.navigation->setPageFactory(navigation::Page::integrations,
+                                                   [] { return new QWidget; });
+    for (const char *entry : {navigation::entry_points::settingsNavigation,
+                              navigation::entry_points::addWidgetEditor,
+                              navigation::entry_points::onboardingWizard})
+        navigation::testing::recordEntryPoint(entry);
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(rows(dialog),
+              (QStringList{"welcomeAccount",
+                           "welcomeAddIntegration",
+                           "welcomeSettings",
+                           "welcomeAddWidget",
+                           "welcomeOnboarding"}));
+    EXPECT_TRUE(labelTexts(dialog).contains(QStringLiteral("DASHBOARD")));
+    dismiss();
+}
+
+TEST_F(WelcomeDialogTest, SignedInWithoutTheSettingsTheAccountRowOnlyTells)
+{
+    m_services.signIn(QStringLiteral("runner@example.fi"));
+    WelcomeDialog *dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    QWidget *account = dialog->row(QStringLiteral("welcomeAccount"));
+    EXPECT_TRUE(labelTexts(account).contains(QStringLiteral("Signed in")));
+    EXPECT_NE(account->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(account, Qt::LeftButton);
+    settleAndDelete();
+    // Nothing to open: the dialog stays.
+    EXPECT_NE(m_window.findChild<WelcomeDialog *>(), nullptr);
+    dismiss();
 }
 
 } // namespace

@@ -13,21 +13,39 @@ class QWidget;
 
 namespace tavrolo::display_blocks {
 
-/// The views and dialogs the date menu's entries open; installed by the subsystems that own
-/// them. An entry whose view is not installed logs that and opens nothing.
-struct DateMenuViews
-{
-    std::function<QWidget *(const health_services::DailyActivitySummary &)> activityDetails{};
-    std::function<QWidget *(const health_services::SleepNight &)> sleepDetails{};
-    std::function<void(QWidget *context, common::DateTime date)> assignTag{};
-    std::function<void(QWidget *context, common::DateTime date)> manualInput{};
+/// The date menu's entries. Each is installed, and removed, by the subsystem that owns what it
+/// opens; the menu lists only the installed ones, and nobody's install touches another's.
+enum class DateMenuEntry {
+    /// "Open <integration> activity", one per summary of the day.
+    activityDetails,
+    /// "Open <provider> sleep", one per night of the day.
+    sleepDetails,
+    /// "Assign tag".
+    assignTag,
+    /// "Custom metric manual input".
+    manualInput,
 };
 
-/// Replaces the installed views; empty functions uninstall them.
-void installDateMenuViews(DateMenuViews views);
+/// The page an activity or sleep entry opens.
+using ActivityDetailsView = std::function<QWidget *(const health_services::DailyActivitySummary &)>;
+using SleepDetailsView = std::function<QWidget *(const health_services::SleepNight &)>;
+/// The dialog an entry of the date opens.
+using DateDialog = std::function<void(QWidget *context, common::DateTime date)>;
+
+/// Installs one owner's entry; an empty function removes it.
+void installActivityDetailsEntry(ActivityDetailsView view);
+void installSleepDetailsEntry(SleepDetailsView view);
+void installAssignTagEntry(DateDialog open);
+void installManualInputEntry(DateDialog open);
+
+/// Removes one owner's entry; the others stay.
+void removeDateMenuEntry(DateMenuEntry entry);
+
+[[nodiscard]] bool isDateMenuEntryInstalled(DateMenuEntry entry);
 
 /// The entries of a day's menu: the date as a disabled heading, one entry per activity summary
-/// and per night, then "Assign tag" and "Custom metric manual input".
+/// and per night, then "Assign tag" and "Custom metric manual input", each only while its
+/// owner has installed it. Without any installed entry to act on, none at all (no menu).
 [[nodiscard]] std::vector<kit::TavroloMenuItem>
 dateMenuItems(QWidget *context,
               common::DateTime date,
@@ -35,7 +53,8 @@ dateMenuItems(QWidget *context,
               const std::vector<health_services::SleepNight> &nights);
 
 /// Loads the day's summaries and long nights through the registered services (none without
-/// them) and builds the entries; an empty list when the context is gone by then.
+/// them, or without the entry that opens them) and builds the entries; an empty list when the
+/// context is gone by then.
 QCoro::Task<std::vector<kit::TavroloMenuItem>>
 getTavroloContextMenuItemsDefault(common::DateTime date, QWidget *context);
 

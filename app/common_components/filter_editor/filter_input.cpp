@@ -23,12 +23,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 
 namespace tavrolo::filter_editor {
-
-Q_LOGGING_CATEGORY(filterInputLog, "tavrolo.filter_editor")
 
 using widget_spec::TavroloFilter;
 
@@ -210,8 +207,13 @@ void FilterInput::rebuildInput()
         column->addLayout(actions);
     } else {
         row->addWidget(m_saveReveal);
-        row->addWidget(
-            iconButton(kit::icons::chevronDown, QString(), [this] { showFilterMenu(); }));
+        // The menu's two entries belong to the saved filters: without them, no chevron.
+        if (runtime::ServiceRegistry::instance().isRegistered<SavedFilterDialogs>()) {
+            auto *menu =
+                iconButton(kit::icons::chevronDown, QString(), [this] { showFilterMenu(); });
+            menu->setObjectName(QStringLiteral("filterMenuButton"));
+            row->addWidget(menu);
+        }
         row->addWidget(new TavroloHelpIcon(filterSyntaxHelpText()));
         row->addStretch(1);
         column->addLayout(row);
@@ -321,6 +323,8 @@ void FilterInput::openSuggestionSurface()
 void FilterInput::showFilterMenu()
 {
     const auto dialogs = runtime::ServiceRegistry::instance().tryFind<SavedFilterDialogs>();
+    if (!dialogs)
+        return;
     const QPointer<FilterInput> self(this);
     std::vector<kit::TavroloMenuItem> items{
         {.label = QStringLiteral("Save as named filter"),
@@ -328,10 +332,6 @@ void FilterInput::showFilterMenu()
              [self, dialogs] {
                  if (!self)
                      return;
-                 if (!dialogs) {
-                     qCInfo(filterInputLog) << "Saved filters are not available";
-                     return;
-                 }
                  runtime::fireAndForget(
                      dialogs->showSaveFilterDialog(self, self->m_controller->filters()),
                      QStringLiteral("save filter dialog"));
@@ -339,10 +339,6 @@ void FilterInput::showFilterMenu()
         {.label = QStringLiteral("Show saved filters"), .action = [self, dialogs] {
              if (!self)
                  return;
-             if (!dialogs) {
-                 qCInfo(filterInputLog) << "Saved filters are not available";
-                 return;
-             }
              runtime::fireAndForget(
                  [](QPointer<FilterInput> editor,
                     std::shared_ptr<SavedFilterDialogs> owner) -> QCoro::Task<void> {

@@ -7,17 +7,45 @@ namespace tavrolo::graph {
 
 namespace {
 
-TrainingSessionMenuItems &sessionMenuItems()
+using OwnedItems = std::vector<std::pair<QString, TrainingSessionMenuItems>>;
+
+OwnedItems &sessionMenuItems()
 {
-    static TrainingSessionMenuItems items;
+    static OwnedItems items;
     return items;
+}
+
+std::vector<kit::TavroloMenuItem> sessionMenu(QWidget *context, const widget_spec::Json &row)
+{
+    std::vector<kit::TavroloMenuItem> menu;
+    for (const auto &[owner, items] : sessionMenuItems()) {
+        for (kit::TavroloMenuItem &item : items(context, row))
+            menu.push_back(std::move(item));
+    }
+    return menu;
 }
 
 } // namespace
 
-void installTrainingSessionMenuItems(TrainingSessionMenuItems items)
+void installTrainingSessionMenuItems(const QString &owner, TrainingSessionMenuItems items)
 {
-    sessionMenuItems() = std::move(items);
+    if (!items) {
+        removeTrainingSessionMenuItems(owner);
+        return;
+    }
+    OwnedItems &owned = sessionMenuItems();
+    for (auto &[key, installed] : owned) {
+        if (key == owner) {
+            installed = std::move(items);
+            return;
+        }
+    }
+    owned.emplace_back(owner, std::move(items));
+}
+
+void removeTrainingSessionMenuItems(const QString &owner)
+{
+    std::erase_if(sessionMenuItems(), [&owner](const auto &entry) { return entry.first == owner; });
 }
 
 QCoro::Task<std::vector<kit::TavroloMenuItem>> graphContextMenuItems(
@@ -27,9 +55,7 @@ QCoro::Task<std::vector<kit::TavroloMenuItem>> graphContextMenuItems(
         resolveGraphMenuFromData(data.rows, xAxisType, data.xValue);
     switch (resolution.kind) {
     case GraphMenuKind::TrainingSession:
-        if (sessionMenuItems())
-            co_return sessionMenuItems()(context, *resolution.row);
-        co_return {};
+        co_return sessionMenu(context, *resolution.row);
     case GraphMenuKind::DateMenu:
         co_return co_await display_blocks::getTavroloContextMenuItemsDefault(*resolution.date,
                                                                              context);

@@ -4,6 +4,7 @@
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 #include "tavrolo_ui_library/widget_spec/graph_enums.h"
 
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -17,8 +18,13 @@ namespace tavrolo::graph {
 using TrainingSessionMenuItems = std::function<std::vector<kit::TavroloMenuItem>(
     QWidget *context, const widget_spec::Json &row)>;
 
-/// Installed by the screen that owns the session menu; until then a session click opens none.
-void installTrainingSessionMenuItems(TrainingSessionMenuItems items);
+/// Installs the entries one owner adds to a training session's menu, under the owner's key; an
+/// empty function removes them. The menu lists the owners' entries in the order they were first
+/// installed; one owner's install leaves the others'. Without any, a session click opens none.
+void installTrainingSessionMenuItems(const QString &owner, TrainingSessionMenuItems items);
+
+/// Removes one owner's entries.
+void removeTrainingSessionMenuItems(const QString &owner);
 
 /// The chart's menu at a clicked x: the session's entries for a row that names a training
 /// session, the day's entries for a date, else none (so no menu opens).

@@ -1,5 +1,6 @@
 #include "features/home/ai_widget_chat_controllers.h"
 
+#include "common/notice_error_text.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 
@@ -58,8 +59,10 @@ awaitWidgetRequest(QCoro::Task<agent::WidgetCreationResult> request,
     QString message;
     if (unexpected) {
         title = QStringLiteral("Unexpected error");
-        message = exceptionMessage(unexpected);
-        logging::getLogger().error(labels.chatName + QStringLiteral(": Unexpected error"), message);
+        // The detail goes to the log; the chat says what a user can read.
+        logging::getLogger().error(labels.chatName + QStringLiteral(": Unexpected error"),
+                                   exceptionMessage(unexpected));
+        message = common::noticeErrorText(unexpected);
     } else if (result->isFailure()) {
         title = labels.failureTitle;
         message = result->error().message;

@@ -26,13 +26,16 @@ HomeDashboardActions::make(const std::shared_ptr<HomePageController> &controller
                            HomePageCallbacks page)
 {
     const QPointer<HomePageController> home(controller.get());
+    // The assistant's entries exist only with their page operations: the cards leave them out.
+    const bool attaches = static_cast<bool>(page.attachToAiChat);
+    const bool copiesWithChat = static_cast<bool>(page.showCopyChat);
     auto shared = std::make_shared<HomePageCallbacks>(std::move(page));
     const auto showCopy = [home, shared](const TavroloWidgetSpecV2 &widget,
                                          std::optional<AnchorDistances> anchor) {
         if (home && shared->showCopyChat)
             shared->showCopyChat(home->copyWithAdditionsChatInputs(widget), anchor);
     };
-    return {
+    HomeDashboardActions actions{
         .onEditWidget =
             [home, shared](const TavroloWidgetSpecV2 &widget) {
                 if (home && shared->openWidgetEditor)
@@ -48,11 +51,6 @@ HomeDashboardActions::make(const std::shared_ptr<HomePageController> &controller
                 if (shared->openSubDataPoint)
                     shared->openSubDataPoint(widget, point);
             },
-        .onAttachToAiChat =
-            [shared](const TavroloWidgetSpecV2 &widget) {
-                if (shared->attachToAiChat)
-                    shared->attachToAiChat(widget);
-            },
         .onModifyWidget =
             [home](const TavroloWidgetSpecV2 &widget) {
                 runOn(home, "modifyWidget", [&](HomePageController &c) {
@@ -65,10 +63,6 @@ HomeDashboardActions::make(const std::shared_ptr<HomePageController> &controller
                     return c.copyWidget(widget);
                 });
             },
-        .onCopyWithAdditions =
-            [showCopy](const TavroloWidgetSpecV2 &widget) { showCopy(widget, std::nullopt); },
-        .onCopyWithAdditionsAt = [showCopy](const TavroloWidgetSpecV2 &widget,
-                                            AnchorDistances anchor) { showCopy(widget, anchor); },
         .onRemoveWidget =
             [home](const QString &widgetId) {
                 if (!home)
@@ -111,6 +105,20 @@ HomeDashboardActions::make(const std::shared_ptr<HomePageController> &controller
                     home->removeEmptySection(lane, section);
             },
     };
+    if (attaches)
+        actions.onAttachToAiChat = [shared](const TavroloWidgetSpecV2 &widget) {
+            shared->attachToAiChat(widget);
+        };
+    if (copiesWithChat) {
+        actions.onCopyWithAdditions = [showCopy](const TavroloWidgetSpecV2 &widget) {
+            showCopy(widget, std::nullopt);
+        };
+        actions.onCopyWithAdditionsAt = [showCopy](const TavroloWidgetSpecV2 &widget,
+                                                   AnchorDistances anchor) {
+            showCopy(widget, anchor);
+        };
+    }
+    return actions;
 }
 
 } // namespace tavrolo::home

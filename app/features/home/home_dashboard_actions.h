@@ -39,6 +39,8 @@ struct HomePageCallbacks
 
 /// The actions the dashboard views (grid, lanes, phone list) run on the home page and its
 /// controller. Made once per scope; every action does nothing once the controller has gone.
+/// The attach and copy-with-chat actions are empty when the page gives no such operation (no
+/// assistant): the views leave their entries out.
 struct HomeDashboardActions
 {
     WidgetAction onEditWidget{};

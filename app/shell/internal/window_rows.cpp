@@ -45,15 +45,20 @@ void registerNavigationShell(WindowScope &scope)
         return new home::HomePage(registry.find<home::HomePageController>());
     });
     navigation->setPageFactory(navigation::Page::myRoutes, [weak = std::weak_ptr(navigation)] {
-        return new routes::MyRoutesListPage([weak] {
-            // "Go to Sessions": the sessions page, the second of the list.
-            if (const auto shell = weak.lock())
-                shell->handleScreenChanged(1);
-        });
+        // "Go to Sessions": the sessions page, the second of the list, while it has its screen.
+        std::function<void()> toSessions;
+        if (const auto shell = weak.lock();
+            shell && shell->hasPageFactory(navigation::Page::sessionExplorer))
+            toSessions = [weak] {
+                if (const auto shell = weak.lock())
+                    shell->handleScreenChanged(1);
+            };
+        return new routes::MyRoutesListPage(std::move(toSessions));
     });
     scope.registry.put(std::move(navigation));
 }
 
+// Registered only while the assistant is there.
 void registerAiChatViews(WindowScope &scope)
 {
     home::registerHomeAiChatViews(scope.registry);

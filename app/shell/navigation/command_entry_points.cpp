@@ -6,6 +6,14 @@
 
 namespace tavrolo::navigation {
 
+bool isEntryPointRegistered(const QString &tag, runtime::ServiceRegistry &registry)
+{
+    if (tag.isEmpty())
+        return false;
+    const auto entry = registry.tryFind<CommandEntryPoint>(tag);
+    return entry && entry->run;
+}
+
 QCoro::Task<void> runEntryPoint(QString tag,
                                 QPointer<QWidget> context,
                                 QStringList arguments,

@@ -36,6 +36,12 @@ inline constexpr auto activityDetails = "activityDetails"; ///< ISO date, source
 inline constexpr auto onboardingWizard = "onboardingWizard";
 } // namespace entry_points
 
+/// Whether an entry point is registered under the tag. A control that runs one is offered only
+/// while it is: an absent screen is not shown as a command that does nothing.
+[[nodiscard]] bool
+isEntryPointRegistered(const QString &tag,
+                       runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
+
 /// Runs the entry point registered under the tag; without one it logs that it is missing and
 /// does nothing.
 QCoro::Task<void>

@@ -7,6 +7,7 @@
 #include "runtime/tasks.h"
 #include "shell/navigation/command_palette_view.h"
 #include "shell/navigation/global_command_service.h"
+#include "shell/navigation/main_navigation_controller.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QWidget>
@@ -108,6 +109,11 @@ QCoro::Task<ConnectedIntegrations> connectedIntegrations(runtime::ServiceRegistr
 
 CommandRef makeRefreshIntegrationsCommand(runtime::ServiceRegistry &registry)
 {
+    // It runs on the integrations page: both the connections and that page must be there.
+    const auto navigation = registry.tryFind<MainNavigationController>();
+    if (!registry.isRegistered<integrations::IntegrationConnections>() || !navigation
+        || !navigation->hasPageFactory(Page::integrations))
+        return nullptr;
     runtime::ServiceRegistry *registryPointer = &registry;
     return makeCommand(
         {.name = QStringLiteral("Refresh integrations"),
@@ -122,9 +128,12 @@ std::vector<CommandRef> paletteCommands(const std::vector<CommandRef> &global,
                                         const std::optional<std::vector<CommandRef>> &further,
                                         const CommandRef &refreshIntegrations)
 {
+    std::vector<CommandRef> closing;
+    if (refreshIntegrations)
+        closing.push_back(refreshIntegrations);
     return mergeUniqueCommands({withoutInactiveRefreshes(global, connected),
                                 further.value_or(std::vector<CommandRef>{}),
-                                {refreshIntegrations}});
+                                closing});
 }
 
 } // namespace tavrolo::navigation

@@ -29,11 +29,12 @@ QCoro::Task<ConnectedIntegrations>
 connectedIntegrations(runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
 
 /// "Refresh integrations": syncs the signed-in user's integrations over the 28 days before
-/// today.
+/// today. Null while the connection checks or the integrations page are not there.
 [[nodiscard]] CommandRef makeRefreshIntegrationsCommand(
     runtime::ServiceRegistry &registry = runtime::ServiceRegistry::instance());
 
-/// The palette's list: the filtered global commands, the further ones, "Refresh integrations".
+/// The palette's list: the filtered global commands, the further ones, "Refresh integrations"
+/// (when given).
 [[nodiscard]] std::vector<CommandRef>
 paletteCommands(const std::vector<CommandRef> &global,
                 const ConnectedIntegrations &connected,

@@ -3,6 +3,7 @@
 #include "common/ui_util.h"
 #include "data/database/tavrolo_database.h"
 #include "data/search/search_controller.h"
+#include "features/agent/agent.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "shell/navigation/command_entry_points.h"
@@ -79,6 +80,18 @@ CommandRef makeAskAiCommand(const QString &query, QPointer<QWidget> context)
                         .action = [context, query] { return openAssistant(context, query); }});
 }
 
+bool isAskAiOffered(QWidget *context, runtime::ServiceRegistry &registry)
+{
+    if (!agent::isAgentAvailable(registry))
+        return false;
+    const bool narrow = !context || common::isMobileSize(context->window()->width());
+    if (!narrow)
+        return isEntryPointRegistered(QString::fromLatin1(entry_points::agentChat), registry);
+    const auto navigation = registry.tryFind<MainNavigationController>();
+    return navigation && navigation->aiFeaturesEnabled()
+           && navigation->hasPageFactory(Page::agentChat);
+}
+
 void runPaletteCommand(const CommandRef &command,
                        std::shared_ptr<runtime::Clock> clock,
                        runtime::ServiceRegistry &registry)
@@ -117,10 +130,9 @@ CommandPaletteController::CommandPaletteController(std::vector<CommandRef> comma
     , m_clock(std::move(clock))
     , m_registry(registry)
     , m_debouncer(searchDebounce, m_clock)
+    , m_offersAskAi(isAskAiOffered(m_context, m_registry))
 {
-    std::vector<CommandRef> list{makeAskAiCommand({}, m_context)};
-    list.insert(list.end(), m_commands.begin(), m_commands.end());
-    shown.set(std::move(list));
+    shown.set(withAssistant({}, m_commands));
 }
 
 CommandPaletteController::~CommandPaletteController() = default;
@@ -131,9 +143,7 @@ void CommandPaletteController::filter(const QString &query)
     const int generation = ++m_generation;
     m_debouncer.cancel();
     if (query.isEmpty()) {
-        std::vector<CommandRef> list{makeAskAiCommand({}, m_context)};
-        list.insert(list.end(), m_commands.begin(), m_commands.end());
-        shown.set(std::move(list));
+        shown.set(withAssistant({}, m_commands));
         selectedIndex.set(0);
         return;
     }
@@ -163,13 +173,26 @@ QCoro::Task<void> CommandPaletteController::runSearch(QPointer<CommandPaletteCon
 void CommandPaletteController::showSearchResults(const QString &query,
                                                  const std::vector<Json> &hits)
 {
-    std::vector<CommandRef> list{makeAskAiCommand(query, m_context)};
-    const std::vector<CommandRef> matching = commandsMatching(m_commands, query);
-    list.insert(list.end(), matching.begin(), matching.end());
-    for (const Json &hit : hits)
-        list.push_back(commandFromSearchResult(hit, m_context));
+    std::vector<CommandRef> list = withAssistant(query, commandsMatching(m_commands, query));
+    for (const Json &hit : hits) {
+        const SearchHitView view = searchHitView(hit);
+        if (view.entryPoint
+            && isEntryPointRegistered(QString::fromLatin1(view.entryPoint), m_registry))
+            list.push_back(commandFromSearchResult(hit, m_context));
+    }
     shown.set(std::move(list));
     selectedIndex.set(0);
+}
+
+std::vector<CommandRef>
+CommandPaletteController::withAssistant(const QString &query,
+                                        const std::vector<CommandRef> &commands) const
+{
+    std::vector<CommandRef> list;
+    if (m_offersAskAi)
+        list.push_back(makeAskAiCommand(query, m_context));
+    list.insert(list.end(), commands.begin(), commands.end());
+    return list;
 }
 
 void CommandPaletteController::moveSelection(int step)

@@ -29,14 +29,20 @@ using EntitySearch = std::function<QCoro::Task<std::vector<nlohmann::ordered_jso
 /// window that starts with the query.
 [[nodiscard]] CommandRef makeAskAiCommand(const QString &query, QPointer<QWidget> context);
 
+/// Whether "Ask Tavrolo AI" is offered: only while the assistant is registered and what the
+/// command opens is there (the assistant's page on a narrow window, its chat entry point on a
+/// wide one).
+[[nodiscard]] bool isAskAiOffered(QWidget *context, runtime::ServiceRegistry &registry);
+
 /// Runs a command after the palette has closed: on its page, switching to that page first and
 /// then running it 100 ms later; the settings open for the settings page.
 void runPaletteCommand(const CommandRef &command,
                        std::shared_ptr<runtime::Clock> clock,
                        runtime::ServiceRegistry &registry);
 
-/// The state of an open palette: the shown list (the assistant command first), the selected
-/// row, the debounced search and running the chosen command.
+/// The state of an open palette: the shown list (the assistant command first while it is
+/// offered), the selected row, the debounced search and running the chosen command. A hit whose
+/// details have no registered entry point is not listed.
 class CommandPaletteController final : public QObject
 {
     Q_OBJECT
@@ -77,6 +83,9 @@ private:
                                        QString query,
                                        int generation);
     void showSearchResults(const QString &query, const std::vector<nlohmann::ordered_json> &hits);
+    /// The assistant command for the query (when offered), then the given commands.
+    [[nodiscard]] std::vector<CommandRef>
+    withAssistant(const QString &query, const std::vector<CommandRef> &commands) const;
 
     std::vector<CommandRef> m_commands;
     EntitySearch m_search;
@@ -84,6 +93,7 @@ private:
     std::shared_ptr<runtime::Clock> m_clock;
     runtime::ServiceRegistry &m_registry;
     runtime::Debouncer m_debouncer;
+    bool m_offersAskAi = false;
     int m_generation = 0;
 };
 

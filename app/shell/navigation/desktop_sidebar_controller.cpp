@@ -36,6 +36,48 @@ void DesktopSidebarController::setPopupHooks(ShowPopup show, std::function<void(
     m_removePopup = std::move(remove);
 }
 
+void DesktopSidebarController::setPageFilter(std::function<bool(int page)> isPageShown)
+{
+    m_isPageShown = std::move(isPageShown);
+    emit changed();
+}
+
+bool DesktopSidebarController::isSubItemShown(int position, int subIndex) const
+{
+    if (!hasChildren(position))
+        return false;
+    const TavroloDestination &parent = m_destinations[static_cast<size_t>(position)];
+    if (subIndex < 0 || subIndex >= static_cast<int>(parent.children.size()))
+        return false;
+    return !m_isPageShown
+           || m_isPageShown(sidebar::destinationPageIndex(parent.label, position, subIndex));
+}
+
+std::vector<int> DesktopSidebarController::shownSubItems(int position) const
+{
+    std::vector<int> shown;
+    if (!hasChildren(position))
+        return shown;
+    const auto count =
+        static_cast<int>(m_destinations[static_cast<size_t>(position)].children.size());
+    for (int j = 0; j < count; ++j) {
+        if (isSubItemShown(position, j))
+            shown.push_back(j);
+    }
+    return shown;
+}
+
+bool DesktopSidebarController::isItemShown(int position) const
+{
+    if (position < 0 || position >= static_cast<int>(m_destinations.size()))
+        return false;
+    if (hasChildren(position))
+        return !shownSubItems(position).empty();
+    return !m_isPageShown
+           || m_isPageShown(sidebar::destinationPageIndex(
+               m_destinations[static_cast<size_t>(position)].label, position));
+}
+
 void DesktopSidebarController::setSelectedPage(int page)
 {
     if (page == m_selectedPage)
@@ -101,7 +143,7 @@ bool DesktopSidebarController::isItemOpen(int position) const
 
 void DesktopSidebarController::clickItem(int position)
 {
-    if (position < 0 || position >= static_cast<int>(m_destinations.size()))
+    if (!isItemShown(position))
         return;
     if (!hasChildren(position)) {
         if (m_actions.selectPage)
@@ -117,7 +159,7 @@ void DesktopSidebarController::clickItem(int position)
 
 void DesktopSidebarController::clickSubItem(int position, int subIndex)
 {
-    if (!hasChildren(position) || !m_actions.selectPage)
+    if (!isSubItemShown(position, subIndex) || !m_actions.selectPage)
         return;
     const QString &label = m_destinations[static_cast<size_t>(position)].label;
     m_actions.selectPage(sidebar::destinationPageIndex(label, position, subIndex));

@@ -17,6 +17,7 @@ namespace tavrolo::navigation {
 struct DesktopSidebarActions
 {
     std::function<void(int)> selectPage{};
+    /// The footer's Settings; without it the footer shows no Settings.
     std::function<void()> openSettings{};
     /// Flips between the collapsed and the expanded form; the shell answers with setCollapsed.
     std::function<void()> toggle{};
@@ -41,6 +42,17 @@ public:
     ~DesktopSidebarController() override;
 
     void setPopupHooks(ShowPopup show, std::function<void()> remove);
+
+    /// Which pages have a screen to show; a destination of another page is not shown, nor a
+    /// parent none of whose sub pages is. Without one every page is shown.
+    void setPageFilter(std::function<bool(int page)> isPageShown);
+
+    /// Whether the item at a position is shown: a leaf whose page passes the filter, a parent
+    /// with a shown sub item.
+    [[nodiscard]] bool isItemShown(int position) const;
+    [[nodiscard]] bool isSubItemShown(int position, int subIndex) const;
+    /// The shown sub items of a parent, by their index among its children.
+    [[nodiscard]] std::vector<int> shownSubItems(int position) const;
 
     [[nodiscard]] const std::vector<TavroloDestination> &destinations() const
     {
@@ -111,6 +123,7 @@ private:
     int m_leaveTimer = 0;
     ShowPopup m_showPopup;
     std::function<void()> m_removePopup;
+    std::function<bool(int)> m_isPageShown;
 };
 
 } // namespace tavrolo::navigation

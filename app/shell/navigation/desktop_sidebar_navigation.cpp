@@ -218,6 +218,8 @@ DesktopSidebarNavigation::DesktopSidebarNavigation(DesktopSidebarOptions options
                                                               m_options.clock);
     m_controller->setPopupHooks([this](int position) { return showPopup(position); },
                                 [this] { removePopup(); });
+    if (m_options.isPageShown)
+        m_controller->setPageFilter(m_options.isPageShown);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 1, 0);
     column->setSpacing(0);
@@ -339,7 +341,7 @@ void DesktopSidebarNavigation::applySection(int position)
     const double share = sidebar::sectionOpenShare(m_sectionOpen[at]);
     m_items[at]->setOpenTurn(share);
     static_cast<SectionHolder *>(m_subLists[at]->parentWidget())
-        ->setShare(m_subItems[at].empty() ? 0.0 : share);
+        ->setShare(m_controller->shownSubItems(position).empty() ? 0.0 : share);
 }
 
 QWidget *DesktopSidebarNavigation::buildFooter()
@@ -354,6 +356,8 @@ QWidget *DesktopSidebarNavigation::buildFooter()
         m_controller->clickSettings();
     });
     column->addWidget(m_settingsItem);
+    // Without the settings' screen the footer has no Settings to open.
+    m_settingsItem->setVisible(static_cast<bool>(m_options.actions.openSettings));
     m_authFooter = new SidebarAuthFooter(
         m_options.authNotifier,
         [this] {
@@ -437,6 +441,7 @@ void DesktopSidebarNavigation::applyState()
         list->widget()->layout()->setContentsMargins(padX, 12 + 2, padX, 12 + 24);
     for (size_t i = 0; i < m_items.size(); ++i) {
         const int position = static_cast<int>(i);
+        m_items[i]->setVisible(m_controller->isItemShown(position));
         m_items[i]->setSidebarStyle(style, 0);
         m_items[i]->setLabelShare(frame.labelShare);
         m_items[i]->setSelected(m_controller->isItemSelected(position));
@@ -453,6 +458,8 @@ void DesktopSidebarNavigation::applyState()
         }
         applySection(position);
         for (size_t j = 0; j < m_subItems[i].size(); ++j) {
+            m_subItems[i][j]->setVisible(
+                m_controller->isSubItemShown(position, static_cast<int>(j)));
             m_subItems[i][j]->setSidebarStyle(style, style.childIndent);
             m_subItems[i][j]->setLabelShare(frame.labelShare);
             m_subItems[i][j]->setSelected(
@@ -476,6 +483,7 @@ bool DesktopSidebarNavigation::showPopup(int position)
         return false;
     auto *popup = new SubNavigationPopup(
         m_controller->destinations()[static_cast<size_t>(position)],
+        m_controller->shownSubItems(position),
         position,
         m_controller->selectedPage(),
         [this](int page) { m_controller->choosePopupPage(page); },

@@ -29,6 +29,8 @@ class SubNavigationPopup;
 struct DesktopSidebarOptions
 {
     std::vector<TavroloDestination> destinations = desktopDestinations();
+    /// The pages that have a screen; the others' destinations are not shown. Empty: all.
+    std::function<bool(int page)> isPageShown{};
     int selectedPage = 0;
     bool collapsed = false;
     DesktopSidebarActions actions{};
@@ -45,7 +47,8 @@ struct DesktopSidebarOptions
 
 /// The desktop sidebar: 56 px collapsed, 250 px expanded, one 280-ms value between them. The
 /// header drags the main window and toggles the form; the destinations list with its
-/// sub-page popup when collapsed; the footer with Settings, the sign-in state and the version.
+/// sub-page popup when collapsed; the footer with Settings (only with its action), the sign-in
+/// state and the version. Destinations of pages without a screen are left out.
 class DesktopSidebarNavigation final : public QWidget
 {
     Q_OBJECT

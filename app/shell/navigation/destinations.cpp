@@ -1,5 +1,7 @@
 #include "shell/navigation/destinations.h"
 
+#include "shell/navigation/pages.h"
+
 namespace tavrolo::navigation {
 
 namespace {
@@ -61,6 +63,30 @@ std::vector<TavroloDestination> mobileDestinations(bool aiFeaturesEnabled)
     tabs.push_back(leaf("Integrations", integrationsIcon));
     tabs.push_back(leaf("Settings", settingsIcon));
     return tabs;
+}
+
+int ShownTabs::shownIndexOf(int position) const
+{
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (positions[i] == position)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+ShownTabs shownMobileTabs(bool aiFeaturesEnabled,
+                          const std::function<bool(int pageIndex)> &hasScreen)
+{
+    ShownTabs shown;
+    const std::vector<TavroloDestination> tabs = mobileDestinations(aiFeaturesEnabled);
+    for (int position = 0; position < static_cast<int>(tabs.size()); ++position) {
+        const std::optional<int> page = pageIndexForTab(position, aiFeaturesEnabled);
+        if (!page || (hasScreen && !hasScreen(*page)))
+            continue;
+        shown.destinations.push_back(tabs[static_cast<std::size_t>(position)]);
+        shown.positions.push_back(position);
+    }
+    return shown;
 }
 
 } // namespace tavrolo::navigation

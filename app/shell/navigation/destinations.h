@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace tavrolo::navigation {
@@ -31,5 +32,18 @@ struct TavroloDestination
 /// The tabs of the narrow layout: Home, Tavrolo AI (only with the AI features), Integrations
 /// and Settings.
 [[nodiscard]] std::vector<TavroloDestination> mobileDestinations(bool aiFeaturesEnabled);
+
+/// The narrow layout's tabs whose page has a screen, and each one's position among all tabs.
+struct ShownTabs
+{
+    std::vector<TavroloDestination> destinations;
+    std::vector<int> positions;
+
+    /// The shown tab at a position among all tabs; the first when it is not shown.
+    [[nodiscard]] int shownIndexOf(int position) const;
+};
+
+[[nodiscard]] ShownTabs shownMobileTabs(bool aiFeaturesEnabled,
+                                        const std::function<bool(int pageIndex)> &hasScreen);
 
 } // namespace tavrolo::navigation

@@ -97,39 +97,56 @@ QCoro::Task<void> deleteSelected(QPointer<QWidget> context, HomeRef home)
     co_await dashboard::DashboardDeleteDialog::show(context, std::move(remove));
 }
 
+bool offers(const char *entryPoint, runtime::ServiceRegistry &registry)
+{
+    return isEntryPointRegistered(QString::fromLatin1(entryPoint), registry);
+}
+
 void appendDashboardCommands(std::vector<CommandRef> &commands,
                              const HomeRef &home,
-                             const QPointer<QWidget> &context)
+                             const QPointer<QWidget> &context,
+                             runtime::ServiceRegistry &registry)
 {
-    commands.push_back(homeCommand(QStringLiteral("Create new dashboard"),
-                                   dashboardGlyph,
-                                   entryAction(entry_points::addDashboardDialog, context)));
+    if (offers(entry_points::addDashboardDialog, registry))
+        commands.push_back(homeCommand(QStringLiteral("Create new dashboard"),
+                                       dashboardGlyph,
+                                       entryAction(entry_points::addDashboardDialog, context)));
     // Leaving edit mode saves: a "Save dashboard" that only dropped the flag would lose the
     // changes it names.
     commands.push_back(homeCommand(
         home->isEditing() ? QStringLiteral("Save dashboard") : QStringLiteral("Edit dashboard"),
         dashboardGlyph,
         [home] { return whileHeld(home, home->toggleDashboardEditing()); }));
-    commands.push_back(homeCommand(
-        QStringLiteral("Add widget"), 0xE0FF, entryAction(entry_points::addWidgetEditor, context)));
+    if (offers(entry_points::addWidgetEditor, registry))
+        commands.push_back(homeCommand(QStringLiteral("Add widget"),
+                                       0xE0FF,
+                                       entryAction(entry_points::addWidgetEditor, context)));
     commands.push_back(homeCommand(QStringLiteral("Rename dashboard"), 0xE1F9, [context, home] {
         return renameSelected(context, home);
     }));
     commands.push_back(homeCommand(QStringLiteral("Delete dashboard"), 0xE18D, [context, home] {
         return deleteSelected(context, home);
     }));
-    commands.push_back(homeCommand(QStringLiteral("Import dashboard"),
-                                   0xE0B2,
-                                   entryAction(entry_points::importDashboardDialog, context)));
-    commands.push_back(homeCommand(QStringLiteral("Export dashboard"), 0xE19E, [context, home] {
-        return runEntryPoint(QString::fromLatin1(entry_points::exportDashboardDialog),
-                             context,
-                             {home->selectedDashboardName()});
-    }));
+    if (offers(entry_points::importDashboardDialog, registry))
+        commands.push_back(homeCommand(QStringLiteral("Import dashboard"),
+                                       0xE0B2,
+                                       entryAction(entry_points::importDashboardDialog, context)));
+    if (offers(entry_points::exportDashboardDialog, registry))
+        commands.push_back(homeCommand(QStringLiteral("Export dashboard"), 0xE19E, [context, home] {
+            return runEntryPoint(QString::fromLatin1(entry_points::exportDashboardDialog),
+                                 context,
+                                 {home->selectedDashboardName()});
+        }));
 }
 
-void appendRefreshCommands(std::vector<CommandRef> &commands, const QPointer<QWidget> &context)
+void appendRefreshCommands(std::vector<CommandRef> &commands,
+                           const QPointer<QWidget> &context,
+                           runtime::ServiceRegistry &registry)
 {
+    // Every refresh runs the integrations' sync function: without it none is offered.
+    if (!registry.isRegistered<integrations::SyncFunction>(
+            QString::fromLatin1(integrations::SyncFunction::tag)))
+        return;
     for (const RefreshEntry &entry : refreshEntries) {
         const QString name = QString::fromLatin1(entry.name);
         const Integration integration = entry.integration();
@@ -159,14 +176,20 @@ void appendClosingCommands(std::vector<CommandRef> &commands,
         {"Custom metrics", 0xE2A2, entry_points::customMetricsListDialog},
         {"Manage tags", 0xE17F, entry_points::tagListDialog},
     }};
-    for (const EntryCommand &dialog : dialogs)
-        commands.push_back(makeCommand({.name = QString::fromLatin1(dialog.name),
-                                        .icon = dialog.icon,
-                                        .action = entryAction(dialog.entryPoint, context)}));
-    commands.push_back(
-        makeCommand({.name = l10n::L10n::pick(u"Race results", u"Kilpailutulokset"),
-                     .icon = 0xE36F,
-                     .action = entryAction(entry_points::raceResultsDialog, context)}));
+    for (const EntryCommand &dialog : dialogs) {
+        if (offers(dialog.entryPoint, registry))
+            commands.push_back(makeCommand({.name = QString::fromLatin1(dialog.name),
+                                            .icon = dialog.icon,
+                                            .action = entryAction(dialog.entryPoint, context)}));
+    }
+    if (offers(entry_points::raceResultsDialog, registry))
+        commands.push_back(
+            makeCommand({.name = l10n::L10n::pick(u"Race results", u"Kilpailutulokset"),
+                         .icon = 0xE36F,
+                         .action = entryAction(entry_points::raceResultsDialog, context)}));
+    // Both run on the settings page, which the settings' entry point opens.
+    if (!offers(entry_points::settingsNavigation, registry))
+        return;
     // The palette opens the settings for the page; that is the whole effect.
     commands.push_back(makeCommand({.name = QStringLiteral("Open settings"),
                                     .icon = 0xE154,
@@ -204,8 +227,8 @@ std::vector<CommandRef> GlobalCommandService::getGlobalCommands(QWidget *context
     (void)m_registry.find<MainNavigationController>();
     const QPointer<QWidget> guarded(context);
     std::vector<CommandRef> commands;
-    appendDashboardCommands(commands, home, guarded);
-    appendRefreshCommands(commands, guarded);
+    appendDashboardCommands(commands, home, guarded, m_registry);
+    appendRefreshCommands(commands, guarded, m_registry);
     for (const QString &name : home->dashboardNames())
         commands.push_back(makeCommand(
             {.name = QStringLiteral("Open dashboard"),

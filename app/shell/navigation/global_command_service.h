@@ -11,7 +11,9 @@ namespace tavrolo::navigation {
 
 /// The application's global commands: dashboard management, the integration refreshes, one
 /// "Open dashboard" per dashboard, the import of activity files, the metric, tag and race
-/// result dialogs and the settings. Holds nothing; registered lazily under its own type.
+/// result dialogs and the settings. A command whose screen is absent (its entry point, the
+/// integrations' sync function) is left out. Holds nothing; registered lazily under its own
+/// type.
 class GlobalCommandService final
 {
 public:

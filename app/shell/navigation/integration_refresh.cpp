@@ -1,6 +1,8 @@
 #include "shell/navigation/integration_refresh.h"
 
+#include "common/notice_error_text.h"
 #include "l10n/l10n.h"
+#include "logging/log_manager.h"
 #include "runtime/clock.h"
 #include "runtime/tasks.h"
 #include "shell/navigation/navigator.h"
@@ -163,6 +165,15 @@ QString failureMessage(const QString &name, const QString &reason, bool finnish)
                    : QStringLiteral("Failed to sync %1 data: %2").arg(name, reason);
 }
 
+/// The reason a notice gives for a failed sync; the error itself goes to the log, as the
+/// registry's text of an absent sync function must never reach the user.
+QString loggedSyncFailure(const QString &name)
+{
+    logging::getLogger().error(QStringLiteral("Sync of ") + name + QStringLiteral(" failed"),
+                               runtime::errorMessage());
+    return common::noticeErrorText();
+}
+
 /// Runs the registered sync function; a failed outcome is raised like any other failure.
 QCoro::Task<void>
 runSync(integrations::Integration integration, SyncRange range, runtime::ServiceRegistry *registry)
@@ -220,10 +231,11 @@ QCoro::Task<void> refreshIntegration(QPointer<QWidget> context,
                 current,
                 kit::formatTavroloSnackbarMessage(QStringLiteral("Sync Complete"), message));
     } catch (...) {
+        const QString reason = loggedSyncFailure(name);
         if (QWidget *current = currentContext())
-            kit::showTavroloErrorSnackbar(current,
-                                          QStringLiteral("Sync Failed: Failed to sync %1 data: %2")
-                                              .arg(name, runtime::errorMessage()));
+            kit::showTavroloErrorSnackbar(
+                current,
+                QStringLiteral("Sync Failed: Failed to sync %1 data: %2").arg(name, reason));
     }
 }
 
@@ -244,7 +256,7 @@ QCoro::Task<void> performSync(integrations::Integration integration,
             kit::showTavroloSuccessSnackbar(
                 current, kit::formatTavroloSnackbarMessage(texts.completeTitle, message));
     } catch (...) {
-        const QString message = failureMessage(name, runtime::errorMessage(), finnish);
+        const QString message = failureMessage(name, loggedSyncFailure(name), finnish);
         if (QWidget *current = currentContext())
             kit::showTavroloErrorSnackbar(
                 current, kit::formatTavroloSnackbarMessage(texts.failedTitle, message));

@@ -72,6 +72,13 @@ void MainNavigationController::setPageFactory(Page page, PageFactory factory)
     m_factories[page] = std::move(factory);
 }
 
+bool MainNavigationController::hasPageScreen(int pageIndex) const
+{
+    const std::vector<Page> list = pageList(aiFeaturesEnabled());
+    return pageIndex >= 0 && pageIndex < static_cast<int>(list.size())
+           && hasPageFactory(list[static_cast<std::size_t>(pageIndex)]);
+}
+
 bool MainNavigationController::aiFeaturesEnabled() const
 {
     try {

@@ -66,6 +66,10 @@ public:
     /// Whether the page's screen is installed (not its placeholder).
     [[nodiscard]] bool hasPageFactory(Page page) const { return m_factories.contains(page); }
 
+    /// Whether the page at the index has its screen: the controls that open a page are shown
+    /// only then.
+    [[nodiscard]] bool hasPageScreen(int pageIndex) const;
+
     /// The registered settings say so; true without settings or when reading them fails.
     [[nodiscard]] bool aiFeaturesEnabled() const;
 

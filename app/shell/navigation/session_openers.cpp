@@ -35,6 +35,11 @@ void openTrainingSessionDetails(const training::TrainingSession &session)
     TavroloNavigator::to(details(session), session.fields().type);
 }
 
+bool canOpenTrainingSessionDetailsById()
+{
+    return static_cast<bool>(installedViews().detailsById);
+}
+
 void openTrainingSessionDetailsById(const QString &sessionId)
 {
     const auto &detailsById = installedViews().detailsById;

@@ -26,6 +26,10 @@ void installTrainingSessionDetailsViews(TrainingSessionDetailsViews views);
 /// installed view it logs that and opens nothing.
 void openTrainingSessionDetails(const training::TrainingSession &session);
 
+/// Whether the page that loads a session by its id is installed: a control that opens it is
+/// offered only then.
+[[nodiscard]] bool canOpenTrainingSessionDetailsById();
+
 /// Opens the page that loads the session by its id, titled "Training session". Without an
 /// installed view it logs that and opens nothing.
 void openTrainingSessionDetailsById(const QString &sessionId);

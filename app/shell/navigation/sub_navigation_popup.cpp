@@ -40,16 +40,41 @@ kit::TextStyle popupLabelStyle(bool selected)
         return body.withColor(tokens.kit.colors.primary).withWeight(500);
     return body.withColor(tokens.app.scheme.onSurface).withWeight(400);
 }
+
+/// The parent with only the shown sub destinations.
+TavroloDestination withChildren(TavroloDestination parent, const std::vector<int> &shown)
+{
+    std::vector<TavroloDestination> children;
+    for (const int j : shown) {
+        if (j >= 0 && j < static_cast<int>(parent.children.size()))
+            children.push_back(parent.children[static_cast<size_t>(j)]);
+    }
+    parent.children = std::move(children);
+    return parent;
+}
+
+std::vector<int>
+rowPages(const TavroloDestination &parent, const std::vector<int> &shown, int position)
+{
+    std::vector<int> pages;
+    for (const int j : shown) {
+        if (j >= 0 && j < static_cast<int>(parent.children.size()))
+            pages.push_back(sidebar::popupRowPageIndex(parent.label, position, j));
+    }
+    return pages;
+}
 } // namespace
 
 SubNavigationPopup::SubNavigationPopup(TavroloDestination parent,
+                                       const std::vector<int> &shownChildren,
                                        int parentPosition,
                                        int selectedPage,
                                        std::function<void(int)> choose,
                                        std::function<void(bool)> hover,
                                        QWidget *parentWidget)
     : QWidget(parentWidget)
-    , m_parent(std::move(parent))
+    , m_parent(withChildren(parent, shownChildren))
+    , m_rowPages(rowPages(parent, shownChildren, parentPosition))
     , m_parentPosition(parentPosition)
     , m_selectedPage(selectedPage)
     , m_choose(std::move(choose))
@@ -127,7 +152,9 @@ double SubNavigationPopup::rowHeight() const
 
 int SubNavigationPopup::pageOfRow(int row) const
 {
-    return sidebar::popupRowPageIndex(m_parent.label, m_parentPosition, row);
+    return row >= 0 && row < static_cast<int>(m_rowPages.size())
+               ? m_rowPages[static_cast<size_t>(row)]
+               : sidebar::popupRowPageIndex(m_parent.label, m_parentPosition, row);
 }
 
 std::optional<int> SubNavigationPopup::rowAt(QPointF point) const

@@ -27,7 +27,9 @@ public:
     static constexpr double rowPaddingY = 10.0;
     static constexpr double listPaddingY = 8.0;
 
+    /// Shows the sub destinations of parent at the given indices, in their order.
     SubNavigationPopup(TavroloDestination parent,
+                       const std::vector<int> &shownChildren,
                        int parentPosition,
                        int selectedPage,
                        std::function<void(int)> choose,
@@ -61,6 +63,8 @@ private:
     void startEntrance();
 
     TavroloDestination m_parent;
+    /// The page of each shown row.
+    std::vector<int> m_rowPages;
     int m_parentPosition;
     int m_selectedPage;
     std::function<void(int)> m_choose;

@@ -1,9 +1,11 @@
 #include "common_components/filter_editor/filter_editor_visual.h"
 #include "common_components/filter_editor/filter_input.h"
 #include "common_components/filter_editor/filter_suggestion_list.h"
+#include "common_components/filter_editor/saved_filter_dialogs.h"
 #include "common_components/filter_editor/tavrolo_filter_chip.h"
 #include "common_components/filter_editor/tavrolo_help_icon.h"
 #include "fake_value_lookup.h"
+#include "runtime/service_registry.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/animated_chip.h"
 
@@ -133,6 +135,35 @@ QWidget *makeEditorPage(FakeValueLookup &values, bool visual)
         QTest::keyClicks(input->lineEdit(), QStringLiteral("training.type = "));
     }
     return page;
+}
+
+TEST_F(FilterEditorViewsTest, TheSavedFiltersMenuShowsOnlyWithTheSavedFilters)
+{
+    struct Dialogs final : SavedFilterDialogs
+    {
+        QCoro::Task<void> showSaveFilterDialog(QWidget *, std::vector<TavroloFilter>) override
+        {
+            co_return;
+        }
+
+        QCoro::Task<std::optional<std::vector<TavroloFilter>>>
+        showSavedFilterListDialog(QWidget *) override
+        {
+            co_return std::nullopt;
+        }
+    };
+
+    FakeValueLookup values;
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered ? "registered" : "absent");
+        if (registered)
+            runtime::ServiceRegistry::instance().put<SavedFilterDialogs>(
+                std::make_shared<Dialogs>());
+        std::unique_ptr<QWidget> page(makeEditorPage(values, false));
+        EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("filterMenuButton")) != nullptr,
+                  registered);
+    }
+    runtime::ServiceRegistry::instance().remove<SavedFilterDialogs>();
 }
 
 TEST_F(FilterEditorViewsTest, TheEditorInLightAndDark)

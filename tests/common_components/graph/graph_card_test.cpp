@@ -1,3 +1,4 @@
+#include "common_components/display_blocks/date_menu.h"
 #include "common_components/graph/chart_hover_bus_service.h"
 #include "common_components/graph/graph_context_menu.h"
 #include "common_components/graph/graph_correlation_input.h"
@@ -72,18 +73,35 @@ TEST(GraphContextMenuTest, SessionRowsDatesAndNothing)
     const Json session{{"id", "s1"}, {"training.distance", 5000}};
     EXPECT_TRUE(menuAt(1, {session}, XAxisType::Record).empty());
 
-    Json seenRow;
-    installTrainingSessionMenuItems([&seenRow](QWidget *, const Json &row) {
-        seenRow = row;
+    // Each owner's entries, in the order installed; one owner's install keeps the others'.
+    installTrainingSessionMenuItems(QStringLiteral("page"), [](QWidget *, const Json &) {
         return std::vector<kit::TavroloMenuItem>{{.label = QStringLiteral("Open session")}};
     });
+    installTrainingSessionMenuItems(QStringLiteral("tags"), [](QWidget *, const Json &) {
+        return std::vector<kit::TavroloMenuItem>{{.label = QStringLiteral("Tag session")}};
+    });
+    Json seenRow;
+    installTrainingSessionMenuItems(QStringLiteral("page"), [&seenRow](QWidget *, const Json &row) {
+        seenRow = row;
+        return std::vector<kit::TavroloMenuItem>{{.label = QStringLiteral("Open session again")}};
+    });
     const auto sessionItems = menuAt(1, {session}, XAxisType::Record);
-    installTrainingSessionMenuItems({});
-    ASSERT_EQ(sessionItems.size(), 1u);
+    removeTrainingSessionMenuItems(QStringLiteral("tags"));
+    const auto withoutTags = menuAt(1, {session}, XAxisType::Record);
+    installTrainingSessionMenuItems(QStringLiteral("page"), {});
+    ASSERT_EQ(sessionItems.size(), 2u);
+    EXPECT_EQ(sessionItems[0].label, QStringLiteral("Open session again"));
+    EXPECT_EQ(sessionItems[1].label, QStringLiteral("Tag session"));
     EXPECT_EQ(seenRow, session);
+    ASSERT_EQ(withoutTags.size(), 1u);
+    EXPECT_TRUE(menuAt(1, {session}, XAxisType::Record).empty());
 
+    // A day's menu holds the date menu's installed entries; none installed, no menu.
+    EXPECT_TRUE(menuAt("2024-06-03", {session}, XAxisType::Date).empty());
+    display_blocks::installAssignTagEntry([](QWidget *, common::DateTime) {});
     const auto dayItems = menuAt("2024-06-03", {session}, XAxisType::Date);
-    ASSERT_FALSE(dayItems.empty());
+    display_blocks::removeDateMenuEntry(display_blocks::DateMenuEntry::assignTag);
+    ASSERT_EQ(dayItems.size(), 2u);
     EXPECT_FALSE(dayItems.front().enabled) << "the date heading";
     EXPECT_TRUE(menuAt("2024-06-03", {session}, XAxisType::Week).empty());
     EXPECT_TRUE(menuAt(1, {Json{{"id", "n"}, {"sleep.duration", 1}}}, XAxisType::Record).empty());

@@ -1,6 +1,7 @@
 #include "common_components/query_widgets/data_table/data_table_row_menu.h"
 
 #include "features/tags/session_tag_service.h"
+#include "shell/navigation/session_openers.h"
 #include "tests/support/await_task.h"
 #include "tests/support/event_turns.h"
 
@@ -100,14 +101,18 @@ protected:
         m_tags->assigned = {assigned};
     }
 
-    void TearDown() override { installDataTableRowMenuViews({}); }
+    void TearDown() override
+    {
+        removeDataTableRowMenuEntry(DataTableRowMenuEntry::assignTagDialog);
+        removeDataTableRowMenuEntry(DataTableRowMenuEntry::similarSessions);
+        navigation::installTrainingSessionDetailsViews({});
+    }
 
     std::vector<TavroloMenuItem>
-    menu(Row row, DomainType domain, bool narrow, bool withDelete = false)
+    menu(Row row, DomainType domain, bool narrow, bool withDelete = false, bool ownDetails = true)
     {
         DataTableRowMenuHooks hooks{
             .showError = [this](QWidget *, const QString &message) { errors << message; },
-            .openSessionDetails = [this](const QString &id) { opened << id; },
             .dateEntries = [this](common::DateTime date,
                                   QWidget *) -> QCoro::Task<std::vector<TavroloMenuItem>> {
                 datesAsked.push_back(date);
@@ -115,6 +120,8 @@ protected:
                     TavroloMenuItem{.label = QStringLiteral("Assign tag")}};
             },
             .narrow = narrow};
+        if (ownDetails)
+            hooks.openSessionDetails = [this](const QString &id) { opened << id; };
         std::function<void(const Row &)> onDelete;
         if (withDelete)
             onDelete = [this](const Row &) { deleted++; };
@@ -130,25 +137,32 @@ protected:
 
     void withTagService() { m_registry.put<tags::SessionTagService>(m_tags); }
 
+    void withTagDialog()
+    {
+        installAssignTagDialogEntry(
+            [this](
+                QWidget *, common::DateTime date, QString sessionId, std::function<void()> onSave) {
+                dialogs << sessionId;
+                dialogDates.push_back(date);
+                onSave();
+            });
+    }
+
+    void withSimilarSessions()
+    {
+        installSimilarSessionsEntry(
+            [this](QWidget *, std::vector<TagModel> tags, QString) -> QCoro::Task<void> {
+                similarTags = tags;
+                if (similarFails)
+                    throw std::runtime_error("no flow");
+                co_return;
+            });
+    }
+
     void withDialogs()
     {
-        installDataTableRowMenuViews({.assignTagDialog =
-                                          [this](QWidget *,
-                                                 common::DateTime date,
-                                                 QString sessionId,
-                                                 std::function<void()> onSave) {
-                                              dialogs << sessionId;
-                                              dialogDates.push_back(date);
-                                              onSave();
-                                          },
-                                      .similarSessions = [this](QWidget *,
-                                                                std::vector<TagModel> tags,
-                                                                QString) -> QCoro::Task<void> {
-                                          similarTags = tags;
-                                          if (similarFails)
-                                              throw std::runtime_error("no flow");
-                                          co_return;
-                                      }});
+        withTagDialog();
+        withSimilarSessions();
     }
 
     QWidget m_context;
@@ -168,15 +182,24 @@ TEST_F(DataTableRowMenuTest, EntriesFollowTheLayoutAndTheInstalledServices)
     {
         Row row;
         DomainType domain;
-        bool narrow, tagService, dialogs, definitions, withDelete;
+        bool narrow, tagService, tagDialog, similar, definitions, withDelete;
         QStringList expected;
     };
 
     const Case cases[] = {
         // No services: details only.
-        {trainingRow, DomainType::Training, true, false, false, false, false, {"Show details"}},
         {trainingRow,
          DomainType::Training,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"Show details"}},
+        {trainingRow,
+         DomainType::Training,
+         true,
          true,
          true,
          true,
@@ -189,6 +212,7 @@ TEST_F(DataTableRowMenuTest, EntriesFollowTheLayoutAndTheInstalledServices)
          true,
          true,
          true,
+         true,
          false,
          {"Show details", "Find similar sessions", "Tag session", "Quick add tag", "Remove tag"}},
         {trainingRow,
@@ -197,17 +221,38 @@ TEST_F(DataTableRowMenuTest, EntriesFollowTheLayoutAndTheInstalledServices)
          true,
          true,
          true,
+         true,
          false,
          {"Show details", "Find similar sessions", "Add tag", "Remove tag"}},
+        // Each owner's entry on its own: the other's absence leaves it listed.
         {trainingRow,
          DomainType::Training,
          false,
          true,
          false,
          true,
+         true,
+         false,
+         {"Show details", "Find similar sessions", "Add tag", "Remove tag"}},
+        {trainingRow,
+         DomainType::Training,
+         true,
+         false,
+         true,
+         false,
+         false,
+         false,
+         {"Show details", "Tag session"}},
+        {trainingRow,
+         DomainType::Training,
+         false,
+         true,
+         false,
+         false,
+         true,
          false,
          {"Show details", "Add tag", "Remove tag"}},
-        // A training row without an id has no tag entries.
+        // A training row without an id has nothing to open or tag: no entries, no dead rows.
         {Row{{"training.distance", 1}},
          DomainType::Training,
          true,
@@ -215,8 +260,9 @@ TEST_F(DataTableRowMenuTest, EntriesFollowTheLayoutAndTheInstalledServices)
          true,
          true,
          true,
-         {"Show details"}},
-        // A dated sleep row gets its day's entries; an undated one details.
+         true,
+         {}},
+        // A dated sleep row gets its day's entries; an undated one nothing.
         {Row{{"date", "2025-03-04"}},
          DomainType::Sleep,
          true,
@@ -224,23 +270,20 @@ TEST_F(DataTableRowMenuTest, EntriesFollowTheLayoutAndTheInstalledServices)
          true,
          true,
          true,
+         true,
          {"Assign tag"}},
-        {Row{{"sleep.score", 80}},
-         DomainType::Sleep,
-         true,
-         true,
-         true,
-         true,
-         true,
-         {"Show details"}},
+        {Row{{"sleep.score", 80}}, DomainType::Sleep, true, true, true, true, true, true, {}},
     };
     for (const Case &c : cases) {
         m_registry.remove<tags::SessionTagService>();
-        installDataTableRowMenuViews({});
+        removeDataTableRowMenuEntry(DataTableRowMenuEntry::assignTagDialog);
+        removeDataTableRowMenuEntry(DataTableRowMenuEntry::similarSessions);
         if (c.tagService)
             withTagService();
-        if (c.dialogs)
-            withDialogs();
+        if (c.tagDialog)
+            withTagDialog();
+        if (c.similar)
+            withSimilarSessions();
         auto saved = m_tags->definitions;
         if (!c.definitions)
             m_tags->definitions.clear();
@@ -250,6 +293,15 @@ TEST_F(DataTableRowMenuTest, EntriesFollowTheLayoutAndTheInstalledServices)
     }
     ASSERT_EQ(datesAsked.size(), 1U);
     EXPECT_EQ(datesAsked[0].toQDateTime().date(), QDate(2025, 3, 4));
+}
+
+TEST_F(DataTableRowMenuTest, ShowDetailsIsListedOnlyWhileTheSessionPageIsInstalled)
+{
+    EXPECT_TRUE(menu(trainingRow, DomainType::Training, false, false, false).empty());
+    navigation::installTrainingSessionDetailsViews(
+        {.details = {}, .detailsById = [](const QString &) -> QWidget * { return nullptr; }});
+    EXPECT_EQ(labels(menu(trainingRow, DomainType::Training, false, false, false)),
+              QStringList{"Show details"});
 }
 
 TEST_F(DataTableRowMenuTest, DetailsOpenTheSessionAndQuickTagsStoreTheRowsDate)

@@ -4,6 +4,7 @@
 #include "navigation_fakes.h"
 #include "shell/navigation/command_palette_rules.h"
 #include "support/event_turns.h"
+#include "support/fake_agent.h"
 #include "support/log_capture.h"
 #include "tavrolo_ui_library/kit/overlay/surface_outcome.h"
 
@@ -67,6 +68,9 @@ class CommandPaletteControllerTest : public ::testing::Test
 protected:
     CommandPaletteControllerTest()
     {
+        // The assistant and its page are there, and the sessions' details open.
+        tavrolo::testing::registerFakeAgent(runtime::ServiceRegistry::instance());
+        m_services.navigation->setPageFactory(Page::agentChat, [] { return new QWidget; });
         for (const char *name : {"Create new dashboard", "Edit dashboard", "Manage tags"})
             m_commands.push_back(makeCommand({.name = QString::fromLatin1(name),
                                               .requiredPage = RequiredPage::home,
@@ -92,6 +96,8 @@ protected:
     }
 
     testing::CommandServicesFixture m_services;
+    std::shared_ptr<std::vector<QStringList>> m_openedSessions =
+        testing::recordEntryPoint(entry_points::trainingSessionDetails);
     std::vector<CommandRef> m_commands;
     std::shared_ptr<QStringList> m_runs = std::make_shared<QStringList>();
     GatedSearch m_search;
@@ -222,7 +228,7 @@ TEST_F(CommandPaletteControllerTest, AHitOpensItsDetailsWithoutTakingABackStep)
 {
     testing::FakeNavigator navigator{QSizeF(1280, 800)};
     navigator.push(new QWidget());
-    const auto opened = testing::recordEntryPoint(entry_points::trainingSessionDetails);
+    const auto opened = m_openedSessions;
     const auto answer = m_search.answer("run", {trainingHit("running")});
     auto palette = make();
     palette->filter("run");
@@ -254,6 +260,57 @@ TEST_F(CommandPaletteControllerTest, TheAssistantOpensTheTabOnANarrowWindowAndAC
     EXPECT_EQ(m_services.navigation->selectedIndex(), 1);
     EXPECT_EQ(chats->size(), 1u);
     EXPECT_EQ(navigator.pages.size(), 1u);
+}
+
+TEST_F(CommandPaletteControllerTest, WhatIsAbsentIsNotOffered)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const Json hits[] = {trainingHit("running"),
+                         Json{{"resultType", "sleep"}, {"id", "n1"}},
+                         Json{{"resultType", "activity"}, {"date", "2025-03-04"}}};
+    const auto shownFor = [this, &hits](QWidget *context) {
+        const auto answer = m_search.answer("zz", {hits[0], hits[1], hits[2]});
+        CommandPaletteController palette(
+            m_commands, m_search.function(), context, m_services.clock);
+        QStringList names = testing::commandNames(palette.shown());
+        palette.filter("zz");
+        m_services.clock->advance(Milliseconds(100));
+        answer->gate->resolve();
+        tavrolo::testing::settleEvents();
+        names << QStringLiteral("|") << testing::commandNames(palette.shown());
+        return names;
+    };
+    const QStringList fresh{"Create new dashboard", "Edit dashboard", "Manage tags"};
+    QWidget wide;
+    wide.resize(1280, 800);
+
+    // With the assistant, its page and the sessions' details (set up by the fixture); the
+    // nights' and days' details are not there.
+    EXPECT_EQ(shownFor(nullptr),
+              QStringList() << "Ask Tavrolo AI" << fresh << "|"
+                            << "Ask Tavrolo AI"
+                            << "running");
+    // A wide window opens a chat through its entry point, which is absent.
+    EXPECT_EQ(shownFor(&wide),
+              QStringList() << fresh << "|"
+                            << "running");
+    testing::recordEntryPoint(entry_points::agentChat);
+    testing::recordEntryPoint(entry_points::sleepDetails);
+    EXPECT_EQ(shownFor(&wide),
+              QStringList() << "Ask Tavrolo AI" << fresh << "|"
+                            << "Ask Tavrolo AI"
+                            << "running"
+                            << "Sleep session");
+    // Without the assistant, no "Ask Tavrolo AI" however the rest stands; without the sessions'
+    // details no session hit.
+    registry.remove<agent::Agent>();
+    registry.remove<CommandEntryPoint>(QString::fromLatin1(entry_points::trainingSessionDetails));
+    EXPECT_EQ(shownFor(&wide),
+              QStringList() << fresh << "|"
+                            << "Sleep session");
+    EXPECT_EQ(shownFor(nullptr),
+              QStringList() << fresh << "|"
+                            << "Sleep session");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shell/navigation/integration_refresh.h"
 #include "shell/navigation/placeholder_page.h"
 #include "support/event_turns.h"
+#include "support/fake_agent.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
@@ -36,6 +37,25 @@ QCoro::Task<std::vector<Json>> fixtureHits(QString /*query*/)
 class CommandPaletteScreenshotTest : public gallery::ThemedGalleryTest
 {
 protected:
+    // Every screen a command opens is there, the assistant too: the whole list is shown.
+    CommandPaletteScreenshotTest()
+    {
+        auto &registry = runtime::ServiceRegistry::instance();
+        tavrolo::testing::registerFakeAgent(registry);
+        m_services.navigation->setPageFactory(Page::agentChat, [] { return new QWidget; });
+        for (const char *entry : {entry_points::agentChat,
+                                  entry_points::addDashboardDialog,
+                                  entry_points::addWidgetEditor,
+                                  entry_points::importDashboardDialog,
+                                  entry_points::exportDashboardDialog,
+                                  entry_points::manualImportTrainingSession,
+                                  entry_points::raceResultsDialog,
+                                  entry_points::trainingSessionDetails,
+                                  entry_points::sleepDetails,
+                                  entry_points::activityDetails})
+            testing::recordEntryPoint(entry);
+    }
+
     /// The palette over a placeholder page, searched for `query` when one is given.
     QImage shoot(QSize size, const QString &query)
     {

@@ -51,6 +51,28 @@ TEST_F(DesktopSidebarControllerTest, ClicksSelectThePagesOfTheirLabels)
     EXPECT_EQ(settingsOpened, 1);
 }
 
+TEST_F(DesktopSidebarControllerTest, OnlyDestinationsWithScreensAreShownAndClickable)
+{
+    auto sidebar = make(0, false);
+    // Home, My Routes and Integrations have their screens.
+    sidebar->setPageFilter([](int page) { return page == 0 || page == 4 || page == 6; });
+    EXPECT_TRUE(sidebar->isItemShown(0));
+    EXPECT_TRUE(sidebar->isItemShown(1)) << "Explore holds My Routes";
+    EXPECT_FALSE(sidebar->isItemShown(2)) << "Planning";
+    EXPECT_TRUE(sidebar->isItemShown(3));
+    EXPECT_EQ(sidebar->shownSubItems(1), std::vector<int>{3});
+    EXPECT_FALSE(sidebar->isSubItemShown(1, 0)) << "Sessions";
+    sidebar->clickItem(2);
+    sidebar->clickSubItem(1, 0);
+    sidebar->clickSubItem(1, 3);
+    EXPECT_EQ(selected, std::vector<int>{4});
+
+    // A parent without any shown sub page is not shown either.
+    sidebar->setPageFilter([](int page) { return page == 0; });
+    EXPECT_FALSE(sidebar->isItemShown(1));
+    EXPECT_TRUE(sidebar->shownSubItems(1).empty());
+}
+
 TEST_F(DesktopSidebarControllerTest, CreatedOnMetricsExploreIsOpenOrHighlighted)
 {
     auto expanded = make(3, false);

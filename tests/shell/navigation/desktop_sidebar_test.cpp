@@ -119,6 +119,42 @@ TEST_F(DesktopSidebarTest, ClicksSelectPagesAndSettings)
     EXPECT_FALSE(sidebar->settingsItem()->isSelected());
 }
 
+TEST_F(DesktopSidebarTest, PagesWithoutScreensAndSettingsWithoutItsActionAreNotShown)
+{
+    QWidget window;
+    window.resize(800, 800);
+    auto sidebar = std::make_unique<DesktopSidebarNavigation>(
+        DesktopSidebarOptions{.isPageShown = [](int page) { return page == 0 || page == 4; },
+                              .selectedPage = 0,
+                              .collapsed = true,
+                              .actions = {.selectPage = [this](int p) { selected.push_back(p); }},
+                              .clock = m_clock});
+    sidebar->setParent(&window);
+    window.show();
+    tavrolo::testing::settleEvents();
+    EXPECT_TRUE(sidebar->item(0)->isVisible());
+    EXPECT_TRUE(sidebar->item(1)->isVisible()) << "Explore holds My Routes";
+    EXPECT_FALSE(sidebar->item(2)->isVisible()) << "Planning";
+    EXPECT_FALSE(sidebar->item(3)->isVisible()) << "Integrations";
+    EXPECT_FALSE(sidebar->settingsItem()->isVisible());
+
+    // The collapsed popup lists My Routes alone, which selects its own page.
+    sidebar->controller().hoverItem(1, true);
+    SubNavigationPopup *popup = sidebar->popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(
+        popup->rowAt(QPointF(40, SubNavigationPopup::listPaddingY + popup->rowHeight() * 1.5)),
+        std::nullopt);
+    EXPECT_EQ(popup->pageOfRow(0), 4);
+    QTest::mouseClick(
+        popup,
+        Qt::LeftButton,
+        {},
+        QPoint(40, static_cast<int>(SubNavigationPopup::listPaddingY + popup->rowHeight() * 0.5)));
+    EXPECT_EQ(selected, std::vector<int>{4});
+    sidebar.reset();
+}
+
 TEST_F(DesktopSidebarTest, ThePopupRowForSleepSelectsTwoAndHomeClosesThePopup)
 {
     QWidget window;

@@ -9,6 +9,7 @@
 #include "shell/navigation/global_menu_action_coordinator.h"
 #include "shell/navigation/integration_refresh.h"
 #include "support/event_turns.h"
+#include "support/fake_agent.h"
 #include "support/log_capture.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
@@ -56,10 +57,34 @@ const QStringList globalNamesAfterDashboards{"Import training file (.tcx, .fit)"
                                              "Open settings",
                                              "Refresh settings"};
 
+/// Every screen a global command opens is registered, and the integrations' sync function.
+void registerEveryScreen()
+{
+    for (const char *entry : {entry_points::addDashboardDialog,
+                              entry_points::addWidgetEditor,
+                              entry_points::importDashboardDialog,
+                              entry_points::exportDashboardDialog,
+                              entry_points::manualImportTrainingSession,
+                              entry_points::customMetricsListDialog,
+                              entry_points::tagListDialog,
+                              entry_points::raceResultsDialog,
+                              entry_points::settingsNavigation})
+        testing::recordEntryPoint(entry);
+    ServiceRegistry::instance().put(
+        std::make_shared<integrations::SyncFunction>(integrations::SyncFunction{
+            [](integrations::Integration, integrations::SyncRange)
+                -> QCoro::Task<integrations::SyncOutcome> { co_return {}; }}),
+        QString::fromLatin1(integrations::SyncFunction::tag));
+}
+
 class GlobalCommandsTest : public ::testing::Test
 {
 protected:
-    GlobalCommandsTest() { m_window.resize(1280, 800); }
+    GlobalCommandsTest()
+    {
+        m_window.resize(1280, 800);
+        registerEveryScreen();
+    }
 
     ~GlobalCommandsTest() override { l10n::L10n::setActive(std::nullopt); }
 
@@ -142,18 +167,57 @@ TEST_F(GlobalCommandsTest, RenameAndDeleteLeaveTheHomeControllersReferencesAsThe
     }
 }
 
-TEST_F(GlobalCommandsTest, ACommandWithoutItsEntryPointLogsAndDoesNothing)
+TEST_F(GlobalCommandsTest, ACommandWhoseScreenIsAbsentIsNotOffered)
 {
-    const auto commands = GlobalCommandService::to()->getGlobalCommands(&m_window);
-    runtime::fireAndForget(commands.front()->action());
-    tavrolo::testing::settleEvents();
-    EXPECT_EQ(m_log.messages(logging::LogLevel::Info),
-              QStringList{"Command entry point not available: addDashboardDialog"});
+    const struct
+    {
+        const char *absent;
+        QStringList gone;
+    } cases[] = {
+        {entry_points::addDashboardDialog, {"Create new dashboard"}},
+        {entry_points::addWidgetEditor, {"Add widget"}},
+        {entry_points::importDashboardDialog, {"Import dashboard"}},
+        {entry_points::exportDashboardDialog, {"Export dashboard"}},
+        {entry_points::manualImportTrainingSession, {"Import training file (.tcx, .fit)"}},
+        {entry_points::customMetricsListDialog, {"Custom metrics"}},
+        {entry_points::tagListDialog, {"Manage tags"}},
+        {entry_points::raceResultsDialog, {"Race results"}},
+        {entry_points::settingsNavigation, {"Open settings", "Refresh settings"}},
+        {integrations::SyncFunction::tag,
+         {"Refresh Polar integration",
+          "Refresh Oura integration",
+          "Refresh Garmin integration",
+          "Refresh Polar for time range",
+          "Refresh Oura for time range",
+          "Refresh Intervals integration",
+          "Refresh Intervals for time range"}},
+    };
 
-    const auto imports = testing::recordEntryPoint(entry_points::manualImportTrainingSession);
-    runtime::fireAndForget(commands[16]->action());
-    tavrolo::testing::settleEvents();
-    EXPECT_EQ(imports->size(), 1u);
+    auto &registry = ServiceRegistry::instance();
+    const QStringList all =
+        testing::commandNames(GlobalCommandService::to()->getGlobalCommands(&m_window));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.absent);
+        const QString tag = QString::fromLatin1(c.absent);
+        const bool sync = tag == QLatin1String(integrations::SyncFunction::tag);
+        const std::shared_ptr<void> kept =
+            sync ? std::static_pointer_cast<void>(registry.find<integrations::SyncFunction>(tag))
+                 : std::static_pointer_cast<void>(registry.find<CommandEntryPoint>(tag));
+        if (sync)
+            registry.remove<integrations::SyncFunction>(tag);
+        else
+            registry.remove<CommandEntryPoint>(tag);
+        QStringList expected = all;
+        for (const QString &name : c.gone)
+            expected.removeAll(name);
+        EXPECT_EQ(testing::commandNames(GlobalCommandService::to()->getGlobalCommands(&m_window)),
+                  expected);
+        if (sync)
+            registry.put(std::static_pointer_cast<integrations::SyncFunction>(kept), tag);
+        else
+            registry.put(std::static_pointer_cast<CommandEntryPoint>(kept), tag);
+    }
+    EXPECT_EQ(testing::commandNames(GlobalCommandService::to()->getGlobalCommands(&m_window)), all);
 }
 
 TEST_F(GlobalCommandsTest, WithoutAHomeControllerTheListFailsAndThePaletteLogsIt)
@@ -177,6 +241,10 @@ protected:
         m_window.show();
         m_navigator.context()->setParent(&m_window);
         ServiceRegistry::instance().put<integrations::IntegrationConnections>(m_connections);
+        // The assistant with its chat, and the integrations page "Refresh integrations" runs on.
+        tavrolo::testing::registerFakeAgent(ServiceRegistry::instance());
+        testing::recordEntryPoint(entry_points::agentChat);
+        m_services.navigation->setPageFactory(Page::integrations, [] { return new QWidget; });
     }
 
     [[nodiscard]] std::vector<CommandPaletteView *> palettes() const
@@ -315,6 +383,13 @@ TEST_F(CommandPaletteOpeningTest, KeysMoveTheSelectionAndEnterRunsAndClosesIgnor
 class IntegrationRefreshTest : public CommandPaletteOpeningTest
 {
 protected:
+    // Each test registers the sync function it needs.
+    IntegrationRefreshTest()
+    {
+        ServiceRegistry::instance().remove<integrations::SyncFunction>(
+            QString::fromLatin1(integrations::SyncFunction::tag));
+    }
+
     QString refreshPolarWith(std::function<QCoro::Task<integrations::SyncOutcome>()> sync)
     {
         ServiceRegistry::instance().put(
@@ -352,6 +427,38 @@ TEST_F(IntegrationRefreshTest, AFailedOrRaisingSyncShowsTheFailureAndASuccessful
     EXPECT_TRUE(refreshPolarWith([] {
                     return outcome(false, {});
                 }).contains(QStringLiteral("Successfully synced Polar data")));
+}
+
+TEST_F(IntegrationRefreshTest, WithoutTheSyncFunctionTheNoticeIsASentenceNotTheRegistrysText)
+{
+    for (const bool finnish : {false, true}) {
+        SCOPED_TRACE(finnish ? "Finnish" : "English");
+        l10n::L10n::setActive(finnish ? l10n::AppLocalizations::finnish()
+                                      : l10n::AppLocalizations::english());
+        if (finnish)
+            runtime::fireAndForget(performSync(integrations::Integration::polar(),
+                                               "Polar",
+                                               plainRefreshRange(common::DateTime::now()),
+                                               &ServiceRegistry::instance()));
+        else
+            runtime::fireAndForget(
+                refreshIntegration(&m_window, integrations::Integration::polar(), "Polar"));
+        tavrolo::testing::settleEvents();
+        QWidget *toast = kit::Toaster::of(&m_window)->currentToast();
+        ASSERT_NE(toast, nullptr);
+        const QString shown = toast->findChild<QLabel *>(QStringLiteral("toast-message"))->text();
+        EXPECT_FALSE(shown.contains(QStringLiteral("No service registered")));
+        EXPECT_FALSE(shown.contains(QStringLiteral("SyncFunction")));
+        EXPECT_TRUE(shown.contains(finnish
+                                       ? QStringLiteral("Tämä toiminto ei ole vielä käytettävissä.")
+                                       : QStringLiteral("This feature is not available yet.")))
+            << shown.toStdString();
+        kit::Toaster::of(&m_window)->hideToast();
+        tavrolo::testing::settleEvents();
+    }
+    // The detail is in the log.
+    EXPECT_TRUE(
+        m_log.messages(logging::LogLevel::Error).contains(QStringLiteral("Sync of Polar failed")));
 }
 
 TEST_F(IntegrationRefreshTest, TheTimeRangeRefreshAsksWithAPickerAndSyncsTheRangeOnStart)
@@ -440,6 +547,25 @@ TEST(ManualSyncRangeTest, AChoiceWithoutStartOrEndTakesTwentyEightDaysBeforeNowO
         EXPECT_EQ(range.start, c.start);
         EXPECT_EQ(range.end, c.end);
     }
+}
+
+TEST(RefreshIntegrationsCommandTest, OfferedOnlyWithTheConnectionsAndTheIntegrationsPage)
+{
+    runtime::ServiceRegistry registry;
+    EXPECT_EQ(makeRefreshIntegrationsCommand(registry), nullptr);
+    registry.put<integrations::IntegrationConnections>(
+        std::make_shared<testing::FakeIntegrationConnections>(QSet<QString>{}));
+    const auto navigation = std::make_shared<MainNavigationController>(
+        std::make_shared<runtime::ManualClock>(), registry);
+    registry.put(navigation);
+    EXPECT_EQ(makeRefreshIntegrationsCommand(registry), nullptr);
+    navigation->setPageFactory(Page::integrations, [] { return new QWidget; });
+    const CommandRef refresh = makeRefreshIntegrationsCommand(registry);
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->name, QStringLiteral("Refresh integrations"));
+    // Without it the palette's list ends with the further commands.
+    EXPECT_EQ(testing::commandNames(paletteCommands({}, {}, std::nullopt, nullptr)), QStringList{});
+    registry.deleteAll();
 }
 
 TEST(GlobalMenuActionCoordinatorTest, WithoutItsPreconditionsNothingHappens)

@@ -26,11 +26,14 @@ using testing::placesOf;
 class LaneHost
 {
 public:
-    explicit LaneHost(LaneDashboardState initial)
+    explicit LaneHost(LaneDashboardState initial, bool withCreator = true)
         : state(std::move(initial))
     {
         window.resize(1280, 800);
-        view = new LaneDashboardView(callbacks(), &window);
+        LaneDashboardCallbacks given = callbacks();
+        if (!withCreator)
+            given.aiWidgetCreatorBuilder = {};
+        view = new LaneDashboardView(std::move(given), &window);
         view->resize(window.size());
         view->setState(state);
         window.show();
@@ -139,6 +142,17 @@ TEST_F(LaneDashboardViewTest, NoLanesShowTheEmptyStateWithTheCreator)
     EXPECT_NE(host.label(QStringLiteral("Creator")), nullptr);
     EXPECT_EQ(host.calls, QStringList{"creator 0 0 0"});
     EXPECT_EQ(host.view->findChild<DashboardLaneWidget *>(), nullptr);
+}
+
+TEST_F(LaneDashboardViewTest, WithoutTheCreatorNoDescribeButtonAndTheEmptyStateAddsALane)
+{
+    LaneHost empty({}, false);
+    EXPECT_NE(empty.find(QStringLiteral("addLaneButton")), nullptr);
+    EXPECT_TRUE(empty.calls.isEmpty());
+
+    LaneHost editing({.widgets = {placedWidget("a", 0, 0, 0)}, .isEditing = true}, false);
+    EXPECT_NE(editing.find(QStringLiteral("addWidgetManually")), nullptr);
+    EXPECT_EQ(editing.find(QStringLiteral("describeNewWidget")), nullptr);
 }
 
 TEST_F(LaneDashboardViewTest, AddLaneOnlySideBySideInEditMode)

@@ -25,6 +25,13 @@ using session_routes::TagModel;
 
 namespace {
 
+/// The installed entries, one slot per owner.
+struct DataTableRowMenuViews
+{
+    AssignTagDialogView assignTagDialog{};
+    SimilarSessionsFlow similarSessions{};
+};
+
 DataTableRowMenuViews &installedViews()
 {
     static DataTableRowMenuViews views;
@@ -40,7 +47,7 @@ DataTableRowMenuHooks withDefaults(DataTableRowMenuHooks hooks, QWidget *context
             kit::showTavroloErrorSnackbar(at, message);
         };
     }
-    if (!hooks.openSessionDetails)
+    if (!hooks.openSessionDetails && navigation::canOpenTrainingSessionDetailsById())
         hooks.openSessionDetails = &navigation::openTrainingSessionDetailsById;
     if (!hooks.dateEntries)
         hooks.dateEntries = &display_blocks::getTavroloContextMenuItemsDefault;
@@ -158,9 +165,26 @@ TavroloMenuItem tagEntry(const QString &label, const QString &color, std::functi
 
 } // namespace
 
-void installDataTableRowMenuViews(DataTableRowMenuViews views)
+void installAssignTagDialogEntry(AssignTagDialogView dialog)
 {
-    installedViews() = std::move(views);
+    installedViews().assignTagDialog = std::move(dialog);
+}
+
+void installSimilarSessionsEntry(SimilarSessionsFlow flow)
+{
+    installedViews().similarSessions = std::move(flow);
+}
+
+void removeDataTableRowMenuEntry(DataTableRowMenuEntry entry)
+{
+    switch (entry) {
+    case DataTableRowMenuEntry::assignTagDialog:
+        installedViews().assignTagDialog = {};
+        return;
+    case DataTableRowMenuEntry::similarSessions:
+        installedViews().similarSessions = {};
+        return;
+    }
 }
 
 QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *contextWidget,
@@ -180,10 +204,12 @@ QCoro::Task<std::vector<TavroloMenuItem>> getDataTableMenuItems(QWidget *context
 
     std::vector<TavroloMenuItem> items;
     if (!date || training) {
-        TavroloMenuItem details{.icon = kit::icons::info, .label = QStringLiteral("Show details")};
-        if (training && sessionId)
-            details.action = [open = hooks.openSessionDetails, id = *sessionId] { open(id); };
-        items.push_back(std::move(details));
+        // Only a session with an id, and a page to show it, has details to open.
+        if (training && sessionId && hooks.openSessionDetails)
+            items.push_back(TavroloMenuItem{
+                .icon = kit::icons::info,
+                .label = QStringLiteral("Show details"),
+                .action = [open = hooks.openSessionDetails, id = *sessionId] { open(id); }});
     } else {
         std::vector<TavroloMenuItem> entries = co_await hooks.dateEntries(*date, context);
         for (TavroloMenuItem &entry : entries)

@@ -17,27 +17,34 @@ class QWidget;
 
 namespace tavrolo::query_widgets {
 
-/// The dialogs the row menu opens; installed by the subsystems that own them. An entry whose
-/// dialog is not installed is not offered.
-struct DataTableRowMenuViews
-{
-    /// The assign-tag dialog for a date and session; onSave runs after a save.
-    std::function<void(
-        QWidget *context, common::DateTime date, QString sessionId, std::function<void()> onSave)>
-        assignTagDialog{};
-    /// The similar-sessions tagging flow for the session's tags.
-    std::function<QCoro::Task<void>(
-        QWidget *context, std::vector<session_routes::TagModel> tags, QString sessionId)>
-        similarSessions{};
+/// The row menu's entries that other subsystems own. Each owner installs, and can remove, its
+/// own entry; the menu lists only installed entries, and one owner's install leaves the others'.
+enum class DataTableRowMenuEntry {
+    /// "Open tag dialog..." (narrow: "Tag session").
+    assignTagDialog,
+    /// "Find similar sessions".
+    similarSessions,
 };
 
-/// Replaces the installed dialogs; empty functions uninstall them.
-void installDataTableRowMenuViews(DataTableRowMenuViews views);
+/// The assign-tag dialog for a date and session; onSave runs after a save.
+using AssignTagDialogView = std::function<void(
+    QWidget *context, common::DateTime date, QString sessionId, std::function<void()> onSave)>;
+/// The similar-sessions tagging flow for the session's tags.
+using SimilarSessionsFlow = std::function<QCoro::Task<void>(
+    QWidget *context, std::vector<session_routes::TagModel> tags, QString sessionId)>;
+
+/// Installs one owner's entry; an empty function removes it.
+void installAssignTagDialogEntry(AssignTagDialogView dialog);
+void installSimilarSessionsEntry(SimilarSessionsFlow flow);
+
+/// Removes one owner's entry; the others stay.
+void removeDataTableRowMenuEntry(DataTableRowMenuEntry entry);
 
 /// How the menu reaches the world; the defaults open pages, show snackbars and read the window.
 struct DataTableRowMenuHooks
 {
     std::function<void(QWidget *context, const QString &message)> showError{};
+    /// None: the session page's opener, and "Show details" only while that page is installed.
     std::function<void(const QString &sessionId)> openSessionDetails{};
     std::function<QCoro::Task<std::vector<kit::TavroloMenuItem>>(common::DateTime date,
                                                                  QWidget *context)>
@@ -46,10 +53,12 @@ struct DataTableRowMenuHooks
     std::optional<bool> narrow{};
 };
 
-/// The entries of a table row's menu: details (or the default entries of a dated non-training
-/// row), then for a training session with an id the similar sessions, tagging and untagging
-/// entries (those of the tag service only when it is registered) and "Remove session" when
-/// onDelete is given. onRowChanged runs after a tag of the row was added or removed.
+/// The entries of a table row's menu: "Show details" of a training session with an id (or the
+/// default entries of a dated non-training row), then for such a session the similar sessions,
+/// tagging and untagging entries (those of the tag service only when it is registered, the
+/// others only when installed) and "Remove session" when onDelete is given. No entry without
+/// an action: a row with nothing to do gets an empty list. onRowChanged runs after a tag of the
+/// row was added or removed.
 QCoro::Task<std::vector<kit::TavroloMenuItem>>
 getDataTableMenuItems(QWidget *context,
                       metric_query::Row row,

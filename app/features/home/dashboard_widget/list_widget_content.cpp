@@ -9,6 +9,7 @@
 #include "common_components/widget_controllers/list_widget_domain_type.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
+#include "features/home/dashboard_widget/widget_data_point_opener.h"
 #include "features/home/ui/scroll_handoff_to_primary.h"
 #include "shell/navigation/tavrolo_navigator.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
@@ -98,12 +99,12 @@ QWidget *ListWidgetContent::buildTable()
                     {},
                     registry);
             },
-        .onRowTap =
-            [spec = m_spec, callbacks = m_callbacks](const metric_query::Row &row) {
-                if (callbacks.openSubDataPoint)
-                    callbacks.openSubDataPoint(spec, dataPointOf(row));
-            },
     };
+    // A row opens its night or session only while that page is there.
+    if (m_callbacks.openSubDataPoint && canOpenWidgetSubDataPoint(m_spec, m_registry))
+        inputs.onRowTap = [spec = m_spec, callbacks = m_callbacks](const metric_query::Row &row) {
+            callbacks.openSubDataPoint(spec, dataPointOf(row));
+        };
     if (training)
         inputs.onColumnChart = [self = QPointer(this)](const QString &column) {
             if (self)

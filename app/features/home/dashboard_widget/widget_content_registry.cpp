@@ -1,8 +1,10 @@
 #include "features/home/dashboard_widget/widget_content_registry.h"
 
+#include "core/metric_query_engine/metric_domain_source.h"
 #include "features/home/dashboard_widget/entity_widget_contents.h"
 #include "features/home/dashboard_widget/performance_widget_content.h"
 #include "features/home/dashboard_widget/query_widget_contents.h"
+#include "runtime/service_registry.h"
 
 namespace tavrolo::home {
 
@@ -40,6 +42,21 @@ void WidgetContentRegistry::registerContent(widget_spec::WidgetView view,
 bool WidgetContentRegistry::hasContent(widget_spec::WidgetView view) const
 {
     return static_cast<bool>(m_factories.at(slotOf(view)));
+}
+
+bool WidgetContentRegistry::canRender(widget_spec::WidgetView view,
+                                      runtime::ServiceRegistry &registry) const
+{
+    if (!hasContent(view))
+        return false;
+    switch (view) {
+    case widget_spec::WidgetView::RecentSleep:
+        return registry.isRegistered<RecentSleepCardSource>();
+    case widget_spec::WidgetView::Readiness:
+        return registry.isRegistered<metric_query_engine::ReadinessSource>();
+    default:
+        return true;
+    }
 }
 
 QWidget *WidgetContentRegistry::buildWidgetContent(const WidgetContentInputs &inputs) const

@@ -48,6 +48,12 @@ public:
 
     [[nodiscard]] bool hasContent(widget_spec::WidgetView view) const;
 
+    /// Whether a widget of the view shows anything: its factory is there and so is the source
+    /// it draws from (the recent night's card, the readiness scores). The editor offers only
+    /// such views.
+    [[nodiscard]] bool canRender(widget_spec::WidgetView view,
+                                 runtime::ServiceRegistry &registry) const;
+
     /// The content view of the widget's view, or null when none is registered.
     [[nodiscard]] QWidget *buildWidgetContent(const WidgetContentInputs &inputs) const;
 

@@ -48,7 +48,22 @@ DataPointOpening withDefaults(DataPointOpening opening, runtime::ServiceRegistry
     return opening;
 }
 
+bool isSleepTable(const widget_spec::TavroloWidgetSpecV2 &spec)
+{
+    return spec.view() == WidgetView::Table
+           && widget_controllers::listWidgetDomainTypeFromSpec(spec)
+                  == metric_query::DomainType::Sleep;
+}
+
 } // namespace
+
+bool canOpenWidgetSubDataPoint(const widget_spec::TavroloWidgetSpecV2 &spec,
+                               runtime::ServiceRegistry &registry)
+{
+    if (isSleepTable(spec))
+        return registry.isRegistered<SleepDetailsSource>();
+    return navigation::canOpenTrainingSessionDetailsById();
+}
 
 QString sleepDetailsTitle(const common::DateTime &date)
 {
@@ -72,10 +87,7 @@ QCoro::Task<void> openWidgetSubDataPointInDetail(widget_spec::TavroloWidgetSpecV
         co_return;
     }
     opening = withDefaults(std::move(opening), registry);
-    const bool sleep = view == WidgetView::Table
-                       && widget_controllers::listWidgetDomainTypeFromSpec(spec)
-                              == metric_query::DomainType::Sleep;
-    if (!sleep) {
+    if (!isSleepTable(spec)) {
         opening.openSession(*id);
         co_return;
     }

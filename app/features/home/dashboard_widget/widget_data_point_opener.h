@@ -52,6 +52,12 @@ struct DataPointOpening
 /// "Sleep " and the night's date in its full date-time text.
 [[nodiscard]] QString sleepDetailsTitle(const common::DateTime &date);
 
+/// Whether a tap on a data point of the widget opens anything now: a sleep table's night needs
+/// the registered sleep details, a training session the installed session page. The views
+/// offer no tap otherwise.
+[[nodiscard]] bool canOpenWidgetSubDataPoint(const widget_spec::TavroloWidgetSpecV2 &spec,
+                                             runtime::ServiceRegistry &registry);
+
 /// Opens the entity behind one data point of the widget: a sleep table's night (pushed on a
 /// phone-sized window, else in a detail window; "Could not open sleep details" when unknown),
 /// a training table's or map's session. A point without an id opens nothing and is logged.

@@ -1,6 +1,7 @@
 #include "features/home/page/home_page.h"
 
 #include "common/ui_util.h"
+#include "features/agent/agent.h"
 #include "features/home/dashboard_widget/tavrolo_widget_widget.h"
 #include "features/home/home_ai_chat_views.h"
 #include "features/home/home_dashboard_layout_notifier.h"
@@ -143,7 +144,8 @@ void HomePage::rebuild()
     m_scope = nullptr;
     m_docked = nullptr;
     QWidget *content = buildContent();
-    if (mobile) {
+    // Without the assistant there is no side panel to open beside the dashboard.
+    if (mobile || !offersAi()) {
         m_body = content;
     } else {
         const QPointer<HomePage> self(this);
@@ -178,8 +180,10 @@ QWidget *HomePage::buildContent()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new NoIntegrationsBanner(
-        *m_controller, mobile, [this] { openIntegrationsPage(); }, content));
+    std::function<void()> connect;
+    if (canOpenIntegrationsPage())
+        connect = [this] { openIntegrationsPage(); };
+    column->addWidget(new NoIntegrationsBanner(*m_controller, mobile, std::move(connect), content));
     if (!mobile) {
         column->addWidget(new SaveReminderBanner(*m_controller, content));
         column->addSpacing(12);
@@ -229,7 +233,7 @@ QWidget *HomePage::buildDashboardView(DashboardArea area)
                                                const TavroloWidgetSpecV2 &widget) -> QWidget * {
         return self ? self->makeTile(parent, widget) : new QWidget(parent);
     };
-    const auto views = m_registry.tryFind<HomeAiChatViews>();
+    const auto views = aiChatViews();
     const bool hasCreator = views && views->widgetCreator;
     const QPointer<HomePage> self(this);
     const auto addWidget = [self] {
@@ -287,7 +291,7 @@ QWidget *HomePage::buildDashboardView(DashboardArea area)
 HomePageCallbacks HomePage::callbacks()
 {
     const QPointer<HomePage> self(this);
-    return {
+    HomePageCallbacks callbacks{
         .openWidgetEditor =
             [self](const TavroloWidgetSpecV2 &widget, const QString &) {
                 if (self)
@@ -308,25 +312,40 @@ HomePageCallbacks HomePage::callbacks()
                 if (self)
                     self->openAddWidgetDialog(lane, section, addAtTop);
             },
-        .attachToAiChat =
-            [self](const TavroloWidgetSpecV2 &widget) {
-                if (self)
-                    self->attachWidgetToAiChat(widget);
-            },
-        .showCopyChat =
-            [self](CopyWithAdditionsChatController::Inputs inputs,
-                   std::optional<AnchorDistances> anchor) {
-                if (!self)
-                    return;
-                const auto views = self->m_registry.tryFind<HomeAiChatViews>();
-                if (!views || !views->showCopyChat) {
-                    logging::getLogger().info(
-                        QStringLiteral("Copy with additions: no copy chat is registered"));
-                    return;
-                }
-                views->showCopyChat(self, std::move(inputs), anchor);
-            },
     };
+    // The cards offer the assistant's entries only while it is there.
+    if (offersAi())
+        callbacks.attachToAiChat = [self](const TavroloWidgetSpecV2 &widget) {
+            if (self)
+                self->attachWidgetToAiChat(widget);
+        };
+    if (const auto views = aiChatViews(); views && views->showCopyChat)
+        callbacks.showCopyChat = [self](CopyWithAdditionsChatController::Inputs inputs,
+                                        std::optional<AnchorDistances> anchor) {
+            if (!self)
+                return;
+            if (const auto shown = self->aiChatViews(); shown && shown->showCopyChat)
+                shown->showCopyChat(self, std::move(inputs), anchor);
+        };
+    return callbacks;
+}
+
+bool HomePage::offersAi() const
+{
+    return agent::isAgentAvailable(m_registry);
+}
+
+std::shared_ptr<HomeAiChatViews> HomePage::aiChatViews() const
+{
+    return offersAi() ? m_registry.tryFind<HomeAiChatViews>() : nullptr;
+}
+
+bool HomePage::showsDocked() const
+{
+    return offersAi()
+           && showsDockedComposer(m_builtMobile.value_or(isMobile()),
+                                  m_composer->position(),
+                                  static_cast<int>(m_controller->currentDashboardWidgets().size()));
 }
 
 QWidget *HomePage::makeTile(QWidget *parent, const TavroloWidgetSpecV2 &widget)
@@ -338,10 +357,7 @@ QWidget *HomePage::makeTile(QWidget *parent, const TavroloWidgetSpecV2 &widget)
 
 double HomePage::bottomInset() const
 {
-    const bool docked =
-        showsDockedComposer(m_builtMobile.value_or(isMobile()),
-                            m_composer->position(),
-                            static_cast<int>(m_controller->currentDashboardWidgets().size()));
+    const bool docked = showsDocked();
     return dashboardBottomInset(
         docked, m_controller->overlayManager.copyState.value().has_value(), m_bottomOverlayHeight);
 }
@@ -368,10 +384,7 @@ void HomePage::syncDocked()
 {
     if (!m_content || !m_builtMobile)
         return;
-    const bool shown =
-        showsDockedComposer(*m_builtMobile,
-                            m_composer->position(),
-                            static_cast<int>(m_controller->currentDashboardWidgets().size()));
+    const bool shown = showsDocked();
     if (shown && !m_docked) {
         const QPointer<HomePage> self(this);
         m_docked = new DockedAiComposer(
@@ -452,7 +465,7 @@ void HomePage::placeDocked()
 
 QWidget *HomePage::buildAiWidgetCreator(QWidget *parent, int lane, int section, bool showInDialog)
 {
-    const auto views = m_registry.tryFind<HomeAiChatViews>();
+    const auto views = aiChatViews();
     if (!views || !views->widgetCreator)
         return nullptr;
     const QPointer<HomePage> self(this);
@@ -484,12 +497,15 @@ QWidget *HomePage::buildAiWidgetCreator(QWidget *parent, int lane, int section, 
         request.inputBorderColor = dockedComposerInputBorderColor(tokens.brightness());
         request.trailingOverlayWidth = 96;
         request.applyInputSafeArea = false;
-        request.showIntegrationsChipWhenEmpty = true;
         request.integrationsChipOverride = m_controller->enabledIntegrationNames.value();
-        request.onIntegrationsChipPressedWhenEmpty = [self] {
-            if (self)
-                self->openIntegrationsPage();
-        };
+        // The chip opens the integrations page: without that page there is no chip.
+        if (canOpenIntegrationsPage()) {
+            request.showIntegrationsChipWhenEmpty = true;
+            request.onIntegrationsChipPressedWhenEmpty = [self] {
+                if (self)
+                    self->openIntegrationsPage();
+            };
+        }
     }
     // A floating chat opens over the page's window: the page is its context.
     return views->widgetCreator(showInDialog ? this : parent, std::move(request));
@@ -578,6 +594,8 @@ void HomePage::openAddWidgetDialog(std::optional<int> laneIndex,
 
 void HomePage::attachWidgetToAiChat(const TavroloWidgetSpecV2 &widget)
 {
+    if (!offersAi())
+        return;
     if (isMobile()) {
         m_controller->requestAiChatAttachment(widget);
         return;
@@ -609,6 +627,14 @@ QCoro::Task<void> HomePage::refreshAllWidgets()
     }
 }
 
+bool HomePage::canOpenIntegrationsPage() const
+{
+    if (m_hooks.openIntegrationsPage)
+        return true;
+    const auto navigation = m_registry.tryFind<navigation::MainNavigationController>();
+    return navigation && navigation->hasPageFactory(navigation::Page::integrations);
+}
+
 void HomePage::openIntegrationsPage()
 {
     if (m_hooks.openIntegrationsPage) {
@@ -616,7 +642,7 @@ void HomePage::openIntegrationsPage()
         return;
     }
     const auto navigation = m_registry.tryFind<navigation::MainNavigationController>();
-    if (!navigation)
+    if (!navigation || !navigation->hasPageFactory(navigation::Page::integrations))
         return;
     for (const auto &entry : navigation->pages()) {
         if (entry.page != navigation::Page::integrations)

@@ -21,6 +21,7 @@ class DashboardGridWidget;
 class DockedAiComposer;
 class HomeDashboardLayoutNotifier;
 class HomeDashboardScope;
+struct HomeAiChatViews;
 class HomePageController;
 class LaneDashboardView;
 class MobileDashboardList;
@@ -46,8 +47,9 @@ struct HomePageHooks
 /// The first page of the navigation shell: the selected dashboard as the phone list below 850
 /// px, else as its grid or lanes, under the no-integrations banner and (desktop) the reminder
 /// of unsaved changes; on the desktop the AI composer is docked over the dashboard's bottom,
-/// or opened as the side panel beside or over it. Owns the composer's state and the five
-/// operations the dashboard cards call.
+/// or opened as the side panel beside or over it. Without the assistant (`agent::Agent`) no AI
+/// surface is built: an empty dashboard offers "Add widget" (lanes: "+ Add Lane"). Owns the
+/// composer's state and the five operations the dashboard cards call.
 class HomePage final : public QWidget
 {
     Q_OBJECT
@@ -121,6 +123,14 @@ private:
     [[nodiscard]] QWidget *makeTile(QWidget *parent,
                                     const widget_spec::TavroloWidgetSpecV2 &widget);
     void openIntegrationsPage();
+    /// A hook or the integrations page's screen is there.
+    [[nodiscard]] bool canOpenIntegrationsPage() const;
+    /// The assistant is registered: only then are the composer, the side panel, the creator and
+    /// the cards' AI entries built.
+    [[nodiscard]] bool offersAi() const;
+    /// The registered AI chat views while the assistant is there; null otherwise.
+    [[nodiscard]] std::shared_ptr<HomeAiChatViews> aiChatViews() const;
+    [[nodiscard]] bool showsDocked() const;
 
     std::shared_ptr<HomePageController> m_controller;
     HomePageHooks m_hooks;

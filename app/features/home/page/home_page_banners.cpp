@@ -87,6 +87,7 @@ NoIntegrationsBanner::NoIntegrationsBanner(HomePageController &controller,
     : QWidget(parent)
     , m_controller(&controller)
     , m_box(new BannerBox(this))
+    , m_canConnect(static_cast<bool>(onConnect))
 {
     setObjectName(QStringLiteral("noIntegrationsBanner"));
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
@@ -139,7 +140,7 @@ NoIntegrationsBanner::NoIntegrationsBanner(HomePageController &controller,
 
 void NoIntegrationsBanner::sync()
 {
-    setVisible(m_controller && m_controller->enabledIntegrationNamesLoaded.value()
+    setVisible(m_canConnect && m_controller && m_controller->enabledIntegrationNamesLoaded.value()
                && m_controller->enabledIntegrationNames.value().empty());
 }
 

@@ -14,8 +14,9 @@ namespace tavrolo::home {
 class HomePageController;
 
 /// "No integrations connected yet." with "Connect integrations", shown only once the active
-/// integrations' names have been loaded and none is active. One row on the desktop, the text
-/// above a full-width button on a phone.
+/// integrations' names have been loaded and none is active, and never without onConnect (no
+/// integrations page to connect on). One row on the desktop, the text above a full-width
+/// button on a phone.
 class NoIntegrationsBanner final : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ private:
 
     QPointer<HomePageController> m_controller;
     QWidget *m_box;
+    bool m_canConnect;
 };
 
 /// The desktop's reminder of unsaved widget changes: the strip with "Save now" while the

@@ -111,15 +111,13 @@ std::vector<dashboard_cards::DashboardActionButtonMenuItem> LaneDashboardView::m
                     home->showExportWidgetDialog(current);
             },
         .copy = actions.onCopyWidget,
-        // The copy chat places the copy in the widget's own lane and section.
-        .copyAndDescribe =
-            [copy = actions.onCopyWithAdditions](const TavroloWidgetSpecV2 &current, int, int) {
-                if (copy)
-                    copy(current);
-            },
         .modify = actions.onModifyWidget,
         .remove = actions.onRemoveWidget,
     };
+    // The copy chat places the copy in the widget's own lane and section.
+    if (actions.onCopyWithAdditions)
+        menu.copyAndDescribe = [copy = actions.onCopyWithAdditions](
+                                   const TavroloWidgetSpecV2 &current, int, int) { copy(current); };
     return buildLaneMenuItems(controller->currentDashboardWidgets(),
                               widget,
                               isEditing,

@@ -79,6 +79,11 @@ buildLaneMenuItems(const std::vector<TavroloWidgetSpecV2> &currentWidgets,
          .color = accent,
          .secondaryColor = accent},
     };
+    // Without the copy chat (no assistant) there is nothing to describe the changes to.
+    if (!actions.copyAndDescribe)
+        std::erase_if(items, [](const DashboardActionButtonMenuItem &item) {
+            return item.id == QLatin1String("copy-and-describe-changes");
+        });
     if (isEditing) {
         const bool isFull = widget.layout().width > 2;
         const TavroloWidgetSpecV2 resized = widget.copyWithLayout(

@@ -28,8 +28,8 @@ struct LaneMenuActions
 };
 
 /// The lane card menu: refresh, edit, full screen, export, copy, "Copy and describe changes"
-/// (AI accent), in edit mode the width toggle (half 2, full 4), and remove. Empty when the
-/// widget is no longer among the current widgets.
+/// (AI accent; only with its action), in edit mode the width toggle (half 2, full 4), and remove.
+/// Empty when the widget is no longer among the current widgets.
 [[nodiscard]] std::vector<dashboard_cards::DashboardActionButtonMenuItem>
 buildLaneMenuItems(const std::vector<widget_spec::TavroloWidgetSpecV2> &currentWidgets,
                    const widget_spec::TavroloWidgetSpecV2 &widget,

@@ -1,5 +1,6 @@
 #include "features/home/ui/home_ai_chat_views_registration.h"
 
+#include "features/agent/agent.h"
 #include "features/home/home_ai_chat_views.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/ai_widget_chat_views.h"
@@ -42,6 +43,9 @@ GenerateWidgetChatStyle generationStyle(const AiWidgetCreatorRequest &request)
 
 void registerHomeAiChatViews(runtime::ServiceRegistry &registry)
 {
+    // Without the assistant the home page shows no AI surface: nothing to register.
+    if (!agent::isAgentAvailable(registry))
+        return;
     HomeAiChatViews views;
     views.widgetCreator = [&registry](QWidget *parent,
                                       AiWidgetCreatorRequest request) -> QWidget * {

@@ -35,7 +35,7 @@ HomeCardActions homeCardActions(const std::shared_ptr<HomePageController> &contr
                                 const HomeDashboardActions &actions)
 {
     const QPointer<HomePageController> home(controller.get());
-    return {
+    HomeCardActions card{
         .onRefresh =
             [home](const TavroloWidgetSpecV2 &shown) {
                 if (home)
@@ -51,20 +51,20 @@ HomeCardActions homeCardActions(const std::shared_ptr<HomePageController> &contr
         .onAttachToAiChat = actions.onAttachToAiChat,
         .onCopyWidget = actions.onCopyWidget,
         .onCopyWithAdditions = actions.onCopyWithAdditions,
-        .onCopyWithAdditionsAt =
-            [at = actions.onCopyWithAdditionsAt](const TavroloWidgetSpecV2 &shown,
-                                                 const kit::MenuPosition &position) {
-                if (at)
-                    at(shown,
-                       AnchorDistances{
-                           position.left, position.top, position.right, position.bottom});
-            },
         .onRemove =
             [remove = actions.onRemoveWidget](const TavroloWidgetSpecV2 &shown) {
                 if (remove)
                     remove(shown.id());
             },
     };
+    if (actions.onCopyWithAdditionsAt)
+        card.onCopyWithAdditionsAt =
+            [at = actions.onCopyWithAdditionsAt](const TavroloWidgetSpecV2 &shown,
+                                                 const kit::MenuPosition &position) {
+                at(shown,
+                   AnchorDistances{position.left, position.top, position.right, position.bottom});
+            };
+    return card;
 }
 
 QColor aiAccentColor(kit::Brightness brightness)
@@ -97,17 +97,21 @@ std::vector<DashboardActionButtonMenuItem> buildHomeCardMenuItems(const TavroloW
             return item.id == QLatin1String(id);
         });
     };
-    DashboardActionButtonMenuItem attach{
-        .id = QStringLiteral("attach-to-ai"),
-        .label = QStringLiteral("Attach to ") + aiAssistantDisplayName + QStringLiteral(" chat"),
-        .icon = paperclipIcon,
-        .onTap = [action = actions.onAttachToAiChat, widget] {
-            if (action)
-                action(widget);
-        }};
-    const auto exported = withId("export");
-    items.insert(exported == items.end() ? items.end() : exported + 1, std::move(attach));
-    if (const auto copy = withId("copy-with-changes"); copy != items.end()) {
+    // The assistant's entries only while their actions are there.
+    if (actions.onAttachToAiChat) {
+        DashboardActionButtonMenuItem attach{
+            .id = QStringLiteral("attach-to-ai"),
+            .label =
+                QStringLiteral("Attach to ") + aiAssistantDisplayName + QStringLiteral(" chat"),
+            .icon = paperclipIcon,
+            .onTap = [action = actions.onAttachToAiChat, widget] { action(widget); }};
+        const auto exported = withId("export");
+        items.insert(exported == items.end() ? items.end() : exported + 1, std::move(attach));
+    }
+    const bool copiesWithChat = actions.onCopyWithAdditions || actions.onCopyWithAdditionsAt;
+    if (const auto copy = withId("copy-with-changes"); copy != items.end() && !copiesWithChat) {
+        items.erase(copy);
+    } else if (copy != items.end()) {
         const QColor accent = aiAccentColor(brightness);
         copy->label = QStringLiteral("Copy and describe changes");
         copy->icon = sparklesIcon;
@@ -138,7 +142,7 @@ buildTouchContextMenuActions(const TavroloWidgetSpecV2 &widget,
         };
     };
     const QColor accent = aiAccentColor(brightness);
-    return {
+    std::vector<DashboardActionButtonMenuItem> items{
         {.id = QStringLiteral("edit"),
          .label = QStringLiteral("Edit widget"),
          .icon = kit::icons::pencil,
@@ -181,6 +185,15 @@ buildTouchContextMenuActions(const TavroloWidgetSpecV2 &widget,
          .onTap = closingThen(actions.onRemove),
          .isDestructive = true},
     };
+    // The assistant's entries only while their actions are there.
+    std::erase_if(items, [&actions](const DashboardActionButtonMenuItem &item) {
+        if (item.id == QLatin1String("attach-to-ai"))
+            return !actions.onAttachToAiChat;
+        if (item.id == QLatin1String("copy-and-describe-changes"))
+            return !actions.onCopyWithAdditions && !actions.onCopyWithAdditionsAt;
+        return false;
+    });
+    return items;
 }
 
 std::optional<kit::MenuPosition> anchorForContext(const QWidget *box, const QWidget *overlay)

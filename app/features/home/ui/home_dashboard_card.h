@@ -22,7 +22,8 @@ class HomePageController;
 
 using CardWidgetAction = std::function<void(const widget_spec::TavroloWidgetSpecV2 &)>;
 
-/// What the home card's menu entries do.
+/// What the home card's menu entries do. The menus leave out "Attach to … chat" and "Copy and
+/// describe changes" while their actions are empty (no assistant).
 struct HomeCardActions
 {
     CardWidgetAction onRefresh{};

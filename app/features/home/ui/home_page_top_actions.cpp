@@ -181,12 +181,15 @@ void HomePageTopActions::sync()
     for (auto *switcher : {m_switcher, m_compactSwitcher})
         switcher->setState(name, controller.dashboardNames.value(), !loading);
     m_create->setEnabled(!loading);
+    // Without the shell's add-dashboard screen there is nothing to create with.
+    m_create->setVisible(static_cast<bool>(m_hooks.addDashboard));
     m_editToggle->setEnabled(!loading);
     m_saveToggle->setEnabled(!loading);
     m_editToggle->setVisible(!editing);
     m_saveToggle->setVisible(editing);
-    m_addWidget->setVisible(!selected
-                            || selected->layoutType == dashboard::DashboardLayoutType::Grid);
+    m_addWidget->setVisible(
+        m_hooks.addWidget
+        && (!selected || selected->layoutType == dashboard::DashboardLayoutType::Grid));
     m_editGroup->setRevealed(editing, !m_firstSync);
     m_firstSync = false;
     syncForm();

@@ -15,8 +15,9 @@ namespace tavrolo::home {
 class HomePageController;
 class DashboardTitleSwitcher;
 
-/// What the shell hands the bar: its own add-dashboard and add-widget actions, and the tag list
-/// dialog when the tag screens are there (without it "Tags" is not offered).
+/// What the shell hands the bar: its own add-dashboard and add-widget actions (a button without
+/// its action is not shown), and the tag list dialog when the tag screens are there (without it
+/// "Tags" is not offered).
 struct HomePageTopActionsHooks
 {
     std::function<void()> addDashboard{};

@@ -1,6 +1,7 @@
 #include "features/home/widget_add/add_edit_widget_dialog.h"
 
 #include "common/ui_util.h"
+#include "features/agent/agent.h"
 #include "features/home/widget_add/editor_divider.h"
 #include "features/home/widget_add/mobile_widget_editor_frame.h"
 #include "features/home/widget_add/widget_editor_extensions.h"
@@ -204,6 +205,17 @@ void AddEditWidgetDialog::rebuildBody()
     syncSplit();
 }
 
+bool AddEditWidgetDialog::offersAiChat() const
+{
+    const auto extensions = m_controller->registry().tryFind<WidgetEditorExtensions>();
+    return agent::isAgentAvailable(m_controller->registry()) && extensions && extensions->aiChat;
+}
+
+bool AddEditWidgetDialog::showsAiTab() const
+{
+    return offersAiChat() && m_controller->editorTab() == EditorTab::AiChat;
+}
+
 QWidget *AddEditWidgetDialog::makeTabBar(bool fullWidth)
 {
     auto *tabs = new kit::TavroloSegmentedControl<EditorTab>(
@@ -236,7 +248,7 @@ QWidget *AddEditWidgetDialog::makeTypeSelector(bool fillWidth)
                      [this, chosen] { m_controller->handleTypeChanged(chosen); },
                      Qt::QueuedConnection);
              },
-         .items = offeredWidgetViews(),
+         .items = renderableWidgetViews(m_controller->registry(), view),
          .itemLabel = [](const WidgetView &item) { return widgetTypeDisplayName(item); },
          .look = {.placeholder = L10n::pick(u"Select type", u"Valitse tyyppi"),
                   .label = QStringLiteral("Type"),
@@ -393,8 +405,9 @@ void AddEditWidgetDialog::buildWide(QVBoxLayout *body)
 {
     QHBoxLayout *columns = addColumns(body);
     auto *left = new QVBoxLayout;
-    left->addWidget(makeTabBar(false));
-    if (m_controller->editorTab() == EditorTab::Manual) {
+    if (offersAiChat())
+        left->addWidget(makeTabBar(false));
+    if (!showsAiTab()) {
         left->addWidget(makeManualColumn(), 1);
     } else {
         QWidget *chat = makeAiChat();
@@ -409,8 +422,10 @@ void AddEditWidgetDialog::buildWide(QVBoxLayout *body)
 void AddEditWidgetDialog::buildExtraWide(QVBoxLayout *body)
 {
     QHBoxLayout *columns = addColumns(body);
-    QWidget *ai = makeAiColumn();
-    columns->addWidget(ai, m_controller->isAiChatCollapsed() ? 0 : 1);
+    if (offersAiChat()) {
+        QWidget *ai = makeAiColumn();
+        columns->addWidget(ai, m_controller->isAiChatCollapsed() ? 0 : 1);
+    }
     columns->addWidget(makeManualColumn(), 1);
     m_preview = new WidgetPreview(*m_controller);
     columns->addWidget(m_preview, 1);
@@ -419,7 +434,7 @@ void AddEditWidgetDialog::buildExtraWide(QVBoxLayout *body)
 void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
 {
     const bool phone = isPhoneSize();
-    if (m_controller->editorTab() == EditorTab::AiChat) {
+    if (showsAiTab()) {
         body->addWidget(makeTabBar(phone));
         m_preview = new WidgetPreview(*m_controller, narrowChatPreviewHeight(height()));
         body->addWidget(m_preview);
@@ -431,7 +446,8 @@ void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
     }
     const auto extensions = m_controller->registry().tryFind<WidgetEditorExtensions>();
     if (m_controller->isAdding() && extensions && extensions->creationWizard) {
-        body->addWidget(makeTabBar(phone));
+        if (offersAiChat())
+            body->addWidget(makeTabBar(phone));
         m_wizard = extensions->creationWizard(*m_controller, nullptr);
         body->addWidget(m_wizard, 1);
         return;
@@ -445,7 +461,7 @@ void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 4, 24);
     column->setSpacing(12);
-    if (phone)
+    if (phone && offersAiChat())
         column->addWidget(makeTabBar(true));
     auto *typeRow = new QHBoxLayout;
     typeRow->addWidget(makeTypeSelector(true), 1);
@@ -459,7 +475,7 @@ void AddEditWidgetDialog::buildNarrow(QVBoxLayout *body)
                                   narrowPreviewHeight(phone, shown ? shown->height() : height()));
     column->addWidget(m_preview);
     column->addWidget(divider(content, Qt::Horizontal));
-    if (!phone)
+    if (!phone && offersAiChat())
         column->addWidget(makeTabBar(false));
     m_manual = makeUnscrolledManualSection();
     column->addWidget(centred(m_manual, narrowEditorMaxWidth, content));
@@ -484,7 +500,8 @@ WidgetManualEditSection *AddEditWidgetDialog::makeUnscrolledManualSection()
 
 void AddEditWidgetDialog::buildPhoneEditFrame(QVBoxLayout *body)
 {
-    body->addWidget(makeTabBar(true));
+    if (offersAiChat())
+        body->addWidget(makeTabBar(true));
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 4, 24);

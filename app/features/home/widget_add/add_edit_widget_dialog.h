@@ -19,7 +19,7 @@ class WidgetManualEditSection;
 /// The add and edit widget screen over its controller: in the framed dialog form a header
 /// (title, close, type selector, JSON buttons) and a "Save" button around the content; in the
 /// page form the content alone. The content takes the narrow, wide or extra-wide arrangement
-/// from its width.
+/// from its width. Without the assistant the editor has no AI tab and no AI column.
 class AddEditWidgetDialog final : public QWidget
 {
     Q_OBJECT
@@ -58,6 +58,11 @@ private:
     [[nodiscard]] QHBoxLayout *addColumns(QVBoxLayout *body);
     void buildWide(QVBoxLayout *body);
     void buildExtraWide(QVBoxLayout *body);
+    /// The assistant and its chat extension are there: only then the "AI chat" tab and the
+    /// extra-wide "Tavrolo AI" column are built.
+    [[nodiscard]] bool offersAiChat() const;
+    /// The AI chat tab is offered and chosen; otherwise the manual editor shows.
+    [[nodiscard]] bool showsAiTab() const;
     [[nodiscard]] QWidget *makeTabBar(bool fullWidth);
     [[nodiscard]] QWidget *makeTypeSelector(bool fillWidth);
     [[nodiscard]] QWidget *makeJsonButtons();

@@ -262,7 +262,7 @@ QWidget *MobileWidgetCreationWizard::makeTypeList()
     column->addWidget(heading);
     auto *types = new kit::WrapRow(8.0, 8.0, content);
     const WidgetView current = m_editor.currentWidget().view();
-    for (const WidgetView view : offeredWidgetViews()) {
+    for (const WidgetView view : renderableWidgetViews(m_editor.registry(), current)) {
         const QString label = widgetTypeDisplayName(view);
         const auto pick = [this, view] { selectType(view); };
         QWidget *button =

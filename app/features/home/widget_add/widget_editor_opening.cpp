@@ -1,5 +1,6 @@
 #include "features/home/widget_add/widget_editor_opening.h"
 
+#include "features/agent/agent.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/widget_add/add_edit_widget_dialog.h"
 #include "features/home/widget_add/ai_widget_editing_chat.h"
@@ -189,7 +190,12 @@ void registerWidgetEditor(runtime::ServiceRegistry &registry)
 {
     registry.put<home::WidgetEditorOpener>(std::make_shared<AddEditWidgetOpener>(registry));
     registry.put(std::make_shared<WidgetEditorExtensions>(WidgetEditorExtensions{
-        .aiChat = &AiWidgetEditingChat::create,
+        // No chat while the assistant is not there, whenever the editor asks.
+        .aiChat = [](AddEditWidgetController &editor, QWidget *parent) -> QWidget * {
+            return agent::isAgentAvailable(editor.registry())
+                       ? AiWidgetEditingChat::create(editor, parent)
+                       : nullptr;
+        },
         .importJson = &ImportWidgetJsonDialog::show,
         .creationWizard = [](AddEditWidgetController &editor, QWidget *parent) -> QWidget * {
             return new MobileWidgetCreationWizard(editor, {}, parent);

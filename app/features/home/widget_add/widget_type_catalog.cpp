@@ -1,6 +1,7 @@
 #include "features/home/widget_add/widget_type_catalog.h"
 
 #include "common_components/query_widgets/data_table/table_columns.h"
+#include "features/home/dashboard_widget/widget_content_registry.h"
 #include "l10n/l10n.h"
 
 #include <array>
@@ -111,6 +112,18 @@ const std::vector<WidgetView> &offeredWidgetViews()
                 offered.push_back(entry.view);
         return offered;
     }();
+    return views;
+}
+
+std::vector<WidgetView> renderableWidgetViews(runtime::ServiceRegistry &registry,
+                                              std::optional<WidgetView> current)
+{
+    const home::WidgetContentRegistry &contents = home::WidgetContentRegistry::instance();
+    std::vector<WidgetView> views;
+    for (const WidgetView view : offeredWidgetViews()) {
+        if (view == current || contents.canRender(view, registry))
+            views.push_back(view);
+    }
     return views;
 }
 

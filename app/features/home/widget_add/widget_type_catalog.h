@@ -7,11 +7,21 @@
 #include <optional>
 #include <vector>
 
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
 namespace tavrolo::home_widget_add {
 
 /// The views the type selector offers, in their declared order: every view but the
 /// session-samples and session-template widgets.
 [[nodiscard]] const std::vector<widget_spec::WidgetView> &offeredWidgetViews();
+
+/// The offered views a widget can be drawn as now (its content and source registered), and
+/// `current` (the edited widget's own view) wherever it stands among them.
+[[nodiscard]] std::vector<widget_spec::WidgetView>
+renderableWidgetViews(runtime::ServiceRegistry &registry,
+                      std::optional<widget_spec::WidgetView> current = std::nullopt);
 
 /// The view's name in the type selector, in the active language.
 [[nodiscard]] QString widgetTypeDisplayName(widget_spec::WidgetView view);

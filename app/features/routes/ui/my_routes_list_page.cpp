@@ -333,16 +333,19 @@ QWidget *MyRoutesListPage::buildEmpty()
     hint->setWordWrap(true);
     column->addWidget(hint);
     column->addSpacing(16);
-    auto *goToSessions = new kit::TavroloTextButton(QStringLiteral("Go to Sessions"),
-                                                    {.onPressed =
-                                                         [this] {
-                                                             if (m_onGoToSessions)
-                                                                 m_onGoToSessions();
-                                                         },
-                                                     .leading = sessionsIcon},
-                                                    box);
-    goToSessions->setObjectName(QStringLiteral("goToSessionsButton"));
-    column->addWidget(goToSessions, 0, Qt::AlignHCenter);
+    // Without the sessions page there is nowhere to go.
+    if (m_onGoToSessions) {
+        auto *goToSessions = new kit::TavroloTextButton(QStringLiteral("Go to Sessions"),
+                                                        {.onPressed =
+                                                             [this] {
+                                                                 if (m_onGoToSessions)
+                                                                     m_onGoToSessions();
+                                                             },
+                                                         .leading = sessionsIcon},
+                                                        box);
+        goToSessions->setObjectName(QStringLiteral("goToSessionsButton"));
+        column->addWidget(goToSessions, 0, Qt::AlignHCenter);
+    }
     m_emptyButtons = new QWidget(box);
     auto *buttonsRow = new QVBoxLayout(m_emptyButtons);
     buttonsRow->setContentsMargins(0, 16, 0, 0);

@@ -57,6 +57,7 @@ class MyRoutesListPage final : public QWidget
     Q_OBJECT
 
 public:
+    /// onGoToSessions is the empty page's "Go to Sessions"; without it that button is left out.
     explicit MyRoutesListPage(std::function<void()> onGoToSessions,
                               MyRoutesPageServices services = {},
                               QWidget *parent = nullptr);

@@ -4,18 +4,30 @@
 
 namespace tavrolo::training_details_view {
 
-std::vector<SessionAction> sessionActions(double pageWidth, bool routeMatched, bool hasGpsData)
+std::vector<SessionAction>
+sessionActions(double pageWidth, bool routeMatched, bool hasGpsData, SessionActionServices services)
 {
+    std::vector<SessionAction> out;
     if (common::isMobileSize(pageWidth)) {
-        return {SessionAction::askAi, SessionAction::moreActions};
+        if (services.ai) {
+            out.push_back(SessionAction::askAi);
+        }
+        // Always there: it holds the trim.
+        out.push_back(SessionAction::moreActions);
+        return out;
     }
-    std::vector<SessionAction> out{SessionAction::tagOptions, SessionAction::trim};
+    if (services.tags) {
+        out.push_back(SessionAction::tagOptions);
+    }
+    out.push_back(SessionAction::trim);
     if (routeMatched) {
         out.push_back(SessionAction::viewRoute);
     } else if (hasGpsData) {
         out.push_back(SessionAction::saveAsRoute);
     }
-    out.push_back(SessionAction::aiAnalysis);
+    if (services.ai) {
+        out.push_back(SessionAction::aiAnalysis);
+    }
     return out;
 }
 

@@ -1,7 +1,9 @@
 #include "features/training/details_view/session_by_id_loader.h"
 
+#include "common/notice_error_text.h"
 #include "data/database/tavrolo_database.h"
 #include "features/training/data/queries/get_sessions.h"
+#include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
@@ -34,9 +36,11 @@ QCoro::Task<void> SessionByIdLoader::run(int generation)
 {
     QPointer<SessionByIdLoader> self(this);
     const SessionReader reader = m_reader;
+    // Copied: the loader may be gone when the read ends.
+    const QString sessionId = m_sessionId;
     State next;
     try {
-        auto found = co_await reader(m_sessionId);
+        auto found = co_await reader(sessionId);
         if (found) {
             next.phase = Phase::found;
             next.session = std::make_shared<const training::TrainingSession>(std::move(*found));
@@ -45,7 +49,9 @@ QCoro::Task<void> SessionByIdLoader::run(int generation)
         }
     } catch (...) {
         next.phase = Phase::failed;
-        next.error = runtime::errorMessage();
+        logging::getLogger().error(QStringLiteral("Failed to load training session ") + sessionId,
+                                   runtime::errorMessage());
+        next.error = common::noticeErrorText();
     }
     if (self && self->m_generation == generation) {
         self->state.set(std::move(next));

@@ -1,5 +1,6 @@
 #include "features/training/details_view/session_notes_save.h"
 
+#include "common/notice_error_text.h"
 #include "data/database/tavrolo_database.h"
 #include "features/training/data/save_session.h"
 #include "features/training/details_view/session_details_controller_lease.h"
@@ -20,7 +21,9 @@ saveSessionNotes(runtime::ServiceRegistry &registry, QString sessionId, QString 
         logging::getLogger().error(
             QStringLiteral("[SessionMetadataHeader] Failed to update notes of ") + sessionId,
             error);
-        co_return NotesSaveOutcome{false, QStringLiteral("Failed to update Notes: ") + error};
+        co_return NotesSaveOutcome{false,
+                                   QStringLiteral("Failed to update Notes: ")
+                                       + common::noticeErrorText(std::current_exception())};
     }
     // The page shows the session it holds; only its notes changed in the store.
     if (const auto controller = findSessionDetailsController(registry, sessionId)) {

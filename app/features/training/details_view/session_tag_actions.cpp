@@ -1,5 +1,6 @@
 #include "features/training/details_view/session_tag_actions.h"
 
+#include "common/notice_error_text.h"
 #include "common/uuid.h"
 #include "data/database/tags_table.h"
 #include "features/tags/session_tag_service.h"
@@ -78,7 +79,8 @@ addTagToSession(TagWriteServices services, TaggedSession session, QString name)
             co_return TagNotice{true, assigned.error().message};
         }
     } catch (...) {
-        co_return TagNotice{true, QStringLiteral("Failed to add tag: ") + runtime::errorMessage()};
+        co_return TagNotice{true,
+                            QStringLiteral("Failed to add tag: ") + common::noticeErrorText()};
     }
     co_return TagNotice{false, QStringLiteral("Tag '%1' added to session").arg(name)};
 }
@@ -110,7 +112,7 @@ assignCatalogueTag(TagWriteServices services, TaggedSession session, database::A
         }
     } catch (...) {
         co_return TagNotice{true,
-                            QStringLiteral("Failed to assign tag: ") + runtime::errorMessage()};
+                            QStringLiteral("Failed to assign tag: ") + common::noticeErrorText()};
     }
     co_return TagNotice{false,
                         QStringLiteral("Tag '%1' assigned.").arg(tags::abstractTagName(tag))};

@@ -4,6 +4,7 @@
 #include "common_components/display_blocks/labeled_data.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/agent/agent.h"
 #include "features/routes/saved_route_page_opener.h"
 #include "features/routes/ui/session_route_dialogs.h"
 #include "features/settings/athlete_settings_notifier.h"
@@ -268,7 +269,7 @@ void TrainingSessionDetails::rebuild()
     const training::TrainingSession &session = controller.session();
     updateHeader(session);
     addActions(column);
-    if (m_aiPanelOpen) {
+    if (m_aiPanelOpen && actionServices().ai) {
         column->addWidget(new SessionAiAnalysisPanel(
             session,
             [self = QPointer(this)] {
@@ -498,7 +499,8 @@ void TrainingSessionDetails::addActions(QVBoxLayout *column)
     // The width class decides, also before the first resize.
     const auto actions = sessionActions(m_mobileActions ? 0.0 : common::mobileSizeWidth,
                                         m_matched.route.has_value(),
-                                        session.hasPositionSamples());
+                                        session.hasPositionSamples(),
+                                        actionServices());
     for (const SessionAction action : actions) {
         if (action == SessionAction::moreActions) {
             row->addStretch();
@@ -524,6 +526,13 @@ void TrainingSessionDetails::addActions(QVBoxLayout *column)
         row->addStretch();
     }
     column->addLayout(row);
+}
+
+SessionActionServices TrainingSessionDetails::actionServices() const
+{
+    return {.tags = TagWriteServices::fromRegistry(m_registry).service != nullptr,
+            .ai = agent::isAgentAvailable(m_registry)
+                  && SessionAiAnalysisPanel::isAvailable(m_registry)};
 }
 
 void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
@@ -710,6 +719,9 @@ void TrainingSessionDetails::runAction(SessionAction action, QWidget *button)
         return;
     case SessionAction::aiAnalysis:
     case SessionAction::askAi:
+        if (!actionServices().ai) {
+            return;
+        }
         m_aiPanelOpen = !m_aiPanelOpen;
         rebuild();
         return;
@@ -818,28 +830,30 @@ void TrainingSessionDetails::showTagMenu(QWidget *anchor)
                 co_return;
             }
             std::vector<kit::TavroloMenuItem> items;
-            items.push_back(
-                {.icon = kit::icons::tag,
-                 .label = QStringLiteral("Tag session"),
-                 .action = [page, tagged] {
-                     const auto dialog =
-                         page ? page->m_registry.tryFind<tags::AssignTagDialog>() : nullptr;
-                     if (!dialog) {
-                         return;
-                     }
-                     runtime::fireAndForget(
-                         [](QPointer<TrainingSessionDetails> page,
-                            std::shared_ptr<tags::AssignTagDialog> dialog,
-                            TaggedSession tagged) -> QCoro::Task<void> {
-                             const bool saved =
-                                 co_await dialog->show(page, tagged.startTime, tagged.id);
-                             if (saved && page) {
-                                 page->showTagNotice(
-                                     TagNotice{false, QStringLiteral("Tags assigned")});
-                             }
-                         }(page, dialog, tagged),
-                         QStringLiteral("assign tags"));
-                 }});
+            // The tag dialog's entry only while its owner registered it.
+            if (page->m_registry.isRegistered<tags::AssignTagDialog>())
+                items.push_back(
+                    {.icon = kit::icons::tag,
+                     .label = QStringLiteral("Tag session"),
+                     .action = [page, tagged] {
+                         const auto dialog =
+                             page ? page->m_registry.tryFind<tags::AssignTagDialog>() : nullptr;
+                         if (!dialog) {
+                             return;
+                         }
+                         runtime::fireAndForget(
+                             [](QPointer<TrainingSessionDetails> page,
+                                std::shared_ptr<tags::AssignTagDialog> dialog,
+                                TaggedSession tagged) -> QCoro::Task<void> {
+                                 const bool saved =
+                                     co_await dialog->show(page, tagged.startTime, tagged.id);
+                                 if (saved && page) {
+                                     page->showTagNotice(
+                                         TagNotice{false, QStringLiteral("Tags assigned")});
+                                 }
+                             }(page, dialog, tagged),
+                             QStringLiteral("assign tags"));
+                     }});
             for (const TagMenuEntry &entry : tagMenuEntries(all)) {
                 items.push_back({.icon = kit::icons::circle,
                                  .label = entry.label,
@@ -861,6 +875,9 @@ void TrainingSessionDetails::showTagMenu(QWidget *anchor)
                                      },
                                  .iconColor = entry.color});
             }
+            if (items.empty()) {
+                co_return;
+            }
             co_await kit::showTavroloContextMenu(
                 button,
                 std::move(items),
@@ -877,20 +894,21 @@ void TrainingSessionDetails::showMoreActions(QWidget *anchor)
     }
     QPointer<TrainingSessionDetails> self(this);
     QPointer<QWidget> button(anchor);
-    std::vector<kit::TavroloMenuItem> items{
-        {.icon = kit::icons::tag,
-         .label = QStringLiteral("Tags"),
-         .action =
-             [self, button] {
+    std::vector<kit::TavroloMenuItem> items;
+    if (actionServices().tags) {
+        items.push_back(
+            {.icon = kit::icons::tag, .label = QStringLiteral("Tags"), .action = [self, button] {
                  if (self) {
                      self->showTagMenu(button);
                  }
-             }},
+             }});
+    }
+    items.push_back(
         {.icon = kit::icons::pencil, .label = QStringLiteral("Trim session"), .action = [self] {
              if (self) {
                  self->runAction(SessionAction::trim, nullptr);
              }
-         }}};
+         }});
     runtime::fireAndForget(
         kit::showTavroloContextMenu(
             anchor,

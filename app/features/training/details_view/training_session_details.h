@@ -80,6 +80,8 @@ protected:
 private:
     void rebuild();
     void addActions(QVBoxLayout *column);
+    /// The tag service and the assistant's analysis panel, as registered now.
+    [[nodiscard]] SessionActionServices actionServices() const;
     void addTitleRow(QVBoxLayout *column, const training::TrainingSession &session);
     void addMatchedRoute(QVBoxLayout *column);
     void runAction(SessionAction action, QWidget *button);

@@ -1,6 +1,7 @@
 #include "features/training/details_view/training_session_details_controller.h"
 
 #include "common/navigation_context.h"
+#include "common/notice_error_text.h"
 #include "data/database/tavrolo_database.h"
 #include "features/training/details_view/session_by_id_loader.h"
 #include "features/training/details_view/session_trim.h"
@@ -8,6 +9,7 @@
 #include "features/training/details_view/session_trim_view.h"
 #include "features/training/optimal_zone/efficiency_zone_analyzer.h"
 #include "features/training/session_trimmer/session_trimmer.h"
+#include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
 #include <QPointer>
@@ -143,7 +145,9 @@ QCoro::Task<void> TrainingSessionDetailsController::loadAthleteSettings()
         const auto repository = m_registry.find<training::AbstractAthleteSettingsRepository>();
         loaded = co_await repository->loadAthleteSettings();
     } catch (...) {
-        failure = runtime::errorMessage();
+        logging::getLogger().error(QStringLiteral("Failed to load athlete settings"),
+                                   runtime::errorMessage());
+        failure = common::noticeErrorText();
     }
     if (!self) {
         co_return;

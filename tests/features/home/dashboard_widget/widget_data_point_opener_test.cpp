@@ -1,6 +1,7 @@
 #include "features/home/dashboard_widget/widget_data_point_opener.h"
 
 #include "runtime/service_registry.h"
+#include "shell/navigation/session_openers.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
 
@@ -120,6 +121,24 @@ TEST_F(DataPointOpenerTest, WithoutSleepDetailsViewNothingOpensAndOtherViewsIgno
     EXPECT_TRUE(pushed.isEmpty());
     EXPECT_TRUE(sessions.isEmpty());
     EXPECT_EQ(log.messages(logging::LogLevel::Warning).size(), 1);
+}
+
+TEST_F(DataPointOpenerTest, APointOffersATapOnlyWhileWhatItOpensIsThere)
+{
+    const auto map = TavroloWidgetSpecV2{}.copyWith(
+        {.id = QStringLiteral("m"), .presentation = widget_spec::SessionMapPresentation{}});
+    // A night needs the sleep details; a session the installed session page.
+    EXPECT_TRUE(canOpenWidgetSubDataPoint(tableOf("sleep"), registry));
+    EXPECT_FALSE(canOpenWidgetSubDataPoint(tableOf("training"), registry));
+    EXPECT_FALSE(canOpenWidgetSubDataPoint(map, registry));
+    registry.remove<SleepDetailsSource>();
+    EXPECT_FALSE(canOpenWidgetSubDataPoint(tableOf("sleep"), registry));
+    navigation::installTrainingSessionDetailsViews(
+        {.details = {}, .detailsById = [](const QString &) -> QWidget * { return nullptr; }});
+    EXPECT_TRUE(canOpenWidgetSubDataPoint(tableOf("training"), registry));
+    EXPECT_TRUE(canOpenWidgetSubDataPoint(map, registry));
+    EXPECT_FALSE(canOpenWidgetSubDataPoint(tableOf("sleep"), registry));
+    navigation::installTrainingSessionDetailsViews({});
 }
 
 } // namespace

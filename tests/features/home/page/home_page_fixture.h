@@ -1,7 +1,9 @@
 #pragma once
 
 #include "../home_controller_fixture.h"
+#include "features/home/home_ai_chat_views.h"
 #include "features/home/page/home_page.h"
+#include "support/fake_agent.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/widget_spec/chart_presentation.h"
 #include "tavrolo_ui_library/widget_spec/widget_presentation.h"
@@ -82,6 +84,30 @@ protected:
         return page;
     }
 
+    /// The assistant and (with chats) its widget chats: the creator is a plain widget named
+    /// "fakeCreator", the copy chats are counted.
+    void withAssistant(bool chats = true)
+    {
+        tavrolo::testing::registerFakeAgent(registry);
+        if (chats)
+            withChatViews();
+    }
+
+    /// The widget chats alone, as their module would register them; nothing shows them without
+    /// the assistant.
+    void withChatViews()
+    {
+        registry.put(std::make_shared<HomeAiChatViews>(HomeAiChatViews{
+            .widgetCreator = [](QWidget *parent, AiWidgetCreatorRequest) -> QWidget * {
+                auto *creator = new QWidget(parent);
+                creator->setObjectName(QStringLiteral("fakeCreator"));
+                return creator;
+            },
+            .showCopyChat = [this](QWidget *,
+                                   CopyWithAdditionsChatController::Inputs,
+                                   std::optional<AnchorDistances>) { ++copyChats; }}));
+    }
+
     template<typename T>
     static T *named(const QWidget &root, const char *name)
     {
@@ -90,6 +116,7 @@ protected:
 
     std::shared_ptr<kit::ThemeService> theme = std::make_shared<kit::ThemeService>(false);
     int integrationPagesOpened = 0;
+    int copyChats = 0;
 };
 
 } // namespace tavrolo::home::testing

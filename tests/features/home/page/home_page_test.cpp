@@ -53,6 +53,7 @@ TEST_F(HomePageTest, BelowEightHundredFiftyThePhoneListElseTheGridOrTheLanes)
 
 TEST_F(HomePageTest, TheComposerDocksOverADashboardWithWidgetsWhileThePanelIsClosed)
 {
+    withAssistant(false);
     repository->rows = {dashboardWith(DashboardLayoutType::Grid, threeWidgets())};
     auto &home = start();
     const auto page = open({1280, 800});
@@ -87,6 +88,7 @@ TEST_F(HomePageTest, TheComposerDocksOverADashboardWithWidgetsWhileThePanelIsClo
 
 TEST_F(HomePageTest, TheExpandButtonOpensTheSidePanelBesideANarrowerDashboard)
 {
+    withAssistant();
     repository->rows = {dashboardWith(DashboardLayoutType::Grid, threeWidgets())};
     start();
     const auto page = open({1280, 800});
@@ -102,6 +104,7 @@ TEST_F(HomePageTest, TheExpandButtonOpensTheSidePanelBesideANarrowerDashboard)
 
 TEST_F(HomePageTest, AttachingAWidgetOpensTheSplitPanelOrKeepsTheOverlay)
 {
+    withAssistant();
     repository->rows = {dashboardWith(DashboardLayoutType::Grid, threeWidgets())};
     auto &home = start();
     const auto page = open({1280, 800});
@@ -117,6 +120,96 @@ TEST_F(HomePageTest, AttachingAWidgetOpensTheSplitPanelOrKeepsTheOverlay)
     const auto phone = open({600, 900});
     phone->attachWidgetToAiChat(widget);
     EXPECT_EQ(home.overlayManager.pendingAiChatAttachment.value(), widget);
+}
+
+TEST_F(HomePageTest, WithoutTheAssistantNoAiSurfaceIsBuilt)
+{
+    repository->rows = {dashboardWith(DashboardLayoutType::Grid, threeWidgets())};
+    auto &home = start();
+    // Even the chats' views registered: without the assistant they are not asked.
+    registry.put(std::make_shared<HomeAiChatViews>(
+        HomeAiChatViews{.widgetCreator = [](QWidget *parent, AiWidgetCreatorRequest) -> QWidget * {
+            return new QWidget(parent);
+        }}));
+    const auto page = open({1280, 800});
+    EXPECT_EQ(page->dockedComposer(), nullptr);
+    EXPECT_EQ(page->bottomInset(), 0);
+    EXPECT_EQ(named<QWidget>(*page, "ai_composer_expand_button"), nullptr);
+    EXPECT_EQ(named<QWidget>(*page, "homeDashboardContent")->width(), 1280);
+    page->composer().toggleSidePanel();
+    settle();
+    EXPECT_EQ(named<QWidget>(*page, "ai_side_panel"), nullptr);
+    EXPECT_EQ(page->buildAiWidgetCreator(page.get(), 0, 0, false), nullptr);
+
+    page->composer().setPosition(AiComposerPosition::Bottom);
+    page->attachWidgetToAiChat(threeWidgets()[1]);
+    EXPECT_EQ(page->composer().position(), AiComposerPosition::Bottom);
+    EXPECT_EQ(page->composer().pendingWidgetAttachment(), std::nullopt);
+    EXPECT_EQ(home.overlayManager.pendingAiChatAttachment.value(), std::nullopt);
+}
+
+TEST_F(HomePageTest, AnEmptyDashboardOffersAddingWithoutTheAssistantAndItsCreatorWithIt)
+{
+    const struct
+    {
+        DashboardLayoutType layout;
+        bool assistant;
+        const char *shown;
+        const char *notShown;
+    } cases[] = {
+        {DashboardLayoutType::Grid, false, "addWidgetButton", "fakeCreator"},
+        {DashboardLayoutType::Lane, false, "addLaneButton", "fakeCreator"},
+        {DashboardLayoutType::Grid, true, "fakeCreator", "addWidgetButton"},
+        {DashboardLayoutType::Lane, true, "fakeCreator", "addLaneButton"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.assistant ? "with" : "without") + " the assistant, "
+                     + (c.layout == DashboardLayoutType::Grid ? "grid" : "lanes"));
+        // The chats' views are there either way: the assistant decides.
+        withChatViews();
+        if (c.assistant)
+            withAssistant();
+        repository->rows = {dashboardWith(c.layout, {})};
+        awaitTask(start().loadDashboards());
+        const auto page = open({1280, 800});
+        auto *empty = named<QWidget>(*page, "emptyDashboardState");
+        ASSERT_NE(empty, nullptr);
+        EXPECT_NE(named<QWidget>(*empty, c.shown), nullptr);
+        EXPECT_EQ(named<QWidget>(*empty, c.notShown), nullptr);
+    }
+}
+
+TEST_F(HomePageTest, TheCardMenusOfferTheAssistantsEntriesOnlyWithIt)
+{
+    repository->rows = {dashboardWith(DashboardLayoutType::Lane, threeWidgets())};
+    start();
+    const auto ids = [](const std::vector<dashboard_cards::DashboardActionButtonMenuItem> &items) {
+        QStringList shown;
+        for (const auto &item : items)
+            shown << item.id;
+        return shown;
+    };
+    for (const bool assistant : {false, true}) {
+        SCOPED_TRACE(assistant ? "with the assistant" : "without");
+        withChatViews();
+        if (assistant)
+            withAssistant();
+        const auto page = open({1280, 800});
+        auto *lanes = qobject_cast<LaneDashboardView *>(page->dashboardView());
+        ASSERT_NE(lanes, nullptr);
+        const auto items = lanes->menuFor(threeWidgets()[0], false, 0, 0);
+        EXPECT_EQ(ids(items).contains(QStringLiteral("copy-and-describe-changes")), assistant);
+        EXPECT_EQ(named<QWidget>(*page, "describeNewWidget") != nullptr, false)
+            << "a lane with widgets shows no empty section";
+        if (assistant) {
+            const auto copy = std::find_if(items.begin(), items.end(), [](const auto &item) {
+                return item.id == QLatin1String("copy-and-describe-changes");
+            });
+            copy->onTap();
+            EXPECT_EQ(copyChats, 1);
+        }
+    }
 }
 
 TEST_F(HomePageTest, TheSaveReminderStandsWhileEditsAreUnsavedAndSaveNowSaves)
@@ -158,6 +251,20 @@ TEST_F(HomePageTest, TheNoIntegrationsBannerWaitsForTheNamesToLoad)
     QTest::mouseClick(named<QWidget>(*banner, "connectIntegrationsButton"), Qt::LeftButton);
     EXPECT_EQ(integrationPagesOpened, 1);
     home.enabledIntegrationNames.set({QStringLiteral("garmin")});
+    EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(HomePageTest, WithoutAnIntegrationsPageThereIsNoBannerToConnect)
+{
+    repository->rows = {dashboardWith(DashboardLayoutType::Grid, threeWidgets())};
+    auto &home = start();
+    HomePageHooks without = hooks();
+    without.openIntegrationsPage = {};
+    const auto page = open({1280, 800}, without);
+    home.enabledIntegrationNames.set({});
+    home.enabledIntegrationNamesLoaded.set(true);
+    auto *banner = named<NoIntegrationsBanner>(*page, "noIntegrationsBanner");
+    ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->isVisible());
 }
 
@@ -223,6 +330,7 @@ TEST_F(HomePageTest, ThePhoneEditButtonsFollowTheChangesAndTheLayout)
 
 TEST_F(HomePageTest, ALaneCardWhoseWidgetLeftTheDashboardSaysSo)
 {
+    withAssistant();
     repository->rows = {dashboardWith(DashboardLayoutType::Lane, threeWidgets())};
     start();
     const auto page = open({1280, 800});

@@ -9,6 +9,7 @@
 #include "features/home/ui/ai_widget_chat_views.h"
 #include "features/home/ui/dashboard_composer_layout.h"
 #include "features/home/ui/home_ai_chat_views_registration.h"
+#include "support/fake_agent.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
@@ -194,6 +195,10 @@ TEST_F(AiSidePanelTest, OnlyTheRegisteredWidgetToolIsGated)
 TEST_F(AiSidePanelTest, TheRegisteredCreatorAsADialogFloatsOverTheContextsWindow)
 {
     HomePageController &home = start();
+    // Without the assistant nothing is registered.
+    registerHomeAiChatViews(registry);
+    EXPECT_FALSE(registry.isRegistered<HomeAiChatViews>());
+    tavrolo::testing::registerFakeAgent(registry);
     registerHomeAiChatViews(registry);
     QWidget window;
     window.resize(1200, 800);

@@ -10,6 +10,7 @@
 #include "features/home/ui/home_ai_chat_views_registration.h"
 #include "runtime/service_registry.h"
 #include "support/event_turns.h"
+#include "support/fake_agent.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
@@ -290,6 +291,10 @@ TEST_F(FloatingAiChatTest, ANarrowWindowClosesTheChat)
 
 TEST_F(AiWidgetChatViewsTest, TheRegisteredCreatorHandsTheGeneratedWidgetToThePage)
 {
+    // Without the assistant nothing is registered.
+    registerHomeAiChatViews(registry);
+    EXPECT_FALSE(registry.isRegistered<HomeAiChatViews>());
+    tavrolo::testing::registerFakeAgent(registry);
     registerHomeAiChatViews(registry);
     const auto views = registry.find<HomeAiChatViews>();
     ASSERT_TRUE(views->widgetCreator);

@@ -39,6 +39,7 @@ TEST(HomeCardMenu, AttachFollowsExportAndPhonesGetNoCopies)
     const auto widget = TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("w")});
     std::optional<kit::MenuPosition> copiedAt;
     const HomeCardActions actions{
+        .onAttachToAiChat = [](const TavroloWidgetSpecV2 &) {},
         .onCopyWithAdditionsAt = [&](const TavroloWidgetSpecV2 &,
                                      const kit::MenuPosition &position) { copiedAt = position; }};
 
@@ -67,6 +68,42 @@ TEST(HomeCardMenu, AttachFollowsExportAndPhonesGetNoCopies)
               QColor(0xFE, 0xCA, 0xCA));
 }
 
+TEST(HomeCardMenu, WithoutTheAssistantsActionsItsEntriesAreLeftOut)
+{
+    const auto widget = TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("w")});
+    const auto nothing = [](const TavroloWidgetSpecV2 &) {};
+
+    const struct
+    {
+        const char *name;
+        HomeCardActions actions;
+        QStringList desktop;
+        QStringList touch;
+    } cases[] = {
+        {"none",
+         {},
+         {"refresh", "edit", "fullscreen", "export", "copy", "remove"},
+         {"edit", "fullscreen", "export", "remove"}},
+        {"attach only",
+         {.onAttachToAiChat = nothing},
+         {"refresh", "edit", "fullscreen", "export", "attach-to-ai", "copy", "remove"},
+         {"edit", "fullscreen", "export", "attach-to-ai", "remove"}},
+        {"copy chat only",
+         {.onCopyWithAdditions = nothing},
+         {"refresh", "edit", "fullscreen", "export", "copy", "copy-with-changes", "remove"},
+         {"edit", "fullscreen", "export", "copy-and-describe-changes", "remove"}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(idsOf(buildHomeCardMenuItems(widget, false, kit::Brightness::Light, c.actions)),
+                  c.desktop);
+        EXPECT_EQ(
+            idsOf(buildTouchContextMenuActions(widget, kit::Brightness::Light, c.actions, {}, {})),
+            c.touch);
+    }
+}
+
 TEST(HomeCardMenu, TouchActionsCloseTheMenuFirstAndCopyAtTheCard)
 {
     const auto widget = TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("w")});
@@ -76,6 +113,7 @@ TEST(HomeCardMenu, TouchActionsCloseTheMenuFirstAndCopyAtTheCard)
     };
     const HomeCardActions actions{
         .onShowFullScreen = record("fullscreen"),
+        .onAttachToAiChat = record("attach"),
         .onCopyWithAdditionsAt =
             [&](const TavroloWidgetSpecV2 &, const kit::MenuPosition &at) {
                 calls << QStringLiteral("copy at %1").arg(at.left);

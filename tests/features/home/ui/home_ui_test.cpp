@@ -140,6 +140,23 @@ TEST_F(HomeTopActionsTest, ALaneDashboardInEditModeOffersRenameAndMoreButNoAddWi
     EXPECT_FALSE(shows("edit-dashboard"));
 }
 
+TEST_F(HomeTopActionsTest, CreateAndAddWidgetShowOnlyWithTheShellsActions)
+{
+    repository->rows = {testing::stored("Grid", "grid")};
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "with the actions" : "without");
+        HomePageTopActionsHooks hooks;
+        if (given)
+            hooks = {.addDashboard = [] {}, .addWidget = [] {}};
+        showBar(1200, hooks);
+        awaitTask(registry.find<HomePageController>()->toggleDashboardEditing());
+        gallery::runFor(250);
+        EXPECT_EQ(shows("create-dashboard"), given);
+        EXPECT_EQ(shows("add-widget"), given);
+        awaitTask(registry.find<HomePageController>()->toggleDashboardEditing());
+    }
+}
+
 TEST_F(HomeTopActionsTest, BelowPhoneWidthOnlyTheSelectorShows)
 {
     repository->rows = {testing::stored("Grid", "grid")};

@@ -2,6 +2,7 @@
 
 #include "common_components/query_widgets/data_table/data_table_editor_state.h"
 #include "common_components/query_widgets/data_table/data_table_widget_editor.h"
+#include "features/home/dashboard_widget/entity_widget_contents.h"
 #include "features/home/widget_add/mobile_widget_creation_wizard.h"
 #include "features/home/widget_add/mobile_widget_editor_frame.h"
 #include "features/home/widget_add/widget_editor_extensions.h"
@@ -51,6 +52,7 @@ TEST_F(AddEditWidgetDialogTest, TheLayoutFollowsTheContentWidth)
                                                 {833, LayoutMode::Wide},
                                                 {1232, LayoutMode::Wide},
                                                 {1233, LayoutMode::ExtraWide}};
+    withAssistantWithoutChat();
     auto &dialog = show({}, QSize(700, 700));
     for (const auto &[width, mode] : cases) {
         SCOPED_TRACE(width);
@@ -62,6 +64,60 @@ TEST_F(AddEditWidgetDialogTest, TheLayoutFollowsTheContentWidth)
     settle();
     EXPECT_NE(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorShowAiChat")), nullptr);
     EXPECT_EQ(dialog.findChild<QWidget *>(QStringLiteral("widgetEditorHideAiChat")), nullptr);
+}
+
+TEST_F(AddEditWidgetDialogTest, WithoutTheAssistantThereIsNoAiTabNorAiColumn)
+{
+    const struct
+    {
+        int width;
+        bool dialog;
+    } cases[] = {{700, true}, {1000, true}, {1300, true}, {400, false}};
+
+    // The chat extension is there either way: the assistant decides.
+    withChatExtensionWithoutChat();
+    for (const bool assistant : {false, true}) {
+        if (assistant)
+            tavrolo::testing::registerFakeAgent(registry);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::to_string(c.width) + (assistant ? " with" : " without"));
+            auto &dialog = show({.initialWidget = heartRateChart(), .isDialog = c.dialog},
+                                QSize(c.width, 760));
+            // A chosen AI tab falls back to the manual editor while it is not offered.
+            dialog.controller().setEditorTab(EditorTab::AiChat);
+            settle();
+            const bool tabs = dialog.findChild<QWidget *>(QStringLiteral("widgetEditorTabs"));
+            const bool aiShown =
+                dialog.findChild<QWidget *>(QStringLiteral("widgetEditorAiUnavailable"))
+                || dialog.findChild<QWidget *>(QStringLiteral("widgetEditorHideAiChat"));
+            EXPECT_EQ(tabs || aiShown, assistant);
+            if (!assistant) {
+                EXPECT_NE(dialog.manualEditSection(), nullptr);
+            }
+        }
+    }
+}
+
+TEST_F(AddEditWidgetDialogTest, TheTypeSelectorOffersOnlyViewsThatCanBeDrawn)
+{
+    const auto views = renderableWidgetViews(registry);
+    // Nothing draws readiness or the recent night yet.
+    EXPECT_EQ(std::count(views.begin(), views.end(), WidgetView::Readiness), 0);
+    EXPECT_EQ(std::count(views.begin(), views.end(), WidgetView::RecentSleep), 0);
+    EXPECT_EQ(std::count(views.begin(), views.end(), WidgetView::Chart), 1);
+    // The edited widget's own view stays listed.
+    const auto editing = renderableWidgetViews(registry, WidgetView::RecentSleep);
+    EXPECT_EQ(std::count(editing.begin(), editing.end(), WidgetView::RecentSleep), 1);
+
+    struct Night final : home::RecentSleepCardSource
+    {
+        QWidget *buildRecentSleepCard() override { return new QWidget; }
+    };
+
+    registry.put<home::RecentSleepCardSource>(std::make_shared<Night>());
+    const auto withNights = renderableWidgetViews(registry);
+    EXPECT_EQ(std::count(withNights.begin(), withNights.end(), WidgetView::RecentSleep), 1);
+    EXPECT_EQ(std::count(withNights.begin(), withNights.end(), WidgetView::Readiness), 0);
 }
 
 TEST_F(AddEditWidgetDialogTest, ViewsWithoutAnEditorSayTheyCannotBeEdited)
@@ -126,6 +182,7 @@ TEST_F(AddEditWidgetDialogTest, EditingInThePageFormInLightAndDark)
 
 TEST_F(AddEditWidgetDialogTest, AiTabWithAHighlightedPreviewInLightAndDark)
 {
+    withAssistantWithoutChat();
     shootBoth(
         [this] {
             auto &dialog = show({}, QSize(700, 720));

@@ -133,6 +133,7 @@ class AiWidgetEditingChatTest : public AddEditWidgetDialogTest
 protected:
     AiWidgetEditingChatTest()
     {
+        tavrolo::testing::registerFakeAgent(registry);
         registry.put(std::make_shared<WidgetEditorExtensions>(
             WidgetEditorExtensions{.aiChat = &AiWidgetEditingChat::create}));
         registry.put<agent::AgentToolOverrideScope>(overrides);

@@ -254,7 +254,7 @@ TEST_F(WizardTest, CreateNeedsANameThatIsNotBlank)
     EXPECT_EQ(saved.front().title(), QStringLiteral("   a"));
 }
 
-TEST_F(WizardTest, TheTypeListLeavesOutSamplesAndTemplates)
+TEST_F(WizardTest, TheTypeListLeavesOutSamplesTemplatesAndViewsNothingDraws)
 {
     auto &shown = wizard();
     int offered = 0;
@@ -264,12 +264,14 @@ TEST_F(WizardTest, TheTypeListLeavesOutSamplesAndTemplates)
                            != nullptr;
         const auto kind = static_cast<WidgetView>(view);
         offered += found ? 1 : 0;
+        // Nothing draws the recent night or readiness here: they are not offered.
         EXPECT_EQ(found,
                   kind != WidgetView::TrainingSessionSamples
-                      && kind != WidgetView::TrainingSessionTemplate)
+                      && kind != WidgetView::TrainingSessionTemplate
+                      && kind != WidgetView::RecentSleep && kind != WidgetView::Readiness)
             << view;
     }
-    EXPECT_EQ(offered, 14);
+    EXPECT_EQ(offered, 12);
 }
 
 TEST_F(WizardTest, AStepChangeUnfoldsThePreview)

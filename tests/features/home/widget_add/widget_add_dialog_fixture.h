@@ -1,7 +1,9 @@
 #pragma once
 
 #include "features/home/widget_add/add_edit_widget_dialog.h"
+#include "features/home/widget_add/widget_editor_extensions.h"
 #include "features/home/widget_add/widget_type_catalog.h"
+#include "support/fake_agent.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -59,6 +61,20 @@ protected:
         m_shown->show();
         settle();
         return *dialog;
+    }
+
+    /// The assistant is there, but its chat cannot be made here: the AI tab shows that.
+    void withAssistantWithoutChat()
+    {
+        tavrolo::testing::registerFakeAgent(registry);
+        withChatExtensionWithoutChat();
+    }
+
+    /// The chat extension alone, which makes no chat here.
+    void withChatExtensionWithoutChat()
+    {
+        registry.put(std::make_shared<WidgetEditorExtensions>(WidgetEditorExtensions{
+            .aiChat = [](AddEditWidgetController &, QWidget *) -> QWidget * { return nullptr; }}));
     }
 
     QImage shoot(const std::function<void()> &build, bool dark)

@@ -125,7 +125,9 @@ TEST_F(StoredSessionTest, AFailedNotesSaveReportsTheErrorAndChangesNothing)
     const NotesSaveOutcome noDatabase =
         awaitTask(saveSessionNotes(empty, QStringLiteral("s1"), QStringLiteral("x")));
     EXPECT_FALSE(noDatabase.saved);
-    EXPECT_TRUE(noDatabase.message.startsWith(QStringLiteral("Failed to update Notes: ")));
+    // An absent store reads as a sentence, never as the registry's text.
+    EXPECT_EQ(noDatabase.message,
+              QStringLiteral("Failed to update Notes: This feature is not available yet."));
 }
 
 TEST_F(StoredSessionTest, RecentTrainingCardCoversTheLastWeekAndTwoDaysAhead)

@@ -85,25 +85,35 @@ TEST(SessionPageRulesTest, CompactMetricsInOrderAndPolarLoadsOnlyForPolar)
     EXPECT_EQ(sessionTitle(QStringLiteral("Trail Running")), QStringLiteral("Trail running"));
 }
 
-TEST(SessionPageRulesTest, ActionsSwitchAtEightHundredFifty)
+TEST(SessionPageRulesTest, ActionsSwitchAtEightHundredFiftyAndNeedTheirServices)
 {
     using enum SessionAction;
+    const SessionActionServices all{.tags = true, .ai = true};
+    const SessionActionServices none{};
 
     const struct
     {
         double width;
         bool routeMatched;
         bool gps;
+        SessionActionServices services;
         std::vector<SessionAction> expected;
     } cases[] = {
-        {849, false, true, {askAi, moreActions}},
-        {850, false, true, {tagOptions, trim, saveAsRoute, aiAnalysis}},
-        {850, false, false, {tagOptions, trim, aiAnalysis}},
-        {1200, true, false, {tagOptions, trim, viewRoute, aiAnalysis}},
+        {849, false, true, all, {askAi, moreActions}},
+        {850, false, true, all, {tagOptions, trim, saveAsRoute, aiAnalysis}},
+        {850, false, false, all, {tagOptions, trim, aiAnalysis}},
+        {1200, true, false, all, {tagOptions, trim, viewRoute, aiAnalysis}},
+        // Without the tag service and the assistant their buttons are not there; "More actions"
+        // stays, it holds the trim.
+        {849, false, true, none, {moreActions}},
+        {850, false, true, none, {trim, saveAsRoute}},
+        {850, false, true, {.tags = true}, {tagOptions, trim, saveAsRoute}},
+        {850, false, true, {.ai = true}, {trim, saveAsRoute, aiAnalysis}},
     };
 
     for (const auto &c : cases) {
-        EXPECT_EQ(sessionActions(c.width, c.routeMatched, c.gps), c.expected) << c.width;
+        EXPECT_EQ(sessionActions(c.width, c.routeMatched, c.gps, c.services), c.expected)
+            << c.width << " tags " << c.services.tags << " ai " << c.services.ai;
     }
     EXPECT_EQ(sessionActionTooltip(moreActions), QStringLiteral("More actions"));
 }

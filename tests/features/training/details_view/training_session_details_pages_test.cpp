@@ -1,7 +1,10 @@
 #include "details_view_fakes.h"
+#include "features/agent/analysis_panel.h"
+#include "features/tags/session_tag_service.h"
 #include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
+#include "support/fake_agent.h"
 #include "tests/features/training/sample_builders.h"
 
 #include <QLabel>
@@ -19,6 +22,28 @@ QString labelText(QWidget &page, const char *name)
     const auto *label = page.findChild<QLabel *>(QString::fromLatin1(name));
     return label ? label->text() : QString();
 }
+
+/// A tag service with no tags.
+class EmptySessionTags final : public tags::SessionTagService
+{
+public:
+    QCoro::Task<std::vector<session_routes::TagModel>> tagsForSession(QString) override
+    {
+        co_return {};
+    }
+
+    QCoro::Task<std::vector<database::AbstractTag>> abstractTags() override { co_return {}; }
+
+    QCoro::Task<common::Result<void, tags::TagFailure>> assignTagToSession(database::Tag) override
+    {
+        co_return common::Result<void, tags::TagFailure>();
+    }
+
+    QCoro::Task<common::Result<void, tags::TagFailure>> removeTagFromSession(QString) override
+    {
+        co_return common::Result<void, tags::TagFailure>();
+    }
+};
 
 class DetailsPagesTest : public ::testing::Test
 {
@@ -107,6 +132,34 @@ TEST_F(DetailsPagesTest, ActionsFollowThePageWidth)
     desktop.show();
     EXPECT_EQ(desktop.findChild<QWidget *>(QStringLiteral("More actions")), nullptr);
     EXPECT_NE(desktop.findChild<QWidget *>(QStringLiteral("Trim session")), nullptr);
+}
+
+TEST_F(DetailsPagesTest, TheAiButtonsNeedTheAssistantAndItsPanelAndTagOptionsTheTagService)
+{
+    const auto session = training::testing::sessionOf(QStringLiteral("Running"), 60, {{}});
+    const auto buttons = [&session, this](int width) {
+        TrainingSessionDetails page(session, registry);
+        page.resize(width, 700);
+        page.show();
+        return QStringList{page.findChild<QWidget *>(QStringLiteral("session_ai_analysis_button"))
+                               ? QStringLiteral("ai")
+                               : QString(),
+                           page.findChild<QWidget *>(QStringLiteral("Tag options"))
+                               ? QStringLiteral("tags")
+                               : QString()};
+    };
+    // Nothing of the assistant or the tags is registered.
+    EXPECT_EQ(buttons(1000), (QStringList{QString(), QString()}));
+    EXPECT_EQ(buttons(600), (QStringList{QString(), QString()}));
+    // The panel alone is not enough: the assistant must be there too.
+    registry.put(std::make_shared<agent::AiAnalysisPanelFactory>(agent::AiAnalysisPanelFactory{
+        [](agent::AnalysisPanelOptions, QWidget *parent) { return new QWidget(parent); }}));
+    EXPECT_EQ(buttons(1000), (QStringList{QString(), QString()}));
+    tavrolo::testing::registerFakeAgent(registry);
+    EXPECT_EQ(buttons(1000), (QStringList{QStringLiteral("ai"), QString()}));
+    EXPECT_EQ(buttons(600), (QStringList{QStringLiteral("ai"), QString()}));
+    registry.put<tags::SessionTagService>(std::make_shared<EmptySessionTags>());
+    EXPECT_EQ(buttons(1000), (QStringList{QStringLiteral("ai"), QStringLiteral("tags")}));
 }
 
 TEST_F(DetailsPagesTest, ZoneGraphsForTheStoredZoneTimes)
