@@ -5,6 +5,7 @@
 #include "data/duckdb/job_log.h"
 #include "data/duckdb/migrations.h"
 #include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/training/staged_training_samples.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -26,6 +27,21 @@ namespace {
 QString describe(const std::exception_ptr &error)
 {
     return runtime::describeError(error).message;
+}
+
+// A bulk merge of staged training rows may have replaced stored ones: the checkpoint frees the
+// row groups they emptied, so that the next merge reuses their space instead of growing the file.
+void checkpointIfRequested(Connection &connection, JobLog &log)
+{
+    if (!connection.takeCheckpointRequest()) {
+        return;
+    }
+    try {
+        connection.execute("CHECKPOINT");
+    } catch (...) {
+        // The data is committed; DuckDB checkpoints again later by itself.
+        log.warning(QStringLiteral("DuckDB checkpoint failed"), describe(std::current_exception()));
+    }
 }
 
 } // namespace
@@ -169,11 +185,16 @@ Connection &DuckDBService::ensureConnection(JobLog &log)
 
 QCoro::Task<void> DuckDBService::submit(Job job, JobKind kind)
 {
-    co_await runOnExecutor(
-        std::bind_front(&DuckDBService::runJobOnExecutor, this, std::move(job), kind));
+    return submitScoped(std::move(job), kind, JobScope::AnyTable);
 }
 
-void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobLog &log)
+QCoro::Task<void> DuckDBService::submitScoped(Job job, JobKind kind, JobScope scope)
+{
+    co_await runOnExecutor(
+        std::bind_front(&DuckDBService::runJobOnExecutor, this, std::move(job), kind, scope));
+}
+
+void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobScope scope, JobLog &log)
 {
     Connection *connection = nullptr;
     try {
@@ -187,6 +208,17 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobLog &log)
     }
     connection->setLog(&log);
     const auto detachLog = [connection]() { connection->setLog(nullptr); };
+    if (scope == JobScope::AnyTable) {
+        try {
+            mergeStagedTrainingSamples(*connection);
+            checkpointIfRequested(*connection, log);
+        } catch (...) {
+            detachLog();
+            log.error(QStringLiteral("Failed to merge saved training samples into their table"),
+                      describe(std::current_exception()));
+            throw;
+        }
+    }
     if (kind == JobKind::Plain) {
         try {
             job(*connection);
@@ -204,8 +236,11 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobLog &log)
         job(*connection);
         connection->execute("COMMIT");
     } catch (...) {
+        connection->takeCheckpointRequest();
         const std::exception_ptr error = std::current_exception();
         detachLog();
+        // The body may have counted staged rows that the rollback takes back.
+        connection->setStagedTrainingRows(std::nullopt);
         try {
             connection->execute("ROLLBACK");
         } catch (...) {
@@ -214,6 +249,7 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobLog &log)
         log.error(QStringLiteral("DuckDB transaction failed"), describe(error));
         std::rethrow_exception(error);
     }
+    checkpointIfRequested(*connection, log);
     detachLog();
 }
 
@@ -222,8 +258,18 @@ QCoro::Task<void> DuckDBService::close()
     co_await runOnExecutor(std::bind_front(&DuckDBService::closeOnExecutor, this));
 }
 
-void DuckDBService::closeOnExecutor(JobLog &)
+void DuckDBService::closeOnExecutor(JobLog &log)
 {
+    Handles &handles = *m_handles;
+    if (handles.connection && handles.connectionValid) {
+        try {
+            mergeStagedTrainingSamples(*handles.connection);
+        } catch (...) {
+            // The rows stay staged in the file and are merged after the next opening.
+            log.error(QStringLiteral("Failed to merge saved training samples into their table"),
+                      describe(std::current_exception()));
+        }
+    }
     closeHandles();
 }
 

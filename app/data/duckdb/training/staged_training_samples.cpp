@@ -1,0 +1,439 @@
+#include "data/duckdb/training/staged_training_samples.h"
+
+#include "data/duckdb/chunk_appender.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/training/training_samples.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace tavrolo::samplestore {
+
+namespace {
+
+// The staged form: format, row count, mask of the columns present, the instants, then per
+// present column one validity byte per row followed by one value per row in the column's
+// stored type. Native byte order: the form lives only inside this store file.
+constexpr std::uint32_t stagedFormat = 1;
+constexpr std::size_t headerBytes = 3 * sizeof(std::uint32_t);
+static_assert(trainingColumnCount <= 32);
+
+constexpr std::size_t effortColumn =
+    static_cast<std::size_t>(trainingColumn(common::SampleChannel::EffortScore));
+
+std::size_t widthOf(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::UTinyInt:
+        return 1;
+    case ColumnKind::USmallInt:
+        return 2;
+    case ColumnKind::Integer:
+    case ColumnKind::Real:
+        return 4;
+    default:
+        return 8;
+    }
+}
+
+/// The value as the appender stores it (setNumber): integers rounded, reals narrowed.
+void storeTyped(ColumnKind kind, double value, std::byte *out)
+{
+    const auto put = [out](auto typed) { std::memcpy(out, &typed, sizeof(typed)); };
+    switch (kind) {
+    case ColumnKind::UTinyInt:
+        put(static_cast<std::uint8_t>(std::nearbyint(value)));
+        break;
+    case ColumnKind::USmallInt:
+        put(static_cast<std::uint16_t>(std::nearbyint(value)));
+        break;
+    case ColumnKind::Integer:
+        put(static_cast<std::int32_t>(std::nearbyint(value)));
+        break;
+    case ColumnKind::Real:
+        put(static_cast<float>(value));
+        break;
+    default:
+        put(value);
+        break;
+    }
+}
+
+template<typename T>
+void append(std::vector<std::byte> &out, const T &value)
+{
+    const auto *bytes = reinterpret_cast<const std::byte *>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+/// A session's rows in the staged form, checked against its length.
+class StagedRows final
+{
+public:
+    explicit StagedRows(std::string_view bytes)
+        : m_bytes(bytes)
+    {
+        if (bytes.size() < headerBytes) {
+            throw SampleStoreError("Staged training rows are truncated");
+        }
+        std::uint32_t format = 0;
+        std::memcpy(&format, bytes.data(), sizeof(format));
+        std::memcpy(&m_rowCount, bytes.data() + 4, sizeof(m_rowCount));
+        std::memcpy(&m_columnMask, bytes.data() + 8, sizeof(m_columnMask));
+        if (format != stagedFormat) {
+            throw SampleStoreError("Staged training rows have an unknown format");
+        }
+        std::size_t offset = headerBytes + std::size_t{m_rowCount} * sizeof(std::int64_t);
+        m_columnOffsets.fill(0);
+        for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+            if (!present(column)) {
+                continue;
+            }
+            m_columnOffsets[column] = offset;
+            offset += std::size_t{m_rowCount} * (1 + widthOf(trainingColumnSpecs[column].kind));
+        }
+        if (offset != bytes.size()) {
+            throw SampleStoreError("Staged training rows do not match their length");
+        }
+    }
+
+    [[nodiscard]] std::size_t rowCount() const { return m_rowCount; }
+
+    [[nodiscard]] bool present(std::size_t column) const
+    {
+        return (m_columnMask & (std::uint32_t{1} << column)) != 0;
+    }
+
+    [[nodiscard]] std::int64_t time(std::size_t row) const
+    {
+        std::int64_t value = 0;
+        std::memcpy(&value, m_bytes.data() + headerBytes + row * sizeof(value), sizeof(value));
+        return value;
+    }
+
+    [[nodiscard]] const std::byte *validity(std::size_t column) const
+    {
+        return reinterpret_cast<const std::byte *>(m_bytes.data() + m_columnOffsets[column]);
+    }
+
+    [[nodiscard]] const std::byte *values(std::size_t column) const
+    {
+        return validity(column) + m_rowCount;
+    }
+
+    [[nodiscard]] const char *times() const { return m_bytes.data() + headerBytes; }
+
+private:
+    std::string_view m_bytes;
+    std::uint32_t m_rowCount = 0;
+    std::uint32_t m_columnMask = 0;
+    std::array<std::size_t, trainingColumnCount> m_columnOffsets{};
+};
+
+std::uint32_t rowCountOf(const std::vector<std::byte> &rows)
+{
+    return StagedRows(std::string_view(reinterpret_cast<const char *>(rows.data()), rows.size()))
+        .rowCount();
+}
+
+std::vector<ColumnSpec> sampleColumns()
+{
+    std::vector<ColumnSpec> columns = {{"duckdb_session_id", ColumnKind::Integer},
+                                       {"timestamp", ColumnKind::Timestamp}};
+    columns.insert(columns.end(), trainingColumnSpecs.begin(), trainingColumnSpecs.end());
+    return columns;
+}
+
+constexpr ColumnSpec bucketColumns[] = {{"duckdb_session_id", ColumnKind::Integer},
+                                        {"bucket_start", ColumnKind::Timestamp},
+                                        {"first_at", ColumnKind::Timestamp},
+                                        {"last_at", ColumnKind::Timestamp},
+                                        {"previous_score", ColumnKind::Double},
+                                        {"effort", ColumnKind::Double}};
+
+/// Appends the rows column by column, a chunk's share at a time.
+void appendSamples(ChunkAppender &appender, std::int64_t storeId, const StagedRows &rows)
+{
+    constexpr std::size_t firstValueColumn = 2;
+    const auto sessionId = static_cast<std::int32_t>(storeId);
+    for (std::size_t done = 0; done < rows.rowCount();) {
+        const std::size_t count = appender.reserveRows(rows.rowCount() - done);
+        const std::size_t at = appender.firstFreeRow();
+        std::fill_n(appender.columnData<std::int32_t>(0) + at, count, sessionId);
+        std::memcpy(appender.columnData<std::int64_t>(1) + at,
+                    rows.times() + done * sizeof(std::int64_t),
+                    count * sizeof(std::int64_t));
+        for (std::size_t row = at; row < at + count; ++row) {
+            appender.setValid(0, row);
+            appender.setValid(1, row);
+        }
+        for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+            if (!rows.present(column)) {
+                continue;
+            }
+            const std::size_t target = firstValueColumn + column;
+            const std::size_t width = widthOf(trainingColumnSpecs[column].kind);
+            std::memcpy(appender.columnData<std::byte>(target) + at * width,
+                        rows.values(column) + done * width,
+                        count * width);
+            const std::byte *validity = rows.validity(column) + done;
+            for (std::size_t row = 0; row < count; ++row) {
+                if (validity[row] != std::byte{0}) {
+                    appender.setValid(target, at + row);
+                }
+            }
+        }
+        appender.commitRows(count);
+        done += count;
+    }
+}
+
+void appendBuckets(ChunkAppender &appender, std::int64_t storeId, const StagedRows &rows)
+{
+    if (!rows.present(effortColumn)) {
+        return;
+    }
+    std::vector<std::int64_t> times;
+    std::vector<double> scores;
+    const std::byte *validity = rows.validity(effortColumn);
+    const std::byte *values = rows.values(effortColumn);
+    for (std::size_t row = 0; row < rows.rowCount(); ++row) {
+        if (validity[row] == std::byte{0}) {
+            continue;
+        }
+        float score = 0;
+        std::memcpy(&score, values + row * sizeof(float), sizeof(float));
+        times.push_back(rows.time(row));
+        scores.push_back(static_cast<double>(score));
+    }
+    for (const EffortBucket &bucket : effortBuckets(times, scores)) {
+        appender.beginRow();
+        appender.setInteger(0, storeId);
+        appender.setTimestamp(1, bucket.bucketStartUs);
+        appender.setTimestamp(2, bucket.firstUs);
+        appender.setTimestamp(3, bucket.lastUs);
+        if (bucket.hasPrevious) {
+            appender.setNumber(4, bucket.previousScore);
+        }
+        appender.setNumber(5, bucket.effort);
+        appender.endRow();
+    }
+}
+
+std::int64_t countStagedRows(Connection &connection)
+{
+    if (const auto known = connection.stagedTrainingRows()) {
+        return *known;
+    }
+    const std::int64_t rows =
+        connection.query("SELECT coalesce(sum(row_count), 0) FROM training_samples_staged")
+            .firstInt64()
+            .value_or(0);
+    connection.setStagedTrainingRows(rows);
+    return rows;
+}
+
+void deleteRowsOf(Connection &connection, const std::vector<std::int64_t> &storeIds)
+{
+    if (storeIds.empty()) {
+        return;
+    }
+    connection.prepare("DELETE FROM training_samples WHERE duckdb_session_id IN (SELECT unnest(?))")
+        .bindInt64List(1, storeIds)
+        .execute();
+    connection
+        .prepare(
+            "DELETE FROM training_effort_buckets WHERE duckdb_session_id IN (SELECT unnest(?))")
+        .bindInt64List(1, storeIds)
+        .execute();
+}
+
+/// The staged sessions and the given ones into the tables, in the caller's transaction.
+void mergeIntoTables(Connection &connection, const std::vector<SessionRowsToWrite> &sessions)
+{
+    QueryResult staged = connection.query("SELECT duckdb_session_id, replaces, rows "
+                                          "FROM training_samples_staged ORDER BY rowid");
+    std::vector<DataChunk> stagedChunks;
+    std::vector<std::int64_t> replaced;
+    for (DataChunk chunk = staged.nextChunk(); chunk.isValid(); chunk = staged.nextChunk()) {
+        const ColumnView ids = chunk.column(0);
+        const ColumnView replaces = chunk.column(1);
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            if (replaces.int64At(row) != 0) {
+                replaced.push_back(ids.int64At(row));
+            }
+        }
+        stagedChunks.push_back(std::move(chunk));
+    }
+    for (const SessionRowsToWrite &session : sessions) {
+        if (session.replaces) {
+            replaced.push_back(session.storeId);
+        }
+    }
+    deleteRowsOf(connection, replaced);
+    const std::vector<ColumnSpec> columns = sampleColumns();
+    ChunkAppender samples(connection, "training_samples", columns);
+    ChunkAppender buckets(connection, "training_effort_buckets", bucketColumns);
+    const auto write = [&samples, &buckets](std::int64_t storeId, std::string_view bytes) {
+        const StagedRows rows(bytes);
+        appendSamples(samples, storeId, rows);
+        appendBuckets(buckets, storeId, rows);
+    };
+    for (const DataChunk &chunk : stagedChunks) {
+        const ColumnView ids = chunk.column(0);
+        const ColumnView rows = chunk.column(2);
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            write(ids.int64At(row), rows.blobAt(row));
+        }
+    }
+    for (const SessionRowsToWrite &session : sessions) {
+        write(session.storeId,
+              std::string_view(reinterpret_cast<const char *>(session.rows.data()),
+                               session.rows.size()));
+    }
+    samples.finish();
+    buckets.finish();
+    if (!stagedChunks.empty()) {
+        connection.execute("DELETE FROM training_samples_staged");
+    }
+    connection.setStagedTrainingRows(0);
+}
+
+} // namespace
+
+std::vector<std::byte> encodeStagedRows(const WideRows &rows, std::size_t &rejected)
+{
+    const std::size_t rowCount = rows.times.size();
+    std::uint32_t mask = 0;
+    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+        for (std::size_t row = 0; row < rowCount; ++row) {
+            if (rows.isFilled(row, column)) {
+                mask |= std::uint32_t{1} << column;
+                break;
+            }
+        }
+    }
+    std::vector<std::byte> out;
+    append(out, stagedFormat);
+    append(out, static_cast<std::uint32_t>(rowCount));
+    append(out, mask);
+    const auto *times = reinterpret_cast<const std::byte *>(rows.times.data());
+    out.insert(out.end(), times, times + rowCount * sizeof(std::int64_t));
+    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+        if ((mask & (std::uint32_t{1} << column)) == 0) {
+            continue;
+        }
+        const ColumnKind kind = trainingColumnSpecs[column].kind;
+        const std::size_t width = widthOf(kind);
+        const std::size_t validityAt = out.size();
+        out.resize(out.size() + rowCount * (1 + width), std::byte{0});
+        std::byte *validity = out.data() + validityAt;
+        std::byte *values = validity + rowCount;
+        for (std::size_t row = 0; row < rowCount; ++row) {
+            if (!rows.isFilled(row, column)) {
+                continue;
+            }
+            const double value = rows.cells[row * rows.columnCount + column];
+            if (!valueFitsColumn(kind, value)) {
+                ++rejected;
+                continue;
+            }
+            validity[row] = std::byte{1};
+            storeTyped(kind, value, values + row * width);
+        }
+    }
+    return out;
+}
+
+void writeTrainingSessionRows(Connection &connection, std::vector<SessionRowsToWrite> sessions)
+{
+    std::int64_t staged = countStagedRows(connection);
+    std::int64_t incoming = 0;
+    for (const SessionRowsToWrite &session : sessions) {
+        incoming += rowCountOf(session.rows);
+        // A new store id has nothing staged.
+        if (session.replaces && staged > 0) {
+            QueryResult removed =
+                connection
+                    .prepareCached(
+                        "DELETE FROM training_samples_staged WHERE duckdb_session_id = ? "
+                        "RETURNING row_count")
+                    .bindInt64(1, session.storeId)
+                    .execute();
+            staged -= removed.firstInt64().value_or(0);
+        }
+    }
+    // Known again only once the transaction commits.
+    connection.setStagedTrainingRows(std::nullopt);
+    if (staged + incoming >= stagedRowsBeforeMerge) {
+        mergeIntoTables(connection, sessions);
+        connection.requestCheckpoint();
+        return;
+    }
+    for (const SessionRowsToWrite &session : sessions) {
+        connection
+            .prepareCached("INSERT INTO training_samples_staged (duckdb_session_id, replaces, "
+                           "row_count, rows) VALUES (?, ?, ?, ?)")
+            .bindInt64(1, session.storeId)
+            .bindInt64(2, session.replaces ? 1 : 0)
+            .bindInt64(3, rowCountOf(session.rows))
+            .bindBlob(4, session.rows)
+            .execute();
+    }
+    connection.setStagedTrainingRows(staged + incoming);
+}
+
+void mergeStagedTrainingSamples(Connection &connection)
+{
+    if (countStagedRows(connection) == 0) {
+        return;
+    }
+    connection.execute("BEGIN TRANSACTION");
+    try {
+        mergeIntoTables(connection, {});
+        connection.execute("COMMIT");
+    } catch (...) {
+        connection.setStagedTrainingRows(std::nullopt);
+        try {
+            connection.execute("ROLLBACK");
+        } catch (...) {
+            // The merge's own error is the one reported.
+        }
+        throw;
+    }
+}
+
+std::vector<EffortBucket> effortBuckets(std::span<const std::int64_t> timesUs,
+                                        std::span<const double> scores)
+{
+    std::vector<EffortBucket> buckets;
+    std::optional<double> previous;
+    for (std::size_t i = 0; i < timesUs.size(); ++i) {
+        const std::int64_t time = timesUs[i];
+        // Floor division: instants before 1970 fall into the bucket below them.
+        std::int64_t start = time - time % effortBucketMicros;
+        if (time % effortBucketMicros < 0) {
+            start -= effortBucketMicros;
+        }
+        if (buckets.empty() || buckets.back().bucketStartUs != start) {
+            EffortBucket bucket;
+            bucket.bucketStartUs = start;
+            bucket.firstUs = time;
+            bucket.hasPrevious = previous.has_value();
+            bucket.previousScore = previous.value_or(0.0);
+            buckets.push_back(bucket);
+        }
+        const double score = scores[i];
+        const bool restarted = !previous || score < *previous;
+        buckets.back().effort += restarted ? score : score - *previous;
+        buckets.back().lastUs = time;
+        previous = score;
+    }
+    return buckets;
+}
+
+} // namespace tavrolo::samplestore
