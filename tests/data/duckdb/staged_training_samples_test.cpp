@@ -90,6 +90,29 @@ TEST_F(StagedTrainingSamplesTest, StagedRowsReachingABulkMergeAreMergedByTheSave
     EXPECT_EQ(queryApart("SELECT count(DISTINCT duckdb_session_id) FROM training_samples"), 4);
 }
 
+TEST_F(StagedTrainingSamplesTest, ASaveThatRequiresItsSamplesMergesThemOrFails)
+{
+    save(QStringLiteral("staged"), {ride(DateTime::utc(2025, 3, 1, 8), 20)});
+
+    awaitTask(saveTrainingSessionSamplesToDuckDB(
+        store(),
+        {QStringLiteral("merged"), {ride(DateTime::utc(2025, 3, 1, 10), 40)}},
+        TrainingSampleWrite::Merged));
+
+    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(queryApart(countStored), 60);
+
+    save(QStringLiteral("staged again"), {ride(DateTime::utc(2025, 3, 2, 8), 20)});
+    executeApart("ALTER TABLE training_samples RENAME COLUMN hr TO renamed");
+    EXPECT_THROW(awaitTask(saveTrainingSessionSamplesToDuckDB(
+                     store(),
+                     {QStringLiteral("merged"), {ride(DateTime::utc(2025, 3, 1, 10), 10)}},
+                     TrainingSampleWrite::Merged)),
+                 SampleStoreError);
+    EXPECT_EQ(queryApart(countStaged), 1);
+    EXPECT_EQ(queryApart(countStored), 60);
+}
+
 TEST_F(StagedTrainingSamplesTest, AFailedMergeFailsTheJobKeepsTheRowsAndARestartMergesThem)
 {
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 50)});

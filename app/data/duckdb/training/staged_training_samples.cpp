@@ -15,11 +15,13 @@ namespace tavrolo::samplestore {
 
 namespace {
 
-// The staged form: format, row count, mask of the columns present, the instants, then per
-// present column one validity byte per row followed by one value per row in the column's
-// stored type. Native byte order: the form lives only inside this store file.
+// The staged form: format, row count, mask of the columns present, mask of those with a value in
+// every row, the instants (a first instant and a step when they are evenly spaced, else each
+// one), then per present column a validity byte per row (left out for a full column) followed by
+// one value per row in the column's stored type. Native byte order: the form lives only inside
+// this store file.
 constexpr std::uint32_t stagedFormat = 1;
-constexpr std::size_t headerBytes = 3 * sizeof(std::uint32_t);
+constexpr std::size_t headerBytes = 4 * sizeof(std::uint32_t) + 1;
 static_assert(trainingColumnCount <= 32);
 
 constexpr std::size_t effortColumn =
@@ -70,6 +72,24 @@ void append(std::vector<std::byte> &out, const T &value)
     out.insert(out.end(), bytes, bytes + sizeof(T));
 }
 
+template<typename T>
+T readAt(std::string_view bytes, std::size_t offset)
+{
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
+bool evenlySpaced(const std::vector<std::int64_t> &times)
+{
+    for (std::size_t i = 2; i < times.size(); ++i) {
+        if (times[i] - times[i - 1] != times[1] - times[0]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// A session's rows in the staged form, checked against its length.
 class StagedRows final
 {
@@ -77,24 +97,32 @@ public:
     explicit StagedRows(std::string_view bytes)
         : m_bytes(bytes)
     {
-        if (bytes.size() < headerBytes) {
-            throw SampleStoreError("Staged training rows are truncated");
-        }
-        std::uint32_t format = 0;
-        std::memcpy(&format, bytes.data(), sizeof(format));
-        std::memcpy(&m_rowCount, bytes.data() + 4, sizeof(m_rowCount));
-        std::memcpy(&m_columnMask, bytes.data() + 8, sizeof(m_columnMask));
-        if (format != stagedFormat) {
+        if (bytes.size() < headerBytes || readAt<std::uint32_t>(bytes, 0) != stagedFormat) {
             throw SampleStoreError("Staged training rows have an unknown format");
         }
-        std::size_t offset = headerBytes + std::size_t{m_rowCount} * sizeof(std::int64_t);
-        m_columnOffsets.fill(0);
+        m_rowCount = readAt<std::uint32_t>(bytes, 4);
+        m_columnMask = readAt<std::uint32_t>(bytes, 8);
+        m_denseMask = readAt<std::uint32_t>(bytes, 12);
+        m_evenlySpaced = readAt<std::uint8_t>(bytes, 16) != 0;
+        std::size_t offset = headerBytes;
+        if (m_evenlySpaced) {
+            m_first = bytes.size() >= offset + 16 ? readAt<std::int64_t>(bytes, offset) : 0;
+            m_step = bytes.size() >= offset + 16 ? readAt<std::int64_t>(bytes, offset + 8) : 0;
+            offset += 2 * sizeof(std::int64_t);
+        } else {
+            m_timesAt = offset;
+            offset += std::size_t{m_rowCount} * sizeof(std::int64_t);
+        }
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
             if (!present(column)) {
                 continue;
             }
-            m_columnOffsets[column] = offset;
-            offset += std::size_t{m_rowCount} * (1 + widthOf(trainingColumnSpecs[column].kind));
+            m_validityAt[column] = offset;
+            if (!dense(column)) {
+                offset += m_rowCount;
+            }
+            m_valuesAt[column] = offset;
+            offset += std::size_t{m_rowCount} * widthOf(trainingColumnSpecs[column].kind);
         }
         if (offset != bytes.size()) {
             throw SampleStoreError("Staged training rows do not match their length");
@@ -108,30 +136,53 @@ public:
         return (m_columnMask & (std::uint32_t{1} << column)) != 0;
     }
 
-    [[nodiscard]] std::int64_t time(std::size_t row) const
+    [[nodiscard]] bool dense(std::size_t column) const
     {
-        std::int64_t value = 0;
-        std::memcpy(&value, m_bytes.data() + headerBytes + row * sizeof(value), sizeof(value));
-        return value;
+        return (m_denseMask & (std::uint32_t{1} << column)) != 0;
     }
 
-    [[nodiscard]] const std::byte *validity(std::size_t column) const
+    [[nodiscard]] bool valid(std::size_t column, std::size_t row) const
     {
-        return reinterpret_cast<const std::byte *>(m_bytes.data() + m_columnOffsets[column]);
+        return dense(column) || m_bytes[m_validityAt[column] + row] != 0;
+    }
+
+    [[nodiscard]] std::int64_t time(std::size_t row) const
+    {
+        return m_evenlySpaced
+                   ? m_first + static_cast<std::int64_t>(row) * m_step
+                   : readAt<std::int64_t>(m_bytes, m_timesAt + row * sizeof(std::int64_t));
+    }
+
+    /// Copies the instants of rows [first, first + count).
+    void copyTimes(std::size_t first, std::size_t count, std::int64_t *out) const
+    {
+        if (!m_evenlySpaced) {
+            std::memcpy(out,
+                        m_bytes.data() + m_timesAt + first * sizeof(std::int64_t),
+                        count * sizeof(std::int64_t));
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = time(first + i);
+        }
     }
 
     [[nodiscard]] const std::byte *values(std::size_t column) const
     {
-        return validity(column) + m_rowCount;
+        return reinterpret_cast<const std::byte *>(m_bytes.data() + m_valuesAt[column]);
     }
-
-    [[nodiscard]] const char *times() const { return m_bytes.data() + headerBytes; }
 
 private:
     std::string_view m_bytes;
     std::uint32_t m_rowCount = 0;
     std::uint32_t m_columnMask = 0;
-    std::array<std::size_t, trainingColumnCount> m_columnOffsets{};
+    std::uint32_t m_denseMask = 0;
+    bool m_evenlySpaced = false;
+    std::int64_t m_first = 0;
+    std::int64_t m_step = 0;
+    std::size_t m_timesAt = 0;
+    std::array<std::size_t, trainingColumnCount> m_validityAt{};
+    std::array<std::size_t, trainingColumnCount> m_valuesAt{};
 };
 
 std::uint32_t rowCountOf(const std::vector<std::byte> &rows)
@@ -164,9 +215,7 @@ void appendSamples(ChunkAppender &appender, std::int64_t storeId, const StagedRo
         const std::size_t count = appender.reserveRows(rows.rowCount() - done);
         const std::size_t at = appender.firstFreeRow();
         std::fill_n(appender.columnData<std::int32_t>(0) + at, count, sessionId);
-        std::memcpy(appender.columnData<std::int64_t>(1) + at,
-                    rows.times() + done * sizeof(std::int64_t),
-                    count * sizeof(std::int64_t));
+        rows.copyTimes(done, count, appender.columnData<std::int64_t>(1) + at);
         for (std::size_t row = at; row < at + count; ++row) {
             appender.setValid(0, row);
             appender.setValid(1, row);
@@ -180,9 +229,8 @@ void appendSamples(ChunkAppender &appender, std::int64_t storeId, const StagedRo
             std::memcpy(appender.columnData<std::byte>(target) + at * width,
                         rows.values(column) + done * width,
                         count * width);
-            const std::byte *validity = rows.validity(column) + done;
             for (std::size_t row = 0; row < count; ++row) {
-                if (validity[row] != std::byte{0}) {
+                if (rows.valid(column, done + row)) {
                     appender.setValid(target, at + row);
                 }
             }
@@ -199,10 +247,9 @@ void appendBuckets(ChunkAppender &appender, std::int64_t storeId, const StagedRo
     }
     std::vector<std::int64_t> times;
     std::vector<double> scores;
-    const std::byte *validity = rows.validity(effortColumn);
     const std::byte *values = rows.values(effortColumn);
     for (std::size_t row = 0; row < rows.rowCount(); ++row) {
-        if (validity[row] == std::byte{0}) {
+        if (!rows.valid(effortColumn, row)) {
             continue;
         }
         float score = 0;
@@ -308,31 +355,15 @@ void mergeIntoTables(Connection &connection, const std::vector<SessionRowsToWrit
 std::vector<std::byte> encodeStagedRows(const WideRows &rows, std::size_t &rejected)
 {
     const std::size_t rowCount = rows.times.size();
+    // Which values each column keeps, in its stored type; a value that does not fit is left out.
+    std::vector<std::vector<std::byte>> columnValues(trainingColumnCount);
+    std::vector<std::vector<std::byte>> columnValidity(trainingColumnCount);
     std::uint32_t mask = 0;
+    std::uint32_t dense = 0;
     for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-        for (std::size_t row = 0; row < rowCount; ++row) {
-            if (rows.isFilled(row, column)) {
-                mask |= std::uint32_t{1} << column;
-                break;
-            }
-        }
-    }
-    std::vector<std::byte> out;
-    append(out, stagedFormat);
-    append(out, static_cast<std::uint32_t>(rowCount));
-    append(out, mask);
-    const auto *times = reinterpret_cast<const std::byte *>(rows.times.data());
-    out.insert(out.end(), times, times + rowCount * sizeof(std::int64_t));
-    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-        if ((mask & (std::uint32_t{1} << column)) == 0) {
-            continue;
-        }
         const ColumnKind kind = trainingColumnSpecs[column].kind;
         const std::size_t width = widthOf(kind);
-        const std::size_t validityAt = out.size();
-        out.resize(out.size() + rowCount * (1 + width), std::byte{0});
-        std::byte *validity = out.data() + validityAt;
-        std::byte *values = validity + rowCount;
+        std::size_t kept = 0;
         for (std::size_t row = 0; row < rowCount; ++row) {
             if (!rows.isFilled(row, column)) {
                 continue;
@@ -342,14 +373,50 @@ std::vector<std::byte> encodeStagedRows(const WideRows &rows, std::size_t &rejec
                 ++rejected;
                 continue;
             }
-            validity[row] = std::byte{1};
-            storeTyped(kind, value, values + row * width);
+            if (kept == 0) {
+                columnValues[column].assign(rowCount * width, std::byte{0});
+                columnValidity[column].assign(rowCount, std::byte{0});
+            }
+            columnValidity[column][row] = std::byte{1};
+            storeTyped(kind, value, columnValues[column].data() + row * width);
+            ++kept;
         }
+        if (kept > 0) {
+            mask |= std::uint32_t{1} << column;
+        }
+        if (kept == rowCount && rowCount > 0) {
+            dense |= std::uint32_t{1} << column;
+        }
+    }
+    const bool even = evenlySpaced(rows.times);
+    std::vector<std::byte> out;
+    append(out, stagedFormat);
+    append(out, static_cast<std::uint32_t>(rowCount));
+    append(out, mask);
+    append(out, dense);
+    append(out, static_cast<std::uint8_t>(even ? 1 : 0));
+    if (even) {
+        append(out, rowCount > 0 ? rows.times[0] : std::int64_t{0});
+        append(out, rowCount > 1 ? rows.times[1] - rows.times[0] : std::int64_t{0});
+    } else {
+        const auto *times = reinterpret_cast<const std::byte *>(rows.times.data());
+        out.insert(out.end(), times, times + rowCount * sizeof(std::int64_t));
+    }
+    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+        if ((mask & (std::uint32_t{1} << column)) == 0) {
+            continue;
+        }
+        if ((dense & (std::uint32_t{1} << column)) == 0) {
+            out.insert(out.end(), columnValidity[column].begin(), columnValidity[column].end());
+        }
+        out.insert(out.end(), columnValues[column].begin(), columnValues[column].end());
     }
     return out;
 }
 
-void writeTrainingSessionRows(Connection &connection, std::vector<SessionRowsToWrite> sessions)
+void writeTrainingSessionRows(Connection &connection,
+                              std::vector<SessionRowsToWrite> sessions,
+                              bool mergeNow)
 {
     std::int64_t staged = countStagedRows(connection);
     std::int64_t incoming = 0;
@@ -369,9 +436,11 @@ void writeTrainingSessionRows(Connection &connection, std::vector<SessionRowsToW
     }
     // Known again only once the transaction commits.
     connection.setStagedTrainingRows(std::nullopt);
-    if (staged + incoming >= stagedRowsBeforeMerge) {
+    if (mergeNow || staged + incoming >= stagedRowsBeforeMerge) {
         mergeIntoTables(connection, sessions);
-        connection.requestCheckpoint();
+        if (staged + incoming >= stagedRowsBeforeMerge) {
+            connection.requestCheckpoint();
+        }
         return;
     }
     for (const SessionRowsToWrite &session : sessions) {

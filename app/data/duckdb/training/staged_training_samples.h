@@ -37,10 +37,12 @@ struct SessionRowsToWrite
     std::vector<std::byte> rows;
 };
 
-/// Writes the sessions' rows, inside the caller's transaction: staged, or, once the staged rows
-/// reach stagedRowsBeforeMerge, merged into the tables together with every staged session. A
-/// session listed here replaces its staged rows.
-void writeTrainingSessionRows(Connection &connection, std::vector<SessionRowsToWrite> sessions);
+/// Writes the sessions' rows, inside the caller's transaction: staged, or, with `mergeNow` or once
+/// the staged rows reach stagedRowsBeforeMerge, merged into the tables together with every
+/// staged session. A session listed here replaces its staged rows.
+void writeTrainingSessionRows(Connection &connection,
+                              std::vector<SessionRowsToWrite> sessions,
+                              bool mergeNow = false);
 
 /// Merges every staged session into "training_samples" and "training_effort_buckets" in a
 /// transaction of its own, when any is staged; the rows stay staged when it fails (rethrown).

@@ -128,7 +128,9 @@ void logRejected(Connection &connection, const QString &sessionId, std::size_t r
 
 // Each session's rows are merged from its laps and kept in the staged form; the store merges
 // them into the table in bulk (staged_training_samples.h).
-void writeSessions(Connection &connection, const std::vector<TrainingSessionSamples> &sessions)
+void writeSessions(Connection &connection,
+                   const std::vector<TrainingSessionSamples> &sessions,
+                   TrainingSampleWrite write)
 {
     const std::vector<const TrainingSessionSamples *> batch = lastOfEachSession(sessions);
     std::vector<QString> ids;
@@ -153,15 +155,16 @@ void writeSessions(Connection &connection, const std::vector<TrainingSessionSamp
         logRejected(connection, batch[i]->sessionId, rejected);
     }
     if (!rows.empty()) {
-        writeTrainingSessionRows(connection, std::move(rows));
+        writeTrainingSessionRows(connection, std::move(rows), write == TrainingSampleWrite::Merged);
     }
 }
 
 std::function<void(Connection &)>
-writeJob(std::shared_ptr<const std::vector<TrainingSessionSamples>> sessions)
+writeJob(std::shared_ptr<const std::vector<TrainingSessionSamples>> sessions,
+         TrainingSampleWrite write)
 {
-    return [sessions = std::move(sessions)](Connection &connection) {
-        writeSessions(connection, *sessions);
+    return [sessions = std::move(sessions), write](Connection &connection) {
+        writeSessions(connection, *sessions, write);
     };
 }
 
@@ -169,7 +172,8 @@ writeJob(std::shared_ptr<const std::vector<TrainingSessionSamples>> sessions)
 
 QCoro::Task<void>
 saveTrainingSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
-                                    std::vector<TrainingSessionSamples> sessions)
+                                    std::vector<TrainingSessionSamples> sessions,
+                                    TrainingSampleWrite write)
 {
     if (!service || !service->isInitialized()) {
         throw SampleStoreStateError("DuckDB is not initialized");
@@ -177,7 +181,8 @@ saveTrainingSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> servi
     auto shared = std::make_shared<const std::vector<TrainingSessionSamples>>(std::move(sessions));
     try {
         co_await service->executeInTransaction(
-            writeJob(std::move(shared)), AbstractDuckDbService::JobScope::TrainingSamplesStaging);
+            writeJob(std::move(shared), write),
+            AbstractDuckDbService::JobScope::TrainingSamplesStaging);
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("Failed to save training session samples to DuckDB"),
@@ -187,11 +192,12 @@ saveTrainingSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> servi
 }
 
 QCoro::Task<void> saveTrainingSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
-                                                     TrainingSessionSamples session)
+                                                     TrainingSessionSamples session,
+                                                     TrainingSampleWrite write)
 {
     std::vector<TrainingSessionSamples> batch;
     batch.push_back(std::move(session));
-    co_await saveTrainingSessionsSamplesToDuckDB(std::move(service), std::move(batch));
+    co_await saveTrainingSessionsSamplesToDuckDB(std::move(service), std::move(batch), write);
 }
 
 } // namespace tavrolo::samplestore
