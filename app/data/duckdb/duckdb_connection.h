@@ -191,17 +191,17 @@ public:
 
     void setStagedTrainingRows(std::optional<std::int64_t> rows) { m_stagedTrainingRows = rows; }
 
-    /// Asks for a checkpoint once the running job's transaction has committed.
-    void requestCheckpoint() { m_checkpointDue = true; }
+    /// Asks for the staged training rows to be merged once the running job has committed.
+    void requestStagedMerge() { m_stagedMergeDue = true; }
 
-    bool takeCheckpointRequest() { return std::exchange(m_checkpointDue, false); }
+    bool takeStagedMergeRequest() { return std::exchange(m_stagedMergeDue, false); }
 
 private:
     duckdb_connection m_connection = nullptr;
     JobLog *m_log = nullptr;
     std::unordered_map<const char *, std::unique_ptr<PreparedStatement>> m_cached;
     std::optional<std::int64_t> m_stagedTrainingRows;
-    bool m_checkpointDue = false;
+    bool m_stagedMergeDue = false;
 };
 
 } // namespace tavrolo::samplestore

@@ -29,18 +29,18 @@ QString describe(const std::exception_ptr &error)
     return runtime::describeError(error).message;
 }
 
-// A bulk merge of staged training rows may have replaced stored ones: the checkpoint frees the
-// row groups they emptied, so that the next merge reuses their space instead of growing the file.
-void checkpointIfRequested(Connection &connection, JobLog &log)
+// A save that staged enough rows has them merged after its commit. The save itself stands: a
+// failed merge leaves its rows staged for the next job that needs them.
+void mergeIfRequested(Connection &connection, JobLog &log)
 {
-    if (!connection.takeCheckpointRequest()) {
+    if (!connection.takeStagedMergeRequest()) {
         return;
     }
     try {
-        connection.execute("CHECKPOINT");
+        mergeStagedTrainingSamples(connection, true);
     } catch (...) {
-        // The data is committed; DuckDB checkpoints again later by itself.
-        log.warning(QStringLiteral("DuckDB checkpoint failed"), describe(std::current_exception()));
+        log.error(QStringLiteral("Failed to merge saved training samples into their table"),
+                  describe(std::current_exception()));
     }
 }
 
@@ -211,7 +211,6 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobScope scop
     if (scope == JobScope::AnyTable) {
         try {
             mergeStagedTrainingSamples(*connection);
-            checkpointIfRequested(*connection, log);
         } catch (...) {
             detachLog();
             log.error(QStringLiteral("Failed to merge saved training samples into their table"),
@@ -236,7 +235,7 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobScope scop
         job(*connection);
         connection->execute("COMMIT");
     } catch (...) {
-        connection->takeCheckpointRequest();
+        connection->takeStagedMergeRequest();
         const std::exception_ptr error = std::current_exception();
         detachLog();
         // The body may have counted staged rows that the rollback takes back.
@@ -249,7 +248,7 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobScope scop
         log.error(QStringLiteral("DuckDB transaction failed"), describe(error));
         std::rethrow_exception(error);
     }
-    checkpointIfRequested(*connection, log);
+    mergeIfRequested(*connection, log);
     detachLog();
 }
 

@@ -88,6 +88,19 @@ TEST_F(StagedTrainingSamplesTest, StagedRowsReachingABulkMergeAreMergedByTheSave
     EXPECT_EQ(queryApart(countStaged), 0);
     EXPECT_EQ(queryApart(countStored), 4 * perSession);
     EXPECT_EQ(queryApart("SELECT count(DISTINCT duckdb_session_id) FROM training_samples"), 4);
+
+    // Re-saved, shorter: the merge removes the stored rows before it appends the new ones.
+    for (int i = 0; i < 4; ++i) {
+        save(QStringLiteral("s%1").arg(i),
+             {ride(DateTime::utc(2025, 3, 1 + i, 6), perSession - 1)});
+    }
+    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(queryApart(countStored), 4 * (perSession - 1));
+    const std::string lastBucket = "SELECT max(last_at) = TIMESTAMP '2025-03-04 06:00:00' + "
+                                   "to_seconds("
+                                   + std::to_string(perSession - 2)
+                                   + ") FROM training_effort_buckets";
+    EXPECT_EQ(queryApart(lastBucket.c_str()), 1);
 }
 
 TEST_F(StagedTrainingSamplesTest, ASaveThatRequiresItsSamplesMergesThemOrFails)

@@ -248,21 +248,23 @@ TEST_F(TrainingSamplesWriterTest, LongSessionsSpanManyChunks)
     EXPECT_EQ(queryInt("SELECT max(distance)::BIGINT FROM training_samples"), (seconds - 1) * 3);
 }
 
-/// A save that fails where it writes: into the staged rows, or into the table itself when the
-/// staged rows reach the size of a bulk merge.
+/// A save that fails where it writes: into the staged rows, or into the table itself (a bulk of
+/// new sessions goes straight in).
 struct FailingSaveCase
 {
     const char *name;
     const char *breakStore;
+    const char *sessionSaved;
     int secondsSaved;
 };
 
 TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
 {
     const FailingSaveCase cases[] = {
-        {"staged", "ALTER TABLE training_samples_staged RENAME COLUMN rows TO renamed", 1},
+        {"staged", "ALTER TABLE training_samples_staged RENAME COLUMN rows TO renamed", "s1", 1},
         {"merged",
          "ALTER TABLE training_samples RENAME COLUMN right_pedal_smoothness TO renamed",
+         "bulk",
          static_cast<int>(stagedRowsBeforeMerge)},
     };
     for (const FailingSaveCase &c : cases) {
@@ -276,7 +278,7 @@ TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
             lap.add(SampleChannel::Hr, writtenAt(second), 150);
         }
 
-        EXPECT_THROW(save({QStringLiteral("s1"), {lap}}), SampleStoreError);
+        EXPECT_THROW(save({QString::fromUtf8(c.sessionSaved), {lap}}), SampleStoreError);
 
         const QStringList errors = messages(LogLevel::Error);
         EXPECT_THAT(errors, Contains(QStringLiteral("DuckDB transaction failed")));

@@ -299,11 +299,20 @@ void deleteRowsOf(Connection &connection, const std::vector<std::int64_t> &store
         .execute();
 }
 
-/// The staged sessions and the given ones into the tables, in the caller's transaction.
-void mergeIntoTables(Connection &connection, const std::vector<SessionRowsToWrite> &sessions)
+/// The staged sessions (those of `turn`, or all) and the given ones into the tables, in the
+/// caller's transaction.
+void mergeIntoTables(Connection &connection,
+                     const std::vector<SessionRowsToWrite> &sessions,
+                     const std::optional<std::vector<std::int64_t>> &turn = std::nullopt)
 {
-    QueryResult staged = connection.query("SELECT duckdb_session_id, replaces, rows "
-                                          "FROM training_samples_staged ORDER BY rowid");
+    QueryResult staged =
+        turn ? connection
+                   .prepare("SELECT duckdb_session_id, replaces, rows FROM training_samples_staged "
+                            "WHERE duckdb_session_id IN (SELECT unnest(?)) ORDER BY rowid")
+                   .bindInt64List(1, *turn)
+                   .execute()
+             : connection.query("SELECT duckdb_session_id, replaces, rows "
+                                "FROM training_samples_staged ORDER BY rowid");
     std::vector<DataChunk> stagedChunks;
     std::vector<std::int64_t> replaced;
     for (DataChunk chunk = staged.nextChunk(); chunk.isValid(); chunk = staged.nextChunk()) {
@@ -344,10 +353,89 @@ void mergeIntoTables(Connection &connection, const std::vector<SessionRowsToWrit
     }
     samples.finish();
     buckets.finish();
+    if (turn) {
+        connection
+            .prepare(
+                "DELETE FROM training_samples_staged WHERE duckdb_session_id IN (SELECT unnest(?))")
+            .bindInt64List(1, *turn)
+            .execute();
+        return;
+    }
     if (!stagedChunks.empty()) {
         connection.execute("DELETE FROM training_samples_staged");
     }
     connection.setStagedTrainingRows(0);
+}
+
+struct StagedSession
+{
+    std::int64_t storeId = 0;
+    std::int64_t rows = 0;
+    bool replaces = false;
+};
+
+std::vector<StagedSession> stagedSessions(Connection &connection)
+{
+    std::vector<StagedSession> sessions;
+    QueryResult result = connection.query("SELECT duckdb_session_id, row_count, replaces "
+                                          "FROM training_samples_staged ORDER BY rowid");
+    for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            sessions.push_back({chunk.column(0).int64At(row),
+                                chunk.column(1).int64At(row),
+                                chunk.column(2).int64At(row) != 0});
+        }
+    }
+    return sessions;
+}
+
+template<typename Body>
+void inTransaction(Connection &connection, Body body)
+{
+    connection.execute("BEGIN TRANSACTION");
+    try {
+        body();
+        connection.execute("COMMIT");
+    } catch (...) {
+        connection.setStagedTrainingRows(std::nullopt);
+        try {
+            connection.execute("ROLLBACK");
+        } catch (...) {
+            // The merge's own error is the one reported.
+        }
+        throw;
+    }
+}
+
+/// One turn of a merge. The stored rows its sessions replace go first, in a transaction of their
+/// own (their staged rows then stand alone) followed by a checkpoint: the row groups they emptied
+/// are freed, and the append that follows takes their space instead of growing the file.
+void mergeTurn(Connection &connection, const std::vector<StagedSession> &turn)
+{
+    std::vector<std::int64_t> ids;
+    std::vector<std::int64_t> replaced;
+    for (const StagedSession &session : turn) {
+        ids.push_back(session.storeId);
+        if (session.replaces) {
+            replaced.push_back(session.storeId);
+        }
+    }
+    if (!replaced.empty()) {
+        inTransaction(connection, [&connection, &replaced] {
+            deleteRowsOf(connection, replaced);
+            connection
+                .prepare("UPDATE training_samples_staged SET replaces = 0 "
+                         "WHERE duckdb_session_id IN (SELECT unnest(?))")
+                .bindInt64List(1, replaced)
+                .execute();
+        });
+        try {
+            connection.execute("CHECKPOINT");
+        } catch (...) {
+            // The rows are committed; DuckDB checkpoints later by itself.
+        }
+    }
+    inTransaction(connection, [&connection, &ids] { mergeIntoTables(connection, {}, ids); });
 }
 
 } // namespace
@@ -436,11 +524,11 @@ void writeTrainingSessionRows(Connection &connection,
     }
     // Known again only once the transaction commits.
     connection.setStagedTrainingRows(std::nullopt);
-    if (mergeNow || staged + incoming >= stagedRowsBeforeMerge) {
+    const bool replacesAny = std::any_of(
+        sessions.begin(), sessions.end(), [](const SessionRowsToWrite &s) { return s.replaces; });
+    // Required rows, and a bulk of new sessions (nothing to free first), go straight in.
+    if (mergeNow || (staged == 0 && !replacesAny && incoming >= stagedRowsBeforeMerge)) {
         mergeIntoTables(connection, sessions);
-        if (staged + incoming >= stagedRowsBeforeMerge) {
-            connection.requestCheckpoint();
-        }
         return;
     }
     for (const SessionRowsToWrite &session : sessions) {
@@ -454,25 +542,29 @@ void writeTrainingSessionRows(Connection &connection,
             .execute();
     }
     connection.setStagedTrainingRows(staged + incoming);
+    if (staged + incoming >= stagedRowsBeforeMerge) {
+        connection.requestStagedMerge();
+    }
 }
 
-void mergeStagedTrainingSamples(Connection &connection)
+void mergeStagedTrainingSamples(Connection &connection, bool wholeTurnsOnly)
 {
-    if (countStagedRows(connection) == 0) {
-        return;
-    }
-    connection.execute("BEGIN TRANSACTION");
-    try {
-        mergeIntoTables(connection, {});
-        connection.execute("COMMIT");
-    } catch (...) {
-        connection.setStagedTrainingRows(std::nullopt);
-        try {
-            connection.execute("ROLLBACK");
-        } catch (...) {
-            // The merge's own error is the one reported.
+    for (;;) {
+        const std::int64_t staged = countStagedRows(connection);
+        if (staged == 0 || (wholeTurnsOnly && staged < stagedRowsBeforeMerge)) {
+            return;
         }
-        throw;
+        std::vector<StagedSession> turn;
+        std::int64_t rows = 0;
+        for (const StagedSession &session : stagedSessions(connection)) {
+            if (rows >= stagedRowsBeforeMerge) {
+                break;
+            }
+            turn.push_back(session);
+            rows += session.rows;
+        }
+        mergeTurn(connection, turn);
+        connection.setStagedTrainingRows(std::max<std::int64_t>(0, staged - rows));
     }
 }
 

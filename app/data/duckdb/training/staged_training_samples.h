@@ -37,16 +37,18 @@ struct SessionRowsToWrite
     std::vector<std::byte> rows;
 };
 
-/// Writes the sessions' rows, inside the caller's transaction: staged, or, with `mergeNow` or once
-/// the staged rows reach stagedRowsBeforeMerge, merged into the tables together with every
-/// staged session. A session listed here replaces its staged rows.
+/// Writes the sessions' rows, inside the caller's transaction: with `mergeNow` merged into the
+/// tables together with every staged session; a bulk of new sessions alone likewise; else staged,
+/// asking the connection for a merge (mergeStagedTrainingSamples after the commit) once the
+/// staged rows reach stagedRowsBeforeMerge. A session listed here replaces its staged rows.
 void writeTrainingSessionRows(Connection &connection,
                               std::vector<SessionRowsToWrite> sessions,
                               bool mergeNow = false);
 
-/// Merges every staged session into "training_samples" and "training_effort_buckets" in a
-/// transaction of its own, when any is staged; the rows stay staged when it fails (rethrown).
-void mergeStagedTrainingSamples(Connection &connection);
+/// Merges the staged sessions into "training_samples" and "training_effort_buckets" in turns of
+/// about stagedRowsBeforeMerge rows, each in transactions of its own: all of them, or only whole
+/// turns. A turn's rows stay staged when it fails (rethrown).
+void mergeStagedTrainingSamples(Connection &connection, bool wholeTurnsOnly = false);
 
 /// One bucket of a session's effort: the effort made in it (each score's rise over the session's
 /// previous score, a whole score after a drop), its first and last scored instants and the score
