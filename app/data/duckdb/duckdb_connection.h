@@ -196,12 +196,18 @@ public:
 
     bool takeStagedMergeRequest() { return std::exchange(m_stagedMergeDue, false); }
 
+    /// Asks for a checkpoint once the running job has committed.
+    void requestCheckpoint() { m_checkpointDue = true; }
+
+    bool takeCheckpointRequest() { return std::exchange(m_checkpointDue, false); }
+
 private:
     duckdb_connection m_connection = nullptr;
     JobLog *m_log = nullptr;
     std::unordered_map<const char *, std::unique_ptr<PreparedStatement>> m_cached;
     std::optional<std::int64_t> m_stagedTrainingRows;
     bool m_stagedMergeDue = false;
+    bool m_checkpointDue = false;
 };
 
 } // namespace tavrolo::samplestore

@@ -33,6 +33,16 @@ QString describe(const std::exception_ptr &error)
 // failed merge leaves its rows staged for the next job that needs them.
 void mergeIfRequested(Connection &connection, JobLog &log)
 {
+    // A bulk written straight into the table may have replaced stored rows: the checkpoint frees
+    // the row groups they emptied, so that later writes reuse their space.
+    if (connection.takeCheckpointRequest()) {
+        try {
+            connection.execute("CHECKPOINT");
+        } catch (...) {
+            log.warning(QStringLiteral("DuckDB checkpoint failed"),
+                        describe(std::current_exception()));
+        }
+    }
     if (!connection.takeStagedMergeRequest()) {
         return;
     }
@@ -236,6 +246,7 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobScope scop
         connection->execute("COMMIT");
     } catch (...) {
         connection->takeStagedMergeRequest();
+        connection->takeCheckpointRequest();
         const std::exception_ptr error = std::current_exception();
         detachLog();
         // The body may have counted staged rows that the rollback takes back.

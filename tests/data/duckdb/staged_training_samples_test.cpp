@@ -74,29 +74,31 @@ TEST_F(StagedTrainingSamplesTest, ASavedSessionIsStagedUntilAJobOnTheSamplesNeed
 
 TEST_F(StagedTrainingSamplesTest, StagedRowsReachingABulkMergeAreMergedByTheSave)
 {
-    const int perSession = static_cast<int>(stagedRowsBeforeMerge / 4) + 1;
-    for (int i = 0; i < 3; ++i) {
+    // Each session less than a row group (so staged), five of them a bulk merge.
+    const int perSession = static_cast<int>(stagedRowsBeforeMerge / 5) + 1;
+    ASSERT_LT(perSession, directMergeRows);
+    for (int i = 0; i < 4; ++i) {
         save(QStringLiteral("s%1").arg(i), {ride(DateTime::utc(2025, 3, 1 + i, 6), perSession)});
     }
-    EXPECT_EQ(queryApart(countStaged), 3);
+    EXPECT_EQ(queryApart(countStaged), 4);
     // A re-save replaces the staged rows of its session instead of adding to them.
     save(QStringLiteral("s0"), {ride(DateTime::utc(2025, 3, 1, 6), perSession)});
-    EXPECT_EQ(queryApart(countStaged), 3);
+    EXPECT_EQ(queryApart(countStaged), 4);
 
-    save(QStringLiteral("s3"), {ride(DateTime::utc(2025, 3, 4, 6), perSession)});
+    save(QStringLiteral("s4"), {ride(DateTime::utc(2025, 3, 5, 6), perSession)});
 
     EXPECT_EQ(queryApart(countStaged), 0);
-    EXPECT_EQ(queryApart(countStored), 4 * perSession);
-    EXPECT_EQ(queryApart("SELECT count(DISTINCT duckdb_session_id) FROM training_samples"), 4);
+    EXPECT_EQ(queryApart(countStored), 5 * perSession);
+    EXPECT_EQ(queryApart("SELECT count(DISTINCT duckdb_session_id) FROM training_samples"), 5);
 
     // Re-saved, shorter: the merge removes the stored rows before it appends the new ones.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         save(QStringLiteral("s%1").arg(i),
              {ride(DateTime::utc(2025, 3, 1 + i, 6), perSession - 1)});
     }
     EXPECT_EQ(queryApart(countStaged), 0);
-    EXPECT_EQ(queryApart(countStored), 4 * (perSession - 1));
-    const std::string lastBucket = "SELECT max(last_at) = TIMESTAMP '2025-03-04 06:00:00' + "
+    EXPECT_EQ(queryApart(countStored), 5 * (perSession - 1));
+    const std::string lastBucket = "SELECT max(last_at) = TIMESTAMP '2025-03-05 06:00:00' + "
                                    "to_seconds("
                                    + std::to_string(perSession - 2)
                                    + ") FROM training_effort_buckets";

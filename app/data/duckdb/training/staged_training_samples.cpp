@@ -526,9 +526,13 @@ void writeTrainingSessionRows(Connection &connection,
     connection.setStagedTrainingRows(std::nullopt);
     const bool replacesAny = std::any_of(
         sessions.begin(), sessions.end(), [](const SessionRowsToWrite &s) { return s.replaces; });
-    // Required rows, and a bulk of new sessions (nothing to free first), go straight in.
-    if (mergeNow || (staged == 0 && !replacesAny && incoming >= stagedRowsBeforeMerge)) {
+    // Required rows go straight in, and so does a batch of a row group or more (an import), in
+    // its one transaction; a checkpoint after it frees what it replaced.
+    if (mergeNow || incoming >= directMergeRows) {
         mergeIntoTables(connection, sessions);
+        if (replacesAny) {
+            connection.requestCheckpoint();
+        }
         return;
     }
     for (const SessionRowsToWrite &session : sessions) {

@@ -19,6 +19,10 @@ class Connection;
 /// and into the table's open row group: several times the cost of the same rows in bulk.
 inline constexpr std::int64_t stagedRowsBeforeMerge = 4 * 122'880;
 
+/// A batch of this many rows or more is written straight into the table: alone it already fills
+/// a row group, which DuckDB writes compressed.
+inline constexpr std::int64_t directMergeRows = 122'880;
+
 /// Width of the 15-minute "training_effort_buckets" (µs). Every zone offset and change in use is
 /// a whole multiple of it, so a bucket lies within one local day.
 inline constexpr std::int64_t effortBucketMicros = 15 * 60 * 1'000'000LL;
@@ -37,8 +41,8 @@ struct SessionRowsToWrite
     std::vector<std::byte> rows;
 };
 
-/// Writes the sessions' rows, inside the caller's transaction: with `mergeNow` merged into the
-/// tables together with every staged session; a bulk of new sessions alone likewise; else staged,
+/// Writes the sessions' rows, inside the caller's transaction: with `mergeNow`, or when they are
+/// directMergeRows or more, merged into the tables together with every staged session; else staged,
 /// asking the connection for a merge (mergeStagedTrainingSamples after the commit) once the
 /// staged rows reach stagedRowsBeforeMerge. A session listed here replaces its staged rows.
 void writeTrainingSessionRows(Connection &connection,
