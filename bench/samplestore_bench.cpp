@@ -6,6 +6,7 @@
 #include "data/duckdb/activity/activity_samples_writer.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/migrations.h"
 #include "data/duckdb/sleep/sleep_samples_reader.h"
 #include "data/duckdb/training/training_load_repository.h"
 #include "data/duckdb/training/training_samples_reader.h"
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <string>
 
 namespace {
 
@@ -73,12 +76,15 @@ samplestore::TrainingSessionSamples recording(int seconds)
     return {QStringLiteral("session"), {lap}};
 }
 
+// Each save is timed until its rows are in "training_samples": the empty job after it has the
+// staged rows merged first, as any reader of the samples would.
 void writeRecording(benchmark::State &state)
 {
     BenchStore store;
     const samplestore::TrainingSessionSamples session = recording(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         blockingWait(samplestore::saveTrainingSessionSamplesToDuckDB(store.service, session));
+        store.execute("SELECT 1");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -130,20 +136,37 @@ BENCHMARK(readOneSession)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+/// Args: sessions (one a day from 1 June 2024), days read, first day read after 1 June. The
+/// effort buckets are filled from the samples, as the upgrade of an existing store does.
 void dailyEfforts(benchmark::State &state)
 {
     BenchStore store;
-    store.execute(fillStore);
+    const auto days = static_cast<int>(state.range(0));
+    const std::string fill = std::regex_replace(std::string(fillStore),
+                                                std::regex("range\\(300\\)"),
+                                                "range(" + std::to_string(days) + ")");
+    store.execute(fill.c_str());
+    store.execute(samplestore::fillEffortBucketsSql);
     const samplestore::TrainingLoadRepository repository(store.service);
-    const auto start = common::DateTime::local(2024, 9, 1);
-    const auto end = start.addCalendarDays(180);
+    const auto start =
+        common::DateTime::local(2024, 6, 1).addCalendarDays(static_cast<int>(state.range(2)));
+    const auto end = start.addCalendarDays(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         const auto efforts = blockingWait(repository.getDailyEfforts(start, end));
         benchmark::DoNotOptimize(efforts);
     }
 }
 
-BENCHMARK(dailyEfforts)->Name("DailyEfforts/180days")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(dailyEfforts)
+    ->Name("DailyEfforts/180days")
+    ->Args({300, 180, 92})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(dailyEfforts)
+    ->Name("DailyEfforts/10years")
+    ->Args({3650, 3650, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// A year of nights: 5-minute heart rate, HRV and phases plus 30-second movement, 8 hours each.
 constexpr const char *fillNights = R"sql(

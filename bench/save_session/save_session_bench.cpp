@@ -5,10 +5,13 @@
 // Without --app-folder a temporary folder is used. Reports sessions per second, and after a
 // generated history the sample store's bytes per stored sample beside those of the same rows
 // loaded in one statement into the same table and of a plain copy made by the statement.
+#include "bench/support/blocking_wait.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/training/training_samples.h"
+#include "data/duckdb/training/training_samples_writer.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
@@ -288,6 +291,7 @@ void reportStoreSize(benchmark::State &state, std::int64_t storedSamples)
     state.counters["bytes_per_sample"] = bytes / samples;
     state.counters["bulk_bytes_per_sample"] = bulk / samples;
     state.counters["keyless_bytes_per_sample"] = plain / samples;
+    state.counters["size_vs_bulk"] = bulk > 0 ? bytes / bulk : 0.0;
 }
 
 void BM_SaveGeneratedHistory(benchmark::State &state)
@@ -317,6 +321,246 @@ void BM_SaveGeneratedHistory(benchmark::State &state)
 
 // Arg: sessions per import.
 BENCHMARK(BM_SaveGeneratedHistory)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(generatedSessions)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The variants below share the rows a save stores: the generated history saved once through
+// the use case into a folder of its own, and those rows read back.
+
+/// Points the application folder at a new folder beside the given one while it lives.
+class RunFolder final
+{
+public:
+    RunFolder()
+        : m_appFolder(config::tavroloAppDirectory())
+        , m_folder(m_appFolder + QStringLiteral("/run-XXXXXX"))
+    {
+        config::setTavroloAppDirectoryOverride(m_folder.path());
+    }
+
+    ~RunFolder() { config::setTavroloAppDirectoryOverride(m_appFolder); }
+
+    RunFolder(const RunFolder &) = delete;
+    RunFolder &operator=(const RunFolder &) = delete;
+
+private:
+    QString m_appFolder;
+    QTemporaryDir m_folder;
+};
+
+/// The sample store file of the generated history as the save use case leaves it, made once.
+const QString &savedHistoryStore()
+{
+    static const QString path = [] {
+        static QTemporaryDir folder(config::tavroloAppDirectory()
+                                    + QStringLiteral("/saved-XXXXXX"));
+        const QString appFolder = config::tavroloAppDirectory();
+        config::setTavroloAppDirectoryOverride(folder.path());
+        const QString file = config::sampleStoreFilePath();
+        {
+            Storage storage;
+            training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
+            if (!saveInImports(useCase, generatedHistory(), generatedSessions)) {
+                std::fprintf(stderr, "saving the generated history failed\n");
+            }
+        }
+        config::setTavroloAppDirectoryOverride(appFolder);
+        return file;
+    }();
+    return path;
+}
+
+/// The stored rows of every session of the saved history, each session as one lap.
+const std::vector<samplestore::TrainingSessionSamples> &savedHistorySamples()
+{
+    static const std::vector<samplestore::TrainingSessionSamples> sessions = [] {
+        std::vector<samplestore::TrainingSessionSamples> result;
+        samplestore::Database database(savedHistoryStore());
+        samplestore::Connection connection(database);
+        std::string columns;
+        for (const auto &spec : samplestore::trainingColumnSpecs) {
+            columns += std::string(", ts.") + spec.name;
+        }
+        const std::string sql = "SELECT sm.sqlite_session_id, ts.timestamp" + columns
+                                + " FROM training_samples ts JOIN session_mapping sm"
+                                  " USING (duckdb_session_id)"
+                                  " ORDER BY ts.duckdb_session_id, ts.timestamp";
+        auto rows = connection.query(sql.c_str());
+        for (auto chunk = rows.nextChunk(); chunk.isValid(); chunk = rows.nextChunk()) {
+            const auto ids = chunk.column(0);
+            const auto times = chunk.column(1);
+            std::vector<samplestore::ColumnView> values;
+            for (std::size_t c = 0; c < samplestore::trainingColumnCount; ++c) {
+                values.push_back(chunk.column(c + 2));
+            }
+            for (std::size_t row = 0; row < chunk.size(); ++row) {
+                const QString id = QString::fromUtf8(ids.textAt(row));
+                if (result.empty() || result.back().sessionId != id) {
+                    result.push_back({id, {samplestore::LapSamples{}}});
+                }
+                const auto time = DateTime::fromMicrosecondsSinceEpoch(times.timestampAt(row));
+                for (std::size_t c = 0; c < samplestore::trainingColumnCount; ++c) {
+                    if (!values[c].isNull(row)) {
+                        result.back().laps.front().add(static_cast<samplestore::TrainingColumn>(c),
+                                                       time,
+                                                       values[c].numberAt(row));
+                    }
+                }
+            }
+        }
+        return result;
+    }();
+    return sessions;
+}
+
+/// The saved history's sample rows loaded into a new store in one statement, from a copy held
+/// in memory: what the storage engine itself takes for the rows. Timed from the statement to
+/// the store closed (its checkpoint included).
+void BM_BulkLoadGeneratedHistory(benchmark::State &state)
+{
+    const QString source = savedHistoryStore();
+    double bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunFolder folder;
+        auto store = std::make_shared<samplestore::DuckDBService>();
+        wait(Storage::initialize(store));
+        bench::blockingWait(
+            store->executeWithConnection([source](samplestore::Connection &connection) {
+                QString quoted = source;
+                quoted.replace(u'\'', QStringLiteral("''"));
+                connection.execute(
+                    ("ATTACH '" + quoted.toStdString() + "' AS saved (READ_ONLY)").c_str());
+                connection.execute("ATTACH ':memory:' AS staged");
+                connection.execute(
+                    "CREATE TABLE staged.samples AS SELECT * FROM saved.training_samples "
+                    "ORDER BY duckdb_session_id, timestamp");
+                connection.execute("DETACH saved");
+            }));
+        state.ResumeTiming();
+        bench::blockingWait(store->executeWithConnection([](samplestore::Connection &connection) {
+            connection.execute("INSERT INTO training_samples SELECT * FROM staged.samples");
+            connection.execute("DETACH staged");
+        }));
+        wait(Storage::close(store));
+        state.PauseTiming();
+        bytes = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
+        state.ResumeTiming();
+    }
+    const double rows = static_cast<double>(generatedSessions) * samplesPerSession;
+    state.counters["store_MB"] = bytes / 1e6;
+    state.counters["bytes_per_sample"] = bytes / rows;
+}
+
+BENCHMARK(BM_BulkLoadGeneratedHistory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+/// The sample store's share of a save: the stored rows of each session written by the samples
+/// writer alone, `importSize` sessions to a transaction.
+void BM_WriteGeneratedSamples(benchmark::State &state)
+{
+    const auto &sessions = savedHistorySamples();
+    const auto importSize = static_cast<std::size_t>(state.range(0));
+    double bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunFolder folder;
+        auto store = std::make_shared<samplestore::DuckDBService>();
+        wait(Storage::initialize(store));
+        state.ResumeTiming();
+        for (std::size_t first = 0; first < sessions.size(); first += importSize) {
+            const std::size_t end = std::min(sessions.size(), first + importSize);
+            std::vector<samplestore::TrainingSessionSamples> batch(sessions.begin() + first,
+                                                                   sessions.begin() + end);
+            bench::blockingWait(
+                samplestore::saveTrainingSessionsSamplesToDuckDB(store, std::move(batch)));
+        }
+        wait(Storage::close(store));
+        state.PauseTiming();
+        bytes = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
+        state.ResumeTiming();
+    }
+    state.counters["store_MB"] = bytes / 1e6;
+    state.counters["sessions/s"] = benchmark::Counter(
+        static_cast<double>(sessions.size() * state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_WriteGeneratedSamples)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(generatedSessions)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+/// The relational side of a save (session, sub-session, lap and device rows, with the scores
+/// computed before them): the use case with no sample store registered.
+void BM_SaveGeneratedHistoryWithoutSamples(benchmark::State &state)
+{
+    const std::vector<training::TrainingSession> sessions = generatedHistory();
+    const auto importSize = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        RunFolder folder;
+        Storage storage;
+        storage.registry.remove<samplestore::AbstractDuckDbService>();
+        training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
+        if (!saveInImports(useCase, sessions, importSize)) {
+            state.SkipWithError("a save failed");
+            return;
+        }
+    }
+    state.counters["sessions/s"] = benchmark::Counter(
+        static_cast<double>(sessions.size() * state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_SaveGeneratedHistoryWithoutSamples)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+/// Every session saved once more (a re-import), `importSize` sessions to an import, after the
+/// history was saved the same way: the store's size before and after.
+void BM_ResaveGeneratedHistory(benchmark::State &state)
+{
+    const std::vector<training::TrainingSession> sessions = generatedHistory();
+    const auto importSize = static_cast<std::size_t>(state.range(0));
+    double before = 0;
+    double after = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunFolder folder;
+        {
+            Storage storage;
+            training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
+            if (!saveInImports(useCase, sessions, importSize)) {
+                state.SkipWithError("a save failed");
+                return;
+            }
+        }
+        before = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
+        state.ResumeTiming();
+        {
+            Storage storage;
+            training::SaveTrainingSessionUseCase useCase(storage.database, storage.registry);
+            if (!saveInImports(useCase, sessions, importSize)) {
+                state.SkipWithError("a save failed");
+                return;
+            }
+        }
+        state.PauseTiming();
+        after = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
+        state.ResumeTiming();
+    }
+    state.counters["first_MB"] = before / 1e6;
+    state.counters["store_MB"] = after / 1e6;
+    state.counters["growth"] = before > 0 ? after / before : 0.0;
+}
+
+BENCHMARK(BM_ResaveGeneratedHistory)
     ->Arg(1)
     ->Arg(100)
     ->Arg(generatedSessions)

@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/sample_store_error.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -201,6 +202,20 @@ void ChunkAppender::beginRow()
     for (std::uint64_t *validity : m_validity) {
         duckdb_validity_set_row_invalid(validity, m_row);
     }
+}
+
+std::size_t ChunkAppender::reserveRows(std::size_t wanted)
+{
+    if (m_row == m_capacity) {
+        flushChunk();
+    }
+    const std::size_t count = std::min(wanted, m_capacity - m_row);
+    for (std::uint64_t *validity : m_validity) {
+        for (std::size_t row = m_row; row < m_row + count; ++row) {
+            validity[row / 64] &= ~(std::uint64_t{1} << (row % 64));
+        }
+    }
+    return count;
 }
 
 void ChunkAppender::markValid(std::size_t column)

@@ -41,6 +41,26 @@ public:
     void setText(std::size_t column, const QString &value);
     void endRow();
 
+    /// Columnar writing: room for up to `wanted` rows of the current chunk from firstFreeRow() on
+    /// (a full chunk is written first), every cell NULL. The caller stores the values with
+    /// columnData and setValid, then counts the rows in with commitRows.
+    [[nodiscard]] std::size_t reserveRows(std::size_t wanted);
+
+    [[nodiscard]] std::size_t firstFreeRow() const { return m_row; }
+
+    template<typename T>
+    [[nodiscard]] T *columnData(std::size_t column) const
+    {
+        return static_cast<T *>(m_data[column]);
+    }
+
+    void setValid(std::size_t column, std::size_t row)
+    {
+        m_validity[column][row / 64] |= std::uint64_t{1} << (row % 64);
+    }
+
+    void commitRows(std::size_t count) { m_row += count; }
+
     /// Writes the last chunk and closes the appender; throws SampleStoreError.
     void finish();
 

@@ -130,6 +130,15 @@ std::string_view ColumnView::textAt(std::size_t row) const
     return {duckdb_string_t_data(string), duckdb_string_t_length(*string)};
 }
 
+std::string_view ColumnView::blobAt(std::size_t row) const
+{
+    if (m_type != DUCKDB_TYPE_BLOB) {
+        throw SampleStoreError("Column is not a blob");
+    }
+    auto *string = static_cast<duckdb_string_t *>(m_data) + row;
+    return {duckdb_string_t_data(string), duckdb_string_t_length(*string)};
+}
+
 DataChunk::~DataChunk()
 {
     if (m_chunk != nullptr) {
@@ -218,6 +227,11 @@ PreparedStatement::~PreparedStatement()
     duckdb_destroy_prepare(&m_statement);
 }
 
+void PreparedStatement::clearBindings()
+{
+    duckdb_clear_bindings(m_statement);
+}
+
 void PreparedStatement::check(duckdb_state state, std::size_t index)
 {
     if (state != DuckDBSuccess) {
@@ -257,6 +271,12 @@ PreparedStatement &PreparedStatement::bindTimestamp(std::size_t index, std::int6
     return *this;
 }
 
+PreparedStatement &PreparedStatement::bindBlob(std::size_t index, std::span<const std::byte> bytes)
+{
+    check(duckdb_bind_blob(m_statement, index, bytes.data(), bytes.size()), index);
+    return *this;
+}
+
 PreparedStatement &PreparedStatement::bindNull(std::size_t index)
 {
     check(duckdb_bind_null(m_statement, index), index);
@@ -273,6 +293,18 @@ PreparedStatement &PreparedStatement::bindTextList(std::size_t index,
         elements.push_back(duckdb_create_varchar_length(utf8.constData(), utf8.size()));
     }
     bindValue(index, makeList(DUCKDB_TYPE_VARCHAR, elements));
+    return *this;
+}
+
+PreparedStatement &PreparedStatement::bindInt64List(std::size_t index,
+                                                    std::span<const std::int64_t> values)
+{
+    std::vector<duckdb_value> elements;
+    elements.reserve(values.size());
+    for (const std::int64_t value : values) {
+        elements.push_back(duckdb_create_int64(value));
+    }
+    bindValue(index, makeList(DUCKDB_TYPE_BIGINT, elements));
     return *this;
 }
 
@@ -335,6 +367,8 @@ Connection::Connection(const Database &database)
 
 Connection::~Connection()
 {
+    // Prepared statements go before their connection.
+    m_cached.clear();
     duckdb_disconnect(&m_connection);
 }
 
@@ -358,6 +392,17 @@ QueryResult Connection::query(const char *sql)
 PreparedStatement Connection::prepare(const char *sql)
 {
     return {m_connection, sql};
+}
+
+PreparedStatement &Connection::prepareCached(const char *sql)
+{
+    auto &statement = m_cached[sql];
+    if (!statement) {
+        statement = std::make_unique<PreparedStatement>(m_connection, sql);
+    } else {
+        statement->clearBindings();
+    }
+    return *statement;
 }
 
 } // namespace tavrolo::samplestore

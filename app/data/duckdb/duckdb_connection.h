@@ -4,10 +4,14 @@
 
 #include <duckdb.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace tavrolo::samplestore {
 
@@ -36,6 +40,8 @@ public:
 
     /// VARCHAR columns: the UTF-8 bytes, valid while the chunk lives.
     [[nodiscard]] std::string_view textAt(std::size_t row) const;
+    /// BLOB columns: the bytes, valid while the chunk lives.
+    [[nodiscard]] std::string_view blobAt(std::size_t row) const;
 
     [[nodiscard]] duckdb_type type() const { return m_type; }
 
@@ -118,10 +124,15 @@ public:
     PreparedStatement &bindText(std::size_t index, const QString &value);
     PreparedStatement &bindTimestamp(std::size_t index, std::int64_t microsSinceEpoch);
     PreparedStatement &bindNull(std::size_t index);
+    PreparedStatement &bindBlob(std::size_t index, std::span<const std::byte> bytes);
     PreparedStatement &bindTextList(std::size_t index, std::span<const QString> values);
+    PreparedStatement &bindInt64List(std::size_t index, std::span<const std::int64_t> values);
     PreparedStatement &bindTimestampList(std::size_t index, std::span<const std::int64_t> micros);
 
     QueryResult execute();
+
+    /// Forgets every bound value.
+    void clearBindings();
 
 private:
     void check(duckdb_state state, std::size_t index);
@@ -159,6 +170,10 @@ public:
     void execute(const char *sql);
     QueryResult query(const char *sql);
     [[nodiscard]] PreparedStatement prepare(const char *sql);
+    /// The statement of a fixed SQL text, prepared once per connection (keyed by the text's
+    /// address, so only for literals) and handed out with its bindings cleared: a statement run
+    /// by every save skips DuckDB's parsing and planning.
+    [[nodiscard]] PreparedStatement &prepareCached(const char *sql);
 
     [[nodiscard]] duckdb_connection handle() const { return m_connection; }
 
@@ -167,9 +182,32 @@ public:
 
     void setLog(JobLog *log) { m_log = log; }
 
+    /// Training rows saved and not yet merged into their table, as last counted on this
+    /// connection; no value when not known (just opened, or after a rolled-back write).
+    [[nodiscard]] std::optional<std::int64_t> stagedTrainingRows() const
+    {
+        return m_stagedTrainingRows;
+    }
+
+    void setStagedTrainingRows(std::optional<std::int64_t> rows) { m_stagedTrainingRows = rows; }
+
+    /// Asks for the staged training rows to be merged once the running job has committed.
+    void requestStagedMerge() { m_stagedMergeDue = true; }
+
+    bool takeStagedMergeRequest() { return std::exchange(m_stagedMergeDue, false); }
+
+    /// Asks for a checkpoint once the running job has committed.
+    void requestCheckpoint() { m_checkpointDue = true; }
+
+    bool takeCheckpointRequest() { return std::exchange(m_checkpointDue, false); }
+
 private:
     duckdb_connection m_connection = nullptr;
     JobLog *m_log = nullptr;
+    std::unordered_map<const char *, std::unique_ptr<PreparedStatement>> m_cached;
+    std::optional<std::int64_t> m_stagedTrainingRows;
+    bool m_stagedMergeDue = false;
+    bool m_checkpointDue = false;
 };
 
 } // namespace tavrolo::samplestore

@@ -5,6 +5,7 @@
 #include "data/duckdb/job_log.h"
 #include "data/duckdb/migrations.h"
 #include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/training/staged_training_samples.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -26,6 +27,31 @@ namespace {
 QString describe(const std::exception_ptr &error)
 {
     return runtime::describeError(error).message;
+}
+
+// A save that staged enough rows has them merged after its commit. The save itself stands: a
+// failed merge leaves its rows staged for the next job that needs them.
+void mergeIfRequested(Connection &connection, JobLog &log)
+{
+    // A bulk written straight into the table may have replaced stored rows: the checkpoint frees
+    // the row groups they emptied, so that later writes reuse their space.
+    if (connection.takeCheckpointRequest()) {
+        try {
+            connection.execute("CHECKPOINT");
+        } catch (...) {
+            log.warning(QStringLiteral("DuckDB checkpoint failed"),
+                        describe(std::current_exception()));
+        }
+    }
+    if (!connection.takeStagedMergeRequest()) {
+        return;
+    }
+    try {
+        mergeStagedTrainingSamples(connection, true);
+    } catch (...) {
+        log.error(QStringLiteral("Failed to merge saved training samples into their table"),
+                  describe(std::current_exception()));
+    }
 }
 
 } // namespace
@@ -169,11 +195,16 @@ Connection &DuckDBService::ensureConnection(JobLog &log)
 
 QCoro::Task<void> DuckDBService::submit(Job job, JobKind kind)
 {
-    co_await runOnExecutor(
-        std::bind_front(&DuckDBService::runJobOnExecutor, this, std::move(job), kind));
+    return submitScoped(std::move(job), kind, JobScope::AnyTable);
 }
 
-void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobLog &log)
+QCoro::Task<void> DuckDBService::submitScoped(Job job, JobKind kind, JobScope scope)
+{
+    co_await runOnExecutor(
+        std::bind_front(&DuckDBService::runJobOnExecutor, this, std::move(job), kind, scope));
+}
+
+void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobScope scope, JobLog &log)
 {
     Connection *connection = nullptr;
     try {
@@ -187,6 +218,16 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobLog &log)
     }
     connection->setLog(&log);
     const auto detachLog = [connection]() { connection->setLog(nullptr); };
+    if (scope == JobScope::AnyTable) {
+        try {
+            mergeStagedTrainingSamples(*connection);
+        } catch (...) {
+            detachLog();
+            log.error(QStringLiteral("Failed to merge saved training samples into their table"),
+                      describe(std::current_exception()));
+            throw;
+        }
+    }
     if (kind == JobKind::Plain) {
         try {
             job(*connection);
@@ -204,8 +245,12 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobLog &log)
         job(*connection);
         connection->execute("COMMIT");
     } catch (...) {
+        connection->takeStagedMergeRequest();
+        connection->takeCheckpointRequest();
         const std::exception_ptr error = std::current_exception();
         detachLog();
+        // The body may have counted staged rows that the rollback takes back.
+        connection->setStagedTrainingRows(std::nullopt);
         try {
             connection->execute("ROLLBACK");
         } catch (...) {
@@ -214,6 +259,7 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobLog &log)
         log.error(QStringLiteral("DuckDB transaction failed"), describe(error));
         std::rethrow_exception(error);
     }
+    mergeIfRequested(*connection, log);
     detachLog();
 }
 
@@ -222,8 +268,18 @@ QCoro::Task<void> DuckDBService::close()
     co_await runOnExecutor(std::bind_front(&DuckDBService::closeOnExecutor, this));
 }
 
-void DuckDBService::closeOnExecutor(JobLog &)
+void DuckDBService::closeOnExecutor(JobLog &log)
 {
+    Handles &handles = *m_handles;
+    if (handles.connection && handles.connectionValid) {
+        try {
+            mergeStagedTrainingSamples(*handles.connection);
+        } catch (...) {
+            // The rows stay staged in the file and are merged after the next opening.
+            log.error(QStringLiteral("Failed to merge saved training samples into their table"),
+                      describe(std::current_exception()));
+        }
+    }
     closeHandles();
 }
 

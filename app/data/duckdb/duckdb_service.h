@@ -35,19 +35,27 @@ public:
     /// Releases the connection and the database; never fails.
     virtual QCoro::Task<void> close() = 0;
 
+    /// What a job reads or writes. Saved training rows may wait staged (see
+    /// staged_training_samples.h); a job on any table has them merged into "training_samples"
+    /// first, so it sees every save before it. A job that touches no training samples need not
+    /// wait for that, and the training samples writer itself works on the staged rows.
+    enum class JobScope { AnyTable, OtherThanTrainingSamples, TrainingSamplesStaging };
+
     /// Runs body(Connection &) on the store's thread, outside any transaction.
     template<typename Body>
-    auto executeWithConnection(Body body) -> QCoro::Task<std::invoke_result_t<Body &, Connection &>>
+    auto executeWithConnection(Body body, JobScope scope = JobScope::AnyTable)
+        -> QCoro::Task<std::invoke_result_t<Body &, Connection &>>
     {
-        return runTyped(std::move(body), JobKind::Plain);
+        return runTyped(std::move(body), JobKind::Plain, scope);
     }
 
     /// Runs body(Connection &) between "BEGIN TRANSACTION" and "COMMIT"; on failure the
     /// transaction is rolled back and the error rethrown to the caller.
     template<typename Body>
-    auto executeInTransaction(Body body) -> QCoro::Task<std::invoke_result_t<Body &, Connection &>>
+    auto executeInTransaction(Body body, JobScope scope = JobScope::AnyTable)
+        -> QCoro::Task<std::invoke_result_t<Body &, Connection &>>
     {
-        return runTyped(std::move(body), JobKind::Transaction);
+        return runTyped(std::move(body), JobKind::Transaction, scope);
     }
 
     /// Called on the caller's thread after each committed transaction, so that results
@@ -63,6 +71,12 @@ protected:
 
     /// Queues a job on the store's thread; rethrows what the job threw.
     virtual QCoro::Task<void> submit(Job job, JobKind kind) = 0;
+
+    /// submit for a job of the given scope; a store that stages nothing ignores the scope.
+    virtual QCoro::Task<void> submitScoped(Job job, JobKind kind, JobScope /*scope*/)
+    {
+        return submit(std::move(job), kind);
+    }
 
 private:
     void afterJob(JobKind kind) const
@@ -87,17 +101,17 @@ private:
 
     // The job is built outside the coroutine body (see DuckDBService::startOnExecutor).
     template<typename Body>
-    auto runTyped(Body body, JobKind kind)
+    auto runTyped(Body body, JobKind kind, JobScope scope)
         -> QCoro::Task<std::invoke_result_t<Body &, Connection &>>
     {
         using Result = std::invoke_result_t<Body &, Connection &>;
         auto shared = std::make_shared<Body>(std::move(body));
         if constexpr (std::is_void_v<Result>) {
-            co_await submit(wrapVoidJob(std::move(shared)), kind);
+            co_await submitScoped(wrapVoidJob(std::move(shared)), kind, scope);
             afterJob(kind);
         } else {
             auto result = std::make_shared<std::optional<Result>>();
-            co_await submit(wrapJob(std::move(shared), result), kind);
+            co_await submitScoped(wrapJob(std::move(shared), result), kind, scope);
             afterJob(kind);
             co_return std::move(**result);
         }
@@ -124,6 +138,7 @@ public:
 
 protected:
     QCoro::Task<void> submit(Job job, JobKind kind) override;
+    QCoro::Task<void> submitScoped(Job job, JobKind kind, JobScope scope) override;
 
 private:
     struct Handles;
@@ -136,7 +151,7 @@ private:
     QCoro::Task<void> runOnExecutor(std::function<void(JobLog &)> fn);
 
     void openOnExecutor(const QString &path, JobLog &log);
-    void runJobOnExecutor(const Job &job, JobKind kind, JobLog &log);
+    void runJobOnExecutor(const Job &job, JobKind kind, JobScope scope, JobLog &log);
     void closeOnExecutor(JobLog &log);
     Connection &ensureConnection(JobLog &log);
     void closeHandles();

@@ -161,6 +161,30 @@ DROP TABLE route_points;
 ALTER TABLE route_points_unkeyed RENAME TO route_points;
 )sql";
 
+// A save's rows wait here, one row per session in a compact encoding, until enough have gathered
+// to be merged into training_samples in one bulk append (staged_training_samples.h).
+constexpr const char *createTrainingSamplesStaged = R"sql(
+CREATE TABLE IF NOT EXISTS training_samples_staged (
+    duckdb_session_id INTEGER NOT NULL,
+    replaces UTINYINT NOT NULL,
+    row_count INTEGER NOT NULL,
+    rows BLOB NOT NULL
+);
+)sql";
+
+// The effort of each session per 15 minutes, kept by the writer beside its samples, so that daily
+// efforts over years read a few rows per session instead of every sample.
+constexpr const char *createTrainingEffortBuckets = R"sql(
+CREATE TABLE IF NOT EXISTS training_effort_buckets (
+    duckdb_session_id INTEGER NOT NULL,
+    bucket_start TIMESTAMP NOT NULL,
+    first_at TIMESTAMP NOT NULL,
+    last_at TIMESTAMP NOT NULL,
+    previous_score DOUBLE,
+    effort DOUBLE NOT NULL
+);
+)sql";
+
 constexpr DuckDBMigration builtIn[] = {
     {1, "create_all_tables", createAllTables},
     {2, "hr_samples_hr_nullable", "ALTER TABLE hr_samples ALTER COLUMN hr DROP NOT NULL;"},
@@ -204,6 +228,9 @@ DROP INDEX IF EXISTS idx_steps_time;
 )sql"},
     {9, "drop_training_samples_key", dropTrainingSamplesKey},
     {10, "drop_route_points_key", dropRoutePointsKey},
+    {11, "create_training_samples_staged", createTrainingSamplesStaged},
+    {12, "create_training_effort_buckets", createTrainingEffortBuckets},
+    {13, "fill_training_effort_buckets", fillEffortBucketsSql},
 };
 
 QString versionList(const std::set<int> &versions)

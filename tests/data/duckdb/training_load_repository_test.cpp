@@ -155,6 +155,55 @@ TEST_F(TrainingLoadRepositoryTest, ARangeFromMidSessionCountsOnlyTheEffortInside
               (DailyEfforts{{DateTime::local(2025, 3, 11), 61.0}}));
 }
 
+TEST_F(TrainingLoadRepositoryTest, BoundsInsideAQuarterHourCountOnlyTheSamplesWithinThem)
+{
+    // The score is the minute of the session: one a minute from 10:01 to 12:00.
+    save(QStringLiteral("long"), {effortLap(DateTime::local(2025, 3, 10, 10), 120, 120)});
+    save(QStringLiteral("inside"), {effortLap(DateTime::local(2025, 3, 10, 10, 30), 30, 4)});
+
+    // 10:08 adds one over 10:07; 11:45 adds one over 11:44, a quarter hour before it.
+    EXPECT_EQ(
+        efforts(DateTime::local(2025, 3, 10, 10, 7, 30), DateTime::local(2025, 3, 10, 11, 52, 30)),
+        (DailyEfforts{{DateTime::local(2025, 3, 10), 105.0 + 4.0}}));
+}
+
+struct EarlyDayCase
+{
+    const char *name;
+    DateTime first;
+    DateTime second;
+    DateTime firstDay;
+    DateTime secondDay;
+};
+
+TEST_F(TrainingLoadRepositoryTest, DaysBefore1970AndOddZoneOffsetsSplitAtLocalMidnight)
+{
+    const EarlyDayCase cases[] = {
+        // Helsinki kept its mean solar time (+1:39:49) until 1921: local midnight is 22:20:11
+        // UTC, inside a quarter hour, so the days come from the samples themselves.
+        {"mean solar time",
+         DateTime::utc(1920, 5, 1, 22, 18),
+         DateTime::utc(1920, 5, 1, 22, 22),
+         DateTime::local(1920, 5, 1),
+         DateTime::local(1920, 5, 2)},
+        {"whole hours before 1970",
+         DateTime::local(1969, 12, 31, 23, 50),
+         DateTime::local(1970, 1, 1, 0, 10),
+         DateTime::local(1969, 12, 31),
+         DateTime::local(1970, 1, 1)},
+    };
+    for (const EarlyDayCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        LapSamples lap;
+        lap.add(SampleChannel::EffortScore, c.first, 5);
+        lap.add(SampleChannel::EffortScore, c.second, 8);
+        save(QString::fromUtf8(c.name), {lap});
+
+        EXPECT_EQ(efforts(c.firstDay.addCalendarDays(-1), c.secondDay.addCalendarDays(1)),
+                  (DailyEfforts{{c.firstDay, 5.0}, {c.secondDay, 3.0}}));
+    }
+}
+
 TEST_F(TrainingLoadRepositoryTest, BoundsAreInclusiveAndNullScoresMakeNoDay)
 {
     const DateTime end = DateTime::local(2025, 3, 10, 12);

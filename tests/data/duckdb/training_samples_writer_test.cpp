@@ -2,6 +2,7 @@
 
 #include "common/sample_channels.h"
 #include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/training/staged_training_samples.h"
 #include "sample_store_fixture.h"
 
 #include <gmock/gmock.h>
@@ -41,6 +42,21 @@ protected:
     }
 
     std::optional<std::int64_t> query(const std::string &sql) { return queryInt(sql.c_str()); }
+
+    /// SQL run as a job on tables other than the training samples: staged rows stay staged.
+    void otherTablesExecute(const char *sql)
+    {
+        awaitTask(store()->executeWithConnection(
+            [sql](Connection &connection) { connection.execute(sql); },
+            AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
+    }
+
+    std::optional<std::int64_t> otherTablesQueryInt(const char *sql)
+    {
+        return awaitTask(store()->executeWithConnection(
+            [sql](Connection &connection) { return connection.query(sql).firstInt64(); },
+            AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
+    }
 };
 
 TEST_F(TrainingSamplesWriterTest, SavingTwiceKeepsTheStoreIdAndDropsRemovedSamples)
@@ -232,21 +248,51 @@ TEST_F(TrainingSamplesWriterTest, LongSessionsSpanManyChunks)
     EXPECT_EQ(queryInt("SELECT max(distance)::BIGINT FROM training_samples"), (seconds - 1) * 3);
 }
 
+/// A save that fails where it writes: into the staged rows, or into the table itself (a bulk of
+/// new sessions goes straight in).
+struct FailingSaveCase
+{
+    const char *name;
+    const char *breakStore;
+    const char *sessionSaved;
+    int secondsSaved;
+};
+
 TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
 {
-    save({QStringLiteral("s1"), {hrLap({{0, 100}, {1, 101}})}});
-    // The delete of the next save succeeds; writing the rows then fails on the missing column.
-    execute("ALTER TABLE training_samples RENAME COLUMN right_pedal_smoothness TO renamed");
-    clearLog();
+    const FailingSaveCase cases[] = {
+        {"staged", "ALTER TABLE training_samples_staged RENAME COLUMN rows TO renamed", "s1", 1},
+        {"merged",
+         "ALTER TABLE training_samples RENAME COLUMN right_pedal_smoothness TO renamed",
+         "bulk",
+         static_cast<int>(stagedRowsBeforeMerge)},
+    };
+    for (const FailingSaveCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        save({QStringLiteral("s1"), {hrLap({{0, 100}, {1, 101}})}});
+        queryInt("SELECT count(*) FROM training_samples"); // merged
+        otherTablesExecute(c.breakStore);
+        clearLog();
+        LapSamples lap;
+        for (int second = 0; second < c.secondsSaved; ++second) {
+            lap.add(SampleChannel::Hr, writtenAt(second), 150);
+        }
 
-    EXPECT_THROW(save({QStringLiteral("s1"), {hrLap({{5, 150}})}}), SampleStoreError);
+        EXPECT_THROW(save({QString::fromUtf8(c.sessionSaved), {lap}}), SampleStoreError);
 
-    EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 2);
-    EXPECT_EQ(queryInt("SELECT sum(hr) FROM training_samples"), 201);
-    const QStringList errors = messages(LogLevel::Error);
-    EXPECT_THAT(errors, Contains(QStringLiteral("DuckDB transaction failed")));
-    EXPECT_THAT(errors,
-                Contains(QStringLiteral("Failed to save training session samples to DuckDB")));
+        const QStringList errors = messages(LogLevel::Error);
+        EXPECT_THAT(errors, Contains(QStringLiteral("DuckDB transaction failed")));
+        EXPECT_THAT(errors,
+                    Contains(QStringLiteral("Failed to save training session samples to DuckDB")));
+        otherTablesExecute(c.name == std::string("staged")
+                               ? "ALTER TABLE training_samples_staged RENAME COLUMN renamed TO rows"
+                               : "ALTER TABLE training_samples RENAME COLUMN renamed TO "
+                                 "right_pedal_smoothness");
+        EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 2);
+        EXPECT_EQ(queryInt("SELECT sum(hr) FROM training_samples"), 201);
+        EXPECT_EQ(otherTablesQueryInt("SELECT count(*) FROM training_samples_staged"), 0);
+        execute("DELETE FROM training_samples");
+    }
 }
 
 TEST_F(TrainingSamplesWriterTest, ABatchReplacesEachSessionAndARepeatedOneKeepsItsLastSamples)
@@ -275,7 +321,7 @@ TEST_F(TrainingSamplesWriterTest, ABatchReplacesEachSessionAndARepeatedOneKeepsI
 TEST_F(TrainingSamplesWriterTest, AFailedBatchChangesNoSession)
 {
     save({QStringLiteral("s1"), {hrLap({{0, 100}, {1, 101}})}});
-    execute("ALTER TABLE training_samples RENAME COLUMN right_pedal_smoothness TO renamed");
+    execute("ALTER TABLE training_samples_staged RENAME COLUMN rows TO renamed");
     std::vector<TrainingSessionSamples> batch;
     batch.push_back({QStringLiteral("s2"), {hrLap({{0, 90}})}});
     batch.push_back({QStringLiteral("s1"), {hrLap({{5, 150}})}});
@@ -283,6 +329,7 @@ TEST_F(TrainingSamplesWriterTest, AFailedBatchChangesNoSession)
     EXPECT_THROW(awaitTask(saveTrainingSessionsSamplesToDuckDB(store(), std::move(batch))),
                  SampleStoreError);
 
+    execute("ALTER TABLE training_samples_staged RENAME COLUMN renamed TO rows");
     EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 2);
     EXPECT_EQ(queryInt("SELECT sum(hr) FROM training_samples"), 201);
     EXPECT_EQ(queryInt("SELECT count(*) FROM session_mapping"), 1);

@@ -4,6 +4,8 @@
 #include "data/duckdb/integration_codes.h"
 #include "data/duckdb/sample_store_error.h"
 
+#include <QHash>
+
 namespace tavrolo::samplestore {
 
 namespace {
@@ -58,6 +60,77 @@ std::int64_t getOrCreateStoreId(Connection &connection,
 StoreId findOrCreateDuckDbSessionId(Connection &connection, const QString &sqliteSessionId)
 {
     return findOrCreateStoreId(connection, sessionMappingTable, sqliteSessionId);
+}
+
+std::vector<StoreId> findOrCreateDuckDbSessionIds(Connection &connection,
+                                                  std::span<const QString> ids)
+{
+    if (ids.size() == 1) {
+        // The common save of one new session in one statement kept prepared on the connection;
+        // a stored one is then looked up.
+        if (const auto created =
+                connection
+                    .prepareCached("INSERT INTO session_mapping (duckdb_session_id, "
+                                   "sqlite_session_id) SELECT nextval('session_id_seq'), $1 "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM session_mapping "
+                                   "WHERE sqlite_session_id = $1) RETURNING duckdb_session_id")
+                    .bindText(1, ids.front())
+                    .execute()
+                    .firstInt64()) {
+            return {StoreId{*created, true}};
+        }
+        if (const auto id = connection.prepareCached(sessionMappingTable.selectSql)
+                                .bindText(1, ids.front())
+                                .execute()
+                                .firstInt64()) {
+            return {StoreId{*id, false}};
+        }
+        throw SampleStoreError("Mapping row missing after insert");
+    }
+    QHash<QString, StoreId> found;
+    const auto collect = [&found](QueryResult &result, bool isNew) {
+        for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+            const ColumnView texts = chunk.column(0);
+            const ColumnView storeIds = chunk.column(1);
+            for (std::size_t row = 0; row < chunk.size(); ++row) {
+                found.insert(QString::fromUtf8(texts.textAt(row)),
+                             StoreId{storeIds.int64At(row), isNew});
+            }
+        }
+    };
+    QueryResult stored = connection
+                             .prepare("SELECT sqlite_session_id, duckdb_session_id "
+                                      "FROM session_mapping "
+                                      "WHERE sqlite_session_id IN (SELECT unnest(?))")
+                             .bindTextList(1, ids)
+                             .execute();
+    collect(stored, false);
+    std::vector<QString> missing;
+    for (const QString &id : ids) {
+        if (!found.contains(id)) {
+            missing.push_back(id);
+        }
+    }
+    if (!missing.empty()) {
+        QueryResult created =
+            connection
+                .prepare("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) "
+                         "SELECT nextval('session_id_seq'), id FROM (SELECT unnest(?) AS id) "
+                         "RETURNING sqlite_session_id, duckdb_session_id")
+                .bindTextList(1, missing)
+                .execute();
+        collect(created, true);
+    }
+    std::vector<StoreId> result;
+    result.reserve(ids.size());
+    for (const QString &id : ids) {
+        const auto entry = found.constFind(id);
+        if (entry == found.cend()) {
+            throw SampleStoreError("Mapping row missing after insert");
+        }
+        result.push_back(*entry);
+    }
+    return result;
 }
 
 std::int64_t getOrCreateDuckDbSessionId(Connection &connection, const QString &sqliteSessionId)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace tavrolo::samplestore {
 
@@ -63,6 +65,11 @@ struct StoreId
 /// The store id of a training session of the relational database.
 [[nodiscard]] StoreId findOrCreateDuckDbSessionId(Connection &connection,
                                                   const QString &sqliteSessionId);
+/// The store ids of many sessions, in the order given (ids distinct), in two statements at
+/// most: one lookup, one insert of the missing ones.
+[[nodiscard]] std::vector<StoreId> findOrCreateDuckDbSessionIds(Connection &connection,
+                                                                std::span<const QString> ids);
+
 [[nodiscard]] std::int64_t getOrCreateDuckDbSessionId(Connection &connection,
                                                       const QString &sqliteSessionId);
 

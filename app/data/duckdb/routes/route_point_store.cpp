@@ -13,6 +13,10 @@
 namespace tavrolo::samplestore {
 namespace {
 
+// Route points are apart from the training samples: reading them (as route matching does after
+// each saved session) need not wait for staged training rows to be merged.
+constexpr auto otherTables = AbstractDuckDbService::JobScope::OtherThanTrainingSamples;
+
 std::optional<double> optionalNumber(const ColumnView &column, std::size_t row)
 {
     return column.isNull(row) ? std::nullopt : std::optional(column.numberAt(row));
@@ -159,7 +163,7 @@ QCoro::Task<std::vector<RoutePoint>> replacePoints(std::shared_ptr<AbstractDuckD
     if (!service || !service->isInitialized())
         co_return {};
     std::ranges::stable_sort(job.points, {}, &RoutePoint::sequence);
-    co_return co_await service->executeInTransaction(std::move(job));
+    co_return co_await service->executeInTransaction(std::move(job), otherTables);
 }
 
 QCoro::Task<std::vector<RoutePoint>> readRoutePoints(std::shared_ptr<AbstractDuckDbService> service,
@@ -167,7 +171,7 @@ QCoro::Task<std::vector<RoutePoint>> readRoutePoints(std::shared_ptr<AbstractDuc
 {
     if (!service || !service->isInitialized())
         co_return {};
-    co_return co_await service->executeWithConnection(std::move(job));
+    co_return co_await service->executeWithConnection(std::move(job), otherTables);
 }
 
 QCoro::Task<std::map<QString, std::vector<RoutePoint>>>
@@ -175,7 +179,7 @@ readPointsOfRoutes(std::shared_ptr<AbstractDuckDbService> service, ReadPointsOfR
 {
     if (!service || !service->isInitialized() || job.routeIds.empty())
         co_return {};
-    co_return co_await service->executeWithConnection(std::move(job));
+    co_return co_await service->executeWithConnection(std::move(job), otherTables);
 }
 
 } // namespace

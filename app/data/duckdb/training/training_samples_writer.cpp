@@ -1,11 +1,11 @@
 #include "data/duckdb/training/training_samples_writer.h"
 
-#include "data/duckdb/chunk_appender.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/job_log.h"
 #include "data/duckdb/mapping/id_mapping.h"
 #include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/training/staged_training_samples.h"
 #include "data/duckdb/wide_rows.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
@@ -97,14 +97,6 @@ WideRows mergeLaps(const TrainingSessionSamples &session)
     return rows;
 }
 
-std::vector<ColumnSpec> trainingAppendedColumns()
-{
-    std::vector<ColumnSpec> columns = {{"duckdb_session_id", ColumnKind::Integer},
-                                       {"timestamp", ColumnKind::Timestamp}};
-    columns.insert(columns.end(), trainingColumnSpecs.begin(), trainingColumnSpecs.end());
-    return columns;
-}
-
 /// The sessions to write, each once: a session listed again replaces its earlier entry.
 std::vector<const TrainingSessionSamples *>
 lastOfEachSession(const std::vector<TrainingSessionSamples> &sessions)
@@ -134,47 +126,45 @@ void logRejected(Connection &connection, const QString &sessionId, std::size_t r
     }
 }
 
-// Every stored row of the batch's sessions goes first, so that no appended row meets an old
-// one of its session; then one appender takes all rows.
-void writeSessions(Connection &connection, const std::vector<TrainingSessionSamples> &sessions)
+// Each session's rows are merged from its laps and kept in the staged form; the store merges
+// them into the table in bulk (staged_training_samples.h).
+void writeSessions(Connection &connection,
+                   const std::vector<TrainingSessionSamples> &sessions,
+                   TrainingSampleWrite write)
 {
     const std::vector<const TrainingSessionSamples *> batch = lastOfEachSession(sessions);
-    std::vector<std::int64_t> storeIds;
-    storeIds.reserve(batch.size());
+    std::vector<QString> ids;
+    ids.reserve(batch.size());
     for (const TrainingSessionSamples *session : batch) {
-        const StoreId id = findOrCreateDuckDbSessionId(connection, session->sessionId);
-        storeIds.push_back(id.value);
-        // A new id has no rows to replace; the delete would scan the whole table for none.
-        if (!id.isNew) {
-            connection.prepare("DELETE FROM training_samples WHERE duckdb_session_id = ?")
-                .bindInt64(1, id.value)
-                .execute();
-        }
+        ids.push_back(session->sessionId);
     }
-    const std::vector<ColumnSpec> columns = trainingAppendedColumns();
-    std::optional<ChunkAppender> appender;
+    const std::vector<StoreId> storeIds = findOrCreateDuckDbSessionIds(connection, ids);
+    std::vector<SessionRowsToWrite> rows;
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        const WideRows rows = mergeLaps(*batch[i]);
-        if (rows.times.empty()) {
+        const WideRows merged = mergeLaps(*batch[i]);
+        if (merged.times.empty()) {
             connection.log().debug(QStringLiteral("No samples to save for session ")
                                    + batch[i]->sessionId);
-            continue;
+            // A new id has no rows to remove.
+            if (storeIds[i].isNew) {
+                continue;
+            }
         }
-        if (!appender) {
-            appender.emplace(connection, "training_samples", columns);
-        }
-        logRejected(connection, batch[i]->sessionId, appendWideRows(*appender, storeIds[i], rows));
+        std::size_t rejected = 0;
+        rows.push_back({storeIds[i].value, !storeIds[i].isNew, encodeStagedRows(merged, rejected)});
+        logRejected(connection, batch[i]->sessionId, rejected);
     }
-    if (appender) {
-        appender->finish();
+    if (!rows.empty()) {
+        writeTrainingSessionRows(connection, std::move(rows), write == TrainingSampleWrite::Merged);
     }
 }
 
 std::function<void(Connection &)>
-writeJob(std::shared_ptr<const std::vector<TrainingSessionSamples>> sessions)
+writeJob(std::shared_ptr<const std::vector<TrainingSessionSamples>> sessions,
+         TrainingSampleWrite write)
 {
-    return [sessions = std::move(sessions)](Connection &connection) {
-        writeSessions(connection, *sessions);
+    return [sessions = std::move(sessions), write](Connection &connection) {
+        writeSessions(connection, *sessions, write);
     };
 }
 
@@ -182,14 +172,17 @@ writeJob(std::shared_ptr<const std::vector<TrainingSessionSamples>> sessions)
 
 QCoro::Task<void>
 saveTrainingSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
-                                    std::vector<TrainingSessionSamples> sessions)
+                                    std::vector<TrainingSessionSamples> sessions,
+                                    TrainingSampleWrite write)
 {
     if (!service || !service->isInitialized()) {
         throw SampleStoreStateError("DuckDB is not initialized");
     }
     auto shared = std::make_shared<const std::vector<TrainingSessionSamples>>(std::move(sessions));
     try {
-        co_await service->executeInTransaction(writeJob(std::move(shared)));
+        co_await service->executeInTransaction(
+            writeJob(std::move(shared), write),
+            AbstractDuckDbService::JobScope::TrainingSamplesStaging);
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("Failed to save training session samples to DuckDB"),
@@ -199,11 +192,12 @@ saveTrainingSessionsSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> servi
 }
 
 QCoro::Task<void> saveTrainingSessionSamplesToDuckDB(std::shared_ptr<AbstractDuckDbService> service,
-                                                     TrainingSessionSamples session)
+                                                     TrainingSessionSamples session,
+                                                     TrainingSampleWrite write)
 {
     std::vector<TrainingSessionSamples> batch;
     batch.push_back(std::move(session));
-    co_await saveTrainingSessionsSamplesToDuckDB(std::move(service), std::move(batch));
+    co_await saveTrainingSessionsSamplesToDuckDB(std::move(service), std::move(batch), write);
 }
 
 } // namespace tavrolo::samplestore

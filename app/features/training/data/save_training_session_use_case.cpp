@@ -564,7 +564,13 @@ QCoro::Task<void> SaveTrainingSessionUseCase::saveBatchSamples(
     std::exception_ptr failure;
     try {
         // The sample store's commit listener clears the query cache built on the old ones.
-        co_await samplestore::saveTrainingSessionsSamplesToDuckDB(store, std::move(samples));
+        // Required samples are merged into their table before the save returns, so that a
+        // failure to store them is reported to the saver; imports leave them staged.
+        co_await samplestore::saveTrainingSessionsSamplesToDuckDB(
+            store,
+            std::move(samples),
+            anyRequired ? samplestore::TrainingSampleWrite::Merged
+                        : samplestore::TrainingSampleWrite::Staged);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -618,7 +624,11 @@ SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuc
         // stored ones.
         if (hasAnySample(samples) || required) {
             // The sample store's commit listener clears the query cache built on the old ones.
-            co_await samplestore::saveTrainingSessionSamplesToDuckDB(store, std::move(samples));
+            co_await samplestore::saveTrainingSessionSamplesToDuckDB(
+                store,
+                std::move(samples),
+                required ? samplestore::TrainingSampleWrite::Merged
+                         : samplestore::TrainingSampleWrite::Staged);
         }
     } catch (...) {
         const auto failure = samplesFailure(session.id(), std::current_exception());

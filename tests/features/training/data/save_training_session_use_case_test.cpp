@@ -478,9 +478,9 @@ TEST_F(SaveTrainingSessionUseCaseTest, LapsSharingAnIdInOneSessionAreAllStored)
 TEST_F(SaveTrainingSessionUseCaseTest, AFailedSampleWriteKeepsTheRowsAndSkipsRouteMatching)
 {
     openSampleStore();
-    // The sample table is gone: every sample write fails.
+    // The sample tables are gone: every sample write fails, a staged one as a merged one.
     awaitTask(m_store->executeWithConnection([](samplestore::Connection &connection) {
-        connection.execute("DROP TABLE training_samples");
+        connection.execute("DROP TABLE training_samples; DROP TABLE training_samples_staged");
         return 0;
     }));
     for (const bool required : {false, true}) {

@@ -1,0 +1,215 @@
+#include "data/duckdb/training/staged_training_samples.h"
+
+#include "common/sample_channels.h"
+#include "config/app_directory.h"
+#include "data/duckdb/migrations.h"
+#include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/training/training_samples_writer.h"
+#include "sample_store_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace tavrolo::samplestore {
+namespace {
+
+using common::DateTime;
+using common::SampleChannel;
+using logging::LogLevel;
+using tavrolo::testing::awaitTask;
+using ::testing::Contains;
+using Scope = AbstractDuckDbService::JobScope;
+
+constexpr const char *countStored = "SELECT count(*) FROM training_samples";
+constexpr const char *countStaged = "SELECT count(*) FROM training_samples_staged";
+
+/// A 1 Hz lap from `start`: heart rate and a cumulative effort score.
+LapSamples ride(const DateTime &start, int seconds, double effortPerSecond = 0.01)
+{
+    LapSamples lap;
+    for (int second = 0; second < seconds; ++second) {
+        const DateTime at = start.add(std::chrono::seconds(second));
+        lap.add(SampleChannel::Hr, at, 120 + second % 40);
+        lap.add(SampleChannel::EffortScore, at, effortPerSecond * (second + 1));
+    }
+    return lap;
+}
+
+class StagedTrainingSamplesTest : public testing::SampleStoreTest
+{
+protected:
+    void save(const QString &id, std::vector<LapSamples> laps)
+    {
+        awaitTask(saveTrainingSessionSamplesToDuckDB(store(), {id, std::move(laps)}));
+    }
+
+    /// A job that leaves staged rows where they are.
+    std::optional<std::int64_t> queryApart(const char *sql)
+    {
+        return awaitTask(store()->executeWithConnection(
+            [sql](Connection &connection) { return connection.query(sql).firstInt64(); },
+            Scope::OtherThanTrainingSamples));
+    }
+
+    void executeApart(const char *sql)
+    {
+        awaitTask(store()->executeWithConnection(
+            [sql](Connection &connection) { connection.execute(sql); },
+            Scope::OtherThanTrainingSamples));
+    }
+};
+
+TEST_F(StagedTrainingSamplesTest, ASavedSessionIsStagedUntilAJobOnTheSamplesNeedsIt)
+{
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 100)});
+
+    EXPECT_EQ(queryApart(countStored), 0);
+    EXPECT_EQ(queryApart(countStaged), 1);
+    EXPECT_EQ(queryInt(countStored), 100);
+    EXPECT_EQ(queryApart(countStaged), 0);
+}
+
+TEST_F(StagedTrainingSamplesTest, StagedRowsReachingABulkMergeAreMergedByTheSave)
+{
+    // Each session less than a row group (so staged), five of them a bulk merge.
+    const int perSession = static_cast<int>(stagedRowsBeforeMerge / 5) + 1;
+    ASSERT_LT(perSession, directMergeRows);
+    for (int i = 0; i < 4; ++i) {
+        save(QStringLiteral("s%1").arg(i), {ride(DateTime::utc(2025, 3, 1 + i, 6), perSession)});
+    }
+    EXPECT_EQ(queryApart(countStaged), 4);
+    // A re-save replaces the staged rows of its session instead of adding to them.
+    save(QStringLiteral("s0"), {ride(DateTime::utc(2025, 3, 1, 6), perSession)});
+    EXPECT_EQ(queryApart(countStaged), 4);
+
+    save(QStringLiteral("s4"), {ride(DateTime::utc(2025, 3, 5, 6), perSession)});
+
+    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(queryApart(countStored), 5 * perSession);
+    EXPECT_EQ(queryApart("SELECT count(DISTINCT duckdb_session_id) FROM training_samples"), 5);
+
+    // Re-saved, shorter: the merge removes the stored rows before it appends the new ones.
+    for (int i = 0; i < 5; ++i) {
+        save(QStringLiteral("s%1").arg(i),
+             {ride(DateTime::utc(2025, 3, 1 + i, 6), perSession - 1)});
+    }
+    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(queryApart(countStored), 5 * (perSession - 1));
+    const std::string lastBucket = "SELECT max(last_at) = TIMESTAMP '2025-03-05 06:00:00' + "
+                                   "to_seconds("
+                                   + std::to_string(perSession - 2)
+                                   + ") FROM training_effort_buckets";
+    EXPECT_EQ(queryApart(lastBucket.c_str()), 1);
+}
+
+TEST_F(StagedTrainingSamplesTest, ASaveThatRequiresItsSamplesMergesThemOrFails)
+{
+    save(QStringLiteral("staged"), {ride(DateTime::utc(2025, 3, 1, 8), 20)});
+
+    awaitTask(saveTrainingSessionSamplesToDuckDB(
+        store(),
+        {QStringLiteral("merged"), {ride(DateTime::utc(2025, 3, 1, 10), 40)}},
+        TrainingSampleWrite::Merged));
+
+    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(queryApart(countStored), 60);
+
+    save(QStringLiteral("staged again"), {ride(DateTime::utc(2025, 3, 2, 8), 20)});
+    executeApart("ALTER TABLE training_samples RENAME COLUMN hr TO renamed");
+    EXPECT_THROW(awaitTask(saveTrainingSessionSamplesToDuckDB(
+                     store(),
+                     {QStringLiteral("merged"), {ride(DateTime::utc(2025, 3, 1, 10), 10)}},
+                     TrainingSampleWrite::Merged)),
+                 SampleStoreError);
+    EXPECT_EQ(queryApart(countStaged), 1);
+    EXPECT_EQ(queryApart(countStored), 60);
+}
+
+TEST_F(StagedTrainingSamplesTest, AFailedMergeFailsTheJobKeepsTheRowsAndARestartMergesThem)
+{
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 50)});
+    executeApart("ALTER TABLE training_samples RENAME COLUMN hr TO renamed");
+    clearLog();
+
+    EXPECT_THROW(queryInt(countStored), SampleStoreError);
+    EXPECT_THAT(
+        messages(LogLevel::Error),
+        Contains(QStringLiteral("Failed to merge saved training samples into their table")));
+    EXPECT_EQ(queryApart(countStaged), 1);
+
+    // Closing cannot merge either; the rows stay staged in the file.
+    awaitTask(store()->close());
+    {
+        const Database database(config::sampleStoreFilePath());
+        Connection connection(database);
+        connection.execute("ALTER TABLE training_samples RENAME COLUMN renamed TO hr");
+    }
+    awaitTask(store()->initialize());
+
+    EXPECT_EQ(queryInt(countStored), 50);
+    EXPECT_EQ(queryInt("SELECT sum(hr) FROM training_samples"), [] {
+        std::int64_t sum = 0;
+        for (int second = 0; second < 50; ++second) {
+            sum += 120 + second % 40;
+        }
+        return sum;
+    }());
+}
+
+TEST_F(StagedTrainingSamplesTest, ClosingMergesTheStagedRows)
+{
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});
+
+    awaitTask(store()->close());
+    awaitTask(store()->initialize());
+
+    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(queryApart(countStored), 30);
+}
+
+TEST_F(StagedTrainingSamplesTest, AJobApartFromTheSamplesLeavesThemStaged)
+{
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});
+
+    EXPECT_EQ(queryApart("SELECT count(*) FROM route_points"), 0);
+
+    EXPECT_EQ(queryApart(countStaged), 1);
+}
+
+// The buckets a save keeps must be those the upgrade of an older store computes from its samples:
+// sessions across bucket and day boundaries, laps whose scores restart, gaps without a score.
+TEST_F(StagedTrainingSamplesTest, TheSavedEffortBucketsAreThoseTheUpgradeComputes)
+{
+    const DateTime start = DateTime::utc(2025, 3, 1, 23, 40);
+    LapSamples withGap = ride(start.add(std::chrono::minutes(50)), 600, 0.05);
+    withGap.add(SampleChannel::Hr, start.add(std::chrono::minutes(49)), 130);
+    save(QStringLiteral("night"),
+         {ride(start, 1800), ride(start.add(std::chrono::minutes(30)), 900, 0.02), withGap});
+    save(QStringLiteral("before 1970"), {ride(DateTime::utc(1969, 12, 31, 23, 50), 1200)});
+    LapSamples oddValues;
+    oddValues.add(SampleChannel::EffortScore, DateTime::utc(2025, 4, 1, 8), 3.0);
+    oddValues.add(SampleChannel::EffortScore,
+                  DateTime::utc(2025, 4, 1, 8, 0, 1),
+                  std::numeric_limits<double>::quiet_NaN());
+    oddValues.add(SampleChannel::EffortScore, DateTime::utc(2025, 4, 1, 8, 0, 2), 1.0);
+    save(QStringLiteral("odd"), {oddValues});
+    ASSERT_EQ(queryInt("SELECT count(*) FROM training_effort_buckets"), 8);
+
+    execute("CREATE TABLE saved_buckets AS SELECT * FROM training_effort_buckets;"
+            "DELETE FROM training_effort_buckets;");
+    execute(fillEffortBucketsSql);
+
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_effort_buckets"),
+              queryInt("SELECT count(*) FROM saved_buckets"));
+    EXPECT_EQ(queryInt("SELECT count(*) FROM saved_buckets s JOIN training_effort_buckets u "
+                       "USING (duckdb_session_id, bucket_start, first_at, last_at) "
+                       "WHERE s.previous_score IS NOT DISTINCT FROM u.previous_score "
+                       "AND abs(s.effort - u.effort) < 1e-9"),
+              queryInt("SELECT count(*) FROM saved_buckets"));
+}
+
+} // namespace
+} // namespace tavrolo::samplestore
