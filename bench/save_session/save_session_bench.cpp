@@ -5,6 +5,7 @@
 // Without --app-folder a temporary folder is used. Reports sessions per second, and after a
 // generated history the sample store's bytes per stored sample beside those of the same rows
 // loaded in one statement into the same table and of a plain copy made by the statement.
+#include "bench/support/app_composition.h"
 #include "bench/support/blocking_wait.h"
 #include "config/app_directory.h"
 #include "data/database/tavrolo_database.h"
@@ -12,11 +13,11 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/training/training_samples.h"
 #include "data/duckdb/training/training_samples_writer.h"
+#include "features/training/data/queries/get_sessions.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
 #include "features/training/tcx/tcx_parser.h"
-#include "features/training/usecases/training_session_metric_steps.h"
 #include "runtime/service_registry.h"
 
 #include <QCoreApplication>
@@ -136,40 +137,44 @@ training::TrainingSession generatedSession(int index)
     return training::TrainingSession(std::move(f));
 }
 
-/// The database and sample store of the app folder, opened for one run.
+QCoro::Task<bool> initializeStore(std::shared_ptr<samplestore::DuckDBService> store)
+{
+    co_await store->initialize();
+    co_return true;
+}
+
+QCoro::Task<bool> closeStore(std::shared_ptr<samplestore::DuckDBService> store)
+{
+    co_await store->close();
+    co_return true;
+}
+
+/// The application's stores and registrations over the app folder, started as the application
+/// starts them, for one run. The baselines (the bulk load, the writer alone) open a bare sample
+/// store instead.
 struct Storage
 {
-    Storage()
-    {
-        training::registerTrainingSessionMetricSteps(registry);
-        store = std::make_shared<samplestore::DuckDBService>();
-        wait(initialize(store));
-        registry.put<samplestore::AbstractDuckDbService>(store);
-    }
-
-    ~Storage() { wait(close(store)); }
-
-    static QCoro::Task<bool> initialize(std::shared_ptr<samplestore::DuckDBService> store)
-    {
-        co_await store->initialize();
-        co_return true;
-    }
-
-    static QCoro::Task<bool> close(std::shared_ptr<samplestore::DuckDBService> store)
-    {
-        co_await store->close();
-        co_return true;
-    }
-
-    database::TavroloDatabase database;
-    runtime::ServiceRegistry registry;
-    std::shared_ptr<samplestore::DuckDBService> store;
+    bench::AppComposition app;
+    database::TavroloDatabase &database = app.database();
+    runtime::ServiceRegistry &registry = app.registry();
 };
 
 bool succeeded(const training::SaveTrainingSessionUseCase::Outcome &outcome)
 {
     return outcome.when([] { return true; },
                         [](const training::SaveTrainingSessionFailure &) { return false; });
+}
+
+std::int64_t zoneSecondsOf(const training::TrainingSession &session)
+{
+    std::int64_t seconds = 0;
+    for (const auto zone : {session.hrZone1(),
+                            session.hrZone2(),
+                            session.hrZone3(),
+                            session.hrZone4(),
+                            session.hrZone5()})
+        seconds += zone.value_or(0);
+    return seconds;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -207,6 +212,22 @@ void BM_SaveFiles(benchmark::State &state)
             ++files;
         }
     }
+    // Read back as the session page reads them: the sessions with heart rate carry their time
+    // in the athlete's zones.
+    int withHeartRate = 0;
+    int withZoneSeconds = 0;
+    for (const QString &path : filePaths()) {
+        const auto parsed = parseFile(path);
+        if (!parsed || !parsed->hasHrSamples())
+            continue;
+        ++withHeartRate;
+        const auto stored = wait(
+            training::getTrainingSessionById({storage.database, storage.registry}, parsed->id()));
+        if (stored && zoneSecondsOf(*stored) > 0)
+            ++withZoneSeconds;
+    }
+    state.counters["sessions_with_hr"] = withHeartRate;
+    state.counters["of_them_with_zone_seconds"] = withZoneSeconds;
     const double perFile = files > 0 ? 1000.0 / static_cast<double>(files) : 0.0;
     state.counters["files"] = static_cast<double>(files);
     state.counters["parse_ms_per_file"] = parseSeconds * perFile;
@@ -428,7 +449,7 @@ void BM_BulkLoadGeneratedHistory(benchmark::State &state)
         state.PauseTiming();
         RunFolder folder;
         auto store = std::make_shared<samplestore::DuckDBService>();
-        wait(Storage::initialize(store));
+        wait(initializeStore(store));
         bench::blockingWait(
             store->executeWithConnection([source](samplestore::Connection &connection) {
                 QString quoted = source;
@@ -446,7 +467,7 @@ void BM_BulkLoadGeneratedHistory(benchmark::State &state)
             connection.execute("INSERT INTO training_samples SELECT * FROM staged.samples");
             connection.execute("DETACH staged");
         }));
-        wait(Storage::close(store));
+        wait(closeStore(store));
         state.PauseTiming();
         bytes = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
         state.ResumeTiming();
@@ -469,7 +490,7 @@ void BM_WriteGeneratedSamples(benchmark::State &state)
         state.PauseTiming();
         RunFolder folder;
         auto store = std::make_shared<samplestore::DuckDBService>();
-        wait(Storage::initialize(store));
+        wait(initializeStore(store));
         state.ResumeTiming();
         for (std::size_t first = 0; first < sessions.size(); first += importSize) {
             const std::size_t end = std::min(sessions.size(), first + importSize);
@@ -478,7 +499,7 @@ void BM_WriteGeneratedSamples(benchmark::State &state)
             bench::blockingWait(
                 samplestore::saveTrainingSessionsSamplesToDuckDB(store, std::move(batch)));
         }
-        wait(Storage::close(store));
+        wait(closeStore(store));
         state.PauseTiming();
         bytes = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
         state.ResumeTiming();
