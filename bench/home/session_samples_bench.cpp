@@ -1,6 +1,9 @@
 // The dashboard's session-samples widget: three stored three-hour sessions at 1 Hz read for
 // four variables in one call, their reduction to 240 points per line, and five lines of 240
-// points painted by the shared chart.
+// points painted by the shared chart. The read is the application's road: the runs are saved
+// and read back through the services its own start-up registers. The reduction and the paint
+// are the widget's own work.
+#include "bench/support/app_composition.h"
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
@@ -8,7 +11,6 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/home/dashboard_widget/session_samples_chart.h"
 #include "features/home/dashboard_widget/session_samples_loader.h"
-#include "features/training/data/athlete_settings.h"
 #include "features/training/data/queries/get_session_samples_by_variable.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/training_session.h"
@@ -33,20 +35,6 @@ using common::DateTime;
 
 constexpr int sessionCount = 3;
 constexpr int samplesPerSession = 3 * 3600;
-
-class Settings final : public training::AbstractAthleteSettingsRepository
-{
-public:
-    QCoro::Task<std::optional<training::AthleteSettings>> getSettings() override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<training::AthleteSettings> saveSettings(training::AthleteSettings settings) override
-    {
-        co_return settings;
-    }
-};
 
 template<typename V, typename F>
 training::TimeSeries<V> seriesOf(const DateTime &start, F value)
@@ -91,36 +79,36 @@ training::TrainingSession threeHourRun(int index)
     return training::TrainingSession(std::move(fields));
 }
 
-/// A file-backed database and sample store holding the three runs.
+/// The application's composition over a new application folder, the three runs saved into
+/// its stores as an import saves them (the athlete's settings from its own repository).
 struct StoredRuns
 {
     QTemporaryDir folder;
-    std::shared_ptr<database::TavroloDatabase> database;
-    std::shared_ptr<samplestore::DuckDBService> store;
-    runtime::ServiceRegistry registry;
+    std::unique_ptr<bench::AppComposition> app;
     QStringList ids;
 
     StoredRuns()
     {
         config::setTavroloAppDirectoryOverride(folder.path());
-        database = std::make_shared<database::TavroloDatabase>();
-        store = std::make_shared<samplestore::DuckDBService>();
-        bench::blockingWait(store->initialize());
-        registry.put<database::TavroloDatabase>(database);
-        registry.put<samplestore::AbstractDuckDbService>(store);
-        registry.put<training::AbstractAthleteSettingsRepository>(std::make_shared<Settings>());
+        app = std::make_unique<bench::AppComposition>();
         for (int i = 0; i < sessionCount; ++i) {
             const auto run = threeHourRun(i);
-            bench::blockingWait(training::saveTrainingSession(*database, registry, run));
+            bench::blockingWait(training::saveTrainingSession(app->database(), registry(), run));
             ids << run.id();
         }
     }
 
     ~StoredRuns()
     {
-        bench::blockingWait(store->close());
+        // The stores close before their folder goes.
+        app.reset();
         config::setTavroloAppDirectoryOverride({});
     }
+
+    StoredRuns(const StoredRuns &) = delete;
+    StoredRuns &operator=(const StoredRuns &) = delete;
+
+    [[nodiscard]] runtime::ServiceRegistry &registry() const { return app->registry(); }
 };
 
 const QStringList variables{
@@ -132,7 +120,7 @@ void readThreeRuns(benchmark::State &state)
     std::size_t samples = 0;
     for (auto _ : state) {
         const auto read = bench::blockingWait(
-            training::getMultipleSessionsSamplesByVariable(runs.registry, runs.ids, variables));
+            training::getMultipleSessionsSamplesByVariable(runs.registry(), runs.ids, variables));
         samples = read.size();
         benchmark::DoNotOptimize(read);
     }
@@ -143,7 +131,7 @@ void reduceThreeRuns(benchmark::State &state)
 {
     StoredRuns runs;
     const auto read = bench::blockingWait(
-        training::getMultipleSessionsSamplesByVariable(runs.registry, runs.ids, variables));
+        training::getMultipleSessionsSamplesByVariable(runs.registry(), runs.ids, variables));
     std::vector<home::SampledSession> sessions;
     for (int i = 0; i < sessionCount; ++i) {
         sessions.push_back({runs.ids[i], DateTime::utc(2025, 3, 1 + i, 8)});
