@@ -1,5 +1,9 @@
 // Reading stored training sessions: session models of a range and the flat metric maps of ten
-// years, from a file-backed database without a sample store.
+// years. Both are the application's roads: the sessions are stored in the stores of its own
+// start-up and read through the services it registers (the athlete's settings from their
+// repository, the sample store, which holds no samples of these sessions).
+#include "bench/support/app_composition.h"
+#include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/devices_table.h"
 #include "data/database/session.h"
@@ -7,7 +11,6 @@
 #include "data/database/training_session_laps_table.h"
 #include "data/database/training_session_sessions_table.h"
 #include "data/database/training_sessions_table.h"
-#include "features/training/data/athlete_settings.h"
 #include "features/training/data/queries/get_sessions.h"
 #include "features/training/metric_source/get_sessions_for_range_map.h"
 #include "runtime/service_registry.h"
@@ -49,20 +52,6 @@ T wait(QCoro::Task<T> task)
     }
     return std::move(*result);
 }
-
-class Settings final : public training::AbstractAthleteSettingsRepository
-{
-public:
-    QCoro::Task<std::optional<training::AthleteSettings>> getSettings() override
-    {
-        co_return std::nullopt;
-    }
-
-    QCoro::Task<training::AthleteSettings> saveSettings(training::AthleteSettings settings) override
-    {
-        co_return settings;
-    }
-};
 
 /// One sub-session with two laps per session.
 struct InsertSessions
@@ -107,30 +96,52 @@ struct InsertSessions
     }
 };
 
+/// The application's composition over a new application folder, the sessions in its
+/// relational store.
 struct Store
 {
     Store()
     {
         config::setTavroloAppDirectoryOverride(folder.path());
-        database = std::make_unique<database::TavroloDatabase>();
+        app = std::make_unique<bench::AppComposition>();
         // The reserved row that "device_id" -1 refers to.
         database::DeviceEntity none;
         none.id = -1;
-        wait(database->insert(none));
+        wait(database().insert(none));
         const InsertSessions body;
-        wait(database->transaction(body));
-        registry.put<training::AbstractAthleteSettingsRepository>(std::make_shared<Settings>());
+        wait(database().transaction(body));
     }
 
+    ~Store()
+    {
+        // The stores close before their folder goes.
+        app.reset();
+        config::setTavroloAppDirectoryOverride({});
+    }
+
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
+    [[nodiscard]] database::TavroloDatabase &database() const { return app->database(); }
+
+    [[nodiscard]] runtime::ServiceRegistry &registry() const { return app->registry(); }
+
     QTemporaryDir folder;
-    std::unique_ptr<database::TavroloDatabase> database;
-    runtime::ServiceRegistry registry;
+    std::unique_ptr<bench::AppComposition> app;
 };
+
+/// Made on first use, closed in main while the application object still runs.
+std::unique_ptr<Store> &storeSlot()
+{
+    static std::unique_ptr<Store> slot;
+    return slot;
+}
 
 Store &store()
 {
-    static Store instance;
-    return instance;
+    if (!storeSlot())
+        storeSlot() = std::make_unique<Store>();
+    return *storeSlot();
 }
 
 void sessionsOfRange(benchmark::State &state)
@@ -143,7 +154,7 @@ void sessionsOfRange(benchmark::State &state)
     std::size_t count = 0;
     for (auto _ : state) {
         const auto sessions =
-            wait(training::getTrainingSessionsForRange({*s.database, s.registry}, start, end));
+            wait(training::getTrainingSessionsForRange({s.database(), s.registry()}, start, end));
         count = sessions.size();
         benchmark::DoNotOptimize(sessions);
     }
@@ -160,8 +171,9 @@ void rangeMapsOfTenYears(benchmark::State &state)
     Store &s = store();
     const DateTime start = firstStart.startOfDay();
     const DateTime end = firstStart.add(std::chrono::seconds(sessionCount * spacingSeconds));
+    // As the metric query engine's training source asks: the athlete's settings come from
+    // their repository.
     training::RangeMapOptions options;
-    options.athleteSettings = training::AthleteSettings::defaultSettings();
     options.variables = {QStringLiteral("training.distance"),
                          QStringLiteral("training.duration"),
                          QStringLiteral("training.hr_average"),
@@ -170,8 +182,8 @@ void rangeMapsOfTenYears(benchmark::State &state)
                          QStringLiteral("training.cardio_load")};
     std::size_t count = 0;
     for (auto _ : state) {
-        const auto maps = wait(
-            training::getTrainingSessionsForRangeMap(*s.database, s.registry, start, end, options));
+        const auto maps = wait(training::getTrainingSessionsForRangeMap(
+            s.database(), s.registry(), start, end, options));
         count = maps.size();
         benchmark::DoNotOptimize(maps);
     }
@@ -187,12 +199,5 @@ BENCHMARK(rangeMapsOfTenYears)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv, [] { storeSlot().reset(); });
 }
