@@ -1,5 +1,18 @@
+// The session page of a ten-hour ride: its figures, the page built and laid out, a hover, the
+// trim view's cut and a slider frame. The page, the hover and the slider frame are the
+// application's roads: the ride is saved into the stores of its own start-up, read back as the
+// page opens it and shown over the services it registers (the worker pool and the athlete's
+// settings among them), with a local tile source so that no tile request leaves the machine.
+// The figures, the cut and the page alone over a registry holding only that tile source are
+// component figures.
+#include "bench/support/app_composition.h"
+#include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
+#include "config/app_directory.h"
+#include "data/database/tavrolo_database.h"
 #include "features/training/data/athlete_settings.h"
+#include "features/training/data/queries/get_sessions.h"
+#include "features/training/data/save_session.h"
 #include "features/training/details_view/quick_trim_controller.h"
 #include "features/training/details_view/quick_trim_view.h"
 #include "features/training/details_view/session_figures.h"
@@ -9,15 +22,17 @@
 #include "features/training/session_trimmer/session_trimmer.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
-#include "runtime/worker_pool.h"
 #include "tavrolo_ui_library/kit/range/range_slider.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -56,6 +71,8 @@ TrainingSession tenHourRide()
         const int first = lapIndex * samplesPerLap;
         LapFields lap;
         lap.id = QStringLiteral("lap-%1").arg(lapIndex);
+        // As the importers give it: the laps name their sub-session, which storage keeps.
+        lap.subSessionId = sub.id;
         lap.startTime = at(first);
         lap.endTime = at(first + samplesPerLap);
         lap.duration = std::chrono::seconds(samplesPerLap);
@@ -114,6 +131,13 @@ void BM_AllFiguresOfTenHours(benchmark::State &state)
 
 BENCHMARK(BM_AllFiguresOfTenHours)->Unit(benchmark::kMillisecond);
 
+void putLocalTiles(tavrolo::runtime::ServiceRegistry &registry)
+{
+    registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
+        SessionMapTiles{[] { return new tavrolo::maps::GeneratedTileProvider; }}));
+}
+
+// None stored: the page's controller takes the defaults.
 class NoSettings final : public AbstractAthleteSettingsRepository
 {
 public:
@@ -122,44 +146,81 @@ public:
     QCoro::Task<AthleteSettings> saveSettings(AthleteSettings value) override { co_return value; }
 };
 
-void fillPageRegistry(tavrolo::runtime::ServiceRegistry &registry)
-{
-    registry.put<AbstractAthleteSettingsRepository>(std::make_shared<NoSettings>());
-    registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
-        SessionMapTiles{[] { return new tavrolo::maps::GeneratedTileProvider; }}));
-}
-
+// The page alone: no worker pool, no stores, the athlete's settings from a repository that
+// holds none.
 tavrolo::runtime::ServiceRegistry &pageRegistry()
 {
     static tavrolo::runtime::ServiceRegistry registry;
     static const bool ready = [] {
-        fillPageRegistry(registry);
+        registry.put<AbstractAthleteSettingsRepository>(std::make_shared<NoSettings>());
+        putLocalTiles(registry);
         return true;
     }();
     (void)ready;
     return registry;
 }
 
-// As the application has it: the figures are computed on its worker pool.
-tavrolo::runtime::ServiceRegistry &pooledPageRegistry()
+/// The application's composition over a new application folder, the ride saved into its
+/// stores and read back as the page opens a stored session.
+class StoredRide final
 {
-    static tavrolo::runtime::ServiceRegistry registry;
-    static const bool ready = [] {
-        fillPageRegistry(registry);
-        registry.put<tavrolo::runtime::WorkerPool>(
-            std::make_shared<tavrolo::runtime::WorkerPool>());
-        return true;
-    }();
-    (void)ready;
-    return registry;
+public:
+    StoredRide()
+    {
+        tavrolo::config::setTavroloAppDirectoryOverride(m_folder.path());
+        m_app = std::make_unique<tavrolo::bench::AppComposition>();
+        putLocalTiles(registry());
+        const TrainingSession ride = tenHourRide();
+        tavrolo::bench::blockingWait(saveTrainingSession(m_app->database(), registry(), ride));
+        auto stored = tavrolo::bench::blockingWait(
+            getTrainingSessionById({m_app->database(), registry()}, ride.id()));
+        if (!stored) {
+            throw std::runtime_error("the saved ride did not read back");
+        }
+        m_ride = std::make_unique<TrainingSession>(std::move(*stored));
+    }
+
+    ~StoredRide()
+    {
+        // The stores close before their folder goes.
+        m_app.reset();
+        tavrolo::config::setTavroloAppDirectoryOverride({});
+    }
+
+    StoredRide(const StoredRide &) = delete;
+    StoredRide &operator=(const StoredRide &) = delete;
+
+    [[nodiscard]] tavrolo::runtime::ServiceRegistry &registry() const { return m_app->registry(); }
+
+    [[nodiscard]] const TrainingSession &ride() const { return *m_ride; }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<tavrolo::bench::AppComposition> m_app;
+    std::unique_ptr<TrainingSession> m_ride;
+};
+
+/// Made on first use, closed in main while the application object still runs.
+std::unique_ptr<StoredRide> &storedRideSlot()
+{
+    static std::unique_ptr<StoredRide> slot;
+    return slot;
 }
 
-// The page of the loaded session up to its first laid-out frame, figures included; without a
-// pool they are computed on this thread too.
-void BM_PageBuildsAndLaysOut(benchmark::State &state)
+StoredRide &storedRide()
 {
-    auto &registry = state.range(0) ? pooledPageRegistry() : pageRegistry();
-    const TrainingSession ride = tenHourRide();
+    if (!storedRideSlot()) {
+        storedRideSlot() = std::make_unique<StoredRide>();
+    }
+    return *storedRideSlot();
+}
+
+// The page of the session up to its first laid-out frame, figures included (with the reads
+// they make of the stores).
+void pageBuildsAndLaysOut(benchmark::State &state,
+                          const TrainingSession &ride,
+                          tavrolo::runtime::ServiceRegistry &registry)
+{
     for (auto _ : state) {
         TrainingSessionDetails page(ride, registry);
         page.resize(1000, 1000);
@@ -172,13 +233,40 @@ void BM_PageBuildsAndLaysOut(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_PageBuildsAndLaysOut)->ArgName("pool")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The application's road: the stored ride, its figures computed on the worker pool. The ride
+// reads back with its time in the athlete's heart-rate zones, which the page shows.
+void BM_PageBuildsAndLaysOut(benchmark::State &state)
+{
+    const StoredRide &stored = storedRide();
+    pageBuildsAndLaysOut(state, stored.ride(), stored.registry());
+    std::int64_t zoneSeconds = 0;
+    for (const auto zone : {stored.ride().hrZone1(),
+                            stored.ride().hrZone2(),
+                            stored.ride().hrZone3(),
+                            stored.ride().hrZone4(),
+                            stored.ride().hrZone5()}) {
+        zoneSeconds += zone.value_or(0);
+    }
+    state.counters["hr_zone_seconds"] = static_cast<double>(zoneSeconds);
+}
 
-// A hover moves the marker and the cursors and repaints; no section is computed again.
-void BM_HoverRepaint(benchmark::State &state)
+BENCHMARK(BM_PageBuildsAndLaysOut)->Unit(benchmark::kMillisecond);
+
+// The page alone, the figures computed on this thread.
+void BM_PageAloneBuildsAndLaysOut(benchmark::State &state)
 {
     const TrainingSession ride = tenHourRide();
-    TrainingSessionDetails page(ride, pageRegistry());
+    pageBuildsAndLaysOut(state, ride, pageRegistry());
+}
+
+BENCHMARK(BM_PageAloneBuildsAndLaysOut)->Unit(benchmark::kMillisecond);
+
+// A hover on the stored ride's page moves the marker and the cursors and repaints; no section
+// is computed again. The application's road.
+void BM_HoverRepaint(benchmark::State &state)
+{
+    const StoredRide &stored = storedRide();
+    TrainingSessionDetails page(stored.ride(), stored.registry());
     page.resize(1000, 1000);
     page.show();
     while (!page.figures() || page.controller().isLoading()) {
@@ -211,13 +299,14 @@ void BM_TrimTenHours(benchmark::State &state)
 
 BENCHMARK(BM_TrimTenHours)->Unit(benchmark::kMillisecond);
 
-// One slider step of the trim view: the slider, its labels and the after-trim figures follow
-// and repaint; the chart and the cut wait for their timers, which this clock never fires.
+// One slider step of the trim view over the stored ride: the slider, its labels and the
+// after-trim figures follow and repaint; the chart and the cut wait for their timers, which
+// this clock never fires. The application's road.
 void BM_TrimSliderFrame(benchmark::State &state)
 {
-    const TrainingSession ride = tenHourRide();
+    const StoredRide &stored = storedRide();
     const auto clock = std::make_shared<tavrolo::runtime::ManualClock>();
-    QuickTrimView view(ride, {.clock = clock}, pageRegistry());
+    QuickTrimView view(stored.ride(), {.clock = clock}, stored.registry());
     view.resize(900, 900);
     view.show();
     QCoreApplication::processEvents();
@@ -235,5 +324,6 @@ BENCHMARK(BM_TrimSliderFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return tavrolo::bench::runBenchmarksInApplication<QApplication>(argc, argv);
+    return tavrolo::bench::runBenchmarksInApplication<QApplication>(
+        argc, argv, [] { storedRideSlot().reset(); });
 }
