@@ -1,5 +1,9 @@
 // The metric query engine over ten years of sessions (day combining and a weekly sum, cold and
-// from the cache) and the generic search over ten years of stored sessions.
+// from the cache) and the generic search over ten years of stored sessions. The engine over
+// rows held in memory is the engine's own work; its queries over the stored sessions and the
+// search are the application's roads, in the stores and over the services of its own
+// start-up.
+#include "bench/support/app_composition.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "core/metric_query/metric_query_cache.h"
@@ -107,6 +111,7 @@ metric_query::Rows query(MetricQueryParameters parameters, runtime::ServiceRegis
     return wait(metric_query_engine::tavroloMetricQuery(std::move(parameters), registry));
 }
 
+// The engine's own work: the rows come from memory, no cache.
 void queryCold(benchmark::State &state)
 {
     runtime::ServiceRegistry registry;
@@ -148,26 +153,40 @@ BENCHMARK(queryCacheHit)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+/// The application's composition over a new application folder, its relational store holding
+/// the ten years of sessions with the six variables' values of the rows above.
 struct Store
 {
     Store()
     {
         config::setTavroloAppDirectoryOverride(folder.path());
-        database = std::make_unique<database::TavroloDatabase>();
+        app = std::make_unique<bench::AppComposition>();
+        database::TavroloDatabase &database = app->database();
+        const QStringList metricColumns{QStringLiteral("total_distance"),
+                                        QStringLiteral("duration_seconds"),
+                                        QStringLiteral("hr_average"),
+                                        QStringLiteral("speed_avg"),
+                                        QStringLiteral("calories_total"),
+                                        QStringLiteral("polar_cardio_load")};
         const auto columns =
-            wait(database->customSelect(QStringLiteral("PRAGMA table_info(training_sessions)")));
+            wait(database.customSelect(QStringLiteral("PRAGMA table_info(training_sessions)")));
         QStringList names;
         QStringList values;
         for (const auto &column : columns) {
             const auto name = std::get<QString>(column.value(QStringLiteral("name")));
             if (name == u"id" || name == u"type" || name == u"integration" || name == u"start_time"
+                || metricColumns.contains(name)
                 || std::get<std::int64_t>(column.value(QStringLiteral("notnull"))) == 0)
                 continue;
             names << name;
             values << QStringLiteral("0");
         }
-        wait(database->customStatement(QStringLiteral("PRAGMA foreign_keys = OFF")));
-        wait(database->customStatement(
+        for (const QString &name : metricColumns) {
+            names << name;
+            values << QStringLiteral("10 + i % 7");
+        }
+        wait(database.customStatement(QStringLiteral("PRAGMA foreign_keys = OFF")));
+        wait(database.customStatement(
             QStringLiteral(
                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ")
                 + QString::number(sessionCount - 1)
@@ -181,17 +200,65 @@ struct Store
             {firstStart().microsecondsSinceEpoch() / 1'000'000}));
     }
 
+    ~Store()
+    {
+        // The stores close before their folder goes.
+        app.reset();
+        config::setTavroloAppDirectoryOverride({});
+    }
+
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
     QTemporaryDir folder;
-    std::unique_ptr<database::TavroloDatabase> database;
+    std::unique_ptr<bench::AppComposition> app;
 };
+
+/// Made on first use, closed in main while the application object still runs.
+std::unique_ptr<Store> &storeSlot()
+{
+    static std::unique_ptr<Store> slot;
+    return slot;
+}
+
+Store &store()
+{
+    if (!storeSlot())
+        storeSlot() = std::make_unique<Store>();
+    return *storeSlot();
+}
+
+// The queries above over the stored sessions, through the training source and the cache that
+// the application registers; the cache is emptied before each query, so that each is computed.
+void queryStored(benchmark::State &state)
+{
+    runtime::ServiceRegistry &registry = store().app->registry();
+    const bool weeklySum = state.range(0) != 0;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        metric_query::invalidateMetricQueryCache(registry);
+        state.ResumeTiming();
+        const auto rows = query(tenYearQuery(weeklySum), registry);
+        count = rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(count);
+}
+
+BENCHMARK(queryStored)
+    ->Name("MetricQuery/10years/stored")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void searchTenYears(benchmark::State &state)
 {
-    static Store store;
+    database::TavroloDatabase &database = store().app->database();
     std::size_t count = 0;
     for (auto _ : state) {
-        const auto results =
-            wait(search::performGenericSearch(*store.database, QStringLiteral("run")));
+        const auto results = wait(search::performGenericSearch(database, QStringLiteral("run")));
         count = results.size();
         benchmark::DoNotOptimize(results);
     }
@@ -207,5 +274,5 @@ BENCHMARK(searchTenYears)
 
 int main(int argc, char **argv)
 {
-    return tavrolo::bench::runBenchmarksInApplication(argc, argv);
+    return tavrolo::bench::runBenchmarksInApplication(argc, argv, [] { storeSlot().reset(); });
 }
