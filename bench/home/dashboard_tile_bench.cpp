@@ -1,8 +1,13 @@
 // Dashboard tiles: a dashboard's worth of tiles built at once (their controllers included;
-// building runs no query), and a 5,000-row table widget scrolled a page per frame.
+// building runs no query), and a 5,000-row table widget scrolled a page per frame. The build
+// is the application's road: the tiles are built over the services of its own start-up, which
+// decide the controls they carry, under its home page controller. The scroll is the table's
+// own paint, its rows handed over by the benchmark.
+#include "bench/support/app_composition.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "config/app_directory.h"
 #include "features/home/dashboard_widget/list_widget_content.h"
 #include "features/home/dashboard_widget/tavrolo_widget_widget.h"
 #include "features/home/home_page_controller.h"
@@ -14,8 +19,11 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 namespace {
 
@@ -53,11 +61,20 @@ TavroloWidgetSpecV2 widgetOf(int index)
 
 void BM_BuildThirtyTiles(benchmark::State &state)
 {
-    tavrolo::runtime::ServiceRegistry registry;
-    auto homePage = std::make_shared<home::HomePageController>(registry);
+    QTemporaryDir folder;
+    tavrolo::config::setTavroloAppDirectoryOverride(folder.path());
+    std::optional<tavrolo::bench::AppComposition> app;
+    app.emplace();
+    tavrolo::runtime::ServiceRegistry &registry = app->registry();
+    // Its start-up loads the dashboards, as before the application shows a grid.
+    const auto homePage = registry.find<home::HomePageController>();
+    while (homePage->isLoading.value())
+        QApplication::processEvents();
     std::vector<TavroloWidgetSpecV2> specs;
     for (int i = 0; i < 30; ++i)
         specs.push_back(widgetOf(i));
+    const int registered = registry.size();
+    std::size_t built = 0;
     for (auto _ : state) {
         auto *grid = new QWidget;
         home::HomeDashboardScope scope(homePage, {}, grid);
@@ -65,16 +82,29 @@ void BM_BuildThirtyTiles(benchmark::State &state)
             new home::TavroloWidgetWidget(
                 widget, false, std::nullopt, grid, home::TileEnvironment{.registry = &registry});
         state.PauseTiming();
+        built = static_cast<std::size_t>(grid->findChildren<QWidget *>().size());
         // Deleted before the loop turns: the controllers' first fetches never start.
         delete grid;
-        registry.deleteAll();
+        for (const TavroloWidgetSpecV2 &widget : specs)
+            registry.remove<tavrolo::widget_controllers::AbstractTavroloWidgetController>(
+                widget.id());
+        const bool cleared = registry.size() == registered;
         state.ResumeTiming();
+        if (!cleared) {
+            state.SkipWithError("the tiles left registrations behind");
+            break;
+        }
     }
+    // What the tiles hold: their controls follow the services found.
+    state.counters["widgets"] = static_cast<double>(built);
+    app.reset();
+    tavrolo::config::setTavroloAppDirectoryOverride({});
 }
 
 BENCHMARK(BM_BuildThirtyTiles)->Unit(benchmark::kMillisecond);
 
-/// One frame: the table scrolled on by a page and its viewport painted.
+/// One frame: the table scrolled on by a page and its viewport painted. The table's paint: only
+/// its controller is registered.
 void BM_ScrollFiveThousandRowTable(benchmark::State &state)
 {
     tavrolo::runtime::ServiceRegistry registry;

@@ -1,18 +1,26 @@
 // The home page switching between two 20-widget grid dashboards whose widget controllers are
 // warm (their answers come at once): the first paint after the switch, and the paint once the
-// switch's reload of every widget has come back into the tiles.
+// switch's reload of every widget has come back into the tiles. Both are the application's
+// roads: the page, its controller and the tiles live over the services of its own start-up;
+// only the widgets' answers are the benchmark's.
+#include "bench/support/app_composition.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "common_components/query_widgets/data_table/data_table_with_data_query_controller.h"
 #include "common_components/query_widgets/progress/progress_bar_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "config/app_directory.h"
 #include "features/home/dashboard_widget/tavrolo_widget_widget.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/page/home_page.h"
 #include "runtime/tasks.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -64,12 +72,18 @@ TavroloWidgetSpecV2 widgetOf(const QString &prefix, int index)
         });
 }
 
-/// Two dashboards of 20 widgets each, every controller registered and answering at once.
+/// Two dashboards of 20 widgets each, every controller registered and answering at once, on
+/// the home page of the application's composition over a new application folder.
 struct TwoDashboards
 {
     TwoDashboards()
-        : controller(std::make_shared<home::HomePageController>(registry))
     {
+        tavrolo::config::setTavroloAppDirectoryOverride(folder.path());
+        app.emplace();
+        controller = registry().find<home::HomePageController>();
+        // Its start-up loads the stored dashboards first, as before the application shows one.
+        while (controller->isLoading.value())
+            QApplication::processEvents();
         for (const char *name : {"a", "b"}) {
             const QString prefix = QString::fromLatin1(name);
             tavrolo::dashboard::Dashboard shown;
@@ -90,11 +104,11 @@ struct TwoDashboards
                 .tileBuilder = [this](QWidget *parent,
                                       const TavroloWidgetSpecV2 &widget) -> QWidget * {
                     return new home::TavroloWidgetWidget(
-                        widget, false, std::nullopt, parent, {.registry = &registry});
+                        widget, false, std::nullopt, parent, {.registry = &registry()});
                 },
                 .sidePanel = [](QWidget *parent,
                                 std::function<void()>) { return new QWidget(parent); }},
-            registry);
+            registry());
         page->resize(1280, 800);
         page->show();
         settle();
@@ -103,8 +117,14 @@ struct TwoDashboards
     ~TwoDashboards()
     {
         page.reset();
-        registry.deleteAll();
+        app.reset();
+        tavrolo::config::setTavroloAppDirectoryOverride({});
     }
+
+    TwoDashboards(const TwoDashboards &) = delete;
+    TwoDashboards &operator=(const TwoDashboards &) = delete;
+
+    [[nodiscard]] tavrolo::runtime::ServiceRegistry &registry() const { return app->registry(); }
 
     void register_(const TavroloWidgetSpecV2 &widget)
     {
@@ -117,16 +137,17 @@ struct TwoDashboards
                 widget.id(),
                 [&] {
                     return std::make_shared<qw::DataTableWithDataQueryController>(
-                        tavrolo::metric_query::DomainType::Training, widget, registry, answering);
+                        tavrolo::metric_query::DomainType::Training, widget, registry(), answering);
                 },
-                registry);
+                registry());
         else
             tavrolo::widget_controllers::getOrCreateWidgetController<qw::ProgressBarController>(
                 widget.id(),
                 [&] {
-                    return std::make_shared<qw::ProgressBarController>(widget, registry, answering);
+                    return std::make_shared<qw::ProgressBarController>(
+                        widget, registry(), answering);
                 },
-                registry);
+                registry());
     }
 
     static void settle()
@@ -142,7 +163,8 @@ struct TwoDashboards
         controller->selectedDashboard.set(dashboards[static_cast<std::size_t>(shown)]);
     }
 
-    tavrolo::runtime::ServiceRegistry registry;
+    QTemporaryDir folder;
+    std::optional<tavrolo::bench::AppComposition> app;
     std::shared_ptr<home::HomePageController> controller;
     std::vector<tavrolo::dashboard::Dashboard> dashboards;
     std::unique_ptr<home::HomePage> page;
