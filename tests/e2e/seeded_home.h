@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace tavrolo::e2e {
+
+/// The folder the stored settings document chooses for the data (below the home folder).
+[[nodiscard]] QString chosenDataFolder();
+
+/// The OpenRouteService key the stored settings document still holds.
+inline constexpr char seededRoutingKey[] = "seeded-ors-key";
+
+/// Writes what an earlier run left: the settings document and the chosen language in the
+/// preferences file. Call after useFreshHomeFolder, before the application starts.
+void seedHomeFolder();
+
+} // namespace tavrolo::e2e
