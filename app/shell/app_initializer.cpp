@@ -171,8 +171,7 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     data.settingsNotifier = co_await settings::loadSettingsNotifier(registry());
     data.themeNotifier = co_await loadThemeNotifier();
 
-    data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>(
-        registry().tryFind<settings::AbstractAthleteSettingsRepository>());
+    data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>();
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
     shareAthleteSettings(data.athleteSettingsNotifier);
     co_await data.athleteSettingsNotifier->initialize();
@@ -363,8 +362,7 @@ AppInitializationData AppInitializer::defaultData()
     data.themeNotifier = std::make_shared<TavroloThemeNotifier>(
         std::vector<user_themes::TavroloTheme>(), std::nullopt, m_preferences);
     registerThemeNotifier(data.themeNotifier);
-    data.athleteSettingsNotifier = AthleteSettingsNotifier::withDefaults(
-        registry().tryFind<settings::AbstractAthleteSettingsRepository>());
+    data.athleteSettingsNotifier = AthleteSettingsNotifier::withDefaults();
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
     shareAthleteSettings(data.athleteSettingsNotifier);
     data.localeProvider = createLocaleProvider();

@@ -35,6 +35,7 @@ const RegistrationRow dependencyRows[] = {
     {"route planning's settings", &internal::registerRoutingSettings},
     {"dashboards", &internal::registerDashboardServices},
     {"athlete settings", &internal::registerAthleteSettingsRepository},
+    {"athlete settings use cases", &internal::registerAthleteSettingsUseCases},
     {"metric query cache", &internal::registerMetricQueryCache},
     {"race results", &internal::registerRaceServices},
     {"route plans", &internal::registerRoutePlans},

@@ -4,6 +4,7 @@
 #include "tests/e2e/e2e_environment.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,15 @@ void seedHomeFolder()
     platform::SettingsPreferencesStore preferences(platform::defaultPreferencesFilePath());
     preferences.setValue(QStringLiteral("app_settings"), QString::fromStdString(document.dump()));
     preferences.setValue(QStringLiteral("locale_code"), QStringLiteral("fi"));
+
+    // The settings folder is the application folder inside the chosen folder.
+    const QString settingsFolder = chosenDataFolder() + QStringLiteral("/tavrolo/settings");
+    QDir().mkpath(settingsFolder);
+    QFile legacy(settingsFolder + QStringLiteral("/athlete_settings.json"));
+    if (legacy.open(QIODevice::WriteOnly)) {
+        legacy.write(
+            nlohmann::ordered_json{{"ftp", seededLegacyFtp}, {"maxHeartRate", 185}}.dump().c_str());
+    }
 }
 
 } // namespace tavrolo::e2e

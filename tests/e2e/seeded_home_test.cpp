@@ -2,11 +2,16 @@
 #include "tests/e2e/seeded_home.h"
 
 #include "config/app_directory.h"
+#include "data/database/athlete_settings_table.h"
+#include "data/database/import_markers.h"
+#include "data/database/tavrolo_database.h"
 #include "features/routes/open_route_service_route_path_builder.h"
 #include "features/routes/select_route_path_builder.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
 
@@ -60,6 +65,44 @@ TEST_F(SeededHome, TheStoredRoutingKeyChoosesOpenRouteServiceAndLeavesTheDocumen
     const QString document = preferences.getString(QStringLiteral("app_settings")).value_or("");
     EXPECT_FALSE(document.contains(QString::fromLatin1(seededRoutingKey)));
     EXPECT_TRUE(document.contains(QStringLiteral("Data elsewhere")));
+}
+
+struct StoredFtpAndMarker
+{
+    std::pair<std::optional<std::int64_t>, bool> operator()(database::Session &session) const
+    {
+        const auto row = session.selectFirst<database::AthleteSettingsEntities>();
+        return {row ? std::optional<std::int64_t>(row->ftp) : std::nullopt,
+                database::isImportMarked(
+                    session, QString::fromLatin1(database::import_keys::athleteSettings))};
+    }
+};
+
+TEST_F(SeededHome, TheEarlierBuildsAthleteSettingsFileIsImportedOnceTheFirstScreenShows)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto database = registry.find<database::TavroloDatabase>();
+    bool done = false;
+    std::pair<std::optional<std::int64_t>, bool> stored;
+    runtime::fireAndForget(
+        [](std::shared_ptr<database::TavroloDatabase> db,
+           std::pair<std::optional<std::int64_t>, bool> *into,
+           bool *finished) -> QCoro::Task<void> {
+            auto task = db->read(StoredFtpAndMarker{});
+            *into = co_await std::move(task);
+            *finished = true;
+        }(database, &stored, &done),
+        QStringLiteral("e2e read"));
+    ASSERT_TRUE(waitUntil([&done] { return done; }));
+    EXPECT_EQ(stored.first, seededLegacyFtp);
+    EXPECT_TRUE(stored.second);
+
+    const auto notifier = registry.find<settings::AthleteSettingsNotifier>();
+    EXPECT_TRUE(notifier->isLoaded());
+    EXPECT_EQ(notifier->settings().ftp, seededLegacyFtp);
+    EXPECT_EQ(notifier->settings().maxHeartRate, 185);
+    EXPECT_TRUE(QFile::exists(chosenDataFolder()
+                              + QStringLiteral("/tavrolo/settings/athlete_settings.json")));
 }
 
 } // namespace

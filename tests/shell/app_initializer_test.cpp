@@ -14,6 +14,7 @@
 #include "features/routes/open_route_service_settings.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
+#include "features/settings/athlete_settings_use_cases.h"
 #include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
@@ -105,6 +106,9 @@ std::vector<RegistrationRow> registrationTable()
         {11, keyOf<dashboard::UpdateDashboardUseCase>()},
         {12, keyOf<dashboard::DeleteDashboardUseCase>()},
         {45, keyOf<settings::AbstractAthleteSettingsRepository>()},
+        {46, keyOf<settings::SaveAthleteSettingsUseCase>()},
+        {47, keyOf<settings::SyncAthleteSettingsUseCase>()},
+        {48, keyOf<settings::UpdateAthleteSettingsUseCase>()},
         {49, keyOf<metric_query::MetricQueryCache>()},
         {60, keyOf<race::RaceResultsRepository>()},
         {62, keyOf<zone_revisions::ZoneRevisionRepository>()},

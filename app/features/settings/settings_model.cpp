@@ -3,6 +3,7 @@
 #include "common/enum_names.h"
 #include "common/ordered_json_parse.h"
 #include "features/settings/internal/hash_combine.h"
+#include "features/settings/internal/replace_field.h"
 #include "features/settings/internal/settings_reading.h"
 
 #include <array>
@@ -46,19 +47,6 @@ QString dateTimeShown(const std::optional<common::DateTime> &time)
     return time ? time->toIso8601String() : QStringLiteral("null");
 }
 
-template<typename T>
-void replace(T &field, const std::optional<T> &change)
-{
-    if (change)
-        field = *change;
-}
-
-template<typename T>
-void replace(std::optional<T> &field, const std::optional<T> &change)
-{
-    if (change)
-        field = change;
-}
 } // namespace
 
 QString toString(StorageLocation location)
@@ -166,6 +154,7 @@ QString SettingsModel::toJson() const
 
 SettingsModel SettingsModel::copyWith(const Changes &changes) const
 {
+    using internal::replace;
     SettingsModel copy = *this;
     replace(copy.m_storageLocation, changes.storageLocation);
     replace(copy.m_customDirectoryPath, changes.customDirectoryPath);

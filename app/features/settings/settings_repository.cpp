@@ -23,7 +23,8 @@ QCoro::Task<std::optional<QString>> storedSecret(std::shared_ptr<platform::Secur
 {
     if (!store)
         co_return std::nullopt;
-    const auto read = co_await store->read(key);
+    auto task = store->read(key);
+    const auto read = co_await std::move(task);
     if (!read) {
         logging::getLogger().warning(
             QStringLiteral("Settings: the secure store could not be read: ")
@@ -39,9 +40,9 @@ storeSecret(std::shared_ptr<platform::SecureStore> store, QString key, std::opti
 {
     if (!store)
         co_return common::noValueSuccess;
-    if (!value || value->isEmpty())
-        co_return co_await store->remove(std::move(key));
-    co_return co_await store->write(std::move(key), *value);
+    auto task = !value || value->isEmpty() ? store->remove(std::move(key))
+                                           : store->write(std::move(key), *value);
+    co_return co_await std::move(task);
 }
 } // namespace
 
@@ -80,10 +81,11 @@ void FileSettingsRepository::keepUnreadableCopy() const
 QCoro::Task<SettingsModel> FileSettingsRepository::withStoredSecrets(SettingsModel settings) const
 {
     const auto store = m_secureStore;
-    const std::optional<QString> password =
-        co_await storedSecret(store, QString::fromLatin1(httpApiPasswordKey));
-    const std::optional<QString> apiKey =
-        co_await storedSecret(store, QString::fromLatin1(openRouteServiceApiKeyKey));
+    // g++ 12: arguments are built before the co_await, never inside it.
+    auto passwordTask = storedSecret(store, QString::fromLatin1(httpApiPasswordKey));
+    const std::optional<QString> password = co_await std::move(passwordTask);
+    auto apiKeyTask = storedSecret(store, QString::fromLatin1(openRouteServiceApiKeyKey));
+    const std::optional<QString> apiKey = co_await std::move(apiKeyTask);
     SettingsModel::Changes changes;
     if (password) {
         HttpServerSettings httpServer = settings.httpServer();
@@ -117,13 +119,16 @@ QCoro::Task<SettingsModel> FileSettingsRepository::loadSettings()
     if (unreadable) {
         // Used for this run, not stored: the text stays until the next save, and its copy after.
         keepUnreadableCopy();
-        SettingsModel defaults = co_await withStoredSecrets(SettingsModel::defaults());
+        auto task = withStoredSecrets(SettingsModel::defaults());
+        SettingsModel defaults = co_await std::move(task);
         m_cached = defaults;
         co_return defaults;
     }
-    SettingsModel settings = co_await withStoredSecrets(stored.value_or(SettingsModel::defaults()));
+    auto secretsTask = withStoredSecrets(stored.value_or(SettingsModel::defaults()));
+    SettingsModel settings = co_await std::move(secretsTask);
     // Stores the document in its current form (the defaults at a first start) and caches it.
-    const auto saved = co_await saveSettings(settings);
+    auto saveTask = saveSettings(settings);
+    const auto saved = co_await std::move(saveTask);
     if (!saved)
         m_cached = settings;
     co_return settings;
@@ -137,11 +142,13 @@ FileSettingsRepository::saveSettings(SettingsModel settings)
     const auto preferences = m_preferences;
     std::optional<QString> failure;
     try {
-        const auto password = co_await storeSecret(
+        auto passwordTask = storeSecret(
             store, QString::fromLatin1(httpApiPasswordKey), normalized.httpServer().password);
-        const auto apiKey = co_await storeSecret(store,
-                                                 QString::fromLatin1(openRouteServiceApiKeyKey),
-                                                 normalized.openRouteService().apiKey);
+        const auto password = co_await std::move(passwordTask);
+        auto apiKeyTask = storeSecret(store,
+                                      QString::fromLatin1(openRouteServiceApiKeyKey),
+                                      normalized.openRouteService().apiKey);
+        const auto apiKey = co_await std::move(apiKeyTask);
         if (!password)
             failure = password.error().message;
         else if (!apiKey)

@@ -18,6 +18,7 @@
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/session_route_matcher.h"
 #include "features/settings/athlete_settings_repository.h"
+#include "features/settings/athlete_settings_use_cases.h"
 #include "features/settings/settings_repository.h"
 #include "features/settings/tavrolo_directories.h"
 #include "features/training/capacity/threshold_change_notifier.h"
@@ -174,12 +175,34 @@ void registerDashboardServices(RegistrationScope &scope)
         std::make_shared<DeleteDashboardUseCase>(repository, repository, policy));
 }
 
-// Built now, handed out on the first lookup; the training code reads the same store.
+// Built now, handed out on the first lookup; the training code reads the same store. The
+// legacy file lies in the settings folder of the loaded settings.
 void registerAthleteSettingsRepository(RegistrationScope &scope)
 {
-    auto repository = std::make_shared<settings::SqliteAthleteSettingsRepository>(database(scope));
+    auto repository = std::make_shared<settings::SqliteAthleteSettingsRepository>(
+        database(scope), scope.settingsDirectory);
     scope.registry.lazyPut<settings::AbstractAthleteSettingsRepository>(
         [repository] { return repository; });
+}
+
+// Each made on its first lookup, with the one store as its local and its cloud store.
+void registerAthleteSettingsUseCases(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const auto store = [&registry] {
+        return registry.find<settings::AbstractAthleteSettingsRepository>();
+    };
+    registry.lazyPut<settings::SaveAthleteSettingsUseCase>([&registry, store] {
+        const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(
+            nullptr, registry.tryFind<storage::ICloudConfigSyncService>());
+        return std::make_shared<settings::SaveAthleteSettingsUseCase>(store(), store(), policy);
+    });
+    registry.lazyPut<settings::SyncAthleteSettingsUseCase>([store] {
+        return std::make_shared<settings::SyncAthleteSettingsUseCase>(store(), store());
+    });
+    registry.lazyPut<settings::UpdateAthleteSettingsUseCase>([store] {
+        return std::make_shared<settings::UpdateAthleteSettingsUseCase>(store(), store());
+    });
 }
 
 // Told of every committed write of both stores.

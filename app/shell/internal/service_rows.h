@@ -44,6 +44,7 @@ QCoro::Task<void> registerSettingsRepository(RegistrationScope &scope);
 void registerRoutingSettings(RegistrationScope &scope);
 void registerDashboardServices(RegistrationScope &scope);
 void registerAthleteSettingsRepository(RegistrationScope &scope);
+void registerAthleteSettingsUseCases(RegistrationScope &scope);
 void registerMetricQueryCache(RegistrationScope &scope);
 void registerRaceServices(RegistrationScope &scope);
 void registerRoutePlans(RegistrationScope &scope);
