@@ -15,7 +15,9 @@ class TavroloDatabase;
 
 namespace tavrolo::settings {
 
-/// The store of the athlete settings. Every operation may fail with the store's error.
+/// The store of the athlete settings. Every operation may fail with the store's error. The
+/// zone updates given here load and then save through this object, so it must outlive them (the
+/// registry and the callers hold stores as shared pointers); the SQLite store overrides them.
 class AbstractAthleteSettingsRepository
 {
 public:
