@@ -1,4 +1,5 @@
 #include "common/system_time_zone.h"
+#include "platform/instance_link.h"
 #include "runtime/service_registry.h"
 #include "shell/app_entry.h"
 #include "shell/guarded_application.h"
@@ -7,10 +8,17 @@
 int main(int argc, char **argv)
 {
     tavrolo::common::pinSystemTimeZone();
+    // A second instance started with a link hands it to the first one and ends here, before
+    // any application object exists.
+    const QStringList arguments = tavrolo::shell::entryArguments(argc, argv);
+    if (tavrolo::shell::forwardDeepLinkToRunningInstance(
+            arguments, *tavrolo::platform::createLocalInstanceLink()))
+        return 0;
+
     tavrolo::shell::GuardedApplication app(argc, argv);
     tavrolo::shell::prepareApplication();
 
-    auto window = tavrolo::shell::startApplication(QApplication::arguments());
+    auto window = tavrolo::shell::startApplication(arguments);
     window->show();
     const int code = QApplication::exec();
     tavrolo::runtime::ServiceRegistry::instance().deleteAll();

@@ -5,10 +5,15 @@
 #include "authentication/demo_auth_repository.h"
 #include "authentication/hosted_auth_client.h"
 #include "authentication/hosted_auth_repository.h"
+#include "config/app_directory.h"
 #include "config/tavrolo_config.h"
+#include "features/settings/tavrolo_directories.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "logging/log_manager.h"
+#include "platform/deep_link_channel.h"
+#include "platform/instance_link.h"
+#include "platform/preferences_store.h"
 #include "platform/secure_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
@@ -22,6 +27,9 @@
 #include "tavrolo_ui_library/kit/notice/notifier.h"
 
 #include <QApplication>
+#include <QStringDecoder>
+
+#include <cstdio>
 
 namespace tavrolo::shell {
 
@@ -37,7 +45,8 @@ QCoro::Task<void> restoreHostedSession(std::shared_ptr<authentication::HostedAut
     }
 }
 
-std::shared_ptr<authentication::AuthRepository> createAuthRepository()
+std::shared_ptr<authentication::AuthRepository>
+createAuthRepository(const std::shared_ptr<platform::SecureStore> &secureStore)
 {
     std::shared_ptr<authentication::HostedAuthClient> client;
     if (config::appProfile() != config::AppProfile::IntegrationTest) {
@@ -47,7 +56,7 @@ std::shared_ptr<authentication::AuthRepository> createAuthRepository()
         options.clientKey = configuration.hostedAuthClientKey;
         // The session (with its refresh token) lives in the secure store, never in the
         // preferences.
-        options.secureStore = platform::createSecureStore();
+        options.secureStore = secureStore;
         options.autoRefreshToken = true;
         client = std::make_shared<authentication::HostedAuthClient>(options);
         // Restoring reads the secure store asynchronously; the sign-in state waits for it.
@@ -59,14 +68,20 @@ std::shared_ptr<authentication::AuthRepository> createAuthRepository()
     return std::make_shared<authentication::HostedAuthRepository>(client);
 }
 
-// The request log, the authentication repository, the backend client and, in the main
-// window, the update service exist before the window and survive a soft restart.
+// The secure store, the request log, the authentication repository, the backend client, the
+// channel of forwarded links and, in the main window, the update service exist before the
+// window and survive a soft restart.
 void registerEarlyServices(bool isSecondaryWindow)
 {
     auto &registry = runtime::ServiceRegistry::instance();
+    if (!registry.isRegistered<platform::SecureStore>())
+        registry.put<platform::SecureStore>(platform::createSecureStore(), {}, true);
+    const auto secureStore = registry.find<platform::SecureStore>();
     auto requestLog = std::make_shared<http::RequestLogProvider>();
     registry.put<http::RequestLogProvider>(requestLog, {}, true);
-    auto authRepository = createAuthRepository();
+    registry.put<platform::DeepLinkChannel>(
+        std::make_shared<platform::DeepLinkChannel>(), {}, true);
+    auto authRepository = createAuthRepository(secureStore);
     registry.put<authentication::AuthRepository>(authRepository, {}, true);
     auto backendClient = authentication::createTavroloBackendClient(requestLog, authRepository);
     registry.put<http::HttpClient>(backendClient, {}, true);
@@ -76,7 +91,75 @@ void registerEarlyServices(bool isSecondaryWindow)
             std::make_shared<app_update::AppUpdateService>(backendClient), {}, true);
     }
 }
+
+// Every reader of the application folder (both stores, the logs, raw copies, backups) follows
+// the folder the stored settings name. A folder that cannot be determined leaves the default:
+// an empty path would be the working folder.
+void useStoredAppDirectory()
+{
+    auto preferences = runtime::ServiceRegistry::instance().tryFind<platform::PreferencesStore>();
+    if (!preferences)
+        preferences = std::make_shared<platform::SettingsPreferencesStore>(
+            platform::defaultPreferencesFilePath());
+    const QString folder = settings::getTavroloAppDirectory(*preferences);
+    if (!folder.isEmpty())
+        config::setTavroloAppDirectoryOverride(folder);
+}
+
+// Only the main window of the first instance receives forwarded links; a later main window
+// finds the link taken and starts without it, as a secondary window always does.
+void listenForForwardedLinks()
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    auto link = registry.tryFind<platform::InstanceLink>();
+    if (!link) {
+        link = platform::createLocalInstanceLink();
+        registry.put<platform::InstanceLink>(link, {}, true);
+    }
+    const std::weak_ptr<platform::DeepLinkChannel> channel =
+        registry.find<platform::DeepLinkChannel>();
+    if (!link->listen([channel](const QString &forwarded) {
+            const auto target = channel.lock();
+            return target && target->deliver(forwarded);
+        }))
+        logging::getLogger().info(
+            QStringLiteral("TavroloApp: another instance receives forwarded links"));
+}
+
+constexpr char deepLinkScheme[] = "tavrolo://";
+
+void writeDebugLine(const char *line)
+{
+    std::fputs(line, stderr);
+    std::fputc('\n', stderr);
+}
 } // namespace
+
+QStringList entryArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString argument = decoder.decode(QByteArrayView(argv[i], qstrlen(argv[i])));
+        arguments << (decoder.hasError() ? QString() : argument);
+    }
+    return arguments;
+}
+
+bool forwardDeepLinkToRunningInstance(const QStringList &arguments, platform::InstanceLink &link)
+{
+    const QByteArray scheme(deepLinkScheme);
+    for (const QString &argument : arguments) {
+        // Byte for byte, so the scheme's case matters.
+        const QByteArray bytes = argument.toUtf8();
+        if (!bytes.startsWith(scheme) || !link.forward(bytes))
+            continue;
+        writeDebugLine("[OAuth] secondary-forwarder delivered deep link to primary process");
+        return true;
+    }
+    writeDebugLine("[OAuth] primary process startup (or no running instance to forward)");
+    return false;
+}
 
 void prepareApplication()
 {
@@ -89,12 +172,15 @@ std::unique_ptr<MainWindow> startApplication(const QStringList &arguments)
 {
     const WindowArguments window = parseWindowArguments(arguments);
     (void)config::TavroloConfig::production();
+    useStoredAppDirectory();
     logging::LogManager::instance().initialize(window.isSecondaryWindow);
     installUncaughtErrorLogging();
     logging::getLogger().info(QStringLiteral("TavroloApp: starting ")
                               + (window.isSecondaryWindow ? QStringLiteral("secondary window")
                                                           : QStringLiteral("main window")));
     registerEarlyServices(window.isSecondaryWindow);
+    if (!window.isSecondaryWindow)
+        listenForForwardedLinks();
 
     auto *root = new RestartWidget([window](QWidget *parent) -> QWidget * {
         return new TavroloApp(window.windowId, window.windowArgs, parent);

@@ -13,6 +13,7 @@
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
+#include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
 #include "features/user_themes/tavrolo_theme_notifier.h"
@@ -25,6 +26,7 @@
 #include "shell/app_runtime_disposables.h"
 #include "shell/dependencies.h"
 #include "shell/internal/error_text.h"
+#include "shell/internal/service_rows.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
 namespace tavrolo::shell {
@@ -169,8 +171,7 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     data.settingsNotifier = co_await settings::loadSettingsNotifier(registry());
     data.themeNotifier = co_await loadThemeNotifier();
 
-    data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>(
-        registry().tryFind<settings::AbstractAthleteSettingsRepository>());
+    data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>();
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
     shareAthleteSettings(data.athleteSettingsNotifier);
     co_await data.athleteSettingsNotifier->initialize();
@@ -178,6 +179,8 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     data.authNotifier = co_await initializeAuthentication();
     if (data.authNotifier)
         data.settingsNotifier->setAuthNotifier(data.authNotifier);
+
+    data.localeProvider = createLocaleProvider();
 
     co_await storeOnboardingCompletion(
         data.athleteSettingsNotifier->settings().showsCompletedOnboarding());
@@ -223,7 +226,8 @@ QCoro::Task<std::optional<SettingsModel>> AppInitializer::loadStartupSettings()
         co_return std::nullopt;
     try {
         // Nothing is registered yet: a repository of its own.
-        settings::FileSettingsRepository repository(m_preferences);
+        settings::FileSettingsRepository repository(m_preferences,
+                                                    internal::secureStore(registry()));
         co_return co_await repository.loadSettings();
     } catch (...) {
         logging::getLogger().error(QStringLiteral("Error loading startup settings"),
@@ -346,7 +350,8 @@ AppInitializationData AppInitializer::defaultData()
         m_preferences = preferences();
     auto repository = registry().tryFind<settings::AbstractSettingsRepository>();
     if (!repository) {
-        repository = std::make_shared<settings::FileSettingsRepository>(m_preferences);
+        repository = std::make_shared<settings::FileSettingsRepository>(
+            m_preferences, internal::secureStore(registry()));
         registry().put<settings::AbstractSettingsRepository>(repository);
     }
     AppInitializationData data;
@@ -357,13 +362,21 @@ AppInitializationData AppInitializer::defaultData()
     data.themeNotifier = std::make_shared<TavroloThemeNotifier>(
         std::vector<user_themes::TavroloTheme>(), std::nullopt, m_preferences);
     registerThemeNotifier(data.themeNotifier);
-    data.athleteSettingsNotifier = AthleteSettingsNotifier::withDefaults(
-        registry().tryFind<settings::AbstractAthleteSettingsRepository>());
+    data.athleteSettingsNotifier = AthleteSettingsNotifier::withDefaults();
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
     shareAthleteSettings(data.athleteSettingsNotifier);
+    data.localeProvider = createLocaleProvider();
     m_steps.prepareDefaults(registry());
     registerInitDataDisposers(data);
     return data;
+}
+
+std::shared_ptr<settings::LocaleProvider> AppInitializer::createLocaleProvider()
+{
+    auto provider = std::make_shared<settings::LocaleProvider>(m_preferences);
+    registry().remove<settings::LocaleProvider>();
+    registry().put<settings::LocaleProvider>(provider);
+    return provider;
 }
 
 void registerInitDataDisposers(const AppInitializationData &data)
@@ -377,6 +390,8 @@ void registerInitDataDisposers(const AppInitializationData &data)
         disposables.addSync([notifier = data.athleteSettingsNotifier] { notifier->dispose(); });
     if (data.authNotifier)
         disposables.addSync([notifier = data.authNotifier] { notifier->dispose(); });
+    if (data.localeProvider)
+        disposables.addSync([provider = data.localeProvider] { provider->dispose(); });
 }
 
 } // namespace tavrolo::shell

@@ -34,6 +34,7 @@ class AbstractDuckDbService;
 
 namespace tavrolo::settings {
 class AthleteSettingsNotifier;
+class LocaleProvider;
 class SettingsModel;
 class SettingsNotifier;
 } // namespace tavrolo::settings
@@ -55,6 +56,8 @@ struct AppInitializationData
     /// local-only mode.
     std::shared_ptr<authentication::AuthNotifier> authNotifier;
     std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettingsNotifier;
+    /// The user's choice of interface language.
+    std::shared_ptr<settings::LocaleProvider> localeProvider;
     /// Whether start-up failed and the data was built from defaults.
     bool usesDefaults = false;
     /// The stores that did not open; the home shows a notice for each.
@@ -110,6 +113,8 @@ private:
     /// The stored user colour themes, registered.
     QCoro::Task<std::shared_ptr<user_themes::TavroloThemeNotifier>> loadThemeNotifier();
     [[nodiscard]] AppInitializationData defaultData();
+    /// Over the preferences, registered in place of an earlier one.
+    [[nodiscard]] std::shared_ptr<settings::LocaleProvider> createLocaleProvider();
 
     StartupSteps m_steps;
     std::optional<QString> m_windowId;

@@ -8,6 +8,9 @@
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "logging/log_manager.h"
+#include "platform/deep_link_channel.h"
+#include "platform/instance_link.h"
+#include "platform/secure_store.h"
 #include "platform/window_frame.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
@@ -53,6 +56,10 @@ struct Survivors
     std::shared_ptr<http::HttpClient> httpClient;
     std::shared_ptr<platform::WindowFrame> windowFrame;
     std::shared_ptr<kit::Notifier> notifier;
+    // The secrets' store and the links other instances forward belong to the process.
+    std::shared_ptr<platform::SecureStore> secureStore;
+    std::shared_ptr<platform::DeepLinkChannel> deepLinks;
+    std::shared_ptr<platform::InstanceLink> instanceLink;
 
     static Survivors capture(runtime::ServiceRegistry &registry)
     {
@@ -61,7 +68,10 @@ struct Survivors
                 survivor<app_update::AppUpdateService>(registry),
                 survivor<http::HttpClient>(registry),
                 survivor<platform::WindowFrame>(registry),
-                survivor<kit::Notifier>(registry)};
+                survivor<kit::Notifier>(registry),
+                survivor<platform::SecureStore>(registry),
+                survivor<platform::DeepLinkChannel>(registry),
+                survivor<platform::InstanceLink>(registry)};
     }
 
     void registerAgain(runtime::ServiceRegistry &registry) const
@@ -78,6 +88,12 @@ struct Survivors
             registry.put<platform::WindowFrame>(windowFrame, {}, true);
         if (notifier)
             registry.put<kit::Notifier>(notifier, {}, true);
+        if (secureStore)
+            registry.put<platform::SecureStore>(secureStore, {}, true);
+        if (deepLinks)
+            registry.put<platform::DeepLinkChannel>(deepLinks, {}, true);
+        if (instanceLink)
+            registry.put<platform::InstanceLink>(instanceLink, {}, true);
     }
 };
 

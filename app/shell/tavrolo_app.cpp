@@ -3,6 +3,7 @@
 #include "app_update/app_update_service.h"
 #include "app_update/ui/window_update_presenter.h"
 #include "common/localization_lookup.h"
+#include "features/settings/locale_provider.h"
 #include "l10n/l10n.h"
 #include "l10n/language.h"
 #include "logging/log_manager.h"
@@ -59,12 +60,14 @@ void registerThemeService(runtime::ServiceRegistry &registry)
     registry.put<kit::ThemeService>(std::move(theme));
 }
 
-// No language is chosen before the settings exist: follow the system's.
-void installLocale()
+// The chosen language, or the system's when none is chosen.
+void installLocale(const settings::LocaleProvider *provider)
 {
-    const QString locale = l10n::resolveAppLocale(std::nullopt, QLocale::system().name());
+    const QString locale = l10n::resolveAppLocale(provider ? provider->locale() : std::nullopt,
+                                                  QLocale::system().name());
     l10n::L10n::setActive(common::lookupAppLocalizations(locale).dataOrNull().value_or(
         l10n::AppLocalizations::english()));
+    notifications::configureTavroloSnackbarLocalization();
 }
 } // namespace
 
@@ -123,8 +126,14 @@ void TavroloApp::replaceContent(QWidget *content)
 
 void TavroloApp::showApplication(AppInitializationData data)
 {
-    installLocale();
-    notifications::configureTavroloSnackbarLocalization();
+    installLocale(data.localeProvider.get());
+    if (data.localeProvider) {
+        // Texts made from now on speak the newly chosen language.
+        connect(data.localeProvider.get(),
+                &settings::LocaleProvider::changed,
+                this,
+                [provider = data.localeProvider.get()] { installLocale(provider); });
+    }
     registerWindowViews(runtime::ServiceRegistry::instance(),
                         m_windowId ? WindowKind::Secondary : WindowKind::Main,
                         this);

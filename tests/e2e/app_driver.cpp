@@ -68,7 +68,8 @@ void RunningApp::shutDown()
 }
 
 RunningApp::RunningApp()
-    : m_window(shell::startApplication(QApplication::arguments()))
+    // As main passes them: without the program path.
+    : m_window(shell::startApplication(QApplication::arguments().mid(1)))
 {
     m_window->show();
     const bool started = waitUntil(

@@ -3,9 +3,11 @@
 #include "features/home/home_page_controller.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "logging/log_manager.h"
+#include "platform/deep_link_channel.h"
 #include "runtime/service_registry.h"
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/theme_controller.h"
+#include "support/build_paths.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -541,6 +545,40 @@ TEST_F(Journey, EveryOfferedControlActs)
     const QStringList logged = entryPointsNotFound().mid(loggedBefore.size());
     EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
     shoot(QStringLiteral("07-after-the-walk"));
+}
+
+// The application's own program, started again with a link as the browser starts it, hands the
+// link to the running application and ends.
+TEST_F(Journey, ASecondInstanceStartedWithALinkHandsItToTheRunningApplication)
+{
+    const auto channel = runtime::ServiceRegistry::instance().find<platform::DeepLinkChannel>();
+    QStringList received;
+    const QMetaObject::Connection intake =
+        QObject::connect(channel.get(),
+                         &platform::DeepLinkChannel::onForwardedDeepLink,
+                         channel.get(),
+                         [&received](const QString &link) { received << link; });
+
+    // A home of its own: should it start a window after all, it touches nothing of this one.
+    QTemporaryDir otherHome;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), otherHome.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), otherHome.filePath(QStringLiteral("c")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), otherHome.filePath(QStringLiteral("d")));
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    const QString link = QStringLiteral("tavrolo://oauth/callback/garmin?code=c&state=s");
+    second.start(QString::fromUtf8(testing::build_paths::applicationProgram), {link});
+    const bool ended = waitUntil([&second] { return second.state() == QProcess::NotRunning; }, 20s);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished();
+    }
+    QObject::disconnect(intake);
+    ASSERT_TRUE(ended) << "the second instance started a window of its own";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(received, QStringList{link});
 }
 
 } // namespace

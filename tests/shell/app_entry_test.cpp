@@ -3,9 +3,13 @@
 #include "app_update/app_update_preferences.h"
 #include "app_update/app_update_service.h"
 #include "authentication/hosted_auth_repository.h"
+#include "config/app_directory.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "logging/log_manager.h"
+#include "platform/deep_link_channel.h"
+#include "platform/in_memory_secure_store.h"
+#include "platform/instance_link.h"
 #include "platform/preferences_store.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
@@ -73,16 +77,36 @@ INSTANTIATE_TEST_SUITE_P(
         WindowArgumentsCase{"broken", {mw, "1", "{\"id\":"}, true, std::nullopt, "{}"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+/// The instances' link of a test: it never touches the user's runtime folder.
+class RecordingInstanceLink final : public platform::InstanceLink
+{
+public:
+    bool forward(const QByteArray &) override { return false; }
+
+    bool listen(Receiver receiver) override
+    {
+        this->receiver = std::move(receiver);
+        return true;
+    }
+
+    [[nodiscard]] bool isListening() const override { return bool(receiver); }
+
+    Receiver receiver;
+};
+
 class AppEntryTest : public ::testing::Test
 {
 protected:
-    // The start-up takes registered preferences over the user's preferences file.
+    // The start-up takes registered preferences over the user's preferences file, and the
+    // registered secure store and instances' link over the system's.
     AppEntryTest()
     {
-        auto preferences = std::make_shared<platform::InMemoryPreferencesStore>();
         // The real backend client is in use here: no update check may reach it.
         app_update::AppUpdatePreferences::setAutoCheckEnabled(*preferences, false);
-        runtime::ServiceRegistry::instance().put<platform::PreferencesStore>(preferences);
+        auto &registry = runtime::ServiceRegistry::instance();
+        registry.put<platform::PreferencesStore>(preferences);
+        registry.put<platform::SecureStore>(std::make_shared<platform::InMemorySecureStore>());
+        registry.put<platform::InstanceLink>(link);
     }
 
     void TearDown() override
@@ -103,22 +127,66 @@ protected:
         EXPECT_TRUE(app->hasStarted());
     }
 
+    std::shared_ptr<platform::InMemoryPreferencesStore> preferences =
+        std::make_shared<platform::InMemoryPreferencesStore>();
+    std::shared_ptr<RecordingInstanceLink> link = std::make_shared<RecordingInstanceLink>();
     tavrolo::testing::TempAppFolder folder;
 };
 
 TEST_F(AppEntryTest, SecondaryWindowTakesItsIdAndWritesNoLogFile)
 {
-    auto window = startApplication({QStringLiteral("tavrolo"), mw, R"({"header":"Run"})"});
+    char program[] = "/usr/bin/tavrolo";
+    char multi[] = "multi_window";
+    char one[] = "1";
+    char args[] = R"({"id":"w7"})";
+    char *argv[] = {program, multi, one, args, nullptr};
+    auto window = startApplication(entryArguments(4, argv));
     auto *app = window->findChild<TavroloApp *>();
     ASSERT_NE(app, nullptr);
-    EXPECT_EQ(app->windowId(), QStringLiteral("Run"));
+    EXPECT_EQ(app->windowId(), QStringLiteral("w7"));
     logging::getLogger().info(QStringLiteral("hello"));
     EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("logs"))).exists());
+    // Secondary windows never receive forwarded links.
+    EXPECT_FALSE(link->isListening());
+}
+
+TEST_F(AppEntryTest, TheMainWindowReceivesForwardedLinksOnItsChannel)
+{
+    auto window = startApplication({});
+    ASSERT_TRUE(link->isListening());
+    const auto channel = runtime::ServiceRegistry::instance().find<platform::DeepLinkChannel>();
+    EXPECT_TRUE(link->receiver(QStringLiteral("tavrolo://oauth/callback/garmin?code=c&state=s")));
+    EXPECT_EQ(channel->queued(),
+              QStringList{QStringLiteral("tavrolo://oauth/callback/garmin?code=c&state=s")});
+    finishStartUp(*window);
+}
+
+TEST_F(AppEntryTest, AnUnreadableDocumentLeavesTheApplicationFolderAsItWas)
+{
+    preferences->setValue(QStringLiteral("app_settings"), QStringLiteral("{broken"));
+    auto window = startApplication({});
+    EXPECT_EQ(config::tavroloAppDirectory(), folder.path());
+    finishStartUp(*window);
+}
+
+TEST_F(AppEntryTest, TheStoredCustomFolderHoldsTheLogs)
+{
+    const QString chosen = folder.filePath(QStringLiteral("chosen"));
+    const QString document =
+        QStringLiteral(R"({"storageLocation":"custom","customDirectoryPath":")") + chosen
+        + QStringLiteral("\"}");
+    preferences->setValue(QStringLiteral("app_settings"), document);
+    auto window = startApplication({});
+    EXPECT_EQ(config::tavroloAppDirectory(), chosen + QStringLiteral("/tavrolo"));
+    logging::getLogger().info(QStringLiteral("hello"));
+    EXPECT_TRUE(logging::LogManager::instance().logFilePath().startsWith(
+        chosen + QStringLiteral("/tavrolo/logs/")));
+    finishStartUp(*window);
 }
 
 TEST_F(AppEntryTest, MainWindowShowsLoadingAndSetsUpItsGeometryOnTheFirstFrame)
 {
-    auto window = startApplication({QStringLiteral("tavrolo")});
+    auto window = startApplication({});
     window->show();
     // The start-up begins once the event loop runs: the first frame is the placeholder.
     auto *loading = window->findChild<QLabel *>(QStringLiteral("loadingText"));
@@ -142,7 +210,7 @@ TEST_F(AppEntryTest, MainWindowShowsLoadingAndSetsUpItsGeometryOnTheFirstFrame)
 
 TEST_F(AppEntryTest, RegistersTheRequestLogTheHostedRepositoryAndTheBackendClientEarly)
 {
-    auto window = startApplication({QStringLiteral("tavrolo"), mw, QString()});
+    auto window = startApplication({mw, QStringLiteral("1"), QString()});
     auto &registry = runtime::ServiceRegistry::instance();
 
     EXPECT_TRUE(registry.isRegistered<http::RequestLogProvider>());
@@ -163,7 +231,7 @@ QCoro::Task<void> failLater()
 
 TEST_F(AppEntryTest, ATaskThatThrowsIsLoggedAsUncaughtAndTheWindowStaysOpen)
 {
-    auto window = startApplication({QStringLiteral("tavrolo")});
+    auto window = startApplication({});
     window->show();
     runtime::fireAndForget(failLater(), QStringLiteral("test"));
     tavrolo::testing::awaitTask(runtime::Clock::shared()->sleep(runtime::Milliseconds(30)));

@@ -11,8 +11,11 @@
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/home/page/home_page.h"
 #include "features/onboarding/onboarding_completion_store.h"
+#include "features/routes/open_route_service_settings.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
+#include "features/settings/athlete_settings_use_cases.h"
+#include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
 #include "features/training/capacity/threshold_change_notifier.h"
@@ -77,6 +80,7 @@ std::vector<Key> earlyKeys()
             keyOf<authentication::AuthRepository>(),
             keyOf<http::HttpClient>(),
             keyOf<app_update::AppUpdateService>(),
+            keyOf<platform::SecureStore>(),
             keyOf<platform::PreferencesStore>()};
 }
 
@@ -102,6 +106,9 @@ std::vector<RegistrationRow> registrationTable()
         {11, keyOf<dashboard::UpdateDashboardUseCase>()},
         {12, keyOf<dashboard::DeleteDashboardUseCase>()},
         {45, keyOf<settings::AbstractAthleteSettingsRepository>()},
+        {46, keyOf<settings::SaveAthleteSettingsUseCase>()},
+        {47, keyOf<settings::SyncAthleteSettingsUseCase>()},
+        {48, keyOf<settings::UpdateAthleteSettingsUseCase>()},
         {49, keyOf<metric_query::MetricQueryCache>()},
         {60, keyOf<race::RaceResultsRepository>()},
         {62, keyOf<zone_revisions::ZoneRevisionRepository>()},
@@ -166,11 +173,14 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
         EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
     }
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 4, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 5, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
                                 keyOf<settings::AthleteSettingsNotifier>(),
-                                keyOf<authentication::AuthNotifier>()}));
+                                keyOf<authentication::AuthNotifier>(),
+                                keyOf<settings::LocaleProvider>()}));
+    // Route planning reads its settings through the settings store.
+    EXPECT_NE(std::ranges::find(keys, keyOf<routes::OpenRouteServiceSettingsSource>()), keys.end());
     EXPECT_NE(
         ServiceRegistry::instance().find<metric_query_engine::MetricValueSuggestionsProvider>(),
         nullptr);
@@ -190,9 +200,11 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                            QStringLiteral("Dependencies initialized"),
                            QStringLiteral("Authentication initialized successfully"),
                            QStringLiteral("App initialization completed successfully")}));
-    // The disposal of the settings, theme, athlete-settings and authentication notifiers waits
-    // for the soft restart.
-    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 4);
+    // The disposal of the settings, theme, athlete-settings and authentication notifiers and of
+    // the locale provider waits for the soft restart.
+    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 5);
+    ASSERT_NE(data.localeProvider, nullptr);
+    EXPECT_EQ(ServiceRegistry::instance().find<settings::LocaleProvider>(), data.localeProvider);
     EXPECT_EQ(data.settingsNotifier->authNotifier(), data.authNotifier);
     ASSERT_NE(data.athleteSettingsNotifier, nullptr);
     EXPECT_TRUE(data.athleteSettingsNotifier->isLoaded());
@@ -227,13 +239,14 @@ TEST_F(AppInitializerTest, DependenciesKeepARegisteredHttpClientAndAddAPlainOneO
 
     registry.deleteAll();
     registry.put<platform::PreferencesStore>(preferences);
+    registry.put<platform::SecureStore>(secureStore);
     registry.put<database::TavroloDatabase>(std::make_shared<database::TavroloDatabase>());
     tavrolo::testing::awaitTask(initializeDependencies(registry));
     // After the UUID generator and the notification controller of the first two rows.
     const auto keys = registry.keys();
-    ASSERT_GE(keys.size(), 5u);
-    EXPECT_EQ(keys[3], keyOf<notifications::NotificationController>());
-    EXPECT_EQ(keys[4], keyOf<http::HttpClient>());
+    ASSERT_GE(keys.size(), 6u);
+    EXPECT_EQ(keys[4], keyOf<notifications::NotificationController>());
+    EXPECT_EQ(keys[5], keyOf<http::HttpClient>());
     EXPECT_FALSE(registry.find<http::HttpClient>()->options().baseUrl.isValid());
 }
 
@@ -242,15 +255,18 @@ TEST_F(AppInitializerTest, DependenciesFailWithoutADatabaseAndKeepEarlierRegistr
     auto &registry = ServiceRegistry::instance();
     registry.deleteAll();
     registry.put<platform::PreferencesStore>(preferences);
+    registry.put<platform::SecureStore>(secureStore);
     EXPECT_THROW(tavrolo::testing::awaitTask(initializeDependencies(registry)),
                  runtime::ServiceNotFound);
     EXPECT_EQ(registry.keys(),
               std::vector<Key>({keyOf<platform::PreferencesStore>(),
+                                keyOf<platform::SecureStore>(),
                                 keyOf<training::UuidGenerator>(),
                                 keyOf<notifications::NotificationController>(),
                                 keyOf<http::HttpClient>(),
                                 keyOf<training_providers::ChartHoverBus>(),
-                                keyOf<settings::AbstractSettingsRepository>()}));
+                                keyOf<settings::AbstractSettingsRepository>(),
+                                keyOf<routes::OpenRouteServiceSettingsSource>()}));
 }
 
 struct GuardedStepCase
@@ -364,7 +380,8 @@ TEST_F(AppInitializerTest, AFailureOutsideTheGuardedStepsSwitchesToDefaults)
               data.themeNotifier);
     EXPECT_EQ(ServiceRegistry::instance().tryFind<settings::AthleteSettingsNotifier>(),
               data.athleteSettingsNotifier);
-    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 3);
+    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 4);
+    ASSERT_NE(data.localeProvider, nullptr);
     EXPECT_TRUE(log.messages(LogLevel::Error)
                     .contains(QStringLiteral("Critical error during app initialization")));
     EXPECT_TRUE(log.messages(LogLevel::Warning)

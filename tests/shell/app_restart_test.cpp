@@ -4,6 +4,8 @@
 #include "data/duckdb/duckdb_connection.h"
 #include "features/settings/settings_notifier.h"
 #include "features/training/data/save_training_session_use_case.h"
+#include "platform/deep_link_channel.h"
+#include "platform/instance_link.h"
 #include "runtime/worker_pool.h"
 #include "shell/app_restart_coordinator.h"
 #include "shell/restart_widget.h"
@@ -119,6 +121,7 @@ TEST_F(AppRestartTest, ClosesEverythingInOrderKeepsTheSurvivorsAndRebuilds)
     EXPECT_EQ(registry.find<http::RequestLogProvider>(), requestLog);
     EXPECT_EQ(registry.find<http::HttpClient>(), httpClient);
     EXPECT_EQ(registry.find<app_update::AppUpdateService>(), updateService);
+    EXPECT_EQ(registry.find<platform::SecureStore>(), secureStore);
     EXPECT_NE(registry.find<database::TavroloDatabase>(), oldDatabase);
     EXPECT_NE(registry.find<settings::SettingsNotifier>(), oldSettings);
     EXPECT_FALSE(registry.find<database::TavroloDatabase>()->isClosed());
@@ -136,15 +139,32 @@ TEST_F(AppRestartTest, ClosesEverythingInOrderKeepsTheSurvivorsAndRebuilds)
     EXPECT_EQ(std::adjacent_find(after.begin(), after.end()), after.end());
 }
 
+class ListeningInstanceLink final : public platform::InstanceLink
+{
+public:
+    bool forward(const QByteArray &) override { return false; }
+
+    bool listen(Receiver) override { return true; }
+
+    [[nodiscard]] bool isListening() const override { return true; }
+};
+
 // The entry registers them once for the window; without them after a restart the top bar's
-// window buttons and the notices of background work would do nothing.
-TEST_F(AppRestartTest, TheWindowsFrameAndItsNoticesOutliveARestart)
+// window buttons and the notices of background work would do nothing, and links another
+// instance forwards would find no channel.
+TEST_F(AppRestartTest, TheWindowsFrameItsNoticesAndItsForwardedLinksOutliveARestart)
 {
     auto &registry = ServiceRegistry::instance();
     const auto frame = std::make_shared<tavrolo::testing::FakeWindowFrame>();
     const auto notifier = std::make_shared<kit::Notifier>();
+    const auto links = std::make_shared<platform::DeepLinkChannel>();
+    const std::shared_ptr<platform::InstanceLink> instanceLink =
+        std::make_shared<ListeningInstanceLink>();
     registry.put<platform::WindowFrame>(frame, {}, true);
     registry.put<kit::Notifier>(notifier, {}, true);
+    registry.put<platform::DeepLinkChannel>(links, {}, true);
+    registry.put<platform::InstanceLink>(instanceLink, {}, true);
+    ASSERT_TRUE(links->deliver(QStringLiteral("tavrolo://waiting")));
     start();
 
     AppRestartCoordinator coordinator(runningServer());
@@ -152,6 +172,9 @@ TEST_F(AppRestartTest, TheWindowsFrameAndItsNoticesOutliveARestart)
     ASSERT_TRUE(waitUntilStarted(app()));
     EXPECT_EQ(registry.tryFind<platform::WindowFrame>(), frame);
     EXPECT_EQ(registry.tryFind<kit::Notifier>(), notifier);
+    EXPECT_EQ(registry.tryFind<platform::DeepLinkChannel>(), links);
+    EXPECT_EQ(registry.tryFind<platform::InstanceLink>(), instanceLink);
+    EXPECT_EQ(links->queued(), QStringList{QStringLiteral("tavrolo://waiting")});
 }
 
 TEST_F(AppRestartTest, WithoutServerSampleStoreOrPoolOnlyTheRestDoesItsPart)

@@ -7,6 +7,7 @@
 #include "data/duckdb/sample_store_error.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
+#include "platform/in_memory_secure_store.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "shell/app_initializer.h"
@@ -92,6 +93,8 @@ protected:
         registry.put<authentication::AuthRepository>(authRepository, {}, true);
         registry.put<http::HttpClient>(httpClient, {}, true);
         registry.put<app_update::AppUpdateService>(updateService, {}, true);
+        // Secrets in memory: the tests never reach the user's keychain.
+        registry.put<platform::SecureStore>(secureStore, {}, true);
         // For the tests that register the dependencies without the start-up.
         registry.put<platform::PreferencesStore>(preferences);
     }
@@ -135,6 +138,8 @@ protected:
         std::make_shared<app_update::AppUpdateService>(httpClient);
     std::shared_ptr<platform::PreferencesStore> preferences =
         std::make_shared<platform::InMemoryPreferencesStore>();
+    std::shared_ptr<platform::InMemorySecureStore> secureStore =
+        std::make_shared<platform::InMemorySecureStore>();
 };
 
 } // namespace tavrolo::shell::testing

@@ -9,5 +9,9 @@ namespace tavrolo::testing::build_paths {
 extern const char *const carriedFixtures;
 /// Where screenshots of rendered widgets go, under the build folder.
 extern const char *const screenshots;
+/// The application's program as main builds it.
+extern const char *const applicationProgram;
+/// The program that runs the entry's first steps only (tests/shell/entry_probe.cpp).
+extern const char *const entryProbeProgram;
 
 } // namespace tavrolo::testing::build_paths

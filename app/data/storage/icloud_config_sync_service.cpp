@@ -1,29 +1,16 @@
 #include "data/storage/icloud_config_sync_service.h"
 
-#include "config/app_directory.h"
 #include "data/storage/icloud_config_tombstones.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
-
-#include <QDir>
 
 namespace tavrolo::storage {
 
 namespace {
 const QString component = QStringLiteral("ICloudConfigSyncService");
 
-QCoro::Task<QString> appDirectoryAsSettingsDirectory()
-{
-    const QString folder = config::tavroloAppDirectory();
-    if (!QDir().mkpath(folder)) {
-        logging::getLogger().error(QStringLiteral("Error in getTavroloSettingsDirectory"),
-                                   QStringLiteral("cannot create ") + folder);
-        co_return QString();
-    }
-    co_return folder;
-}
-
-QCoro::Task<QString> noCloudSettingsDirectory()
+// No folder: every merge is skipped.
+QCoro::Task<QString> noSettingsDirectory()
 {
     co_return QString();
 }
@@ -70,10 +57,10 @@ ICloudConfigSyncService::ICloudConfigSyncService(ICloudConfigSyncDependencies de
     : m_dependencies(std::move(dependencies))
 {
     if (!m_dependencies.settingsDirectoryResolver) {
-        m_dependencies.settingsDirectoryResolver = &appDirectoryAsSettingsDirectory;
+        m_dependencies.settingsDirectoryResolver = &noSettingsDirectory;
     }
     if (!m_dependencies.iCloudSettingsDirectoryResolver) {
-        m_dependencies.iCloudSettingsDirectoryResolver = &noCloudSettingsDirectory;
+        m_dependencies.iCloudSettingsDirectoryResolver = &noSettingsDirectory;
     }
     if (!m_dependencies.storageLocationResolver) {
         m_dependencies.storageLocationResolver = &unknownStorageLocation;

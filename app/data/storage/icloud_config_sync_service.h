@@ -16,7 +16,8 @@ namespace tavrolo::storage {
 struct ICloudConfigSyncDependencies
 {
     std::shared_ptr<ConfigMergeService> mergeService;
-    /// The local settings folder; the application folder when not given.
+    /// The local settings folder (the settings feature's getTavroloSettingsDirectory); none
+    /// when not given, and then nothing is merged.
     std::function<QCoro::Task<QString>()> settingsDirectoryResolver;
     /// The cloud-drive settings folder, empty when there is none; none when not given.
     std::function<QCoro::Task<QString>()> iCloudSettingsDirectoryResolver;

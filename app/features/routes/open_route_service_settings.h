@@ -1,34 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "features/settings/service_settings.h"
 
 namespace tavrolo::routes {
 
-inline constexpr char publicOpenRouteServiceUrl[] = "https://api.openrouteservice.org";
-
-/// The user's own OpenRouteService access.
-struct OpenRouteServiceSettings
-{
-    bool enabled = false;
-    QString apiKey;
-    QString baseUrl = QString::fromLatin1(publicOpenRouteServiceUrl);
-
-    /// The trimmed address, the public one when blank, with one trailing "/" removed.
-    [[nodiscard]] QString normalizedBaseUrl() const
-    {
-        QString url = baseUrl.trimmed();
-        if (url.isEmpty())
-            url = QString::fromLatin1(publicOpenRouteServiceUrl);
-        if (url.endsWith(u'/'))
-            url.chop(1);
-        return url;
-    }
-
-    bool operator==(const OpenRouteServiceSettings &) const = default;
-};
+using settings::publicOpenRouteServiceUrl;
+/// The settings document's type; the route code reads it through the source below.
+using OpenRouteServiceSettings = settings::OpenRouteServiceSettings;
 
 /// Where the route editor reads the OpenRouteService settings, registered in the service
-/// registry by the settings document. None registered: the defaults (disabled, no key).
+/// registry over the settings store. None registered: the defaults (disabled, no key).
 class OpenRouteServiceSettingsSource
 {
 public:

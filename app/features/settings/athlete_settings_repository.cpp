@@ -1,14 +1,22 @@
 #include "features/settings/athlete_settings_repository.h"
 
 #include "common/date_time.h"
+#include "common/ordered_json_parse.h"
 #include "data/database/athlete_settings_table.h"
+#include "data/database/import_markers.h"
 #include "data/database/query.h"
 #include "data/database/session.h"
 #include "data/database/settings_row.h"
 #include "data/database/tavrolo_database.h"
-#include "features/settings/internal/zone_json.h"
+#include "data/storage/file_operations.h"
+#include "data/storage/legacy_storage_importer.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
 
-#include <array>
+#include <QDir>
+#include <qcoro/qcorofuture.h>
+
+#include <stdexcept>
 #include <utility>
 
 namespace tavrolo::settings {
@@ -16,82 +24,113 @@ namespace tavrolo::settings {
 namespace {
 using database::AthleteSettingsEntities;
 using database::AthleteSettingsEntity;
+using Json = nlohmann::ordered_json;
+using Importer = storage::LegacyStorageImporter<AthleteSettings>;
 
-constexpr std::array<std::pair<SpeedUnit, const char *>, 2> speedUnitNames{{
-    {SpeedUnit::meters, "meters"},
-    {SpeedUnit::miles, "miles"},
-}};
-
-constexpr std::array<std::pair<AthleteGender, const char *>, 3> genderNames{{
-    {AthleteGender::male, "male"},
-    {AthleteGender::female, "female"},
-    {AthleteGender::other, "other"},
-}};
-
-template<typename Enum, std::size_t N>
-QString nameIn(const std::array<std::pair<Enum, const char *>, N> &names, Enum value)
+// A stored JSON column; an empty text is an empty list or map, as earlier builds left it.
+Json column(const QString &text, const char *kind, bool isObject)
 {
-    for (const auto &[candidate, name] : names) {
-        if (candidate == value)
-            return QString::fromLatin1(name);
+    if (text.trimmed().isEmpty())
+        return isObject ? Json::object() : Json::array();
+    Json value = common::parseOrderedJson(text.toStdString());
+    if (value.is_discarded() || (isObject ? !value.is_object() : !value.is_array())) {
+        throw std::runtime_error(QStringLiteral("Stored %1 zones are not readable")
+                                     .arg(QLatin1String(kind))
+                                     .toStdString());
     }
-    return QString::fromLatin1(names.front().second);
+    return value;
 }
 
-// An unknown name reads as the first (default) value.
-template<typename Enum, std::size_t N>
-Enum valueNamed(const std::array<std::pair<Enum, const char *>, N> &names, const QString &name)
+// Earlier builds read an unknown unit or gender as the default; a stored row still does.
+QString knownOr(const QString &name, std::initializer_list<const char *> names)
 {
-    for (const auto &[value, candidate] : names) {
-        if (name == QLatin1String(candidate))
-            return value;
+    for (const char *known : names) {
+        if (name == QLatin1String(known))
+            return name;
     }
-    return names.front().first;
+    return QString::fromLatin1(*names.begin());
+}
+
+Json optionalValue(const std::optional<QString> &value)
+{
+    return value ? Json(value->toStdString()) : Json(nullptr);
+}
+
+template<typename T>
+Json optionalValue(const std::optional<T> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
 }
 
 AthleteSettings fromRow(const AthleteSettingsEntity &row)
 {
-    return {.heartRateZones = heartRateZonesFromJson(row.heartRateZonesJson),
-            .paceZones = paceZonesFromJson(row.paceZonesJson),
-            .powerZones = powerZonesFromJson(row.powerZonesJson),
-            .maxHeartRate = row.maxHeartRate,
-            .ftp = row.ftp,
-            .weightKg = row.weightKg,
-            .speedUnit = valueNamed(speedUnitNames, row.speedUnit),
-            .onboardingCompleted = row.onboardingCompleted,
-            .ftpa = row.ftpa,
-            .lthr = row.lthr,
-            .vo2max = row.vo2max,
-            .gender = valueNamed(genderNames, row.gender),
-            .restingHeartRate = row.restingHeartRate};
+    Json map{
+        {"heartRateZones", column(row.heartRateZonesJson, "heart-rate", false)},
+        {"paceZones", column(row.paceZonesJson, "pace", false)},
+        {"powerZones", column(row.powerZonesJson, "power", false)},
+        {"maxHeartRate", row.maxHeartRate},
+        {"ftp", row.ftp},
+        {"weightKg", row.weightKg},
+        {"speedUnit", knownOr(row.speedUnit, {"meters", "miles"}).toStdString()},
+        {"sessionSpecificHeartRateZones",
+         column(row.sessionSpecificHeartRateZonesJson, "session-specific heart-rate", true)},
+        {"sessionSpecificPaceZones",
+         column(row.sessionSpecificPaceZonesJson, "session-specific pace", true)},
+        {"sessionSpecificPowerZones",
+         column(row.sessionSpecificPowerZonesJson, "session-specific power", true)},
+        {"onboardingCompleted", row.onboardingCompleted},
+        {"acuteLoadMetric", optionalValue(row.acuteLoadMetric)},
+        {"chronicLoadMetric", optionalValue(row.chronicLoadMetric)},
+        {"ftpa", optionalValue(row.ftpa)},
+        {"lthr", optionalValue(row.lthr)},
+        {"vo2max", optionalValue(row.vo2max)},
+        {"gender", knownOr(row.gender, {"male", "female", "other"}).toStdString()},
+        {"heightCm", optionalValue(row.heightCm)},
+        {"restingHeartRate", optionalValue(row.restingHeartRate)},
+        {"birthYear", optionalValue(row.birthYear)},
+        {"fileVersion", optionalValue(row.fileVersion)},
+    };
+    if (row.updatedAt)
+        map["updatedAt"] = row.updatedAt->toIso8601String().toStdString();
+    if (row.createdAt)
+        map["createdAt"] = row.createdAt->toIso8601String().toStdString();
+    return AthleteSettings::fromMap(map);
 }
 
-// Every value the settings model; the other columns of the row stay as they are.
-void writeInto(AthleteSettingsEntity &row, const AthleteSettings &settings)
+QString text(const Json &value)
 {
-    row.heartRateZonesJson = toJson(settings.heartRateZones);
-    row.paceZonesJson = toJson(settings.paceZones);
-    row.powerZonesJson = toJson(settings.powerZones);
+    return QString::fromStdString(value.dump());
+}
+
+// Every column from the settings' map form.
+AthleteSettingsEntity toRow(const AthleteSettings &settings)
+{
+    const Json map = settings.toMap();
+    AthleteSettingsEntity row;
+    row.id = QString::fromLatin1(database::settingsRowId);
+    row.heartRateZonesJson = text(map["heartRateZones"]);
+    row.paceZonesJson = text(map["paceZones"]);
+    row.powerZonesJson = text(map["powerZones"]);
     row.maxHeartRate = settings.maxHeartRate;
     row.ftp = settings.ftp;
     row.weightKg = settings.weightKg;
-    row.speedUnit = nameIn(speedUnitNames, settings.speedUnit);
+    row.speedUnit = speedUnitName(settings.speedUnit);
+    row.sessionSpecificHeartRateZonesJson = text(map["sessionSpecificHeartRateZones"]);
+    row.sessionSpecificPaceZonesJson = text(map["sessionSpecificPaceZones"]);
+    row.sessionSpecificPowerZonesJson = text(map["sessionSpecificPowerZones"]);
     row.onboardingCompleted = settings.onboardingCompleted;
+    row.acuteLoadMetric = settings.acuteLoadMetric;
+    row.chronicLoadMetric = settings.chronicLoadMetric;
     row.ftpa = settings.ftpa;
     row.lthr = settings.lthr;
     row.vo2max = settings.vo2max;
-    row.gender = nameIn(genderNames, settings.gender);
+    row.gender = genderName(settings.gender);
+    row.heightCm = settings.heightCm;
     row.restingHeartRate = settings.restingHeartRate;
-}
-
-// A first save has no sport-specific zones to keep: they are stored as empty maps.
-AthleteSettingsEntity newRow()
-{
-    AthleteSettingsEntity row;
-    row.sessionSpecificHeartRateZonesJson = QStringLiteral("{}");
-    row.sessionSpecificPaceZonesJson = QStringLiteral("{}");
-    row.sessionSpecificPowerZonesJson = QStringLiteral("{}");
-    row.gender = QStringLiteral("male");
+    row.birthYear = settings.birthYear;
+    row.fileVersion = settings.fileVersion;
+    row.updatedAt = settings.updatedAt;
+    row.createdAt = settings.createdAt;
     return row;
 }
 
@@ -99,6 +138,13 @@ database::Query defaultRow()
 {
     return database::Query{.where = database::equals(&AthleteSettingsEntity::id,
                                                      QString::fromLatin1(database::settingsRowId))};
+}
+
+// The stored columns hold whole seconds: the copy a save returns holds what a load reads.
+common::DateTime nowInWholeSeconds()
+{
+    return common::DateTime::fromSecondsSinceEpoch(common::DateTime::now().secondsSinceEpoch(),
+                                                   true);
 }
 
 struct ReadSettings
@@ -113,6 +159,13 @@ struct ReadSettings
     }
 };
 
+AthleteSettings
+writeRow(database::Session &session, const AthleteSettings &settings, const common::DateTime &now)
+{
+    return fromRow(
+        database::SaveSettingsRow<AthleteSettingsEntities>{toRow(settings), now}(session));
+}
+
 struct WriteSettings
 {
     AthleteSettings settings;
@@ -120,12 +173,132 @@ struct WriteSettings
 
     AthleteSettings operator()(database::Session &session) const
     {
-        AthleteSettingsEntity row =
-            session.selectFirst<AthleteSettingsEntities>(defaultRow()).value_or(newRow());
-        writeInto(row, settings);
-        return fromRow(database::SaveSettingsRow<AthleteSettingsEntities>{row, now}(session));
+        return writeRow(session, settings, now);
     }
 };
+
+// Read, changed and written back in one writer transaction: no other write comes between.
+struct UpdateZones
+{
+    std::function<AthleteSettings(const AthleteSettings &)> change;
+    common::DateTime now;
+
+    void operator()(database::Session &session) const
+    {
+        const std::optional<AthleteSettings> stored = ReadSettings{}(session);
+        writeRow(session, change(stored.value_or(AthleteSettings::defaultSettings())), now);
+    }
+};
+
+struct ImportRow
+{
+    void operator()(database::Session &session, const AthleteSettings &settings) const
+    {
+        // A row stored already stays as it is.
+        session.insert(database::Companion<AthleteSettingsEntities>::wholeRow(toRow(settings)),
+                       database::InsertMode::InsertOrIgnore);
+    }
+};
+
+QCoro::Task<QByteArray> readFile(QString path)
+{
+    auto future = storage::LocalFileOperations::shared()->readAll(path);
+    const storage::FileResult<QByteArray> read = co_await std::move(future);
+    if (!read)
+        throw std::runtime_error(read.error().toString().toStdString());
+    co_return read.value();
+}
+
+QCoro::Task<bool> legacyFileHasData(QString path)
+{
+    if (path.isEmpty())
+        co_return false;
+    auto future = storage::LocalFileOperations::shared()->exists(path);
+    const storage::FileResult<bool> exists = co_await std::move(future);
+    if (!exists)
+        throw std::runtime_error(exists.error().toString().toStdString());
+    if (!exists.value())
+        co_return false;
+    auto read = readFile(path);
+    const QByteArray bytes = co_await std::move(read);
+    co_return !bytes.trimmed().isEmpty();
+}
+
+QCoro::Task<AthleteSettings> readLegacyFile(QString path)
+{
+    auto read = readFile(path);
+    const QByteArray bytes = co_await std::move(read);
+    const Json value = common::parseOrderedJson(std::string_view(bytes.constData(), bytes.size()));
+    if (value.is_discarded())
+        throw AthleteSettingsFormatError("Athlete settings JSON is not valid JSON");
+    if (!value.is_object())
+        throw AthleteSettingsFormatError("Athlete settings JSON must be an object");
+    co_return AthleteSettings::fromMap(value);
+}
+} // namespace
+
+struct SqliteAthleteSettingsRepository::State
+{
+    std::shared_ptr<database::TavroloDatabase> database;
+    QString legacyFile;
+    std::unique_ptr<Importer> importer;
+    /// A failed import is logged once; it is tried again by every operation.
+    bool importFailureLogged = false;
+};
+
+namespace {
+using StatePtr = std::shared_ptr<SqliteAthleteSettingsRepository::State>;
+
+// An import that fails leaves the file for a later try and the operation goes on.
+QCoro::Task<void> importQuietly(StatePtr state)
+{
+    std::exception_ptr failure;
+    try {
+        auto task = state->importer->ensureImported();
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || state->importFailureLogged)
+        co_return;
+    state->importFailureLogged = true;
+    logging::getLogger().warning(
+        QStringLiteral("Athlete settings: the legacy file was not imported and stays in place: ")
+            + state->legacyFile,
+        runtime::errorMessage(failure));
+}
+
+QCoro::Task<std::optional<AthleteSettings>> readStored(StatePtr state)
+{
+    auto importTask = importQuietly(state);
+    co_await std::move(importTask);
+    auto task = state->database->read(ReadSettings{});
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<AthleteSettings> save(StatePtr state, AthleteSettings settings)
+{
+    auto importTask = importQuietly(state);
+    co_await std::move(importTask);
+    auto task =
+        state->database->transaction(WriteSettings{std::move(settings), nowInWholeSeconds()});
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<void> updateZones(StatePtr state,
+                              std::function<AthleteSettings(const AthleteSettings &)> change)
+{
+    auto importTask = importQuietly(state);
+    co_await std::move(importTask);
+    auto task = state->database->transaction(UpdateZones{std::move(change), nowInWholeSeconds()});
+    co_await std::move(task);
+}
+
+QCoro::Task<void> importLoudly(StatePtr state)
+{
+    auto task = state->importer->ensureImported();
+    co_await std::move(task);
+}
 } // namespace
 
 QCoro::Task<AthleteSettings> AbstractAthleteSettingsRepository::loadAthleteSettings()
@@ -136,19 +309,129 @@ QCoro::Task<AthleteSettings> AbstractAthleteSettingsRepository::loadAthleteSetti
     co_return std::move(*stored);
 }
 
+QCoro::Task<void>
+AbstractAthleteSettingsRepository::updateHeartRateZonesFromGarmin(std::vector<HeartRateZone> zones,
+                                                                  std::int64_t maxHeartRate)
+{
+    const AthleteSettings current = co_await loadAthleteSettings();
+    AthleteSettings changed =
+        current.copyWith({.heartRateZones = std::move(zones), .maxHeartRate = maxHeartRate});
+    auto task = saveSettings(std::move(changed));
+    (void)co_await std::move(task);
+}
+
+namespace {
+// The cycling zones, else the first sport's.
+const std::vector<PowerZone> &chosenPowerZones(const ZonesByKey<PowerZone> &zonesBySport)
+{
+    if (zonesBySport.empty())
+        throw std::invalid_argument("No power zones were given");
+    for (const auto &[sport, zones] : zonesBySport) {
+        if (sport == QLatin1String("cycling"))
+            return zones;
+    }
+    return zonesBySport.front().second;
+}
+
+AthleteSettings withPowerZones(const AthleteSettings &settings,
+                               const ZonesByKey<PowerZone> &zonesBySport,
+                               std::int64_t ftp)
+{
+    return settings.copyWith({.powerZones = chosenPowerZones(zonesBySport),
+                              .ftp = ftp,
+                              .sessionSpecificPowerZones = zonesBySport});
+}
+} // namespace
+
+QCoro::Task<void>
+AbstractAthleteSettingsRepository::updatePowerZonesFromGarmin(ZonesByKey<PowerZone> zonesBySport,
+                                                              std::int64_t ftp)
+{
+    (void)chosenPowerZones(zonesBySport);
+    const AthleteSettings current = co_await loadAthleteSettings();
+    AthleteSettings changed = withPowerZones(current, zonesBySport, ftp);
+    auto task = saveSettings(std::move(changed));
+    (void)co_await std::move(task);
+}
+
+QCoro::Task<void> AbstractAthleteSettingsRepository::importLegacySettings()
+{
+    co_return;
+}
+
 SqliteAthleteSettingsRepository::SqliteAthleteSettingsRepository(
-    std::shared_ptr<database::TavroloDatabase> database)
-    : m_database(std::move(database))
-{}
+    std::shared_ptr<database::TavroloDatabase> database, QString settingsDirectory)
+    : m_state(std::make_shared<State>())
+{
+    m_state->database = database;
+    if (!settingsDirectory.isEmpty())
+        m_state->legacyFile =
+            QDir(settingsDirectory).filePath(QStringLiteral("settings/athlete_settings.json"));
+    const QString file = m_state->legacyFile;
+    Importer::Steps steps{
+        [file] { return legacyFileHasData(file); },
+        [file] { return readLegacyFile(file); },
+        ImportRow{},
+    };
+    m_state->importer = std::make_unique<Importer>(
+        std::move(database),
+        storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
+        QString::fromLatin1(database::import_keys::athleteSettings),
+        std::move(steps));
+}
+
+SqliteAthleteSettingsRepository::~SqliteAthleteSettingsRepository() = default;
+
+QString SqliteAthleteSettingsRepository::legacyFilePath() const
+{
+    return m_state->legacyFile;
+}
 
 QCoro::Task<std::optional<AthleteSettings>> SqliteAthleteSettingsRepository::getSettings()
 {
-    return m_database->read(ReadSettings{});
+    return readStored(m_state);
+}
+
+QCoro::Task<AthleteSettings> SqliteAthleteSettingsRepository::loadAthleteSettings()
+{
+    auto read = readStored(m_state);
+    std::optional<AthleteSettings> stored = co_await std::move(read);
+    if (!stored)
+        co_return AthleteSettings::defaultSettings();
+    co_return std::move(*stored);
 }
 
 QCoro::Task<AthleteSettings> SqliteAthleteSettingsRepository::saveSettings(AthleteSettings settings)
 {
-    return m_database->transaction(WriteSettings{settings, common::DateTime::now()});
+    return save(m_state, std::move(settings));
+}
+
+QCoro::Task<void>
+SqliteAthleteSettingsRepository::updateHeartRateZonesFromGarmin(std::vector<HeartRateZone> zones,
+                                                                std::int64_t maxHeartRate)
+{
+    auto change = [zones = std::move(zones), maxHeartRate](const AthleteSettings &s) {
+        return s.copyWith({.heartRateZones = zones, .maxHeartRate = maxHeartRate});
+    };
+    return updateZones(m_state, std::move(change));
+}
+
+QCoro::Task<void>
+SqliteAthleteSettingsRepository::updatePowerZonesFromGarmin(ZonesByKey<PowerZone> zonesBySport,
+                                                            std::int64_t ftp)
+{
+    // Before anything is read or written: an empty map stores nothing.
+    (void)chosenPowerZones(zonesBySport);
+    auto change = [zonesBySport = std::move(zonesBySport), ftp](const AthleteSettings &s) {
+        return withPowerZones(s, zonesBySport, ftp);
+    };
+    auto task = updateZones(m_state, std::move(change));
+    co_await std::move(task);
+}
+
+QCoro::Task<void> SqliteAthleteSettingsRepository::importLegacySettings()
+{
+    return importLoudly(m_state);
 }
 
 } // namespace tavrolo::settings

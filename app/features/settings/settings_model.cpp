@@ -1,147 +1,273 @@
 #include "features/settings/settings_model.h"
 
+#include "common/enum_names.h"
+#include "common/ordered_json_parse.h"
+#include "features/settings/internal/hash_combine.h"
+#include "features/settings/internal/replace_field.h"
+#include "features/settings/internal/settings_reading.h"
+
 #include <array>
-#include <cstdint>
 #include <stdexcept>
-#include <string_view>
-#include <type_traits>
-#include <utility>
 
 namespace tavrolo::settings {
 
 namespace {
-using Json = nlohmann::ordered_json;
+using common::EnumName;
+using common::EnumNames;
+using internal::Json;
 
-constexpr std::array<std::pair<std::string_view, StorageLocation>, 3> storageLocationNames{{
-    {"defaultLocation", StorageLocation::defaultLocation},
-    {"custom", StorageLocation::custom},
-    {"iCloudDrive", StorageLocation::iCloudDrive},
+constexpr std::array<EnumName<StorageLocation>, 3> storageLocationValues{{
+    {StorageLocation::defaultLocation, "defaultLocation"},
+    {StorageLocation::custom, "custom"},
+    {StorageLocation::iCloudDrive, "iCloudDrive"},
 }};
+constexpr EnumNames<StorageLocation> storageLocationNames{"StorageLocation", storageLocationValues};
 
-// The value at section.key when it is of the kind of `fallback`, else the fallback.
-template<typename T>
-T read(const Json &map, const char *section, const char *key, T fallback)
+constexpr std::array<EnumName<ICloudBackupFrequency>, 4> frequencyValues{{
+    {ICloudBackupFrequency::afterSync, "afterSync"},
+    {ICloudBackupFrequency::onAppClose, "onAppClose"},
+    {ICloudBackupFrequency::manual, "manual"},
+    {ICloudBackupFrequency::daily, "daily"},
+}};
+constexpr EnumNames<ICloudBackupFrequency> frequencyNames{"ICloudBackupFrequency", frequencyValues};
+
+constexpr std::array<EnumName<BackupLocation>, 2> backupLocationValues{{
+    {BackupLocation::none, "none"},
+    {BackupLocation::iCloud, "iCloud"},
+}};
+constexpr EnumNames<BackupLocation> backupLocationNames{"BackupLocation", backupLocationValues};
+
+Json dateTimeValue(const std::optional<common::DateTime> &time)
 {
-    const auto sectionIt = map.find(section);
-    if (sectionIt == map.end() || !sectionIt->is_object())
-        return fallback;
-    const auto it = sectionIt->find(key);
-    if (it == sectionIt->end())
-        return fallback;
-    if constexpr (std::is_same_v<T, bool>) {
-        return it->is_boolean() ? it->get<bool>() : fallback;
-    } else if constexpr (std::is_integral_v<T>) {
-        // A number that does not fit is as unusable as a text.
-        if (!it->is_number_integer())
-            return fallback;
-        if (it->is_number_unsigned()) {
-            const auto value = it->get<std::uint64_t>();
-            return std::in_range<T>(value) ? static_cast<T>(value) : fallback;
-        }
-        const auto value = it->get<std::int64_t>();
-        return std::in_range<T>(value) ? static_cast<T>(value) : fallback;
-    } else {
-        return it->is_string() ? it->get<T>() : fallback;
-    }
+    return time ? Json(time->toIso8601String().toStdString()) : Json(nullptr);
 }
 
-QString readText(const Json &map, const char *section, const char *key, const char *fallback)
+QString dateTimeShown(const std::optional<common::DateTime> &time)
 {
-    return QString::fromStdString(read<std::string>(map, section, key, fallback));
+    return time ? time->toIso8601String() : QStringLiteral("null");
 }
+
 } // namespace
+
+QString toString(StorageLocation location)
+{
+    return storageLocationNames.fullNameOf(location);
+}
+
+QString toString(ICloudBackupFrequency frequency)
+{
+    return frequencyNames.fullNameOf(frequency);
+}
+
+QString toString(BackupLocation location)
+{
+    return backupLocationNames.fullNameOf(location);
+}
 
 SettingsModel SettingsModel::defaults()
 {
-    return SettingsModel(Json{
-        {"storageLocation", "defaultLocation"},
-        {"httpServer", {{"enabled", false}, {"port", defaultHttpServerPort}}},
-        {"openRouteService",
-         {{"enabled", false}, {"apiKey", ""}, {"baseUrl", "https://api.openrouteservice.org"}}},
-        {"iCloudBackupEnabled", false},
-        {"backupFrequency", "afterSync"},
-        {"backupLocation", "none"},
-        {"hasSeenWelcomeDialog", false},
-        {"allowAiToolCallsByDefault", false},
-        {"aiFeaturesEnabled", true},
-        {"localAgent",
-         {{"enabled", false},
-          {"provider", "tavroloBackend"},
-          {"baseUrl", ""},
-          {"apiKey", ""},
-          {"model", defaultLocalAgentModel},
-          {"contextSize", defaultLocalAgentContextSize},
-          {"modelPath", ""},
-          {"useBundledModel", true},
-          {"bundledModelId", "liquid-lfm2.5-1.2b-instruct-q4_k_m"},
-          {"savedApiProviders", Json::array()},
-          {"skillOverrides", Json::object()},
-          {"customInstructions", ""}}},
-    });
+    return SettingsModel();
 }
 
 SettingsModel SettingsModel::fromMap(const Json &map)
 {
     if (!map.is_object())
         throw std::invalid_argument("the settings are not a JSON object");
-    return SettingsModel(map);
+    const internal::SectionReader reader(map, QString());
+    SettingsModel model;
+    model.m_storageLocation =
+        reader.readEnum("storageLocation", storageLocationNames, StorageLocation::defaultLocation);
+    model.m_customDirectoryPath = reader.readOptionalText("customDirectoryPath");
+    model.m_customDirectoryBookmark = reader.readOptionalText("customDirectoryBookmark");
+    model.m_customLLMUrl = reader.readOptionalText("customLLMUrl");
+    if (const Json *httpServer = reader.readObject("httpServer"))
+        model.m_httpServer = HttpServerSettings::fromMap(*httpServer);
+    if (const Json *openRouteService = reader.readObject("openRouteService"))
+        model.m_openRouteService = OpenRouteServiceSettings::fromMap(*openRouteService);
+    model.m_iCloudBackupEnabled = reader.readBool("iCloudBackupEnabled", false);
+    model.m_backupFrequency =
+        reader.readEnum("backupFrequency", frequencyNames, ICloudBackupFrequency::afterSync);
+    model.m_lastICloudBackup = reader.readDateTime("lastICloudBackup");
+    model.m_lastICloudRestore = reader.readDateTime("lastICloudRestore");
+    model.m_backupLocation = reader.readEnum(
+        "backupLocation", backupLocationNames, BackupLocation::none, {BackupLocation::none});
+    model.m_lastCloudBackup = reader.readDateTime("lastCloudBackup");
+    model.m_hasSeenWelcomeDialog = reader.readBool("hasSeenWelcomeDialog", false);
+    model.m_allowAiToolCallsByDefault = reader.readBool("allowAiToolCallsByDefault", false);
+    model.m_aiFeaturesEnabled = reader.readBool("aiFeaturesEnabled", true);
+    if (const Json *localAgent = reader.readObject("localAgent"))
+        model.m_localAgent = LocalAgentSettings::fromMap(*localAgent);
+    model.m_otherKeys = internal::otherKeys(map,
+                                            {"storageLocation",
+                                             "customDirectoryPath",
+                                             "customDirectoryBookmark",
+                                             "customLLMUrl",
+                                             "httpServer",
+                                             "openRouteService",
+                                             "iCloudBackupEnabled",
+                                             "backupFrequency",
+                                             "lastICloudBackup",
+                                             "lastICloudRestore",
+                                             "backupLocation",
+                                             "lastCloudBackup",
+                                             "hasSeenWelcomeDialog",
+                                             "allowAiToolCallsByDefault",
+                                             "aiFeaturesEnabled",
+                                             "localAgent"});
+    return model;
 }
 
-StorageLocation SettingsModel::storageLocation() const
+SettingsModel SettingsModel::fromJson(const QString &text)
 {
-    const auto it = m_map.find("storageLocation");
-    if (it == m_map.end() || !it->is_string())
-        return StorageLocation::defaultLocation;
-    const std::string name = it->get<std::string>();
-    for (const auto &[candidate, location] : storageLocationNames) {
-        if (candidate == name)
-            return location;
-    }
-    return StorageLocation::defaultLocation;
+    const Json map = common::parseOrderedJson(text.toStdString());
+    if (!map.is_object())
+        throw std::invalid_argument("the settings text is not a JSON object");
+    return fromMap(map);
 }
 
-bool SettingsModel::aiFeaturesEnabled() const
+Json SettingsModel::toMap() const
 {
-    const auto it = m_map.find("aiFeaturesEnabled");
-    return it == m_map.end() || !it->is_boolean() || it->get<bool>();
+    Json map{{"storageLocation", settings::toString(m_storageLocation).toStdString()},
+             {"customDirectoryPath", internal::optionalText(m_customDirectoryPath)},
+             {"customDirectoryBookmark", internal::optionalText(m_customDirectoryBookmark)},
+             {"customLLMUrl", internal::optionalText(m_customLLMUrl)},
+             {"httpServer", m_httpServer.toMap()},
+             {"openRouteService", m_openRouteService.toMap()},
+             {"iCloudBackupEnabled", m_iCloudBackupEnabled},
+             {"backupFrequency", settings::toString(m_backupFrequency).toStdString()},
+             {"lastICloudBackup", dateTimeValue(m_lastICloudBackup)},
+             {"lastICloudRestore", dateTimeValue(m_lastICloudRestore)},
+             {"backupLocation", settings::toString(m_backupLocation).toStdString()},
+             {"lastCloudBackup", dateTimeValue(m_lastCloudBackup)},
+             {"hasSeenWelcomeDialog", m_hasSeenWelcomeDialog},
+             {"allowAiToolCallsByDefault", m_allowAiToolCallsByDefault},
+             {"aiFeaturesEnabled", m_aiFeaturesEnabled},
+             {"localAgent", m_localAgent.toMap()}};
+    internal::appendOtherKeys(map, m_otherKeys);
+    return map;
 }
 
-bool SettingsModel::hasSeenWelcomeDialog() const
+QString SettingsModel::toJson() const
 {
-    const auto it = m_map.find("hasSeenWelcomeDialog");
-    return it != m_map.end() && it->is_boolean() && it->get<bool>();
+    return QString::fromStdString(toMap().dump());
 }
 
-SettingsModel SettingsModel::withHasSeenWelcomeDialog(bool seen) const
+SettingsModel SettingsModel::copyWith(const Changes &changes) const
 {
-    Json map = m_map;
-    map["hasSeenWelcomeDialog"] = seen;
-    return SettingsModel(std::move(map));
+    using internal::replace;
+    SettingsModel copy = *this;
+    replace(copy.m_storageLocation, changes.storageLocation);
+    replace(copy.m_customDirectoryPath, changes.customDirectoryPath);
+    replace(copy.m_customDirectoryBookmark, changes.customDirectoryBookmark);
+    replace(copy.m_customLLMUrl, changes.customLLMUrl);
+    replace(copy.m_httpServer, changes.httpServer);
+    replace(copy.m_openRouteService, changes.openRouteService);
+    replace(copy.m_iCloudBackupEnabled, changes.iCloudBackupEnabled);
+    replace(copy.m_backupFrequency, changes.backupFrequency);
+    replace(copy.m_lastICloudBackup, changes.lastICloudBackup);
+    replace(copy.m_lastICloudRestore, changes.lastICloudRestore);
+    replace(copy.m_backupLocation, changes.backupLocation);
+    replace(copy.m_lastCloudBackup, changes.lastCloudBackup);
+    replace(copy.m_hasSeenWelcomeDialog, changes.hasSeenWelcomeDialog);
+    replace(copy.m_allowAiToolCallsByDefault, changes.allowAiToolCallsByDefault);
+    replace(copy.m_aiFeaturesEnabled, changes.aiFeaturesEnabled);
+    replace(copy.m_localAgent, changes.localAgent);
+    return copy;
 }
 
-bool SettingsModel::httpServerEnabled() const
+SettingsModel SettingsModel::normalizedCloudLocationSettings() const
 {
-    return read(m_map, "httpServer", "enabled", false);
+    const BackupLocation expected = m_storageLocation == StorageLocation::iCloudDrive
+                                        ? BackupLocation::iCloud
+                                        : BackupLocation::none;
+    if (m_backupLocation == expected)
+        return *this;
+    return copyWith({.backupLocation = expected});
 }
 
-int SettingsModel::httpServerPort() const
+bool SettingsModel::hasCustomApiConfigured() const
 {
-    return read(m_map, "httpServer", "port", defaultHttpServerPort);
+    if (m_localAgent.enabled
+        && (m_localAgent.provider == LocalAgentProviderType::anthropic
+            || m_localAgent.provider == LocalAgentProviderType::openAICompatible))
+        return true;
+    return m_customLLMUrl && !m_customLLMUrl->trimmed().isEmpty();
 }
 
-std::int64_t SettingsModel::localAgentContextSize() const
+Json SettingsModel::toAiSettingsMap() const
 {
-    return read(m_map, "localAgent", "contextSize", defaultLocalAgentContextSize);
+    return Json{{"aiFeaturesEnabled", m_aiFeaturesEnabled},
+                {"allowAiToolCallsByDefault", m_allowAiToolCallsByDefault},
+                {"customLLMUrl", internal::optionalText(m_customLLMUrl)},
+                {"localAgent", m_localAgent.toMap()}};
 }
 
-QString SettingsModel::localAgentModel() const
+QString SettingsModel::toAiSettingsJson() const
 {
-    return readText(m_map, "localAgent", "model", defaultLocalAgentModel);
+    return QString::fromStdString(toAiSettingsMap().dump(2));
 }
 
-QString SettingsModel::localAgentCustomInstructions() const
+QString SettingsModel::toString() const
 {
-    return readText(m_map, "localAgent", "customInstructions", "");
+    using internal::boolText;
+    using internal::optionalShown;
+    return QStringLiteral("SettingsModel(storageLocation: ") + settings::toString(m_storageLocation)
+           + QStringLiteral(", customDirectoryPath: ") + optionalShown(m_customDirectoryPath)
+           + QStringLiteral(", customDirectoryBookmark: ")
+           + (m_customDirectoryBookmark ? QStringLiteral("[BOOKMARK_DATA]")
+                                        : QStringLiteral("null"))
+           + QStringLiteral(", customLLMUrl: ") + optionalShown(m_customLLMUrl)
+           + QStringLiteral(", httpServer: ") + m_httpServer.toString()
+           + QStringLiteral(", openRouteService: ") + m_openRouteService.toString()
+           + QStringLiteral(", iCloudBackupEnabled: ") + boolText(m_iCloudBackupEnabled)
+           + QStringLiteral(", backupFrequency: ") + settings::toString(m_backupFrequency)
+           + QStringLiteral(", lastICloudBackup: ") + dateTimeShown(m_lastICloudBackup)
+           + QStringLiteral(", lastICloudRestore: ") + dateTimeShown(m_lastICloudRestore)
+           + QStringLiteral(", backupLocation: ") + settings::toString(m_backupLocation)
+           + QStringLiteral(", lastCloudBackup: ") + dateTimeShown(m_lastCloudBackup)
+           + QStringLiteral(", hasSeenWelcomeDialog: ") + boolText(m_hasSeenWelcomeDialog)
+           + QStringLiteral(", allowAiToolCallsByDefault: ") + boolText(m_allowAiToolCallsByDefault)
+           + QStringLiteral(", aiFeaturesEnabled: ") + boolText(m_aiFeaturesEnabled)
+           + QStringLiteral(", localAgent: ") + m_localAgent.toString() + u')';
+}
+
+std::size_t SettingsModel::hash() const
+{
+    return internal::combineHashes(m_storageLocation,
+                                   m_customDirectoryPath,
+                                   m_customDirectoryBookmark,
+                                   m_customLLMUrl,
+                                   m_httpServer.hash(),
+                                   m_openRouteService.hash(),
+                                   m_iCloudBackupEnabled,
+                                   m_backupFrequency,
+                                   m_lastICloudBackup,
+                                   m_lastICloudRestore,
+                                   m_backupLocation,
+                                   m_lastCloudBackup,
+                                   m_hasSeenWelcomeDialog,
+                                   m_allowAiToolCallsByDefault,
+                                   m_aiFeaturesEnabled,
+                                   m_localAgent.hash());
+}
+
+bool SettingsModel::operator==(const SettingsModel &other) const
+{
+    return m_storageLocation == other.m_storageLocation
+           && m_customDirectoryPath == other.m_customDirectoryPath
+           && m_customDirectoryBookmark == other.m_customDirectoryBookmark
+           && m_customLLMUrl == other.m_customLLMUrl && m_httpServer == other.m_httpServer
+           && m_openRouteService == other.m_openRouteService
+           && m_iCloudBackupEnabled == other.m_iCloudBackupEnabled
+           && m_backupFrequency == other.m_backupFrequency
+           && m_lastICloudBackup == other.m_lastICloudBackup
+           && m_lastICloudRestore == other.m_lastICloudRestore
+           && m_backupLocation == other.m_backupLocation
+           && m_lastCloudBackup == other.m_lastCloudBackup
+           && m_hasSeenWelcomeDialog == other.m_hasSeenWelcomeDialog
+           && m_allowAiToolCallsByDefault == other.m_allowAiToolCallsByDefault
+           && m_aiFeaturesEnabled == other.m_aiFeaturesEnabled
+           && m_localAgent == other.m_localAgent;
 }
 
 } // namespace tavrolo::settings

@@ -1,7 +1,6 @@
 #include "shell/internal/service_rows.h"
 
 #include "common_components/graph/chart_hover_bus_service.h"
-#include "config/app_directory.h"
 #include "core/metric_query/metric_query_cache.h"
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
@@ -15,10 +14,13 @@
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/home_page_views_installer.h"
 #include "features/home/widget_add/widget_editor_opening.h"
+#include "features/routes/open_route_service_settings.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/session_route_matcher.h"
 #include "features/settings/athlete_settings_repository.h"
+#include "features/settings/athlete_settings_use_cases.h"
 #include "features/settings/settings_repository.h"
+#include "features/settings/tavrolo_directories.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
@@ -32,6 +34,7 @@
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
 #include "platform/preferences_store.h"
+#include "platform/secure_store.h"
 #include "runtime/service_registry.h"
 #include "shell/dependencies.h"
 #include "shell/entry_point_table.h"
@@ -67,7 +70,41 @@ std::shared_ptr<Interface> holdingDatabase(Object *object,
 {
     return std::shared_ptr<Object>(object, [database](Object *p) { delete p; });
 }
+
+// The route editor's OpenRouteService access, as the settings store holds it now.
+class StoredOpenRouteServiceSettings final : public routes::OpenRouteServiceSettingsSource
+{
+public:
+    explicit StoredOpenRouteServiceSettings(
+        std::shared_ptr<settings::AbstractSettingsRepository> repository)
+        : m_repository(std::move(repository))
+    {}
+
+    [[nodiscard]] routes::OpenRouteServiceSettings openRouteServiceSettings() const override
+    {
+        const std::optional<settings::SettingsModel> current = m_repository->cachedSettings();
+        return current ? current->openRouteService() : routes::OpenRouteServiceSettings{};
+    }
+
+private:
+    std::shared_ptr<settings::AbstractSettingsRepository> m_repository;
+};
 } // namespace
+
+std::shared_ptr<platform::SecureStore> secureStore(runtime::ServiceRegistry &registry)
+{
+    if (auto registered = registry.tryFind<platform::SecureStore>())
+        return registered;
+    auto created = platform::createSecureStore();
+    registry.put<platform::SecureStore>(created);
+    return created;
+}
+
+// The entry registers it first; a start-up without the entry gets the system's here.
+void registerSecureStore(RegistrationScope &scope)
+{
+    (void)secureStore(scope.registry);
+}
 
 void registerUuidGenerator(RegistrationScope &scope)
 {
@@ -97,13 +134,23 @@ void registerChartHoverBus(RegistrationScope &scope)
         std::make_shared<graph::ChartHoverBusService>());
 }
 
-// The settings are loaded once here for the registrations that need them.
+// The settings are loaded once here for the registrations that need them: the settings folder
+// follows them.
 QCoro::Task<void> registerSettingsRepository(RegistrationScope &scope)
 {
-    auto repository =
-        std::make_shared<settings::FileSettingsRepository>(preferences(scope.registry));
+    const auto preferenceStore = preferences(scope.registry);
+    auto repository = std::make_shared<settings::FileSettingsRepository>(
+        preferenceStore, secureStore(scope.registry));
     scope.registry.put<settings::AbstractSettingsRepository>(repository);
-    (void)co_await repository->loadSettings();
+    const settings::SettingsModel loaded = co_await repository->loadSettings();
+    scope.settingsDirectory = settings::getTavroloSettingsDirectory(*preferenceStore, loaded);
+}
+
+void registerRoutingSettings(RegistrationScope &scope)
+{
+    scope.registry.put<routes::OpenRouteServiceSettingsSource>(
+        std::make_shared<StoredOpenRouteServiceSettings>(
+            scope.registry.find<settings::AbstractSettingsRepository>()));
 }
 
 // One repository, also under the tag "cloud", is the local and the cloud store of the four
@@ -113,7 +160,7 @@ void registerDashboardServices(RegistrationScope &scope)
     using namespace tavrolo::dashboard;
     auto &registry = scope.registry;
     std::shared_ptr<AbstractDashboardRepository> repository =
-        std::make_shared<SqliteDashboardRepository>(config::tavroloAppDirectory(), database(scope));
+        std::make_shared<SqliteDashboardRepository>(scope.settingsDirectory, database(scope));
     registry.put<AbstractDashboardRepository>(repository);
     registry.put<AbstractDashboardRepository>(repository, QStringLiteral("cloud"));
     const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(
@@ -128,12 +175,34 @@ void registerDashboardServices(RegistrationScope &scope)
         std::make_shared<DeleteDashboardUseCase>(repository, repository, policy));
 }
 
-// Built now, handed out on the first lookup; the training code reads the same store.
+// Built now, handed out on the first lookup; the training code reads the same store. The
+// legacy file lies in the settings folder of the loaded settings.
 void registerAthleteSettingsRepository(RegistrationScope &scope)
 {
-    auto repository = std::make_shared<settings::SqliteAthleteSettingsRepository>(database(scope));
+    auto repository = std::make_shared<settings::SqliteAthleteSettingsRepository>(
+        database(scope), scope.settingsDirectory);
     scope.registry.lazyPut<settings::AbstractAthleteSettingsRepository>(
         [repository] { return repository; });
+}
+
+// Each made on its first lookup, with the one store as its local and its cloud store.
+void registerAthleteSettingsUseCases(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const auto store = [&registry] {
+        return registry.find<settings::AbstractAthleteSettingsRepository>();
+    };
+    registry.lazyPut<settings::SaveAthleteSettingsUseCase>([&registry, store] {
+        const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(
+            nullptr, registry.tryFind<storage::ICloudConfigSyncService>());
+        return std::make_shared<settings::SaveAthleteSettingsUseCase>(store(), store(), policy);
+    });
+    registry.lazyPut<settings::SyncAthleteSettingsUseCase>([store] {
+        return std::make_shared<settings::SyncAthleteSettingsUseCase>(store(), store());
+    });
+    registry.lazyPut<settings::UpdateAthleteSettingsUseCase>([store] {
+        return std::make_shared<settings::UpdateAthleteSettingsUseCase>(store(), store());
+    });
 }
 
 // Told of every committed write of both stores.

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QString>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
 
 namespace tavrolo::database {
 class TavroloDatabase;
+}
+
+namespace tavrolo::platform {
+class SecureStore;
 }
 
 namespace tavrolo::runtime {
@@ -20,15 +25,26 @@ struct RegistrationScope
     runtime::ServiceRegistry &registry;
     /// Looked up by the first row that needs it: a missing database fails start-up there.
     std::shared_ptr<database::TavroloDatabase> database = {};
+    /// The settings folder of the settings loaded by the settings row; empty when it could not
+    /// be determined.
+    QString settingsDirectory = {};
 };
+
+/// The registered secure store; the system's, registered, when none is.
+[[nodiscard]] std::shared_ptr<platform::SecureStore>
+secureStore(runtime::ServiceRegistry &registry);
+
+void registerSecureStore(RegistrationScope &scope);
 
 void registerUuidGenerator(RegistrationScope &scope);
 void registerNotificationController(RegistrationScope &scope);
 void registerPlainHttpClient(RegistrationScope &scope);
 void registerChartHoverBus(RegistrationScope &scope);
 QCoro::Task<void> registerSettingsRepository(RegistrationScope &scope);
+void registerRoutingSettings(RegistrationScope &scope);
 void registerDashboardServices(RegistrationScope &scope);
 void registerAthleteSettingsRepository(RegistrationScope &scope);
+void registerAthleteSettingsUseCases(RegistrationScope &scope);
 void registerMetricQueryCache(RegistrationScope &scope);
 void registerRaceServices(RegistrationScope &scope);
 void registerRoutePlans(RegistrationScope &scope);

@@ -199,7 +199,7 @@ TEST(GraphSeriesRulesTest, CompositeTakesTheZoneCountOfLoadedAthleteSettings)
     EXPECT_EQ(currentCompositeContext(registry).heartRateZoneCount, 5);
     auto settings = settings::AthleteSettings::defaultSettings();
     settings.heartRateZones.resize(3);
-    auto notifier = std::make_shared<settings::AthleteSettingsNotifier>(nullptr, settings);
+    auto notifier = std::make_shared<settings::AthleteSettingsNotifier>(settings);
     registry.put<settings::AthleteSettingsNotifier>(notifier);
     // Not loaded yet: the default count holds.
     EXPECT_EQ(currentCompositeContext(registry).heartRateZoneCount, 5);

@@ -1,22 +1,11 @@
-#include "data/database/athlete_settings_table.h"
-#include "data/database/settings_row.h"
-#include "data/database/tavrolo_database.h"
-#include "features/settings/athlete_settings_notifier.h"
-#include "features/settings/athlete_settings_repository.h"
-#include "logging/log_manager.h"
-#include "runtime/service_registry.h"
-#include "support/await_task.h"
-#include "support/log_capture.h"
-#include "support/temp_app_folder.h"
+#include "features/settings/athlete_settings.h"
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 namespace tavrolo::settings {
 namespace {
 
-using tavrolo::testing::awaitTask;
+using Json = nlohmann::ordered_json;
 
 TEST(AthleteSettingsTest, OnboardingShowsAsDoneByTheFlagOrAChangedThresholdOrUnit)
 {
@@ -41,231 +30,207 @@ TEST(AthleteSettingsTest, OnboardingShowsAsDoneByTheFlagOrAChangedThresholdOrUni
     }
 }
 
-class AthleteSettingsRepositoryTest : public ::testing::Test
+TEST(AthleteSettingsTest, TheDefaultZonesRunAsTheAthleteExpects)
 {
-protected:
-    ~AthleteSettingsRepositoryTest() override { runtime::ServiceRegistry::instance().deleteAll(); }
-
-    tavrolo::testing::TempAppFolder folder;
-    tavrolo::testing::LogCapture log;
-    std::shared_ptr<database::TavroloDatabase> database =
-        std::make_shared<database::TavroloDatabase>();
-    std::shared_ptr<SqliteAthleteSettingsRepository> repository =
-        std::make_shared<SqliteAthleteSettingsRepository>(database);
-};
-
-TEST_F(AthleteSettingsRepositoryTest, NothingIsStoredUntilTheFirstSave)
-{
-    EXPECT_EQ(awaitTask(repository->getSettings()), std::nullopt);
-    const AthleteSettings saved = awaitTask(repository->saveSettings(
-        {.maxHeartRate = 188, .ftp = 260, .weightKg = 64.5, .speedUnit = SpeedUnit::miles}));
-    EXPECT_EQ(awaitTask(repository->getSettings()), saved);
-    EXPECT_EQ(saved.ftp, 260);
-    EXPECT_EQ(saved.speedUnit, SpeedUnit::miles);
-}
-
-database::AthleteSettingsEntity storedRow()
-{
-    database::AthleteSettingsEntity row;
-    row.heartRateZonesJson =
-        QStringLiteral(R"([{"name":"Easy","lowerBound":0,"upperBound":140,"color":1},)"
-                       R"({"name":"Hard","lowerBound":141,"upperBound":200}])");
-    row.paceZonesJson = QStringLiteral(R"([{"name":"Slow","lowerBound":6.5,"upperBound":5}])");
-    row.powerZonesJson = QStringLiteral(R"([{"name":"Z1","upperBound":60,"color":2}])");
-    row.maxHeartRate = 200;
-    row.ftp = 280;
-    row.weightKg = 61;
-    row.speedUnit = QStringLiteral("furlongs");
-    row.sessionSpecificHeartRateZonesJson = QStringLiteral("{}");
-    row.sessionSpecificPaceZonesJson = QStringLiteral("{}");
-    row.sessionSpecificPowerZonesJson = QStringLiteral(R"({"cycling":[]})");
-    row.gender = QStringLiteral("female");
-    row.ftpa = 270;
-    row.lthr = 165;
-    row.vo2max = 52.5;
-    row.restingHeartRate = 48;
-    row.heightCm = 170;
-    row.birthYear = 1990;
-    row.acuteLoadMetric = QStringLiteral("trimp");
-    return row;
-}
-
-TEST_F(AthleteSettingsRepositoryTest, ReadsEveryValueOfTheStoredRow)
-{
-    const common::DateTime created = common::DateTime::fromSecondsSinceEpoch(1'700'000'000);
-    awaitTask(database->transaction(
-        database::SaveSettingsRow<database::AthleteSettingsEntities>{storedRow(), created}));
-
-    const AthleteSettings expected{
-        .heartRateZones = {{QStringLiteral("Easy"), 0, 140, 1},
-                           {QStringLiteral("Hard"), 141, 200, heartRateZoneColor}},
-        .paceZones = {{QStringLiteral("Slow"), 6.5, 5.0, paceZoneColor}},
-        .powerZones = {{QStringLiteral("Z1"), 0.0, 60.0, 2}},
-        .maxHeartRate = 200,
-        .ftp = 280,
-        .weightKg = 61,
-        // An unknown unit reads as the default one.
-        .speedUnit = SpeedUnit::meters,
-        .ftpa = 270,
-        .lthr = 165,
-        .vo2max = 52.5,
-        .gender = AthleteGender::female,
-        .restingHeartRate = 48};
-    EXPECT_EQ(awaitTask(repository->getSettings()), expected);
-    EXPECT_EQ(awaitTask(repository->loadAthleteSettings()), expected);
-}
-
-TEST_F(AthleteSettingsRepositoryTest, ASaveWritesEveryValueAndKeepsTheOtherColumns)
-{
-    const common::DateTime created = common::DateTime::fromSecondsSinceEpoch(1'700'000'000);
-    awaitTask(database->transaction(
-        database::SaveSettingsRow<database::AthleteSettingsEntities>{storedRow(), created}));
-
-    AthleteSettings changed = *awaitTask(repository->getSettings());
-    changed.ftp = 290;
-    changed.lthr.reset();
-    changed.gender = AthleteGender::other;
-    changed.paceZones = defaultPaceZones(SpeedUnit::miles);
-    EXPECT_EQ(awaitTask(repository->saveSettings(changed)), changed);
-    EXPECT_EQ(awaitTask(repository->getSettings()), changed);
-
-    const auto stored = awaitTask(database->selectFirst(database::AthleteSettingsEntitiesTable{}));
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->gender, QStringLiteral("other"));
-    EXPECT_EQ(stored->lthr, std::nullopt);
-    EXPECT_EQ(stored->heightCm, 170);
-    EXPECT_EQ(stored->birthYear, 1990);
-    EXPECT_EQ(stored->acuteLoadMetric, QStringLiteral("trimp"));
-    EXPECT_EQ(stored->sessionSpecificPowerZonesJson, QStringLiteral(R"({"cycling":[]})"));
-    EXPECT_EQ(stored->createdAt, created);
-}
-
-TEST_F(AthleteSettingsRepositoryTest, NothingStoredGivesTheDefaultZonesAndThresholds)
-{
-    const AthleteSettings loaded = awaitTask(repository->loadAthleteSettings());
-    EXPECT_EQ(loaded, AthleteSettings::defaultSettings());
-    ASSERT_EQ(loaded.heartRateZones.size(), 5u);
-    EXPECT_EQ(loaded.heartRateZones.back(),
+    const AthleteSettings defaults = AthleteSettings::defaultSettings();
+    ASSERT_EQ(defaults.heartRateZones.size(), 5U);
+    EXPECT_EQ(defaults.heartRateZones.back(),
               (HeartRateZone{QStringLiteral("Zone 5"), 172, 180, heartRateZoneColor}));
-    ASSERT_EQ(loaded.paceZones.size(), 5u);
-    EXPECT_EQ(loaded.paceZones.back().lowerBound, 3.45);
-    EXPECT_EQ(loaded.paceZones.back().upperBound, 0.1);
-    EXPECT_EQ(defaultPaceZones(SpeedUnit::miles).front().upperBound, 12.83);
-    ASSERT_EQ(loaded.powerZones.size(), 8u);
-    EXPECT_EQ(loaded.powerZones.back().name, QStringLiteral("SS Sweet Spot"));
-    EXPECT_EQ(loaded.ftp, 250);
-    EXPECT_EQ(loaded.maxHeartRate, 180);
-    EXPECT_EQ(loaded.gender, AthleteGender::male);
-    EXPECT_EQ(loaded.ftpa, std::nullopt);
-
-    // A first save stores the zones it was given.
-    awaitTask(repository->saveSettings(loaded));
-    EXPECT_EQ(awaitTask(repository->getSettings()), loaded);
+    const std::vector<PaceZone> miles = defaultPaceZones(SpeedUnit::miles);
+    EXPECT_EQ(miles.front().lowerBound, 11.25);
+    EXPECT_EQ(miles.front().upperBound, 12.83);
+    const std::vector<PaceZone> kilometres = defaultPaceZones(SpeedUnit::meters);
+    EXPECT_EQ(kilometres.back().lowerBound, 3.45);
+    EXPECT_EQ(kilometres.back().upperBound, 0.1);
+    ASSERT_EQ(defaults.powerZones.size(), 8U);
+    EXPECT_EQ(defaults.powerZones.back().name, QStringLiteral("SS Sweet Spot"));
 }
 
-TEST_F(AthleteSettingsRepositoryTest, UnreadableStoredZonesFailTheReadWithTheirKind)
+TEST(AthleteSettingsTest, AnEmptyMapReadsAsNoZonesAndTheDefaultThresholds)
 {
-    const struct
-    {
-        const char *column;
-        QString database::AthleteSettingsEntity::*member;
-        QString text;
-        const char *message;
-    } cases[] = {
-        {"not JSON",
-         &database::AthleteSettingsEntity::heartRateZonesJson,
-         QStringLiteral("[{"),
-         "heart-rate"},
-        {"whole bounds",
-         &database::AthleteSettingsEntity::heartRateZonesJson,
-         QStringLiteral(R"([{"name":"Z","lowerBound":1.5,"upperBound":2}])"),
-         "heart-rate"},
-        {"no name",
-         &database::AthleteSettingsEntity::paceZonesJson,
-         QStringLiteral(R"([{"lowerBound":1}])"),
-         "pace"},
-        {"not a list",
-         &database::AthleteSettingsEntity::powerZonesJson,
-         QStringLiteral(R"({})"),
-         "power"},
-    };
+    const AthleteSettings read = AthleteSettings::fromMap(Json::object());
+    EXPECT_TRUE(read.heartRateZones.empty());
+    EXPECT_TRUE(read.paceZones.empty());
+    EXPECT_TRUE(read.powerZones.empty());
+    EXPECT_EQ(read.maxHeartRate, 180);
+    EXPECT_EQ(read.ftp, 250);
+    EXPECT_EQ(read.weightKg, 70.0);
+    EXPECT_EQ(read.speedUnit, SpeedUnit::meters);
+    EXPECT_EQ(read.gender, AthleteGender::male);
+    EXPECT_TRUE(read.sessionSpecificPowerZones.empty());
+    EXPECT_FALSE(read.onboardingCompleted);
+    EXPECT_FALSE(read.acuteLoadMetric || read.ftpa || read.vo2max || read.heightCm || read.birthYear
+                 || read.fileVersion || read.updatedAt || read.createdAt);
+}
 
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.column);
-        database::AthleteSettingsEntity row = storedRow();
-        row.*c.member = c.text;
-        awaitTask(
-            database->transaction(database::SaveSettingsRow<database::AthleteSettingsEntities>{
-                row, common::DateTime::now()}));
+TEST(AthleteSettingsTest, AValueOfAnotherTypeFailsTheWholeReadNamingItsKey)
+{
+    const std::pair<const char *, Json> failing[] = {
+        {"speedUnit", {{"speedUnit", "kilometers"}}},
+        {"gender", {{"gender", "unknown"}}},
+        {"maxHeartRate", {{"maxHeartRate", 180.0}}},
+        {"ftp", {{"ftp", "250"}}},
+        {"heartRateZones", {{"heartRateZones", "none"}}},
+        {"lowerBound", {{"heartRateZones", {{{"name", "Z1"}, {"upperBound", 120}}}}}},
+        {"lowerBound",
+         {{"heartRateZones", {{{"name", "Z1"}, {"lowerBound", 1.5}, {"upperBound", 2}}}}}},
+        {"name", {{"paceZones", {{{"lowerBound", 5}}}}}},
+        {"sessionSpecificPowerZones", {{"sessionSpecificPowerZones", Json::array()}}},
+        {"onboardingCompleted", {{"onboardingCompleted", 1}}},
+        {"vo2max", {{"vo2max", "high"}}},
+        {"updatedAt", {{"updatedAt", "yesterday"}}},
+        {"fileVersion", {{"fileVersion", 3}}},
+    };
+    for (const auto &[key, map] : failing) {
+        SCOPED_TRACE(map.dump());
         try {
-            (void)awaitTask(repository->getSettings());
-            ADD_FAILURE() << "read an unreadable row";
-        } catch (const std::runtime_error &error) {
-            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QLatin1String(c.message)))
-                << error.what();
+            (void)AthleteSettings::fromMap(map);
+            ADD_FAILURE() << "read";
+        } catch (const AthleteSettingsFormatError &error) {
+            EXPECT_NE(std::string(error.what()).find(key), std::string::npos) << error.what();
         }
     }
 }
 
-TEST_F(AthleteSettingsRepositoryTest, TheNotifierLoadsTheStoredSettingsOnce)
+TEST(AthleteSettingsTest, NumbersAndAbsentZoneValuesReadByTheirRules)
 {
-    awaitTask(repository->saveSettings({.ftp = 260}));
-    AthleteSettingsNotifier notifier(repository);
-    int changes = 0;
-    QObject::connect(&notifier, &AthleteSettingsNotifier::changed, [&] { ++changes; });
-    EXPECT_FALSE(notifier.isLoaded());
-
-    awaitTask(notifier.initialize());
-    awaitTask(notifier.initialize());
-
-    EXPECT_TRUE(notifier.isLoaded());
-    EXPECT_EQ(notifier.settings().ftp, 260);
-    EXPECT_EQ(changes, 1);
-
-    awaitTask(notifier.updateSettings({.ftp = 280}));
-    EXPECT_EQ(awaitTask(repository->getSettings())->ftp, 280);
-    EXPECT_EQ(changes, 2);
+    const AthleteSettings read = AthleteSettings::fromMap(
+        Json{{"speedUnit", nullptr},
+             {"weightKg", 72},
+             {"heightCm", 180},
+             {"heartRateZones", {{{"name", "Easy"}, {"lowerBound", 0}, {"upperBound", 140}}}},
+             {"paceZones", {{{"name", "Any"}}}},
+             {"powerZones", {{{"name", "Z1"}, {"upperBound", 55}, {"color", -16711936}}}},
+             {"sessionSpecificPaceZones", {{"running", nullptr}}}});
+    EXPECT_EQ(read.speedUnit, SpeedUnit::meters);
+    EXPECT_EQ(read.weightKg, 72.0);
+    EXPECT_EQ(read.heightCm, 180.0);
+    EXPECT_EQ(read.heartRateZones.at(0).color, heartRateZoneColor);
+    EXPECT_EQ(read.paceZones.at(0), (PaceZone{QStringLiteral("Any"), 0.0, 0.0, paceZoneColor}));
+    // A colour another writer stored as a signed number.
+    EXPECT_EQ(read.powerZones.at(0).color, 0xFF00FF00U);
+    ASSERT_EQ(read.sessionSpecificPaceZones.size(), 1U);
+    EXPECT_TRUE(read.sessionSpecificPaceZones[0].second.empty());
 }
 
-class FailingRepository final : public AbstractAthleteSettingsRepository
+TEST(AthleteSettingsTest, TheMapFormHasTwentyKeysAndItsVersionStampsWhenSet)
 {
-public:
-    QCoro::Task<std::optional<AthleteSettings>> getSettings() override
-    {
-        throw std::runtime_error("disk gone");
-        co_return std::nullopt;
-    }
+    const Json map = AthleteSettings::defaultSettings().toMap();
+    std::vector<std::string> keys;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"heartRateZones",
+                                        "paceZones",
+                                        "powerZones",
+                                        "maxHeartRate",
+                                        "ftp",
+                                        "weightKg",
+                                        "speedUnit",
+                                        "sessionSpecificHeartRateZones",
+                                        "sessionSpecificPaceZones",
+                                        "sessionSpecificPowerZones",
+                                        "onboardingCompleted",
+                                        "acuteLoadMetric",
+                                        "chronicLoadMetric",
+                                        "ftpa",
+                                        "lthr",
+                                        "vo2max",
+                                        "gender",
+                                        "heightCm",
+                                        "restingHeartRate",
+                                        "birthYear"}));
+    for (const char *key : {"acuteLoadMetric",
+                            "chronicLoadMetric",
+                            "ftpa",
+                            "lthr",
+                            "vo2max",
+                            "heightCm",
+                            "restingHeartRate",
+                            "birthYear"})
+        EXPECT_TRUE(map[key].is_null()) << key;
+    // Reals stay reals: 55 is written 55.0; heart-rate bounds stay whole.
+    const std::string text = map.dump();
+    EXPECT_NE(text.find(R"({"name":"Z1 Active Recovery","lowerBound":0.0,"upperBound":55.0,)"
+                        R"("color":4294940672})"),
+              std::string::npos);
+    EXPECT_NE(text.find(R"({"name":"Zone 1","lowerBound":0,"upperBound":117,"color":4294198070})"),
+              std::string::npos);
+    EXPECT_NE(text.find(R"("weightKg":70.0)"), std::string::npos);
 
-    QCoro::Task<AthleteSettings> saveSettings(AthleteSettings settings) override
-    {
-        co_return settings;
-    }
-};
+    AthleteSettings stamped;
+    stamped.fileVersion = QStringLiteral("3");
+    stamped.createdAt = common::DateTime::utc(2025, 1, 2, 3, 4, 5);
+    const Json stampedMap = stamped.toMap();
+    EXPECT_EQ(stampedMap.size(), 22U);
+    EXPECT_EQ(stampedMap["createdAt"], "2025-01-02T03:04:05.000Z");
+    EXPECT_FALSE(stampedMap.contains("updatedAt"));
+}
 
-TEST_F(AthleteSettingsRepositoryTest, AFailedLoadCountsAsLoadedOnTheDefaults)
+TEST(AthleteSettingsTest, EveryFieldReadsBackFromTheMapForm)
 {
-    // A repository that fails, and none at all.
-    for (const auto &failing : std::vector<std::shared_ptr<AbstractAthleteSettingsRepository>>{
-             std::make_shared<FailingRepository>(), nullptr}) {
-        SCOPED_TRACE(failing ? "failing repository" : "no repository");
-        log.clear();
-        const auto notifier = AthleteSettingsNotifier::withDefaults(failing);
-        bool notified = false;
-        QObject::connect(
-            notifier.get(), &AthleteSettingsNotifier::changed, [&] { notified = true; });
+    AthleteSettings settings;
+    settings.heartRateZones = {{QStringLiteral("Easy"), 0, 140, 1}};
+    settings.paceZones = defaultPaceZones(SpeedUnit::miles);
+    settings.speedUnit = SpeedUnit::miles;
+    settings.sessionSpecificHeartRateZones = {{QStringLiteral("running"), settings.heartRateZones}};
+    settings.sessionSpecificPaceZones = {{QStringLiteral("trail"), settings.paceZones}};
+    settings.sessionSpecificPowerZones = {{QStringLiteral("running"), {}},
+                                          {QStringLiteral("cycling"), defaultPowerZones()}};
+    settings.onboardingCompleted = true;
+    settings.acuteLoadMetric = QStringLiteral("atl");
+    settings.chronicLoadMetric = QStringLiteral("ctl");
+    settings.ftpa = 270;
+    settings.lthr = 165;
+    settings.vo2max = 52.5;
+    settings.gender = AthleteGender::female;
+    settings.heightCm = 171.5;
+    settings.restingHeartRate = 48;
+    settings.birthYear = 1990;
+    settings.fileVersion = QStringLiteral("7");
+    settings.updatedAt = common::DateTime::utc(2025, 3, 1, 7);
+    settings.createdAt = common::DateTime::utc(2024, 3, 1, 7);
 
-        // Reading before any load starts the load.
-        EXPECT_EQ(notifier->settings(), AthleteSettings::defaultSettings());
-        tavrolo::testing::awaitTask(notifier->initialize());
-        QCoreApplication::processEvents();
+    const AthleteSettings read = AthleteSettings::fromMap(Json::parse(settings.toMap().dump()));
+    EXPECT_EQ(read, settings);
+    EXPECT_EQ(read.hash(), settings.hash());
+    EXPECT_EQ(read.fileVersion, settings.fileVersion);
+    EXPECT_EQ(read.updatedAt, settings.updatedAt);
+    EXPECT_EQ(read.createdAt, settings.createdAt);
+    // The order of the sports is kept.
+    EXPECT_EQ(read.sessionSpecificPowerZones.front().first, QStringLiteral("running"));
+}
 
-        EXPECT_TRUE(notifier->isLoaded());
-        EXPECT_TRUE(notified);
-        EXPECT_EQ(notifier->settings(), AthleteSettings::defaultSettings());
-        EXPECT_TRUE(
-            log.messages(logging::LogLevel::Warning)
-                .contains(QStringLiteral("Failed to load athlete settings, using defaults")));
-    }
+TEST(AthleteSettingsTest, ACopyChangesWhatItIsGivenAndEqualityIgnoresTheStamps)
+{
+    AthleteSettings settings;
+    settings.lthr = 160;
+    settings.acuteLoadMetric = QStringLiteral("atl");
+    settings.heightCm = 180;
+
+    const AthleteSettings cleared =
+        settings.copyWith({.acuteLoadMetric = std::nullopt, .lthr = std::optional<std::int64_t>{}});
+    EXPECT_FALSE(cleared.lthr);
+    EXPECT_EQ(cleared.acuteLoadMetric, QStringLiteral("atl"));
+    EXPECT_EQ(cleared.heightCm, 180.0);
+    EXPECT_EQ(settings.copyWith({.ftp = 300}).ftp, 300);
+    EXPECT_EQ(settings.copyWith({}).lthr, 160);
+
+    const AthleteSettings restamped =
+        settings.copyWith({.updatedAt = common::DateTime::utc(2030, 1, 1)});
+    EXPECT_EQ(restamped, settings);
+    EXPECT_EQ(restamped.hash(), settings.hash());
+    EXPECT_NE(settings.copyWith({.birthYear = 1980}), settings);
+
+    // The sports of a session-specific map compare by key, whatever their order.
+    AthleteSettings a;
+    a.sessionSpecificPowerZones = {{QStringLiteral("running"), {}},
+                                   {QStringLiteral("cycling"), defaultPowerZones()}};
+    AthleteSettings b;
+    b.sessionSpecificPowerZones = {{QStringLiteral("cycling"), defaultPowerZones()},
+                                   {QStringLiteral("running"), {}}};
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
 }
 
 } // namespace
