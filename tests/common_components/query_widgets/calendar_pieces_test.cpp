@@ -230,7 +230,7 @@ TEST_F(BasicCalendarEditorStateTest, SwitchesAndTheViewModeSaveTheirField)
         labels << viewModeLabel(mode);
     EXPECT_EQ(
         labels,
-        (QStringList{QStringLiteral("MONTH"), QStringLiteral("WEEK"), QStringLiteral("DAY")}));
+        (QStringList{QStringLiteral("Month"), QStringLiteral("Week"), QStringLiteral("Day")}));
 }
 
 } // namespace

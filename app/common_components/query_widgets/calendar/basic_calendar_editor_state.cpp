@@ -3,7 +3,6 @@
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "common_components/widget_controllers/widget_query_scope.h"
-#include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
 #include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 
 #include <QUuid>
@@ -23,8 +22,15 @@ std::vector<widget_spec::BasicCalendarViewMode> viewModeChoices()
 
 QString viewModeLabel(const widget_spec::BasicCalendarViewMode &mode)
 {
-    const std::string_view name = widget_spec::enumName(mode);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).toUpper();
+    switch (mode) {
+    case widget_spec::BasicCalendarViewMode::Month:
+        return QStringLiteral("Month");
+    case widget_spec::BasicCalendarViewMode::Week:
+        return QStringLiteral("Week");
+    case widget_spec::BasicCalendarViewMode::Day:
+        return QStringLiteral("Day");
+    }
+    return {};
 }
 
 widget_spec::TavroloVariable newCalendarMetric(const metric_query::TavroloQuerableMetric &picked,
