@@ -1,6 +1,7 @@
 #include "features/training/charts/multi_value_graph_model.h"
 
 #include "features/training/charts/session_chart_texts.h"
+#include "features/training/model/display_names.h"
 #include "features/training/model/training_session.h"
 
 #include <algorithm>
@@ -76,7 +77,8 @@ QString snapshotWindowTitle(const training::TrainingSession &session)
 {
     const auto start = session.startTime().toLocal();
     return QStringLiteral("Snapshot ") + clockDigits(start.hour()) + QLatin1Char(':')
-           + clockDigits(start.minute()) + QStringLiteral(" - ") + session.type();
+           + clockDigits(start.minute()) + QStringLiteral(" - ")
+           + training::sportDisplayName(session.type());
 }
 
 std::optional<QString> graphChartId(const std::optional<QString> &prefix, QStringView suffix)
