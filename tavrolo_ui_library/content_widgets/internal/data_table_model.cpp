@@ -12,34 +12,12 @@ namespace {
 using metric_query::Row;
 using metric_query::Value;
 
-kit_core::VariableValue variableValueOf(const Value &value)
-{
-    switch (value.kind()) {
-    case Value::Kind::Null:
-        return {};
-    case Value::Kind::Bool:
-        return value.toBool();
-    case Value::Kind::Int:
-        return value.toInt();
-    case Value::Kind::Double:
-        return value.toDouble();
-    case Value::Kind::Text:
-        return value.toText();
-    case Value::Kind::DateTime:
-        return value.toDateTime();
-    case Value::Kind::List:
-    case Value::Kind::Map:
-        break;
-    }
-    return metric_query::textForm(value);
-}
-
 QString valueCellText(const QString &key, const Row &row)
 {
     const Value *value = row.find(key);
     if (!value || value->isNull())
         return QStringLiteral("-");
-    return kit_core::attemptToFormatVariableData(key, variableValueOf(*value));
+    return kit_core::attemptToFormatVariableData(key, kit_core::variableValueOf(*value));
 }
 
 } // namespace

@@ -136,7 +136,8 @@ void collectMetricRowsByDay(const metric_query::Rows &rows,
 std::vector<BasicCalendarDayData>
 buildCalendarDays(const widget_spec::DateTimeRange &range,
                   const std::vector<widget_spec::TavroloVariable> &metrics,
-                  const CalendarSources &sources)
+                  const CalendarSources &sources,
+                  kit_core::VariableFormatOptions format)
 {
     std::vector<BasicCalendarDayData> days;
     for (const common::DateTime &date : calendarDaysInRange(range.start, range.end)) {
@@ -150,8 +151,15 @@ buildCalendarDays(const widget_spec::DateTimeRange &range,
         for (const widget_spec::TavroloVariable &metric : metrics) {
             const Value *value =
                 row == sources.metricRows.end() ? nullptr : row->second.find(metric.metric);
-            day.variables.push_back(
-                {metric.name, value ? chart_core::valueToJson(*value) : widget_spec::Json("N/A")});
+            if (!value) {
+                day.variables.push_back({metric.name, widget_spec::Json("N/A")});
+                continue;
+            }
+            day.variables.push_back({metric.name,
+                                     chart_core::valueToJson(*value),
+                                     kit_core::formatMetricValue(metric.metric,
+                                                                 kit_core::variableValueOf(*value),
+                                                                 format)});
         }
         days.push_back(std::move(day));
     }
