@@ -1,9 +1,9 @@
 #include "shell/navigation/search_hit_command.h"
 
 #include "common/date_time.h"
+#include "common/display_words.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "features/integrations/integration_services.h"
-#include "features/training/model/display_names.h"
 #include "shell/navigation/command_entry_points.h"
 
 #include <QWidget>
@@ -70,7 +70,7 @@ std::vector<QString> separated(std::initializer_list<QString> parts)
 
 void fillTraining(const Json &result, const QString &source, SearchHitView &view)
 {
-    view.name = training::sportDisplayName(textOf(result, "type"));
+    view.name = common::displayWords(textOf(result, "type"));
     view.icon = trainingGlyph;
     view.secondaryWidgets = separated(
         {formattedDate(result, "startTime", true, "Unknown time"),

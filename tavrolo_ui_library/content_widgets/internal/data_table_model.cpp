@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/content_widgets/internal/data_table_model.h"
 
+#include "common/display_words.h"
 #include "core/metric_query/row_dates.h"
 #include "tavrolo_ui_library/content_widgets/data_table_sort.h"
 #include "tavrolo_ui_library/kit_core/date_utils.h"
@@ -17,6 +18,9 @@ QString valueCellText(const QString &key, const Row &row)
     const Value *value = row.find(key);
     if (!value || value->isNull())
         return QStringLiteral("-");
+    // A session's sport or a night's kind is stored as a key; the table shows it in words.
+    if (value->isText() && (key == u"type" || key.endsWith(u".type")))
+        return common::displayWords(value->toText());
     return kit_core::attemptToFormatVariableData(key, kit_core::variableValueOf(*value));
 }
 

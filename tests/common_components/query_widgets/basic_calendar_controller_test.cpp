@@ -199,7 +199,7 @@ TEST_F(BasicCalendarControllerTest, PlannedSessionsTakeTheirTemplatesAndSessions
     ASSERT_EQ(tuesday.size(), 1U);
     const calendars::CalendarSession &done = tuesday[0];
     EXPECT_TRUE(done.isCompleted);
-    EXPECT_EQ(done.title, QStringLiteral("running"));
+    EXPECT_EQ(done.title, QStringLiteral("Running"));
     EXPECT_EQ(done.duration, std::chrono::seconds(3900));
     EXPECT_EQ(done.endTime, (calendars::CalendarTimeOfDay{8, 20}));
     ASSERT_EQ(done.richTags.size(), 2U);

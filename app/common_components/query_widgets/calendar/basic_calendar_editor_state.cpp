@@ -1,8 +1,10 @@
 #include "common_components/query_widgets/calendar/basic_calendar_editor_state.h"
 
+#include "common_components/metric_picker/metric_display_name.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "common_components/widget_controllers/widget_query_scope.h"
+#include "core/metric_query/queryable_metric_catalogue.h"
 #include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 
 #include <QUuid>
@@ -33,13 +35,21 @@ QString viewModeLabel(const widget_spec::BasicCalendarViewMode &mode)
     return {};
 }
 
+QString defaultCalendarMetricName(const QString &variable)
+{
+    const auto *entry = metric_query::kQueryableMetrics().find(variable);
+    return entry && !entry->description.isEmpty() ? entry->description
+                                                  : metric_picker::metricDisplayText(variable);
+}
+
 widget_spec::TavroloVariable newCalendarMetric(const metric_query::TavroloQuerableMetric &picked,
                                                int position)
 {
     TavroloVariable metric;
     metric.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     metric.metric = picked.variable;
-    metric.name = picked.description.isEmpty() ? picked.variable : picked.description;
+    metric.name = picked.description.isEmpty() ? metric_picker::metricDisplayText(picked.variable)
+                                               : picked.description;
     metric.color = widget_spec::ArgbColor{0xFF2196F3U};
     metric.position = position;
     metric.type = widget_spec::GraphType::Line;
@@ -127,8 +137,8 @@ void BasicCalendarEditorState::resetMetricName(const QString &key)
     if (found == metrics.end())
         return;
     // A copy: the save replaces the configuration the metric lives in.
-    const QString variable = found->metric;
-    renameMetric(key, variable);
+    const QString name = defaultCalendarMetricName(found->metric);
+    renameMetric(key, name);
 }
 
 void BasicCalendarEditorState::removeMetric(const QString &key)

@@ -1,5 +1,6 @@
 #include "common_components/query_widgets/calendar/basic_calendar_merge.h"
 
+#include "common/display_words.h"
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
 
@@ -35,7 +36,8 @@ calendars::CalendarSession completedEntry(const CalendarTrainingSession &session
     entry.id = session.id;
     entry.date = session.startTime;
     entry.sportType = session.type;
-    entry.title = session.name;
+    // A completed session is named by its sport, in words.
+    entry.title = common::displayWords(session.name);
     entry.duration = session.duration;
     entry.isCompleted = true;
     entry.startTime = timeOfDay(session.startTime);

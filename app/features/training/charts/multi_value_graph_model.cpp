@@ -1,7 +1,7 @@
 #include "features/training/charts/multi_value_graph_model.h"
 
+#include "common/display_words.h"
 #include "features/training/charts/session_chart_texts.h"
-#include "features/training/model/display_names.h"
 #include "features/training/model/training_session.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ QString snapshotWindowTitle(const training::TrainingSession &session)
     const auto start = session.startTime().toLocal();
     return QStringLiteral("Snapshot ") + clockDigits(start.hour()) + QLatin1Char(':')
            + clockDigits(start.minute()) + QStringLiteral(" - ")
-           + training::sportDisplayName(session.type());
+           + common::displayWords(session.type());
 }
 
 std::optional<QString> graphChartId(const std::optional<QString> &prefix, QStringView suffix)

@@ -1,5 +1,6 @@
 #include "features/training/details_view/compact_metrics.h"
 
+#include "common/display_words.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "features/integrations/integration_services.h"
 #include "features/training/charts/session_chart_texts.h"
@@ -147,7 +148,7 @@ QCoro::Task<QStringList> availableMetricsOnPool(std::shared_ptr<runtime::WorkerP
 
 QString sessionTitle(const QString &type)
 {
-    return training::sportDisplayName(type);
+    return common::displayWords(type);
 }
 
 } // namespace tavrolo::training_details_view

@@ -76,15 +76,6 @@ QString underMaker(const QString &maker, const QString &product)
 
 } // namespace
 
-QString sportDisplayName(const QString &type)
-{
-    QString shown = type.trimmed();
-    shown.replace(u'_', u' ');
-    if (shown.isEmpty())
-        return shown;
-    return shown.left(1).toUpper() + shown.mid(1).toLower();
-}
-
 std::optional<QString> deviceDisplayName(const Device &device)
 {
     const QString product = device.product().trimmed();

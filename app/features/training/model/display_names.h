@@ -8,11 +8,6 @@ namespace tavrolo::training {
 
 class Device;
 
-/// A session's sport as a user reads it: the first letter in upper case, the rest in lower
-/// case, "_" as blanks ("cycling" → "Cycling", "pool swim" → "Pool swim", "e_biking" →
-/// "E biking").
-[[nodiscard]] QString sportDisplayName(const QString &type);
-
 /// The recording device as a user names it: a product of the FIT profile by its words under
 /// its maker ("GarminProduct.fenix5" → "Garmin Fenix 5", "GarminProduct.fr945" → "Garmin
 /// Forerunner 945"), a bare product number under its maker ("Garmin device 1901"), a named

@@ -7,19 +7,6 @@
 namespace tavrolo::training {
 namespace {
 
-TEST(DisplayNamesTest, SportsReadAsWords)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"cycling", "Cycling"},
-        {"pool swim", "Pool swim"},
-        {"Trail Running", "Trail running"},
-        {"e_biking", "E biking"},
-        {"", ""},
-    };
-    for (const auto &[type, shown] : cases)
-        EXPECT_EQ(sportDisplayName(QString::fromLatin1(type)), QString::fromLatin1(shown)) << type;
-}
-
 TEST(DisplayNamesTest, DevicesReadAsTheProductUnderItsMaker)
 {
     struct Case
