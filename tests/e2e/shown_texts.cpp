@@ -6,6 +6,7 @@
 #include "features/integrations/integration_names.h"
 #include "features/training/fit_parser/fit_message_mappers.h"
 #include "shell/navigation/window_frame_rules.h"
+#include "support/text_contrast.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/widget_spec/chart_enums.h"
@@ -19,9 +20,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QHash>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -29,7 +28,6 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tavrolo::e2e {
 namespace {
@@ -202,75 +200,9 @@ QStringList shownTexts(QWidget *root)
     return texts;
 }
 
-namespace {
-
-double luminance(QRgb pixel)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel))
-           + 0.0722 * channel(qBlue(pixel));
-}
-
-double contrastRatio(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The strongest contrast in the box against its most common colour, its background.
-double textContrast(const QImage &image, const QRect &box)
-{
-    QHash<QRgb, int> counts;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x)
-            ++counts[image.pixel(x, y) | 0xFF000000U];
-    }
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    double strongest = 1.0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        strongest = std::max(strongest, contrastRatio(it.key(), background));
-    return strongest;
-}
-
-} // namespace
-
 QStringList lowContrastTexts(QWidget *root)
 {
-    QStringList found;
-    QWidget *window = root ? root->window() : nullptr;
-    if (!window)
-        return found;
-    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const qreal scale = image.devicePixelRatio();
-    for (QLabel *label : root->findChildren<QLabel *>()) {
-        const QString text = labelText(label).trimmed();
-        if (!label->isVisible() || text.isEmpty() || !label->pixmap().isNull())
-            continue;
-        const QRect shown = label->visibleRegion().boundingRect();
-        if (shown.width() < 4 || shown.height() < 4)
-            continue;
-        const QRect inWindow(label->mapTo(window, shown.topLeft()), shown.size());
-        const QRect box =
-            QRect(inWindow.topLeft() * scale, inWindow.size() * scale).intersected(image.rect());
-        if (box.isEmpty())
-            continue;
-        // A box of one colour holds no text to read: the label is covered or faded out.
-        const double ratio = textContrast(image, box);
-        if (ratio > 1.05 && ratio < 2.0)
-            found << QStringLiteral("\"%1\" (%2:1)").arg(text.left(60)).arg(ratio, 0, 'f', 2);
-    }
-    return found;
+    return testing::lowContrastLabels(root);
 }
 
 QStringList rawNamesAmong(const QStringList &texts)
