@@ -64,6 +64,11 @@ QString BasicCalendarMetric::toString() const
     return QStringLiteral("Metric(name: %1, value: %2)").arg(name, valueText);
 }
 
+bool BasicCalendarMetric::isAbsent() const
+{
+    return value.is_null() || (value.is_string() && value.get<std::string>() == "N/A");
+}
+
 CalendarSessionType CalendarSession::sessionType() const
 {
     if (isPlanned)

@@ -47,11 +47,17 @@ struct CalendarSessionTag
     bool operator==(const CalendarSessionTag &) const = default;
 };
 
-/// One daily metric value: a number, a text or absent (null).
+/// One daily metric value: a number, a text or absent (null); the text "N/A" stands for a day
+/// without data.
 struct BasicCalendarMetric
 {
     QString name{};
     widget_spec::Json value{};
+    /// The value with its unit as the screens show it ("32.2 km"); empty: the value's own text.
+    QString shownValue{};
+
+    /// No value to show: null, or the day has no data.
+    [[nodiscard]] bool isAbsent() const;
 
     [[nodiscard]] QString toString() const;
     bool operator==(const BasicCalendarMetric &) const = default;

@@ -271,7 +271,7 @@ QWidget *BasicMonthGrid::makePopup(const QDate &day) const
             auto *row = new QHBoxLayout;
             row->setContentsMargins(8, 0, 8, 0);
             row->addWidget(popupLabel(metric.name, 10, 400), 1);
-            row->addWidget(popupLabel(metricValueText(metric.value), 10, 700));
+            row->addWidget(popupLabel(metricValueText(metric), 10, 700));
             column->addLayout(row);
         }
         auto *divider = new QWidget;

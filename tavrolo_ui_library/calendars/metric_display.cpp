@@ -69,9 +69,8 @@ std::vector<MetricDisplay::Item> MetricDisplay::layoutItems(double width) const
         double y = 0.0;
         for (const BasicCalendarMetric &metric : m_metrics) {
             const double height = bold.height() + plain.height();
-            items.push_back({QRectF(0, y + detailedGap, width, height),
-                             metricValueText(metric.value),
-                             metric.name});
+            items.push_back(
+                {QRectF(0, y + detailedGap, width, height), metricValueText(metric), metric.name});
             y += height + 2 * detailedGap;
         }
         break;
@@ -81,9 +80,8 @@ std::vector<MetricDisplay::Item> MetricDisplay::layoutItems(double width) const
         const std::vector<QSizeF> sizes(m_metrics.size(), QSizeF(wrappedItemWidth, height));
         const auto positions = kit::flowPositions(sizes, width, wrappedSpacing, wrappedRunSpacing);
         for (std::size_t i = 0; i < m_metrics.size(); ++i)
-            items.push_back({QRectF(positions[i], sizes[i]),
-                             metricValueText(m_metrics[i].value),
-                             m_metrics[i].name});
+            items.push_back(
+                {QRectF(positions[i], sizes[i]), metricValueText(m_metrics[i]), m_metrics[i].name});
         break;
     }
     }

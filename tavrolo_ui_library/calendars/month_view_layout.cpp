@@ -59,9 +59,12 @@ QString monthCellValueText(const widget_spec::Json &value)
 QStringList monthCellValueTexts(const std::vector<BasicCalendarMetric> &metrics)
 {
     QStringList texts;
-    for (const BasicCalendarMetric &metric : metrics)
-        if (!metric.value.is_null())
-            texts.append(monthCellValueText(metric.value));
+    for (const BasicCalendarMetric &metric : metrics) {
+        if (metric.isAbsent())
+            continue;
+        texts.append(metric.shownValue.isEmpty() ? monthCellValueText(metric.value)
+                                                 : metric.shownValue);
+    }
     return texts;
 }
 

@@ -41,7 +41,8 @@ struct MarkerRow
 /// A month cell's value text: "12" for 12.0, "12.3" for 12.26, other values as their text.
 [[nodiscard]] QString monthCellValueText(const widget_spec::Json &value);
 
-/// The value texts of a day's metrics, absent values skipped.
+/// The value texts of a day's metrics: with their unit when the producer gave it, else the
+/// cell's rounding; absent values and days without data skipped.
 [[nodiscard]] QStringList monthCellValueTexts(const std::vector<BasicCalendarMetric> &metrics);
 
 /// The whole weeks of a month grid, weeks from Monday or from Sunday.

@@ -99,6 +99,14 @@ void ProgressCalendarWidget::setInputs(std::vector<ProgressCalendarInput> inputs
     rebuild();
 }
 
+void ProgressCalendarWidget::setUseImperialUnits(bool imperial)
+{
+    if (imperial == m_useImperialUnits)
+        return;
+    m_useImperialUnits = imperial;
+    rebuild();
+}
+
 void ProgressCalendarWidget::showMonthsAfter(int months)
 {
     m_currentMonth = QDate(m_currentMonth.year(), m_currentMonth.month(), 1).addMonths(months);
@@ -147,7 +155,9 @@ void ProgressCalendarWidget::rebuild()
                                 progressScaleTop(m_inputs),
                                 m_configuration.treatEmptyAsFailed,
                                 m_configuration.startOnMonday,
-                                m_configuration.showWeekDayLabels};
+                                m_configuration.showWeekDayLabels,
+                                m_configuration.metric,
+                                m_useImperialUnits};
     if (m_configuration.calendarType == CalendarType::Yearly) {
         m_grid = new ProgressYearGrid(m_currentMonth.year(), data);
         column->addWidget(m_grid, 1);

@@ -30,6 +30,9 @@ public:
     /// New inputs from the owner; a range starting on another day moves the calendar there.
     void setInputs(std::vector<ProgressCalendarInput> inputs, LocalDayRange range);
 
+    /// The days' values in miles instead of kilometres.
+    void setUseImperialUnits(bool imperial);
+
     [[nodiscard]] QDate currentMonth() const { return m_currentMonth; }
 
     [[nodiscard]] ProgressDayGrid *grid() const { return m_grid; }
@@ -46,6 +49,7 @@ private:
     QDate m_rangeStart;
     QDate m_currentMonth;
     std::function<void(LocalDayRange)> m_onDateRangeChanged;
+    bool m_useImperialUnits = false;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;
     ProgressDayGrid *m_grid = nullptr;

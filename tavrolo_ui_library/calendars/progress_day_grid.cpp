@@ -105,7 +105,10 @@ bool ProgressDayGrid::event(QEvent *event)
     }
     const ProgressCalendarInput *input = progressInputOf(m_data.inputs, day);
     QToolTip::showText(help->globalPos(),
-                       progressDayTooltip(day, input ? input->value : 0.0),
+                       progressDayTooltip(day,
+                                          input ? input->value : 0.0,
+                                          m_data.metric,
+                                          {.useImperialUnits = m_data.useImperialUnits}),
                        this,
                        cellRect(day).toAlignedRect());
     return true;

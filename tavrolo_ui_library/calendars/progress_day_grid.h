@@ -17,6 +17,9 @@ struct ProgressGridData
     bool treatEmptyAsFailed = false;
     bool startOnMonday = false;
     bool showWeekDayLabels = true;
+    /// The metric of the values: the tooltips show them in its unit.
+    QString metric{};
+    bool useImperialUnits = false;
 };
 
 /// A painted grid of progress days, one widget for all cells: its own hit test, hover state

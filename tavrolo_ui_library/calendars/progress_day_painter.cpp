@@ -92,10 +92,16 @@ void paintProgressDay(QPainter &painter,
     }
 }
 
-QString progressDayTooltip(const QDate &day, double value)
+QString progressDayTooltip(const QDate &day,
+                           double value,
+                           const QString &metric,
+                           kit_core::VariableFormatOptions format)
 {
+    const QString shown = metric.isEmpty()
+                              ? QString::number(value, 'f', value == std::floor(value) ? 1 : -1)
+                              : kit_core::formatMetricValue(metric, value, format);
     return QLocale::c().toString(day, QStringLiteral("MMM dd, yyyy")) + QStringLiteral("\nValue: ")
-           + QString::number(value, 'f', value == std::floor(value) ? 1 : -1);
+           + shown;
 }
 
 } // namespace tavrolo::calendars

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit_core/format_utils.h"
+
 #include <QColor>
 #include <QDate>
 #include <QRectF>
@@ -44,7 +46,11 @@ void paintProgressDay(QPainter &painter,
                       const QDate &today,
                       const ProgressDayTheme &theme);
 
-/// The tooltip of a day: "Mar 07, 2025" and "Value: 12.5".
-[[nodiscard]] QString progressDayTooltip(const QDate &day, double value);
+/// The tooltip of a day: "Mar 07, 2025" and "Value: 12.5"; the value with its unit when the
+/// metric is given ("Value: 32.2 km").
+[[nodiscard]] QString progressDayTooltip(const QDate &day,
+                                         double value,
+                                         const QString &metric = {},
+                                         kit_core::VariableFormatOptions format = {});
 
 } // namespace tavrolo::calendars

@@ -118,13 +118,18 @@ QString metricValueText(const widget_spec::Json &value)
     return QString::fromStdString(value.dump());
 }
 
+QString metricValueText(const BasicCalendarMetric &metric)
+{
+    return metric.shownValue.isEmpty() ? metricValueText(metric.value) : metric.shownValue;
+}
+
 QStringList compactMetricTexts(const std::vector<BasicCalendarMetric> &metrics, int limit)
 {
     QStringList texts;
     const auto count = std::min(metrics.size(), static_cast<std::size_t>(std::max(0, limit)));
     for (std::size_t i = 0; i < count; ++i)
-        if (!metrics[i].value.is_null())
-            texts.append(metricValueText(metrics[i].value));
+        if (!metrics[i].isAbsent())
+            texts.append(metricValueText(metrics[i]));
     return texts;
 }
 

@@ -43,8 +43,11 @@ struct TagChips
 
 /// The text of a metric value as it is; "N/A" when absent.
 [[nodiscard]] QString metricValueText(const widget_spec::Json &value);
+/// A metric's value as shown: with its unit when the producer gave it, else as it is.
+[[nodiscard]] QString metricValueText(const BasicCalendarMetric &metric);
 
-/// The compact display's texts: of the first `limit` metrics, the values that are present.
+/// The compact display's texts: of the first `limit` metrics, the values that are present (a
+/// day without data shows nothing).
 [[nodiscard]] QStringList compactMetricTexts(const std::vector<BasicCalendarMetric> &metrics,
                                              int limit);
 

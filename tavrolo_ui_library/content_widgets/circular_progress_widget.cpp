@@ -166,7 +166,15 @@ void CircularProgressWidget::paintCentre(QPainter &painter, const GaugeLayout &l
         percentage);
     if (!m_inputs.showValuePair)
         return;
-    const QString pair = kit_core::formatProgressPair(m_inputs.currentValue, m_inputs.targetValue);
+    QString pair = kit_core::formatProgressPair(m_inputs.currentValue, m_inputs.targetValue);
+    if (!m_inputs.metric.isEmpty()) {
+        const kit_core::ProgressTexts texts =
+            kit_core::formatProgressTexts(m_inputs.metric,
+                                          m_inputs.currentValue,
+                                          m_inputs.targetValue,
+                                          m_inputs.useImperialUnits);
+        pair = texts.current + QStringLiteral(" / ") + texts.target;
+    }
     const double columnWidth = 1.8 * r;
     paintElided(painter,
                 pairFont,

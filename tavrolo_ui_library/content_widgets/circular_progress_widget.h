@@ -18,6 +18,9 @@ struct CircularProgressInputs
     bool showPercentage = true;
     bool showValuePair = false;
     GaugeInputs gauge{};
+    /// The metric the values are of: the pair is shown in its unit. Empty: plain numbers.
+    QString metric{};
+    bool useImperialUnits = false;
 };
 
 /// A half-circle gauge of a value against its target with the percentage in its centre, in a

@@ -95,8 +95,16 @@ void ProgressBarWidget::paintTexts(QPainter &painter, const ProgressBarLayout &l
 {
     const kit::AppColorScheme &scheme = kit::ThemeService::current().app.scheme;
     const double fraction = progressFraction(m_inputs.currentValue, m_inputs.targetValue);
-    const QString current = kit_core::formatProgressValue(m_inputs.currentValue);
-    const QString target = kit_core::formatProgressValue(m_inputs.targetValue);
+    const kit_core::ProgressTexts texts =
+        m_inputs.metric.isEmpty()
+            ? kit_core::ProgressTexts{kit_core::formatProgressValue(m_inputs.currentValue),
+                                      kit_core::formatProgressValue(m_inputs.targetValue)}
+            : kit_core::formatProgressTexts(m_inputs.metric,
+                                            m_inputs.currentValue,
+                                            m_inputs.targetValue,
+                                            m_inputs.useImperialUnits);
+    const QString &current = texts.current;
+    const QString &target = texts.target;
     const QString percentage = kit_core::formatPercentage(fraction);
     const double width = layout.bar.width();
     const double top = layout.bar.top() - progressBarGap - progressTextHeight(layout.singleRow);

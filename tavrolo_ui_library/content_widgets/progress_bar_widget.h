@@ -13,6 +13,9 @@ struct ProgressBarInputs
     double targetValue = 0.0;
     /// moreThan: the target is a minimum to reach; lessThan: a maximum.
     widget_spec::LimitType limitType = widget_spec::LimitType::MoreThan;
+    /// The metric the values are of: they are shown in its unit. Empty: plain numbers.
+    QString metric{};
+    bool useImperialUnits = false;
 };
 
 /// A value against its target: the value, the target and the percentage over a bar filled in

@@ -14,6 +14,14 @@ IconGlyph::IconGlyph(Icon icon, QColor color, int size, QWidget *parent)
     setFixedSize(size, size);
 }
 
+void IconGlyph::setColor(QColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = std::move(color);
+    update();
+}
+
 void IconGlyph::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -15,6 +15,9 @@ class IconGlyph final : public QWidget
 public:
     IconGlyph(Icon icon, QColor color, int size, QWidget *parent = nullptr);
 
+    /// Paints the glyph in `color` from now on: the theme changed.
+    void setColor(QColor color);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

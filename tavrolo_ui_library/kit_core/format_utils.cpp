@@ -2,6 +2,8 @@
 
 #include "common/date_format.h"
 #include "common/number_format.h"
+#include "core/metric_query/metric_value.h"
+#include "core/metric_query/tavrolo_querable_metric.h"
 #include "tavrolo_ui_library/kit_core/data_formatters.h"
 #include "tavrolo_ui_library/kit_core/internal/metric_formats.h"
 #include "tavrolo_ui_library/kit_core/internal/number_text.h"
@@ -256,6 +258,29 @@ QString separatedWords(const QString &key)
 
 } // namespace
 
+VariableValue variableValueOf(const metric_query::Value &value)
+{
+    using Kind = metric_query::Value::Kind;
+    switch (value.kind()) {
+    case Kind::Null:
+        return {};
+    case Kind::Bool:
+        return value.toBool();
+    case Kind::Int:
+        return value.toInt();
+    case Kind::Double:
+        return value.toDouble();
+    case Kind::Text:
+        return value.toText();
+    case Kind::DateTime:
+        return value.toDateTime();
+    case Kind::List:
+    case Kind::Map:
+        break;
+    }
+    return metric_query::textForm(value);
+}
+
 QString attemptToFormatVariableData(QStringView key,
                                     const VariableValue &value,
                                     VariableFormatOptions options)
@@ -266,6 +291,25 @@ QString attemptToFormatVariableData(QStringView key,
     if (std::optional<QString> text = formattedByMetric(format, value, options))
         return *std::move(text);
     return plainText(value);
+}
+
+QString
+formatMetricValue(QStringView key, const VariableValue &value, VariableFormatOptions options)
+{
+    if (std::holds_alternative<std::monostate>(value))
+        return {};
+    const MetricFormat format = internal::formatOfMetric(internal::metricNameOfKey(key));
+    if (format != MetricFormat::Plain || std::holds_alternative<common::Microseconds>(value))
+        return attemptToFormatVariableData(key, value, options);
+    const std::optional<double> number = finiteNumber(value);
+    if (!number)
+        return plainText(value);
+    const QString digits = *number == std::round(*number)
+                               ? internal::roundedWhole(*number)
+                               : internal::fixedDecimals(*number, std::fabs(*number) < 10 ? 2 : 1);
+    const QString unit = metric_query::metricUnitSymbol(
+        metric_query::metricUnitFor(key.toString(), metric_query::MetricKind::Measure));
+    return unit.isEmpty() ? digits : digits + u' ' + unit;
 }
 
 QString printDuration(common::Microseconds duration)

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <variant>
 
+namespace tavrolo::metric_query {
+class Value;
+}
+
 namespace tavrolo::kit_core {
 
 /// A metric value as the formatters take it: none, a boolean, an integer, a real, a text, a
@@ -19,6 +23,9 @@ using VariableValue = std::variant<std::monostate,
                                    QString,
                                    common::DateTime,
                                    common::Microseconds>;
+
+/// A query row's value as the formatters take it; a list or map as its text form.
+[[nodiscard]] VariableValue variableValueOf(const metric_query::Value &value);
 
 struct VariableFormatOptions
 {
@@ -33,6 +40,14 @@ struct VariableFormatOptions
 [[nodiscard]] QString attemptToFormatVariableData(QStringView key,
                                                   const VariableValue &value,
                                                   VariableFormatOptions options = {});
+
+/// A metric value with its unit, as the screens show a value of a named metric: the format the
+/// metric's name has (distances, durations, speeds, times of day) as
+/// attemptToFormatVariableData gives it; any other number whole or with one decimal (two below
+/// 10) and the symbol of the metric's display unit ("154 bpm", "1293 kcal", "0.85"); a text as
+/// it is; nothing for no value.
+[[nodiscard]] QString
+formatMetricValue(QStringView key, const VariableValue &value, VariableFormatOptions options = {});
 
 /// "HH:MM:SS" of the whole seconds, the hours at least two digits; a negative duration has
 /// "-" before the fields of its magnitude ("-01:30:00").

@@ -1,7 +1,11 @@
 #include "tavrolo_ui_library/kit_core/progress_utils.h"
 
+#include "core/metric_query/tavrolo_querable_metric.h"
+#include "tavrolo_ui_library/kit_core/data_formatters.h"
+#include "tavrolo_ui_library/kit_core/internal/metric_formats.h"
 #include "tavrolo_ui_library/kit_core/internal/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -81,6 +85,39 @@ QString formatProgressValue(double value)
 QString formatProgressPair(double current, double target)
 {
     return formatProgressValue(current) + QStringLiteral(" / ") + formatProgressValue(target);
+}
+
+ProgressTexts
+formatProgressTexts(QStringView metric, double current, double target, bool useImperialUnits)
+{
+    const internal::MetricFormat format =
+        internal::formatOfMetric(internal::metricNameOfKey(metric));
+    if (format == internal::MetricFormat::Distance) {
+        const double metresPerUnit = useImperialUnits ? 1609.344 : 1000.0;
+        if (std::fabs(target) >= metresPerUnit) {
+            const QString unit = useImperialUnits ? QStringLiteral(" mi") : QStringLiteral(" km");
+            return {internal::fixedDecimals(current / metresPerUnit, 1),
+                    internal::fixedDecimals(target / metresPerUnit, 1) + unit};
+        }
+        const double perMetre = useImperialUnits ? 3.28084 : 1.0;
+        const QString unit = useImperialUnits ? QStringLiteral(" ft") : QStringLiteral(" m");
+        return {internal::roundedWhole(current * perMetre),
+                internal::roundedWhole(target * perMetre) + unit};
+    }
+    if (format == internal::MetricFormat::DurationOfSeconds
+        || format == internal::MetricFormat::HoursAndMinutesOfSeconds) {
+        const auto duration = [](double seconds) {
+            // Clamped: a duration holds about 292 000 years.
+            const double bounded = std::isfinite(seconds) ? std::clamp(seconds, -1e12, 1e12) : 0.0;
+            return formatDuration(
+                common::Microseconds(static_cast<std::int64_t>(std::round(bounded * 1e6))));
+        };
+        return {duration(current), duration(target)};
+    }
+    const QString unit = metric_query::metricUnitSymbol(
+        metric_query::metricUnitFor(metric.toString(), metric_query::MetricKind::Measure));
+    return {formatProgressValue(current),
+            formatProgressValue(target) + (unit.isEmpty() ? QString() : u' ' + unit)};
 }
 
 QString formatPercentage(double fraction)

@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/widget_spec/graph_enums.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -25,6 +26,21 @@ getProgressColor(std::optional<widget_spec::LimitType> limitType,
 
 /// Both values through formatProgressValue, joined by " / " ("750 / 1.0k").
 [[nodiscard]] QString formatProgressPair(double current, double target);
+
+/// A value and its target as a progress shows them.
+struct ProgressTexts
+{
+    QString current;
+    QString target;
+};
+
+/// The value and the target of a named metric in one unit, the unit after the target: a
+/// distance in kilometres (miles) with one decimal from a target of one kilometre (mile), else
+/// in whole metres (feet), "12.3" of "100.0 km"; durations of seconds as compact durations,
+/// "45m" of "1h 30m"; any other metric through formatProgressValue with its display unit's
+/// symbol after the target, "750" of "1.0k kcal".
+[[nodiscard]] ProgressTexts
+formatProgressTexts(QStringView metric, double current, double target, bool useImperialUnits);
 
 /// The fraction as a whole percentage, halves rounded away from zero ("46%").
 [[nodiscard]] QString formatPercentage(double fraction);

@@ -1,3 +1,4 @@
+#include "common/display_words.h"
 #include "common/name_validation.h"
 #include "common/notice_error_text.h"
 #include "common/sample_utils.h"
@@ -88,6 +89,21 @@ TEST(IntSampleTest, MaxIsTheLargestValueAndAbsentForNoSamples)
     EXPECT_EQ(maxIntSample(QMap<qint64, int>{{10, -4}, {20, -2}}), -2);
     EXPECT_EQ(maxIntSample(std::map<int, int>{}), std::nullopt);
     EXPECT_EQ(addIntSamples(40, 2), 42);
+}
+
+TEST(DisplayWordsTest, StoredNamesReadAsWords)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"cycling", "Cycling"},
+        {"pool swim", "Pool swim"},
+        {"Trail Running", "Trail running"},
+        {"e_biking", "E biking"},
+        {"long_sleep", "Long sleep"},
+        {"", ""},
+    };
+    for (const auto &[stored, shown] : cases)
+        EXPECT_EQ(common::displayWords(QString::fromLatin1(stored)), QString::fromLatin1(shown))
+            << stored;
 }
 
 TEST(UiUtilTest, MobileSizeIsBelow850LogicalPixels)

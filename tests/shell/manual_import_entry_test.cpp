@@ -182,7 +182,7 @@ TEST_F(ManualImportEntryTest, PaletteImportStoresTheFileAndViewSessionOpensItsTy
     ASSERT_EQ(narrow.pages.size(), 1U);
     const auto *page = qobject_cast<navigation::PageWithActions *>(narrow.pages.front().get());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->title(), "multisport");
+    EXPECT_EQ(page->title(), "Multisport");
 }
 
 // The three notices of an import, one window each, stacked.

@@ -154,6 +154,9 @@ CompactLabeledData::CompactLabeledData(QString label,
     , m_unit(std::move(unit))
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // Painted, so the pair is named for screen readers (and tests) as it reads.
+    setAccessibleName(m_label + QStringLiteral(": ") + m_value
+                      + (m_unit && !m_unit->isEmpty() ? u' ' + *m_unit : QString()));
 }
 
 QSize CompactLabeledData::sizeHint() const

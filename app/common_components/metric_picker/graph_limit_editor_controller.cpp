@@ -2,7 +2,6 @@
 
 #include "common/number_format.h"
 #include "common/uuid.h"
-#include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
 
 #include <QPointer>
 
@@ -27,8 +26,7 @@ QString limitValueText(double value)
 
 QString limitTypeText(LimitType type)
 {
-    const std::string_view name = widget_spec::enumName(type);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return type == LimitType::MoreThan ? QStringLiteral("More than") : QStringLiteral("Less than");
 }
 
 QString extraVisualizationsLabel(int limitCount)

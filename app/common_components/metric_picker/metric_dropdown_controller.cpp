@@ -1,5 +1,6 @@
 #include "common_components/metric_picker/metric_dropdown_controller.h"
 
+#include "common_components/metric_picker/metric_display_name.h"
 #include "common_components/metric_picker/recent_metrics_repository.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 
@@ -30,7 +31,8 @@ MetricDropdownController::~MetricDropdownController() = default;
 
 QString MetricDropdownController::displayText() const
 {
-    return m_options.selectedMetric ? m_options.selectedMetric->variable : m_options.label;
+    return m_options.selectedMetric ? metricDisplayText(m_options.selectedMetric->variable)
+                                    : m_options.label;
 }
 
 std::vector<TavroloQuerableMetric> MetricDropdownController::offeredMetrics() const
@@ -130,6 +132,8 @@ void MetricDropdownController::choose(const TavroloQuerableMetric &metric)
     const TavroloQuerableMetric chosen = metric; // the rows change below
     emit closeRequested();
     recordChoice(chosen);
+    // The trigger shows the choice at once, whether or not the parent builds it again.
+    m_options.selectedMetric = chosen;
     if (m_options.onMetricSelected)
         m_options.onMetricSelected(chosen);
     m_recentKeys = m_recents->cachedRecents();
@@ -142,6 +146,7 @@ void MetricDropdownController::chooseFromSheet(const TavroloQuerableMetric &metr
 {
     const TavroloQuerableMetric chosen = metric;
     recordChoice(chosen);
+    m_options.selectedMetric = chosen;
     m_recentKeys = m_recents->cachedRecents();
     if (m_options.onMetricSelected)
         m_options.onMetricSelected(chosen);

@@ -75,7 +75,7 @@ public:
 
     [[nodiscard]] const MetricPickerTexts &texts() const { return m_texts; }
 
-    /// The text the trigger shows: the chosen variable, else the label.
+    /// The text the trigger shows: the chosen metric's display name, else the label.
     [[nodiscard]] QString displayText() const;
 
     [[nodiscard]] std::vector<TavroloQuerableMetric> offeredMetrics() const;

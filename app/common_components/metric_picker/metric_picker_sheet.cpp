@@ -1,5 +1,6 @@
 #include "common_components/metric_picker/metric_picker_sheet.h"
 
+#include "common_components/metric_picker/metric_display_name.h"
 #include "common_components/metric_picker/metric_picker_paint.h"
 #include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/icons.h"
@@ -126,8 +127,10 @@ QWidget *MetricPickerSheet::makeTile(const TavroloQuerableMetric &metric)
     row->setContentsMargins(12, 6, 12, 6);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(makeStyledLabel(
-        metric.variable, app.text.bodyMedium.font(), variableColor(metric.variable), tile));
+    texts->addWidget(makeStyledLabel(metricDisplayText(metric.variable),
+                                     app.text.bodyMedium.font(),
+                                     variableColor(metric.variable),
+                                     tile));
     if (!metric.description.isEmpty()) {
         QLabel *description =
             makeStyledLabel(metric.description, app.text.bodySmall.font(), onSurfaceAt(0.6), tile);

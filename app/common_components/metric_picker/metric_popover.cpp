@@ -1,5 +1,6 @@
 #include "common_components/metric_picker/metric_popover.h"
 
+#include "common_components/metric_picker/metric_display_name.h"
 #include "common_components/metric_picker/metric_dropdown_controller.h"
 #include "common_components/metric_picker/metric_picker_paint.h"
 #include "common_components/metric_picker/metric_rows_view.h"
@@ -36,10 +37,11 @@ QWidget *makeThinDivider(QWidget *parent, Qt::Orientation orientation)
     return line;
 }
 
-/// A compact recent tile: the variable in its domain colour, tinted when chosen.
+/// A compact recent tile: the metric's name in its domain colour, tinted when chosen.
 QLabel *makeRecentTile(const TavroloQuerableMetric &metric, bool selected, QWidget *parent)
 {
-    auto *tile = new QLabel(metric.variable, parent);
+    auto *tile = new QLabel(metricDisplayText(metric.variable), parent);
+    tile->setTextFormat(Qt::PlainText);
     tile->setFont(kit::ThemeService::current().app.text.bodySmall.font());
     tile->setFixedHeight(28);
     tile->setContentsMargins(8, 0, 8, 0);

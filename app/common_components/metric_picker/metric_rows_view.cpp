@@ -1,5 +1,6 @@
 #include "common_components/metric_picker/metric_rows_view.h"
 
+#include "common_components/metric_picker/metric_display_name.h"
 #include "common_components/metric_picker/metric_dropdown_controller.h"
 #include "common_components/metric_picker/metric_picker_paint.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
@@ -81,8 +82,9 @@ QVariant MetricRowsModel::data(const QModelIndex &index, int role) const
         return {};
     const PickerRow &row = m_controller->rows()[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole)
-        return row.kind == PickerRowKind::Header ? row.title
-                                                 : m_controller->metricOfRow(row).variable;
+        return row.kind == PickerRowKind::Header
+                   ? row.title
+                   : metricDisplayText(m_controller->metricOfRow(row).variable);
     if (role == Qt::ToolTipRole && row.kind == PickerRowKind::Metric)
         return m_controller->metricOfRow(row).description;
     return {};
@@ -165,12 +167,21 @@ void MetricRowDelegate::paint(QPainter *painter,
     if (infoIcon)
         kit::paintIcon(*painter, kit::icons::info, *infoIcon, 16, app.scheme.primary);
     const double badgeRoom = (row.showBadge ? 60.0 : 0.0) + (infoIcon ? 24.0 : 0.0);
-    const QString text = QFontMetricsF(font).elidedText(
-        metric.variable, Qt::ElideRight, textBox.width() - badgeRoom);
-    painter->drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text);
-    if (row.showBadge) {
-        const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
-        paintProducedBadge(*painter, textBox.adjusted(textWidth + 6, 0, 0, 0));
+    // The name in the domain's colour, then where it comes from, dimmed.
+    const MetricDisplayName shown = metricDisplayName(metric.variable);
+    const QFontMetricsF metrics(font);
+    const double room = textBox.width() - badgeRoom;
+    const QString name = metrics.elidedText(shown.name, Qt::ElideRight, room);
+    painter->drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, name);
+    double end = metrics.horizontalAdvance(name);
+    if (row.showBadge)
+        end += 6 + paintProducedBadge(*painter, textBox.adjusted(end + 6, 0, 0, 0));
+    if (!shown.source.isEmpty() && end + 12 < room) {
+        painter->setPen(onSurfaceAt(0.5));
+        painter->drawText(
+            textBox.adjusted(end + 12, 0, 0, 0),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(shown.source, Qt::ElideRight, textBox.width() - end - 12));
     }
     painter->restore();
 }

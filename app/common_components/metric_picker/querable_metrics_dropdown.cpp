@@ -43,6 +43,10 @@ QuerableMetricsDropdown2::QuerableMetricsDropdown2(
 {
     setCursor(Qt::PointingHandCursor);
     setToolTip(m_controller->displayText());
+    connect(m_controller, &MetricDropdownController::stateChanged, this, [this] {
+        setToolTip(m_controller->displayText());
+        update();
+    });
     if (const auto &builder = m_controller->options().triggerBuilder) {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +174,9 @@ void QuerableMetricsDropdown2::paintEvent(QPaintEvent *)
     const QRectF inner = box.adjusted(12, narrow ? 8 : 0, -12, narrow ? -8 : 0);
     const QString text = m_controller->displayText();
     painter.setFont(app.text.bodySmall.font());
-    painter.setPen(variableColor(text));
+    painter.setPen(m_controller->options().selectedMetric
+                       ? variableColor(m_controller->options().selectedMetric->variable)
+                       : variableColor(text));
     painter.drawText(inner.adjusted(0, 0, -iconSize - 4, 0),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(painter.font())

@@ -1,7 +1,5 @@
 #include "features/integrations/integration_services.h"
 
-#include "runtime/service_registry.h"
-
 #include <array>
 
 namespace tavrolo::integrations {
@@ -19,15 +17,21 @@ QString dataTypeText(SyncDataType type)
 }
 } // namespace
 
-IntegrationCatalogue::~IntegrationCatalogue() = default;
 IntegrationConnections::~IntegrationConnections() = default;
+
+std::vector<AvailableIntegration> getAvailableIntegrationsMap()
+{
+    // Intervals goes by its web domain.
+    return {{QStringLiteral("polar"), QStringLiteral("Polar Flow")},
+            {QStringLiteral("oura"), QStringLiteral("Oura")},
+            {QStringLiteral("garmin"), QStringLiteral("Garmin Connect")},
+            {QStringLiteral("intervals"), QStringLiteral("Intervals.icu")},
+            {QStringLiteral("tavrolo"), QStringLiteral("Tavrolo")}};
+}
 
 QString getIntegrationDisplayName(const QString &name)
 {
-    const auto catalogue = runtime::ServiceRegistry::instance().tryFind<IntegrationCatalogue>();
-    if (!catalogue)
-        return name;
-    for (const AvailableIntegration &entry : catalogue->availableIntegrations()) {
+    for (const AvailableIntegration &entry : getAvailableIntegrationsMap()) {
         if (entry.name == name)
             return entry.displayName;
     }

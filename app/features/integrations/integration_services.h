@@ -39,17 +39,13 @@ struct AvailableIntegration
     bool operator==(const AvailableIntegration &) const = default;
 };
 
-/// The catalogue of available integrations, registered by the integrations.
-class IntegrationCatalogue
-{
-public:
-    virtual ~IntegrationCatalogue();
+/// The catalogue of the integrations the application knows, keyed by name in the order
+/// "polar", "oura", "garmin", "intervals", "tavrolo". Its entries are constants, so their names
+/// read the same whether or not an integration is built or connected.
+[[nodiscard]] std::vector<AvailableIntegration> getAvailableIntegrationsMap();
 
-    [[nodiscard]] virtual std::vector<AvailableIntegration> availableIntegrations() const = 0;
-};
-
-/// The catalogue's display name of the integration; the name itself when the catalogue does
-/// not know it or none is registered.
+/// The catalogue's display name of the integration ("garmin" → "Garmin Connect"); the name
+/// itself when the catalogue has no entry for it ("apple_health").
 [[nodiscard]] QString getIntegrationDisplayName(const QString &name);
 
 struct SyncRange

@@ -1,7 +1,9 @@
 #include "shell/navigation/search_hit_command.h"
 
 #include "common/date_time.h"
+#include "common/display_words.h"
 #include "common_components/datetime/date_format_helper.h"
+#include "features/integrations/integration_services.h"
 #include "shell/navigation/command_entry_points.h"
 
 #include <QWidget>
@@ -68,11 +70,11 @@ std::vector<QString> separated(std::initializer_list<QString> parts)
 
 void fillTraining(const Json &result, const QString &source, SearchHitView &view)
 {
-    view.name = textOf(result, "type");
+    view.name = common::displayWords(textOf(result, "type"));
     view.icon = trainingGlyph;
     view.secondaryWidgets = separated(
         {formattedDate(result, "startTime", true, "Unknown time"),
-         source,
+         integrations::getIntegrationDisplayName(source),
          QString::number(numberOf(result, "distance"), 'f', 1) + QLatin1Char('m'),
          QString::number(static_cast<qint64>(numberOf(result, "duration") / 60)) + " min"});
     view.entryPoint = entry_points::trainingSessionDetails;
@@ -86,7 +88,7 @@ void fillSleep(const Json &result, const QString &source, SearchHitView &view)
     view.icon = sleepGlyph;
     view.secondaryWidgets = separated(
         {date,
-         source,
+         integrations::getIntegrationDisplayName(source),
          "Duration: " + QString::number(numberOf(result, "duration") / 3600.0, 'f', 1) + " hours"});
     view.entryPoint = entry_points::sleepDetails;
     view.openArguments = {textOf(result, "id"), source, "Sleep " + date};
@@ -99,7 +101,7 @@ void fillActivity(const Json &result, const QString &source, SearchHitView &view
     view.icon = activityGlyph;
     view.secondaryWidgets =
         separated({date,
-                   source,
+                   integrations::getIntegrationDisplayName(source),
                    QString::number(static_cast<qint64>(numberOf(result, "calories"))) + " kcal",
                    QString::number(static_cast<qint64>(numberOf(result, "steps"))) + " steps"});
     view.entryPoint = entry_points::activityDetails;

@@ -1,5 +1,6 @@
 #include "shell/navigation/session_openers.h"
 
+#include "common/display_words.h"
 #include "features/training/model/training_session.h"
 #include "logging/log_manager.h"
 #include "shell/navigation/tavrolo_navigator.h"
@@ -32,7 +33,7 @@ void openTrainingSessionDetails(const training::TrainingSession &session)
         logNotInstalled(session.fields().id);
         return;
     }
-    TavroloNavigator::to(details(session), session.fields().type);
+    TavroloNavigator::to(details(session), common::displayWords(session.fields().type));
 }
 
 bool canOpenTrainingSessionDetailsById()

@@ -61,6 +61,27 @@ QString snapPositionName(SnapPosition position)
     return {};
 }
 
+QString snapPositionLabel(SnapPosition position)
+{
+    switch (position) {
+    case SnapPosition::fullScreen:
+        return QStringLiteral("Full screen");
+    case SnapPosition::leftHalf:
+        return QStringLiteral("Left half");
+    case SnapPosition::rightHalf:
+        return QStringLiteral("Right half");
+    case SnapPosition::topLeft:
+        return QStringLiteral("Top left");
+    case SnapPosition::topRight:
+        return QStringLiteral("Top right");
+    case SnapPosition::bottomLeft:
+        return QStringLiteral("Bottom left");
+    case SnapPosition::bottomRight:
+        return QStringLiteral("Bottom right");
+    }
+    return {};
+}
+
 QRectF draggedRect(const QRectF &rect, QPointF delta, QSizeF area)
 {
     const double left = clampLowFirst(

@@ -42,8 +42,10 @@ inline constexpr double gripSize = 16.0;
 inline constexpr double minimumSide = 200.0;
 inline constexpr double minimumPanelShare = 0.1;
 
-/// The menu label of a snap position: its name as written in code.
+/// A snap position's name as written in code ("fullScreen"), for logs and traces.
 [[nodiscard]] QString snapPositionName(SnapPosition position);
+/// The words of the snap menu's entry: "Full screen", "Left half", … "Bottom right".
+[[nodiscard]] QString snapPositionLabel(SnapPosition position);
 
 /// Moved by the delta, keeping 100 px of width inside on either side and the top in
 /// [30, height − 60].

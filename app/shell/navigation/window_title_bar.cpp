@@ -78,7 +78,7 @@ void WindowTitleBar::openSnapMenu()
     std::vector<kit::TavroloMenuItem> items;
     for (const SnapPosition position : allSnapPositions) {
         items.push_back({.icon = snapItemIcon,
-                         .label = window_frame::snapPositionName(position),
+                         .label = window_frame::snapPositionLabel(position),
                          .action = [onSnap = m_actions.onSnap, position] {
                              if (onSnap)
                                  onSnap(position);

@@ -1,5 +1,6 @@
 #include "tavrolo_ui_library/content_widgets/internal/data_table_model.h"
 
+#include "common/display_words.h"
 #include "core/metric_query/row_dates.h"
 #include "tavrolo_ui_library/content_widgets/data_table_sort.h"
 #include "tavrolo_ui_library/kit_core/date_utils.h"
@@ -12,34 +13,15 @@ namespace {
 using metric_query::Row;
 using metric_query::Value;
 
-kit_core::VariableValue variableValueOf(const Value &value)
-{
-    switch (value.kind()) {
-    case Value::Kind::Null:
-        return {};
-    case Value::Kind::Bool:
-        return value.toBool();
-    case Value::Kind::Int:
-        return value.toInt();
-    case Value::Kind::Double:
-        return value.toDouble();
-    case Value::Kind::Text:
-        return value.toText();
-    case Value::Kind::DateTime:
-        return value.toDateTime();
-    case Value::Kind::List:
-    case Value::Kind::Map:
-        break;
-    }
-    return metric_query::textForm(value);
-}
-
 QString valueCellText(const QString &key, const Row &row)
 {
     const Value *value = row.find(key);
     if (!value || value->isNull())
         return QStringLiteral("-");
-    return kit_core::attemptToFormatVariableData(key, variableValueOf(*value));
+    // A session's sport or a night's kind is stored as a key; the table shows it in words.
+    if (value->isText() && (key == u"type" || key.endsWith(u".type")))
+        return common::displayWords(value->toText());
+    return kit_core::attemptToFormatVariableData(key, kit_core::variableValueOf(*value));
 }
 
 } // namespace

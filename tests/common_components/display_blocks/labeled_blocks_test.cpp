@@ -5,7 +5,6 @@
 #include "common_components/display_blocks/tag_chip_style.h"
 #include "features/integrations/integration_services.h"
 #include "l10n/l10n.h"
-#include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/theme_accessors.h"
 
 #include <QEnterEvent>
@@ -134,23 +133,8 @@ TEST(ProducedBadgeTest, TheCompactFormIsNarrower)
               TavroloProducedBadge(false).sizeHint().width());
 }
 
-class FakeCatalogue final : public integrations::IntegrationCatalogue
-{
-public:
-    std::vector<integrations::AvailableIntegration> availableIntegrations() const override
-    {
-        return {{QStringLiteral("garmin"), QStringLiteral("Garmin Connect")},
-                {QStringLiteral("oura"), QStringLiteral("Oura")}};
-    }
-};
-
 TEST(IntegrationChipTest, ShowsTheLabelOrTheCatalogueNameInCapitals)
 {
-    auto &registry = runtime::ServiceRegistry::instance();
-    EXPECT_EQ(integrationChipText(QStringLiteral("garmin"), std::nullopt), QStringLiteral("GARMIN"))
-        << "without a catalogue the name stands";
-    registry.put<integrations::IntegrationCatalogue>(std::make_shared<FakeCatalogue>());
-
     struct Case
     {
         const char *name;
@@ -167,7 +151,6 @@ TEST(IntegrationChipTest, ShowsTheLabelOrTheCatalogueNameInCapitals)
         EXPECT_EQ(IntegrationChip(QString::fromLatin1(c.name), c.label).text(),
                   QString::fromLatin1(c.shown))
             << c.name;
-    registry.remove<integrations::IntegrationCatalogue>();
 }
 
 TEST(ConnectionStatusTest, TheLookFollowsTheState)

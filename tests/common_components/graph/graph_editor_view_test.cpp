@@ -303,7 +303,7 @@ TEST(GraphEditorRules, ShownTimeRangeIsTheLastThirtyDaysWithoutOne)
 
 TEST(GraphEditorRules, AxisLabels)
 {
-    EXPECT_EQ(xAxisDesktopLabel(XAxisType::IntraDay), QStringLiteral("IntraDay"));
+    EXPECT_EQ(xAxisDesktopLabel(XAxisType::IntraDay), QStringLiteral("Intraday"));
     EXPECT_EQ(xAxisDesktopLabel(XAxisType::Record), QStringLiteral("Record"));
     EXPECT_EQ(xAxisMobileLabel(XAxisType::IntraDay, false), QStringLiteral("Intraday"));
     EXPECT_EQ(xAxisMobileLabel(XAxisType::IntraDay, true), QStringLiteral("Päivän sisällä"));

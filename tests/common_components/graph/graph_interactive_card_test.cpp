@@ -467,8 +467,8 @@ TEST(InteractiveCardMobileRules, FilterTitlesAxisNamesAndOptionsByAxis)
 {
     EXPECT_EQ(graphFilterRowTitle(3), QStringLiteral("Graph-specific filters (3)"));
     EXPECT_EQ(graphFilterRowTitle(0), QStringLiteral("Add graph-specific filters"));
-    EXPECT_EQ(xAxisCaseName(XAxisType::IntraDay), QStringLiteral("intraDay"));
-    EXPECT_EQ(xAxisCaseName(XAxisType::Record), QStringLiteral("record"));
+    EXPECT_EQ(xAxisCaseName(XAxisType::IntraDay), QStringLiteral("Intraday"));
+    EXPECT_EQ(xAxisCaseName(XAxisType::Record), QStringLiteral("Record"));
     EXPECT_EQ(removeGraphIconColor(true), QColor(0xF4, 0x43, 0x36));
     EXPECT_EQ(removeGraphIconColor(false), QColor(0xD3, 0x2F, 0x2F));
 
@@ -514,8 +514,8 @@ TEST_F(InteractiveCardMobileTest, NarrowWindowShowsTheSectionsInOrder)
     EXPECT_FALSE(titles.contains("Graph-specific time range"));
     auto *axis = m_window->findChild<kit::DropdownButtonBase *>("graphCardMobileXAxis");
     ASSERT_NE(axis, nullptr);
-    EXPECT_TRUE(axis->itemLabels().contains("intraDay"));
-    EXPECT_TRUE(axis->itemLabels().contains("record"));
+    EXPECT_TRUE(axis->itemLabels().contains("Intraday"));
+    EXPECT_TRUE(axis->itemLabels().contains("Record"));
 }
 
 TEST_F(InteractiveCardMobileTest, RemoveGraphRemovesAtOnceAndRowsReachTheOwner)

@@ -83,7 +83,7 @@ TEST(GraphSeriesRulesTest, CalculationTypesDropCumulativeOnIntradayAxes)
     QStringList labels;
     for (const auto type : daily)
         labels << calculationTypeLabel(type);
-    EXPECT_EQ(labels, (QStringList{"average", "min", "max", "sum", "cumulative"}));
+    EXPECT_EQ(labels, (QStringList{"Average", "Min", "Max", "Sum", "Cumulative"}));
 }
 
 TEST(GraphSeriesRulesTest, LabelsOfTheDropdownItems)

@@ -162,8 +162,8 @@ TEST(GraphLimitTextTest, ValuesTypesAndTheNarrowButtonLabel)
                                                       {100000.0, "100000.0"}};
     for (const auto &[value, text] : values)
         EXPECT_EQ(limitValueText(value), QString::fromLatin1(text));
-    EXPECT_EQ(limitTypeText(LimitType::MoreThan), QStringLiteral("moreThan"));
-    EXPECT_EQ(limitTypeText(LimitType::LessThan), QStringLiteral("lessThan"));
+    EXPECT_EQ(limitTypeText(LimitType::MoreThan), QStringLiteral("More than"));
+    EXPECT_EQ(limitTypeText(LimitType::LessThan), QStringLiteral("Less than"));
     EXPECT_EQ(extraVisualizationsLabel(2), QStringLiteral("Extra visualizations (2)"));
     EXPECT_EQ(parseLimitValue(QStringLiteral(" 12.5 ")), 12.5);
     EXPECT_EQ(parseLimitValue(QStringLiteral("NaN")), std::nullopt);

@@ -69,6 +69,19 @@ TEST_F(MetricDropdownControllerTest, DownDownEnterChoosesTheSecondMetricRowAndRe
     EXPECT_FALSE(dropdown->handleKey(Qt::Key_A));
 }
 
+TEST_F(MetricDropdownControllerTest, TheTriggerNamesThePickedMetricAtOnce)
+{
+    const auto dropdown = makeDropdown();
+    EXPECT_EQ(dropdown->displayText(), QStringLiteral("Metric"));
+    QSignalSpy changes(dropdown.get(), &MetricDropdownController::stateChanged);
+    dropdown->choose(pickerMetric("training.distance"));
+    EXPECT_EQ(dropdown->displayText(), QStringLiteral("Distance · Training"));
+    EXPECT_GE(changes.count(), 1);
+    dropdown->chooseFromSheet(pickerMetric("sleep.hr_average"));
+    EXPECT_EQ(dropdown->displayText(), QStringLiteral("HR average · Sleep"));
+    EXPECT_TRUE(dropdown->isSelected(pickerMetric("sleep.hr_average")));
+}
+
 TEST_F(MetricDropdownControllerTest, ArrowUpFromNoneGoesToTheLastRowAndEmptyListsIgnoreKeys)
 {
     const auto dropdown = makeDropdown();
@@ -147,7 +160,7 @@ TEST_F(MetricDropdownControllerTest, ReopeningKeepsTheQueryAndScrollsToTheSelect
     const auto selected = makeDropdown(pickerFixtureMetrics(), pickerMetric("sleep.hrv_average"));
     selected->popoverClosed(400);
     EXPECT_EQ(selected->popoverOpened(), 4 * kPickerRowHeight);
-    EXPECT_EQ(selected->displayText(), QStringLiteral("sleep.hrv_average"));
+    EXPECT_EQ(selected->displayText(), QStringLiteral("HRV average · Sleep"));
 }
 
 TEST_F(MetricDropdownControllerTest, HoveringARowHighlightsItAndKeepsItsDescription)

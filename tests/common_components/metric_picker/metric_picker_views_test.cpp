@@ -344,9 +344,9 @@ TEST(MetricPickerViews, LimitsSheetAddsRemovesAndListsLimitsAsTiles)
     const auto &published = under.published;
     for (const char *text : {"Add New Visualization",
                              "Value: 150.0",
-                             "Type: lessThan",
+                             "Type: Less than",
                              "Value: 62.5",
-                             "Type: moreThan"})
+                             "Type: More than"})
         EXPECT_TRUE(labelTexts(sheet).contains(QString::fromUtf8(text))) << text;
 
     auto *value = sheet->findChild<kit::TavroloDenseTextField *>(QStringLiteral("newLimitValue"));

@@ -139,6 +139,32 @@ TEST_F(BasicCalendarControllerTest, MetricsShowTheDaysValueNullOrNotAvailable)
     EXPECT_EQ(controller->dailyMetrics().size(), 7U);
 }
 
+// The days' values are shown with their metric's unit, in the athlete's units.
+TEST_F(BasicCalendarControllerTest, ValuesCarryTheirUnitInTheAthletesUnits)
+{
+    const auto controller = make(calendarSpec(
+        {metric("training.distance", "Distance"), metric("training.hr_average", "HR")}));
+    m_data->metricRows = {Row{{"date", DateTime::local(2024, 3, 11)},
+                              {"training.distance", 32172.05},
+                              {"training.hr_average", 151}}};
+    testing::awaitTask(controller->fetchData());
+    const auto shownOf = [](const BasicCalendarDayData &day) {
+        QStringList shown;
+        for (const auto &variable : day.variables)
+            shown << variable.shownValue;
+        return shown;
+    };
+    ASSERT_EQ(controller->days().size(), 7U);
+    EXPECT_EQ(shownOf(controller->days()[0]), (QStringList{"32.2 km", "151 bpm"}));
+    EXPECT_EQ(shownOf(controller->days()[1]), (QStringList{"", ""})) << "no data, nothing shown";
+    EXPECT_EQ(controller->days()[0].variables[0].value, widget_spec::Json(32172.05))
+        << "the value itself stays in metres";
+
+    m_data->imperial = true;
+    testing::awaitTask(controller->fetchData());
+    EXPECT_EQ(shownOf(controller->days()[0]), (QStringList{"20.0 mi", "151 bpm"}));
+}
+
 TEST_F(BasicCalendarControllerTest, PlannedSessionsTakeTheirTemplatesAndSessionsTheirOwnTags)
 {
     const auto controller = make(calendarSpec());
@@ -173,7 +199,7 @@ TEST_F(BasicCalendarControllerTest, PlannedSessionsTakeTheirTemplatesAndSessions
     ASSERT_EQ(tuesday.size(), 1U);
     const calendars::CalendarSession &done = tuesday[0];
     EXPECT_TRUE(done.isCompleted);
-    EXPECT_EQ(done.title, QStringLiteral("running"));
+    EXPECT_EQ(done.title, QStringLiteral("Running"));
     EXPECT_EQ(done.duration, std::chrono::seconds(3900));
     EXPECT_EQ(done.endTime, (calendars::CalendarTimeOfDay{8, 20}));
     ASSERT_EQ(done.richTags.size(), 2U);

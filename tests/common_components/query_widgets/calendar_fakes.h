@@ -19,6 +19,7 @@ struct FakeCalendarData
     bool plannedFails = false;
     bool tagsFail = false;
     bool metricsFail = false;
+    bool imperial = false;
     int tagCalls = 0;
     std::vector<metric_query::MetricQueryParameters> metricCalls;
     std::vector<std::pair<common::DateTime, common::DateTime>> sessionCalls;
@@ -91,7 +92,8 @@ inline CalendarQuerySources fakeSources(const std::shared_ptr<FakeCalendarData> 
         .metrics =
             [data](metric_query::MetricQueryParameters parameters) {
                 return fakeMetrics(data, std::move(parameters));
-            }};
+            },
+        .usesImperialUnits = [data] { return data->imperial; }};
 }
 
 } // namespace tavrolo::query_widgets::calendar_testing

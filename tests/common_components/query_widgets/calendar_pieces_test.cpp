@@ -197,7 +197,8 @@ TEST_F(BasicCalendarEditorStateTest, AddedMetricsArePlacedInOrderWithTheirOwnKey
     EXPECT_EQ(metrics[1].position, 1);
     EXPECT_NE(metrics[0].key, metrics[1].key);
     EXPECT_EQ(metrics[0].name, QStringLiteral("Sleep score"));
-    EXPECT_EQ(metrics[1].name, QStringLiteral("training.distance"));
+    EXPECT_EQ(metrics[1].name, QStringLiteral("Distance · Training"))
+        << "a metric without a description is named in words, not by its key";
     EXPECT_EQ(metrics[1].color.argb, 0xFF2196F3U);
     EXPECT_TRUE(metrics[1].showAverage && metrics[1].showMin && metrics[1].showMax);
     EXPECT_FALSE(saved().showWeekDayLabels);
@@ -206,7 +207,8 @@ TEST_F(BasicCalendarEditorStateTest, AddedMetricsArePlacedInOrderWithTheirOwnKey
     EXPECT_EQ(saved().selectedMetrics[0].name, QStringLiteral("Sleep score"));
     EXPECT_EQ(saved().selectedMetrics[1].name, QStringLiteral("Distance"));
     editor.resetMetricName(metrics[0].key);
-    EXPECT_EQ(saved().selectedMetrics[0].name, QStringLiteral("sleep.score"));
+    EXPECT_EQ(saved().selectedMetrics[0].name, defaultCalendarMetricName("sleep.score"));
+    EXPECT_NE(saved().selectedMetrics[0].name, QStringLiteral("sleep.score"));
 
     editor.removeMetric(metrics[0].key);
     ASSERT_EQ(saved().selectedMetrics.size(), 1U);
@@ -230,7 +232,7 @@ TEST_F(BasicCalendarEditorStateTest, SwitchesAndTheViewModeSaveTheirField)
         labels << viewModeLabel(mode);
     EXPECT_EQ(
         labels,
-        (QStringList{QStringLiteral("MONTH"), QStringLiteral("WEEK"), QStringLiteral("DAY")}));
+        (QStringList{QStringLiteral("Month"), QStringLiteral("Week"), QStringLiteral("Day")}));
 }
 
 } // namespace

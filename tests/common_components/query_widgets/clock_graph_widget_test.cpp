@@ -280,20 +280,8 @@ public:
     }
 };
 
-class FakeCatalogue final : public integrations::IntegrationCatalogue
-{
-public:
-    std::vector<integrations::AvailableIntegration> availableIntegrations() const override
-    {
-        return {{QStringLiteral("garmin"), QStringLiteral("Garmin Connect")},
-                {QStringLiteral("polar"), QStringLiteral("Polar Flow")}};
-    }
-};
-
 TEST_F(ClockGraphControllerTest, TheEditorListsAllAndTheActiveIntegrations)
 {
-    auto &global = runtime::ServiceRegistry::instance();
-    global.put<integrations::IntegrationCatalogue>(std::make_shared<FakeCatalogue>());
     m_registry.put<integrations::IntegrationConnections>(std::make_shared<FakeConnections>());
 
     std::vector<TavroloWidgetSpecV2> emitted;
@@ -320,7 +308,6 @@ TEST_F(ClockGraphControllerTest, TheEditorListsAllAndTheActiveIntegrations)
     const auto *clock = emitted.back().presentation().as<widget_spec::ClockGraphPresentation>();
     EXPECT_EQ(clock->viewMode, ClockGraphViewMode::DeepSleep);
     EXPECT_FALSE(clock->selectedIntegration);
-    global.remove<integrations::IntegrationCatalogue>();
 }
 
 } // namespace

@@ -266,7 +266,7 @@ TEST_F(ProgressCalendarEditorTest, TargetsAndChoicesSaveTheirField)
     QStringList limits;
     for (const LimitType type : limitTypeChoices())
         limits << limitTypeLabel(type);
-    EXPECT_EQ(limits, (QStringList{QStringLiteral("moreThan"), QStringLiteral("lessThan")}));
+    EXPECT_EQ(limits, (QStringList{QStringLiteral("More than"), QStringLiteral("Less than")}));
     EXPECT_EQ(calendarTypeLabel(CalendarType::Yearly), QStringLiteral("Yearly"));
     EXPECT_EQ(evaluationModeLabel(widget_spec::ProgressEvaluationMode::PassFail),
               QStringLiteral("Absolute (pass/fail)"));

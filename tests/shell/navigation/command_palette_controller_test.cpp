@@ -128,7 +128,7 @@ TEST_F(CommandPaletteControllerTest,
     answer->gate->resolve();
     tavrolo::testing::settleEvents();
     EXPECT_EQ(testing::commandNames(palette->shown()),
-              (QStringList{"Ask Tavrolo AI", "Create new dashboard", "Edit dashboard", "running"}));
+              (QStringList{"Ask Tavrolo AI", "Create new dashboard", "Edit dashboard", "Running"}));
     EXPECT_EQ(palette->shown()[0]->secondaryWidgets, std::vector<QString>{"Ask: dash"});
     EXPECT_EQ(palette->selectedIndex(), 0);
 
@@ -156,7 +156,7 @@ TEST_F(CommandPaletteControllerTest, OnlyTheNewestSearchIsShownWhateverOrderThey
     tavrolo::testing::settleEvents();
     older->gate->resolve();
     tavrolo::testing::settleEvents();
-    EXPECT_EQ(palette->shown().back()->name, QStringLiteral("newer"));
+    EXPECT_EQ(palette->shown().back()->name, QStringLiteral("Newer"));
     EXPECT_EQ(palette->shown()[0]->secondaryWidgets, std::vector<QString>{"Ask: dash"});
 
     // A search still running when the text is cleared shows nothing either.
@@ -289,17 +289,17 @@ TEST_F(CommandPaletteControllerTest, WhatIsAbsentIsNotOffered)
     EXPECT_EQ(shownFor(nullptr),
               QStringList() << "Ask Tavrolo AI" << fresh << "|"
                             << "Ask Tavrolo AI"
-                            << "running");
+                            << "Running");
     // A wide window opens a chat through its entry point, which is absent.
     EXPECT_EQ(shownFor(&wide),
               QStringList() << fresh << "|"
-                            << "running");
+                            << "Running");
     testing::recordEntryPoint(entry_points::agentChat);
     testing::recordEntryPoint(entry_points::sleepDetails);
     EXPECT_EQ(shownFor(&wide),
               QStringList() << "Ask Tavrolo AI" << fresh << "|"
                             << "Ask Tavrolo AI"
-                            << "running"
+                            << "Running"
                             << "Sleep session");
     // Without the assistant, no "Ask Tavrolo AI" however the rest stands; without the sessions'
     // details no session hit.

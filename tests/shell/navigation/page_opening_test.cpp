@@ -220,7 +220,7 @@ TEST_F(PageOpeningTest, SessionOpenersOpenTheInstalledViewsOrLogAndOpenNothing)
     EXPECT_EQ(built, QStringList({"s1", "s2"}));
     ASSERT_EQ(navigator.pages.size(), 2u);
     EXPECT_EQ(qobject_cast<PageWithActions *>(navigator.pages[0].get())->title(),
-              QStringLiteral("running"));
+              QStringLiteral("Running"));
     EXPECT_EQ(qobject_cast<PageWithActions *>(navigator.pages[1].get())->title(),
               QStringLiteral("Training session"));
 }

@@ -153,6 +153,17 @@ TEST(WindowFrameRulesTest, SnapRectanglesFollowTheMainWindow)
     }
     EXPECT_EQ(snapPositionName(allSnapPositions.front()), QStringLiteral("fullScreen"));
     EXPECT_EQ(snapPositionName(allSnapPositions.back()), QStringLiteral("bottomRight"));
+    QStringList labels;
+    for (const SnapPosition position : allSnapPositions)
+        labels << snapPositionLabel(position);
+    EXPECT_EQ(labels,
+              (QStringList{"Full screen",
+                           "Left half",
+                           "Right half",
+                           "Top left",
+                           "Top right",
+                           "Bottom left",
+                           "Bottom right"}));
 }
 
 TEST(WindowFrameRulesTest, HandlesLieOnTheEdgesCornersAndGrip)

@@ -1,5 +1,7 @@
 #include "tavrolo_ui_library/calendars/month_view_layout.h"
 
+#include "tavrolo_ui_library/calendars/session_card_rules.h"
+
 #include <gtest/gtest.h>
 
 namespace tavrolo::calendars {
@@ -94,18 +96,31 @@ TEST(MonthViewLayoutTest, MarkerRowsCountWhatDoesNotFit)
         EXPECT_EQ(markerRow(c.width, c.sessions), c.expected) << c.width << " " << c.sessions;
 }
 
+// A day without data shows nothing rather than "N/A"; a value with its unit shows that text.
 TEST(MonthViewLayoutTest, ValueTextsRoundToOneDecimalAndSkipAbsentValues)
 {
-    const std::vector<BasicCalendarMetric> metrics = {{QStringLiteral("a"), 12.0},
-                                                      {QStringLiteral("b"), 12.26},
-                                                      {QStringLiteral("c"), nullptr},
-                                                      {QStringLiteral("d"), "N/A"},
-                                                      {QStringLiteral("e"), 48}};
+    const std::vector<BasicCalendarMetric> metrics = {
+        {QStringLiteral("a"), 12.0},
+        {QStringLiteral("b"), 12.26},
+        {QStringLiteral("c"), nullptr},
+        {QStringLiteral("d"), "N/A"},
+        {QStringLiteral("e"), 48},
+        {QStringLiteral("Distance"), 32172.05, QStringLiteral("32.2 km")},
+        {QStringLiteral("f"), "Easy"}};
     EXPECT_EQ(monthCellValueTexts(metrics),
               (QStringList{QStringLiteral("12"),
                            QStringLiteral("12.3"),
-                           QStringLiteral("N/A"),
-                           QStringLiteral("48")}));
+                           QStringLiteral("48"),
+                           QStringLiteral("32.2 km"),
+                           QStringLiteral("Easy")}));
+    EXPECT_EQ(compactMetricTexts(metrics, 10),
+              (QStringList{QStringLiteral("12.0"),
+                           QStringLiteral("12.26"),
+                           QStringLiteral("48"),
+                           QStringLiteral("32.2 km"),
+                           QStringLiteral("Easy")}));
+    EXPECT_EQ(metricValueText(metrics[3]), QStringLiteral("N/A"))
+        << "the detailed views name the missing value";
     EXPECT_EQ(monthPopupDateText(QDate(2025, 3, 7)), QStringLiteral("2025-03-07"));
 }
 

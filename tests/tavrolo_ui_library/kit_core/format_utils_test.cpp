@@ -157,6 +157,37 @@ TEST(FormatUtilsTest, AnyOtherMetricShowsRealsWithTwoDecimals)
     });
 }
 
+// A value a screen shows beside a metric's name carries the metric's unit.
+TEST(FormatUtilsTest, MetricValuesCarryTheirUnit)
+{
+    struct Case
+    {
+        const char *key;
+        VariableValue value;
+        const char *expected;
+        bool imperial = false;
+    };
+
+    const Case cases[] = {
+        {"training.distance", 32172.05, "32.2 km"},
+        {"training.distance", 32172.05, "20.0 mi", true},
+        {"training.duration", 4700.0, "01:18:20"},
+        {"training.hr_average", 154.0, "154 bpm"},
+        {"training.hr_average", 153.6, "153.6 bpm"},
+        {"training.calories", std::int64_t{1293}, "1293 kcal"},
+        {"sleep.total_sleep_minutes", 431.0, "431 min"},
+        {"training.tavrolo_hr_pace_factor", 0.854, "0.85"},
+        {"training.power_average", 276.4, "276.4"},
+        {"training.type", QStringLiteral("cycling"), "cycling"},
+        {"training.hr_average", std::monostate{}, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatMetricValue(
+                      QString::fromLatin1(c.key), c.value, {.useImperialUnits = c.imperial}),
+                  QString::fromUtf8(c.expected))
+            << c.key;
+}
+
 TEST(FormatUtilsTest, PrintDurationPadsEveryField)
 {
     const std::pair<common::Microseconds, const char *> cases[] = {

@@ -65,6 +65,36 @@ TEST(ProgressUtilsTest, ProgressNumbersAreCompact)
     EXPECT_EQ(formatProgressPair(750.0, 1000.0), QStringLiteral("750 / 1.0k"));
 }
 
+// A progress against a named metric shows both values in one unit, the unit after the target.
+TEST(ProgressUtilsTest, ProgressOfANamedMetricIsShownInItsUnit)
+{
+    struct Case
+    {
+        const char *metric;
+        double current;
+        double target;
+        bool imperial;
+        const char *current_;
+        const char *target_;
+    };
+
+    const Case cases[] = {
+        {"training.distance", 0.0, 1000000.0, false, "0.0", "1000.0 km"},
+        {"training.distance", 41340.0, 100000.0, false, "41.3", "100.0 km"},
+        {"training.distance", 41340.0, 160934.4, true, "25.7", "100.0 mi"},
+        {"training.distance", 420.0, 800.0, false, "420", "800 m"},
+        {"training.duration", 2700.0, 5400.0, false, "45m", "1h 30m"},
+        {"training.calories", 750.0, 1000.0, false, "750", "1.0k kcal"},
+        {"training.tavrolo_decoupling", 3.5, 5.0, false, "3.5", "5"},
+    };
+    for (const Case &c : cases) {
+        const ProgressTexts texts =
+            formatProgressTexts(QString::fromLatin1(c.metric), c.current, c.target, c.imperial);
+        EXPECT_EQ(texts.current, QString::fromUtf8(c.current_)) << c.metric;
+        EXPECT_EQ(texts.target, QString::fromUtf8(c.target_)) << c.metric;
+    }
+}
+
 TEST(ProgressUtilsTest, PercentagesRoundHalvesAwayFromZero)
 {
     const std::pair<double, const char *> fractions[] = {

@@ -3,7 +3,6 @@
 #include "common_components/graph/graph_metric_list/graph_series_edits.h"
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
 #include "tavrolo_ui_library/chart_core/graph_model_mapper.h"
-#include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
 
 #include <algorithm>
@@ -232,12 +231,7 @@ shownGraphTimeRange(const std::optional<widget_spec::TavroloTimeRange> &range, c
 
 QString xAxisDesktopLabel(widget_spec::XAxisType axis)
 {
-    const std::string_view raw = widget_spec::enumName(axis);
-    QString name = QString::fromLatin1(raw.data(), static_cast<qsizetype>(raw.size()));
-    if (!name.isEmpty()) {
-        name[0] = name[0].toUpper();
-    }
-    return name;
+    return xAxisMobileLabel(axis, false);
 }
 
 QString xAxisMobileLabel(widget_spec::XAxisType axis, bool finnish)

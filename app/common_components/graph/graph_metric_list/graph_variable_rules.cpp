@@ -67,9 +67,8 @@ const std::vector<GraphType> &offeredGraphTypes()
 
 QString calculationTypeLabel(CalculationType type)
 {
-    const auto name =
-        widget_spec::EnumInfo<CalculationType>::names.at(static_cast<std::size_t>(type));
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    static const std::array<const char *, 5> labels{"Average", "Min", "Max", "Sum", "Cumulative"};
+    return QString::fromLatin1(labels.at(static_cast<std::size_t>(type)));
 }
 
 QString graphTypeLabel(GraphType type)

@@ -1,7 +1,7 @@
 #include "common_components/graph/multidata/graph_card_mobile_rules.h"
 
+#include "common_components/graph/graph_editor/graph_editor_rules.h"
 #include "l10n/l10n.h"
-#include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
 
 #include <array>
 #include <cstring>
@@ -47,8 +47,7 @@ QString graphFilterRowTitle(std::size_t filterCount)
 
 QString xAxisCaseName(widget_spec::XAxisType axis)
 {
-    const std::string_view name = widget_spec::enumName(axis);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return xAxisMobileLabel(axis, false);
 }
 
 QColor removeGraphIconColor(bool dark)

@@ -1,5 +1,6 @@
 #include "common_components/query_widgets/calendar/basic_calendar_editor.h"
 
+#include "common_components/metric_picker/metric_display_name.h"
 #include "common_components/query_widgets/calendar/basic_calendar_editor_state.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "common_components/query_widgets/calendar/calendar_editor_sections.h"
@@ -95,14 +96,16 @@ QWidget *BasicCalendarEditor::metricCard(const widget_spec::TavroloVariable &met
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 8, 16, 8);
     auto *line = new QHBoxLayout;
-    auto *variable = new QLabel(metric.metric);
+    // Which metric the card is for, by name: the display name below may be anything.
+    auto *variable = new QLabel(metric_picker::metricDisplayText(metric.metric));
+    variable->setTextFormat(Qt::PlainText);
     const auto &theme = kit::ThemeService::current().app;
     variable->setFont(theme.text.labelSmall.font());
     QPalette palette = variable->palette();
     palette.setColor(QPalette::WindowText, theme.scheme.onSurfaceVariant);
     variable->setPalette(palette);
     line->addWidget(variable, 1);
-    if (metric.name != metric.metric) {
+    if (metric.name != defaultCalendarMetricName(metric.metric)) {
         line->addWidget(
             new kit::TavroloIconButton(kit::icons::close,
                                        kit::IconButtonFrame::Borderless,

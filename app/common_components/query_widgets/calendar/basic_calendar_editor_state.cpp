@@ -1,9 +1,10 @@
 #include "common_components/query_widgets/calendar/basic_calendar_editor_state.h"
 
+#include "common_components/metric_picker/metric_display_name.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "common_components/widget_controllers/widget_query_scope.h"
-#include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
+#include "core/metric_query/queryable_metric_catalogue.h"
 #include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 
 #include <QUuid>
@@ -23,8 +24,22 @@ std::vector<widget_spec::BasicCalendarViewMode> viewModeChoices()
 
 QString viewModeLabel(const widget_spec::BasicCalendarViewMode &mode)
 {
-    const std::string_view name = widget_spec::enumName(mode);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).toUpper();
+    switch (mode) {
+    case widget_spec::BasicCalendarViewMode::Month:
+        return QStringLiteral("Month");
+    case widget_spec::BasicCalendarViewMode::Week:
+        return QStringLiteral("Week");
+    case widget_spec::BasicCalendarViewMode::Day:
+        return QStringLiteral("Day");
+    }
+    return {};
+}
+
+QString defaultCalendarMetricName(const QString &variable)
+{
+    const auto *entry = metric_query::kQueryableMetrics().find(variable);
+    return entry && !entry->description.isEmpty() ? entry->description
+                                                  : metric_picker::metricDisplayText(variable);
 }
 
 widget_spec::TavroloVariable newCalendarMetric(const metric_query::TavroloQuerableMetric &picked,
@@ -33,7 +48,8 @@ widget_spec::TavroloVariable newCalendarMetric(const metric_query::TavroloQuerab
     TavroloVariable metric;
     metric.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     metric.metric = picked.variable;
-    metric.name = picked.description.isEmpty() ? picked.variable : picked.description;
+    metric.name = picked.description.isEmpty() ? metric_picker::metricDisplayText(picked.variable)
+                                               : picked.description;
     metric.color = widget_spec::ArgbColor{0xFF2196F3U};
     metric.position = position;
     metric.type = widget_spec::GraphType::Line;
@@ -121,8 +137,8 @@ void BasicCalendarEditorState::resetMetricName(const QString &key)
     if (found == metrics.end())
         return;
     // A copy: the save replaces the configuration the metric lives in.
-    const QString variable = found->metric;
-    renameMetric(key, variable);
+    const QString name = defaultCalendarMetricName(found->metric);
+    renameMetric(key, name);
 }
 
 void BasicCalendarEditorState::removeMetric(const QString &key)

@@ -18,7 +18,11 @@ class BasicCalendarQueryController;
 [[nodiscard]] widget_spec::TavroloVariable
 newCalendarMetric(const metric_query::TavroloQuerableMetric &picked, int position);
 
-/// The view modes the editor offers, in order, and their labels: "MONTH", "WEEK", "DAY".
+/// The name a metric of the calendar starts with and returns to: the catalogue's description of
+/// it, else its name and source in words ("Distance · Training").
+[[nodiscard]] QString defaultCalendarMetricName(const QString &variable);
+
+/// The view modes the editor offers, in order, and their labels: "Month", "Week", "Day".
 [[nodiscard]] std::vector<widget_spec::BasicCalendarViewMode> viewModeChoices();
 [[nodiscard]] QString viewModeLabel(const widget_spec::BasicCalendarViewMode &mode);
 

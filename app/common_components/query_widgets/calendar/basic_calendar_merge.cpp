@@ -1,5 +1,6 @@
 #include "common_components/query_widgets/calendar/basic_calendar_merge.h"
 
+#include "common/display_words.h"
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
 
@@ -35,7 +36,8 @@ calendars::CalendarSession completedEntry(const CalendarTrainingSession &session
     entry.id = session.id;
     entry.date = session.startTime;
     entry.sportType = session.type;
-    entry.title = session.name;
+    // A completed session is named by its sport, in words.
+    entry.title = common::displayWords(session.name);
     entry.duration = session.duration;
     entry.isCompleted = true;
     entry.startTime = timeOfDay(session.startTime);
@@ -136,7 +138,8 @@ void collectMetricRowsByDay(const metric_query::Rows &rows,
 std::vector<BasicCalendarDayData>
 buildCalendarDays(const widget_spec::DateTimeRange &range,
                   const std::vector<widget_spec::TavroloVariable> &metrics,
-                  const CalendarSources &sources)
+                  const CalendarSources &sources,
+                  kit_core::VariableFormatOptions format)
 {
     std::vector<BasicCalendarDayData> days;
     for (const common::DateTime &date : calendarDaysInRange(range.start, range.end)) {
@@ -150,8 +153,15 @@ buildCalendarDays(const widget_spec::DateTimeRange &range,
         for (const widget_spec::TavroloVariable &metric : metrics) {
             const Value *value =
                 row == sources.metricRows.end() ? nullptr : row->second.find(metric.metric);
-            day.variables.push_back(
-                {metric.name, value ? chart_core::valueToJson(*value) : widget_spec::Json("N/A")});
+            if (!value) {
+                day.variables.push_back({metric.name, widget_spec::Json("N/A")});
+                continue;
+            }
+            day.variables.push_back({metric.name,
+                                     chart_core::valueToJson(*value),
+                                     kit_core::formatMetricValue(metric.metric,
+                                                                 kit_core::variableValueOf(*value),
+                                                                 format)});
         }
         days.push_back(std::move(day));
     }

@@ -3,6 +3,7 @@
 #include "common_components/query_widgets/calendar/basic_calendar_day_data.h"
 #include "core/metric_query/metric_value.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
+#include "tavrolo_ui_library/kit_core/format_utils.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 
 #include <map>
@@ -41,11 +42,13 @@ struct CalendarSources
 };
 
 /// One record per calendar day of the range; each metric shows its day's value (null stays
-/// null) or "N/A" when the day has no row holding it.
+/// null) or "N/A" when the day has no row holding it. A value carries its text with its unit,
+/// formatted by the metric's key.
 [[nodiscard]] std::vector<BasicCalendarDayData>
 buildCalendarDays(const widget_spec::DateTimeRange &range,
                   const std::vector<widget_spec::TavroloVariable> &metrics,
-                  const CalendarSources &sources);
+                  const CalendarSources &sources,
+                  kit_core::VariableFormatOptions format = {});
 
 /// The calendar entries of each day with any: its completed sessions, then its planned
 /// sessions dressed from their templates.

@@ -4,6 +4,7 @@
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
 #include "common_components/widget_controllers/widget_query_scope.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit_core/format_utils.h"
 #include "tavrolo_ui_library/widget_spec/basic_calendar_presentation.h"
 
 namespace tavrolo::query_widgets {
@@ -85,6 +86,8 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
     const std::vector<widget_spec::TavroloFilter> filters =
         widget_controllers::resolveWidgetQueryScope(spec()).filters;
     const CalendarQuerySources sources = m_sources;
+    const kit_core::VariableFormatOptions format{
+        .useImperialUnits = sources.usesImperialUnits && sources.usesImperialUnits()};
 
     std::exception_ptr failure;
     bool nothingToShow = false;
@@ -130,7 +133,7 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
                                      std::current_exception());
                 }
             }
-            merged = buildCalendarDays(range, metrics, byDay);
+            merged = buildCalendarDays(range, metrics, byDay, format);
             entries = transformToSessionsMap(merged, templates);
         }
     } catch (...) {

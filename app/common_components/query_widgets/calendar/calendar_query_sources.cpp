@@ -2,6 +2,7 @@
 
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "data/database/tavrolo_database.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "features/training/metric_source/get_sessions_for_range_map.h"
 #include "features/training/session_routes/session_tags.h"
 #include "logging/log_manager.h"
@@ -102,6 +103,11 @@ CalendarQuerySources withRegistrySources(CalendarQuerySources sources,
     if (!sources.metrics)
         sources.metrics = [at](metric_query::MetricQueryParameters parameters) {
             return metric_query_engine::tavroloMetricQuery(std::move(parameters), *at);
+        };
+    if (!sources.usesImperialUnits)
+        sources.usesImperialUnits = [at] {
+            const auto settings = at->tryFind<settings::AthleteSettingsNotifier>();
+            return settings && settings->settings().usesMiles();
         };
     return sources;
 }

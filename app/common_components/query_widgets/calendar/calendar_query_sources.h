@@ -30,6 +30,8 @@ struct CalendarQuerySources
         templates{};
     RangeQuery<std::vector<session_routes::TagModel>> tags{};
     std::function<QCoro::Task<metric_query::Rows>(metric_query::MetricQueryParameters)> metrics{};
+    /// Whether values are shown in miles; from the athlete's settings.
+    std::function<bool()> usesImperialUnits{};
 };
 
 /// What a calendar widget shows after a failed fetch.

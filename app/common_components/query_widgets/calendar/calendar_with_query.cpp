@@ -160,7 +160,7 @@ QWidget *ProgressCalendarWithQuery::calendarOf(ProgressCalendarWithQueryControll
     for (const CalendarInput &input : controller.inputs())
         inputs.push_back(input.toViewInput());
     const widget_spec::DateTimeRange range = controller.dateRange();
-    return new calendars::ProgressCalendarWidget(
+    auto *calendar = new calendars::ProgressCalendarWidget(
         configuration,
         std::move(inputs),
         {range.start.toLocal().date(), range.end.toLocal().date()},
@@ -169,6 +169,8 @@ QWidget *ProgressCalendarWithQuery::calendarOf(ProgressCalendarWithQueryControll
                 {midnightOf(shown.first),
                  midnightOf(shown.last.addDays(1)).subtract(std::chrono::seconds(1))});
         });
+    calendar->setUseImperialUnits(controller.usesImperialUnits());
+    return calendar;
 }
 
 } // namespace tavrolo::query_widgets

@@ -4,7 +4,7 @@
 #include "common_components/query_widgets/calendar/progress_calendar_editor_state.h"
 #include "common_components/query_widgets/calendar/progress_calendar_with_query_controller.h"
 #include "common_components/query_widgets/internal/table_metric_picker.h"
-#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "core/metric_query/queryable_metric_catalogue.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
@@ -24,19 +24,11 @@ kit::DropdownLook fullWidthLook(const QString &label)
     return {.placeholder = label, .label = label};
 }
 
-/// The catalogue entry of the variable, when the registry's catalogue has it.
-std::optional<metric_query::TavroloQuerableMetric>
-catalogueEntry(const QString &variable, runtime::ServiceRegistry &registry)
+/// The catalogue's entry of the variable; none for an empty variable or one it lacks.
+std::optional<metric_query::TavroloQuerableMetric> catalogueEntry(const QString &variable)
 {
-    if (variable.isEmpty())
-        return {};
-    const auto provider = registry.tryFind<metric_query_engine::QueryableMetricsProvider>();
-    if (!provider)
-        return {};
-    for (const metric_query::TavroloQuerableMetric &entry : provider->allMetrics()) {
-        if (entry.variable == variable)
-            return entry;
-    }
+    if (const auto *entry = metric_query::kQueryableMetrics().find(variable))
+        return *entry;
     return {};
 }
 
@@ -47,7 +39,6 @@ EditProgressCalendar::EditProgressCalendar(widget_spec::TavroloWidgetSpecV2 spec
                                            runtime::ServiceRegistry &registry,
                                            QWidget *parent)
     : CalendarEditorFrame(spec, std::move(onChanged), parent)
-    , m_registry(&registry)
     , m_state(std::make_unique<ProgressCalendarEditorState>(spec, stateReport(), registry))
 {
     ProgressCalendarWithQueryController &controller = m_state->controller();
@@ -87,7 +78,7 @@ void EditProgressCalendar::fillColumn()
     column()->addWidget(calendar_editor::section(
         QStringLiteral("Target"),
         {calendar_editor::controlRow(internal::makeTableMetricPicker(
-             {.selectedMetric = catalogueEntry(state->currentMetric(), *m_registry),
+             {.selectedMetric = catalogueEntry(state->currentMetric()),
               .onMetricSelected = [state](const auto &picked) { state->pickMetric(picked); },
               .label = QStringLiteral("Metric"),
               .showLabel = true,

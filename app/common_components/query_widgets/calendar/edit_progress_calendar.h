@@ -29,7 +29,6 @@ protected:
     void fillColumn() override;
 
 private:
-    runtime::ServiceRegistry *m_registry;
     std::unique_ptr<ProgressCalendarEditorState> m_state;
 };
 

@@ -29,7 +29,8 @@ std::vector<widget_spec::LimitType> limitTypeChoices()
 
 QString limitTypeLabel(const widget_spec::LimitType &type)
 {
-    return caseName(type);
+    return type == widget_spec::LimitType::MoreThan ? QStringLiteral("More than")
+                                                    : QStringLiteral("Less than");
 }
 
 QString evaluationModeLabel(const widget_spec::ProgressEvaluationMode &mode)

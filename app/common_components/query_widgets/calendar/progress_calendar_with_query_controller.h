@@ -46,6 +46,12 @@ public:
 
     void onInit() override;
 
+    /// Whether the athlete reads distances in miles.
+    [[nodiscard]] bool usesImperialUnits() const
+    {
+        return m_sources.usesImperialUnits && m_sources.usesImperialUnits();
+    }
+
 protected:
     void applyDefinition(const widget_spec::TavroloWidgetSpecV2 &newSpec) override;
     QCoro::Task<void> runFetch(widget_controllers::FetchOptions options) override;

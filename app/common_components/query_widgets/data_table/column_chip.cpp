@@ -1,6 +1,7 @@
 #include "common_components/query_widgets/data_table/column_chip.h"
 
 #include "common_components/display_blocks/tag_chip_style.h"
+#include "common_components/metric_picker/metric_display_name.h"
 #include "tavrolo_ui_library/kit/icon_painter.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -58,8 +59,9 @@ ColumnChip::ColumnChip(QString label,
     , m_isRequired(isRequired)
 {
     setHoverGrows(!isNarrow());
+    // The column's metric by name; its key stays inside.
     if (m_variable)
-        setToolTip(*m_variable);
+        setToolTip(metric_picker::metricDisplayText(*m_variable));
 }
 
 bool ColumnChip::isNarrow() const

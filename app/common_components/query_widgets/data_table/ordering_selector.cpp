@@ -61,8 +61,8 @@ OrderingSelector::OrderingSelector(std::optional<int> maxItems,
     direction.value = shownOrderType(orderType);
     direction.items = {OrderType::Ascending, OrderType::Descending};
     direction.itemLabel = [](const OrderType &type) {
-        return type == OrderType::Ascending ? QStringLiteral("ascending")
-                                            : QStringLiteral("descending");
+        return type == OrderType::Ascending ? QStringLiteral("Ascending")
+                                            : QStringLiteral("Descending");
     };
     direction.onChanged = [shown,
                            onOrderType = callbacks.onOrderTypeChanged](const OrderType &type) {

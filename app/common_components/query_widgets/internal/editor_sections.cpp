@@ -105,4 +105,17 @@ void clearColumn(QVBoxLayout *column)
     }
 }
 
+QString calculationTimeTypeLabel(widget_spec::CalculationTimeType type)
+{
+    switch (type) {
+    case widget_spec::CalculationTimeType::Daily:
+        return QStringLiteral("Daily");
+    case widget_spec::CalculationTimeType::Weekly:
+        return QStringLiteral("Weekly");
+    case widget_spec::CalculationTimeType::Monthly:
+        return QStringLiteral("Monthly");
+    }
+    return {};
+}
+
 } // namespace tavrolo::query_widgets::internal

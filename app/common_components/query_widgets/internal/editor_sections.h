@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/widget_spec/attempt_to_parse_enum.h"
+#include "tavrolo_ui_library/widget_spec/presentation_enums.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_filter.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_time_range.h"
 
@@ -68,13 +69,8 @@ void addScopeSections(QVBoxLayout *column, State *state, QWidget *parent)
 /// Removes every row of the column (the rows go at the next turn of the event loop).
 void clearColumn(QVBoxLayout *column);
 
-/// An enumeration's name as it is written ("average", "weekly").
-template<typename E>
-[[nodiscard]] QString enumNameText(E value)
-{
-    const std::string_view name = widget_spec::enumName(value);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
+/// The period a single value sums up: "Daily", "Weekly", "Monthly".
+[[nodiscard]] QString calculationTimeTypeLabel(widget_spec::CalculationTimeType type);
 
 /// Every value of an enumeration in declaration order.
 template<typename E>

@@ -1,6 +1,7 @@
 #include "common_components/query_widgets/progress/progress_bar_editor.h"
 
 #include "common_components/filter_editor/widget_header_editor_state.h"
+#include "common_components/graph/graph_metric_list/graph_variable_rules.h"
 #include "common_components/query_widgets/internal/editor_sections.h"
 #include "common_components/query_widgets/internal/table_metric_picker.h"
 #include "common_components/query_widgets/progress/progress_bar_editor_state.h"
@@ -98,7 +99,7 @@ void ProgressBarEditor::rebuild()
     auto *type = internal::makeDropdown<CalculationType>(
         bar.calculationType,
         internal::enumList<CalculationType>(),
-        &internal::enumNameText<CalculationType>,
+        &graph::calculationTypeLabel,
         [state](const CalculationType &picked) { state->pickCalculationType(picked); },
         QStringLiteral("Type"),
         QStringLiteral("Type"),

@@ -1,6 +1,7 @@
 #include "common_components/query_widgets/query/text_query_editor.h"
 
 #include "common_components/filter_editor/widget_header_editor_state.h"
+#include "common_components/graph/graph_metric_list/graph_variable_rules.h"
 #include "common_components/query_widgets/internal/editor_sections.h"
 #include "common_components/query_widgets/internal/table_metric_picker.h"
 #include "common_components/query_widgets/query/text_query_editor_state.h"
@@ -91,7 +92,7 @@ void TextQueryEditor::rebuild()
     m_column->addWidget(internal::makeDropdown<CalculationType>(
         card.calculationType,
         internal::enumList<CalculationType>(),
-        &internal::enumNameText<CalculationType>,
+        &graph::calculationTypeLabel,
         [state](const CalculationType &type) { state->pickCalculationType(type); },
         QStringLiteral("Calculation Type"),
         QStringLiteral("Calculate"),
@@ -99,7 +100,7 @@ void TextQueryEditor::rebuild()
     m_column->addWidget(internal::makeDropdown<CalculationTimeType>(
         card.timeType,
         internal::enumList<CalculationTimeType>(),
-        &internal::enumNameText<CalculationTimeType>,
+        &internal::calculationTimeTypeLabel,
         [state](const CalculationTimeType &type) { state->pickTimeType(type); },
         QStringLiteral("Time Aggregation Type"),
         QStringLiteral("Select time calculation type"),

@@ -4,6 +4,7 @@
 #include "common_components/query_widgets/progress/progress_bar_widget_state_notifier.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
 #include "features/home/dashboard_widget/widget_content_bindings.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "tavrolo_ui_library/content_widgets/circular_progress_widget.h"
 #include "tavrolo_ui_library/content_widgets/progress_bar_widget.h"
 #include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
@@ -31,6 +32,7 @@ ProgressBarWidgetContent::ProgressBarWidgetContent(const widget_spec::TavroloWid
                                                    QWidget *parent)
     : QWidget(parent)
     , m_spec(spec)
+    , m_registry(registry)
     , m_body(this)
 {
     const widget_spec::TavroloWidgetSpecV2 bound = specUnderTag(spec, controllerTag);
@@ -45,6 +47,12 @@ ProgressBarWidgetContent::ProgressBarWidgetContent(const widget_spec::TavroloWid
 }
 
 ProgressBarWidgetContent::~ProgressBarWidgetContent() = default;
+
+bool ProgressBarWidgetContent::usesImperialUnits() const
+{
+    const auto settings = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+    return settings && settings->settings().usesMiles();
+}
 
 void ProgressBarWidgetContent::rebuild()
 {
@@ -76,13 +84,18 @@ void ProgressBarWidgetContent::rebuild()
                        .size = 120.0,
                        .showFooterTitle = true,
                        .footerTitle = m_spec.title(),
-                       .layoutMode = content_widgets::GaugeLayoutMode::Expanded}}));
+                       .layoutMode = content_widgets::GaugeLayoutMode::Expanded},
+             .metric = data->label,
+             .useImperialUnits = usesImperialUnits()}));
         return;
     case ProgressContent::Bar:
-        m_body.show(new content_widgets::ProgressBarWidget({.currentValue = data->currentValue,
-                                                            .targetValue = data->targetValue,
-                                                            .limitType = limit}),
-                    Qt::AlignCenter);
+        m_body.show(
+            new content_widgets::ProgressBarWidget({.currentValue = data->currentValue,
+                                                    .targetValue = data->targetValue,
+                                                    .limitType = limit,
+                                                    .metric = data->label,
+                                                    .useImperialUnits = usesImperialUnits()}),
+            Qt::AlignCenter);
         return;
     }
 }

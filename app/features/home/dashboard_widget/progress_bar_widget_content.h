@@ -46,8 +46,11 @@ public:
 
 private:
     void rebuild();
+    /// The athlete's distances in miles.
+    [[nodiscard]] bool usesImperialUnits() const;
 
     widget_spec::TavroloWidgetSpecV2 m_spec;
+    runtime::ServiceRegistry &m_registry;
     std::unique_ptr<query_widgets::ProgressBarWidgetStateNotifier> m_notifier;
     ContentBody m_body;
     ProgressContent m_shown = ProgressContent::Spinner;

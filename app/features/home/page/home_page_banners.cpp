@@ -25,16 +25,29 @@ namespace {
 constexpr kit::Icon plugIcon{0xE1DB};
 constexpr kit::Icon pencilNoteIcon{0xE0F9};
 
-QLabel *textLabel(const QString &text, kit::TextStyle style, QWidget *parent)
+QLabel *textLabel(const QString &text, const kit::TextStyle &style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(style.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, style.color);
-    label->setPalette(palette);
     return label;
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+/// Runs `apply` now and again on every change of theme while `context` lives: the colours
+/// picked from the theme at build time would otherwise stay those of the theme before.
+void followTheme(QWidget *context, const std::function<void()> &apply)
+{
+    apply();
+    if (const auto theme = kit::ThemeService::registered())
+        QObject::connect(theme.get(), &kit::ThemeService::themeChanged, context, apply);
 }
 
 /// The rounded box of the no-integrations banner.
@@ -91,14 +104,17 @@ NoIntegrationsBanner::NoIntegrationsBanner(HomePageController &controller,
 {
     setObjectName(QStringLiteral("noIntegrationsBanner"));
     const kit::ThemeTokens &tokens = kit::ThemeService::current();
-    const QColor accent = aiAccentColor(tokens.brightness());
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 0);
-    auto *glyph = new kit::IconGlyph(plugIcon, accent, 14, m_box);
-    auto *text =
-        textLabel(QStringLiteral("No integrations connected yet."),
-                  tokens.app.text.bodySmall.withWeight(600).withColor(tokens.app.scheme.onSurface),
-                  m_box);
+    auto *glyph = new kit::IconGlyph(plugIcon, aiAccentColor(tokens.brightness()), 14, m_box);
+    auto *text = textLabel(QStringLiteral("No integrations connected yet."),
+                           tokens.app.text.bodySmall.withWeight(600),
+                           m_box);
+    followTheme(this, [glyph, text] {
+        const kit::ThemeTokens &now = kit::ThemeService::current();
+        glyph->setColor(aiAccentColor(now.brightness()));
+        setTextColor(text, now.app.scheme.onSurface);
+    });
     auto *button =
         new kit::TavroloButton(QStringLiteral("Connect integrations"),
                                {.onPressed = std::move(onConnect), .shrinkWrap = !isMobile},
@@ -154,8 +170,6 @@ SaveReminderBanner::SaveReminderBanner(HomePageController &controller, QWidget *
     m_switcher->setFade(std::chrono::milliseconds(200), QEasingCurve::Linear);
     m_banner->setObjectName(QLatin1String(shownName));
     m_empty->setObjectName(QLatin1String(hiddenName));
-    const kit::ThemeTokens &tokens = kit::ThemeService::current();
-    const QColor text = tokens.app.scheme.onSurface;
     auto *margin = new QVBoxLayout(m_banner);
     margin->setContentsMargins(12, 12, 12, 0);
     auto *strip = new ReminderStrip(m_banner);
@@ -163,14 +177,16 @@ SaveReminderBanner::SaveReminderBanner(HomePageController &controller, QWidget *
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(8);
-    row->addWidget(new kit::IconGlyph(pencilNoteIcon, text, 14, strip));
-    row->addWidget(
+    auto *glyph = new kit::IconGlyph(
+        pencilNoteIcon, kit::ThemeService::current().app.scheme.onSurface, 14, strip);
+    row->addWidget(glyph);
+    auto *message =
         textLabel(l10n::L10n::pick(u"Widget changes made. Save dashboard to keep changes.",
                                    u"Widget-muutoksia tehty. Tallenna koontinäyttö "
                                    u"säilyttääksesi muutokset."),
-                  kit::TextStyle{.pixelSize = 12, .weight = 500, .color = text},
-                  strip),
-        1);
+                  kit::TextStyle{.pixelSize = 12, .weight = 500},
+                  strip);
+    row->addWidget(message, 1);
     const QString saveLabel = l10n::L10n::pick(u"Save now", u"Tallenna nyt");
     auto *save = new QPushButton(saveLabel, strip);
     save->setObjectName(QStringLiteral("saveReminderSaveNow"));
@@ -179,8 +195,14 @@ SaveReminderBanner::SaveReminderBanner(HomePageController &controller, QWidget *
     save->setCursor(Qt::PointingHandCursor);
     save->setMinimumSize(44, 44);
     save->setFont(kit::TextStyle{.pixelSize = 12, .weight = 700}.font());
-    save->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; padding: 0 6px; }")
-                            .arg(text.name()));
+    followTheme(this, [glyph, message, save] {
+        const QColor text = kit::ThemeService::current().app.scheme.onSurface;
+        glyph->setColor(text);
+        setTextColor(message, text);
+        save->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; color: %1; padding: 0 6px; }")
+                .arg(text.name()));
+    });
     connect(save, &QPushButton::clicked, this, &SaveReminderBanner::saveNow);
     row->addWidget(save);
     m_empty->setFixedHeight(0);

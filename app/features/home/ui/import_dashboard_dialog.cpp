@@ -3,6 +3,7 @@
 #include "common/ui_util.h"
 #include "common_components/display_blocks/json_highlighted_view.h"
 #include "features/home/ui/premade_dashboard_picker.h"
+#include "features/integrations/integration_services.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "platform/file_picker.h"
@@ -60,7 +61,7 @@ ImportDashboardContent::ImportDashboardContent(bool narrow, QWidget *parent)
     m_picker = new PremadeDashboardPicker(
         {.trainingLabel = L10n::pick(u"Training integration", u"Harjoitusintegraatio"),
          .recoveryLabel = L10n::pick(u"Recovery integration", u"Palautumisintegraatio"),
-         .sourceName = [](const QString &name) { return name; },
+         .sourceName = integrations::getIntegrationDisplayName,
          .listHeight = narrow ? 150 : 200,
          .stacked = narrow},
         {.trainingChanged =

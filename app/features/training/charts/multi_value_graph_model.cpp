@@ -1,5 +1,6 @@
 #include "features/training/charts/multi_value_graph_model.h"
 
+#include "common/display_words.h"
 #include "features/training/charts/session_chart_texts.h"
 #include "features/training/model/training_session.h"
 
@@ -76,7 +77,8 @@ QString snapshotWindowTitle(const training::TrainingSession &session)
 {
     const auto start = session.startTime().toLocal();
     return QStringLiteral("Snapshot ") + clockDigits(start.hour()) + QLatin1Char(':')
-           + clockDigits(start.minute()) + QStringLiteral(" - ") + session.type();
+           + clockDigits(start.minute()) + QStringLiteral(" - ")
+           + common::displayWords(session.type());
 }
 
 std::optional<QString> graphChartId(const std::optional<QString> &prefix, QStringView suffix)

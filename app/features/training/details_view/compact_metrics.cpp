@@ -1,8 +1,10 @@
 #include "features/training/details_view/compact_metrics.h"
 
+#include "common/display_words.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "features/integrations/integration_services.h"
 #include "features/training/charts/session_chart_texts.h"
+#include "features/training/model/display_names.h"
 #include "features/training/model/training_session.h"
 #include "features/training/model/training_units.h"
 #include "runtime/worker_pool.h"
@@ -46,6 +48,18 @@ void appendPolarLoads(const training::TrainingSession &session, std::vector<Comp
     }
 }
 
+// A key the catalogue lacks ("unknown", "apple_health") is shown in words, not as the key.
+QString integrationDisplayText(const QString &integration)
+{
+    const QString name = integrations::getIntegrationDisplayName(integration);
+    if (name != integration || name.isEmpty()) {
+        return name;
+    }
+    QString words = name;
+    words.replace(u'_', u' ');
+    return words.left(1).toUpper() + words.mid(1);
+}
+
 } // namespace
 
 CompactMetric distanceMetric(const training::TrainingSession &session, bool usesMiles)
@@ -71,10 +85,12 @@ std::vector<CompactMetric> compactMetricsFor(const training::TrainingSession &se
                    datetime::DateFormatHelper::formatDate(session.startTime()),
                    std::nullopt});
     if (session.device()) {
-        out.push_back({QStringLiteral("Device"), session.device()->product(), std::nullopt});
+        if (const auto device = training::deviceDisplayName(*session.device())) {
+            out.push_back({QStringLiteral("Device"), *device, std::nullopt});
+        }
     }
     out.push_back({QStringLiteral("Integration"),
-                   integrations::getIntegrationDisplayName(session.integration()),
+                   integrationDisplayText(session.integration()),
                    std::nullopt});
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::microseconds(
         session.endTime().microsecondsSinceEpoch() - session.startTime().microsecondsSinceEpoch()));
@@ -132,10 +148,7 @@ QCoro::Task<QStringList> availableMetricsOnPool(std::shared_ptr<runtime::WorkerP
 
 QString sessionTitle(const QString &type)
 {
-    if (type.isEmpty()) {
-        return type;
-    }
-    return type.left(1).toUpper() + type.mid(1).toLower();
+    return common::displayWords(type);
 }
 
 } // namespace tavrolo::training_details_view

@@ -1,5 +1,6 @@
 #include "features/training/details_view/fullscreen_chart_dialog.h"
 
+#include "common/display_words.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/display_blocks/labeled_data.h"
 #include "features/training/charts/chart_rows.h"
@@ -35,7 +36,7 @@ int nextDialogNumber()
 
 QString fullScreenChartTitle(const QString &type)
 {
-    return type.isEmpty() ? QStringLiteral("Training Session") : type;
+    return type.isEmpty() ? QStringLiteral("Training Session") : common::displayWords(type);
 }
 
 std::vector<std::pair<QString, QString>>
@@ -43,7 +44,7 @@ fullScreenChartInfo(const training::TrainingSession &session)
 {
     std::vector<std::pair<QString, QString>> items;
     if (!session.type().isEmpty()) {
-        items.emplace_back(QStringLiteral("Type"), session.type());
+        items.emplace_back(QStringLiteral("Type"), common::displayWords(session.type()));
     }
     items.emplace_back(
         QStringLiteral("Duration"),

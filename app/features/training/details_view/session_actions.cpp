@@ -31,7 +31,7 @@ sessionActions(double pageWidth, bool routeMatched, bool hasGpsData, SessionActi
     return out;
 }
 
-QString sessionActionTooltip(SessionAction action)
+QString sessionActionTooltip(SessionAction action, bool finnish)
 {
     switch (action) {
     case SessionAction::tagOptions:
@@ -43,11 +43,11 @@ QString sessionActionTooltip(SessionAction action)
     case SessionAction::viewRoute:
         return QStringLiteral("View My Route");
     case SessionAction::aiAnalysis:
-        return QStringLiteral("AI analysis");
+        return finnish ? QStringLiteral("AI-analyysi") : QStringLiteral("AI analysis");
     case SessionAction::askAi:
         return QStringLiteral("Ask AI");
     case SessionAction::moreActions:
-        return QStringLiteral("More actions");
+        return finnish ? QStringLiteral("Lisää toimintoja") : QStringLiteral("More actions");
     }
     return {};
 }

@@ -32,6 +32,8 @@ struct SessionActionServices
                                                         bool hasGpsData,
                                                         SessionActionServices services);
 
-[[nodiscard]] QString sessionActionTooltip(SessionAction action);
+/// The button's tooltip; Finnish where the page has a Finnish text for it. The English text
+/// also names the button.
+[[nodiscard]] QString sessionActionTooltip(SessionAction action, bool finnish = false);
 
 } // namespace tavrolo::training_details_view

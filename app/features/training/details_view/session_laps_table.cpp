@@ -4,6 +4,7 @@
 #include "features/training/details_view/lap_table_columns.h"
 #include "features/training/details_view/section_blocks.h"
 #include "features/training/model/training_session.h"
+#include "l10n/l10n.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
@@ -55,7 +56,8 @@ SessionLapsTable::SessionLapsTable(const training::TrainingSession &session,
                                    bool phone,
                                    QWidget *parent)
     : QWidget(parent)
-    , m_data(std::make_unique<Data>(Data{lapsOf(session), lapTableColumns(lapUnits(miles), false)}))
+    , m_data(std::make_unique<Data>(
+          Data{lapsOf(session), lapTableColumns(lapUnits(miles), l10n::L10n::isFinnish())}))
     , m_visible(defaultLapColumnIds(m_data->laps, phone))
     , m_phone(phone)
 {
@@ -95,7 +97,7 @@ void SessionLapsTable::rebuild()
                              : static_cast<QBoxLayout *>(new QHBoxLayout);
     if (!addable.isEmpty()) {
         QPointer<SessionLapsTable> self(this);
-        kit::DropdownLook look{.placeholder = QStringLiteral("Add column")};
+        kit::DropdownLook look{.placeholder = l10n::L10n::pick(u"Add column", u"Lisää sarake")};
         if (!m_phone) {
             look.width = 140;
         }

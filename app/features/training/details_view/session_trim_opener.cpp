@@ -1,5 +1,6 @@
 #include "features/training/details_view/session_trim_opener.h"
 
+#include "common/display_words.h"
 #include "common/navigation_context.h"
 #include "common/ui_util.h"
 #include "features/training/details_view/quick_trim_view.h"
@@ -267,7 +268,7 @@ void SessionTrimWindows::openTrimView(const training::TrainingSession &session,
     }
     windows->openInDetailView(
         new SessionTrimDetailView(session, std::move(onSessionSaved), m_registry),
-        QStringLiteral("Quick Trim - ") + session.type());
+        QStringLiteral("Quick Trim - ") + common::displayWords(session.type()));
 }
 
 } // namespace tavrolo::training_details_view

@@ -507,15 +507,16 @@ void TrainingSessionDetails::addActions(QVBoxLayout *column)
         }
         // The menus open under the button that was pressed.
         auto anchor = std::make_shared<QPointer<QWidget>>();
-        auto *button = new kit::TavroloIconButton(actionIcon(action),
-                                                  kit::IconButtonFrame::Borderless,
-                                                  {.onPressed =
-                                                       [self = QPointer(this), action, anchor] {
-                                                           if (self) {
-                                                               self->runAction(action, *anchor);
-                                                           }
-                                                       },
-                                                   .tooltip = sessionActionTooltip(action)});
+        auto *button = new kit::TavroloIconButton(
+            actionIcon(action),
+            kit::IconButtonFrame::Borderless,
+            {.onPressed =
+                 [self = QPointer(this), action, anchor] {
+                     if (self) {
+                         self->runAction(action, *anchor);
+                     }
+                 },
+             .tooltip = sessionActionTooltip(action, l10n::L10n::isFinnish())});
         *anchor = button;
         button->setObjectName(action == SessionAction::aiAnalysis || action == SessionAction::askAi
                                   ? QStringLiteral("session_ai_analysis_button")
@@ -682,7 +683,7 @@ void TrainingSessionDetails::addZones(QVBoxLayout *column)
         column->addWidget(divider());
     }
     if (pace) {
-        addGraph(QStringLiteral("Pace zones"),
+        addGraph(l10n::L10n::pick(u"Pace zones", u"Vauhtivyöhykkeet"),
                  training_charts::ZoneGraphData::pace(session.duration(),
                                                       athlete.usesMiles(),
                                                       session.paceDurationInZones(),
@@ -896,19 +897,35 @@ void TrainingSessionDetails::showMoreActions(QWidget *anchor)
     QPointer<QWidget> button(anchor);
     std::vector<kit::TavroloMenuItem> items;
     if (actionServices().tags) {
-        items.push_back(
-            {.icon = kit::icons::tag, .label = QStringLiteral("Tags"), .action = [self, button] {
-                 if (self) {
-                     self->showTagMenu(button);
-                 }
-             }});
+        items.push_back({.icon = kit::icons::tag,
+                         .label = l10n::L10n::pick(u"Tags", u"Tunnisteet"),
+                         .action = [self, button] {
+                             if (self) {
+                                 self->showTagMenu(button);
+                             }
+                         }});
     }
-    items.push_back(
-        {.icon = kit::icons::pencil, .label = QStringLiteral("Trim session"), .action = [self] {
-             if (self) {
-                 self->runAction(SessionAction::trim, nullptr);
-             }
-         }});
+    items.push_back({.icon = kit::icons::pencil,
+                     .label = l10n::L10n::pick(u"Trim session", u"Rajaa harjoitus"),
+                     .action = [self] {
+                         if (self) {
+                             self->runAction(SessionAction::trim, nullptr);
+                         }
+                     }});
+    const bool matched = m_matched.route.has_value();
+    if (matched || controller().session().hasPositionSamples()) {
+        const SessionAction route = matched ? SessionAction::viewRoute : SessionAction::saveAsRoute;
+        items.push_back({.icon = actionIcon(route),
+                         .label = matched
+                                      ? l10n::L10n::pick(u"View route", u"Näytä reitti")
+                                      : l10n::L10n::pick(u"Save as route", u"Tallenna reittinä"),
+                         .action = [self, route] {
+                             if (self) {
+                                 self->runAction(route, nullptr);
+                             }
+                         }});
+    }
+    items.push_back({.icon = kit::icons::close, .label = l10n::L10n::pick(u"Cancel", u"Peruuta")});
     runtime::fireAndForget(
         kit::showTavroloContextMenu(
             anchor,

@@ -9,6 +9,7 @@
 #include "features/home/ui/home_dashboard_scope.h"
 #include "features/home/ui/mobile_home_edit_actions.h"
 #include "home_page_fixture.h"
+#include "support/text_contrast.h"
 #include "tavrolo_ui_library/kit/reorderable_column.h"
 #include "tavrolo_ui_library/lanes/lane_dashboard_view.h"
 #include "tavrolo_ui_library/lanes/lane_dashboard_widget_wrapper.h"
@@ -252,6 +253,41 @@ TEST_F(HomePageTest, TheNoIntegrationsBannerWaitsForTheNamesToLoad)
     EXPECT_EQ(integrationPagesOpened, 1);
     home.enabledIntegrationNames.set({QStringLiteral("garmin")});
     EXPECT_FALSE(banner->isVisible());
+}
+
+// The banners' texts stand out in either theme, also after a switch from the other one.
+TEST_F(HomePageTest, TheBannersAreReadableInBothThemes)
+{
+    repository->rows = {dashboardWith(DashboardLayoutType::Grid, threeWidgets())};
+    auto &home = start();
+    for (const bool darkFirst : {true, false}) {
+        SCOPED_TRACE(darkFirst ? "built dark" : "built light");
+        theme->setDarkMode(darkFirst);
+        const auto page = open({1280, 800});
+        home.enabledIntegrationNames.set({});
+        home.enabledIntegrationNamesLoaded.set(true);
+        auto *integrations = named<NoIntegrationsBanner>(*page, "noIntegrationsBanner");
+        ASSERT_NE(integrations, nullptr);
+        ASSERT_TRUE(integrations->isVisible());
+        if (!home.isEditing())
+            awaitTask(home.toggleDashboardEditing());
+        auto moved =
+            threeWidgets()[0].copyWithLayout([](widget_spec::WidgetLayout &l) { l.y = 5; });
+        home.updateWidget(moved, moved.id());
+        auto *reminder = named<SaveReminderBanner>(*page, nullptr);
+        ASSERT_NE(reminder, nullptr);
+        ASSERT_EQ(reminder->current()->objectName(), QLatin1String(SaveReminderBanner::shownName));
+        QTest::qWait(300); // the reminder's fade in
+        for (const bool dark : {darkFirst, !darkFirst}) {
+            theme->setDarkMode(dark);
+            settle();
+            for (QWidget *banner : {static_cast<QWidget *>(integrations), reminder->current()}) {
+                const QStringList faint = tavrolo::testing::lowContrastLabels(banner, 4.5);
+                EXPECT_TRUE(faint.isEmpty())
+                    << (dark ? "dark: " : "light: ") << faint.join(u'\n').toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(HomePageTest, WithoutAnIntegrationsPageThereIsNoBannerToConnect)

@@ -88,7 +88,7 @@ TEST(MultiValueGraphModel, Titles)
     fields.type = QStringLiteral("running");
     fields.startTime = common::DateTime::local(2026, 5, 4, 9, 58);
     EXPECT_EQ(snapshotWindowTitle(training::TrainingSession(fields)),
-              QStringLiteral("Snapshot 09:58 - running"));
+              QStringLiteral("Snapshot 09:58 - Running"));
 }
 
 TEST(MultiValueGraphModel, ChartIdsNeedAPrefix)

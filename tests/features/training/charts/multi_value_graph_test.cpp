@@ -188,7 +188,7 @@ TEST_F(MultiValueGraphTest, ViewInDetailOpensTheWindowAndClearsTheSelection)
 
     press(*graph, "viewInDetail");
     ASSERT_EQ(m_opened.size(), 2U);
-    EXPECT_EQ(m_opened[1].second, QStringLiteral("Snapshot 09:58 - running"));
+    EXPECT_EQ(m_opened[1].second, QStringLiteral("Snapshot 09:58 - Running"));
     EXPECT_FALSE(m_selection.hasSelection());
     EXPECT_EQ(graph->findChild<QWidget *>(QStringLiteral("snapshotCard")), nullptr);
     EXPECT_EQ(graph->findChild<QWidget *>(QStringLiteral("selectionActions")), nullptr);

@@ -56,13 +56,13 @@ protected:
 TEST_F(PageViewsTest, TheFullScreenChartHeaderAndItsOwnControllerRemovedOnClose)
 {
     EXPECT_EQ(fullScreenChartTitle(QString()), QStringLiteral("Training Session"));
-    EXPECT_EQ(fullScreenChartTitle(QStringLiteral("Running")), QStringLiteral("Running"));
+    EXPECT_EQ(fullScreenChartTitle(QStringLiteral("running")), QStringLiteral("Running"));
     using Items = std::vector<std::pair<QString, QString>>;
     EXPECT_EQ(fullScreenChartInfo(withTypeAndDuration({}, 3930s)),
               (Items{{QStringLiteral("Duration"), QStringLiteral("01:05:30")}}))
         << "no Type item for an empty type";
-    EXPECT_EQ(fullScreenChartInfo(withTypeAndDuration(QStringLiteral("Running"), 59s)),
-              (Items{{QStringLiteral("Type"), QStringLiteral("Running")},
+    EXPECT_EQ(fullScreenChartInfo(withTypeAndDuration(QStringLiteral("pool swim"), 59s)),
+              (Items{{QStringLiteral("Type"), QStringLiteral("Pool swim")},
                      {QStringLiteral("Duration"), QStringLiteral("00:00:59")}}));
 
     const auto first = training::testsessions::session("s1");

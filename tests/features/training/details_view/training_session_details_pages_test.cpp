@@ -4,9 +4,13 @@
 #include "features/training/charts/zone_graph.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
+#include "l10n/l10n.h"
+#include "support/event_turns.h"
 #include "support/fake_agent.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tests/features/training/sample_builders.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 
@@ -178,6 +182,61 @@ TEST_F(DetailsPagesTest, ZoneGraphsForTheStoredZoneTimes)
     TrainingSessionDetails both(training::TrainingSession(fields), registry);
     ASSERT_TRUE(QTest::qWaitFor([&both] { return !both.controller().isLoading(); }));
     EXPECT_EQ(both.findChildren<training_charts::ZoneGraph *>().size(), 2);
+}
+
+// A Finnish athlete reads the page's own words in Finnish: the actions' names on a desktop and
+// a phone, the phone's action sheet and the pace zones' title.
+TEST_F(DetailsPagesTest, InFinnishTheActionsAndTheZoneTitlesReadFinnish)
+{
+    registry.put(std::make_shared<agent::AiAnalysisPanelFactory>(agent::AiAnalysisPanelFactory{
+        [](agent::AnalysisPanelOptions, QWidget *parent) { return new QWidget(parent); }}));
+    tavrolo::testing::registerFakeAgent(registry);
+    registry.put<tags::SessionTagService>(std::make_shared<EmptySessionTags>());
+    training::TrainingSessionFields fields =
+        training::testing::sessionOf(QStringLiteral("Running"), 600, {{}}).fields();
+    fields.paceDurationInZones = {{QStringLiteral("Zone 3"), std::chrono::seconds(600)}};
+    const training::TrainingSession session(fields);
+    l10n::L10n::setActive(l10n::AppLocalizations::finnish());
+
+    struct English
+    {
+        ~English() { l10n::L10n::setActive(std::nullopt); }
+    } english;
+
+    const auto tooltip = [](QWidget &page, const char *name) {
+        const auto *button = page.findChild<QWidget *>(QString::fromLatin1(name));
+        return button ? button->toolTip() : QStringLiteral("(no %1)").arg(QLatin1String(name));
+    };
+    TrainingSessionDetails desktop(session, registry);
+    desktop.resize(1000, 700);
+    desktop.show();
+    ASSERT_TRUE(QTest::qWaitFor([&desktop] { return !desktop.controller().isLoading(); }));
+    EXPECT_EQ(tooltip(desktop, "session_ai_analysis_button"), QStringLiteral("AI-analyysi"));
+    QStringList labels;
+    for (const auto *label : desktop.findChildren<QLabel *>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Vauhtivyöhykkeet")))
+        << labels.join(u'|').toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("Pace zones")));
+
+    TrainingSessionDetails phone(session, registry);
+    phone.resize(400, 800);
+    phone.show();
+    tavrolo::testing::settleEvents();
+    // A phone shows no tooltips; the button is named by it.
+    auto *more = qobject_cast<QAbstractButton *>(phone.findChild<QWidget *>("More actions"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->accessibleName(), QStringLiteral("Lisää toimintoja"));
+    more->click();
+    tavrolo::testing::settleEvents();
+    QStringList entries;
+    for (const auto *entry : kit::OverlayHost::of(&phone)->findChildren<QWidget *>()) {
+        if (entry->isVisible() && !entry->accessibleName().isEmpty())
+            entries << entry->accessibleName();
+    }
+    for (const char *word : {"Tunnisteet", "Rajaa harjoitus", "Peruuta"})
+        EXPECT_TRUE(entries.contains(QString::fromUtf8(word)))
+            << word << " among " << entries.join(u'|').toStdString();
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#include "common_components/metric_picker/metric_display_name.h"
+
+#include "core/metric_query_engine/query_variables.h"
+#include "features/integrations/integration_services.h"
+#include "tavrolo_ui_library/kit_core/format_utils.h"
+
+#include <QStringList>
+
+namespace tavrolo::metric_picker {
+namespace {
+
+const QString separator = QStringLiteral(" · ");
+
+QString capitalised(const QString &word)
+{
+    return word.isEmpty() ? word : word.left(1).toUpper() + word.mid(1);
+}
+
+QString fieldName(const QString &field)
+{
+    QString shown = field;
+    if (shown.startsWith(QLatin1String("tavrolo_")) && shown.size() > 8)
+        shown = shown.mid(8);
+    return kit_core::humanizeFieldKey(shown);
+}
+
+// A key the integration catalogue lacks ("apple_health") still reads as words.
+QString integrationName(const QString &key)
+{
+    const QString name = integrations::getIntegrationDisplayName(key);
+    return name == key ? kit_core::humanizeFieldKey(key) : name;
+}
+
+} // namespace
+
+MetricDisplayName metricDisplayName(const QString &variable)
+{
+    const QStringList parts = variable.split(u'.');
+    // A custom metric goes by the name its author gave it.
+    if (metric_query_engine::isCustomMetric(variable) && parts.size() >= 2)
+        return {parts.mid(1).join(u'.'), QStringLiteral("Custom")};
+    switch (parts.size()) {
+    case 1:
+        return {fieldName(parts[0]), {}};
+    case 2:
+        return {fieldName(parts[1]), capitalised(parts[0])};
+    default:
+        return {fieldName(parts[2]), integrationName(parts[0]) + separator + capitalised(parts[1])};
+    }
+}
+
+QString metricDisplayText(const QString &variable)
+{
+    const MetricDisplayName shown = metricDisplayName(variable);
+    return shown.source.isEmpty() ? shown.name : shown.name + separator + shown.source;
+}
+
+} // namespace tavrolo::metric_picker
