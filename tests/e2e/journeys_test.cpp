@@ -592,342 +592,339 @@ TEST_F(Journey, ASecondInstanceStartedWithALinkHandsItToTheRunningApplication)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(received, QStringList{link});
-    // The detail window (its frame) that holds the widget.
-    QWidget *detailWindowOf(QWidget * inside)
-    {
-        for (QWidget *widget = inside; widget; widget = widget->parentWidget()) {
-            if (widget->objectName().startsWith(u"window_window_"))
-                return widget;
-        }
-        return nullptr;
+}
+
+// The detail window (its frame) that holds the widget.
+QWidget *detailWindowOf(QWidget *inside)
+{
+    for (QWidget *widget = inside; widget; widget = widget->parentWidget()) {
+        if (widget->objectName().startsWith(u"window_window_"))
+            return widget;
     }
+    return nullptr;
+}
 
-    void scrollTo(QWidget * widget)
-    {
-        for (QWidget *parent = widget ? widget->parentWidget() : nullptr; parent;
-             parent = parent->parentWidget()) {
-            if (auto *area = qobject_cast<QScrollArea *>(parent)) {
-                area->ensureWidgetVisible(widget, 0, 40);
-                idle(300ms);
-                return;
-            }
-        }
-    }
-
-    QWidget *openRideFromThePalette()
-    {
-        if (!runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")))
-            return nullptr;
-        if (!waitForWidget(QStringLiteral("session_title"))
-            || !waitForWidget(QStringLiteral("laps_table")))
-            return nullptr;
-        // The page builds itself again once the athlete settings are in.
-        idle(1500ms);
-        return detailWindowOf(visibleWidget(QStringLiteral("session_title")));
-    }
-
-    TEST_F(Journey, TheSessionPageNamesItsSportDeviceAndSourceAndTheWindowItsPlaces)
-    {
-        TAVROLO_REQUIRE_FIXTURE(recordedRide);
-        QWidget *window = openRideFromThePalette();
-        ASSERT_NE(window, nullptr) << describeVisible();
-        const QStringList texts = shownTexts(window);
-        EXPECT_TRUE(texts.contains(QStringLiteral("Device: Garmin Edge 810")))
-            << texts.join(u'|').toStdString();
-        EXPECT_TRUE(texts.contains(QStringLiteral("Integration: Garmin Connect")));
-        EXPECT_TRUE(showsText(window, QStringLiteral("Cycling")));
-        const QStringList raw = rawNamesAmong(texts);
-        EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
-        // Opened by its id from the palette, the window is named before the session is read.
-        const auto windows =
-            runtime::ServiceRegistry::instance().find<navigation::TavroloWindowManagerController>();
-        ASSERT_FALSE(windows->windows()().empty());
-        EXPECT_EQ(windows->windows()().back().title, QStringLiteral("Training session"));
-        shoot(QStringLiteral("08-session-page"));
-
-        scrollTo(visibleWidget(QStringLiteral("laps_table")));
-        shoot(QStringLiteral("08-session-laps"));
-
-        click(window->findChild<QWidget *>(QStringLiteral("window_snap_menu_button")));
-        ASSERT_TRUE(waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 3s));
-        EXPECT_EQ(visibleMenuEntries(),
-                  (QStringList{QStringLiteral("Full screen"),
-                               QStringLiteral("Left half"),
-                               QStringLiteral("Right half"),
-                               QStringLiteral("Top left"),
-                               QStringLiteral("Top right"),
-                               QStringLiteral("Bottom left"),
-                               QStringLiteral("Bottom right")}));
-        shoot(QStringLiteral("08-snap-menu"));
-    }
-
-    // A Finnish user: the screens read the installed language when they are built.
-    class FinnishForTheJourney
-    {
-    public:
-        FinnishForTheJourney() { l10n::L10n::setActive(l10n::AppLocalizations::finnish()); }
-
-        ~FinnishForTheJourney() { l10n::L10n::setActive(m_before); }
-
-    private:
-        std::optional<l10n::AppLocalizations> m_before = l10n::L10n::active();
-    };
-
-    TEST_F(Journey, InFinnishTheSessionPageSpeaksFinnish)
-    {
-        TAVROLO_REQUIRE_FIXTURE(recordedRide);
-        const FinnishForTheJourney finnish;
-        QWidget *window = openRideFromThePalette();
-        ASSERT_NE(window, nullptr) << describeVisible();
-        const QStringList texts = shownTexts(window);
-        for (const char *text :
-             {"Lisää sarake", "Kesto", "Matka (km)", "Syke ka (bpm)", "Nopeus max (km/h)"})
-            EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
-        EXPECT_FALSE(texts.contains(QStringLiteral("Add column")));
-        scrollTo(visibleWidget(QStringLiteral("laps_table")));
-        shoot(QStringLiteral("09-session-laps-in-finnish"));
-    }
-
-    QWidget *typeDropdown(QWidget * editor)
-    {
-        for (QWidget *child : editor->findChildren<QWidget *>()) {
-            if (child->isVisible() && child->objectName().startsWith(u"widget_type_dropdown_"))
-                return child;
-        }
-        return nullptr;
-    }
-
-    metric_picker::QuerableMetricsDropdown2 *firstMetricPicker(QWidget * root)
-    {
-        for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
-            if (picker->isVisible())
-                return picker;
-        }
-        return nullptr;
-    }
-
-    // A click on the picker's box, under its label.
-    void openMetricPicker(QWidget * picker)
-    {
-        QTest::mouseClick(
-            picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, picker->height() - 19));
-    }
-
-    // Opens the picker unless it is open, searches and clicks the row that reads `row`.
-    bool pickMetric(
-        metric_picker::QuerableMetricsDropdown2 * picker, const QString &search, const QString &row)
-    {
-        if (!picker)
-            return false;
-        QWidget *popover = visibleWidget(QStringLiteral("metricPopover"));
-        if (!popover) {
-            openMetricPicker(picker);
-            popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
-        }
-        if (!popover)
-            return false;
-        typeInto(popover->findChild<QLineEdit *>(), search);
-        for (auto *list : popover->findChildren<QListView *>()) {
-            for (int index = 0; index < list->model()->rowCount(); ++index) {
-                const QModelIndex at = list->model()->index(index, 0);
-                if (at.data().toString() != row)
-                    continue;
-                list->scrollTo(at);
-                idle(100ms);
-                QTest::mouseClick(
-                    list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
-                idle(300ms);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Escape closes the open metric popover; the editor under it stays.
-    void dismissMetricPopover()
-    {
-        if (!visibleWidget(QStringLiteral("metricPopover")))
+void scrollTo(QWidget *widget)
+{
+    for (QWidget *parent = widget ? widget->parentWidget() : nullptr; parent;
+         parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            area->ensureWidgetVisible(widget, 0, 40);
+            idle(300ms);
             return;
-        pressKey(Qt::Key_Escape);
-        idle(200ms);
+        }
     }
+}
 
-    // The sidebar with its labels, opened out when an earlier journey collapsed it.
-    void expandSidebar()
-    {
-        if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button")))
-            click(expand);
-        waitUntil(
-            [] { return visibleWidget(QStringLiteral("desktop_nav_collapse_button")) != nullptr; },
-            3s);
-        idle(300ms);
+QWidget *openRideFromThePalette()
+{
+    if (!runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")))
+        return nullptr;
+    if (!waitForWidget(QStringLiteral("session_title"))
+        || !waitForWidget(QStringLiteral("laps_table")))
+        return nullptr;
+    // The page builds itself again once the athlete settings are in.
+    idle(1500ms);
+    return detailWindowOf(visibleWidget(QStringLiteral("session_title")));
+}
+
+TEST_F(Journey, TheSessionPageNamesItsSportDeviceAndSourceAndTheWindowItsPlaces)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    QWidget *window = openRideFromThePalette();
+    ASSERT_NE(window, nullptr) << describeVisible();
+    const QStringList texts = shownTexts(window);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Device: Garmin Edge 810")))
+        << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Integration: Garmin Connect")));
+    EXPECT_TRUE(showsText(window, QStringLiteral("Cycling")));
+    const QStringList raw = rawNamesAmong(texts);
+    EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+    // Opened by its id from the palette, the window is named before the session is read.
+    const auto windows =
+        runtime::ServiceRegistry::instance().find<navigation::TavroloWindowManagerController>();
+    ASSERT_FALSE(windows->windows()().empty());
+    EXPECT_EQ(windows->windows()().back().title, QStringLiteral("Training session"));
+    shoot(QStringLiteral("08-session-page"));
+
+    scrollTo(visibleWidget(QStringLiteral("laps_table")));
+    shoot(QStringLiteral("08-session-laps"));
+
+    click(window->findChild<QWidget *>(QStringLiteral("window_snap_menu_button")));
+    ASSERT_TRUE(waitUntil([] { return !visibleMenuEntries().isEmpty(); }, 3s));
+    EXPECT_EQ(visibleMenuEntries(),
+              (QStringList{QStringLiteral("Full screen"),
+                           QStringLiteral("Left half"),
+                           QStringLiteral("Right half"),
+                           QStringLiteral("Top left"),
+                           QStringLiteral("Top right"),
+                           QStringLiteral("Bottom left"),
+                           QStringLiteral("Bottom right")}));
+    shoot(QStringLiteral("08-snap-menu"));
+}
+
+// A Finnish user: the screens read the installed language when they are built.
+class FinnishForTheJourney
+{
+public:
+    FinnishForTheJourney() { l10n::L10n::setActive(l10n::AppLocalizations::finnish()); }
+
+    ~FinnishForTheJourney() { l10n::L10n::setActive(m_before); }
+
+private:
+    std::optional<l10n::AppLocalizations> m_before = l10n::L10n::active();
+};
+
+TEST_F(Journey, InFinnishTheSessionPageSpeaksFinnish)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    const FinnishForTheJourney finnish;
+    QWidget *window = openRideFromThePalette();
+    ASSERT_NE(window, nullptr) << describeVisible();
+    const QStringList texts = shownTexts(window);
+    for (const char *text :
+         {"Lisää sarake", "Kesto", "Matka (km)", "Syke ka (bpm)", "Nopeus max (km/h)"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(texts.contains(QStringLiteral("Add column")));
+    scrollTo(visibleWidget(QStringLiteral("laps_table")));
+    shoot(QStringLiteral("09-session-laps-in-finnish"));
+}
+
+QWidget *typeDropdown(QWidget *editor)
+{
+    for (QWidget *child : editor->findChildren<QWidget *>()) {
+        if (child->isVisible() && child->objectName().startsWith(u"widget_type_dropdown_"))
+            return child;
     }
+    return nullptr;
+}
 
-    bool createDashboard(const QString &name)
-    {
-        click(visibleWidget(QStringLiteral("create-dashboard")));
-        if (!waitForWidget(QStringLiteral("add-dashboard-content")))
-            return false;
-        typeInto(waitForWidget(QStringLiteral("add-dashboard-name")), name);
-        click(visibleWidget(QStringLiteral("add-dashboard-add")));
-        return waitUntil(
-            [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; });
+metric_picker::QuerableMetricsDropdown2 *firstMetricPicker(QWidget *root)
+{
+    for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
+        if (picker->isVisible())
+            return picker;
     }
+    return nullptr;
+}
 
-    TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
-    {
-        expandSidebar();
-        click(sidebarEntry(QStringLiteral("Home")));
-        ASSERT_TRUE(createDashboard(QStringLiteral("Calendars")));
-        // The catalogue of metrics with data is read when the window starts, before the rides of
-        // the journeys were imported; a start now would find them.
-        testing::awaitTask(runtime::ServiceRegistry::instance()
-                               .find<metric_query_engine::QueryableMetricsProvider>()
-                               ->refresh());
-        ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
-        QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
-        ASSERT_NE(editor, nullptr) << describeVisible();
-        idle(500ms);
+// A click on the picker's box, under its label.
+void openMetricPicker(QWidget *picker)
+{
+    QTest::mouseClick(
+        picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, picker->height() - 19));
+}
 
-        // The query value's metric: the list, then the trigger, read as names.
-        auto *picker = firstMetricPicker(editor);
-        ASSERT_NE(picker, nullptr) << describeVisible(editor);
+// Opens the picker unless it is open, searches and clicks the row that reads `row`.
+bool pickMetric(metric_picker::QuerableMetricsDropdown2 *picker,
+                const QString &search,
+                const QString &row)
+{
+    if (!picker)
+        return false;
+    QWidget *popover = visibleWidget(QStringLiteral("metricPopover"));
+    if (!popover) {
         openMetricPicker(picker);
-        QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
-        ASSERT_NE(popover, nullptr);
-        idle(300ms);
-        const QStringList listed = shownTexts(popover);
-        EXPECT_TRUE(listed.contains(QStringLiteral("Distance · Training")))
-            << listed.join(u'|').toStdString();
-        QStringList raw = rawNamesAmong(listed);
-        EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
-        shoot(QStringLiteral("10-metric-picker"));
-        ASSERT_TRUE(pickMetric(firstMetricPicker(editor),
-                               QStringLiteral("distance"),
-                               QStringLiteral("Distance · Training")));
-        EXPECT_EQ(firstMetricPicker(editor)->controller()->displayText(),
-                  QStringLiteral("Distance · Training"));
-        shoot(QStringLiteral("10-query-value-editor"));
+        popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
+    }
+    if (!popover)
+        return false;
+    typeInto(popover->findChild<QLineEdit *>(), search);
+    for (auto *list : popover->findChildren<QListView *>()) {
+        for (int index = 0; index < list->model()->rowCount(); ++index) {
+            const QModelIndex at = list->model()->index(index, 0);
+            if (at.data().toString() != row)
+                continue;
+            list->scrollTo(at);
+            idle(100ms);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+            idle(300ms);
+            return true;
+        }
+    }
+    return false;
+}
 
-        // Every type's editor, with its dropdowns' items.
-        auto *types = qobject_cast<kit::DropdownButtonBase *>(typeDropdown(editor));
-        ASSERT_NE(types, nullptr);
-        raw.clear();
-        // Copied: choosing a type builds the selector again.
-        const QStringList typeLabels = types->itemLabels();
-        for (const QString &type : typeLabels) {
-            ASSERT_TRUE(chooseFromDropdown(typeDropdown(editor), type)) << type.toStdString();
+// Escape closes the open metric popover; the editor under it stays.
+void dismissMetricPopover()
+{
+    if (!visibleWidget(QStringLiteral("metricPopover")))
+        return;
+    pressKey(Qt::Key_Escape);
+    idle(200ms);
+}
+
+// The sidebar with its labels, opened out when an earlier journey collapsed it.
+void expandSidebar()
+{
+    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button")))
+        click(expand);
+    waitUntil(
+        [] { return visibleWidget(QStringLiteral("desktop_nav_collapse_button")) != nullptr; }, 3s);
+    idle(300ms);
+}
+
+bool createDashboard(const QString &name)
+{
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    if (!waitForWidget(QStringLiteral("add-dashboard-content")))
+        return false;
+    typeInto(waitForWidget(QStringLiteral("add-dashboard-name")), name);
+    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    return waitUntil(
+        [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; });
+}
+
+TEST_F(Journey, TheWidgetEditorOffersMetricsAndChoicesInWords)
+{
+    expandSidebar();
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(createDashboard(QStringLiteral("Calendars")));
+    // The catalogue of metrics with data is read when the window starts, before the rides of
+    // the journeys were imported; a start now would find them.
+    testing::awaitTask(runtime::ServiceRegistry::instance()
+                           .find<metric_query_engine::QueryableMetricsProvider>()
+                           ->refresh());
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(editor, nullptr) << describeVisible();
+    idle(500ms);
+
+    // The query value's metric: the list, then the trigger, read as names.
+    auto *picker = firstMetricPicker(editor);
+    ASSERT_NE(picker, nullptr) << describeVisible(editor);
+    openMetricPicker(picker);
+    QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
+    ASSERT_NE(popover, nullptr);
+    idle(300ms);
+    const QStringList listed = shownTexts(popover);
+    EXPECT_TRUE(listed.contains(QStringLiteral("Distance · Training")))
+        << listed.join(u'|').toStdString();
+    QStringList raw = rawNamesAmong(listed);
+    EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+    shoot(QStringLiteral("10-metric-picker"));
+    ASSERT_TRUE(pickMetric(firstMetricPicker(editor),
+                           QStringLiteral("distance"),
+                           QStringLiteral("Distance · Training")));
+    EXPECT_EQ(firstMetricPicker(editor)->controller()->displayText(),
+              QStringLiteral("Distance · Training"));
+    shoot(QStringLiteral("10-query-value-editor"));
+
+    // Every type's editor, with its dropdowns' items.
+    auto *types = qobject_cast<kit::DropdownButtonBase *>(typeDropdown(editor));
+    ASSERT_NE(types, nullptr);
+    raw.clear();
+    // Copied: choosing a type builds the selector again.
+    const QStringList typeLabels = types->itemLabels();
+    for (const QString &type : typeLabels) {
+        ASSERT_TRUE(chooseFromDropdown(typeDropdown(editor), type)) << type.toStdString();
+        idle(500ms);
+        for (const QString &found : rawNamesAmong(shownTexts(editor)))
+            raw << type + QStringLiteral(": ") + found;
+        // Again with a metric chosen, where the editor has a metric of its own to choose.
+        if (pickMetric(firstMetricPicker(editor),
+                       QStringLiteral("distance"),
+                       QStringLiteral("Distance · Training"))) {
             idle(500ms);
             for (const QString &found : rawNamesAmong(shownTexts(editor)))
-                raw << type + QStringLiteral(": ") + found;
-            // Again with a metric chosen, where the editor has a metric of its own to choose.
-            if (pickMetric(firstMetricPicker(editor),
+                raw << type + QStringLiteral(" with a metric: ") + found;
+        }
+        dismissMetricPopover();
+    }
+    EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+
+    // A calendar of the distance per day.
+    ASSERT_TRUE(chooseFromDropdown(typeDropdown(editor), QStringLiteral("Basic calendar")));
+    idle(500ms);
+    ASSERT_TRUE(pickMetric(firstMetricPicker(editor),
                            QStringLiteral("distance"),
-                           QStringLiteral("Distance · Training"))) {
-                idle(500ms);
-                for (const QString &found : rawNamesAmong(shownTexts(editor)))
-                    raw << type + QStringLiteral(" with a metric: ") + found;
-            }
-            dismissMetricPopover();
-        }
-        EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
+                           QStringLiteral("Distance · Training")));
+    const QStringList withMetric = rawNamesAmong(shownTexts(editor));
+    EXPECT_TRUE(withMetric.isEmpty()) << withMetric.join(u'\n').toStdString();
+    shoot(QStringLiteral("10-calendar-editor"));
+    click(visibleWidget(QStringLiteral("widgetEditorSave")));
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }));
+    calendars::BasicMonthGrid *grid = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto grids =
+            RunningApp::instance().window()->findChildren<calendars::BasicMonthGrid *>();
+        grid = grids.isEmpty() ? nullptr : grids.constFirst();
+        return grid && grid->isVisible();
+    })) << describeVisible();
+    idle(1500ms);
+    shoot(QStringLiteral("11-calendar"));
 
-        // A calendar of the distance per day.
-        ASSERT_TRUE(chooseFromDropdown(typeDropdown(editor), QStringLiteral("Basic calendar")));
-        idle(500ms);
-        ASSERT_TRUE(pickMetric(firstMetricPicker(editor),
-                               QStringLiteral("distance"),
-                               QStringLiteral("Distance · Training")));
-        const QStringList withMetric = rawNamesAmong(shownTexts(editor));
-        EXPECT_TRUE(withMetric.isEmpty()) << withMetric.join(u'\n').toStdString();
-        shoot(QStringLiteral("10-calendar-editor"));
-        click(visibleWidget(QStringLiteral("widgetEditorSave")));
-        ASSERT_TRUE(
-            waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }));
-        calendars::BasicMonthGrid *grid = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            const auto grids =
-                RunningApp::instance().window()->findChildren<calendars::BasicMonthGrid *>();
-            grid = grids.isEmpty() ? nullptr : grids.constFirst();
-            return grid && grid->isVisible();
-        })) << describeVisible();
-        idle(1500ms);
-        shoot(QStringLiteral("11-calendar"));
-
-        // The ride of yesterday, opened from its cell.
-        const auto &days = grid->grid().days;
-        const auto yesterday =
-            std::find(days.begin(), days.end(), QDate::currentDate().addDays(-1));
-        if (yesterday != days.end()) {
-            const auto cells = grid->grid().cellRects(grid->size());
-            const QRectF cell = cells.at(static_cast<std::size_t>(yesterday - days.begin()));
-            QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
-            ASSERT_TRUE(waitUntil([&] { return grid->isPopupOpen(); }, 3s));
-            idle(300ms);
-            const QStringList popup = shownTexts(grid->popup());
-            EXPECT_TRUE(popup.contains(QStringLiteral("41.3 km")))
-                << popup.join(u'|').toStdString();
-            EXPECT_TRUE(rawNamesAmong(popup).isEmpty());
-            shoot(QStringLiteral("11-calendar-day"));
-        }
+    // The ride of yesterday, opened from its cell.
+    const auto &days = grid->grid().days;
+    const auto yesterday = std::find(days.begin(), days.end(), QDate::currentDate().addDays(-1));
+    if (yesterday != days.end()) {
+        const auto cells = grid->grid().cellRects(grid->size());
+        const QRectF cell = cells.at(static_cast<std::size_t>(yesterday - days.begin()));
+        QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
+        ASSERT_TRUE(waitUntil([&] { return grid->isPopupOpen(); }, 3s));
+        idle(300ms);
+        const QStringList popup = shownTexts(grid->popup());
+        EXPECT_TRUE(popup.contains(QStringLiteral("41.3 km"))) << popup.join(u'|').toStdString();
+        EXPECT_TRUE(rawNamesAmong(popup).isEmpty());
+        shoot(QStringLiteral("11-calendar-day"));
     }
+}
 
-    bool setDarkTheme(bool dark)
-    {
-        const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
-        if (theme->isDarkMode()() != dark)
-            click(visibleWidget(QStringLiteral("themeToggle")));
-        return waitUntil([&] { return theme->isDarkMode()() == dark; }, 3s);
-    }
+bool setDarkTheme(bool dark)
+{
+    const auto theme = runtime::ServiceRegistry::instance().find<shell::ThemeController>();
+    if (theme->isDarkMode()() != dark)
+        click(visibleWidget(QStringLiteral("themeToggle")));
+    return waitUntil([&] { return theme->isDarkMode()() == dark; }, 3s);
+}
 
-    // Light, every screen of the journeys is shot again and every label must stand out.
-    TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
-    {
-        expandSidebar();
-        ASSERT_TRUE(setDarkTheme(false));
-        idle(500ms);
-        QStringList faint;
-        // The screen's texts on top: under a dialog's barrier the page is not meant to be read.
-        const auto check = [&faint](const QString &screen, QWidget *top = nullptr) {
-            for (const QString &label :
-                 lowContrastTexts(top ? top : RunningApp::instance().window()))
-                faint << screen + QStringLiteral(": ") + label;
-            shoot(QStringLiteral("12-light-") + screen);
-        };
-        check(QStringLiteral("calendar"));
-        ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
-        idle(1000ms);
-        check(QStringLiteral("dashboard"));
+// Light, every screen of the journeys is shot again and every label must stand out.
+TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
+{
+    expandSidebar();
+    ASSERT_TRUE(setDarkTheme(false));
+    idle(500ms);
+    QStringList faint;
+    // The screen's texts on top: under a dialog's barrier the page is not meant to be read.
+    const auto check = [&faint](const QString &screen, QWidget *top = nullptr) {
+        for (const QString &label : lowContrastTexts(top ? top : RunningApp::instance().window()))
+            faint << screen + QStringLiteral(": ") + label;
+        shoot(QStringLiteral("12-light-") + screen);
+    };
+    check(QStringLiteral("calendar"));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    idle(1000ms);
+    check(QStringLiteral("dashboard"));
 
-        click(visibleWidget(QStringLiteral("create-dashboard")));
-        QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
-        check(QStringLiteral("add-dashboard"), dialog);
-        dismissOverlays();
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
+    check(QStringLiteral("add-dashboard"), dialog);
+    dismissOverlays();
 
-        ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
-        QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
-        ASSERT_NE(editor, nullptr);
-        idle(500ms);
-        check(QStringLiteral("widget-editor"), editor);
-        dismissOverlays();
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(editor, nullptr);
+    idle(500ms);
+    check(QStringLiteral("widget-editor"), editor);
+    dismissOverlays();
 
-        QWidget *window = openRideFromThePalette();
-        ASSERT_NE(window, nullptr);
-        check(QStringLiteral("session-page"), window);
-        scrollTo(visibleWidget(QStringLiteral("laps_table")));
-        check(QStringLiteral("session-laps"), window);
-        closeDetailWindows();
+    QWidget *window = openRideFromThePalette();
+    ASSERT_NE(window, nullptr);
+    check(QStringLiteral("session-page"), window);
+    scrollTo(visibleWidget(QStringLiteral("laps_table")));
+    check(QStringLiteral("session-laps"), window);
+    closeDetailWindows();
 
-        ASSERT_TRUE(openMyRoutes());
-        idle(1000ms);
-        check(QStringLiteral("my-routes"));
-        click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(openMyRoutes());
+    idle(1000ms);
+    check(QStringLiteral("my-routes"));
+    click(sidebarEntry(QStringLiteral("Home")));
 
-        EXPECT_TRUE(faint.isEmpty()) << faint.join(u'\n').toStdString();
-        ASSERT_TRUE(setDarkTheme(true));
-    }
+    EXPECT_TRUE(faint.isEmpty()) << faint.join(u'\n').toStdString();
+    ASSERT_TRUE(setDarkTheme(true));
+}
 
 } // namespace
 } // namespace tavrolo::e2e
