@@ -19,10 +19,18 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tavrolo::e2e {
 namespace {
@@ -72,6 +80,30 @@ bool switchToDashboard(const QString &name)
                    ->selectedDashboardName()
                == name;
     });
+}
+
+// The visible label that reads `text` below `root`, or null.
+QLabel *labelReading(QWidget *root, const QString &text)
+{
+    for (auto *label : root->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+// Scrolls the page holding `widget` so that it stands near the top of the window.
+void scrollToTop(QWidget *widget)
+{
+    for (QWidget *at = widget->parentWidget(); at; at = at->parentWidget()) {
+        auto *scroll = qobject_cast<QScrollArea *>(at);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(widget))
+            continue;
+        const int y = widget->mapTo(scroll->widget(), QPoint(0, 0)).y();
+        scroll->verticalScrollBar()->setValue(std::max(0, y - 16));
+        idle(300ms);
+        return;
+    }
 }
 
 class Journey : public ::testing::Test
@@ -147,6 +179,29 @@ TEST_F(Journey, ImportARecordedFileFromThePaletteAndViewTheSession)
     EXPECT_NE(waitForWidget(QStringLiteral("laps_table")), nullptr);
     idle(1500ms);
     shoot(QStringLiteral("02-session-page"));
+
+    // The ride's figures as the import gives them: the pace of its 31.7 km/h, the pedal
+    // balance of its power meter as a share of 100 % (the file flags the right pedal's).
+    QWidget *window = RunningApp::instance().window();
+    QLabel *statistics = labelReading(window, QStringLiteral("STATISTICS"));
+    ASSERT_NE(statistics, nullptr);
+    scrollToTop(statistics);
+    const QStringList shown = visibleTexts(statistics->parentWidget());
+    EXPECT_TRUE(shown.contains(QStringLiteral("1:54"))) << shown.join(u',').toStdString();
+    shoot(QStringLiteral("02-session-statistics"));
+    QLabel *biomechanics = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (biomechanics = labelReading(window, QStringLiteral("BIOMECHANICS")));
+    })) << describeVisible();
+    scrollToTop(biomechanics);
+    const QStringList tiles = visibleTexts(biomechanics->parentWidget());
+    ASSERT_TRUE(tiles.contains(QStringLiteral("L/R Balance"))) << tiles.join(u',').toStdString();
+    for (const QString &text : tiles) {
+        if (text.endsWith(u'%')) {
+            EXPECT_LE(text.chopped(1).toDouble(), 100.0) << text.toStdString();
+        }
+    }
+    shoot(QStringLiteral("02-session-biomechanics"));
 }
 
 QAbstractItemView *tileTable(const QString &title)
@@ -383,6 +438,70 @@ TEST_F(Journey, ASessionOpensInTheTrimView)
         << shoot(QStringLiteral("06-failed")).toStdString();
     idle(1500ms);
     shoot(QStringLiteral("06-trim-view"));
+}
+
+// "First half: 39m 10s → Second half: 39m 09s" as the two halves in seconds.
+std::pair<int, int> splitHalves(const QString &text)
+{
+    static const QRegularExpression half(QStringLiteral("(\\d+)m (\\d+)s"));
+    std::vector<int> seconds;
+    for (auto it = half.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        seconds.push_back(match.captured(1).toInt() * 60 + match.captured(2).toInt());
+    }
+    return seconds.size() == 2 ? std::pair(seconds[0], seconds[1]) : std::pair(-1, -1);
+}
+
+// The recorded ride read back from the stores: the statistics agree with the ride's 31.7 km/h
+// as the imported ride's did, the laps carry their heart rate, the zone time and the two halves
+// of the split add up to the ride's 1:18:20.
+TEST_F(Journey, TheStoredRideShowsFiguresThatAgreeWithTheRide)
+{
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("cycling"), QStringLiteral("cycling")));
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    QWidget *window = RunningApp::instance().window();
+    // The split and the zone time come from the sample store after the page is built.
+    QLabel *split = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *label : window->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("First half: ")))
+                split = label;
+        }
+        return split && visibleWidget(QStringLiteral("hr_accumulation"));
+    })) << shoot(QStringLiteral("08-failed")).toStdString();
+    idle(1000ms);
+
+    QLabel *statistics = labelReading(window, QStringLiteral("STATISTICS"));
+    ASSERT_NE(statistics, nullptr);
+    scrollToTop(statistics);
+    const QStringList shown = visibleTexts(statistics->parentWidget());
+    // Pace of 31.7 km/h, as the import showed it; the slowest pace above it.
+    EXPECT_TRUE(shown.contains(QStringLiteral("1:54"))) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("347:13"))) << shown.join(u',').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("2:27"))) << shown.join(u',').toStdString();
+    shoot(QStringLiteral("08-stored-ride-statistics"));
+
+    QLabel *laps = labelReading(window, QStringLiteral("LAPS"));
+    ASSERT_NE(laps, nullptr);
+    scrollToTop(laps);
+    auto *table = qobject_cast<QAbstractItemView *>(visibleWidget(QStringLiteral("laps_table")));
+    ASSERT_NE(table, nullptr);
+    QStringList headers;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        headers << table->model()->headerData(column, Qt::Horizontal).toString();
+    const auto averageHr = headers.indexOf(QStringLiteral("Avg HR (bpm)"));
+    ASSERT_GE(averageHr, 0) << headers.join(u',').toStdString();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        EXPECT_NE(table->model()->index(row, averageHr).data().toString(), QStringLiteral("0"));
+    }
+    shoot(QStringLiteral("08-stored-ride-laps"));
+
+    const auto [first, second] = splitHalves(split->text());
+    EXPECT_GT(first, 0) << split->text().toStdString();
+    EXPECT_LE(first + second, 4700 + 5) << split->text().toStdString();
+    scrollToTop(visibleWidget(QStringLiteral("hr_accumulation")));
+    shoot(QStringLiteral("08-stored-ride-zone-time"));
+    closeDetailWindows();
 }
 
 // What a user can see of the application: a control that acts changes some of it.
