@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -501,6 +502,115 @@ TEST_F(Journey, TheStoredRideShowsFiguresThatAgreeWithTheRide)
     EXPECT_LE(first + second, 4700 + 5) << split->text().toStdString();
     scrollToTop(visibleWidget(QStringLiteral("hr_accumulation")));
     shoot(QStringLiteral("08-stored-ride-zone-time"));
+    closeDetailWindows();
+}
+
+// The visible widget below `root` whose object name starts with `prefix`, or null.
+QWidget *visibleWidgetNamedFrom(QWidget *root, const QString &prefix)
+{
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (child->isVisible() && child->objectName().startsWith(prefix))
+            return child;
+    }
+    return nullptr;
+}
+
+// The first visible widget named `objectName` below `root`, or null.
+QWidget *visibleChild(QWidget *root, const QString &objectName)
+{
+    for (QWidget *child : root->findChildren<QWidget *>(objectName)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+// A widget's title typed in the editor, neither Enter nor the field's own save icon pressed,
+// is the title of the card saved; a performance widget shows the training load of
+// yesterday's ride (heart rate and power) instead of an empty state.
+TEST_F(Journey, ATypedWidgetTitleAndTheLoadOfTheRecentRideShowOnTheDashboard)
+{
+    // The routes journey left the window on My Routes.
+    ASSERT_NE(sidebarEntry(QStringLiteral("Home")), nullptr);
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")))
+        << dashboardNames().join(u',').toStdString();
+
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    QWidget *dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    QWidget *title = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *field : dialog->findChildren<QLineEdit *>()) {
+            if (field->isVisible() && field->text() == QStringLiteral("New Widget"))
+                title = field;
+        }
+        return title != nullptr;
+    })) << describeVisible(dialog);
+    typeInto(title, QStringLiteral("Rides this month"));
+    shoot(QStringLiteral("09-widget-title-typed"));
+    click(visibleWidget(QStringLiteral("widgetEditorSave")));
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }));
+    // The dashboard holds the widget under the typed title, and its card shows it (cut to
+    // the card's width).
+    const auto home = runtime::ServiceRegistry::instance().find<home::HomePageController>();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto widgets = home->currentDashboardWidgets();
+        return std::any_of(widgets.begin(), widgets.end(), [](const auto &widget) {
+            return widget.title() == QStringLiteral("Rides this month");
+        });
+    }));
+    QWidget *titled = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *card : visibleWidgets(QStringLiteral("homeDashboardCard"))) {
+            for (auto *label : card->findChildren<QLabel *>()) {
+                if (label->isVisible() && label->text().startsWith(QStringLiteral("Rides this")))
+                    titled = card;
+            }
+        }
+        return titled != nullptr;
+    })) << shoot(QStringLiteral("09-failed")).toStdString();
+    scrollToTop(titled);
+    shoot(QStringLiteral("09-typed-title-on-its-card"));
+
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    ASSERT_TRUE(
+        chooseFromDropdown(visibleWidgetNamedFrom(dialog, QStringLiteral("widget_type_dropdown_")),
+                           QStringLiteral("Performance management")))
+        << visibleMenuEntries().join(u',').toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return visibleWidgetNamedFrom(dialog,
+                                      QStringLiteral("widget_type_dropdown_performanceManagement"));
+    })) << describeVisible(dialog);
+    click(visibleWidget(QStringLiteral("widgetEditorSave")));
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }));
+    QWidget *pmc = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        pmc = visibleWidget(QStringLiteral("pmc-widget-content"));
+        return pmc && visibleChild(pmc, QStringLiteral("pmc-content"));
+    })) << (pmc ? visibleTexts(pmc).join(u',').toStdString() : describeVisible());
+    EXPECT_FALSE(showsText(pmc, QStringLiteral("No training load data yet")));
+    scrollToTop(pmc);
+    idle(1000ms);
+    shoot(QStringLiteral("09-training-load-of-the-recent-ride"));
+}
+
+// The route saved from the ride in an earlier journey reads the ride's sport and, within the
+// track's own length, its 41.34 km; its page shows both.
+TEST_F(Journey, TheRouteSavedFromTheRideHasItsSportAndDistance)
+{
+    ASSERT_TRUE(openMyRoutes());
+    routes::RouteListTile *tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tile = routeTile(QStringLiteral("Evening loop"))); }))
+        << routeNames().join(u',').toStdString();
+    EXPECT_EQ(tile->route().sportType, QStringLiteral("cycling"));
+    EXPECT_NEAR(tile->route().totalDistance.value_or(0.0), 41340.0, 0.03 * 41340.0);
+    openRoute(tile);
+    ASSERT_NE(waitForWidget(QStringLiteral("routeHeader")), nullptr) << describeVisible();
+    idle(1500ms);
+    shoot(QStringLiteral("10-route-from-the-ride"));
     closeDetailWindows();
 }
 

@@ -284,6 +284,38 @@ TEST(PmcDataTest, SavedSessionsWithHeartRateOrPowerShowTheirLoad)
     EXPECT_FALSE(awaitTask(loadPmcData(saved.store(), DateTime::local(2015, 8, 20))).data);
 }
 
+// The recorded rides of the report (the 2019 ride, the 8-hour ride of 2023 at 110 bpm) and
+// two more with heart rate and power: each shows its load the day after, and none once it lies
+// further back than the modelled year and the 60 days before it.
+TEST(PmcDataTest, RecordedRidesShowTheirLoadUntilTheyLeaveTheModelledYear)
+{
+    const tavrolo::testing::LogCapture quiet;
+    for (const char *name : {"python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit",
+                             "python-fitparse/2019-02-17-062644-ELEMNT-297E-195-0.fit",
+                             "python-fitparse/garmin-edge-500-activity.fit",
+                             "muktihari-fit/big_activity.fit"}) {
+        SCOPED_TRACE(name);
+        const QString recorded = QString::fromLatin1(name);
+        TAVROLO_REQUIRE_FIXTURE(recorded);
+        const QByteArray bytes =
+            tavrolo::testing::readFileBytes(tavrolo::testing::fixturePath(recorded));
+        const std::span<const std::uint8_t> data(
+            reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size()));
+        const auto parsed = fit_parser::parseFit(fit::ByteView(data.data(), data.size()));
+        ASSERT_TRUE(parsed && parsed->has_value());
+        const DateTime start = (*parsed)->startTime();
+        SavedActivities saved;
+        saved.save(data);
+        const PmcLoadResult dayAfter =
+            awaitTask(loadPmcData(saved.store(), start.add(std::chrono::hours(24))));
+        ASSERT_TRUE(dayAfter.data.has_value());
+        EXPECT_GT(dayAfter.data->ctl, 0.0);
+        EXPECT_FALSE(
+            awaitTask(loadPmcData(saved.store(), start.add(std::chrono::hours(24 * 430)))).data);
+    }
+}
+
 TEST(PmcWidgetContentTest, StatesByResult)
 {
     struct Case
