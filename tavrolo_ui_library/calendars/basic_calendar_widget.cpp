@@ -86,9 +86,12 @@ QWidget *BasicCalendarWidget::view()
 {
     const BasicCalendarInputs &in = m_inputs;
     switch (in.configuration.viewMode) {
-    case BasicCalendarViewMode::Week:
-        return new TimeBasedWeekView(
+    case BasicCalendarViewMode::Week: {
+        auto *week = new TimeBasedWeekView(
             in.configuration.startOnMonday, in.focusedWeek, in.sessionsByDay, 60.0, 60);
+        week->setOnSessionTap(in.onSessionTap);
+        return week;
+    }
     case BasicCalendarViewMode::Day: {
         const QDate day = localDay(in.focusedDay);
         static const std::vector<CalendarSession> noSessions;
@@ -96,19 +99,24 @@ QWidget *BasicCalendarWidget::view()
         const auto metrics = in.metricsByDay.find(day);
         return new SingleDayView(day,
                                  sessions == in.sessionsByDay.end() ? noSessions : sessions->second,
-                                 metrics == in.metricsByDay.end() ? nullptr : &metrics->second);
+                                 metrics == in.metricsByDay.end() ? nullptr : &metrics->second,
+                                 nullptr,
+                                 in.onSessionTap);
     }
     case BasicCalendarViewMode::Month:
         break;
     }
-    return new BasicMonthGrid(
+    auto *month = new BasicMonthGrid(
         in.configuration, localDay(in.focusedMonth), in.sessionsByDay, in.metricsByDay);
+    month->setOnSessionTap(in.onSessionTap);
+    return month;
 }
 
 SingleDayView::SingleDayView(const QDate &day,
                              const std::vector<CalendarSession> &sessions,
                              const std::vector<BasicCalendarMetric> *metrics,
-                             QWidget *parent)
+                             QWidget *parent,
+                             std::function<void(const CalendarSession &)> onSessionTap)
     : QWidget(parent)
 {
     const auto &text = kit::ThemeService::current().app.text;
@@ -152,7 +160,11 @@ SingleDayView::SingleDayView(const QDate &day,
         column->addSpacing(8);
         std::vector<CalendarSessionTag> tags;
         for (const CalendarSession &session : sessions) {
-            column->addWidget(new SessionDetailCard(session, SessionDetailLevel::Detailed, [] {}));
+            column->addWidget(new SessionDetailCard(
+                session, SessionDetailLevel::Detailed, [onSessionTap, session] {
+                    if (onSessionTap)
+                        onSessionTap(session);
+                }));
             column->addSpacing(12);
             tags.insert(tags.end(), session.richTags.begin(), session.richTags.end());
         }

@@ -20,6 +20,9 @@ struct BasicCalendarInputs
     std::function<void(common::DateTime)> onMonthChanged;
     std::function<void(common::DateTime)> onWeekChanged;
     std::function<void(common::DateTime)> onDayChanged;
+    /// A session chosen in any view (the month popup's entry or a double-click on its marker,
+    /// a week block, a day card); none leaves the sessions without an action.
+    std::function<void(const CalendarSession &)> onSessionTap;
 };
 
 /// The basic calendar: the header of the configured view with its previous and next buttons,
@@ -51,7 +54,8 @@ public:
     SingleDayView(const QDate &day,
                   const std::vector<CalendarSession> &sessions,
                   const std::vector<BasicCalendarMetric> *metrics,
-                  QWidget *parent = nullptr);
+                  QWidget *parent = nullptr,
+                  std::function<void(const CalendarSession &)> onSessionTap = {});
 };
 
 } // namespace tavrolo::calendars

@@ -48,6 +48,43 @@ void paintMarker(QPainter &painter, const QRectF &box, const CalendarSession &se
     painter.drawText(box, Qt::AlignCenter, QString(QChar(sessionMarkerGlyph(session.sportType))));
 }
 
+/// A session's entry in the day's popup: a click chooses it.
+class PopupSessionEntry final : public QLabel
+{
+public:
+    PopupSessionEntry(const QString &text, std::function<void()> onClick)
+        : QLabel(text)
+        , m_onClick(std::move(onClick))
+    {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+            && m_onClick)
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+/// The marker boxes a cell body draws, as paintCell lays them out.
+std::vector<QRectF>
+markerBoxes(const QRectF &body, int valueCount, const std::vector<CalendarSession> &sessions)
+{
+    const MonthCellBody shown = monthCellBody(body.height(), valueCount, !sessions.empty());
+    std::vector<QRectF> boxes;
+    if (!shown.showMarkers)
+        return boxes;
+    const MarkerRow row = markerRow(body.width(), static_cast<int>(sessions.size()));
+    const double y = body.top() + 16 + 13.0 * shown.valueLines + 2;
+    double x = body.left();
+    for (int i = 0; i < row.markers; ++i, x += row.size + 1)
+        boxes.emplace_back(x, y, row.size, row.size);
+    return boxes;
+}
+
 QLabel *popupLabel(const QString &text, int pixelSize, int weight)
 {
     auto *label = new QLabel(text);
@@ -153,11 +190,12 @@ void BasicMonthGrid::paintCell(QPainter &painter, const QRectF &rect, const QDat
                          values[line]);
     if (shown.showMarkers) {
         const MarkerRow row = markerRow(body.width(), static_cast<int>(sessions.size()));
-        double x = body.left();
+        const std::vector<QRectF> boxes =
+            markerBoxes(body, static_cast<int>(values.size()), sessions);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            paintMarker(painter, boxes[i], sessions[i]);
         y += 2;
-        for (int i = 0; i < row.markers; ++i, x += row.size + 1)
-            paintMarker(
-                painter, QRectF(x, y, row.size, row.size), sessions[static_cast<std::size_t>(i)]);
+        const double x = boxes.empty() ? body.left() : boxes.back().right() + 1;
         if (row.overflow > 0) {
             painter.setFont(kit::interFont(9, 600));
             painter.drawText(QRectF(x, y, body.right() - x, row.size),
@@ -186,9 +224,62 @@ void BasicMonthGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    if (m_skipRelease) {
+        m_skipRelease = false;
+        return;
+    }
     const int index = m_grid.cellAt(event->position(), size());
     if (index >= 0)
         toggleCell(index);
+}
+
+void BasicMonthGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_onSessionTap)
+        return;
+    const CalendarSession *session = sessionAt(event->position());
+    if (!session)
+        return;
+    // The first click of the pair opened the day's popup; the session's page replaces it.
+    m_skipRelease = true;
+    chooseSession(*session);
+}
+
+const CalendarSession *BasicMonthGrid::sessionAt(QPointF point) const
+{
+    const int index = m_grid.cellAt(point, size());
+    if (index < 0)
+        return nullptr;
+    const QDate &day = m_grid.days[static_cast<std::size_t>(index)];
+    const std::vector<CalendarSession> &sessions = sessionsOf(day);
+    if (sessions.empty())
+        return nullptr;
+    const QRectF cell = m_grid.cellRects(size())[static_cast<std::size_t>(index)];
+    const QRectF body = cell.adjusted(cellMargin + cellPadding,
+                                      cellMargin + cellPadding,
+                                      -cellMargin - cellPadding,
+                                      -cellMargin - cellPadding);
+    const auto metrics = m_metrics.find(day);
+    const int valueCount = metrics == m_metrics.end()
+                               ? 0
+                               : static_cast<int>(monthCellValueTexts(metrics->second).size());
+    const std::vector<QRectF> boxes = markerBoxes(body, valueCount, sessions);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].contains(point))
+            return &sessions[i];
+    }
+    // A day with one session opens it from anywhere on its cell.
+    return sessions.size() == 1 ? &sessions.front() : nullptr;
+}
+
+void BasicMonthGrid::chooseSession(const CalendarSession &session)
+{
+    // A copy: the popup and this grid may go when the session opens.
+    const CalendarSession chosen = session;
+    const std::function<void(const CalendarSession &)> onSessionTap = m_onSessionTap;
+    closePopup();
+    if (onSessionTap)
+        onSessionTap(chosen);
 }
 
 void BasicMonthGrid::toggleCell(int index)
@@ -244,7 +335,7 @@ void BasicMonthGrid::closePopup()
     }
 }
 
-QWidget *BasicMonthGrid::makePopup(const QDate &day) const
+QWidget *BasicMonthGrid::makePopup(const QDate &day)
 {
     const auto &scheme = kit::ThemeService::current().app.scheme;
     auto *card = new QScrollArea;
@@ -286,10 +377,17 @@ QWidget *BasicMonthGrid::makePopup(const QDate &day) const
         none->setContentsMargins(8, 4, 8, 4);
         column->addWidget(none);
     }
+    const QPointer<BasicMonthGrid> self(this);
     for (const CalendarSession &session : sessions) {
-        QLabel *item = popupLabel(session.title, 10, 400);
+        QLabel *item = new PopupSessionEntry(session.title, [self, session] {
+            if (self)
+                self->chooseSession(session);
+        });
+        QFont font = kit::interFont(10, 400);
+        item->setFont(font);
         item->setObjectName(QStringLiteral("monthPopupSession"));
-        item->setCursor(Qt::PointingHandCursor);
+        if (m_onSessionTap)
+            item->setCursor(Qt::PointingHandCursor);
         item->setStyleSheet(QStringLiteral("#monthPopupSession { padding: 3px 8px; } "
                                            "#monthPopupSession:hover { background: %1; }")
                                 .arg(cssColor(faded(scheme.primary, 0.1))));

@@ -205,6 +205,15 @@ void WeekDayColumn::mouseMoveEvent(QMouseEvent *event)
     hover(weekBlockAt(m_blocks, width(), event->position()));
 }
 
+void WeekDayColumn::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int index = weekBlockAt(m_blocks, width(), event->position());
+    if (index >= 0)
+        emit blockClicked(index);
+}
+
 void WeekDayColumn::leaveEvent(QEvent *)
 {
     hover(-1);
@@ -325,6 +334,16 @@ void TimeBasedWeekView::rebuild()
                     else
                         showCard(dayColumn, index, rect);
                 });
+        connect(dayColumn, &WeekDayColumn::blockClicked, this, [this, dayColumn](int index) {
+            const auto &blocks = dayColumn->blocks();
+            if (!m_options.sessionTapEnabled || !m_onSessionTap || index < 0
+                || static_cast<std::size_t>(index) >= blocks.size())
+                return;
+            // A copy: opening the session may rebuild this view.
+            const CalendarSession session = *blocks[static_cast<std::size_t>(index)].session;
+            removeCard();
+            m_onSessionTap(session);
+        });
         body->addWidget(scrolling(dayColumn), 1);
     }
     column->addLayout(body, 1);

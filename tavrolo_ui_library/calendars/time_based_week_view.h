@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QVBoxLayout;
 
 namespace tavrolo::calendars {
@@ -31,10 +33,13 @@ public:
 signals:
     /// The pointer entered a block (its index and rectangle here), or left every block (-1).
     void blockHovered(int index, QRectF rect);
+    /// A click on a block.
+    void blockClicked(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
@@ -71,6 +76,13 @@ public:
     /// As a choice in the settings menu does; an unknown value changes nothing.
     void chooseSetting(const QString &value);
 
+    /// What a click on a block does while session taps are enabled (the settings menu's
+    /// option); without it blocks only show their card.
+    void setOnSessionTap(std::function<void(const CalendarSession &)> onSessionTap)
+    {
+        m_onSessionTap = std::move(onSessionTap);
+    }
+
     [[nodiscard]] std::vector<WeekDayColumn *> dayColumns() const;
 
     /// The session whose card is shown, if any.
@@ -81,6 +93,7 @@ private:
     void showCard(WeekDayColumn *column, int index, const QRectF &rect);
     void removeCard();
 
+    std::function<void(const CalendarSession &)> m_onSessionTap;
     QDate m_weekStart;
     SessionsByDay m_sessions;
     double m_slotHeight;

@@ -60,7 +60,7 @@ struct WeekViewOptions
 {
     bool showTimeLabels = true;
     bool showSessionDetails = true;
-    /// Offered in the menu only: blocks have no tap action.
+    /// Whether a click on a block opens its session (where the host gives an action).
     bool sessionTapEnabled = true;
     bool showPlanned = true;
     bool showCompleted = true;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -227,6 +228,14 @@ bool chooseFromDropdown(QWidget *dropdown, const QString &label)
     QWidget *entry = nullptr;
     if (!waitUntil([&] { return (entry = visibleMenuEntry(label)) != nullptr; }, 3s))
         return false;
+    // A long list holds the entry below its fold: scrolled to first, as a user would.
+    for (QWidget *at = entry->parentWidget(); at; at = at->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(at)) {
+            scroll->ensureWidgetVisible(entry);
+            idle(100ms);
+            break;
+        }
+    }
     click(entry);
     idle(300ms);
     return true;

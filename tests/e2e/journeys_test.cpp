@@ -29,15 +29,22 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tavrolo::e2e {
 namespace {
@@ -87,6 +94,30 @@ bool switchToDashboard(const QString &name)
                    ->selectedDashboardName()
                == name;
     });
+}
+
+// The visible label that reads `text` below `root`, or null.
+QLabel *labelReading(QWidget *root, const QString &text)
+{
+    for (auto *label : root->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+// Scrolls the page holding `widget` so that it stands near the top of the window.
+void scrollToTop(QWidget *widget)
+{
+    for (QWidget *at = widget->parentWidget(); at; at = at->parentWidget()) {
+        auto *scroll = qobject_cast<QScrollArea *>(at);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(widget))
+            continue;
+        const int y = widget->mapTo(scroll->widget(), QPoint(0, 0)).y();
+        scroll->verticalScrollBar()->setValue(std::max(0, y - 16));
+        idle(300ms);
+        return;
+    }
 }
 
 class Journey : public ::testing::Test
@@ -163,6 +194,29 @@ TEST_F(Journey, ImportARecordedFileFromThePaletteAndViewTheSession)
     EXPECT_NE(waitForWidget(QStringLiteral("laps_table")), nullptr);
     idle(1500ms);
     shoot(QStringLiteral("02-session-page"));
+
+    // The ride's figures as the import gives them: the pace of its 31.7 km/h, the pedal
+    // balance of its power meter as a share of 100 % (the file flags the right pedal's).
+    QWidget *window = RunningApp::instance().window();
+    QLabel *statistics = labelReading(window, QStringLiteral("STATISTICS"));
+    ASSERT_NE(statistics, nullptr);
+    scrollToTop(statistics);
+    const QStringList shown = visibleTexts(statistics->parentWidget());
+    EXPECT_TRUE(shown.contains(QStringLiteral("1:54"))) << shown.join(u',').toStdString();
+    shoot(QStringLiteral("02-session-statistics"));
+    QLabel *biomechanics = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (biomechanics = labelReading(window, QStringLiteral("BIOMECHANICS")));
+    })) << describeVisible();
+    scrollToTop(biomechanics);
+    const QStringList tiles = visibleTexts(biomechanics->parentWidget());
+    ASSERT_TRUE(tiles.contains(QStringLiteral("L/R Balance"))) << tiles.join(u',').toStdString();
+    for (const QString &text : tiles) {
+        if (text.endsWith(u'%')) {
+            EXPECT_LE(text.chopped(1).toDouble(), 100.0) << text.toStdString();
+        }
+    }
+    shoot(QStringLiteral("02-session-biomechanics"));
 }
 
 QAbstractItemView *tileTable(const QString &title)
@@ -400,6 +454,179 @@ TEST_F(Journey, ASessionOpensInTheTrimView)
         << shoot(QStringLiteral("06-failed")).toStdString();
     idle(1500ms);
     shoot(QStringLiteral("06-trim-view"));
+}
+
+// "First half: 39m 10s → Second half: 39m 09s" as the two halves in seconds.
+std::pair<int, int> splitHalves(const QString &text)
+{
+    static const QRegularExpression half(QStringLiteral("(\\d+)m (\\d+)s"));
+    std::vector<int> seconds;
+    for (auto it = half.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        seconds.push_back(match.captured(1).toInt() * 60 + match.captured(2).toInt());
+    }
+    return seconds.size() == 2 ? std::pair(seconds[0], seconds[1]) : std::pair(-1, -1);
+}
+
+// The recorded ride read back from the stores: the statistics agree with the ride's 31.7 km/h
+// as the imported ride's did, the laps carry their heart rate, the zone time and the two halves
+// of the split add up to the ride's 1:18:20.
+TEST_F(Journey, TheStoredRideShowsFiguresThatAgreeWithTheRide)
+{
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("cycling"), QStringLiteral("cycling")));
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    QWidget *window = RunningApp::instance().window();
+    // The split and the zone time come from the sample store after the page is built.
+    QLabel *split = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *label : window->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("First half: ")))
+                split = label;
+        }
+        return split && visibleWidget(QStringLiteral("hr_accumulation"));
+    })) << shoot(QStringLiteral("08-failed")).toStdString();
+    idle(1000ms);
+
+    QLabel *statistics = labelReading(window, QStringLiteral("STATISTICS"));
+    ASSERT_NE(statistics, nullptr);
+    scrollToTop(statistics);
+    const QStringList shown = visibleTexts(statistics->parentWidget());
+    // Pace of 31.7 km/h, as the import showed it; the slowest pace above it.
+    EXPECT_TRUE(shown.contains(QStringLiteral("1:54"))) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("347:13"))) << shown.join(u',').toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("2:27"))) << shown.join(u',').toStdString();
+    shoot(QStringLiteral("08-stored-ride-statistics"));
+
+    QLabel *laps = labelReading(window, QStringLiteral("LAPS"));
+    ASSERT_NE(laps, nullptr);
+    scrollToTop(laps);
+    auto *table = qobject_cast<QAbstractItemView *>(visibleWidget(QStringLiteral("laps_table")));
+    ASSERT_NE(table, nullptr);
+    QStringList headers;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        headers << table->model()->headerData(column, Qt::Horizontal).toString();
+    const auto averageHr = headers.indexOf(QStringLiteral("Avg HR (bpm)"));
+    ASSERT_GE(averageHr, 0) << headers.join(u',').toStdString();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        EXPECT_NE(table->model()->index(row, averageHr).data().toString(), QStringLiteral("0"));
+    }
+    shoot(QStringLiteral("08-stored-ride-laps"));
+
+    const auto [first, second] = splitHalves(split->text());
+    EXPECT_GT(first, 0) << split->text().toStdString();
+    EXPECT_LE(first + second, 4700 + 5) << split->text().toStdString();
+    scrollToTop(visibleWidget(QStringLiteral("hr_accumulation")));
+    shoot(QStringLiteral("08-stored-ride-zone-time"));
+    closeDetailWindows();
+}
+
+// The visible widget below `root` whose object name starts with `prefix`, or null.
+QWidget *visibleWidgetNamedFrom(QWidget *root, const QString &prefix)
+{
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (child->isVisible() && child->objectName().startsWith(prefix))
+            return child;
+    }
+    return nullptr;
+}
+
+// The first visible widget named `objectName` below `root`, or null.
+QWidget *visibleChild(QWidget *root, const QString &objectName)
+{
+    for (QWidget *child : root->findChildren<QWidget *>(objectName)) {
+        if (child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+// A widget's title typed in the editor, neither Enter nor the field's own save icon pressed,
+// is the title of the card saved; a performance widget shows the training load of
+// yesterday's ride (heart rate and power) instead of an empty state.
+TEST_F(Journey, ATypedWidgetTitleAndTheLoadOfTheRecentRideShowOnTheDashboard)
+{
+    // The routes journey left the window on My Routes.
+    ASSERT_NE(sidebarEntry(QStringLiteral("Home")), nullptr);
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")))
+        << dashboardNames().join(u',').toStdString();
+
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    QWidget *dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    QWidget *title = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *field : dialog->findChildren<QLineEdit *>()) {
+            if (field->isVisible() && field->text() == QStringLiteral("New Widget"))
+                title = field;
+        }
+        return title != nullptr;
+    })) << describeVisible(dialog);
+    typeInto(title, QStringLiteral("Rides this month"));
+    shoot(QStringLiteral("09-widget-title-typed"));
+    click(visibleWidget(QStringLiteral("widgetEditorSave")));
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }));
+    // The dashboard holds the widget under the typed title, and its card shows it (cut to
+    // the card's width).
+    const auto home = runtime::ServiceRegistry::instance().find<home::HomePageController>();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto widgets = home->currentDashboardWidgets();
+        return std::any_of(widgets.begin(), widgets.end(), [](const auto &widget) {
+            return widget.title() == QStringLiteral("Rides this month");
+        });
+    }));
+    QWidget *titled = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *card : visibleWidgets(QStringLiteral("homeDashboardCard"))) {
+            for (auto *label : card->findChildren<QLabel *>()) {
+                if (label->isVisible() && label->text().startsWith(QStringLiteral("Rides this")))
+                    titled = card;
+            }
+        }
+        return titled != nullptr;
+    })) << shoot(QStringLiteral("09-failed")).toStdString();
+    scrollToTop(titled);
+    shoot(QStringLiteral("09-typed-title-on-its-card"));
+
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    ASSERT_TRUE(
+        chooseFromDropdown(visibleWidgetNamedFrom(dialog, QStringLiteral("widget_type_dropdown_")),
+                           QStringLiteral("Performance management")))
+        << visibleMenuEntries().join(u',').toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return visibleWidgetNamedFrom(dialog,
+                                      QStringLiteral("widget_type_dropdown_performanceManagement"));
+    })) << describeVisible(dialog);
+    click(visibleWidget(QStringLiteral("widgetEditorSave")));
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }));
+    QWidget *pmc = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        pmc = visibleWidget(QStringLiteral("pmc-widget-content"));
+        return pmc && visibleChild(pmc, QStringLiteral("pmc-content"));
+    })) << (pmc ? visibleTexts(pmc).join(u',').toStdString() : describeVisible());
+    EXPECT_FALSE(showsText(pmc, QStringLiteral("No training load data yet")));
+    scrollToTop(pmc);
+    idle(1000ms);
+    shoot(QStringLiteral("09-training-load-of-the-recent-ride"));
+}
+
+// The route saved from the ride in an earlier journey reads the ride's sport and, within the
+// track's own length, its 41.34 km; its page shows both.
+TEST_F(Journey, TheRouteSavedFromTheRideHasItsSportAndDistance)
+{
+    ASSERT_TRUE(openMyRoutes());
+    routes::RouteListTile *tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tile = routeTile(QStringLiteral("Evening loop"))); }))
+        << routeNames().join(u',').toStdString();
+    EXPECT_EQ(tile->route().sportType, QStringLiteral("cycling"));
+    EXPECT_NEAR(tile->route().totalDistance.value_or(0.0), 41340.0, 0.03 * 41340.0);
+    openRoute(tile);
+    ASSERT_NE(waitForWidget(QStringLiteral("routeHeader")), nullptr) << describeVisible();
+    idle(1500ms);
+    shoot(QStringLiteral("10-route-from-the-ride"));
+    closeDetailWindows();
 }
 
 // What a user can see of the application: a control that acts changes some of it.

@@ -11,6 +11,15 @@
 
 namespace tavrolo::filter_editor {
 
+kit::TavroloTextFieldWithSaveOptions headerTitleFieldOptions(WidgetHeaderEditorState *state)
+{
+    return {.initialValue = state->spec().title(),
+            .onSave = [state](const QString &title) { state->saveTitle(title); },
+            .label = QStringLiteral("Title"),
+            .hint = QStringLiteral("Title"),
+            .submitOnEnter = true};
+}
+
 WidgetHeaderEditor::WidgetHeaderEditor(widget_spec::TavroloWidgetSpecV2 spec,
                                        WidgetHeaderEditorState::SpecChanged onChanged,
                                        QWidget *parent)
@@ -18,12 +27,7 @@ WidgetHeaderEditor::WidgetHeaderEditor(widget_spec::TavroloWidgetSpecV2 spec,
     , m_state(std::move(spec), std::move(onChanged))
 {
     setObjectName(QStringLiteral("widgetHeaderEditor"));
-    m_title = new kit::TavroloTextFieldWithSave(
-        {.initialValue = m_state.spec().title(),
-         .onSave = [this](const QString &title) { m_state.saveTitle(title); },
-         .label = QStringLiteral("Title"),
-         .hint = QStringLiteral("Title"),
-         .submitOnEnter = true});
+    m_title = new kit::TavroloTextFieldWithSave(headerTitleFieldOptions(&m_state));
     auto *titleBox = new QWidget;
     auto *titleLayout = new QVBoxLayout(titleBox);
     titleLayout->setContentsMargins(16, 12, 16, 4);

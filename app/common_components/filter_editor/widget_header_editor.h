@@ -1,16 +1,21 @@
 #pragma once
 
 #include "common_components/filter_editor/widget_header_editor_state.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
 
 #include <QWidget>
 
 namespace tavrolo::kit {
 class FormRow;
 class SizeReveal;
-class TavroloTextFieldWithSave;
 } // namespace tavrolo::kit
 
 namespace tavrolo::filter_editor {
+
+/// The header's title field: "Title" with a save action (and Enter) that hands the title to
+/// `state`. Every widget editor's header uses it; the state outlives the field.
+[[nodiscard]] kit::TavroloTextFieldWithSaveOptions
+headerTitleFieldOptions(WidgetHeaderEditorState *state);
 
 /// The first section of widget editors: "Header" with the title field (grown in and out over
 /// 300 ms) and the "Show title" row, then 8 px and a divider.

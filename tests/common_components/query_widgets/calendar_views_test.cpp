@@ -6,8 +6,11 @@
 #include "common_components/query_widgets/calendar/progress_calendar_with_query_controller.h"
 #include "common_components/query_widgets/calendar/training_session_calendar_widget.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "shell/navigation/navigator.h"
+#include "shell/navigation/session_openers.h"
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
+#include "tavrolo_ui_library/calendars/basic_month_grid.h"
 #include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
@@ -17,9 +20,13 @@
 #include "tests/support/await_task.h"
 #include "tests/support/scoped_time.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -211,6 +218,113 @@ TEST_F(CalendarWidgetsViewTest, TheFrameShowsTheSpinnerTheErrorOrTheCalendar)
     ASSERT_NE(progress.content(), nullptr);
     EXPECT_NE(progress.content()->findChild<kit::TavroloSpinner *>(), nullptr)
         << progress.content()->metaObject()->className();
+}
+
+/// A window's page stack that keeps what it is given, as the root navigator for its life.
+class RecordingNavigator final : public navigation::Navigator
+{
+public:
+    RecordingNavigator() { navigation::RootNavigatorKey::attach(this); }
+
+    ~RecordingNavigator() override { navigation::RootNavigatorKey::detach(this); }
+
+    [[nodiscard]] QSizeF mediaSize() const override { return {600, 800}; }
+
+    [[nodiscard]] QWidget *context() const override { return m_context.get(); }
+
+    std::shared_ptr<kit::SurfaceOutcome> push(QWidget *page) override
+    {
+        pages.emplace_back(page);
+        return std::make_shared<kit::SurfaceOutcome>();
+    }
+
+    [[nodiscard]] bool canPop() const override { return false; }
+
+    bool maybePop(std::any) override { return false; }
+
+    std::vector<std::unique_ptr<QWidget>> pages;
+
+private:
+    std::unique_ptr<QWidget> m_context = std::make_unique<QWidget>();
+};
+
+// A completed session chosen in the dashboard's calendar opens on the session page.
+TEST_F(CalendarWidgetsViewTest, ASessionChosenInTheCalendarOpensOnItsPage)
+{
+    RecordingNavigator navigator;
+    QStringList opened;
+    navigation::installTrainingSessionDetailsViews(
+        {.details = {}, .detailsById = [&opened](const QString &id) {
+             opened << id;
+             return new QWidget;
+         }});
+    testing::awaitTask(m_basic->fetchData());
+    QWidget window;
+    window.resize(900, 700);
+    auto *column = new QVBoxLayout(&window);
+    QWidget *calendar = BasicCalendarWithQuery::calendarOf(*m_basic);
+    column->addWidget(calendar);
+    window.show();
+    QTest::qWait(5);
+    auto *grid = calendar->findChild<calendars::BasicMonthGrid *>();
+    ASSERT_NE(grid, nullptr);
+    // 4 March 2025 has a run (s4).
+    const auto &days = grid->grid().days;
+    const int cell =
+        static_cast<int>(std::find(days.begin(), days.end(), QDate(2025, 3, 4)) - days.begin());
+    grid->toggleCell(cell);
+    ASSERT_NE(grid->popup(), nullptr);
+    auto *entry = grid->popup()->findChild<QLabel *>(QStringLiteral("monthPopupSession"));
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    QTest::qWait(5);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("s4")});
+    EXPECT_EQ(navigator.pages.size(), 1U);
+
+    // Without the session page the calendar offers no way there.
+    navigation::installTrainingSessionDetailsViews({});
+    EXPECT_FALSE(openCompletedSession());
+}
+
+// The month arrows of a calendar low on a long dashboard leave the dashboard where it was.
+TEST_F(CalendarWidgetsViewTest, TheMonthArrowsKeepTheDashboardScrolled)
+{
+    QWidget window;
+    window.resize(900, 700);
+    auto *outer = new QVBoxLayout(&window);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    // As the dashboard's: the focus goes on to the widgets inside, never to the area.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    outer->addWidget(scroll);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    auto *top = new QPushButton(QStringLiteral("A widget at the top"));
+    column->addWidget(top);
+    column->addSpacing(1600);
+    auto *frame = new BasicCalendarWithQuery(galleryBasicSpec(), {}, m_registry);
+    frame->setMinimumHeight(500);
+    column->addWidget(frame);
+    scroll->setWidget(page);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(5);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const int scrolled = scroll->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 1000);
+    for (const char *arrow : {"Next month", "Previous month"}) {
+        SCOPED_TRACE(arrow);
+        auto *button = frame->findChild<QAbstractButton *>(QString::fromLatin1(arrow));
+        ASSERT_NE(button, nullptr);
+        // A click gives the arrow the focus, as a user's does.
+        button->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(20);
+        testing::awaitTask(m_basic->fetchData());
+        QTest::qWait(20);
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+    }
 }
 
 TEST_F(CalendarWidgetsViewTest, ABlockIsCompactBelowFortyTwoPixels)

@@ -192,6 +192,92 @@ TEST_F(BasicCalendarWidgetTest, EachButtonAsksForTheNeighbouringPeriodOnce)
     }
 }
 
+// A completed session is chosen in every view: its entry in the month's day popup, a
+// double-click on its day, its week block, its day card.
+TEST_F(BasicCalendarWidgetTest, EveryViewHandsOnTheSessionChosen)
+{
+    std::vector<QString> chosen;
+    BasicCalendarInputs inputs;
+    inputs.focusedMonth = inputs.focusedWeek = inputs.focusedDay = DateTime::local(2025, 3, 7);
+    CalendarSession ride{.id = QStringLiteral("ride-1"), .title = QStringLiteral("Evening ride")};
+    ride.isCompleted = true;
+    ride.startTime = {18, 0};
+    ride.duration = std::chrono::minutes(90);
+    inputs.sessionsByDay[QDate(2025, 3, 7)] = {ride};
+    inputs.onSessionTap = [&chosen](const CalendarSession &session) {
+        chosen.push_back(session.id);
+    };
+
+    QWidget window;
+    window.resize(900, 700);
+    auto *layout = new QVBoxLayout(&window);
+    auto *month = new BasicCalendarWidget(inputs);
+    layout->addWidget(month);
+    window.show();
+    tavrolo::testing::settleEvents();
+    auto *grid = month->findChild<BasicMonthGrid *>();
+    ASSERT_NE(grid, nullptr);
+    const auto day =
+        std::find(grid->grid().days.begin(), grid->grid().days.end(), QDate(2025, 3, 7));
+    const int cell = static_cast<int>(day - grid->grid().days.begin());
+    grid->toggleCell(cell);
+    ASSERT_NE(grid->popup(), nullptr);
+    auto *entry = grid->popup()->findChild<QLabel *>(QStringLiteral("monthPopupSession"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(chosen, (std::vector<QString>{QStringLiteral("ride-1")}));
+    EXPECT_FALSE(grid->isPopupOpen());
+
+    const QPoint inCell =
+        grid->grid().cellRects(grid->size())[static_cast<std::size_t>(cell)].center().toPoint();
+    QTest::mouseDClick(grid, Qt::LeftButton, {}, inCell);
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(chosen.size(), 2U);
+    // The double-click leaves no popup behind the session it opened.
+    EXPECT_FALSE(grid->isPopupOpen());
+
+    inputs.configuration.viewMode = BasicCalendarViewMode::Week;
+    auto *week = new BasicCalendarWidget(inputs);
+    layout->addWidget(week);
+    month->hide();
+    tavrolo::testing::settleEvents();
+    auto *view = week->findChild<TimeBasedWeekView *>();
+    ASSERT_NE(view, nullptr);
+    for (WeekDayColumn *column : view->dayColumns()) {
+        if (column->blocks().empty())
+            continue;
+        const QRectF block = weekBlockRect(column->blocks().front().layout, column->width());
+        QTest::mouseClick(column, Qt::LeftButton, {}, block.center().toPoint());
+    }
+    EXPECT_EQ(chosen.size(), 3U);
+
+    inputs.configuration.viewMode = BasicCalendarViewMode::Day;
+    BasicCalendarWidget dayView(inputs);
+    auto *card = dayView.findChild<SessionDetailCard *>();
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card, Qt::LeftButton);
+    EXPECT_EQ(chosen.size(), 4U);
+
+    // Without an action the entries offer none.
+    inputs.configuration.viewMode = BasicCalendarViewMode::Month;
+    inputs.onSessionTap = {};
+    auto *plain = new BasicCalendarWidget(inputs);
+    layout->addWidget(plain);
+    week->hide();
+    tavrolo::testing::settleEvents();
+    auto *plainGrid = plain->findChild<BasicMonthGrid *>();
+    plainGrid->toggleCell(cell);
+    ASSERT_NE(plainGrid->popup(), nullptr);
+    EXPECT_NE(plainGrid->popup()
+                  ->findChild<QLabel *>(QStringLiteral("monthPopupSession"))
+                  ->cursor()
+                  .shape(),
+              Qt::PointingHandCursor);
+    plainGrid->toggleCell(cell);
+}
+
 TEST_F(BasicCalendarWidgetTest, TheDayViewFindsSessionsStoredUnderItsMidnight)
 {
     BasicCalendarInputs inputs;

@@ -2,11 +2,11 @@
 
 #include "common_components/filter_editor/filter_input.h"
 #include "common_components/filter_editor/filter_suggestion_list.h"
+#include "common_components/filter_editor/widget_header_editor.h"
 #include "common_components/filter_editor/widget_header_editor_state.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
-#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -47,11 +47,8 @@ void addHeaderRows(QVBoxLayout *column, filter_editor::WidgetHeaderEditorState *
     auto *box = new QWidget;
     auto *rows = new QVBoxLayout(box);
     rows->setContentsMargins(0, 0, 0, 0);
-    kit::TavroloDenseTextFieldOptions title;
-    title.field.text = header->spec().title();
-    title.field.label = QStringLiteral("Title");
-    title.field.onSubmitted = [header](const QString &text) { header->saveTitle(text); };
-    auto *titleField = new kit::TavroloDenseTextField(std::move(title));
+    auto *titleField =
+        new kit::TavroloTextFieldWithSave(filter_editor::headerTitleFieldOptions(header));
     titleField->setVisible(header->showsTitleField());
     rows->addWidget(titleField);
     rows->addWidget(new kit::TavroloCheckbox(

@@ -5,12 +5,14 @@
 #include "common_components/query_widgets/calendar/calendar_day_range.h"
 #include "common_components/query_widgets/calendar/progress_calendar_with_query_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "shell/navigation/session_openers.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_widget.h"
 #include "tavrolo_ui_library/calendars/progress_calendar_layout.h"
 #include "tavrolo_ui_library/calendars/progress_calendar_widget.h"
 #include "tavrolo_ui_library/dashboard_cards/tavrolo_error_state.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace tavrolo::query_widgets {
@@ -57,6 +59,11 @@ CalendarQueryFrame::CalendarQueryFrame(const CalendarFetchState *state,
 void CalendarQueryFrame::rebuild()
 {
     if (m_content) {
+        // A focused control that goes with the old content would hand the focus on through
+        // the dashboard's scroll area, which scrolls to wherever it lands; the frame keeps it.
+        if (QWidget *focused = QApplication::focusWidget();
+            focused && (focused == m_content || m_content->isAncestorOf(focused)))
+            setFocus(Qt::OtherFocusReason);
         m_content->hide();
         m_content->deleteLater();
     }
@@ -120,7 +127,19 @@ QWidget *BasicCalendarWithQuery::calendarOf(BasicCalendarQueryController &contro
          .focusedDay = shown,
          .onMonthChanged = navigate(BasicCalendarViewMode::Month),
          .onWeekChanged = navigate(BasicCalendarViewMode::Week),
-         .onDayChanged = navigate(BasicCalendarViewMode::Day)});
+         .onDayChanged = navigate(BasicCalendarViewMode::Day),
+         .onSessionTap = openCompletedSession()});
+}
+
+std::function<void(const calendars::CalendarSession &)> openCompletedSession()
+{
+    // Offered only while the session page is installed; planned sessions have no page here.
+    if (!navigation::canOpenTrainingSessionDetailsById())
+        return {};
+    return [](const calendars::CalendarSession &session) {
+        if (session.isCompleted && !session.id.isEmpty())
+            navigation::openTrainingSessionDetailsById(session.id);
+    };
 }
 
 ProgressCalendarWithQuery::ProgressCalendarWithQuery(const widget_spec::TavroloWidgetSpecV2 &spec,

@@ -3,6 +3,7 @@
 #include "common_components/query_widgets/calendar/calendar_editor_frame.h"
 #include "common_components/query_widgets/calendar/calendar_query_sources.h"
 #include "runtime/service_registry.h"
+#include "tavrolo_ui_library/calendars/basic_calendar_model.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_widget_spec_v2.h"
 
 #include <QPointer>
@@ -17,6 +18,10 @@ namespace tavrolo::query_widgets {
 
 class BasicCalendarQueryController;
 class ProgressCalendarWithQueryController;
+
+/// What choosing a session in the basic calendar does: a completed session opens on its page;
+/// none while that page is not installed.
+[[nodiscard]] std::function<void(const calendars::CalendarSession &)> openCompletedSession();
 
 /// A spinner while loading, the error text after a failure, else the built content; rebuilt
 /// after any change of what it watches, one turn later (a rebuild may be asked for from inside

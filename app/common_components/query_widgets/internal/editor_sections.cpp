@@ -2,9 +2,9 @@
 
 #include "common_components/filter_editor/filter_input.h"
 #include "common_components/filter_editor/filter_suggestion_list.h"
+#include "common_components/filter_editor/widget_header_editor.h"
 #include "common_components/filter_editor/widget_header_editor_state.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
-#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
 
@@ -30,11 +30,8 @@ void addHeaderEditor(QVBoxLayout *column,
                      filter_editor::WidgetHeaderEditorState *header,
                      QWidget *parent)
 {
-    kit::TavroloDenseTextFieldOptions title;
-    title.field.text = header->spec().title();
-    title.field.label = QStringLiteral("Title");
-    title.field.onSubmitted = [header](const QString &text) { header->saveTitle(text); };
-    auto *titleField = new kit::TavroloDenseTextField(std::move(title), parent);
+    auto *titleField =
+        new kit::TavroloTextFieldWithSave(filter_editor::headerTitleFieldOptions(header), parent);
     titleField->setVisible(header->showsTitleField());
     column->addWidget(titleField);
     column->addWidget(new kit::TavroloCheckbox(

@@ -535,6 +535,7 @@ void AddEditWidgetDialog::syncSplit()
 
 void AddEditWidgetDialog::save()
 {
+    commitPendingFieldEdits(this);
     m_controller->handleSave();
 }
 

@@ -180,9 +180,10 @@ void MobileWidgetCreationWizard::rebuild()
                                             : L10n::pick(u"Continue", u"Jatka"),
                                        {.onPressed =
                                             [this, last] {
-                                                if (last)
+                                                if (last) {
+                                                    commitPendingFieldEdits(this);
                                                     m_editor.handleSave();
-                                                else
+                                                } else
                                                     goTo(m_step + 1);
                                             },
                                         .shrinkWrap = false});

@@ -15,7 +15,10 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace tavrolo::home_widget_add {
 
@@ -28,6 +31,18 @@ constexpr int textFieldMaxWidth = 500;
 constexpr int textFieldSpacing = 16;
 
 } // namespace
+
+void commitPendingFieldEdits(QWidget *root)
+{
+    // A save can rebuild an editor; the fields met first are saved only while they live.
+    std::vector<QPointer<kit::TavroloTextFieldWithSave>> fields;
+    for (auto *field : root->findChildren<kit::TavroloTextFieldWithSave *>())
+        fields.emplace_back(field);
+    for (const auto &field : fields) {
+        if (field && field->hasChanges())
+            field->save();
+    }
+}
 
 WidgetManualEditSection::WidgetManualEditSection(TavroloWidgetSpecV2 spec,
                                                  SpecChanged onChanged,

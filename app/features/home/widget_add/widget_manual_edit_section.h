@@ -20,6 +20,10 @@ enum class GraphEditorSection;
 
 namespace tavrolo::home_widget_add {
 
+/// Saves every field with a save action below `root` that holds an edit not yet saved, as
+/// its own save would: a save of the whole widget keeps what was typed.
+void commitPendingFieldEdits(QWidget *root);
+
 /// The hand editor of one widget: the editor of the widget's view, given the definition and a
 /// change callback; it saves nothing itself. Only the note and Markdown fields are its own.
 class WidgetManualEditSection final : public QWidget

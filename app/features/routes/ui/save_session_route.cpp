@@ -67,7 +67,11 @@ SavedRoute routeRow(const QString &id,
                     const RouteSaveGeometry &geometry,
                     const common::DateTime &now)
 {
-    SavedRoute route = savedRouteRow(id, std::nullopt, now, name, session.type(), geometry);
+    // The sport as the stored session reads it (lower case): a session straight from a TCX
+    // file still names it as the file wrote it, and the route must match the rides stored
+    // later of the same sport.
+    SavedRoute route =
+        savedRouteRow(id, std::nullopt, now, name, session.type().toLower(), geometry);
     route.sourceSessionId = session.id();
     // The session's own hash, over its positions as recorded.
     route.routeHash = generateRouteHash(session);

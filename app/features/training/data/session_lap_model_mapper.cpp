@@ -159,13 +159,20 @@ LapFields lapFieldsOf(const database::SessionLap &row, std::int64_t offsetSecond
     return lap;
 }
 
-/// Missing summaries from the lap's metric samples: the speed maximum, cadence, power and
-/// pace (the speed average, heart rate and altitude are always the row's).
+/// Missing summaries from the lap's metric samples: the speed maximum, cadence, power, heart
+/// rate and pace (the speed average and altitude are always the row's).
 void deriveLapValues(const database::SessionLap &row,
                      const TrainingSamplesDataFields &s,
                      const RealSeries &pace,
                      LapFields &lap)
 {
+    // Older imports stored laps without heart rate when their lap message had none; the
+    // samples cut to the lap give it, as they give the sub-session's.
+    if (isMissing(row.hrAverage) && !s.hrSamples.isEmpty()) {
+        const std::vector<double> values = valuesOf(s.hrSamples);
+        lap.hrAverage = static_cast<std::int64_t>(std::trunc(getAverageForNumberList(values)));
+        lap.hrMax = static_cast<std::int64_t>(std::trunc(getMaxForNumberList(values)));
+    }
     if (isMissing(row.speedMax) && !s.speedSamples.isEmpty()) {
         lap.speedMax = plainStats(s.speedSamples).maximum;
     }

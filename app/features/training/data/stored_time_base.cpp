@@ -5,6 +5,8 @@
 #include "features/training/data/session_lap_model_mapper.h"
 #include "features/training/model/training_session.h"
 
+#include <algorithm>
+
 namespace tavrolo::training {
 
 namespace {
@@ -56,6 +58,26 @@ TrainingSession withStoredTimes(const TrainingSession &session)
     // stored day means.
     f.storedTimeShiftSeconds = 0;
     return TrainingSession(std::move(f));
+}
+
+StoredSpan storedSessionSpan(const TrainingSession &session)
+{
+    std::int64_t start = session.startTime().microsecondsSinceEpoch();
+    std::int64_t end = session.endTime().microsecondsSinceEpoch();
+    const auto widen = [&start, &end](const common::DateTime &from, const common::DateTime &to) {
+        start = std::min(start, from.microsecondsSinceEpoch());
+        end = std::max(end, to.microsecondsSinceEpoch());
+    };
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        widen(subSession.startTime(), subSession.endTime());
+        for (const Lap &lap : subSession.laps()) {
+            widen(lap.startTime(), lap.endTime());
+        }
+    }
+    // A session read from storage carries its times moved by its UTC offset; the samples in
+    // the store are keyed by the instants.
+    const std::int64_t shift = session.fields().storedTimeShiftSeconds * 1'000'000;
+    return {start - shift, end - shift};
 }
 
 } // namespace tavrolo::training

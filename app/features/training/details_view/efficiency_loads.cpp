@@ -2,6 +2,7 @@
 
 #include "core/metric_query/row_dates.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
+#include "features/training/data/stored_time_base.h"
 #include "features/training/model/training_session.h"
 #include "features/training/split_analysis/split_analysis_repository.h"
 #include "logging/log_manager.h"
@@ -73,11 +74,15 @@ QCoro::Task<std::vector<efficiency_trend::EfficiencyTrendPoint>> loadEfficiencyT
 }
 
 QCoro::Task<std::optional<split_analysis::SplitAnalysis>>
-loadSessionSplit(std::shared_ptr<samplestore::AbstractDuckDbService> store, QString sessionId)
+loadSessionSplit(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                 const training::TrainingSession &session)
 {
+    // Copied before the first suspension: the session is the caller's.
+    const training::StoredSpan span = training::storedSessionSpan(session);
+    split_analysis::SplitWindow window{session.id(), span.startUs, span.endUs};
     try {
         const split_analysis::SplitAnalysisRepository repository(std::move(store));
-        co_return co_await repository.getSplitForSession(std::move(sessionId));
+        co_return co_await repository.getSplitForSessionWithin(std::move(window));
     } catch (const std::exception &error) {
         logging::getLogger().warning(QStringLiteral("split lookup failed"),
                                      QString::fromUtf8(error.what()));

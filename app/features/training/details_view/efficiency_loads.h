@@ -46,8 +46,10 @@ loadEfficiencyTrend(runtime::ServiceRegistry &registry,
                     metric_query::MetricQueryParameters query,
                     QString variable);
 
-/// The split from the sample store; none without a store or on failure.
+/// The split from the sample store over the samples within the session's own span (samples
+/// recorded after it ended count in neither half); none without a store or on failure.
 [[nodiscard]] QCoro::Task<std::optional<split_analysis::SplitAnalysis>>
-loadSessionSplit(std::shared_ptr<samplestore::AbstractDuckDbService> store, QString sessionId);
+loadSessionSplit(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                 const training::TrainingSession &session);
 
 } // namespace tavrolo::training_details_view

@@ -2,6 +2,7 @@
 
 #include "features/training/model/training_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -49,18 +50,34 @@ lapExtreme(const TrainingSession &session, const Series &(Lap::*samples)() const
     return extreme;
 }
 
-// The minimum of a metric: 0 without laps, the fallback when no sample is positive. For pace
-// the minimum is the slowest pace, the most seconds per unit, as the maximum is the fastest.
+// The minimum of a metric: 0 without laps, the average when no sample is positive. Samples
+// and totals come from different parts of a file and can disagree (records written only
+// while moving, a summary over the whole elapsed time); an extreme never lies on the wrong
+// side of the average the row shows. For pace the minimum is the slowest pace, the most
+// seconds per unit, as the maximum is the fastest.
 template<typename Series>
 double minimumOf(const TrainingSession &session,
                  const Series &(Lap::*samples)() const,
-                 double fallback,
+                 double average,
                  bool slowestPace = false)
 {
     if (!hasLaps(session)) {
         return 0.0;
     }
-    return lapExtreme(session, samples, slowestPace).value_or(fallback);
+    const double minimum = lapExtreme(session, samples, slowestPace).value_or(average);
+    if (!(average > 0.0)) {
+        return minimum;
+    }
+    return slowestPace ? std::max(minimum, average) : std::min(minimum, average);
+}
+
+// The stored maximum, never below the average (never slower than it for pace).
+double maximumOf(double maximum, double average, bool fastestPace = false)
+{
+    if (!(maximum > 0.0) || !(average > 0.0)) {
+        return maximum;
+    }
+    return fastestPace ? std::min(maximum, average) : std::max(maximum, average);
 }
 
 } // namespace
@@ -86,8 +103,8 @@ std::vector<StatisticRow> metricStatisticRows(const TrainingSession &s, bool mil
     std::vector<StatisticRow> rows;
     if (s.paceAverage() > 0.0 || s.paceMax() > 0.0) {
         rows.push_back({QStringLiteral("Pace"),
-                        statisticPaceText(minimumOf(s, &Lap::paceSamples, s.paceMax(), true)),
-                        statisticPaceText(s.paceMax()),
+                        statisticPaceText(minimumOf(s, &Lap::paceSamples, s.paceAverage(), true)),
+                        statisticPaceText(maximumOf(s.paceMax(), s.paceAverage(), true)),
                         statisticPaceText(s.paceAverage()),
                         miles ? QStringLiteral("min/mi") : QStringLiteral("min/km")});
     }
@@ -96,21 +113,21 @@ std::vector<StatisticRow> metricStatisticRows(const TrainingSession &s, bool mil
     if (hrAverage > 0.0 || hrMax > 0.0) {
         rows.push_back({QStringLiteral("Heart Rate"),
                         plain(minimumOf(s, &Lap::hrSamples, hrAverage), 0),
-                        plain(hrMax, 0),
+                        plain(maximumOf(hrMax, hrAverage), 0),
                         plain(hrAverage, 0),
                         QStringLiteral("bpm")});
     }
     if (s.speedAvg() > 0.0 || s.speedMax() > 0.0) {
         rows.push_back({QStringLiteral("Speed"),
                         speed(minimumOf(s, &Lap::speedSamples, s.speedAvg())),
-                        speed(s.speedMax()),
+                        speed(maximumOf(s.speedMax(), s.speedAvg())),
                         speed(s.speedAvg()),
                         miles ? QStringLiteral("mph") : QStringLiteral("km/h")});
     }
     if (s.powerAverage() > 0.0 || s.powerMax() > 0.0) {
         rows.push_back({QStringLiteral("Power"),
                         plain(minimumOf(s, &Lap::powerSamples, s.powerAverage()), 0),
-                        plain(s.powerMax(), 0),
+                        plain(maximumOf(s.powerMax(), s.powerAverage()), 0),
                         plain(s.powerAverage(), 0),
                         QStringLiteral("W")});
         if (s.normalizedPower().value_or(0.0) > 0.0) {
@@ -124,7 +141,7 @@ std::vector<StatisticRow> metricStatisticRows(const TrainingSession &s, bool mil
     if (s.cadenceAverage() > 0.0 || s.cadenceMax() > 0.0) {
         rows.push_back({QStringLiteral("Cadence"),
                         plain(minimumOf(s, &Lap::cadenceSamples, s.cadenceAverage()), 0),
-                        plain(s.cadenceMax(), 0),
+                        plain(maximumOf(s.cadenceMax(), s.cadenceAverage()), 0),
                         plain(s.cadenceAverage(), 0),
                         QStringLiteral("rpm")});
     }

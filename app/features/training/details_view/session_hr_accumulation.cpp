@@ -1,7 +1,9 @@
 #include "features/training/details_view/session_hr_accumulation.h"
 
 #include "features/training/charts/cumulative_hr_zone_time_chart.h"
+#include "features/training/data/stored_time_base.h"
 #include "features/training/details_view/section_blocks.h"
+#include "features/training/model/training_session.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
@@ -20,6 +22,16 @@ bool hasPoints(const zones::CumulativeZoneTimeData &data)
 }
 
 } // namespace
+
+training_charts::SessionSamplesLoader sessionSamplesLoader(runtime::ServiceRegistry &registry,
+                                                           const training::TrainingSession &session)
+{
+    const training::StoredSpan span = training::storedSessionSpan(session);
+    return [&registry, span](QString id, QStringList variables) {
+        return training::getSessionSamplesByVariableWithin(
+            registry, std::move(id), std::move(variables), span.startUs, span.endUs);
+    };
+}
 
 SessionHrAccumulation::SessionHrAccumulation(settings::AthleteSettings athleteSettings,
                                              training_charts::SessionSamplesLoader loadSamples,

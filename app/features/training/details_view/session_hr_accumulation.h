@@ -5,7 +5,21 @@
 
 #include <QWidget>
 
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::training {
+class TrainingSession;
+}
+
 namespace tavrolo::training_details_view {
+
+/// The loader of the session's stored sample series, keeping only the samples within the
+/// session's own span: a device left recording after the session adds no zone time. The
+/// registry is the application's and outlives the loads.
+[[nodiscard]] training_charts::SessionSamplesLoader
+sessionSamplesLoader(runtime::ServiceRegistry &registry, const training::TrainingSession &session);
 
 /// The page's heart-rate zone accumulation block: loads the session's heart-rate samples once
 /// through its own notifier and shows the loading icon, then the chart under its title; an

@@ -15,6 +15,7 @@
 #include "features/training/charts/training_multi_value_graph.h"
 #include "features/training/charts/zone_graph.h"
 #include "features/training/data/queries/get_session_samples_by_variable.h"
+#include "features/training/data/stored_time_base.h"
 #include "features/training/details_view/compact_metrics.h"
 #include "features/training/details_view/efficiency_loads.h"
 #include "features/training/details_view/fullscreen_chart_dialog.h"
@@ -431,7 +432,7 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
     auto pool = page ? page->m_registry.tryFind<runtime::WorkerPool>() : nullptr;
     auto store = page ? page->m_registry.tryFind<samplestore::AbstractDuckDbService>() : nullptr;
     const common::DateTime start = session.startTime();
-    const QString sessionId = session.id();
+    const training::TrainingSession splitSession = session;
     const bool running = training::SportClassifier::isRunningType(session.type());
     auto trendQuery = efficiencyTrendQuery(session, running);
     // Only the newest request goes on and lands; the page may have closed meanwhile.
@@ -446,7 +447,7 @@ QCoro::Task<void> TrainingSessionDetails::loadFigures(QPointer<TrainingSessionDe
     if (figures->wantsSplit || figures->hasEfficiencyContent()) {
         std::optional<split_analysis::SplitAnalysis> split;
         if (figures->wantsSplit) {
-            split = co_await loadSessionSplit(store, sessionId);
+            split = co_await loadSessionSplit(store, splitSession);
             if (stale()) {
                 co_return;
             }
@@ -633,14 +634,10 @@ void TrainingSessionDetails::addHrAccumulation(QVBoxLayout *column)
     if (!m_accumulation || m_accumulation->sessionId() != session.id()) {
         delete m_accumulation;
         const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
-        // The registry is the application's and outlives the page's loads.
-        m_accumulation = new SessionHrAccumulation(
-            holder ? holder->settings() : settings::AthleteSettings{},
-            [&registry = m_registry](QString id, QStringList variables) {
-                return training::getSessionSamplesByVariable(
-                    registry, std::move(id), std::move(variables));
-            },
-            session.id());
+        m_accumulation =
+            new SessionHrAccumulation(holder ? holder->settings() : settings::AthleteSettings{},
+                                      sessionSamplesLoader(m_registry, session),
+                                      session.id());
     }
     column->addWidget(m_accumulation);
     // Hidden by itself while it has nothing to show.

@@ -95,6 +95,18 @@ struct RollingFourthPowers
     }
 };
 
+bool namedSport(const QString &type)
+{
+    return !type.isEmpty() && type.compare(QLatin1String("unknown"), Qt::CaseInsensitive) != 0;
+}
+
+Lap typed(const Lap &lap, const QString &sport)
+{
+    LapFields fields = lap.fields();
+    fields.type = sport;
+    return Lap(std::move(fields));
+}
+
 } // namespace
 
 TrimpCoefficients TrimpCoefficients::forGender(AthleteGender gender)
@@ -119,9 +131,15 @@ TrainingSession TrainingLoadCalculator::calculateEffortForSession(const Training
         for (const TrainingSubSession &subSession : session.sessions()) {
             std::vector<Lap> laps;
             laps.reserve(subSession.laps().size());
+            const QString sport =
+                namedSport(subSession.type()) ? subSession.type() : session.type();
             for (const Lap &lap : subSession.laps()) {
-                laps.push_back(
-                    lap.copyWith({.effortScoreSamples = calculateEffortForLap(lap, settings)}));
+                // A lap without a sport of its own (a lap message without one, the lap of
+                // a file without laps) is scored as the ride or run it is part of.
+                const RealSeries effort = namedSport(lap.type())
+                                              ? calculateEffortForLap(lap, settings)
+                                              : calculateEffortForLap(typed(lap, sport), settings);
+                laps.push_back(lap.copyWith({.effortScoreSamples = effort}));
             }
             subSessions.push_back(subSession.copyWith(std::move(laps)));
         }

@@ -397,6 +397,24 @@ QCoro::Task<QHash<QString, ResolvedZoneRevision>> revisionsOf(runtime::ServiceRe
     co_return revisions;
 }
 
+/// Each session's own span from its row, so that samples recorded after it count in neither
+/// half of its split.
+std::vector<split_analysis::SplitWindow> splitWindows(const database::ResultRows &rows)
+{
+    std::vector<split_analysis::SplitWindow> windows;
+    for (const database::ResultRow &row : rows) {
+        const auto *start = std::get_if<std::int64_t>(&row.value(QStringLiteral("start_time")));
+        const auto *end = std::get_if<std::int64_t>(&row.value(QStringLiteral("end_time")));
+        if (!start || !end) {
+            continue;
+        }
+        windows.push_back({std::get<QString>(row.value(QStringLiteral("id"))),
+                           *start * 1'000'000,
+                           *end * 1'000'000});
+    }
+    return windows;
+}
+
 } // namespace
 
 std::optional<std::set<SampleColumn>>
@@ -494,8 +512,7 @@ QCoro::Task<std::vector<Row>> getTrainingSessionsForRangeMap(database::TavroloDa
         // Splits are computed in the sample store: asking for them without one fails.
         const split_analysis::SplitAnalysisRepository splits(
             registry.find<samplestore::AbstractDuckDbService>());
-        std::vector<QString> splitIds(ids.begin(), ids.end());
-        context.splits = co_await splits.getSplitsForSessions(std::move(splitIds));
+        context.splits = co_await splits.getSplitsForSessionsWithin(splitWindows(rows));
     }
     context.devices =
         co_await devicesOf(database, std::vector<std::int64_t>(deviceIds.begin(), deviceIds.end()));

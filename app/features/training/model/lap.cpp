@@ -1,5 +1,6 @@
 #include "features/training/model/lap.h"
 
+#include "features/training/model/biomechanics_units.h"
 #include "features/training/model/internal/map_codec.h"
 
 namespace tavrolo::training {
@@ -221,6 +222,15 @@ MapResult<Lap> Lap::fromMap(const nlohmann::ordered_json &map)
     LapFields fields;
     if (auto failure = readMap(map, fields, kLapMapKeys)) {
         return common::Failure{std::move(*failure)};
+    }
+    // A lap written by an older build may carry its pedalling values as the FIT file gave
+    // them: the balance with its side flag, the other four as fractions.
+    fields.leftRightBalanceSamples = balanceSeriesInPercent(fields.leftRightBalanceSamples);
+    for (RealSeries LapFields::*series : {&LapFields::leftTorqueEffectivenessSamples,
+                                          &LapFields::rightTorqueEffectivenessSamples,
+                                          &LapFields::leftPedalSmoothnessSamples,
+                                          &LapFields::rightPedalSmoothnessSamples}) {
+        fields.*series = pedallingSeriesInPercent(fields.*series);
     }
     return Lap(std::move(fields));
 }

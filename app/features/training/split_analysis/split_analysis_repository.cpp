@@ -39,6 +39,32 @@ FROM halves f
 INNER JOIN halves s ON f.session_id = s.session_id AND f.is_first AND NOT s.is_first
 )";
 
+/// The same halves over the samples stamped within each session's own span: a recording
+/// that ran on long after its session ended counts only what the session covers. The three
+/// lists (ids, first and last instants) are bound side by side.
+constexpr const char *windowedSplitSql = R"(
+WITH spans AS (
+    SELECT unnest(?) AS session_id, unnest(?) AS span_start, unnest(?) AS span_end
+), numbered AS (
+    SELECT sm.sqlite_session_id AS session_id, ts.timestamp, ts.speed,
+           ROW_NUMBER() OVER (PARTITION BY sm.sqlite_session_id ORDER BY ts.timestamp) AS position,
+           COUNT(*) OVER (PARTITION BY sm.sqlite_session_id) AS total
+    FROM training_samples ts
+    INNER JOIN session_mapping sm ON ts.duckdb_session_id = sm.duckdb_session_id
+    INNER JOIN spans sp ON sp.session_id = sm.sqlite_session_id
+    WHERE ts.timestamp BETWEEN sp.span_start AND sp.span_end
+), halves AS (
+    SELECT session_id, position <= total / 2.0 AS is_first,
+           epoch_us(MAX(timestamp)) - epoch_us(MIN(timestamp)) AS span_us,
+           AVG(speed) AS avg_speed
+    FROM numbered
+    GROUP BY session_id, is_first
+)
+SELECT f.session_id, f.span_us, s.span_us, f.avg_speed, s.avg_speed
+FROM halves f
+INNER JOIN halves s ON f.session_id = s.session_id AND f.is_first AND NOT s.is_first
+)";
+
 std::optional<double> secondsAt(const samplestore::ColumnView &column, std::size_t row)
 {
     if (column.isNull(row)) {
@@ -55,12 +81,8 @@ std::optional<double> numberAt(const samplestore::ColumnView &column, std::size_
     return column.numberAt(row);
 }
 
-std::map<QString, SplitAnalysis> querySplits(Connection &connection,
-                                             const std::vector<QString> &sessionIds)
+std::map<QString, SplitAnalysis> splitsOf(samplestore::QueryResult result)
 {
-    samplestore::PreparedStatement statement = connection.prepare(splitSql);
-    statement.bindTextList(1, sessionIds);
-    samplestore::QueryResult result = statement.execute();
     std::map<QString, SplitAnalysis> splits;
     for (auto chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
         const auto ids = chunk.column(0);
@@ -86,11 +108,43 @@ std::map<QString, SplitAnalysis> querySplits(Connection &connection,
     return splits;
 }
 
+std::map<QString, SplitAnalysis> querySplits(Connection &connection,
+                                             const std::vector<QString> &sessionIds)
+{
+    samplestore::PreparedStatement statement = connection.prepare(splitSql);
+    statement.bindTextList(1, sessionIds);
+    return splitsOf(statement.execute());
+}
+
+std::map<QString, SplitAnalysis> queryWindowedSplits(Connection &connection,
+                                                     const std::vector<SplitWindow> &windows)
+{
+    std::vector<QString> ids;
+    std::vector<std::int64_t> starts;
+    std::vector<std::int64_t> ends;
+    for (const SplitWindow &window : windows) {
+        ids.push_back(window.sessionId);
+        starts.push_back(window.startUs);
+        ends.push_back(window.endUs);
+    }
+    samplestore::PreparedStatement statement = connection.prepare(windowedSplitSql);
+    statement.bindTextList(1, ids).bindTimestampList(2, starts).bindTimestampList(3, ends);
+    return splitsOf(statement.execute());
+}
+
 std::function<std::map<QString, SplitAnalysis>(Connection &)>
 splitsJob(std::vector<QString> sessionIds)
 {
     return [sessionIds = std::move(sessionIds)](Connection &connection) {
         return querySplits(connection, sessionIds);
+    };
+}
+
+std::function<std::map<QString, SplitAnalysis>(Connection &)>
+windowedSplitsJob(std::vector<SplitWindow> windows)
+{
+    return [windows = std::move(windows)](Connection &connection) {
+        return queryWindowedSplits(connection, windows);
     };
 }
 
@@ -147,6 +201,45 @@ SplitAnalysisRepository::getSplitsForSessions(std::vector<QString> sessionIds) c
         }
     }
     auto job = splitsJob(std::move(unique));
+    try {
+        co_return co_await store->executeWithConnection(std::move(job));
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Failed to get split analysis for sessions"),
+                                   describeCurrentError());
+    }
+    co_return std::map<QString, SplitAnalysis>{};
+}
+
+QCoro::Task<std::optional<SplitAnalysis>>
+SplitAnalysisRepository::getSplitForSessionWithin(SplitWindow window) const
+{
+    const QString sessionId = window.sessionId;
+    // Named first: g++ 12 mishandles braced temporaries inside a co_await expression.
+    std::vector<SplitWindow> windows(1, std::move(window));
+    std::map<QString, SplitAnalysis> splits =
+        co_await getSplitsForSessionsWithin(std::move(windows));
+    const auto it = splits.find(sessionId);
+    if (it == splits.end()) {
+        co_return std::nullopt;
+    }
+    co_return it->second;
+}
+
+QCoro::Task<std::map<QString, SplitAnalysis>>
+SplitAnalysisRepository::getSplitsForSessionsWithin(std::vector<SplitWindow> windows) const
+{
+    const std::shared_ptr<samplestore::AbstractDuckDbService> store = m_store;
+    if (!store || !store->isInitialized() || windows.empty()) {
+        co_return std::map<QString, SplitAnalysis>{};
+    }
+    std::vector<SplitWindow> unique;
+    std::set<QString> seen;
+    for (auto &window : windows) {
+        if (seen.insert(window.sessionId).second) {
+            unique.push_back(std::move(window));
+        }
+    }
+    auto job = windowedSplitsJob(std::move(unique));
     try {
         co_return co_await store->executeWithConnection(std::move(job));
     } catch (...) {

@@ -1,4 +1,5 @@
 #include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
 #include "features/home/dashboard_widget/performance_widget_content.h"
 #include "features/home/dashboard_widget/performance_widget_editor.h"
 #include "features/home/dashboard_widget/performance_widget_editor_state.h"
@@ -8,19 +9,29 @@
 #include "features/home/dashboard_widget/power_curve_dashboard_pane.h"
 #include "features/home/dashboard_widget/power_pane_data.h"
 #include "features/training/charts/power_curve_model.h"
+#include "features/training/data/athlete_settings.h"
+#include "features/training/data/save_training_session_use_case.h"
+#include "features/training/fit_parser/fit_parser.h"
 #include "features/training/load/daily_effort_aggregator.h"
+#include "features/training/usecases/training_session_metric_steps.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
+#include "support/file_io.h"
+#include "support/fixtures.h"
+#include "support/log_capture.h"
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_dropdown_button.h"
+#include "tests/features/training/fit_parser/built_activity.h"
 
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <span>
 #include <stdexcept>
 
 namespace tavrolo::home {
@@ -175,6 +186,134 @@ TEST(PmcDataTest, LoadWithoutASampleStoreIsAnError)
     const PmcLoadResult result = awaitTask(loadPmcData(nullptr, DateTime::now()));
     EXPECT_FALSE(result.data);
     EXPECT_EQ(result.error, QStringLiteral("Database not available"));
+}
+
+class DefaultAthleteSettings final : public training::AbstractAthleteSettingsRepository
+{
+public:
+    QCoro::Task<std::optional<training::AthleteSettings>> getSettings() override
+    {
+        co_return training::AthleteSettings::defaultSettings();
+    }
+
+    QCoro::Task<training::AthleteSettings> saveSettings(training::AthleteSettings settings) override
+    {
+        co_return settings;
+    }
+};
+
+/// Activities saved as the import saves them, into stores of their own.
+class SavedActivities
+{
+public:
+    SavedActivities()
+    {
+        training::registerTrainingSessionMetricSteps(m_registry);
+        m_registry.put<training::AbstractAthleteSettingsRepository>(
+            std::make_shared<DefaultAthleteSettings>());
+        m_store = std::make_shared<samplestore::DuckDBService>();
+        awaitTask(m_store->initialize());
+        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
+    }
+
+    ~SavedActivities() { awaitTask(m_store->close()); }
+
+    void save(std::span<const std::uint8_t> bytes)
+    {
+        const auto parsed = fit_parser::parseFit(fit::ByteView(bytes.data(), bytes.size()));
+        ASSERT_TRUE(parsed && parsed->has_value());
+        training::SaveTrainingSessionUseCase useCase(m_database, m_registry);
+        awaitTask(useCase.call({**parsed, false, true}));
+    }
+
+    [[nodiscard]] std::shared_ptr<samplestore::AbstractDuckDbService> store() const
+    {
+        return m_store;
+    }
+
+private:
+    tavrolo::testing::TempAppFolder m_folder;
+    database::TavroloDatabase m_database;
+    runtime::ServiceRegistry m_registry;
+    std::shared_ptr<samplestore::DuckDBService> m_store;
+};
+
+// Forty minutes on a power meter without a heart-rate strap, in a file whose lap names no
+// sport (the session says cycling).
+fit::Bytes powerOnlyRide(std::int64_t startMillis)
+{
+    using fit_parser::testing::BuiltActivity;
+    BuiltActivity file;
+    file.add(
+        fit_parser::testing::kFileIdMessage,
+        {{0, std::int64_t{4}}, {1, std::int64_t{1}}, {2, std::int64_t{3906}}, {4, startMillis}});
+    for (std::int64_t second = 0; second <= 2400; ++second) {
+        file.add(fit_parser::testing::kRecordMessage,
+                 {{253, startMillis + second * 1000}, {7, std::int64_t{180 + second % 40}}});
+    }
+    file.add(fit_parser::testing::kLapMessage, {{2, startMillis}, {7, 2400.0}});
+    file.add(fit_parser::testing::kSessionMessage,
+             {{2, startMillis}, {5, std::int64_t{2}}, {7, 2400.0}});
+    return file.bytes();
+}
+
+// The training load of the year before `now` shows for sessions with heart rate or power.
+TEST(PmcDataTest, SavedSessionsWithHeartRateOrPowerShowTheirLoad)
+{
+    const tavrolo::testing::LogCapture quiet;
+    const DateTime ride = DateTime::local(2024, 5, 1, 10);
+    {
+        SavedActivities saved;
+        saved.save(powerOnlyRide(ride.millisecondsSinceEpoch()));
+        const PmcLoadResult result =
+            awaitTask(loadPmcData(saved.store(), ride.add(std::chrono::hours(24))));
+        ASSERT_TRUE(result.data.has_value()) << "power only";
+        EXPECT_GT(result.data->ctl, 0.0);
+        EXPECT_GT(result.data->dailyLoad[pmcWindowDays - 2], 0.0);
+    }
+    const QString recorded =
+        QStringLiteral("python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit");
+    TAVROLO_REQUIRE_FIXTURE(recorded);
+    SavedActivities saved;
+    const QByteArray bytes =
+        tavrolo::testing::readFileBytes(tavrolo::testing::fixturePath(recorded));
+    saved.save({reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                static_cast<std::size_t>(bytes.size())});
+    EXPECT_TRUE(awaitTask(loadPmcData(saved.store(), DateTime::local(2013, 8, 20))).data);
+    // A year and more after its last session the widget has no load to show.
+    EXPECT_FALSE(awaitTask(loadPmcData(saved.store(), DateTime::local(2015, 8, 20))).data);
+}
+
+// The recorded rides of the report (the 2019 ride, the 8-hour ride of 2023 at 110 bpm) and
+// two more with heart rate and power: each shows its load the day after, and none once it lies
+// further back than the modelled year and the 60 days before it.
+TEST(PmcDataTest, RecordedRidesShowTheirLoadUntilTheyLeaveTheModelledYear)
+{
+    const tavrolo::testing::LogCapture quiet;
+    for (const char *name : {"python-fitparse/Edge810-Vector-2013-08-16-15-35-10.fit",
+                             "python-fitparse/2019-02-17-062644-ELEMNT-297E-195-0.fit",
+                             "python-fitparse/garmin-edge-500-activity.fit",
+                             "muktihari-fit/big_activity.fit"}) {
+        SCOPED_TRACE(name);
+        const QString recorded = QString::fromLatin1(name);
+        TAVROLO_REQUIRE_FIXTURE(recorded);
+        const QByteArray bytes =
+            tavrolo::testing::readFileBytes(tavrolo::testing::fixturePath(recorded));
+        const std::span<const std::uint8_t> data(
+            reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size()));
+        const auto parsed = fit_parser::parseFit(fit::ByteView(data.data(), data.size()));
+        ASSERT_TRUE(parsed && parsed->has_value());
+        const DateTime start = (*parsed)->startTime();
+        SavedActivities saved;
+        saved.save(data);
+        const PmcLoadResult dayAfter =
+            awaitTask(loadPmcData(saved.store(), start.add(std::chrono::hours(24))));
+        ASSERT_TRUE(dayAfter.data.has_value());
+        EXPECT_GT(dayAfter.data->ctl, 0.0);
+        EXPECT_FALSE(
+            awaitTask(loadPmcData(saved.store(), start.add(std::chrono::hours(24 * 430)))).data);
+    }
 }
 
 TEST(PmcWidgetContentTest, StatesByResult)

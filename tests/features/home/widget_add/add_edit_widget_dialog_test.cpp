@@ -10,10 +10,14 @@
 #include "features/home/widget_add/widget_preview.h"
 #include "features/home/widget_add/widget_type_catalog.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
+#include "tavrolo_ui_library/widget_spec/progress_bar_presentation.h"
 #include "widget_add_dialog_fixture.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace tavrolo::home_widget_add::testing {
 namespace {
@@ -156,6 +160,70 @@ TEST_F(AddEditWidgetDialogTest, ANoteWithoutContentStartsWithADashThatNeedsAChan
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), QStringLiteral("-"));
     EXPECT_FALSE(field->hasChanges());
+}
+
+kit::TavroloTextFieldWithSave *fieldHolding(QWidget &root, const QString &text)
+{
+    for (auto *field : root.findChildren<kit::TavroloTextFieldWithSave *>()) {
+        if (field->isVisibleTo(&root) && field->text() == text)
+            return field;
+    }
+    return nullptr;
+}
+
+// Typed as a user types: the whole text replaced, no Enter, no save icon.
+void typeInto(kit::TavroloTextFieldWithSave *field, const QString &text)
+{
+    auto *line = field->findChild<QLineEdit *>();
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, text);
+}
+
+void pressSave(AddEditWidgetDialog &dialog)
+{
+    auto *save = dialog.findChild<QAbstractButton *>(QStringLiteral("widgetEditorSave"));
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+}
+
+// What a user typed into the editor is in the widget the dialog saves, though its field's
+// own save action was never pressed; the widget reads back from its stored form with it.
+TEST_F(AddEditWidgetDialogTest, TypedTitleAndTargetAreSavedAndReadBack)
+{
+    auto &dialog = show({}, QSize(960, 640));
+    kit::TavroloTextFieldWithSave *title = fieldHolding(dialog, QStringLiteral("New Widget"));
+    ASSERT_NE(title, nullptr);
+    // The title field has the header's save action, which hands the title on at once.
+    typeInto(title, QStringLiteral("Weekly distance"));
+    EXPECT_TRUE(title->hasChanges());
+    QTest::keyClick(title->findChild<QLineEdit *>(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(dialog.controller().currentWidget().title(), QStringLiteral("Weekly distance"));
+
+    typeInto(fieldHolding(dialog, QStringLiteral("Weekly distance")),
+             QStringLiteral("Morning rides"));
+    pressSave(dialog);
+    settle();
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(saved.back().title(), QStringLiteral("Morning rides"));
+    const auto reread = TavroloWidgetSpecV2::fromMap(saved.back().toMap());
+    ASSERT_TRUE(reread.isSuccess());
+    EXPECT_EQ(reread->title(), QStringLiteral("Morning rides"));
+
+    auto &progress = show({}, QSize(960, 640));
+    progress.controller().handleTypeChanged(WidgetView::ProgressBar);
+    settle();
+    kit::TavroloTextFieldWithSave *target = fieldHolding(progress, QStringLiteral("0.0"));
+    ASSERT_NE(target, nullptr);
+    typeInto(target, QStringLiteral("75"));
+    pressSave(progress);
+    settle();
+    ASSERT_EQ(saved.size(), 2U);
+    const auto *bar = saved.back().presentation().as<widget_spec::ProgressBarPresentation>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_DOUBLE_EQ(bar->target, 75.0);
 }
 
 TEST_F(AddEditWidgetDialogTest, NewWidgetDialogInLightAndDark)

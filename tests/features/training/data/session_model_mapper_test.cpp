@@ -268,6 +268,37 @@ TEST(SessionModelMapperTest, MissingSummariesAreDerivedFromSamples)
     EXPECT_EQ(stored.hrMax(), 0);
 }
 
+// Rows stored by older imports: a lap whose lap message had no heart rate, and a session
+// whose stored average pace is that of its average speed.
+TEST(SessionModelMapperTest, OlderRowsReadTheirLapHeartRateAndKeepTheirAveragePace)
+{
+    // Speeds 10 and 1 m/s: the mean of their paces (100 and 1000 s/km) is far from the
+    // pace of the ride's 5.5 m/s.
+    const auto samples =
+        samplesFor("s1",
+                   {.hrSamples = series<std::int64_t>({{0, 100}, {10, 121}, {20, 130}}),
+                    .speedSamples = series<double>({{0, 10.0}, {10, 1.0}})});
+    database::TrainingSessionEntity row = sessionRow("s1", 0, 20);
+    row.speedAvg = 5.5;
+    row.paceAverage = 1000.0 / 5.5;
+    database::SessionLap lap = lapRow("lap", "s1", "sub", 0, 20);
+    lap.hrAverage.reset();
+    lap.hrMax.reset();
+    const TrainingSession session = mapOne(row, {subRow("sub", "s1", 0, 20)}, {lap}, {}, &samples);
+    const Lap &mapped = session.sessions().front().laps().front();
+    EXPECT_EQ(mapped.hrAverage(), 117);
+    EXPECT_EQ(mapped.hrMax(), 130);
+    EXPECT_NEAR(session.paceAverage(), 181.818, 1e-3);
+    EXPECT_DOUBLE_EQ(session.paceMax(), 100.0);
+
+    // A lap row with its own heart rate keeps it.
+    lap.hrAverage = 140;
+    lap.hrMax = 150;
+    const TrainingSession own = mapOne(row, {subRow("sub", "s1", 0, 20)}, {lap}, {}, &samples);
+    EXPECT_EQ(own.sessions().front().laps().front().hrAverage(), 140);
+    EXPECT_EQ(own.sessions().front().laps().front().hrMax(), 150);
+}
+
 TEST(SessionModelMapperTest, ValuesStayMetricForEveryUnitAndPaceZonesReadTheirOwnUnit)
 {
     // 4 m/s is 250 s/km (4.17 min/km) or 402 s/mi (6.7 min/mi).

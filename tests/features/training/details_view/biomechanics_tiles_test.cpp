@@ -1,7 +1,9 @@
 #include "features/training/details_view/biomechanics_tiles.h"
 
+#include "features/training/fit_parser/fit_parser.h"
 #include "features/training/model/training_session.h"
 #include "features/training/sample_builders.h"
+#include "tests/features/training/fit_parser/built_activity.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,37 @@ TEST(BiomechanicsTilesTest, SportTestsDecideTheCards)
     const std::vector<BiomechanicsTile> expected{{"L/R Balance", "53.0%", TileTone::Warning}};
     EXPECT_EQ(ride.cycling, expected);
     EXPECT_TRUE(ride.running.empty());
+}
+
+// A minute of riding on power pedals as a FIT file holds it: the balance byte with its
+// right-side flag set, torque effectiveness and pedal smoothness in half percent.
+TEST(BiomechanicsTilesTest, AnImportedRideShowsItsPedallingInPercent)
+{
+    using fit_parser::testing::BuiltActivity;
+    constexpr std::int64_t start = 1714557600000;
+    BuiltActivity file;
+    file.add(fit_parser::testing::kFileIdMessage,
+             {{0, std::int64_t{4}}, {1, std::int64_t{1}}, {2, std::int64_t{3906}}, {4, start}});
+    for (std::int64_t second = 0; second <= 60; ++second) {
+        file.add(fit_parser::testing::kRecordMessage,
+                 {{253, start + second * 1000},
+                  {7, std::int64_t{220}},
+                  {30, std::int64_t{0x80 | 48}},
+                  {43, 75.0},
+                  {44, 71.0},
+                  {45, 24.0},
+                  {46, 22.0}});
+    }
+    file.add(fit_parser::testing::kLapMessage, {{2, start}, {7, 60.0}});
+    file.add(fit_parser::testing::kSessionMessage, {{2, start}, {5, std::int64_t{2}}, {7, 60.0}});
+    const auto parsed = fit_parser::parseFit(file.bytes());
+    ASSERT_TRUE(parsed && parsed->has_value());
+    const std::vector<BiomechanicsTile> expected{
+        {"L/R Balance", "48.0%", TileTone::Good},
+        {"Torque Effect.", "73%", TileTone::Good},
+        {"Pedal Smooth.", "23%", TileTone::Fair},
+    };
+    EXPECT_EQ(biomechanicsCards(**parsed).cycling, expected);
 }
 
 } // namespace

@@ -75,8 +75,9 @@ TEST(EfficiencyLoadsTest, FailingReadsGiveNothing)
                             efficiencyTrendQuery(training::TrainingSession(fields), true),
                             efficiencyTrendVariable(true)));
     EXPECT_TRUE(trend.empty());
-    EXPECT_EQ(tavrolo::testing::awaitTask(loadSessionSplit(nullptr, QStringLiteral("s1"))),
-              std::nullopt);
+    EXPECT_EQ(
+        tavrolo::testing::awaitTask(loadSessionSplit(nullptr, training::TrainingSession(fields))),
+        std::nullopt);
 }
 
 } // namespace

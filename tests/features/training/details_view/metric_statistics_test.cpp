@@ -71,7 +71,8 @@ TEST(MetricStatisticsTest, MinimaFromLapSamplesOrTheSessionFallback)
                    });
     const std::vector<StatisticRow> rows = metricStatisticRows(session, true);
     ASSERT_EQ(rows.size(), 7U);
-    EXPECT_EQ(rows[0], (StatisticRow{"Pace", "1:05", "1:05", "5:30", "min/mi"}));
+    // No positive pace sample: the slowest pace is the average, never faster than it.
+    EXPECT_EQ(rows[0], (StatisticRow{"Pace", "5:30", "1:05", "5:30", "min/mi"}));
     EXPECT_EQ(rows[1].min, QStringLiteral("150")); // no heart-rate samples: the average
     EXPECT_EQ(rows[2], (StatisticRow{"Speed", "6.7", "11.2", "6.7", "mph"}));
     EXPECT_EQ(rows[3].min, QStringLiteral("150"));

@@ -55,6 +55,21 @@ std::vector<fit::SessionMessage> sessionMessages(const fit::Bytes &bytes)
     return sessions;
 }
 
+// A session message without heart rate takes the mean of its laps' records, as the stored
+// session reads it.
+std::int64_t heartRateOfRecords(const training::TrainingSubSession &subSession)
+{
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (const training::Lap &lap : subSession.laps()) {
+        for (const std::int64_t heartRate : lap.hrSamples().values()) {
+            sum += static_cast<double>(heartRate);
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : static_cast<std::int64_t>(sum / static_cast<double>(count));
+}
+
 // The session's totals agree with the file's own session messages.
 void expectTotalsOfSessionMessages(const training::TrainingSession &session,
                                    const std::vector<fit::SessionMessage> &messages)
@@ -69,7 +84,8 @@ void expectTotalsOfSessionMessages(const training::TrainingSession &session,
         calories += message.totalCalories().value_or(0);
         EXPECT_EQ(subSession.duration(),
                   std::chrono::seconds(static_cast<std::int64_t>(*message.totalElapsedTime())));
-        EXPECT_EQ(subSession.hrAverage(), message.avgHeartRate().value_or(0));
+        EXPECT_EQ(subSession.hrAverage(),
+                  message.avgHeartRate().value_or(heartRateOfRecords(subSession)));
         EXPECT_DOUBLE_EQ(subSession.speedAvg(),
                          message.enhancedAvgSpeed().value_or(message.avgSpeed().value_or(0.0)));
         EXPECT_EQ(subSession.powerAverage(), static_cast<double>(message.avgPower().value_or(0)));
@@ -77,7 +93,7 @@ void expectTotalsOfSessionMessages(const training::TrainingSession &session,
     EXPECT_NEAR(session.totalDistance(), distance, 1e-6);
     EXPECT_EQ(session.caloriesTotal(), calories);
     if (messages.size() == 1) {
-        EXPECT_EQ(session.hrAverage(), messages.front().avgHeartRate().value_or(0));
+        EXPECT_EQ(session.hrAverage(), session.sessions().front().hrAverage());
         EXPECT_EQ(session.duration(), session.sessions().front().duration());
     } else {
         EXPECT_EQ(session.type(), QStringLiteral("multisport"));

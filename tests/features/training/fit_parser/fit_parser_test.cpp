@@ -164,7 +164,7 @@ TEST(FitParserTest, RecordValuesBecomeSamplesInModelUnits)
     EXPECT_EQ(lap.paceSamples().value(at(2)), 200.0);
     EXPECT_EQ(lap.powerSamples().value(at(1)), 250.0);
     EXPECT_DOUBLE_EQ(*lap.runningStrideLengthSamples().value(at(1)), 1.25);
-    EXPECT_DOUBLE_EQ(*lap.leftTorqueEffectivenessSamples().value(at(1)), 0.8);
+    EXPECT_DOUBLE_EQ(*lap.leftTorqueEffectivenessSamples().value(at(1)), 80.0);
     // A latitude without a longitude adds no position.
     EXPECT_EQ(lap.positionSamples().size(), 1U);
     EXPECT_TRUE(lap.positionSamples().timeAt(0).isUtc());

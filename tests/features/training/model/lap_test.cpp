@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace tavrolo::training {
 namespace {
@@ -117,6 +118,28 @@ TEST(LapTest, HeartRateSampleKeyIsEpochMillisecondsInUtc)
     ASSERT_EQ(lap->hrSamples().size(), 1U);
     EXPECT_EQ(lap->hrSamples().timeAt(0), common::DateTime::utc(1970, 1, 1, 0, 0, 1));
     EXPECT_EQ(lap->hrSamples().valueAt(0), 72);
+}
+
+// A lap written by an older build carries its pedalling as the FIT file gave it: the balance
+// with its right-side flag, torque effectiveness and pedal smoothness as fractions. It reads
+// in the percent the lap holds; values already in percent stay.
+TEST(LapTest, PedallingValuesOfOlderBuildsReadInPercent)
+{
+    Json map = minimalLapMap();
+    map["left_right_balance_samples"] = Json{{"1000", 176.0}, {"2000", 47.0}};
+    map["left_torque_effectiveness_samples"] = Json{{"1000", 0.75}, {"2000", 0.5}};
+    map["right_pedal_smoothness_samples"] = Json{{"1000", 0.0}, {"2000", 0.24}};
+    map["right_torque_effectiveness_samples"] = Json{{"1000", 71.0}, {"2000", 0.5}};
+    const auto lap = Lap::fromMap(map);
+    ASSERT_TRUE(lap.isSuccess());
+    const auto values = [](const RealSeries &series) {
+        const auto all = series.values();
+        return std::vector<double>(all.begin(), all.end());
+    };
+    EXPECT_EQ(values(lap->leftRightBalanceSamples()), (std::vector<double>{48.0, 47.0}));
+    EXPECT_EQ(values(lap->leftTorqueEffectivenessSamples()), (std::vector<double>{75.0, 50.0}));
+    EXPECT_EQ(values(lap->rightPedalSmoothnessSamples()), (std::vector<double>{0.0, 24.0}));
+    EXPECT_EQ(values(lap->rightTorqueEffectivenessSamples()), (std::vector<double>{71.0, 0.5}));
 }
 
 TEST(LapTest, PositionSampleReadsAsLatitudeLongitudePair)

@@ -90,10 +90,10 @@ inline Lap fullLap(QString id, std::int64_t startMillis)
     options.runningVerticalOscillationSamples = series<double>({{t, 82.0}});
     options.stanceTimeBalanceSamples = series<double>({{t, 50.2}});
     options.leftRightBalanceSamples = series<double>({{t, 49.0}});
-    options.leftTorqueEffectivenessSamples = series<double>({{t, 0.71}});
-    options.rightTorqueEffectivenessSamples = series<double>({{t, 0.69}});
-    options.leftPedalSmoothnessSamples = series<double>({{t, 0.21}});
-    options.rightPedalSmoothnessSamples = series<double>({{t, 0.2}});
+    options.leftTorqueEffectivenessSamples = series<double>({{t, 71.0}});
+    options.rightTorqueEffectivenessSamples = series<double>({{t, 69.0}});
+    options.leftPedalSmoothnessSamples = series<double>({{t, 21.0}});
+    options.rightPedalSmoothnessSamples = series<double>({{t, 20.0}});
     return Lap(std::move(id), utcMs(t), utcMs(t + 60'000), std::chrono::seconds(60), options);
 }
 

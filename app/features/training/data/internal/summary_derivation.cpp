@@ -72,8 +72,15 @@ void derivePace(const StoredSummary &stored, const Series &series, Level level, 
 {
     if (level == Level::Session && !series.pace.isEmpty()) {
         const std::vector<double> paces = valuesInTimeOrder(series.pace);
-        const double average = getAverageForNumberList(paces);
-        out.paceAverage = std::isinf(average) ? 0.0 : average;
+        // The stored average is the pace of the session's average speed, as the import gave
+        // it; the mean of the sample paces weighs every stop far above its distance, so it
+        // stands in only when the row has none.
+        if (isMissing(stored.paceAverage)) {
+            const double average = getAverageForNumberList(paces);
+            out.paceAverage = std::isinf(average) ? 0.0 : average;
+        } else {
+            out.paceAverage = *stored.paceAverage;
+        }
         out.paceMax = getMinNonZeroForNumberList(std::span<const double>(paces));
         return;
     }

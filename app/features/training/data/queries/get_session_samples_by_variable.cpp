@@ -140,4 +140,30 @@ QCoro::Task<VariableSamples> getSessionSamplesByVariable(runtime::ServiceRegistr
     co_return all.value(sessionId);
 }
 
+QCoro::Task<VariableSamples> getSessionSamplesByVariableWithin(runtime::ServiceRegistry &registry,
+                                                               QString sessionId,
+                                                               QStringList variables,
+                                                               std::int64_t startUs,
+                                                               std::int64_t endUs)
+{
+    VariableSamples all =
+        co_await getSessionSamplesByVariable(registry, std::move(sessionId), std::move(variables));
+    const auto within = [startUs, endUs](const auto &series) {
+        using Series = std::decay_t<decltype(series)>;
+        typename Series::Builder builder;
+        builder.reserve(series.size());
+        const auto micros = series.micros();
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            if (micros[i] >= startUs && micros[i] <= endUs) {
+                builder.insert(series.timeAt(i), series.valueAt(i));
+            }
+        }
+        return VariableSeries(std::move(builder).build());
+    };
+    for (auto &[name, series] : all) {
+        series = std::visit(within, series);
+    }
+    co_return all;
+}
+
 } // namespace tavrolo::training

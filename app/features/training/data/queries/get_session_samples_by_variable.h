@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -37,5 +38,13 @@ QCoro::Task<QHash<QString, VariableSamples>> getMultipleSessionsSamplesByVariabl
 QCoro::Task<VariableSamples> getSessionSamplesByVariable(runtime::ServiceRegistry &registry,
                                                          QString sessionId,
                                                          QStringList variables);
+
+/// The same, keeping only the samples stamped from `startUs` to `endUs` (instants in
+/// microseconds, both included): a device left recording after its session adds nothing.
+QCoro::Task<VariableSamples> getSessionSamplesByVariableWithin(runtime::ServiceRegistry &registry,
+                                                               QString sessionId,
+                                                               QStringList variables,
+                                                               std::int64_t startUs,
+                                                               std::int64_t endUs);
 
 } // namespace tavrolo::training

@@ -1,8 +1,10 @@
 #include "features/training/fit_parser/internal/lap_samples.h"
 
+#include "features/training/model/biomechanics_units.h"
 #include "features/training/model/number_list.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace tavrolo::fit_parser {
@@ -13,7 +15,8 @@ using training::RealSeries;
 namespace {
 
 // A real-valued series filled from one record field; `replacement` (the enhanced field) wins
-// when the record has it, and the value is divided by `divisor` (percent to fraction, mm to m).
+// when the record has it, and the value is divided by `divisor` (mm to m). The pedalling
+// fields stay in the percent the profile gives them, as the lap model holds them.
 struct RealSampleField
 {
     int field = 0;
@@ -21,6 +24,8 @@ struct RealSampleField
     double divisor = 1.0;
     RealSeries LapOptions::*series = nullptr;
 };
+
+constexpr int kLeftRightBalance = 30;
 
 constexpr std::array<RealSampleField, 14> kRealSampleFields{{
     {7, -1, 1.0, &LapOptions::powerSamples},
@@ -32,11 +37,11 @@ constexpr std::array<RealSampleField, 14> kRealSampleFields{{
     {41, -1, 1.0, &LapOptions::runningGroundContactTimeSamples},
     {85, -1, 1000.0, &LapOptions::runningStrideLengthSamples},
     {84, -1, 1.0, &LapOptions::stanceTimeBalanceSamples},
-    {30, -1, 1.0, &LapOptions::leftRightBalanceSamples},
-    {43, -1, 100.0, &LapOptions::leftTorqueEffectivenessSamples},
-    {44, -1, 100.0, &LapOptions::rightTorqueEffectivenessSamples},
-    {45, -1, 100.0, &LapOptions::leftPedalSmoothnessSamples},
-    {46, -1, 100.0, &LapOptions::rightPedalSmoothnessSamples},
+    {kLeftRightBalance, -1, 1.0, &LapOptions::leftRightBalanceSamples},
+    {43, -1, 1.0, &LapOptions::leftTorqueEffectivenessSamples},
+    {44, -1, 1.0, &LapOptions::rightTorqueEffectivenessSamples},
+    {45, -1, 1.0, &LapOptions::leftPedalSmoothnessSamples},
+    {46, -1, 1.0, &LapOptions::rightPedalSmoothnessSamples},
 }};
 
 constexpr int kHeartRate = 3;
@@ -54,6 +59,10 @@ std::optional<double> realValue(const fit::DataMessage &message, const RealSampl
     }
     if (value) {
         *value /= sample.divisor;
+        if (sample.field == kLeftRightBalance) {
+            // The high bit says the share is the right pedal's; the percent is the rest.
+            *value = training::balancePercentOfField(static_cast<std::int64_t>(*value));
+        }
     }
     return value;
 }
@@ -113,6 +122,14 @@ training::Lap withSamples(const training::Lap &lap,
     fields.paceAverage = training::calculatePaceFromSpeed(fields.speedAvg);
     fields.paceMax = training::calculatePaceFromSpeed(fields.speedMax);
     fields.paceMin = training::getMinForNumberList(fields.paceSamples.values());
+    // A lap message without heart rate (or the lap made for a session without laps) takes it
+    // from its records, as the sub-session and the stored read do.
+    const auto recorded = fields.hrSamples.values();
+    if (fields.hrAverage == 0 && !recorded.empty()) {
+        fields.hrAverage =
+            static_cast<std::int64_t>(std::trunc(training::getAverageForNumberList(recorded)));
+        fields.hrMax = training::getMaxForNumberList(recorded);
+    }
     return training::Lap(std::move(fields));
 }
 

@@ -91,6 +91,20 @@ TrainingSubSession withLaps(const TrainingSubSession &subSession, std::vector<La
         changes.altitudeMin = training::getMinForNumberList(
             lapValues(laps, [](const Lap &lap) { return lap.altitudeMin(); }));
     }
+    // A session message without heart rate takes it from its laps' records, as the stored
+    // session is read: the same file shows the same figures before and after the save.
+    if (subSession.hrAverage() == 0) {
+        std::vector<std::int64_t> heartRates;
+        for (const Lap &lap : laps) {
+            const auto values = lap.hrSamples().values();
+            heartRates.insert(heartRates.end(), values.begin(), values.end());
+        }
+        if (!heartRates.empty()) {
+            changes.hrAverage = static_cast<std::int64_t>(
+                std::trunc(training::getAverageForNumberList(heartRates)));
+            changes.hrMax = training::getMaxForNumberList(heartRates);
+        }
+    }
     return subSession.copyWith(std::move(laps), changes);
 }
 

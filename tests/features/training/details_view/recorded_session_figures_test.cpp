@@ -1,0 +1,378 @@
+// The figures of the session page over every recorded activity file, as a user sees them
+// opened straight from the import and again from the stores: they agree with each other and
+// with the session they describe.
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/routes/ui/save_session_route.h"
+#include "features/training/charts/cumulative_hr_zone_notifier.h"
+#include "features/training/data/athlete_settings.h"
+#include "features/training/data/queries/get_sessions.h"
+#include "features/training/data/save_training_session_use_case.h"
+#include "features/training/details_view/efficiency_loads.h"
+#include "features/training/details_view/metric_statistics.h"
+#include "features/training/details_view/session_hr_accumulation.h"
+#include "features/training/fit_parser/fit_parser.h"
+#include "features/training/model/training_session.h"
+#include "features/training/tcx/tcx_parser.h"
+#include "features/training/usecases/training_session_metric_steps.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/file_io.h"
+#include "support/fixtures.h"
+#include "support/log_capture.h"
+#include "support/temp_app_folder.h"
+
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace tavrolo::training_details_view {
+namespace {
+
+using tavrolo::testing::awaitTask;
+using training::TrainingSession;
+
+class DefaultAthleteSettings final : public training::AbstractAthleteSettingsRepository
+{
+public:
+    QCoro::Task<std::optional<training::AthleteSettings>> getSettings() override
+    {
+        co_return training::AthleteSettings::defaultSettings();
+    }
+
+    QCoro::Task<training::AthleteSettings> saveSettings(training::AthleteSettings settings) override
+    {
+        co_return settings;
+    }
+};
+
+std::optional<TrainingSession> parseRecorded(const QString &path)
+{
+    const QByteArray data = tavrolo::testing::readFileBytes(path);
+    if (data.isEmpty()) {
+        return std::nullopt;
+    }
+    if (path.endsWith(QStringLiteral(".tcx"))) {
+        auto result = tcx::parseTcx(data);
+        return result ? *result : std::nullopt;
+    }
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(data.constData());
+    auto result = fit_parser::parseFit(fit::ByteView(bytes, static_cast<std::size_t>(data.size())));
+    return result ? *result : std::nullopt;
+}
+
+/// One recorded file: the session as parsed, and as read back after the save.
+struct Recorded
+{
+    QString name;
+    TrainingSession parsed;
+    TrainingSession stored;
+};
+
+/// Every recorded activity of the corpus, parsed, saved and read back once for the suite.
+class RecordedSessionFiguresTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (tavrolo::testing::missingCorpus()) {
+            return;
+        }
+        s = new Stores;
+        training::registerTrainingSessionMetricSteps(s->registry);
+        s->registry.put<training::AbstractAthleteSettingsRepository>(
+            std::make_shared<DefaultAthleteSettings>());
+        s->store = std::make_shared<samplestore::DuckDBService>();
+        awaitTask(s->store->initialize());
+        s->registry.put<samplestore::AbstractDuckDbService>(s->store);
+        const tavrolo::testing::LogCapture quiet;
+        training::SaveTrainingSessionUseCase save(s->database, s->registry);
+        QDirIterator it(tavrolo::testing::corpusDir(),
+                        {"*.fit", "*.tcx"},
+                        QDir::Files,
+                        QDirIterator::Subdirectories);
+        QStringList paths;
+        while (it.hasNext()) {
+            paths << it.next();
+        }
+        paths.sort();
+        for (const QString &path : paths) {
+            const auto parsed = parseRecorded(path);
+            if (!parsed) {
+                continue;
+            }
+            awaitTask(save.call({*parsed, true, true}));
+            auto stored = awaitTask(
+                training::getTrainingSessionById({s->database, s->registry}, parsed->id()));
+            if (!stored) {
+                continue;
+            }
+            // Two files of one recording (the same start) are one stored session: the later
+            // file's.
+            std::erase_if(s->recorded,
+                          [&](const Recorded &file) { return file.parsed.id() == parsed->id(); });
+            s->recorded.push_back({QFileInfo(path).fileName(), *parsed, std::move(*stored)});
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (s) {
+            awaitTask(s->store->close());
+        }
+        delete s;
+        s = nullptr;
+    }
+
+    void SetUp() override
+    {
+        TAVROLO_REQUIRE_CORPUS();
+        ASSERT_GT(s->recorded.size(), 25U);
+    }
+
+    struct Stores
+    {
+        tavrolo::testing::TempAppFolder folder;
+        database::TavroloDatabase database;
+        runtime::ServiceRegistry registry;
+        std::shared_ptr<samplestore::DuckDBService> store;
+        std::vector<Recorded> recorded;
+    };
+
+    static const Recorded &named(const char *name)
+    {
+        for (const Recorded &file : s->recorded) {
+            if (file.name == QLatin1String(name)) {
+                return file;
+            }
+        }
+        throw std::runtime_error(std::string("not in the corpus: ") + name);
+    }
+
+    static inline Stores *s = nullptr;
+};
+
+std::optional<double> number(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+/// "5:30" as 330 seconds.
+std::optional<double> paceSeconds(const QString &text)
+{
+    const auto parts = text.split(u':');
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    return parts[0].toDouble() * 60.0 + parts[1].toDouble();
+}
+
+const StatisticRow *rowOf(const std::vector<StatisticRow> &rows, const char *label)
+{
+    for (const StatisticRow &row : rows) {
+        if (row.label == QLatin1String(label)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The extremes of a row lie on either side of its average: for speed and heart rate by
+// value, for pace by speed (the minimum is the slowest pace, the most seconds).
+void expectOrdered(const std::vector<StatisticRow> &rows)
+{
+    for (const char *label : {"Speed", "Heart Rate"}) {
+        SCOPED_TRACE(label);
+        const StatisticRow *row = rowOf(rows, label);
+        if (!row) {
+            continue;
+        }
+        const auto min = number(row->min);
+        const auto max = number(row->max);
+        const auto average = number(row->average);
+        if (min && average) {
+            EXPECT_LE(*min, *average);
+        }
+        if (max && average) {
+            EXPECT_LE(*average, *max);
+        }
+    }
+    if (const StatisticRow *pace = rowOf(rows, "Pace")) {
+        const auto slowest = paceSeconds(pace->min);
+        const auto fastest = paceSeconds(pace->max);
+        const auto average = paceSeconds(pace->average);
+        if (slowest && average) {
+            EXPECT_GE(*slowest, *average) << "pace";
+        }
+        if (fastest && average) {
+            EXPECT_LE(*fastest, *average) << "pace";
+        }
+    }
+}
+
+TEST_F(RecordedSessionFiguresTest, StatisticsKeepEveryExtremeOnItsSideOfTheAverage)
+{
+    for (const Recorded &file : s->recorded) {
+        SCOPED_TRACE(file.name.toStdString());
+        for (const TrainingSession *session : {&file.parsed, &file.stored}) {
+            SCOPED_TRACE(session == &file.parsed ? "parsed" : "stored");
+            expectOrdered(metricStatisticRows(*session, false));
+        }
+    }
+    // The 8-hour ride whose records all read 30 km/h while its session says 21.5 km/h.
+    const Recorded &ride = named("big_activity.fit");
+    for (const TrainingSession *session : {&ride.parsed, &ride.stored}) {
+        const auto rows = metricStatisticRows(*session, false);
+        ASSERT_NE(rowOf(rows, "Speed"), nullptr);
+        EXPECT_EQ(rowOf(rows, "Speed")->min, QStringLiteral("21.5"));
+        EXPECT_EQ(rowOf(rows, "Speed")->average, QStringLiteral("21.5"));
+        ASSERT_NE(rowOf(rows, "Pace"), nullptr);
+        EXPECT_EQ(rowOf(rows, "Pace")->average, QStringLiteral("2:47"));
+        ASSERT_NE(rowOf(rows, "Heart Rate"), nullptr);
+        EXPECT_EQ(rowOf(rows, "Heart Rate")->average, QStringLiteral("110"));
+    }
+}
+
+// Opened from the import or from the stores, the averages read the same.
+TEST_F(RecordedSessionFiguresTest, TheImportedAndTheStoredSessionShowTheSameAverages)
+{
+    for (const Recorded &file : s->recorded) {
+        SCOPED_TRACE(file.name.toStdString());
+        const auto parsed = metricStatisticRows(file.parsed, false);
+        const auto stored = metricStatisticRows(file.stored, false);
+        for (const char *label : {"Pace", "Heart Rate", "Speed"}) {
+            const StatisticRow *before = rowOf(parsed, label);
+            const StatisticRow *after = rowOf(stored, label);
+            if (before && after && before->average != QLatin1String("-")
+                && after->average != QLatin1String("-")) {
+                EXPECT_EQ(before->average, after->average) << label;
+            }
+        }
+    }
+    const auto edge810 =
+        metricStatisticRows(named("Edge810-Vector-2013-08-16-15-35-10.fit").stored, false);
+    ASSERT_NE(rowOf(edge810, "Pace"), nullptr);
+    EXPECT_EQ(rowOf(edge810, "Pace")->average, QStringLiteral("1:54")); // 31.7 km/h
+}
+
+TEST_F(RecordedSessionFiguresTest, LapsWithHeartRateSamplesCarryTheirHeartRate)
+{
+    for (const Recorded &file : s->recorded) {
+        SCOPED_TRACE(file.name.toStdString());
+        for (const TrainingSession *session : {&file.parsed, &file.stored}) {
+            SCOPED_TRACE(session == &file.parsed ? "parsed" : "stored");
+            for (const auto &sub : session->sessions()) {
+                for (const auto &lap : sub.laps()) {
+                    const auto heartRates = lap.hrSamples().values();
+                    if (std::none_of(heartRates.begin(), heartRates.end(), [](auto bpm) {
+                            return bpm > 0;
+                        })) {
+                        continue;
+                    }
+                    EXPECT_GT(lap.hrAverage(), 0) << lap.id().toStdString();
+                    EXPECT_GE(lap.hrMax(), lap.hrAverage()) << lap.id().toStdString();
+                }
+            }
+        }
+    }
+    const TrainingSession &ride = named("big_activity.fit").stored;
+    EXPECT_EQ(ride.hrAverage(), 110);
+    EXPECT_EQ(ride.sessions().front().laps().front().hrAverage(), 110);
+}
+
+TEST_F(RecordedSessionFiguresTest, ZoneAccumulationEndsAtTheSessionsDuration)
+{
+    for (const Recorded &file : s->recorded) {
+        SCOPED_TRACE(file.name.toStdString());
+        const TrainingSession &session = file.stored;
+        if (!session.hasHrSamples()) {
+            continue;
+        }
+        training_charts::CumulativeHRZoneNotifier notifier(
+            settings::AthleteSettings{}, sessionSamplesLoader(s->registry, session));
+        awaitTask(notifier.loadSessionData(session.id()));
+        ASSERT_TRUE(notifier.data().has_value())
+            << notifier.error().value_or(QString()).toStdString();
+        const auto &data = *notifier.data();
+        const auto duration =
+            std::chrono::duration_cast<std::chrono::seconds>(session.duration()).count();
+        double minutes = 0.0;
+        std::int64_t end = 0;
+        for (const auto &[zone, points] : data.points) {
+            if (points.empty()) {
+                continue;
+            }
+            minutes += points.back().minutes;
+            end = std::max<std::int64_t>(end,
+                                         std::chrono::duration_cast<std::chrono::seconds>(
+                                             points.back().timestamp.difference(data.startTime))
+                                             .count());
+        }
+        // Laps may end a few seconds after their session.
+        EXPECT_LE(end, duration + 5);
+        EXPECT_LE(minutes, (static_cast<double>(duration) + 5.0) / 60.0);
+    }
+}
+
+TEST_F(RecordedSessionFiguresTest, TheEvenSplitsHalvesAddUpToTheSession)
+{
+    int splits = 0;
+    for (const Recorded &file : s->recorded) {
+        SCOPED_TRACE(file.name.toStdString());
+        const TrainingSession &session = file.stored;
+        const auto split = awaitTask(loadSessionSplit(s->store, session));
+        if (!split) {
+            continue;
+        }
+        ++splits;
+        const auto seconds = [](common::Microseconds span) {
+            return std::chrono::duration_cast<std::chrono::seconds>(span).count();
+        };
+        EXPECT_LE(seconds(split->firstHalfDuration) + seconds(split->secondHalfDuration),
+                  seconds(session.duration()) + 5);
+    }
+    EXPECT_GT(splits, 20);
+    const TrainingSession &ride = named("big_activity.fit").stored;
+    const auto split = awaitTask(loadSessionSplit(s->store, ride));
+    ASSERT_TRUE(split.has_value());
+    // 8:34:37 in two halves of about 4:17 each, not two of 8:34.
+    EXPECT_NEAR(static_cast<double>(split->firstHalfDuration.count()) / 1e6, 15438.0, 2.0);
+}
+
+// A route saved from a ride, opened from the import or from the stores, has the session's
+// sport as the stores read it and, where the track moves, about the session's distance.
+TEST_F(RecordedSessionFiguresTest, ARouteSavedFromASessionHasItsDistanceAndSport)
+{
+    const char *moving[] = {"Edge810-Vector-2013-08-16-15-35-10.fit",
+                            "2019-02-17-062644-ELEMNT-297E-195-0.fit",
+                            "garmin-edge-500-activity.fit",
+                            "null_compressed_speed_dist.fit",
+                            "2013-02-06-12-11-14.fit",
+                            "test.tcx",
+                            "sup_activity_1.tcx"};
+    for (const char *name : moving) {
+        SCOPED_TRACE(name);
+        const Recorded &file = named(name);
+        for (const TrainingSession *session : {&file.parsed, &file.stored}) {
+            SCOPED_TRACE(session == &file.parsed ? "parsed" : "stored");
+            const tavrolo::testing::LogCapture quiet;
+            const auto route = awaitTask(routes::saveRouteFromSession(
+                s->database, s->store, QStringLiteral("route"), *session));
+            ASSERT_TRUE(route.isSuccess());
+            EXPECT_EQ(route.value().sportType, file.stored.type());
+            EXPECT_NEAR(route.value().totalDistance.value_or(0.0),
+                        file.stored.totalDistance(),
+                        0.03 * file.stored.totalDistance());
+        }
+    }
+}
+
+} // namespace
+} // namespace tavrolo::training_details_view
