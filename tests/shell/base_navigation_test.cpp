@@ -1,6 +1,7 @@
 #include "shell/base_navigation.h"
 
 #include "features/home/home_page_views.h"
+#include "features/home/ui/home_page_views_installer.h"
 #include "runtime/tasks.h"
 #include "shell/dashboard_tab_strip.h"
 #include "shell/desktop_window_top_bar.h"
@@ -13,6 +14,7 @@
 #include "shell/navigation/sub_navigation_popup.h"
 #include "shell/speed_dial_fab.h"
 #include "shell_fixture.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -334,6 +336,71 @@ TEST(DashboardTabs, TwoDashboardsShowTheStripAndTheMenuOffersDelete)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].label, QStringLiteral("Delete"));
     EXPECT_EQ(items[1].textColor, kit::getRed(kit::Brightness::Dark));
+}
+
+// Each of the home bar's controls lies whole inside the bar's shown part and left of the
+// window's own buttons: in view mode and in edit mode, at the narrowest desktop width and at
+// 1000 px, with a 40-character dashboard name.
+TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
+{
+    const QString longName = QStringLiteral("Threshold rides and long endurance blocks");
+    ASSERT_EQ(longName.size(), 41);
+    testing::ShellServices services{{longName.left(40)}};
+    home::installHomePageViews(runtime::ServiceRegistry::instance());
+    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
+    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
+    const auto settle = [] {
+        for (int i = 0; i < 6; ++i)
+            tavrolo::testing::settleEvents();
+    };
+    // Whole inside its clipping parents and the window, and not under the palette button.
+    const auto inView = [](QWidget *widget, QWidget *window, QWidget *palette) {
+        if (!widget || !widget->isVisibleTo(window))
+            return false;
+        QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        for (QWidget *parent = widget->parentWidget(); parent && parent != window;
+             parent = parent->parentWidget())
+            shown = shown.intersected(QRect(parent->mapTo(window, QPoint(0, 0)), parent->size()));
+        const QRect whole(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        const QRect paletteRect(palette->mapTo(window, QPoint(0, 0)), palette->size());
+        return shown == whole && window->rect().contains(whole)
+               && whole.right() < paletteRect.left();
+    };
+    for (const int width : {850, 1000}) {
+        SCOPED_TRACE(width);
+        BaseNavigation shell;
+        shell.resize(width, 800);
+        shell.show();
+        settle();
+        QWidget *palette = shell.findChild<QWidget *>(QStringLiteral("commandPaletteButton"));
+        ASSERT_NE(palette, nullptr);
+        const auto control = [&shell](const char *name) {
+            return shell.topBar()->findChild<QWidget *>(QString::fromLatin1(name));
+        };
+        for (const char *name : {"dashboard-title-switcher",
+                                 "create-dashboard",
+                                 "refresh-dashboards",
+                                 "edit-dashboard"})
+            EXPECT_TRUE(inView(control(name), &shell, palette)) << name;
+        tavrolo::testing::awaitTask(services.commands.home->toggleDashboardEditing());
+        settle();
+        tavrolo::testing::runFor(300);
+        for (const char *name : {"dashboard-title-switcher",
+                                 "create-dashboard",
+                                 "refresh-dashboards",
+                                 "save-dashboard",
+                                 "rename-dashboard",
+                                 "add-widget",
+                                 "more-dashboard-options"})
+            EXPECT_TRUE(inView(control(name), &shell, palette)) << name;
+        if (width == 1000) {
+            // The name takes its whole 200 px there.
+            EXPECT_GE(control("dashboard-title-switcher")->width(),
+                      control("dashboard-title-switcher")->sizeHint().width());
+        }
+        tavrolo::testing::awaitTask(services.commands.home->toggleDashboardEditing());
+        settle();
+    }
 }
 
 TEST(AddSheetRows, ARowIsListedOnlyWithItsActionAndTheChatOnlyWithAi)

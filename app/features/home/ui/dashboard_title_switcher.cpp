@@ -61,8 +61,10 @@ QSize DashboardTitleSwitcher::sizeHint() const
 
 QSize DashboardTitleSwitcher::minimumSizeHint() const
 {
-    // The row does not squeeze a name below its (capped) text.
-    return sizeHint();
+    // A narrow bar elides the name before its buttons leave the view.
+    const QSize hint = sizeHint();
+    const int chrome = horizontalPadding * 2 + 4 + indicatorSize;
+    return {std::min(hint.width(), chrome + minTextWidth), hint.height()};
 }
 
 void DashboardTitleSwitcher::paintEvent(QPaintEvent *)

@@ -18,6 +18,8 @@ class DashboardTitleSwitcher final : public QWidget
 
 public:
     static constexpr int maxTextWidth = 200;
+    /// The least of a long name the switcher keeps when its row is short of room.
+    static constexpr int minTextWidth = 72;
 
     DashboardTitleSwitcher(std::function<void(const QString &)> onSelected,
                            QWidget *parent = nullptr);

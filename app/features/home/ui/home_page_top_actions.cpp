@@ -19,6 +19,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace tavrolo::home {
 
@@ -35,6 +37,63 @@ constexpr kit::Icon tagsIcon{0xE35C};
 // The red swatch's shade 400.
 const QColor deleteRed(0xEF, 0x53, 0x50);
 constexpr int compactSwitcherWidth = 240;
+
+/// The wide row's frame: as wide as the row asks, narrower only down to the row's minimum (the
+/// switcher's name elides first), scrolled by the wheel past that. It draws no scroll bar: one
+/// drawn in the 44 px bar would cover the name.
+class ActionRowScroll final : public QScrollArea
+{
+public:
+    explicit ActionRowScroll(QWidget *parent)
+        : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    void setRow(QWidget *row)
+    {
+        setWidget(row);
+        row->installEventFilter(this);
+    }
+
+    // QScrollArea keeps the first hint of its widget for good; the row grows with the name and
+    // the edit group, so the hint is read from it each time.
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    void wheelEvent(QWheelEvent *event) override
+    {
+        const QPoint delta = event->angleDelta();
+        const int step = delta.x() != 0 ? delta.x() : delta.y();
+        QScrollBar *bar = horizontalScrollBar();
+        if (step == 0 || bar->maximum() == 0) {
+            event->ignore();
+            return;
+        }
+        bar->setValue(bar->value() - step / 4);
+        event->accept();
+    }
+};
 
 QWidget *iconButton(const char *name, kit::Icon icon, QString tooltip, std::function<void()> press)
 {
@@ -83,12 +142,7 @@ void HomePageTopActions::build()
     m_compactSwitcher->setFixedWidth(compactSwitcherWidth);
     outer->addWidget(m_compactSwitcher, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto *scroll = new ActionRowScroll(this);
     m_wideRow = scroll;
     auto *row = new QWidget;
     row->setAutoFillBackground(false);
@@ -166,8 +220,8 @@ void HomePageTopActions::build()
     m_editGroup->setObjectName(QStringLiteral("dashboard-edit-group"));
     layout->addWidget(m_editGroup);
     layout->addStretch(1);
-    scroll->setWidget(row);
-    scroll->setFixedHeight(row->sizeHint().height() + 4);
+    scroll->setRow(row);
+    scroll->setFixedHeight(row->sizeHint().height());
     outer->addWidget(scroll, 1);
 }
 
