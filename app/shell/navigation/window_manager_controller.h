@@ -16,6 +16,7 @@
 namespace tavrolo::navigation {
 
 class InAppShortcut;
+class Navigator;
 
 /// One in-app detail window; every change replaces the record by a changed copy.
 struct TavroloDetailViewWindow
