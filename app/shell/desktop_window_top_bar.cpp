@@ -156,10 +156,16 @@ void DesktopWindowTopBar::addTrailing(QHBoxLayout *row, QWidget *bar)
 void DesktopWindowTopBar::rebuildLeading()
 {
     while (QLayoutItem *item = m_leading->takeAt(0)) {
-        if (item->widget() != m_topActions)
-            delete item->widget();
+        // Later: the toggle's own press may be what changed the state.
+        if (QWidget *widget = item->widget(); widget && widget != m_topActions) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
+    m_toggle = nullptr;
+    m_brand = nullptr;
+    m_title = nullptr;
     QWidget *bar = m_leading->parentWidget();
     if (showsSidebarToggle(m_options)) {
         const bool expanded = m_options.sidebarExpanded;

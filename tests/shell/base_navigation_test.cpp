@@ -11,6 +11,7 @@
 #include "shell/mobile_tab_bar.h"
 #include "shell/navigation/command_palette_view.h"
 #include "shell/navigation/desktop_sidebar_navigation.h"
+#include "shell/navigation/sidebar_item_widget.h"
 #include "shell/navigation/sub_navigation_popup.h"
 #include "shell/speed_dial_fab.h"
 #include "shell_fixture.h"
@@ -107,6 +108,66 @@ TEST_F(BaseNavigationTest, NarrowBelowSixHundredAndSwitchingKeepsThePageAndTheBu
     EXPECT_EQ(shell->pageStack()->page(4), routes);
     EXPECT_EQ(m_builds[4], 1);
     EXPECT_EQ(m_builds[0], 1);
+}
+
+navigation::SidebarItemWidget *sidebarEntry(QWidget *root, const QString &label)
+{
+    for (auto *item : root->findChildren<navigation::SidebarItemWidget *>()) {
+        if (item->isVisible() && item->label() == label)
+            return item;
+    }
+    return nullptr;
+}
+
+// The narrow layout's tabs hold only a few pages: the top bar's toggle opens the sidebar over
+// the page, so that every page stays within reach.
+TEST_F(BaseNavigationTest, TheNarrowLayoutsToggleOpensTheSidebarOverThePage)
+{
+    const auto shell = make(500);
+    ASSERT_TRUE(shell->isMobileLayout());
+    // The toggle is made again for each state: it is looked up for each press.
+    const auto toggle = [&shell] { return shell->topBar()->sidebarToggle(); };
+    ASSERT_NE(toggle(), nullptr);
+    const QRect pageBefore = shell->pageStack()->geometry();
+    QTest::mouseClick(toggle(), Qt::LeftButton);
+    settle();
+    // It opens in its expanded form, with the names.
+    tavrolo::testing::runFor(400);
+    ASSERT_TRUE(shell->isDrawerOpen());
+    ASSERT_NE(shell->sidebar(), nullptr);
+    EXPECT_TRUE(shell->sidebar()->isVisible());
+    EXPECT_EQ(shell->sidebar()->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(shell->sidebar()->height(), shell->height());
+    EXPECT_EQ(shell->pageStack()->geometry(), pageBefore) << "over the page, not beside it";
+
+    // An entry of a group, reached through its group: the page shows and the sidebar closes.
+    if (!sidebarEntry(shell.get(), QStringLiteral("My Routes")))
+        QTest::mouseClick(sidebarEntry(shell.get(), QStringLiteral("Explore")), Qt::LeftButton);
+    tavrolo::testing::runFor(400);
+    auto *routes = sidebarEntry(shell.get(), QStringLiteral("My Routes"));
+    ASSERT_NE(routes, nullptr);
+    QTest::mouseClick(routes, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(controller().selectedIndex(), 4);
+    EXPECT_FALSE(shell->isDrawerOpen());
+    EXPECT_FALSE(shell->sidebar()->isVisible());
+
+    // A press beside it closes it too; a desktop-wide window shows it in its row again.
+    QTest::mouseClick(toggle(), Qt::LeftButton);
+    settle();
+    auto *barrier = shell->findChild<QWidget *>(QStringLiteral("navigationDrawerBarrier"));
+    ASSERT_NE(barrier, nullptr);
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(shell->width() - 10, 300));
+    settle();
+    EXPECT_FALSE(shell->isDrawerOpen());
+    QTest::mouseClick(toggle(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(shell->isDrawerOpen());
+    shell->resize(900, 800);
+    settle();
+    EXPECT_FALSE(shell->isDrawerOpen());
+    EXPECT_TRUE(shell->sidebar()->isVisible());
+    EXPECT_GT(shell->pageStack()->mapTo(shell.get(), QPoint(0, 0)).x(), 0) << "beside the page";
 }
 
 TEST_F(BaseNavigationTest, APageIsBuiltOnItsFirstSelectionOnlyAndKeptAfterwards)
