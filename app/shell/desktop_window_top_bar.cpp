@@ -183,7 +183,9 @@ void DesktopWindowTopBar::rebuildLeading()
         m_leading->addSpacing(12);
     }
     if (m_topActions) {
-        m_topActions->setParent(bar);
+        // A move to the parent it has would hide it and post its showing for later.
+        if (m_topActions->parentWidget() != bar)
+            m_topActions->setParent(bar);
         m_leading->addWidget(m_topActions);
     } else if (!m_options.pageTitle.isEmpty()) {
         m_title = barText(m_options.pageTitle, QStringLiteral("topBarTitle"), 13.5, bar);

@@ -13,6 +13,7 @@
 #include "shell/navigation/desktop_sidebar_navigation.h"
 #include "shell/navigation/sidebar_item_widget.h"
 #include "shell/navigation/sub_navigation_popup.h"
+#include "shell/shell_layout_rules.h"
 #include "shell/speed_dial_fab.h"
 #include "shell_fixture.h"
 #include "support/themed_test.h"
@@ -400,8 +401,8 @@ TEST(DashboardTabs, TwoDashboardsShowTheStripAndTheMenuOffersDelete)
 }
 
 // Each of the home bar's controls lies whole inside the bar's shown part and left of the
-// window's own buttons: in view mode and in edit mode, at the narrowest desktop width and at
-// 1000 px, with a 40-character dashboard name.
+// window's own buttons, in view mode and in edit mode, at the main window's least width of
+// 1000 px and wider, with a 40-character dashboard name.
 TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
 {
     const QString longName = QStringLiteral("Threshold rides and long endurance blocks");
@@ -427,12 +428,13 @@ TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
         return shown == whole && window->rect().contains(whole)
                && whole.right() < paletteRect.left();
     };
-    for (const int width : {850, 1000}) {
+    for (const int width : {1000, 1280}) {
         SCOPED_TRACE(width);
         BaseNavigation shell;
         shell.resize(width, 800);
         shell.show();
         settle();
+        ASSERT_EQ(shell.width(), width);
         QWidget *palette = shell.findChild<QWidget *>(QStringLiteral("commandPaletteButton"));
         ASSERT_NE(palette, nullptr);
         const auto control = [&shell](const char *name) {
@@ -454,14 +456,31 @@ TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
                                  "add-widget",
                                  "more-dashboard-options"})
             EXPECT_TRUE(inView(control(name), &shell, palette)) << name;
-        if (width == 1000) {
-            // The name takes its whole 200 px there.
-            EXPECT_GE(control("dashboard-title-switcher")->width(),
-                      control("dashboard-title-switcher")->sizeHint().width());
-        }
+        // The name takes its whole 200 px.
+        EXPECT_GE(control("dashboard-title-switcher")->width(),
+                  control("dashboard-title-switcher")->sizeHint().width());
         tavrolo::testing::awaitTask(services.commands.home->toggleDashboardEditing());
         settle();
     }
+}
+
+// The narrow layout's least width stays under the width where it starts: a window given that
+// least width would otherwise switch to the desktop layout, whose least width is more again,
+// and the two would take turns.
+TEST(HomeTopBar, TheNarrowLayoutFitsUnderTheWidthWhereItStarts)
+{
+    testing::ShellServices services{{QStringLiteral("Cycling dashboard"), QStringLiteral("Lanes")}};
+    home::installHomePageViews(runtime::ServiceRegistry::instance());
+    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
+    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
+    BaseNavigation shell;
+    shell.resize(500, 800);
+    shell.show();
+    for (int i = 0; i < 6; ++i)
+        tavrolo::testing::settleEvents();
+    ASSERT_TRUE(shell.isMobileLayout());
+    EXPECT_LT(shell.minimumSizeHint().width(), desktopLayoutMinWidth);
+    EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 500);
 }
 
 TEST(AddSheetRows, ARowIsListedOnlyWithItsActionAndTheChatOnlyWithAi)

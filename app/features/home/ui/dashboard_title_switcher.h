@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrolo::home {
@@ -27,6 +28,8 @@ public:
     void setState(const QString &currentName, std::vector<QString> names, bool enabled);
 
     [[nodiscard]] QString shownText() const;
+    /// A width the switcher asks for whatever its name (none: as wide as the name).
+    void setPreferredWidth(std::optional<int> width);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -43,6 +46,7 @@ private:
     QString m_current;
     std::vector<QString> m_names;
     bool m_hovered = false;
+    std::optional<int> m_preferredWidth;
 };
 
 } // namespace tavrolo::home

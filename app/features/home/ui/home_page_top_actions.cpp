@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace tavrolo::home {
 
 namespace {
@@ -37,10 +39,13 @@ constexpr kit::Icon tagsIcon{0xE35C};
 // The red swatch's shade 400.
 const QColor deleteRed(0xEF, 0x53, 0x50);
 constexpr int compactSwitcherWidth = 240;
+constexpr int compactSwitcherLeastWidth = 120;
+// What the wide row keeps in view however narrow the bar: the switcher's least width.
+constexpr int leastShownWidth = 120;
 
-/// The wide row's frame: as wide as the row asks, narrower only down to the row's minimum (the
-/// switcher's name elides first), scrolled by the wheel past that. It draws no scroll bar: one
-/// drawn in the 44 px bar would cover the name.
+/// The wide row's frame: as wide as the row asks; given less, the switcher's name elides first
+/// and past the row's own least width the row is scrolled by the wheel. It draws no scroll
+/// bar: one drawn in the 44 px bar would cover the name.
 class ActionRowScroll final : public QScrollArea
 {
 public:
@@ -68,9 +73,11 @@ public:
         return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
     }
 
+    // Narrower than the row's least, the window still goes on down: the rest is scrolled to.
     [[nodiscard]] QSize minimumSizeHint() const override
     {
-        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+        const QSize least = widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+        return {std::min(least.width(), leastShownWidth), least.height()};
     }
 
 protected:
@@ -139,7 +146,10 @@ void HomePageTopActions::build()
     };
     m_compactSwitcher = new DashboardTitleSwitcher(select, this);
     m_compactSwitcher->setObjectName(QStringLiteral("dashboard-title-switcher-compact"));
-    m_compactSwitcher->setFixedWidth(compactSwitcherWidth);
+    // 240 wide; narrower only in a window too narrow for it beside the window's buttons.
+    m_compactSwitcher->setPreferredWidth(compactSwitcherWidth);
+    m_compactSwitcher->setMinimumWidth(compactSwitcherLeastWidth);
+    m_compactSwitcher->setMaximumWidth(compactSwitcherWidth);
     outer->addWidget(m_compactSwitcher, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     auto *scroll = new ActionRowScroll(this);

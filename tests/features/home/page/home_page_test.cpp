@@ -51,6 +51,30 @@ TEST_F(HomePageTest, BelowEightHundredFiftyThePhoneListElseTheGridOrTheLanes)
     EXPECT_NE(qobject_cast<LaneDashboardView *>(lanes->dashboardView()), nullptr);
 }
 
+// A window whose layouts bounce across the phone width (a layout's least width on the other
+// side of it) resizes the page there and back before the event loop turns: the page is made
+// again once it rests in another form, never inside the resize, and not at all when it comes
+// back to its own.
+TEST_F(HomePageTest, AWidthThatCrossesThePhoneWidthAndBackKeepsThePage)
+{
+    repository->rows = {dashboardWith(DashboardLayoutType::Grid, threeWidgets())};
+    start();
+    const auto page = open({1000, 800});
+    QWidget *grid = page->dashboardView();
+    ASSERT_NE(qobject_cast<DashboardGridWidget *>(grid), nullptr);
+    const QPointer<QWidget> kept(grid);
+    page->resize(700, 800);
+    page->resize(1000, 800);
+    settle();
+    EXPECT_EQ(page->dashboardView(), kept.data());
+    EXPECT_FALSE(kept.isNull());
+
+    page->resize(700, 800);
+    EXPECT_EQ(page->dashboardView(), kept.data()) << "not inside the resize";
+    settle();
+    EXPECT_EQ(page->area(), DashboardArea::PhoneList);
+}
+
 TEST_F(HomePageTest, TheComposerDocksOverADashboardWithWidgetsWhileThePanelIsClosed)
 {
     withAssistant(false);
