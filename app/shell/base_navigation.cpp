@@ -242,6 +242,13 @@ void BaseNavigation::buildLayout()
     m_windowLayer = std::make_unique<navigation::WindowLayer>(*m_windows, m_workspace);
 }
 
+void BaseNavigation::showAbovePages(QWidget *notice)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(m_workspace->layout());
+    notice->setParent(m_workspace);
+    layout->insertWidget(layout->indexOf(m_stack), notice);
+}
+
 void BaseNavigation::connectController()
 {
     for (runtime::RxNotifier *value : std::initializer_list<runtime::RxNotifier *>{

@@ -75,6 +75,10 @@ public:
 
     void setDrawerOpen(bool open);
 
+    /// Shows a notice across the top of the page area, under the window's top bar and beside
+    /// the sidebar, for as long as this shell lives.
+    void showAbovePages(QWidget *notice);
+
     /// The menu of a dashboard tab under its rectangle (window coordinates); nothing without a
     /// home page controller.
     void showPillContextMenu(QWidget *context, const QString &name, const QRect &tabRect);
