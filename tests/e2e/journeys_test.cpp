@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -699,6 +700,25 @@ TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
     ASSERT_LT(window->width(), 600) << "the narrow layout";
     idle(800ms);
     shoot(QStringLiteral("12-narrow-home"));
+
+    // Scrolled to its end, the home keeps no control of its last card under the add button.
+    QWidget *add = waitForWidget(QStringLiteral("mobileAddButton"));
+    ASSERT_NE(add, nullptr) << describeVisible();
+    for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
+        if (area->isVisible() && area->verticalScrollBar()->maximum() > 0)
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    }
+    idle(800ms);
+    shoot(QStringLiteral("12-narrow-home-end"));
+    const QRect addRect(add->mapTo(window, QPoint(0, 0)), add->size());
+    for (auto *button : window->findChildren<QAbstractButton *>()) {
+        if (button == add || !button->isVisible() || button->window() != window)
+            continue;
+        const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
+        EXPECT_FALSE(shown.intersects(addRect))
+            << button->objectName().toStdString() << " " << button->text().toStdString()
+            << " lies under the add button";
+    }
 
     QWidget *toggle = waitForWidget(QStringLiteral("sidebarToggle"));
     ASSERT_NE(toggle, nullptr) << describeVisible();
