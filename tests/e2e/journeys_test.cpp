@@ -687,6 +687,28 @@ TEST_F(Journey, EveryOfferedControlActs)
     shoot(QStringLiteral("07-after-the-walk"));
 }
 
+// A premade dashboard with a calendar; it stays selected for the narrow window after it.
+TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
+{
+    click(sidebarEntry(QStringLiteral("Home")));
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
+    QWidget *row = nullptr;
+    ASSERT_TRUE(waitUntil([&row] { return (row = premadeRow(QStringLiteral("Sleep dashboard"))); }))
+        << describeVisible();
+    click(row);
+    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    ASSERT_TRUE(waitUntil(
+        [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([] {
+        return showsText(RunningApp::instance().window(), QStringLiteral("Sleep quality calendar"));
+    })) << describeVisible();
+    idle(1500ms);
+    shoot(QStringLiteral("12-calendar"));
+}
+
 // A window narrower than the desktop layout: the narrow layout's tabs, and every other page
 // through the sidebar the top bar's toggle opens over the page.
 TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
