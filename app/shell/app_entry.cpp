@@ -186,6 +186,7 @@ std::unique_ptr<MainWindow> startApplication(const QStringList &arguments)
         return new TavroloApp(window.windowId, window.windowArgs, parent);
     });
     auto mainWindow = std::make_unique<MainWindow>(root);
+    mainWindow->setRemembersGeometry(!window.isSecondaryWindow);
     // Permanent: the top bar and the sidebar drive the same window across soft restarts.
     runtime::ServiceRegistry::instance().put<platform::WindowFrame>(
         std::make_shared<MainWindowFrame>(mainWindow.get()), {}, true);

@@ -83,6 +83,36 @@ private:
     std::function<void()> m_onTap;
 };
 
+/// The shade beside the narrow layout's open sidebar; a press on it closes the sidebar.
+class DrawerBarrier final : public QWidget
+{
+public:
+    DrawerBarrier(std::function<void()> onPress, QWidget *parent)
+        : QWidget(parent)
+        , m_onPress(std::move(onPress))
+    {
+        setObjectName(QStringLiteral("navigationDrawerBarrier"));
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 102));
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (m_onPress)
+            m_onPress();
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
+
 QCoro::Task<void> runEntry(const char *tag, QWidget *context)
 {
     return navigation::runEntryPoint(QString::fromLatin1(tag), context);
@@ -181,13 +211,13 @@ void BaseNavigation::buildLayout()
                               }},
                          this);
     column->addWidget(m_appBar);
-    m_topBar = new DesktopWindowTopBar(
-        {.onOpenCommandPalette = [this] { openCommandPalette(this); },
-         .onToggleSidebar = [this] { m_controller->toggleNavigationExpanded(); },
-         .sidebarExpanded = m_controller->isNavigationExpanded(),
-         .sidebarVisible = true,
-         .inNavigationShell = true},
-        this);
+    m_topBar =
+        new DesktopWindowTopBar({.onOpenCommandPalette = [this] { openCommandPalette(this); },
+                                 .onToggleSidebar = [this] { toggleSidebar(); },
+                                 .sidebarExpanded = m_controller->isNavigationExpanded(),
+                                 .sidebarVisible = true,
+                                 .inNavigationShell = true},
+                                this);
     column->addWidget(m_topBar);
     m_workspace = new QWidget(this);
     m_workspace->setObjectName(QStringLiteral("shellWorkspace"));
@@ -208,7 +238,15 @@ void BaseNavigation::buildLayout()
     column->addWidget(m_tabBar);
     m_row->addLayout(column, 1);
     m_addButton = new FloatingAddButton([this] { showAddSheet(); }, this);
+    m_drawerBarrier = new DrawerBarrier([this] { setDrawerOpen(false); }, this);
     m_windowLayer = std::make_unique<navigation::WindowLayer>(*m_windows, m_workspace);
+}
+
+void BaseNavigation::showAbovePages(QWidget *notice)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(m_workspace->layout());
+    notice->setParent(m_workspace);
+    layout->insertWidget(layout->indexOf(m_stack), notice);
 }
 
 void BaseNavigation::connectController()
@@ -216,6 +254,10 @@ void BaseNavigation::connectController()
     for (runtime::RxNotifier *value : std::initializer_list<runtime::RxNotifier *>{
              &m_controller->selectedIndex, &m_controller->isNavigationExpanded})
         connect(value, &runtime::RxNotifier::changed, this, &BaseNavigation::sync);
+    // A page chosen in the narrow layout's sidebar is shown at once, the sidebar closed.
+    connect(&m_controller->selectedIndex, &runtime::RxNotifier::changed, this, [this] {
+        setDrawerOpen(false);
+    });
     if (const auto home = runtime::ServiceRegistry::instance().tryFind<home::HomePageController>())
         connect(
             &home->isEditing, &runtime::RxNotifier::changed, this, [this] { refreshCommands(); });
@@ -230,9 +272,57 @@ void BaseNavigation::resizeEvent(QResizeEvent *event)
         m_controller->followWindowWidth(width);
     if (mobile != m_mobile) {
         m_mobile = mobile;
+        if (!mobile)
+            setDrawerOpen(false);
         sync();
     }
     placeAddButton();
+    placeDrawer();
+}
+
+void BaseNavigation::toggleSidebar()
+{
+    if (m_mobile) {
+        setDrawerOpen(!m_drawerOpen);
+        return;
+    }
+    m_controller->toggleNavigationExpanded();
+}
+
+void BaseNavigation::setDrawerOpen(bool open)
+{
+    open = open && m_mobile;
+    if (open == m_drawerOpen)
+        return;
+    m_drawerOpen = open;
+    if (open) {
+        ensureSidebar();
+        // Out of the row, it lies over the page instead of narrowing it.
+        m_row->removeWidget(m_sidebar);
+        m_sidebar->setCollapsed(false);
+        m_drawerBarrier->show();
+        m_sidebar->show();
+        placeDrawer();
+    } else {
+        m_drawerBarrier->hide();
+        if (m_sidebar) {
+            m_sidebar->hide();
+            m_row->insertWidget(0, m_sidebar);
+        }
+    }
+    syncLayout();
+    m_topBar->setSidebarState(m_mobile ? m_drawerOpen : m_controller->isNavigationExpanded(),
+                              !m_mobile);
+}
+
+void BaseNavigation::placeDrawer()
+{
+    if (!m_drawerOpen || !m_sidebar)
+        return;
+    m_drawerBarrier->setGeometry(rect());
+    m_drawerBarrier->raise();
+    m_sidebar->setGeometry(0, 0, m_sidebar->width(), height());
+    m_sidebar->raise();
 }
 
 void BaseNavigation::sync()
@@ -263,9 +353,10 @@ void BaseNavigation::syncLayout()
     if (!m_mobile)
         ensureSidebar();
     if (m_sidebar) {
-        m_sidebar->setVisible(!m_mobile);
+        m_sidebar->setVisible(!m_mobile || m_drawerOpen);
         m_sidebar->setSelectedPage(page);
-        m_sidebar->setCollapsed(!m_controller->isNavigationExpanded());
+        // The narrow layout's sidebar opens in its expanded form, with the names.
+        m_sidebar->setCollapsed(!m_drawerOpen && !m_controller->isNavigationExpanded());
     }
     m_appBar->setVisible(m_mobile);
     m_tabBar->setVisible(m_mobile);
@@ -283,7 +374,8 @@ void BaseNavigation::syncLayout()
 void BaseNavigation::syncTopBar()
 {
     const int page = m_controller->selectedIndex();
-    m_topBar->setSidebarState(m_controller->isNavigationExpanded(), !m_mobile);
+    m_topBar->setSidebarState(m_mobile ? m_drawerOpen : m_controller->isNavigationExpanded(),
+                              !m_mobile);
     m_topBar->setPageTitle(topBarPageTitle(page));
     if (page == m_shownTopActionsPage)
         return;
@@ -318,7 +410,7 @@ void BaseNavigation::ensureSidebar()
     const auto frame = registeredWindowFrame();
     navigation::DesktopSidebarActions actions{
         .selectPage = [this](int index) { m_controller->handleScreenChanged(index); },
-        .toggle = [this] { m_controller->toggleNavigationExpanded(); }};
+        .toggle = [this] { toggleSidebar(); }};
     if (navigation::isEntryPointRegistered(
             QString::fromLatin1(navigation::entry_points::settingsNavigation)))
         actions.openSettings = [this] {

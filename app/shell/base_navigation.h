@@ -41,7 +41,8 @@ dashboardTabMenuItems(QWidget *context, const QString &name, home::HomePageContr
 
 /// The main window's navigation shell around the page the registered MainNavigationController
 /// selects: from 600 wide the sidebar with the top bar above the page, below it the app bar,
-/// the top bar, the page, the tab bar and, on the home page, the add button. Switching layouts
+/// the top bar, the page, the tab bar and, on the home page, the add button; there the top
+/// bar's toggle opens the sidebar over the page. Switching layouts
 /// keeps the page stack and its built pages. The detail windows lie over the page area.
 class BaseNavigation final : public QWidget
 {
@@ -68,6 +69,16 @@ public:
 
     [[nodiscard]] navigation::CommandProvider *commandProvider() const { return m_commandProvider; }
 
+    /// The narrow layout's sidebar, opened over the page by the top bar's toggle so that every
+    /// page stays within reach; choosing a page, a tap beside it or a wider window closes it.
+    [[nodiscard]] bool isDrawerOpen() const { return m_drawerOpen; }
+
+    void setDrawerOpen(bool open);
+
+    /// Shows a notice across the top of the page area, under the window's top bar and beside
+    /// the sidebar, for as long as this shell lives.
+    void showAbovePages(QWidget *notice);
+
     /// The menu of a dashboard tab under its rectangle (window coordinates); nothing without a
     /// home page controller.
     void showPillContextMenu(QWidget *context, const QString &name, const QRect &tabRect);
@@ -92,6 +103,8 @@ private:
     void syncTopBar();
     void ensureSidebar();
     void placeAddButton();
+    void placeDrawer();
+    void toggleSidebar();
     void refreshCommands();
 
     std::shared_ptr<navigation::MainNavigationController> m_controller;
@@ -105,9 +118,11 @@ private:
     LazyPageStack *m_stack = nullptr;
     MobileTabBar *m_tabBar = nullptr;
     QWidget *m_addButton = nullptr;
+    QWidget *m_drawerBarrier = nullptr;
     std::unique_ptr<navigation::WindowLayer> m_windowLayer;
     int m_shownTopActionsPage = -1;
     bool m_mobile = false;
+    bool m_drawerOpen = false;
 };
 
 } // namespace tavrolo::shell

@@ -156,10 +156,16 @@ void DesktopWindowTopBar::addTrailing(QHBoxLayout *row, QWidget *bar)
 void DesktopWindowTopBar::rebuildLeading()
 {
     while (QLayoutItem *item = m_leading->takeAt(0)) {
-        if (item->widget() != m_topActions)
-            delete item->widget();
+        // Later: the toggle's own press may be what changed the state.
+        if (QWidget *widget = item->widget(); widget && widget != m_topActions) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
+    m_toggle = nullptr;
+    m_brand = nullptr;
+    m_title = nullptr;
     QWidget *bar = m_leading->parentWidget();
     if (showsSidebarToggle(m_options)) {
         const bool expanded = m_options.sidebarExpanded;
@@ -177,7 +183,9 @@ void DesktopWindowTopBar::rebuildLeading()
         m_leading->addSpacing(12);
     }
     if (m_topActions) {
-        m_topActions->setParent(bar);
+        // A move to the parent it has would hide it and post its showing for later.
+        if (m_topActions->parentWidget() != bar)
+            m_topActions->setParent(bar);
         m_leading->addWidget(m_topActions);
     } else if (!m_options.pageTitle.isEmpty()) {
         m_title = barText(m_options.pageTitle, QStringLiteral("topBarTitle"), 13.5, bar);

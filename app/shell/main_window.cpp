@@ -1,5 +1,8 @@
 #include "shell/main_window.h"
 
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "shell/main_window_geometry.h"
 #include "shell/window_chrome.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
@@ -9,8 +12,14 @@
 
 namespace tavrolo::shell {
 
+namespace {
+// Moves and resizes come in bursts while a user drags: the geometry is written once it rests.
+constexpr int storeDelayMs = 500;
+} // namespace
+
 MainWindow::MainWindow(QWidget *content, QWidget *parent)
     : QMainWindow(parent)
+    , m_storeLater(new QTimer(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     // The application draws its own title bar and window buttons.
@@ -19,7 +28,12 @@ MainWindow::MainWindow(QWidget *content, QWidget *parent)
     setWindowTitle(QStringLiteral("Tavrolo"));
     // Over the content: the window's dialogs, sheets and menus.
     new kit::OverlayHost(this);
+    m_storeLater->setSingleShot(true);
+    m_storeLater->setInterval(storeDelayMs);
+    connect(m_storeLater, &QTimer::timeout, this, &MainWindow::storeGeometry);
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::showEvent(QShowEvent *event)
 {
@@ -34,18 +48,84 @@ void MainWindow::setUpWindow()
 {
     if (m_setUp)
         return;
-    m_setUp = true;
     new WindowResizeBorder(this);
-    setMinimumSize(minimumWindowSize);
-    resize(initialWindowSize);
-    if (const QScreen *screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        move(available.left() + (available.width() - width()) / 2, available.top());
+    std::optional<StoredWindowGeometry> stored;
+    if (m_remembersGeometry) {
+        if (platform::PreferencesStore *store = preferences())
+            stored = readWindowGeometry(*store);
     }
+    const QScreen *screen = this->screen();
+    const MainWindowPlacement placement =
+        screen
+            ? mainWindowPlacement(stored, screen->availableGeometry())
+            : MainWindowPlacement{QRect(QPoint(0, 0), initialWindowSize), minimumWindowSize, true};
+    setMinimumSize(placement.minimum);
+    setGeometry(placement.normal);
     setWindowTitle(QStringLiteral("Tavrolo"));
     show();
-    if (!isMaximized())
+    if (placement.maximized && !isMaximized())
         showMaximized();
+    // Only what the user does from here on is written back.
+    m_setUp = true;
+}
+
+void MainWindow::storeGeometry()
+{
+    m_storeLater->stop();
+    if (!m_setUp || !m_remembersGeometry)
+        return;
+    platform::PreferencesStore *store = preferences();
+    if (!store)
+        return;
+    const bool maximized = isMaximized();
+    const QRect normal = maximized ? normalGeometry() : geometry();
+    if (normal.isEmpty())
+        return;
+    writeWindowGeometry(*store, {normal, maximized});
+}
+
+void MainWindow::geometryChanged()
+{
+    if (m_setUp && m_remembersGeometry)
+        m_storeLater->start();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    storeGeometry();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    geometryChanged();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    geometryChanged();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        geometryChanged();
+}
+
+platform::PreferencesStore *MainWindow::preferences()
+{
+    if (const auto registered =
+            runtime::ServiceRegistry::instance().tryFind<platform::PreferencesStore>())
+        return registered.get();
+    // The first frame comes before the start-up registers the preferences; both read and
+    // write the same file.
+    if (!m_ownPreferences)
+        m_ownPreferences = std::make_shared<platform::SettingsPreferencesStore>(
+            platform::defaultPreferencesFilePath());
+    return m_ownPreferences.get();
 }
 
 } // namespace tavrolo::shell

@@ -141,10 +141,16 @@ void TavroloApp::showApplication(AppInitializationData data)
     content->setObjectName(QStringLiteral("appContent"));
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    // Above the home for the whole run: a store that did not open stays closed until a restart.
-    if (QWidget *notices = makeStoreFailureNotices(data.storeFailures, content))
-        layout->addWidget(notices);
-    layout->addWidget(new FirstScreen(data.athleteSettingsNotifier, buildHome(), content), 1);
+    QWidget *home = buildHome();
+    // Over the pages for the whole run, under the window's top bar: a store that did not open
+    // stays closed until a restart.
+    if (QWidget *notices = makeStoreFailureNotices(data.storeFailures, content)) {
+        if (auto *shell = home->findChild<BaseNavigation *>())
+            shell->showAbovePages(notices);
+        else
+            layout->addWidget(notices);
+    }
+    layout->addWidget(new FirstScreen(data.athleteSettingsNotifier, home, content), 1);
     const bool localOnly = !data.authNotifier;
     m_data = std::move(data);
     // The floating notifications lie over everything the window shows, the first-run screens

@@ -1,8 +1,11 @@
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 
+#include "tavrolo_ui_library/chart_core/chart_label_layout.h"
 #include "tavrolo_ui_library/charts/chart_canvas_painter.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -91,10 +94,23 @@ void ChartCanvas::redraw()
     update();
 }
 
+chart_core::ChartAxisTitles ChartCanvas::fittedTitles() const
+{
+    const auto &drawn = shown();
+    const QFontMetricsF metrics(labelFont());
+    return chart_core::fittedChartTitles(
+        drawn.titles,
+        size(),
+        drawn.padding,
+        drawn.minY,
+        drawn.maxY,
+        [&metrics](const QString &text) { return kit::tabularTextWidth(metrics, text); });
+}
+
 chart_core::ChartCanvasFrame ChartCanvas::frame() const
 {
     const auto &drawn = shown();
-    return {.plot = chart_core::chartPlotRect(size(), drawn.titles, drawn.padding),
+    return {.plot = chart_core::chartPlotRect(size(), fittedTitles(), drawn.padding),
             .minX = drawn.minX,
             .maxX = drawn.maxX,
             .minY = drawn.minY,
@@ -122,7 +138,9 @@ void ChartCanvas::paintEvent(QPaintEvent * /*event*/)
         m_cache.setDevicePixelRatio(ratio);
         m_cache.fill(Qt::transparent);
         QPainter cachePainter(&m_cache);
-        paintChartCanvas(cachePainter, shown(), frame(), canvasStyle());
+        ChartCanvasStyle style = canvasStyle();
+        style.canvasSize = size();
+        paintChartCanvas(cachePainter, shown(), frame(), style, fittedTitles());
     }
     QPainter painter(this);
     painter.drawImage(0, 0, m_cache);

@@ -63,6 +63,8 @@ private:
     void redraw();
     /// The data drawn now: the transition's step while it runs, else the target.
     [[nodiscard]] const chart_core::ChartCanvasData &shown() const;
+    /// The shown titles with room for their widest y labels at this size.
+    [[nodiscard]] chart_core::ChartAxisTitles fittedTitles() const;
 
     chart_core::ChartCanvasData m_from;
     chart_core::ChartCanvasData m_target;

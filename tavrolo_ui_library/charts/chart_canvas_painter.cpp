@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/chart_core/chart_axis_label_adapter.h"
 #include "tavrolo_ui_library/chart_core/chart_data_utils.h"
+#include "tavrolo_ui_library/chart_core/chart_label_layout.h"
 #include "tavrolo_ui_library/charts/chart_annotation_painter.h"
 #include "tavrolo_ui_library/kit/painting.h"
 
@@ -265,16 +266,19 @@ void paintRod(QPainter &painter,
 void paintGrid(QPainter &painter,
                const ChartCanvasData &data,
                const ChartCanvasFrame &frame,
-               const QColor &color)
+               const QColor &color,
+               const chart_core::ChartSideTitles &left)
 {
     if (!data.showGrid)
         return;
     const auto &style = data.gridStyle;
     painter.setPen(kit::pixelDashPen(
         style.color ? qColor(*style.color) : color, style.width, style.dashPattern));
-    const auto &left = data.titles.left;
+    // The lines stand at the left labels' ticks.
+    const double interval =
+        chart_core::chartSideInterval(left, data.minY, data.maxY, frame.plot.height(), true);
     for (const double y :
-         chart_core::chartTickValues(data.minY, data.maxY, left.interval, false, false)) {
+         chart_core::chartTickValues(data.minY, data.maxY, interval, false, false)) {
         const double pixel = std::round(frame.yToPixel(y)) + 0.5;
         painter.drawLine(QPointF(frame.plot.left(), pixel), QPointF(frame.plot.right(), pixel));
     }
@@ -315,19 +319,37 @@ void paintLabel(QPainter &painter,
     painter.restore();
 }
 
-void paintSide(QPainter &painter, const SideGeometry &side, const ChartCanvasFrame &frame)
+// A label's length along its axis: its height beside a vertical axis, its width under a
+// horizontal one, the foot of its slant when it is turned.
+double
+spanAlongAxis(const chart_core::ChartAxisLabel &label, const QFontMetricsF &metrics, bool vertical)
+{
+    if (vertical)
+        return metrics.height();
+    const double sine = std::abs(std::sin(label.angle));
+    if (sine > 0.05)
+        return metrics.height() / sine;
+    return kit::tabularTextWidth(metrics, label.text);
+}
+
+void paintSide(QPainter &painter,
+               const SideGeometry &side,
+               const ChartCanvasFrame &frame,
+               const QSizeF &canvasSize)
 {
     if (!side.titles.shown || !side.titles.labelBuilder)
         return;
     const double pixels = side.vertical ? frame.plot.height() : frame.plot.width();
-    const auto interval = side.titles.interval.value_or(
-        chart_core::chartTickValues(side.min, side.max, std::nullopt, false, false).size() > 1
-            ? chart_core::ChartAxisLabelAdapter::niceInterval((side.max - side.min) / 4)
-            : 1.0);
+    const double interval =
+        chart_core::chartSideInterval(side.titles, side.min, side.max, pixels, side.vertical);
     const chart_core::ChartTitleMeta meta{side.min, side.max, pixels, interval};
+    const QFontMetricsF metrics(painter.font());
+    std::vector<chart_core::ChartAxisLabel> labels;
+    std::vector<QPointF> anchors;
+    std::vector<chart_core::ChartLabelSpan> spans;
     for (const double value : chart_core::chartTickValues(
              side.min, side.max, interval, side.titles.includeMin, side.titles.includeMax)) {
-        const auto label = side.titles.labelBuilder(value, meta);
+        auto label = side.titles.labelBuilder(value, meta);
         if (label.text.isEmpty())
             continue;
         QPointF anchor;
@@ -337,8 +359,16 @@ void paintSide(QPainter &painter, const SideGeometry &side, const ChartCanvasFra
                         frame.yToPixel(value));
         else
             anchor = QPointF(frame.xToPixel(value), frame.plot.bottom() + labelGap);
-        paintLabel(painter, label, anchor, side);
+        const double extent = spanAlongAxis(label, metrics, side.vertical);
+        // An upright bottom label at an end of the widget is moved in, whole.
+        if (!side.vertical && label.angle == 0 && canvasSize.width() > 0)
+            anchor.setX(chart_core::clampedLabelCenter(anchor.x(), extent, 0, canvasSize.width()));
+        spans.push_back({side.vertical ? anchor.y() : anchor.x(), extent});
+        labels.push_back(std::move(label));
+        anchors.push_back(anchor);
     }
+    for (const std::size_t index : chart_core::nonOverlappingLabels(spans))
+        paintLabel(painter, labels[index], anchors[index], side);
 }
 
 } // namespace
@@ -348,8 +378,17 @@ void paintChartCanvas(QPainter &painter,
                       const ChartCanvasFrame &frame,
                       const ChartCanvasStyle &style)
 {
+    paintChartCanvas(painter, data, frame, style, data.titles);
+}
+
+void paintChartCanvas(QPainter &painter,
+                      const ChartCanvasData &data,
+                      const ChartCanvasFrame &frame,
+                      const ChartCanvasStyle &style,
+                      const chart_core::ChartAxisTitles &titles)
+{
     painter.setRenderHint(QPainter::Antialiasing);
-    paintGrid(painter, data, frame, style.gridColor);
+    paintGrid(painter, data, frame, style.gridColor, titles.left);
     painter.save();
     painter.setClipRect(frame.plot);
     paintRangeAnnotations(painter, data.rangeAnnotations, frame);
@@ -367,10 +406,10 @@ void paintChartCanvas(QPainter &painter,
 
     painter.setFont(style.labelFont);
     painter.setPen(style.labelColor);
-    const auto &titles = data.titles;
-    paintSide(painter, {titles.left, data.minY, data.maxY, true, true}, frame);
-    paintSide(painter, {titles.right, data.minY, data.maxY, true, false}, frame);
-    paintSide(painter, {titles.bottom, data.minX, data.maxX, false, false}, frame);
+    paintSide(painter, {titles.left, data.minY, data.maxY, true, true}, frame, style.canvasSize);
+    paintSide(painter, {titles.right, data.minY, data.maxY, true, false}, frame, style.canvasSize);
+    paintSide(
+        painter, {titles.bottom, data.minX, data.maxX, false, false}, frame, style.canvasSize);
 }
 
 } // namespace tavrolo::charts

@@ -26,7 +26,12 @@ EmptyDashboardState::EmptyDashboardState(EmptyDashboardStateInputs inputs, QWidg
     column->setMaximumWidth(emptyDashboardMaxWidth);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(column, 1, Qt::AlignCenter);
+    // The column takes up to its 600 of the width, not its content's hint, and stands centred
+    // between the two stretches.
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    outer->addStretch(0);
+    outer->addWidget(column, 1, Qt::AlignVCenter);
+    outer->addStretch(0);
     if (inputs.creatorBuilder) {
         auto *layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -157,6 +157,13 @@ TEST_F(Journey, AFirstStartOffersAddWidgetAndAddsAPremadeDashboard)
     })) << describeVisible();
     idle(1500ms);
     shoot(QStringLiteral("01-premade-dashboard"));
+    // In edit mode the bar's save, add-widget and more buttons stand beside the name.
+    click(visibleWidget(QStringLiteral("edit-dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("more-dashboard-options")), nullptr);
+    idle(400ms);
+    shoot(QStringLiteral("01-premade-dashboard-editing"));
+    click(visibleWidget(QStringLiteral("save-dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("edit-dashboard")), nullptr);
 
     // A dashboard of lanes, made by hand.
     click(visibleWidget(QStringLiteral("create-dashboard")));
@@ -454,6 +461,141 @@ TEST_F(Journey, ASessionOpensInTheTrimView)
         << shoot(QStringLiteral("06-failed")).toStdString();
     idle(1500ms);
     shoot(QStringLiteral("06-trim-view"));
+}
+
+QWidget *widgetEditorTypeDropdown()
+{
+    for (QWidget *widget : RunningApp::instance().window()->findChildren<QWidget *>()) {
+        if (widget->isVisible()
+            && widget->objectName().startsWith(QLatin1String("widget_type_dropdown_")))
+            return widget;
+    }
+    return nullptr;
+}
+
+// Adds a widget of the type through the editor, from the home bar in edit mode.
+bool addWidgetOfType(const QString &type)
+{
+    if (QWidget *edit = visibleWidget(QStringLiteral("edit-dashboard")))
+        click(edit);
+    QWidget *add = waitForWidget(QStringLiteral("add-widget"), 5s);
+    if (!add)
+        return false;
+    idle(300ms);
+    click(add);
+    if (!waitForWidget(QStringLiteral("widgetEditorSave")))
+        return false;
+    idle(500ms);
+    if (!type.isEmpty() && !chooseFromDropdown(widgetEditorTypeDropdown(), type))
+        return false;
+    idle(500ms);
+    return true;
+}
+
+bool saveWidgetEditor()
+{
+    click(visibleWidget(QStringLiteral("widgetEditorSave")));
+    return waitUntil([] { return visibleWidget(QStringLiteral("widgetEditorSave")) == nullptr; });
+}
+
+bool saveDashboard()
+{
+    if (QWidget *save = visibleWidget(QStringLiteral("save-dashboard")))
+        click(save);
+    return waitForWidget(QStringLiteral("edit-dashboard")) != nullptr;
+}
+
+// A new widget's default size shows its value whole, its title clear of the card's menu.
+TEST_F(Journey, AWidgetAddedFromTheEditorShowsItsValueWhole)
+{
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("default")));
+    ASSERT_TRUE(addWidgetOfType({})) << describeVisible();
+    shoot(QStringLiteral("08-widget-editor"));
+    ASSERT_TRUE(saveWidgetEditor());
+    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("homeDashboardCard")); }));
+    idle(1000ms);
+    shoot(QStringLiteral("08-new-widget-editing"));
+    ASSERT_TRUE(saveDashboard());
+    idle(800ms);
+    shoot(QStringLiteral("08-new-widget"));
+
+    ASSERT_TRUE(addWidgetOfType(QStringLiteral("Markdown note"))) << describeVisible();
+    idle(500ms);
+    shoot(QStringLiteral("08-markdown-editor"));
+    ASSERT_TRUE(saveWidgetEditor());
+    ASSERT_TRUE(saveDashboard());
+    idle(800ms);
+    shoot(QStringLiteral("08-markdown-widget"));
+}
+
+TEST_F(Journey, TheRaceFormOpensWholeInItsDialog)
+{
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Race results")))
+        << paletteRows().join(u',').toStdString();
+    QWidget *add = waitForWidget(QStringLiteral("raceAddButton"));
+    ASSERT_NE(add, nullptr) << describeVisible();
+    shoot(QStringLiteral("09-race-results"));
+    click(add);
+    ASSERT_NE(waitForWidget(QStringLiteral("raceManualEntryForm")), nullptr);
+    idle(500ms);
+    shoot(QStringLiteral("09-race-form"));
+}
+
+TEST_F(Journey, TheSignInFormShowsItsFieldsAlike)
+{
+    QWidget *signIn = waitForWidget(QStringLiteral("desktop_nav_sign_in_button"));
+    ASSERT_NE(signIn, nullptr);
+    click(signIn);
+    idle(800ms);
+    shoot(QStringLiteral("10-sign-in"));
+}
+
+// Scrolls the page that holds the widget until it is in view.
+void scrollIntoView(QWidget *widget)
+{
+    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent)) {
+            area->ensureWidgetVisible(widget, 0, 40);
+            break;
+        }
+    }
+    idle(600ms);
+}
+
+// The session page's charts at the size the detail window gives them.
+TEST_F(Journey, TheSessionChartsKeepTheirLabelsApart)
+{
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("cycling"), QStringLiteral("cycling")));
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    idle(1500ms);
+
+    const struct
+    {
+        const char *name;
+        const char *shot;
+    } sections[] = {
+        {"laps_table", "11-laps-table"},
+        {"hr_accumulation", "11-hr-zone-accumulation"},
+        {"efficiencyTrendChart", "11-efficiency-trend"},
+        {"dr_seiler_view", "11-decoupling"},
+    };
+
+    for (const auto &section : sections) {
+        QWidget *widget = waitForWidget(QString::fromLatin1(section.name), 5s);
+        EXPECT_NE(widget, nullptr) << section.name;
+        if (!widget)
+            continue;
+        scrollIntoView(widget);
+        shoot(QString::fromLatin1(section.shot));
+    }
+
+    // A second window beside the first: both share the layer's width.
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("cycling"), QStringLiteral("cycling")));
+    ASSERT_TRUE(
+        waitUntil([] { return visibleWidgets(QStringLiteral("session_title")).size() == 2; }));
+    idle(1500ms);
+    shoot(QStringLiteral("11-two-windows"));
 }
 
 // "First half: 39m 10s → Second half: 39m 09s" as the two halves in seconds.
@@ -1151,6 +1293,76 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
 
     EXPECT_TRUE(faint.isEmpty()) << faint.join(u'\n').toStdString();
     ASSERT_TRUE(setDarkTheme(true));
+}
+
+// A premade dashboard with a calendar; it stays selected for the narrow window after it.
+TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
+{
+    click(sidebarEntry(QStringLiteral("Home")));
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
+    QWidget *row = nullptr;
+    ASSERT_TRUE(waitUntil([&row] { return (row = premadeRow(QStringLiteral("Sleep dashboard"))); }))
+        << describeVisible();
+    click(row);
+    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    ASSERT_TRUE(waitUntil(
+        [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([] {
+        return showsText(RunningApp::instance().window(), QStringLiteral("Sleep quality calendar"));
+    })) << describeVisible();
+    idle(1500ms);
+    shoot(QStringLiteral("12-calendar"));
+}
+
+// A window narrower than the desktop layout: the narrow layout's tabs, and every other page
+// through the sidebar the top bar's toggle opens over the page.
+TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
+{
+    QWidget *window = RunningApp::instance().window();
+    const QSize least = window->minimumSize();
+    window->setMinimumSize(QSize(0, 0));
+    window->showNormal();
+    window->resize(500, 800);
+    idle(800ms);
+    ASSERT_LT(window->width(), 600) << "the narrow layout";
+    idle(800ms);
+    shoot(QStringLiteral("12-narrow-home"));
+
+    // Scrolled to its end, the home keeps no control of its last card under the add button.
+    QWidget *add = waitForWidget(QStringLiteral("mobileAddButton"));
+    ASSERT_NE(add, nullptr) << describeVisible();
+    for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
+        if (area->isVisible() && area->verticalScrollBar()->maximum() > 0)
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    }
+    idle(800ms);
+    shoot(QStringLiteral("12-narrow-home-end"));
+    const QRect addRect(add->mapTo(window, QPoint(0, 0)), add->size());
+    for (auto *button : window->findChildren<QAbstractButton *>()) {
+        if (button == add || !button->isVisible() || button->window() != window)
+            continue;
+        const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
+        EXPECT_FALSE(shown.intersects(addRect))
+            << button->objectName().toStdString() << " " << button->text().toStdString()
+            << " lies under the add button";
+    }
+
+    QWidget *toggle = waitForWidget(QStringLiteral("sidebarToggle"));
+    ASSERT_NE(toggle, nullptr) << describeVisible();
+    click(toggle);
+    idle(600ms);
+    shoot(QStringLiteral("12-narrow-sidebar"));
+    EXPECT_TRUE(openMyRoutes()) << sidebarEntries().join(u',').toStdString();
+    idle(800ms);
+    shoot(QStringLiteral("12-narrow-my-routes"));
+
+    window->setMinimumSize(least);
+    window->showMaximized();
+    idle(800ms);
+    click(sidebarEntry(QStringLiteral("Home")));
 }
 
 } // namespace

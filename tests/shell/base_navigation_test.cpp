@@ -1,6 +1,7 @@
 #include "shell/base_navigation.h"
 
 #include "features/home/home_page_views.h"
+#include "features/home/ui/home_page_views_installer.h"
 #include "runtime/tasks.h"
 #include "shell/dashboard_tab_strip.h"
 #include "shell/desktop_window_top_bar.h"
@@ -10,9 +11,12 @@
 #include "shell/mobile_tab_bar.h"
 #include "shell/navigation/command_palette_view.h"
 #include "shell/navigation/desktop_sidebar_navigation.h"
+#include "shell/navigation/sidebar_item_widget.h"
 #include "shell/navigation/sub_navigation_popup.h"
+#include "shell/shell_layout_rules.h"
 #include "shell/speed_dial_fab.h"
 #include "shell_fixture.h"
+#include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/menu/tavrolo_menu_item.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
@@ -105,6 +109,66 @@ TEST_F(BaseNavigationTest, NarrowBelowSixHundredAndSwitchingKeepsThePageAndTheBu
     EXPECT_EQ(shell->pageStack()->page(4), routes);
     EXPECT_EQ(m_builds[4], 1);
     EXPECT_EQ(m_builds[0], 1);
+}
+
+navigation::SidebarItemWidget *sidebarEntry(QWidget *root, const QString &label)
+{
+    for (auto *item : root->findChildren<navigation::SidebarItemWidget *>()) {
+        if (item->isVisible() && item->label() == label)
+            return item;
+    }
+    return nullptr;
+}
+
+// The narrow layout's tabs hold only a few pages: the top bar's toggle opens the sidebar over
+// the page, so that every page stays within reach.
+TEST_F(BaseNavigationTest, TheNarrowLayoutsToggleOpensTheSidebarOverThePage)
+{
+    const auto shell = make(500);
+    ASSERT_TRUE(shell->isMobileLayout());
+    // The toggle is made again for each state: it is looked up for each press.
+    const auto toggle = [&shell] { return shell->topBar()->sidebarToggle(); };
+    ASSERT_NE(toggle(), nullptr);
+    const QRect pageBefore = shell->pageStack()->geometry();
+    QTest::mouseClick(toggle(), Qt::LeftButton);
+    settle();
+    // It opens in its expanded form, with the names.
+    tavrolo::testing::runFor(400);
+    ASSERT_TRUE(shell->isDrawerOpen());
+    ASSERT_NE(shell->sidebar(), nullptr);
+    EXPECT_TRUE(shell->sidebar()->isVisible());
+    EXPECT_EQ(shell->sidebar()->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(shell->sidebar()->height(), shell->height());
+    EXPECT_EQ(shell->pageStack()->geometry(), pageBefore) << "over the page, not beside it";
+
+    // An entry of a group, reached through its group: the page shows and the sidebar closes.
+    if (!sidebarEntry(shell.get(), QStringLiteral("My Routes")))
+        QTest::mouseClick(sidebarEntry(shell.get(), QStringLiteral("Explore")), Qt::LeftButton);
+    tavrolo::testing::runFor(400);
+    auto *routes = sidebarEntry(shell.get(), QStringLiteral("My Routes"));
+    ASSERT_NE(routes, nullptr);
+    QTest::mouseClick(routes, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(controller().selectedIndex(), 4);
+    EXPECT_FALSE(shell->isDrawerOpen());
+    EXPECT_FALSE(shell->sidebar()->isVisible());
+
+    // A press beside it closes it too; a desktop-wide window shows it in its row again.
+    QTest::mouseClick(toggle(), Qt::LeftButton);
+    settle();
+    auto *barrier = shell->findChild<QWidget *>(QStringLiteral("navigationDrawerBarrier"));
+    ASSERT_NE(barrier, nullptr);
+    QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(shell->width() - 10, 300));
+    settle();
+    EXPECT_FALSE(shell->isDrawerOpen());
+    QTest::mouseClick(toggle(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(shell->isDrawerOpen());
+    shell->resize(900, 800);
+    settle();
+    EXPECT_FALSE(shell->isDrawerOpen());
+    EXPECT_TRUE(shell->sidebar()->isVisible());
+    EXPECT_GT(shell->pageStack()->mapTo(shell.get(), QPoint(0, 0)).x(), 0) << "beside the page";
 }
 
 TEST_F(BaseNavigationTest, APageIsBuiltOnItsFirstSelectionOnlyAndKeptAfterwards)
@@ -334,6 +398,89 @@ TEST(DashboardTabs, TwoDashboardsShowTheStripAndTheMenuOffersDelete)
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].label, QStringLiteral("Delete"));
     EXPECT_EQ(items[1].textColor, kit::getRed(kit::Brightness::Dark));
+}
+
+// Each of the home bar's controls lies whole inside the bar's shown part and left of the
+// window's own buttons, in view mode and in edit mode, at the main window's least width of
+// 1000 px and wider, with a 40-character dashboard name.
+TEST(HomeTopBar, EveryActionIsInViewWithALongDashboardName)
+{
+    const QString longName = QStringLiteral("Threshold rides and long endurance blocks");
+    ASSERT_EQ(longName.size(), 41);
+    testing::ShellServices services{{longName.left(40)}};
+    home::installHomePageViews(runtime::ServiceRegistry::instance());
+    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
+    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
+    const auto settle = [] {
+        for (int i = 0; i < 6; ++i)
+            tavrolo::testing::settleEvents();
+    };
+    // Whole inside its clipping parents and the window, and not under the palette button.
+    const auto inView = [](QWidget *widget, QWidget *window, QWidget *palette) {
+        if (!widget || !widget->isVisibleTo(window))
+            return false;
+        QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        for (QWidget *parent = widget->parentWidget(); parent && parent != window;
+             parent = parent->parentWidget())
+            shown = shown.intersected(QRect(parent->mapTo(window, QPoint(0, 0)), parent->size()));
+        const QRect whole(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        const QRect paletteRect(palette->mapTo(window, QPoint(0, 0)), palette->size());
+        return shown == whole && window->rect().contains(whole)
+               && whole.right() < paletteRect.left();
+    };
+    for (const int width : {1000, 1280}) {
+        SCOPED_TRACE(width);
+        BaseNavigation shell;
+        shell.resize(width, 800);
+        shell.show();
+        settle();
+        ASSERT_EQ(shell.width(), width);
+        QWidget *palette = shell.findChild<QWidget *>(QStringLiteral("commandPaletteButton"));
+        ASSERT_NE(palette, nullptr);
+        const auto control = [&shell](const char *name) {
+            return shell.topBar()->findChild<QWidget *>(QString::fromLatin1(name));
+        };
+        for (const char *name : {"dashboard-title-switcher",
+                                 "create-dashboard",
+                                 "refresh-dashboards",
+                                 "edit-dashboard"})
+            EXPECT_TRUE(inView(control(name), &shell, palette)) << name;
+        tavrolo::testing::awaitTask(services.commands.home->toggleDashboardEditing());
+        settle();
+        tavrolo::testing::runFor(300);
+        for (const char *name : {"dashboard-title-switcher",
+                                 "create-dashboard",
+                                 "refresh-dashboards",
+                                 "save-dashboard",
+                                 "rename-dashboard",
+                                 "add-widget",
+                                 "more-dashboard-options"})
+            EXPECT_TRUE(inView(control(name), &shell, palette)) << name;
+        // The name takes its whole 200 px.
+        EXPECT_GE(control("dashboard-title-switcher")->width(),
+                  control("dashboard-title-switcher")->sizeHint().width());
+        tavrolo::testing::awaitTask(services.commands.home->toggleDashboardEditing());
+        settle();
+    }
+}
+
+// The narrow layout's least width stays under the width where it starts: a window given that
+// least width would otherwise switch to the desktop layout, whose least width is more again,
+// and the two would take turns.
+TEST(HomeTopBar, TheNarrowLayoutFitsUnderTheWidthWhereItStarts)
+{
+    testing::ShellServices services{{QStringLiteral("Cycling dashboard"), QStringLiteral("Lanes")}};
+    home::installHomePageViews(runtime::ServiceRegistry::instance());
+    navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
+    navigation::testing::recordEntryPoint(navigation::entry_points::addDashboardDialog);
+    BaseNavigation shell;
+    shell.resize(500, 800);
+    shell.show();
+    for (int i = 0; i < 6; ++i)
+        tavrolo::testing::settleEvents();
+    ASSERT_TRUE(shell.isMobileLayout());
+    EXPECT_LT(shell.minimumSizeHint().width(), desktopLayoutMinWidth);
+    EXPECT_LE(shell.topBar()->minimumSizeHint().width(), 500);
 }
 
 TEST(AddSheetRows, ARowIsListedOnlyWithItsActionAndTheChatOnlyWithAi)

@@ -3,6 +3,7 @@
 #include "features/training/data/save_training_session_use_case.h"
 #include "runtime/tasks.h"
 #include "shell/app_restart_coordinator.h"
+#include "shell/desktop_window_top_bar.h"
 #include "shell/restart_widget.h"
 #include "shell/startup_fixture.h"
 #include "shell/store_failure.h"
@@ -197,6 +198,15 @@ TEST_P(DamagedStoreTest, StartsWithANoticeKeepsTheFileAndRefusesImports)
     ASSERT_NE(notice, nullptr);
     tavrolo::testing::settleEvents();
     EXPECT_TRUE(notice->isVisibleTo(app()));
+    // Under the window's top bar with its window buttons, right of the sidebar.
+    const auto *topBar = app()->findChild<DesktopWindowTopBar *>();
+    ASSERT_NE(topBar, nullptr);
+    ASSERT_TRUE(topBar->isVisibleTo(app()));
+    const QRect noticeRect(notice->mapTo(app(), QPoint(0, 0)), notice->size());
+    const QRect barRect(topBar->mapTo(app(), QPoint(0, 0)), topBar->size());
+    EXPECT_GT(noticeRect.top(), barRect.bottom());
+    EXPECT_GE(noticeRect.left(), barRect.left());
+    EXPECT_TRUE(app()->rect().contains(noticeRect));
     EXPECT_EQ(notice->findChild<QLabel *>(QStringLiteral("storeFailureTitle"))->text(),
               storeFailureNoticeTexts(notice->failure()).title);
     EXPECT_EQ(notice->findChild<QLabel *>(QStringLiteral("storeFailurePath"))->text(),

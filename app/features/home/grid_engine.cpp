@@ -27,6 +27,40 @@ bool contains(const std::vector<TavroloWidgetSpecV2> &widgets, const QString &id
     });
 }
 
+// Tiles that the stored layouts put on the same cells (the premade dashboards do, and a tile
+// pushed left to fit fewer columns can meet its neighbour) stand apart: a tile that meets one
+// placed before it goes to the first free place at or below its row, nearest its own column.
+GridPlacement clearOfPlaced(GridPlacement place, const std::vector<GridItem> &placed, int columns)
+{
+    const auto isFree = [&](const GridPlacement &candidate) {
+        return std::none_of(placed.begin(), placed.end(), [&](const GridItem &item) {
+            return candidate.overlaps(item.place);
+        });
+    };
+    if (isFree(place))
+        return place;
+    int bottom = place.y;
+    for (const GridItem &item : placed)
+        bottom = std::max(bottom, item.place.y + item.place.height);
+    const int lastColumn = std::max(0, columns - place.width);
+    const auto freeAt = [&](int column, int row) -> std::optional<GridPlacement> {
+        const GridPlacement candidate{column, row, place.width, place.height};
+        if (column < 0 || column > lastColumn || !isFree(candidate))
+            return std::nullopt;
+        return candidate;
+    };
+    for (int row = place.y; row < bottom; ++row) {
+        for (int distance = 0; distance <= lastColumn; ++distance) {
+            if (const auto left = freeAt(place.x - distance, row))
+                return *left;
+            if (const auto right = freeAt(place.x + distance, row); right && distance > 0)
+                return *right;
+        }
+    }
+    // Below every placed tile nothing is in the way.
+    return {place.x, bottom, place.width, place.height};
+}
+
 int slotsOf(double pixels, double step)
 {
     return static_cast<int>(std::lround(pixels / step));
@@ -174,7 +208,8 @@ bool GridEngine::syncItems(const std::vector<TavroloWidgetSpecV2> &widgets, int 
                      std::clamp(layout.width, 1, std::max(1, columns)),
                      layout.height};
         }
-        m_items.push_back({widget.id(), validatePosition(place, columns)});
+        m_items.push_back(
+            {widget.id(), clearOfPlaced(validatePosition(place, columns), m_items, columns)});
     }
     m_builtColumns = columns;
     m_builtWidgets = widgets;

@@ -100,7 +100,8 @@ public:
     [[nodiscard]] std::optional<double> lastWidth() const { return m_lastWidth; }
 
     /// Builds the items again unless columns and widgets equal those of the last build;
-    /// true when it built.
+    /// true when it built. A tile that would share a cell with one built before it goes to the
+    /// first free place at or below its row, nearest its own column.
     bool syncItems(const std::vector<widget_spec::TavroloWidgetSpecV2> &widgets, int columns);
 
     [[nodiscard]] const std::vector<GridItem> &items() const { return m_items; }

@@ -21,6 +21,8 @@ WindowLayer::WindowLayer(TavroloWindowManagerController &controller, QWidget *ho
     connect(&m_controller.windows(), &runtime::RxNotifier::changed, this, &WindowLayer::sync);
     // Presses inside a window focus it, whichever child takes them.
     qApp->installEventFilter(this);
+    if (m_host)
+        m_controller.setLayerArea(QSizeF(m_host->size()));
     sync();
 }
 
@@ -156,6 +158,8 @@ void WindowLayer::snap(const QString &id, SnapPosition position)
 
 bool WindowLayer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_host && event->type() == QEvent::Resize)
+        m_controller.setLayerArea(QSizeF(m_host->size()));
     if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
         return false;
     for (auto *widget = static_cast<QWidget *>(watched); widget; widget = widget->parentWidget()) {

@@ -66,8 +66,7 @@ void TavroloWindowManagerController::openInDetailView(QWidget *content, QString 
         MobileNavigationHelper::to(content, std::move(title), {.context = navigator->context()});
         return;
     }
-    const QRectF workspace = window_geometry::workspaceRect(
-        navigator ? navigator->mediaSize() : screenSizeWithoutNavigator());
+    const QRectF workspace = this->workspace(navigator);
     const bool isAgentChat = isAgentChatContent(content);
     QRectF rect = window_geometry::defaultRect(workspace, isAgentChat);
     const auto visible = std::ranges::count_if(
@@ -97,7 +96,7 @@ bool TavroloWindowManagerController::retileVisibleWindowsIfNeeded()
     const Navigator *navigator = RootNavigatorKey::current();
     if (!navigator)
         return false;
-    const QRectF workspace = window_geometry::workspaceRect(navigator->mediaSize());
+    const QRectF workspace = this->workspace(navigator);
     std::vector<QString> ids;
     std::vector<bool> agentChats;
     for (const TavroloDetailViewWindow &window : m_windows()) {
@@ -112,6 +111,16 @@ bool TavroloWindowManagerController::retileVisibleWindowsIfNeeded()
     for (std::size_t i = 0; i < ids.size(); ++i)
         updateDetailViewPosition(indexOf(ids[i]), rects[i], true);
     return true;
+}
+
+QRectF TavroloWindowManagerController::workspace(const Navigator *navigator) const
+{
+    // The layer sits beside the sidebar and below the top bar: measured by the whole window,
+    // windows would reach past its right and bottom edges.
+    if (m_layerArea && !m_layerArea->isEmpty())
+        return window_geometry::workspaceRect(*m_layerArea);
+    return window_geometry::workspaceRect(navigator ? navigator->mediaSize()
+                                                    : screenSizeWithoutNavigator());
 }
 
 void TavroloWindowManagerController::replaceAt(

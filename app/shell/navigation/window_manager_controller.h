@@ -16,6 +16,7 @@
 namespace tavrolo::navigation {
 
 class InAppShortcut;
+class Navigator;
 
 /// One in-app detail window; every change replaces the record by a changed copy.
 struct TavroloDetailViewWindow
@@ -80,6 +81,11 @@ public:
 
     [[nodiscard]] const std::optional<QString> &activeWindowId() const { return m_activeWindowId; }
 
+    /// The size of the layer the windows are drawn in (the main window less its sidebar and top
+    /// bar). Once known, new, retiled and cascaded windows are placed by it instead of by the
+    /// whole window, so that none reaches past the layer's edges.
+    void setLayerArea(QSizeF area) { m_layerArea = area; }
+
     /// Shows the content (taken) in a new window titled `title`; on a window narrower than
     /// 850 it pushes a full page instead and no window record is made.
     void openInDetailView(QWidget *content, QString title);
@@ -120,11 +126,13 @@ private:
     [[nodiscard]] int indexOf(const QString &id) const;
     [[nodiscard]] std::optional<QString> topVisibleWindowId() const;
     bool retileVisibleWindowsIfNeeded();
+    [[nodiscard]] QRectF workspace(const Navigator *navigator) const;
     void replaceAt(int index, const std::function<void(TavroloDetailViewWindow &)> &change);
 
     runtime::Rx<std::vector<TavroloDetailViewWindow>> m_windows;
     std::optional<QString> m_activeWindowId;
     int m_counter = 0;
+    std::optional<QSizeF> m_layerArea;
     std::unique_ptr<InAppShortcut> m_closeShortcut;
 };
 

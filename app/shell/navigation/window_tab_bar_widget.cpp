@@ -3,7 +3,7 @@
 #include "shell/navigation/window_tab_bar_rules.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,14 +62,25 @@ void WindowTabBarWidget::rebuild()
     ++m_rebuilds;
     m_tabs = m_controller.tabs();
     m_activeId = m_controller.activeWindowId();
-    const QFontMetricsF metrics(tabTextStyle(window_tab_bar::TabLook::active).font());
+    // Measured as painted: whole-pixel advances, which can run wider than fractional ones.
+    const QFontMetrics metrics(tabTextStyle(window_tab_bar::TabLook::active).font(), this);
     m_widths.clear();
     for (const WindowTab &tab : m_tabs)
-        m_widths.push_back(window_tab_bar::tabWidth(metrics.horizontalAdvance(tab.title)));
+        m_widths.push_back(window_tab_bar::tabWidth(metrics.horizontalAdvance(tab.title) + 1));
     m_scroll = std::clamp(m_scroll, 0.0, std::max(0.0, rowWidth() - width()));
     m_hovered.reset();
     applyHeight();
     update();
+}
+
+QString WindowTabBarWidget::shownTitle(std::size_t index) const
+{
+    if (index >= m_tabs.size())
+        return {};
+    const auto look = window_tab_bar::tabLook(m_tabs[index], m_activeId);
+    const QFontMetrics metrics(tabTextStyle(look).font(), this);
+    const double room = m_widths[index] - 2 * window_tab_bar::tabTextPadding;
+    return metrics.elidedText(m_tabs[index].title, Qt::ElideRight, static_cast<int>(room));
 }
 
 double WindowTabBarWidget::rowWidth() const
@@ -123,10 +134,7 @@ void WindowTabBarWidget::paintEvent(QPaintEvent *)
         painter.setPen(style.color);
         const QRectF text =
             box.adjusted(window_tab_bar::tabTextPadding, 0, -window_tab_bar::tabTextPadding, 0);
-        painter.drawText(text,
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(
-                             m_tabs[i].title, Qt::ElideRight, static_cast<int>(text.width())));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shownTitle(i));
     }
     painter.fillRect(QRectF(0, height() - 1, width(), 1), line);
 }

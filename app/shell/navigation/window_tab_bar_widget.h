@@ -27,6 +27,9 @@ public:
 
     [[nodiscard]] const std::vector<double> &tabWidths() const { return m_widths; }
 
+    /// The tab's title as drawn: whole, or cut with an ellipsis at the widest tab.
+    [[nodiscard]] QString shownTitle(std::size_t index) const;
+
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

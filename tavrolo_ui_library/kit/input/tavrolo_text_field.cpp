@@ -183,6 +183,12 @@ TavroloTextField::TavroloTextField(TavroloTextFieldOptions options, QWidget *par
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+FieldLook
+denseFieldLook(const ThemeTokens &tokens, FormFactor formFactor, const TavroloFieldOptions &options)
+{
+    return denseLook(tokens, formFactor, options);
+}
+
 TavroloDenseTextField::TavroloDenseTextField(TavroloDenseTextFieldOptions options, QWidget *parent)
     : TavroloFieldBase(
         options.field,

@@ -93,6 +93,11 @@ struct TavroloDenseTextFieldOptions
     TavroloFieldVariant variant = TavroloFieldVariant::Outline;
 };
 
+/// The dense field's own look, for a caller's decoration that changes a part of it.
+[[nodiscard]] FieldLook denseFieldLook(const ThemeTokens &tokens,
+                                       FormFactor formFactor,
+                                       const TavroloFieldOptions &options);
+
 /// The compact field most forms use. A one-line field has a fixed height (the metrics', 48 with
 /// a suffix) except while it shows an error; a multi-line one keeps the focus on outside taps.
 class TavroloDenseTextField final : public TavroloFieldBase

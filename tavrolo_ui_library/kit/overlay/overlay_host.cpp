@@ -42,6 +42,9 @@ public:
 
     [[nodiscard]] bool isPassThrough() const { return m_options.passThrough; }
 
+    /// The surface's size hint when it was last placed.
+    QSize placedHint;
+
 protected:
     void paintEvent(QPaintEvent * /*event*/) override
     {
@@ -108,8 +111,9 @@ std::shared_ptr<SurfaceOutcome> OverlayHost::open(QWidget *surface, SurfaceOptio
             followAnchor(options.anchor);
     }
     auto *layer = new OverlayLayer(this, surface, std::move(options));
-    if (passThrough)
-        surface->installEventFilter(this);
+    // A pass-through surface is watched for its place; any other for its size hint, so that a
+    // dialog whose content changes (a list that gives way to a form) is placed again.
+    surface->installEventFilter(this);
     m_layers.push_back(layer);
     setGeometry(parentWidget()->rect());
     layer->setGeometry(rect());
@@ -254,6 +258,7 @@ void OverlayHost::place(OverlayLayer *layer)
     const auto &options = layer->options();
     const QSize hint =
         surface->sizeHint().expandedTo(surface->minimumSize()).boundedTo(surface->maximumSize());
+    layer->placedHint = surface->sizeHint();
     PlacementInput input{size(), hint, std::nullopt, surface};
     if (options.anchor)
         input.anchor =
@@ -358,6 +363,16 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
             return layer->isPassThrough() && layer->surface() == watched;
         });
     };
+    const auto shownSurface =
+        std::find_if(m_layers.begin(), m_layers.end(), [watched](auto *layer) {
+            return !layer->isPassThrough() && layer->surface() == watched;
+        });
+    if (shownSurface != m_layers.end()) {
+        OverlayLayer *layer = *shownSurface;
+        if (type == QEvent::LayoutRequest && layer->surface()->sizeHint() != layer->placedHint)
+            place(layer);
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == parentWidget()) {
         if (type == QEvent::Resize) {
             setGeometry(parentWidget()->rect());

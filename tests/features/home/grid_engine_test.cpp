@@ -1,5 +1,8 @@
 #include "features/home/grid_engine.h"
 
+#include "features/dashboard/premade_dashboards.h"
+#include "l10n/app_localizations.h"
+
 #include <gtest/gtest.h>
 
 namespace tavrolo::home {
@@ -72,10 +75,73 @@ TEST(GridEngine, ItemsAreKeptInsideTheColumns)
                       widgetAt("edge", {.x = 7, .y = 1, .width = 3, .height = 0}),
                       widgetAt("left", {.x = -1, .y = 4, .width = 2, .height = 3})},
                      8);
+    // The edge tile, moved left into the columns, meets the full-width one and goes below it.
     const std::vector<GridItem> expected{{QStringLiteral("wide"), {0, 0, 8, 2}},
-                                         {QStringLiteral("edge"), {5, 1, 3, 1}},
+                                         {QStringLiteral("edge"), {5, 2, 3, 1}},
                                          {QStringLiteral("left"), {0, 4, 2, 3}}};
     EXPECT_EQ(engine.items(), expected);
+}
+
+bool anyTwoShareACell(const std::vector<GridItem> &items)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            if (items[i].place.overlaps(items[j].place))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(GridEngine, TilesThatMeetStandApartNearTheirOwnPlace)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<TavroloWidgetSpecV2> widgets;
+        std::vector<GridPlacement> places;
+    } cases[] = {
+        {"the same cells: the later one goes below",
+         {widgetAt("a", {.x = 4, .y = 3, .width = 4, .height = 2}),
+          widgetAt("b", {.x = 4, .y = 3, .width = 4, .height = 2})},
+         {{4, 3, 4, 2}, {0, 3, 4, 2}}},
+        {"pushed left onto a neighbour: the first free column of its row or the rows below",
+         {widgetAt("left", {.x = 4, .y = 0, .width = 4, .height = 3}),
+          widgetAt("right", {.x = 8, .y = 0, .width = 4, .height = 3})},
+         {{4, 0, 4, 3}, {0, 0, 4, 3}}},
+        {"no room beside: below everything it meets",
+         {widgetAt("a", {.x = 0, .y = 0, .width = 10, .height = 2}),
+          widgetAt("b", {.x = 2, .y = 1, .width = 3, .height = 1})},
+         {{0, 0, 10, 2}, {2, 2, 3, 1}}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GridEngine engine;
+        engine.syncItems(c.widgets, 10);
+        std::vector<GridPlacement> places;
+        for (const GridItem &item : engine.items())
+            places.push_back(item.place);
+        EXPECT_EQ(places, c.places);
+    }
+}
+
+// The premade dashboards list overlapping positions and are designed for twelve columns; on
+// every desktop and narrow column count their tiles stand apart.
+TEST(GridEngine, NoTwoTilesOfAPremadeDashboardShareACell)
+{
+    for (const auto &premade : dashboard::getPremadeDashboards(
+             l10n::AppLocalizations::english(), QStringLiteral("garmin"), QStringLiteral("oura"))) {
+        for (int columns = 2; columns <= 16; ++columns) {
+            SCOPED_TRACE(premade.templateId.toStdString() + " on " + std::to_string(columns));
+            GridEngine engine;
+            engine.syncItems(premade.widgets, columns);
+            ASSERT_EQ(engine.items().size(), premade.widgets.size());
+            EXPECT_FALSE(anyTwoShareACell(engine.items()));
+            for (const GridItem &item : engine.items())
+                EXPECT_LE(item.place.x + item.place.width, columns);
+        }
+    }
 }
 
 TEST(GridEngine, ItemsAreRebuiltOnlyWhenColumnsOrWidgetsChange)

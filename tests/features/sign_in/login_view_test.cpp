@@ -137,6 +137,24 @@ TEST_F(LoginViewTest, TheFormsCarryTheirNamesAndRegisterTheirControllersWhileSho
     EXPECT_FALSE(registry.isRegistered<LoginViewController>());
 }
 
+// The email field and the password field with its eye button stand alike, and the
+// password's hint reads fainter than typed text.
+TEST_F(LoginViewTest, TheFieldsStandAlikeAndTheHintIsFainterThanTheText)
+{
+    auto window = openAt(1000);
+    auto *email = named<kit::TavroloDenseTextField>(*window, "email_field");
+    auto *password = named<kit::TavroloDenseTextField>(*window, "password_field");
+    ASSERT_NE(email, nullptr);
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(email->height(), password->height());
+    const kit::FieldLook &look = password->field()->look();
+    EXPECT_EQ(look.hint, QStringLiteral("Password"));
+    EXPECT_LT(look.hintStyle.color.alphaF(), look.inputStyle.color.alphaF() * 0.75);
+    kit::OverlayHost::of(window.get())->dismissAll();
+    tavrolo::testing::settleEvents();
+    flushDeletions();
+}
+
 TEST_F(LoginViewTest, EnterShowsARefusalUnderBothFieldsAndASuccessClosesTheDialog)
 {
     auto window = openAt(1000);

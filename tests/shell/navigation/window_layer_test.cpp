@@ -91,6 +91,33 @@ TEST_F(WindowLayerTest, ATitleDoubleClickSnapsToTheFullWorkspace)
     EXPECT_EQ(rectOf(QStringLiteral("window_0")), QRectF(4, 34, 1232, 886));
 }
 
+// The layer stands beside the sidebar and under the top bar, smaller than the main window:
+// windows open, tile and cascade inside it.
+TEST_F(WindowLayerTest, WindowsArePlacedInsideTheLayerNotTheWholeWindow)
+{
+    m_host.resize(1190, 830);
+    m_host.show();
+    tavrolo::testing::settleEvents();
+    const QRectF layer(QPointF(0, 0), QSizeF(m_host.size()));
+    for (int count = 1; count <= 4; ++count) {
+        SCOPED_TRACE(count);
+        openWithEditor(QStringLiteral("Session"));
+        for (const TavroloDetailViewWindow &window : m_manager.windows()())
+            EXPECT_TRUE(layer.contains(window.rect)) << window.id.toStdString();
+    }
+    // Two side by side share the layer's width.
+    m_manager.removeDetailViewWindow(3);
+    m_manager.removeDetailViewWindow(2);
+    m_manager.restoreTab(QStringLiteral("window_0"));
+    m_manager.hideDetailViewWindowById(QStringLiteral("window_1"));
+    m_manager.restoreTab(QStringLiteral("window_1"));
+    const auto &windows = m_manager.windows()();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_DOUBLE_EQ(windows[0].rect.width(), windows[1].rect.width());
+    EXPECT_GT(windows[0].rect.width(), 550);
+    EXPECT_LE(windows[1].rect.right(), layer.right());
+}
+
 TEST_F(WindowLayerTest, ClosingAndHidingFromTheTitleBar)
 {
     m_host.show();

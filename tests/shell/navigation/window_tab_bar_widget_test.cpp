@@ -56,6 +56,27 @@ TEST_F(WindowTabBarWidgetTest, ALongTitleIsCutAt220AndEqualTitlesAreNumbered)
     EXPECT_EQ(m_bar.tabs()[2].title, QStringLiteral("Run 2"));
 }
 
+// A tab is as wide as its title as drawn, in the active tab's heavier weight too: a short
+// title is never cut.
+TEST_F(WindowTabBarWidgetTest, ShortTitlesShowWholeAndOnlyTheWidestTabCutsItsTitle)
+{
+    m_bar.show();
+    const QStringList titles{QStringLiteral("Route Editor"),
+                             QStringLiteral("Quick Trim - cycling"),
+                             QStringLiteral("Training session"),
+                             QStringLiteral("Morning ride with the club around the lake")};
+    for (const QString &title : titles)
+        open(title);
+    const auto last = static_cast<std::size_t>(titles.size() - 1);
+    for (std::size_t i = 0; i < last; ++i)
+        EXPECT_EQ(m_bar.shownTitle(i), titles[static_cast<qsizetype>(i)]);
+    EXPECT_EQ(m_bar.tabWidths().back(), 220.0);
+    EXPECT_TRUE(m_bar.shownTitle(last).endsWith(QChar(0x2026)));
+    // The first one again as the active tab.
+    m_manager.focusWindow(QStringLiteral("window_0"));
+    EXPECT_EQ(m_bar.shownTitle(0), titles[0]);
+}
+
 TEST_F(WindowTabBarWidgetTest, HidingTheLastVisibleWindowLeavesItHiddenAndLastActive)
 {
     open(QStringLiteral("Run"));

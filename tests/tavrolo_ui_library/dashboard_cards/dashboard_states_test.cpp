@@ -3,7 +3,9 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,31 @@ TEST(EmptyDashboardStateTest, CreatorIsShownAlone)
     EXPECT_NE(state.findChild<QLabel *>("creator"), nullptr);
     EXPECT_EQ(state.findChild<QLabel *>("emptyDashboardTitle"), nullptr);
     EXPECT_TRUE(buttonTexts(state).isEmpty());
+}
+
+// The creator takes the centred column's full width, at most 600, whatever its own size
+// hint: its placeholder is not cut to the hint's width.
+TEST(EmptyDashboardStateTest, TheCreatorTakesTheColumnsWidth)
+{
+    for (const auto &[width, expected] : {std::pair{1200, 600}, std::pair{450, 450}}) {
+        SCOPED_TRACE(width);
+        EmptyDashboardState state({.creatorBuilder = [](QWidget *parent) -> QWidget * {
+                                       auto *creator = new QLineEdit(parent);
+                                       creator->setObjectName(QStringLiteral("creator"));
+                                       creator->setPlaceholderText(QStringLiteral(
+                                           "Describe what widget you want to create..."));
+                                       return creator;
+                                   },
+                                   .title = QStringLiteral("No widgets yet")});
+        state.resize(width, 500);
+        state.show();
+        QApplication::processEvents();
+        auto *creator = state.findChild<QLineEdit *>("creator");
+        ASSERT_NE(creator, nullptr);
+        EXPECT_EQ(creator->width(), expected);
+        const int left = creator->mapTo(&state, QPoint(0, 0)).x();
+        EXPECT_NEAR(left, (width - expected) / 2, 1) << "centred";
+    }
 }
 
 TEST(TavroloErrorTextTest, IconSizeFollowsTheWindowInTheErrorColour)

@@ -1,8 +1,11 @@
 #include "overlay_test_window.h"
+#include "support/event_turns.h"
+#include "tavrolo_ui_library/kit/fitted_scroll_area.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,42 @@ TEST(OverlayHost, NonDismissibleSurfaceIgnoresEscapeAndBarrier)
     EXPECT_FALSE(outcome->isResolved());
     OverlayHost::finish(surface, 5);
     EXPECT_EQ(std::any_cast<int>(outcome->value()), 5);
+}
+
+// A dialog's content that gives way to a taller one (a list to a form) gets its room: the
+// surface is placed again by its new size hint, and a fitted scroll area grows with what it
+// holds up to its maximum.
+TEST(OverlayHost, ASurfaceWhoseContentGrowsIsPlacedAgain)
+{
+    OverlayTestWindow window;
+    auto *surface = new QWidget();
+    auto *column = new QVBoxLayout(surface);
+    auto *content = new QWidget;
+    auto *inner = new QVBoxLayout(content);
+    auto *first = new QWidget;
+    first->setFixedSize(200, 60);
+    inner->addWidget(first);
+    auto *area = new FittedScrollArea(content);
+    area->setMaximumHeight(300);
+    column->addWidget(area);
+    window.host()->open(surface, {Qt::transparent, true, {}, [](const PlacementInput &input) {
+                                      return QRect(QPoint(10, 10), input.surfaceHint);
+                                  }});
+    tavrolo::testing::settleEvents();
+    const int before = surface->height();
+
+    auto *taller = new QWidget;
+    taller->setFixedSize(200, 200);
+    inner->addWidget(taller);
+    tavrolo::testing::settleEvents();
+    EXPECT_GE(surface->height(), before + 190);
+    EXPECT_GE(area->viewport()->height(), 260);
+
+    auto *tallest = new QWidget;
+    tallest->setFixedSize(200, 400);
+    inner->addWidget(tallest);
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(area->height(), 300) << "scrolls past its maximum";
 }
 
 TEST(OverlayHost, AListInsideAPopoverIsNotOutsideIt)

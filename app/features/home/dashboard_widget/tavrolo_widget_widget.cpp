@@ -11,11 +11,18 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrolo::home {
 
 namespace {
 
-/// One centred line, cut with an ellipsis when narrower than the title.
+/// The room the card's actions button takes at the right of a tile's title: 8 from the card's
+/// edge and 44 wide, less the card's padding.
+constexpr int actionsButtonRoom = 36;
+
+/// One centred line, cut with an ellipsis when narrower than the title. It ends before the
+/// card's actions button: a title that would reach under it moves left, then is cut.
 class TitleLine final : public QLabel
 {
 public:
@@ -44,10 +51,26 @@ protected:
         elide();
     }
 
+    void showEvent(QShowEvent *event) override
+    {
+        QLabel::showEvent(event);
+        elide();
+    }
+
 private:
     void elide()
     {
-        setText(isVisible() ? fontMetrics().elidedText(m_title, Qt::ElideRight, width()) : m_title);
+        if (!isVisible()) {
+            setText(m_title);
+            return;
+        }
+        const int room = std::max(0, width() - actionsButtonRoom);
+        const QString shown = fontMetrics().elidedText(m_title, Qt::ElideRight, room);
+        const int textWidth = fontMetrics().horizontalAdvance(shown);
+        const bool centredClears = (width() + textWidth) / 2 <= room;
+        setContentsMargins(0, 0, centredClears ? 0 : width() - room, 0);
+        setAlignment(centredClears ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+        setText(shown);
     }
 
     QString m_title;

@@ -34,6 +34,10 @@ constexpr kit::Icon aiIcon{0xE1BB};
 constexpr kit::Icon paperclipIcon{0xE12D};
 constexpr kit::Icon sidePanelIcon{0xE21D};
 
+// The room between each variant and the bottom of the page.
+constexpr int pillGapBelow = 20;
+constexpr int composerGapBelow = 16;
+
 constexpr std::array<kit::Icon, 16> viewIcons{
     kit::Icon{0xE2A5}, // chart
     kit::Icon{0xE038}, // statCard
@@ -234,8 +238,11 @@ void DockedAiComposer::showVariant(bool collapsed)
         body,
         [self = QPointer(this), isCollapsed](QSizeF size) {
             // Only the variant shown reports.
+            // The band of the page it covers, the gap below it included, so that the
+            // dashboard's last row scrolls clear of it.
             if (self && self->m_collapsed == isCollapsed && self->m_inputs.onHeight)
-                self->m_inputs.onHeight(size.height());
+                self->m_inputs.onHeight(size.height()
+                                        + (isCollapsed ? pillGapBelow : composerGapBelow));
         },
         this);
     measured->hide();
@@ -295,14 +302,14 @@ QRect DockedAiComposer::boxOf(const QWidget *variant, bool collapsed, QSize area
     if (collapsed) {
         const QSize hint = body->sizeHint();
         return {(area.width() - hint.width()) / 2,
-                area.height() - 20 - hint.height(),
+                area.height() - pillGapBelow - hint.height(),
                 hint.width(),
                 hint.height()};
     }
     const int width = std::max(0, std::min(maxWidth, area.width() - 32));
     const int height =
         body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
-    return {(area.width() - width) / 2, area.height() - 16 - height, width, height};
+    return {(area.width() - width) / 2, area.height() - composerGapBelow - height, width, height};
 }
 
 QRect DockedAiComposer::placement(QSize area) const

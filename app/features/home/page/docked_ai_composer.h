@@ -54,7 +54,8 @@ struct DockedAiComposerInputs
     std::function<void()> toggleSidePanel{};
     /// Called with the new state when the pill or the hide button is pressed.
     std::function<void(bool collapsed)> setCollapsed{};
-    /// Each measured height of the variant shown.
+    /// Each measured height of the variant shown, with the gap below it: the band of the page
+    /// it covers.
     std::function<void(double height)> onHeight{};
 };
 

@@ -31,6 +31,7 @@
 
 #include <QEvent>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -666,8 +667,17 @@ void HomePage::showEvent(QShowEvent *event)
 void HomePage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_builtMobile && isMobile() != *m_builtMobile)
-        rebuild();
+    if (!m_builtMobile || isMobile() == *m_builtMobile || m_rebuildPosted)
+        return;
+    // After the resize: the body is made again outside the layout pass that resized the page,
+    // and a window that crosses back at once (a layout whose least width is on the other side)
+    // builds nothing twice.
+    m_rebuildPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildPosted = false;
+        if (m_builtMobile && isMobile() != *m_builtMobile)
+            rebuild();
+    });
 }
 
 bool HomePage::eventFilter(QObject *watched, QEvent *event)

@@ -146,6 +146,7 @@ private:
     QPointer<DockedAiComposer> m_docked;
     DashboardArea m_area = DashboardArea::Spinner;
     std::optional<bool> m_builtMobile;
+    bool m_rebuildPosted = false;
     bool m_collapsed = false;
     double m_bottomOverlayHeight = 0;
 };

@@ -52,8 +52,16 @@ QString DashboardTitleSwitcher::shownText() const
                              l10n::L10n::pick(u"Select dashboard", u"Valitse koontinäyttö"));
 }
 
+void DashboardTitleSwitcher::setPreferredWidth(std::optional<int> width)
+{
+    m_preferredWidth = width;
+    updateGeometry();
+}
+
 QSize DashboardTitleSwitcher::sizeHint() const
 {
+    if (m_preferredWidth)
+        return {*m_preferredWidth, switcherHeight};
     // One pixel over the advance: the eliding measures with fractional widths.
     const int textWidth = std::min(fontMetrics().horizontalAdvance(shownText()) + 1, maxTextWidth);
     return {horizontalPadding * 2 + textWidth + 4 + indicatorSize, switcherHeight};
@@ -61,8 +69,12 @@ QSize DashboardTitleSwitcher::sizeHint() const
 
 QSize DashboardTitleSwitcher::minimumSizeHint() const
 {
-    // The row does not squeeze a name below its (capped) text.
-    return sizeHint();
+    if (m_preferredWidth)
+        return {std::min(*m_preferredWidth, minimumWidth()), switcherHeight};
+    // A narrow bar elides the name before its buttons leave the view.
+    const QSize hint = sizeHint();
+    const int chrome = horizontalPadding * 2 + 4 + indicatorSize;
+    return {std::min(hint.width(), chrome + minTextWidth), hint.height()};
 }
 
 void DashboardTitleSwitcher::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrolo::home {
@@ -18,6 +19,8 @@ class DashboardTitleSwitcher final : public QWidget
 
 public:
     static constexpr int maxTextWidth = 200;
+    /// The least of a long name the switcher keeps when its row is short of room.
+    static constexpr int minTextWidth = 72;
 
     DashboardTitleSwitcher(std::function<void(const QString &)> onSelected,
                            QWidget *parent = nullptr);
@@ -25,6 +28,8 @@ public:
     void setState(const QString &currentName, std::vector<QString> names, bool enabled);
 
     [[nodiscard]] QString shownText() const;
+    /// A width the switcher asks for whatever its name (none: as wide as the name).
+    void setPreferredWidth(std::optional<int> width);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -41,6 +46,7 @@ private:
     QString m_current;
     std::vector<QString> m_names;
     bool m_hovered = false;
+    std::optional<int> m_preferredWidth;
 };
 
 } // namespace tavrolo::home

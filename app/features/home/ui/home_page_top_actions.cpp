@@ -19,6 +19,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace tavrolo::home {
 
@@ -35,6 +39,68 @@ constexpr kit::Icon tagsIcon{0xE35C};
 // The red swatch's shade 400.
 const QColor deleteRed(0xEF, 0x53, 0x50);
 constexpr int compactSwitcherWidth = 240;
+constexpr int compactSwitcherLeastWidth = 120;
+// What the wide row keeps in view however narrow the bar: the switcher's least width.
+constexpr int leastShownWidth = 120;
+
+/// The wide row's frame: as wide as the row asks; given less, the switcher's name elides first
+/// and past the row's own least width the row is scrolled by the wheel. It draws no scroll
+/// bar: one drawn in the 44 px bar would cover the name.
+class ActionRowScroll final : public QScrollArea
+{
+public:
+    explicit ActionRowScroll(QWidget *parent)
+        : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    void setRow(QWidget *row)
+    {
+        setWidget(row);
+        row->installEventFilter(this);
+    }
+
+    // QScrollArea keeps the first hint of its widget for good; the row grows with the name and
+    // the edit group, so the hint is read from it each time.
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+
+    // Narrower than the row's least, the window still goes on down: the rest is scrolled to.
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        const QSize least = widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+        return {std::min(least.width(), leastShownWidth), least.height()};
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    void wheelEvent(QWheelEvent *event) override
+    {
+        const QPoint delta = event->angleDelta();
+        const int step = delta.x() != 0 ? delta.x() : delta.y();
+        QScrollBar *bar = horizontalScrollBar();
+        if (step == 0 || bar->maximum() == 0) {
+            event->ignore();
+            return;
+        }
+        bar->setValue(bar->value() - step / 4);
+        event->accept();
+    }
+};
 
 QWidget *iconButton(const char *name, kit::Icon icon, QString tooltip, std::function<void()> press)
 {
@@ -80,15 +146,13 @@ void HomePageTopActions::build()
     };
     m_compactSwitcher = new DashboardTitleSwitcher(select, this);
     m_compactSwitcher->setObjectName(QStringLiteral("dashboard-title-switcher-compact"));
-    m_compactSwitcher->setFixedWidth(compactSwitcherWidth);
+    // 240 wide; narrower only in a window too narrow for it beside the window's buttons.
+    m_compactSwitcher->setPreferredWidth(compactSwitcherWidth);
+    m_compactSwitcher->setMinimumWidth(compactSwitcherLeastWidth);
+    m_compactSwitcher->setMaximumWidth(compactSwitcherWidth);
     outer->addWidget(m_compactSwitcher, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto *scroll = new ActionRowScroll(this);
     m_wideRow = scroll;
     auto *row = new QWidget;
     row->setAutoFillBackground(false);
@@ -166,8 +230,8 @@ void HomePageTopActions::build()
     m_editGroup->setObjectName(QStringLiteral("dashboard-edit-group"));
     layout->addWidget(m_editGroup);
     layout->addStretch(1);
-    scroll->setWidget(row);
-    scroll->setFixedHeight(row->sizeHint().height() + 4);
+    scroll->setRow(row);
+    scroll->setFixedHeight(row->sizeHint().height());
     outer->addWidget(scroll, 1);
 }
 

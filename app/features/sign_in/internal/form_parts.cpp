@@ -11,6 +11,12 @@
 
 namespace tavrolo::sign_in::internal {
 
+namespace {
+// The height of a dense field with an end button, given to every field of the forms.
+constexpr double formFieldHeight = 48.0;
+constexpr double hintOpacity = 0.55;
+} // namespace
+
 kit::TavroloDenseTextField *boundField(runtime::Rx<QString> &value,
                                        const QString &label,
                                        const QString &objectName,
@@ -19,13 +25,22 @@ kit::TavroloDenseTextField *boundField(runtime::Rx<QString> &value,
                                        QWidget *suffix,
                                        const QString &hint)
 {
+    kit::TavroloFieldOptions options{
+        .text = value.value(),
+        .label = label,
+        .hint = hint,
+        .onChanged = [&value](const QString &text) { value.set(text); }};
+    // A hint that reads as a hint, not as typed text.
+    options.decoration = [options](const kit::ThemeTokens &tokens, kit::FormFactor formFactor) {
+        kit::FieldLook look = kit::denseFieldLook(tokens, formFactor, options);
+        QColor hintColor = look.inputStyle.color;
+        hintColor.setAlphaF(static_cast<float>(hintColor.alphaF() * hintOpacity));
+        look.hintStyle.color = hintColor;
+        return look;
+    };
+    // The fields of a form stand alike, with or without the password's eye button.
     auto *field = new kit::TavroloDenseTextField(
-        {.field = {.text = value.value(),
-                   .label = label,
-                   .hint = hint,
-                   .onChanged = [&value](const QString &text) { value.set(text); }},
-         .obscureText = obscure,
-         .suffix = suffix},
+        {.field = options, .height = formFieldHeight, .obscureText = obscure, .suffix = suffix},
         parent);
     field->setObjectName(objectName);
     QObject::connect(&value, &runtime::RxNotifier::changed, field, [field, &value] {

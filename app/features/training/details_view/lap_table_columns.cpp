@@ -45,6 +45,35 @@ QString header(bool finnish, const char *english, const char *suomi, const QStri
 
 } // namespace
 
+QString wrappableLapHeader(const QString &header)
+{
+    const qsizetype open = header.lastIndexOf(u'(');
+    if (open < 0)
+        return header;
+    // A word joiner after each break opportunity of the unit ("/" and "-") holds it together.
+    QString unit = header.mid(open);
+    unit.replace(QStringLiteral("/"), QStringLiteral("/\u2060"));
+    unit.replace(QStringLiteral("-"), QStringLiteral("-\u2060"));
+    return header.left(open) + unit;
+}
+
+int lapHeaderHeight(const QStringList &headers,
+                    const std::vector<int> &columnWidths,
+                    const QFontMetrics &metrics)
+{
+    constexpr int padding = 12;
+    int lines = 2;
+    for (qsizetype i = 0; i < headers.size() && i < static_cast<qsizetype>(columnWidths.size());
+         ++i) {
+        const int width = std::max(1, columnWidths[static_cast<std::size_t>(i)]);
+        const QRect wrapped = metrics.boundingRect(
+            QRect(0, 0, width, 10'000), Qt::AlignCenter | Qt::TextWordWrap, headers[i]);
+        lines =
+            std::max(lines, (wrapped.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+    }
+    return lines * metrics.lineSpacing() + padding;
+}
+
 LapUnits lapUnits(bool miles)
 {
     if (miles) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,16 @@ struct LapTableColumn
 [[nodiscard]] QStringList addableLapColumnIds(const std::vector<LapTableColumn> &columns,
                                               std::span<const training::Lap> laps,
                                               const QStringList &visible);
+
+/// A header as the table draws it: it may wrap between its words and before its unit, never
+/// inside the unit ("Avg speed (km/h)" never leaves "h)" on a line of its own).
+[[nodiscard]] QString wrappableLapHeader(const QString &header);
+
+/// The table's header height for the headers at their columns' widths (text area, font
+/// metrics given): every header's wrapped lines, at least two lines.
+[[nodiscard]] int lapHeaderHeight(const QStringList &headers,
+                                  const std::vector<int> &columnWidths,
+                                  const QFontMetrics &metrics);
 
 /// Average speed of a lap in the given unit with one decimal; "-" for a lap under one second.
 [[nodiscard]] QString lapAverageSpeedText(const training::Lap &lap, const LapUnits &units);

@@ -230,12 +230,23 @@ QWidget *drSeilerView(const training::DrSeilerDecouplingResult &result)
     }
     drift->addStretch();
     column->addLayout(drift);
-    // Power % FTP above heart rate % max, over the same elapsed-time labels.
+    // Power % FTP above heart rate % max, over the same elapsed-time labels, each named over
+    // its chart in its metric's colour.
     const graph::SimpleGraphXFormatter labels = [](const graph::SimpleGraphX &x) {
         const auto *text = std::get_if<QString>(&x);
         return text ? elapsedLabelText(*text) : QString();
     };
     for (const bool power : {true, false}) {
+        auto *legend =
+            tintedLabel(power ? QStringLiteral("Power % FTP") : QStringLiteral("HR % Max"),
+                        power ? orange : red,
+                        1.0,
+                        11,
+                        true);
+        legend->setObjectName(power ? QStringLiteral("dr_seiler_power_legend")
+                                    : QStringLiteral("dr_seiler_hr_legend"));
+        column->addSpacing(8);
+        column->addWidget(legend);
         auto *chart = new graph::SimpleGraphFl({.data = drSeilerSeries(result, power),
                                                 .height = drSeilerChartHeight * 0.7,
                                                 .xLabelFormatter = labels,

@@ -21,8 +21,22 @@ namespace {
 constexpr int maximumTableHeight = 400;
 constexpr int indexColumnWidth = 40;
 constexpr int rowHeight = 28;
-// Two lines: a header wider than its column wraps at its unit instead of being cut.
-constexpr int headerHeight = 40;
+// What the header's style keeps on either side of a section's text.
+constexpr int headerTextMargin = 8;
+
+// The header grows with its wrapped lines as the columns narrow, so none is cut.
+void fitHeaderHeight(QTableWidget *table)
+{
+    QHeaderView *header = table->horizontalHeader();
+    QStringList texts;
+    std::vector<int> widths;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QTableWidgetItem *item = table->horizontalHeaderItem(c);
+        texts << (item ? item->text() : QString());
+        widths.push_back(header->sectionSize(c) - headerTextMargin);
+    }
+    header->setFixedHeight(lapHeaderHeight(texts, widths, header->fontMetrics()));
+}
 
 std::vector<training::Lap> lapsOf(const training::TrainingSession &session)
 {
@@ -167,7 +181,8 @@ void SessionLapsTable::rebuild()
         Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     for (int c = 0; c < m_visible.size(); ++c) {
         const LapTableColumn *entry = m_data->column(m_visible[c]);
-        table->setHorizontalHeaderItem(c, new QTableWidgetItem(entry ? entry->header : QString()));
+        table->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(entry ? wrappableLapHeader(entry->header) : QString()));
         if (m_visible[c] == QStringLiteral("index")) {
             table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
             table->setColumnWidth(c, indexColumnWidth);
@@ -184,7 +199,10 @@ void SessionLapsTable::rebuild()
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setMinimumSectionSize(rowHeight);
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table->horizontalHeader()->setFixedHeight(headerHeight);
+    fitHeaderHeight(table);
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, table, [table] {
+        fitHeaderHeight(table);
+    });
     table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     // Fixed: a scroll area would otherwise take the page's spare height.
     table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

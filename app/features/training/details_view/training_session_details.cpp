@@ -48,6 +48,7 @@
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -234,7 +235,9 @@ TrainingSessionDetails::~TrainingSessionDetails()
 void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool phone = common::isMobileSize(width());
+    // The phone layout follows the window, as in every other screen: a detail window narrower
+    // than 850 inside a wide main window keeps the desktop layout.
+    const bool phone = common::isMobileSize(window()->width());
     m_column->setMaximumWidth(phone ? QWIDGETSIZE_MAX : pageColumnMaxWidth);
     // The canvas is the page less a scroll bar at most.
     const int canvasWidth = width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -242,7 +245,7 @@ void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
     m_centre->setContentsMargins(inset, pageColumnPadding, inset, 0);
     const bool firstSize = !m_sized;
     m_sized = true;
-    if (common::isMobileSize(width()) != m_mobileActions) {
+    if (phone != m_mobileActions) {
         m_mobileActions = !m_mobileActions;
         rebuild();
     } else if (firstSize) {
@@ -282,8 +285,9 @@ void TrainingSessionDetails::rebuild()
             m_registry));
     }
     addTitleRow(column, session);
-    auto *metrics = new QHBoxLayout;
-    metrics->setSpacing(24);
+    // Wrapping, so that a narrow window moves a metric to the next line instead of cutting it.
+    auto *metrics = new kit::WrapRow(24, 8);
+    metrics->setObjectName(QStringLiteral("session_compact_metrics"));
     // The app-wide holder gives the unit; its change rebuilds the page (connected below).
     const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
     const bool usesMiles = holder ? holder->settings().usesMiles() : false;
@@ -294,8 +298,7 @@ void TrainingSessionDetails::rebuild()
         metrics->addWidget(
             new display_blocks::CompactLabeledData(metric.label, metric.value, metric.unit));
     }
-    metrics->addStretch();
-    column->addLayout(metrics);
+    column->addWidget(metrics);
     addMatchedRoute(column);
     const FigureSectionInputs own{session, m_figures, usesMiles, m_mobileActions};
     m_figureSlots.clear();

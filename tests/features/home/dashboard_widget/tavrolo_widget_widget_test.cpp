@@ -13,10 +13,13 @@
 #include "features/home/dashboard_widget/tavrolo_widget_content.h"
 #include "features/home/dashboard_widget/widget_content_registry.h"
 #include "features/home/widget_tile_notifier.h"
+#include "support/event_turns.h"
 #include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
+#include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyle>
 
 namespace tavrolo::home::testing {
 namespace {
@@ -101,6 +104,60 @@ TEST_F(DashboardTileTest, HeaderFollowsTheViewAndTheLayout)
     const auto note = tile(widgetOf("n", widget_spec::NotePresentation{}));
     EXPECT_FALSE(note->chrome().card);
     EXPECT_EQ(note->controller(), nullptr);
+}
+
+// In the card of a one-cell tile the title ends before the card's actions button, which shows
+// over the top right while the dashboard is edited; a short title stays centred.
+TEST_F(DashboardTileTest, TheTitleStaysClearOfTheCardsActionsButton)
+{
+    start();
+
+    const struct
+    {
+        const char *title;
+        int width;
+        bool centred;
+    } cases[] = {
+        {"Run", 200, true},
+        {"Run", 110, false},
+        {"New Widget", 110, false},
+        {"Weekly distance covered this month", 110, false},
+        {"Weekly distance covered this month", 400, true},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " at " + std::to_string(c.width));
+        const TavroloWidgetSpecV2 spec = widgetOf("s", widget_spec::TablePresentation{})
+                                             .copyWith({.title = QString::fromUtf8(c.title)});
+        dashboard_cards::DashboardWidgetWithActionButtons card(
+            {.spec = spec,
+             .contentBuilder = [this](QWidget *parent,
+                                      const TavroloWidgetSpecV2 &shown) -> QWidget * {
+                 return new TavroloWidgetWidget(
+                     shown, false, std::nullopt, parent, TileEnvironment{.registry = &registry});
+             },
+             .isEditing = true});
+        card.resize(c.width, 72);
+        card.show();
+        tavrolo::testing::settleEvents();
+        QWidget *button = card.actionButton();
+        ASSERT_NE(button, nullptr);
+        auto *title = card.findChild<QLabel *>(QStringLiteral("widgetTileTitle"));
+        ASSERT_NE(title, nullptr);
+        const QFontMetrics metrics(title->font());
+        const QRect text =
+            QStyle::alignedRect(title->layoutDirection(),
+                                title->alignment(),
+                                QSize(metrics.horizontalAdvance(title->text()), metrics.height()),
+                                title->contentsRect());
+        const QRect drawn(title->mapTo(&card, text.topLeft()), text.size());
+        EXPECT_FALSE(drawn.intersects(button->geometry()))
+            << title->text().toStdString() << " over the button";
+        EXPECT_TRUE(card.rect().contains(drawn));
+        if (c.centred) {
+            EXPECT_NEAR(drawn.center().x(), title->mapTo(&card, title->rect().center()).x(), 1);
+        }
+    }
 }
 
 TEST_F(DashboardTileTest, ChangingChartToTableReplacesTheControllerUnderTheId)

@@ -14,7 +14,11 @@
 #include "tavrolo_ui_library/lanes/lane_dashboard_view.h"
 #include "tavrolo_ui_library/lanes/lane_dashboard_widget_wrapper.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTest>
+
+#include <limits>
 
 namespace tavrolo::home::testing {
 namespace {
@@ -52,6 +56,30 @@ TEST_F(HomePageTest, BelowEightHundredFiftyThePhoneListElseTheGridOrTheLanes)
     EXPECT_NE(qobject_cast<LaneDashboardView *>(lanes->dashboardView()), nullptr);
 }
 
+// A window whose layouts bounce across the phone width (a layout's least width on the other
+// side of it) resizes the page there and back before the event loop turns: the page is made
+// again once it rests in another form, never inside the resize, and not at all when it comes
+// back to its own.
+TEST_F(HomePageTest, AWidthThatCrossesThePhoneWidthAndBackKeepsThePage)
+{
+    repository->rows = {dashboardWith(DashboardLayoutType::Grid, threeWidgets())};
+    start();
+    const auto page = open({1000, 800});
+    QWidget *grid = page->dashboardView();
+    ASSERT_NE(qobject_cast<DashboardGridWidget *>(grid), nullptr);
+    const QPointer<QWidget> kept(grid);
+    page->resize(700, 800);
+    page->resize(1000, 800);
+    settle();
+    EXPECT_EQ(page->dashboardView(), kept.data());
+    EXPECT_FALSE(kept.isNull());
+
+    page->resize(700, 800);
+    EXPECT_EQ(page->dashboardView(), kept.data()) << "not inside the resize";
+    settle();
+    EXPECT_EQ(page->area(), DashboardArea::PhoneList);
+}
+
 TEST_F(HomePageTest, TheComposerDocksOverADashboardWithWidgetsWhileThePanelIsClosed)
 {
     withAssistant(false);
@@ -85,6 +113,44 @@ TEST_F(HomePageTest, TheComposerDocksOverADashboardWithWidgetsWhileThePanelIsClo
         awaitTask(home.removeWidget(widget));
     settle();
     EXPECT_EQ(page->dockedComposer(), nullptr) << "an empty dashboard shows its creator instead";
+}
+
+// Scrolled to its end, a dashboard taller than the window shows its last row whole above the
+// docked composer, in the grid and in the lanes.
+TEST_F(HomePageTest, TheLastRowScrollsClearOfTheDockedComposer)
+{
+    withAssistant(false);
+    std::vector<TavroloWidgetSpecV2> widgets;
+    for (int row = 0; row < 8; ++row) {
+        const std::string id = "w" + std::to_string(row);
+        widgets.push_back(
+            widgetOf(id.c_str(), widget_spec::TablePresentation{}, 0, row * 3, 0, 12));
+    }
+    for (const auto type : {DashboardLayoutType::Grid, DashboardLayoutType::Lane}) {
+        SCOPED_TRACE(type == DashboardLayoutType::Grid ? "grid" : "lanes");
+        repository->rows = {dashboardWith(type, widgets)};
+        awaitTask(start().loadDashboards());
+        const auto page = open({1280, 800});
+        QWidget *docked = page->dockedComposer();
+        ASSERT_NE(docked, nullptr);
+        settle();
+        for (auto *area : page->findChildren<QAbstractScrollArea *>()) {
+            if (area->verticalScrollBar()->maximum() > 0)
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        }
+        settle();
+        int lowest = std::numeric_limits<int>::min();
+        for (const auto &widget : widgets) {
+            for (auto *label : page->findChildren<QLabel *>()) {
+                if (label->text() == widget.title() && label->isVisibleTo(page.get()))
+                    lowest =
+                        std::max(lowest, label->mapTo(page.get(), QPoint(0, label->height())).y());
+            }
+        }
+        ASSERT_GT(lowest, 0) << "the last tile is shown";
+        const int composerTop = docked->mapTo(page.get(), QPoint(0, 0)).y();
+        EXPECT_LE(lowest, composerTop);
+    }
 }
 
 TEST_F(HomePageTest, TheExpandButtonOpensTheSidePanelBesideANarrowerDashboard)

@@ -2,6 +2,8 @@
 
 #include "features/training/model/lap.h"
 
+#include <QTextLayout>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -112,6 +114,59 @@ TEST(LapTableColumnsTest, DefaultsAndAddableColumnsDependOnLayoutAndData)
               QStringLiteral("avgCadence,maxCadence,calories"));
     EXPECT_TRUE(isFixedLapColumn(QStringLiteral("distance")));
     EXPECT_FALSE(isFixedLapColumn(QStringLiteral("avgHr")));
+}
+
+} // namespace
+} // namespace tavrolo::training_details_view
+
+namespace tavrolo::training_details_view {
+namespace {
+
+// The lines a header is drawn in at a width, as the table's header wraps it.
+QStringList wrappedLines(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// However narrow its column, a header breaks between its words and before its unit, never
+// inside the unit, and the header is tall enough for every line.
+TEST(LapTableColumnsTest, AHeaderNeverBreaksInsideItsUnit)
+{
+    QFont font;
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    for (const bool miles : {false, true}) {
+        for (const bool finnish : {false, true}) {
+            for (const LapTableColumn &column : lapTableColumns(lapUnits(miles), finnish)) {
+                const QString shown = wrappableLapHeader(column.header);
+                const qsizetype open = column.header.lastIndexOf(u'(');
+                if (open < 0)
+                    continue;
+                const QString unit = column.header.mid(open);
+                for (int width = 30; width <= 160; width += 5) {
+                    SCOPED_TRACE(column.header.toStdString() + " at " + std::to_string(width));
+                    const QStringList lines = wrappedLines(shown, font, width);
+                    QString lastLine = lines.last();
+                    lastLine.remove(QChar(0x2060));
+                    EXPECT_TRUE(lastLine.endsWith(unit)) << lines.join(u'|').toStdString();
+                    EXPECT_GE(lapHeaderHeight({shown}, {width}, metrics),
+                              static_cast<int>(lines.size()) * metrics.lineSpacing());
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrappableLapHeader(QStringLiteral("Duration")), QStringLiteral("Duration"));
 }
 
 } // namespace

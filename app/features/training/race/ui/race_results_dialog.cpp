@@ -10,6 +10,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/fitted_scroll_area.h"
 #include "tavrolo_ui_library/kit/icons.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
@@ -48,7 +49,7 @@ void reportFailure(QWidget *context, const QString &logMessage, const QString &s
                                               shownPrefix + error.message));
 }
 
-QScrollArea *scrolled(QWidget *content, bool limited, QWidget *parent)
+QScrollArea *scrolled(QWidget *content, QWidget *parent)
 {
     auto *area = new QScrollArea(parent);
     area->setWidgetResizable(true);
@@ -57,17 +58,18 @@ QScrollArea *scrolled(QWidget *content, bool limited, QWidget *parent)
     area->setWidget(content);
     content->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
-    if (limited)
-        area->setMaximumHeight(dialogScrollHeight);
     return area;
 }
 
-/// In the desktop dialog a part scrolls on its own within 440 pixels; in the sheet, which
-/// scrolls as a whole, it is placed as it is.
+/// In the desktop dialog a part is as tall as it asks and scrolls on its own past 440 pixels;
+/// in the sheet, which scrolls as a whole, it is placed as it is.
 QWidget *placed(QWidget *content, bool asDialog, QWidget *parent)
 {
-    if (asDialog)
-        return scrolled(content, true, parent);
+    if (asDialog) {
+        auto *area = new kit::FittedScrollArea(content, parent);
+        area->setMaximumHeight(dialogScrollHeight);
+        return area;
+    }
     content->setParent(parent);
     return content;
 }
@@ -242,7 +244,7 @@ QCoro::Task<void> showRaceResultsDialog(QWidget *context, std::optional<RaceResu
             layout->addStretch(1);
             layout->addWidget(dialog, 1000, Qt::AlignTop);
             layout->addStretch(1);
-            return scrolled(area, false, nullptr);
+            return scrolled(area, nullptr);
         };
         kit::PageSheetOptions options{.title = dialogTitle()};
         co_await kit::TavroloDialog::showPageSheet<bool>(context, builder, std::move(options));

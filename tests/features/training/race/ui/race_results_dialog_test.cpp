@@ -10,6 +10,7 @@
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -200,6 +201,29 @@ TEST_F(RaceResultsDialogTest, APhoneSizedWindowOpensAPageSheet)
     EXPECT_FALSE(tavrolo::testing::saveSideBySide(
                      shots.first, shots.second, QStringLiteral("race_results_sheet.png"))
                      .isEmpty());
+}
+
+// From the list, "Add race" puts the form in the same dialog: the dialog grows with it, so
+// that the form shows whole or, taller than the screen allows, in its full 440-px scroll area.
+TEST_F(RaceResultsDialogTest, TheFormOpenedFromTheListTakesItsHeight)
+{
+    m_repository->results = {race(QStringLiteral("10k"), 10000, 2700s, 2025)};
+    QWidget window;
+    window.resize(1440, 900);
+    window.show();
+    openDetached(&window);
+    tavrolo::testing::settleEvents();
+    auto *host = kit::OverlayHost::of(&window);
+    press(host->findChild<QWidget *>(QStringLiteral("raceAddButton")));
+    tavrolo::testing::runFor(400);
+    auto *form = host->findChild<QWidget *>(QStringLiteral("raceManualEntryForm"));
+    ASSERT_NE(form, nullptr);
+    auto *area = qobject_cast<QAbstractScrollArea *>(form->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_GE(area->viewport()->height(), std::min(form->sizeHint().height(), 440))
+        << "form " << form->sizeHint().height() << ", shown " << area->viewport()->height();
+    kit::OverlayHost::of(&window)->dismissAll();
+    tavrolo::testing::settleEvents();
 }
 
 TEST_F(RaceResultsDialogTest, ScreenshotOfTheHistoryAndTheFormLightAndDark)

@@ -1,0 +1,48 @@
+#include "tavrolo_ui_library/kit/fitted_scroll_area.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace tavrolo::kit {
+
+FittedScrollArea::FittedScrollArea(QWidget *content, QWidget *parent)
+    : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setWidget(content);
+    content->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    content->installEventFilter(this);
+}
+
+QSize FittedScrollArea::sizeHint() const
+{
+    if (!widget())
+        return QScrollArea::sizeHint();
+    const QSize content = widget()->sizeHint();
+    const int height = std::min(content.height(), maximumHeight());
+    // Cut short, the scroll bar takes its width beside the content.
+    const int bar = content.height() > height ? verticalScrollBar()->sizeHint().width() : 0;
+    return {content.width() + bar, height};
+}
+
+QSize FittedScrollArea::minimumSizeHint() const
+{
+    const QSize hint = sizeHint();
+    return {widget() ? widget()->minimumSizeHint().width() : hint.width(),
+            std::min(hint.height(), 120)};
+}
+
+bool FittedScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+} // namespace tavrolo::kit
