@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QScrollBar>
@@ -171,6 +172,8 @@ public:
 
     [[nodiscard]] std::optional<qint64> firstFilled() const { return m_first; }
 
+    [[nodiscard]] QString firstTitle() const { return m_firstTitle; }
+
     void forget()
     {
         m_filled.clear();
@@ -189,8 +192,12 @@ protected:
             if (!m_filled.contains(widget) && !showsSpinner(widget)) {
                 const qint64 now = m_clock.elapsed();
                 m_filled.insert(widget, now);
-                if (!m_first)
+                if (!m_first) {
                     m_first = now;
+                    if (auto *title =
+                            widget->findChild<QLabel *>(QStringLiteral("widgetTileTitle")))
+                        m_firstTitle = title->text();
+                }
             }
             break;
         }
@@ -210,6 +217,7 @@ private:
     const QElapsedTimer &m_clock;
     QHash<QWidget *, qint64> m_filled;
     std::optional<qint64> m_first;
+    QString m_firstTitle;
 };
 
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
@@ -437,9 +445,10 @@ public:
                     p.rssMb,
                     qPrintable(p.note));
         std::fflush(stdout);
+        // The screenshot's own time stays out of the next figure's stalls.
+        shoot(QStringLiteral("%1").arg(m_phases.size(), 2, 10, QLatin1Char('0')));
         if (endsPhase)
             m_probe.reset();
-        shoot(QStringLiteral("%1").arg(m_phases.size(), 2, 10, QLatin1Char('0')));
     }
 
     /// With TAVROLO_TEN_YEARS_SHOTS naming a folder, the main window as the figure ends.
@@ -657,7 +666,7 @@ int measure(const QElapsedTimer &processClock, const QString &home)
     const auto first = run.paints().firstFilled();
     run.record(QStringLiteral("start-up to the first painted tile"),
                first ? static_cast<double>(*first) : -1.0,
-               QStringLiteral("from the start of main"),
+               QStringLiteral("from the start of main: \"%1\"").arg(run.paints().firstTitle()),
                false);
     run.record(
         QStringLiteral("start-up to every tile filled"),
