@@ -11,6 +11,7 @@
 #include "tavrolo_ui_library/kit/overlay/overlay_drag_controller.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -18,8 +19,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <qcoro/qcorosignal.h>
+
+#include <algorithm>
 
 namespace tavrolo::home {
 
@@ -31,6 +35,10 @@ using widget_spec::TavroloWidgetSpecV2;
 constexpr int actionCorner = 44;
 constexpr int extraEditRows = 2;
 constexpr double dimmedWhileDragged = 0.35;
+/// Cards are built on the window's thread (their tiles' widgets and charts): past this much
+/// building in one turn of the event loop the rest wait for the next turn, so that a dashboard
+/// of heavy tiles appears without freezing the window.
+constexpr qint64 cardBuildBudgetMs = 8;
 
 bool sameButLayout(const TavroloWidgetSpecV2 &a, const TavroloWidgetSpecV2 &b)
 {
@@ -274,7 +282,18 @@ void DashboardGridWidget::placeTiles(bool animate)
         it = keep ? std::next(it) : m_tiles.erase(it);
     }
     const kit::Motion motion = kit::Motion::of(kit::MotionKind::GridPlacement);
-    for (const GridItem &item : near) {
+    // The cards in view are built first.
+    const double viewBottom = top + m_scroll->viewport()->height();
+    std::vector<GridItem> order = near;
+    std::stable_partition(order.begin(), order.end(), [&](const GridItem &item) {
+        const QRectF rect = m_geometry.rectOf(item.place);
+        return rect.bottom() >= top && rect.top() <= viewBottom;
+    });
+    QElapsedTimer building;
+    building.start();
+    bool builtOne = false;
+    bool deferred = false;
+    for (const GridItem &item : order) {
         const auto widget = widgetOf(item.id);
         if (!widget)
             continue;
@@ -286,7 +305,12 @@ void DashboardGridWidget::placeTiles(bool animate)
         }
         const QRect target = m_geometry.rectOf(item.place).toAlignedRect();
         if (found == m_tiles.end()) {
+            if (builtOne && building.elapsed() >= cardBuildBudgetMs) {
+                deferred = true;
+                continue;
+            }
             (void)buildCard(*widget);
+            builtOne = true;
             m_tiles.at(item.id)->frame->setGeometry(target);
             continue;
         }
@@ -306,6 +330,13 @@ void DashboardGridWidget::placeTiles(bool animate)
         move->setEndValue(target);
         move->start(QAbstractAnimation::DeleteWhenStopped);
         tile.motion = move;
+    }
+    if (deferred && !m_buildPending) {
+        m_buildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_buildPending = false;
+            placeTiles(false);
+        });
     }
 }
 

@@ -36,7 +36,8 @@ struct DashboardGridInputs
 
 /// A grid dashboard on the desktop: the selected dashboard's widgets as cards placed by slots
 /// in a scroll area. Columns and slot height follow the width (GridEngine); only the cards
-/// within 500 px of the visible part are built. In edit mode the slots are outlined and a card
+/// within 500 px of the visible part are built, those in view first, a few milliseconds of
+/// building per turn of the event loop. In edit mode the slots are outlined and a card
 /// is moved by dragging it, or resized by dragging within 20 px of an edge; every drop is
 /// written to the widget's layout. The grid publishes its column count to the controller
 /// while it is shown.
@@ -96,6 +97,8 @@ private:
     std::unique_ptr<GridScrollView> m_scrollView;
     std::map<QString, std::unique_ptr<Tile>> m_tiles;
     QString m_dashboardName;
+    /// Cards left for the next turn of the event loop are to be built.
+    bool m_buildPending = false;
 
     struct Drag
     {

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -241,7 +242,10 @@ protected:
         auto *grid = new DashboardGridWidget(
             {.controller = registry.find<HomePageController>(),
              .actions = {},
-             .tileBuilder = [](QWidget *, const TavroloWidgetSpecV2 &widget) -> QWidget * {
+             .tileBuilder = [this](QWidget *, const TavroloWidgetSpecV2 &widget) -> QWidget * {
+                 builtTiles << widget.id();
+                 if (tileBuildMs > 0)
+                     QThread::msleep(static_cast<unsigned long>(tileBuildMs));
                  if (widget.view() == widget_spec::WidgetView::Chart)
                      return new SampleTile(widget.title(), gallery::makeDashboardChartSample());
                  return new SampleTile(widget.title());
@@ -267,6 +271,9 @@ protected:
 
     std::shared_ptr<kit::ThemeService> m_theme;
     std::unique_ptr<QWidget> m_window;
+    /// How long building one tile takes (a heavy chart or map).
+    int tileBuildMs = 0;
+    QStringList builtTiles;
 };
 
 TEST_F(DashboardGridTest, OnlyEditModeDragsAndADropIsWrittenBack)
@@ -332,6 +339,37 @@ TEST_F(DashboardGridTest, TheEditGridShowsItsSlotLines)
     EXPECT_FALSE(tavrolo::testing::saveScreenshot(m_window->grab().toImage(),
                                                   QStringLiteral("home-grid-drag.png"))
                      .isEmpty());
+}
+
+// A dashboard of heavy tiles appears over several turns of the event loop, those in view first,
+// so that the window keeps answering while it is built.
+TEST_F(DashboardGridTest, HeavyTilesAreBuiltOverSeveralTurnsThoseInViewFirst)
+{
+    tileBuildMs = 20;
+    // The window shows about three rows; "below" is out of view but within reach.
+    std::vector<TavroloWidgetSpecV2> widgets{placed("below", {.y = 4, .width = 4, .height = 1})};
+    for (int i = 0; i < 5; ++i)
+        widgets.push_back(placed(QStringLiteral("in view %1").arg(i).toLatin1().constData(),
+                                 {.x = 2 * i, .width = 2, .height = 1}));
+    auto &grid = showGrid(widgets, {1280, 300});
+    const auto allBuilt = [this] {
+        for (int turn = 0; turn < 200 && builtTiles.size() < 6; ++turn)
+            gallery::runFor(20);
+        return builtTiles.size() == 6;
+    };
+    ASSERT_TRUE(allBuilt());
+
+    // Another dashboard with the same widgets: every card is built anew.
+    Dashboard other = testing::stored("Other", "other");
+    other.widgets = widgets;
+    builtTiles.clear();
+    home().selectedDashboard.set(other);
+    EXPECT_EQ(builtTiles.join(u',').toStdString(), "in view 0");
+
+    ASSERT_TRUE(allBuilt());
+    EXPECT_EQ(builtTiles.back().toStdString(), "below");
+    for (const TavroloWidgetSpecV2 &widget : widgets)
+        EXPECT_NE(grid.cardOf(widget.id()), nullptr) << widget.id().toStdString();
 }
 
 TEST_F(DashboardGridTest, TheScopeGivesItsViewsTheActions)

@@ -1,0 +1,751 @@
+// Ten years of history in the assembled application: the start-up main does (the early
+// registrations, the start-up table, the main window), offscreen, over a home folder that
+// holds 3,650 one-hour sessions with heart rate, speed, power and positions every second (and
+// the 12-hour recorded run when the fixtures are given) and the running and cycling premade
+// dashboards. Reports per phase its time, the longest stall of the window's thread (the
+// longest gap between the ticks of a 2 ms timer) and the resident memory after it.
+//   ten_years_bench [--home=DIR]
+// The home folder (default: <temp>/tavrolo-ten-years) is filled once, through the save use
+// case and the home page controller, and kept between runs; the first run then starts again
+// on the filled folder. TAVROLO_FIXTURES_DIR names the folder of the recorded files.
+#include "common/date_time.h"
+#include "common/system_time_zone.h"
+#include "data/database/tavrolo_database.h"
+#include "features/home/dashboard_forms.h"
+#include "features/home/home_page_controller.h"
+#include "features/training/data/save_training_session_use_case.h"
+#include "features/training/fit_parser/fit_parser.h"
+#include "features/training/model/training_session.h"
+#include "l10n/app_localizations.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "shell/app_entry.h"
+#include "shell/guarded_application.h"
+#include "shell/main_window.h"
+#include "shell/navigation/session_openers.h"
+#include "shell/navigation/window_manager_controller.h"
+#include "shell/tavrolo_app.h"
+#include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <sched.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace tavrolo;
+using common::DateTime;
+
+constexpr int sessionCount = 3'650;
+constexpr int samplesPerSession = 3'600;
+constexpr int sessionsPerImport = 50;
+const QString readyMarker = QStringLiteral("ten-years-ready");
+const QString fixtureIdFile = QStringLiteral("ten-years-fixture-id");
+const QString runningDashboard = QStringLiteral("Running dashboard");
+const QString cyclingDashboard = QStringLiteral("Cycling dashboard");
+
+QString homeFromArguments(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QStringLiteral("--home=")))
+            return argument.mid(7);
+    }
+    return QDir::tempPath() + QStringLiteral("/tavrolo-ten-years");
+}
+
+// As the e2e environment does: the application's folder, preferences and logs below `home`.
+void useHomeFolder(const QString &home)
+{
+    QDir().mkpath(home + QStringLiteral("/run"));
+    QFile::setPermissions(home + QStringLiteral("/run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = QFile::encodeName(home);
+    qputenv("HOME", path);
+    qputenv("XDG_CONFIG_HOME", path + "/.config");
+    qputenv("XDG_DATA_HOME", path + "/.local/share");
+    qputenv("XDG_CACHE_HOME", path + "/.cache");
+    qputenv("XDG_STATE_HOME", path + "/.local/state");
+    qputenv("XDG_RUNTIME_DIR", path + "/run");
+    // One desktop screen of 1440 x 900, as the e2e journeys use.
+    const QString screens = home + QStringLiteral("/offscreen-screens.json");
+    QFile file(screens);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1440,
+                      "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));
+    }
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+/// The longest gap between the ticks of a 2 ms timer on the window's thread since reset().
+class StallProbe final
+{
+public:
+    StallProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_clock.start();
+        m_timer.start();
+    }
+
+    void reset()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_longest = 0;
+    }
+
+    [[nodiscard]] double longestMs()
+    {
+        tick();
+        return static_cast<double>(m_longest) / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        if (m_last > 0)
+            m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+/// When each dashboard card was first painted without a spinner in it (its value shown).
+class TilePaints final : public QObject
+{
+public:
+    explicit TilePaints(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    ~TilePaints() override { qApp->removeEventFilter(this); }
+
+    /// Milliseconds on the clock, or none while the card has not been painted filled.
+    [[nodiscard]] std::optional<qint64> filledAt(QWidget *card) const
+    {
+        const auto found = m_filled.constFind(card);
+        if (found == m_filled.constEnd())
+            return std::nullopt;
+        return *found;
+    }
+
+    [[nodiscard]] std::optional<qint64> firstFilled() const { return m_first; }
+
+    [[nodiscard]] QString firstTitle() const { return m_firstTitle; }
+
+    void forget()
+    {
+        m_filled.clear();
+        m_first.reset();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        for (QWidget *widget = static_cast<QWidget *>(watched); widget;
+             widget = widget->parentWidget()) {
+            if (widget->objectName() != QLatin1String("homeDashboardCard"))
+                continue;
+            if (!m_filled.contains(widget) && !showsSpinner(widget)) {
+                const qint64 now = m_clock.elapsed();
+                m_filled.insert(widget, now);
+                if (!m_first) {
+                    m_first = now;
+                    if (auto *title =
+                            widget->findChild<QLabel *>(QStringLiteral("widgetTileTitle")))
+                        m_firstTitle = title->text();
+                }
+            }
+            break;
+        }
+        return false;
+    }
+
+private:
+    static bool showsSpinner(QWidget *card)
+    {
+        for (auto *spinner : card->findChildren<kit::TavroloSpinner *>()) {
+            if (spinner->isVisible())
+                return true;
+        }
+        return false;
+    }
+
+    const QElapsedTimer &m_clock;
+    QHash<QWidget *, qint64> m_filled;
+    std::optional<qint64> m_first;
+    QString m_firstTitle;
+};
+
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+template<typename T>
+T await(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    bool done = false;
+    auto runner =
+        [](QCoro::Task<T> inner, std::optional<T> &out, bool &finished) -> QCoro::Task<void> {
+        out.emplace(co_await std::move(inner));
+        finished = true;
+    }(std::move(task), result, done);
+    waitUntil([&] { return done; }, std::chrono::hours(2));
+    return std::move(*result);
+}
+
+void await(QCoro::Task<void> task)
+{
+    bool done = false;
+    auto runner = [](QCoro::Task<void> inner, bool &finished) -> QCoro::Task<void> {
+        co_await std::move(inner);
+        finished = true;
+    }(std::move(task), done);
+    waitUntil([&] { return done; }, std::chrono::hours(2));
+}
+
+std::shared_ptr<home::HomePageController> homeController()
+{
+    return runtime::ServiceRegistry::instance().tryFind<home::HomePageController>();
+}
+
+QList<QWidget *> visibleNamed(const QString &name)
+{
+    QList<QWidget *> found;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (top->objectName() == name)
+            found << top;
+        for (QWidget *child : top->findChildren<QWidget *>(name)) {
+            if (child->isVisible())
+                found << child;
+        }
+    }
+    return found;
+}
+
+/// One hour of running or riding with heart rate, speed, power and positions every second.
+training::TrainingSession generatedSession(int index, const QDate &day)
+{
+    const bool ride = index % 2 == 1;
+    const DateTime start = DateTime::local(day.year(), day.month(), day.day(), 7).toUtc();
+    std::vector<std::int64_t> micros(samplesPerSession);
+    std::vector<std::int64_t> heartRate(samplesPerSession);
+    std::vector<double> speed(samplesPerSession);
+    std::vector<double> power(samplesPerSession);
+    std::vector<training::Coordinate> positions(samplesPerSession);
+    for (int i = 0; i < samplesPerSession; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        micros[u] = start.microsecondsSinceEpoch() + std::int64_t{i} * 1'000'000;
+        heartRate[u] = 125 + (i / 60 + index) % 35;
+        speed[u] = (ride ? 8.0 : 3.0) + std::sin((i + index) / 100.0);
+        power[u] = (ride ? 200.0 : 250.0) + 40.0 * std::sin(i / 50.0);
+        positions[u] = training::Coordinate{60.1 + i * 1e-5, 24.9 + i * 1e-5};
+    }
+    const double distance = ride ? 28'800.0 : 10'800.0;
+    const QString type = ride ? QStringLiteral("cycling") : QStringLiteral("running");
+    const QString id = QStringLiteral("ten-years-%1").arg(index);
+    training::LapFields lap;
+    lap.id = id + QStringLiteral("-lap");
+    lap.subSessionId = id + QStringLiteral("-sub");
+    lap.startTime = start;
+    lap.endTime = start.add(std::chrono::hours(1));
+    lap.duration = std::chrono::hours(1);
+    lap.type = type;
+    lap.totalDistance = distance;
+    lap.hrSamples = training::IntSeries::fromColumns(micros, heartRate, true);
+    lap.speedSamples = training::RealSeries::fromColumns(micros, speed, true);
+    lap.powerSamples = training::RealSeries::fromColumns(micros, power, true);
+    lap.positionSamples = training::PositionSeries::fromColumns(micros, positions, true);
+    training::TrainingSubSessionFields sub;
+    sub.id = lap.subSessionId;
+    sub.type = type;
+    sub.startTime = lap.startTime;
+    sub.endTime = lap.endTime;
+    sub.duration = lap.duration;
+    sub.laps.emplace_back(std::move(lap));
+    training::TrainingSessionFields f;
+    f.id = id;
+    f.type = type;
+    f.integration = QStringLiteral("garmin");
+    f.startTime = sub.startTime;
+    f.endTime = sub.endTime;
+    f.date = start.toLocal();
+    f.duration = sub.duration;
+    f.totalDistance = distance;
+    f.sessions.emplace_back(std::move(sub));
+    return training::TrainingSession(std::move(f));
+}
+
+bool succeeded(const training::SaveTrainingSessionUseCase::Outcome &outcome)
+{
+    return outcome.when([] { return true; },
+                        [](const training::SaveTrainingSessionFailure &) { return false; });
+}
+
+QString twelveHourFixture()
+{
+    const QString folder = qEnvironmentVariable("TAVROLO_FIXTURES_DIR");
+    if (folder.isEmpty())
+        return {};
+    const QString path = folder + QStringLiteral("/fit-benchmarks/large.fit");
+    return QFile::exists(path) ? path : QString();
+}
+
+std::optional<training::TrainingSession> parsedFit(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.readAll();
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(data.constData());
+    auto result = fit_parser::parseFit(fit::ByteView(bytes, static_cast<std::size_t>(data.size())));
+    return result ? *result : std::nullopt;
+}
+
+// The history through the save use case, the recorded run as an import saves it, the premade
+// dashboards through the home page controller as the add-dashboard dialog adds them.
+bool fillHome(const QString &home)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    training::SaveTrainingSessionUseCase useCase(*registry.find<database::TavroloDatabase>(),
+                                                 registry);
+    const QDate first = QDate::currentDate().addDays(-sessionCount);
+    QElapsedTimer clock;
+    clock.start();
+    for (int index = 0; index < sessionCount; index += sessionsPerImport) {
+        std::vector<training::SaveTrainingSessionParams> batch;
+        for (int i = index; i < std::min(sessionCount, index + sessionsPerImport); ++i)
+            batch.push_back({generatedSession(i, first.addDays(i))});
+        for (const auto &outcome : await(useCase.callBatch(std::move(batch)))) {
+            if (!succeeded(outcome)) {
+                std::fprintf(stderr, "a save of the history failed\n");
+                return false;
+            }
+        }
+        std::fprintf(stderr,
+                     "\rsaved %d of %d sessions (%.0f s)",
+                     std::min(sessionCount, index + sessionsPerImport),
+                     sessionCount,
+                     static_cast<double>(clock.elapsed()) / 1000.0);
+    }
+    std::fprintf(stderr, "\n");
+    const QString fixture = twelveHourFixture();
+    if (!fixture.isEmpty()) {
+        if (const auto run = parsedFit(fixture)) {
+            if (!succeeded(await(useCase.call({*run})))) {
+                std::fprintf(stderr, "saving the 12-hour run failed\n");
+                return false;
+            }
+            QFile id(home + u'/' + fixtureIdFile);
+            if (id.open(QIODevice::WriteOnly))
+                id.write(run->id().toUtf8());
+        }
+    }
+    const auto controller = homeController();
+    std::vector<std::pair<QString, std::vector<widget_spec::TavroloWidgetSpecV2>>> dashboards;
+    const auto texts = l10n::AppLocalizations::of().value_or(l10n::AppLocalizations::english());
+    for (auto &entry : home::premadeEntries({.trainingSource = QStringLiteral("garmin"),
+                       .recoverySource = QStringLiteral("garmin")},
+                                            texts)) {
+        if (entry.displayName == runningDashboard || entry.displayName == cyclingDashboard)
+            dashboards.emplace_back(entry.displayName, std::move(entry.widgets));
+    }
+    if (dashboards.size() != 2) {
+        std::fprintf(stderr, "the premade running and cycling dashboards were not offered\n");
+        return false;
+    }
+    await(controller->addDashboards(std::move(dashboards)));
+    // The running dashboard is the first of the list, so the one a start shows.
+    await(controller->removeDashboard(QStringLiteral("default")));
+    await(controller->switchToDashboard(runningDashboard));
+    QFile marker(home + u'/' + readyMarker);
+    return marker.open(QIODevice::WriteOnly);
+}
+
+struct Phase
+{
+    QString name;
+    double ms = 0;
+    double stallMs = 0;
+    double rssMb = 0;
+    QString note;
+};
+
+class Run final
+{
+public:
+    explicit Run(const QElapsedTimer &processClock)
+        : m_clock(processClock)
+        , m_paints(processClock)
+    {}
+
+    /// With `endsPhase` false the stall probe goes on into the next figure.
+    void record(const QString &name, double ms, const QString &note = {}, bool endsPhase = true)
+    {
+        m_phases.push_back({name, ms, m_probe.longestMs(), residentMegabytes(), note});
+        const Phase &p = m_phases.back();
+        std::printf("%-44s %9.1f ms   longest stall %7.1f ms   RSS %6.0f MB  %s\n",
+                    qPrintable(p.name),
+                    p.ms,
+                    p.stallMs,
+                    p.rssMb,
+                    qPrintable(p.note));
+        std::fflush(stdout);
+        // The screenshot's own time stays out of the next figure's stalls.
+        shoot(QStringLiteral("%1").arg(m_phases.size(), 2, 10, QLatin1Char('0')));
+        if (endsPhase)
+            m_probe.reset();
+    }
+
+    /// With TAVROLO_TEN_YEARS_SHOTS naming a folder, the main window as the figure ends.
+    static void shoot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TAVROLO_TEN_YEARS_SHOTS");
+        if (folder.isEmpty())
+            return;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->isWindow() && top->parentWidget() == nullptr) {
+                QDir().mkpath(folder);
+                top->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+                return;
+            }
+        }
+    }
+
+    StallProbe &probe() { return m_probe; }
+
+    TilePaints &paints() { return m_paints; }
+
+    /// Whether every tile of the shown dashboard has been painted with its value; the time of
+    /// the last of them.
+    std::optional<qint64> everyTileFilled()
+    {
+        const auto controller = homeController();
+        if (!controller || controller->isLoading.value())
+            return std::nullopt;
+        const auto expected = controller->currentDashboardWidgets().size();
+        const QList<QWidget *> cards = visibleNamed(QStringLiteral("homeDashboardCard"));
+        if (expected == 0 || static_cast<std::size_t>(cards.size()) != expected)
+            return std::nullopt;
+        qint64 last = 0;
+        for (QWidget *card : cards) {
+            const auto at = m_paints.filledAt(card);
+            if (!at)
+                return std::nullopt;
+            last = std::max(last, *at);
+        }
+        return last;
+    }
+
+    [[nodiscard]] qint64 now() const { return m_clock.elapsed(); }
+
+private:
+    const QElapsedTimer &m_clock;
+    StallProbe m_probe;
+    TilePaints m_paints;
+    std::vector<Phase> m_phases;
+};
+
+bool switchDashboard(Run &run, const QString &name)
+{
+    run.paints().forget();
+    run.probe().reset();
+    const qint64 start = run.now();
+    runtime::fireAndForget(homeController()->switchToDashboard(name),
+                           QStringLiteral("benchmark dashboard switch"));
+    std::optional<qint64> filled;
+    if (!waitUntil(
+            [&] {
+                if (homeController()->selectedDashboardName() != name)
+                    return false;
+                filled = run.everyTileFilled();
+                return filled.has_value();
+            },
+            std::chrono::seconds(120))) {
+        run.record(QStringLiteral("switch to ") + name, -1, QStringLiteral("never filled"));
+        return false;
+    }
+    run.record(QStringLiteral("switch to ") + name + QStringLiteral(": every tile filled"),
+               static_cast<double>(*filled - start),
+               QStringLiteral("%1 tiles").arg(homeController()->currentDashboardWidgets().size()));
+    return true;
+}
+
+/// The shown session pages.
+QList<QWidget *> visiblePages()
+{
+    QList<QWidget *> pages;
+    for (QWidget *title : visibleNamed(QStringLiteral("session_title"))) {
+        for (QWidget *w = title; w; w = w->parentWidget()) {
+            if (w->inherits("tavrolo::training_details_view::TrainingSessionDetails")) {
+                pages << w;
+                break;
+            }
+        }
+    }
+    return pages;
+}
+
+bool pageShowsSpinner(QWidget *page)
+{
+    for (auto *spinner : page->findChildren<kit::TavroloSpinner *>()) {
+        if (spinner->isVisible())
+            return true;
+    }
+    return false;
+}
+
+void closeSessionPages()
+{
+    const auto windows =
+        runtime::ServiceRegistry::instance().tryFind<navigation::TavroloWindowManagerController>();
+    if (!windows)
+        return;
+    QStringList ids;
+    for (const auto &window : windows->windows()())
+        ids << window.id;
+    for (const QString &id : ids)
+        windows->removeDetailViewWindowById(id);
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+}
+
+// The page's sections and its chart are drawn once the title, the chart and the laps table
+// show, no spinner is left in the page and the chart has painted after that.
+void openSessionPage(Run &run, const QString &label, const QString &sessionId)
+{
+    // Only a page this opening builds counts.
+    QList<QPointer<QWidget>> earlier;
+    for (QWidget *page : visiblePages())
+        earlier << page;
+    const auto newPage = [&earlier]() -> QWidget * {
+        for (QWidget *page : visiblePages()) {
+            if (!earlier.contains(QPointer<QWidget>(page)))
+                return page;
+        }
+        return nullptr;
+    };
+    run.probe().reset();
+    const qint64 start = run.now();
+    navigation::openTrainingSessionDetailsById(sessionId);
+    QPointer<QWidget> chart;
+    QPointer<QWidget> shownPage;
+    bool drawn = waitUntil(
+        [&] {
+            QWidget *page = newPage();
+            if (!page)
+                return false;
+            shownPage = page;
+            chart = nullptr;
+            for (QWidget *w : page->findChildren<QWidget *>(QStringLiteral("multiValueGraph"))) {
+                if (w->isVisible())
+                    chart = w;
+            }
+            bool laps = false;
+            for (QWidget *w : page->findChildren<QWidget *>(QStringLiteral("laps_table")))
+                laps = laps || w->isVisible();
+            return chart && laps && !pageShowsSpinner(page);
+        },
+        std::chrono::seconds(120));
+    if (drawn && chart) {
+        // The chart's next paint is the one that shows the drawn state.
+        chart->repaint();
+    }
+    run.record(QStringLiteral("open ") + label + QStringLiteral(": sections and chart drawn"),
+               drawn ? static_cast<double>(run.now() - start) : -1.0,
+               drawn ? QString() : QStringLiteral("never drawn"));
+    if (!drawn)
+        return;
+    // Scrolling the page to its end, a wheel step at a time.
+    QWidget *title = shownPage->findChild<QWidget *>(QStringLiteral("session_title"));
+    QAbstractScrollArea *area = nullptr;
+    for (QWidget *w = title; w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea *>(w);
+    if (!area) {
+        run.record(QStringLiteral("scroll ") + label + QStringLiteral(" to its end"),
+                   -1,
+                   QStringLiteral("no scroll area"));
+        closeSessionPages();
+        return;
+    }
+    QScrollBar *bar = area->verticalScrollBar();
+    const qint64 scrollStart = run.now();
+    int steps = 0;
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + 120);
+        area->viewport()->repaint();
+        QCoreApplication::processEvents();
+        ++steps;
+    }
+    run.record(QStringLiteral("scroll ") + label + QStringLiteral(" to its end"),
+               static_cast<double>(run.now() - scrollStart),
+               QStringLiteral("%1 steps of 120 px, %2 px").arg(steps).arg(bar->maximum()));
+    closeSessionPages();
+}
+
+void reloadQueries(Run &run, bool bypassCache)
+{
+    run.probe().reset();
+    const qint64 start = run.now();
+    await(homeController()->reloadWidgetQueries(bypassCache));
+    run.record(
+        bypassCache ? QStringLiteral("dashboard metrics, cold (cache bypassed)")
+                    : QStringLiteral("dashboard metrics, warm cache"),
+        static_cast<double>(run.now() - start),
+        QStringLiteral("%1 widgets").arg(homeController()->currentDashboardWidgets().size()));
+}
+
+int measure(const QElapsedTimer &processClock, const QString &home)
+{
+    Run run(processClock);
+    auto window = shell::startApplication(QApplication::arguments());
+    window->show();
+    std::optional<qint64> filled;
+    if (!waitUntil(
+            [&] {
+                filled = run.everyTileFilled();
+                return filled.has_value();
+            },
+            std::chrono::seconds(120))) {
+        std::fprintf(stderr, "the default dashboard never filled\n");
+        return 1;
+    }
+    const auto first = run.paints().firstFilled();
+    run.record(QStringLiteral("start-up to the first painted tile"),
+               first ? static_cast<double>(*first) : -1.0,
+               QStringLiteral("from the start of main: \"%1\"").arg(run.paints().firstTitle()),
+               false);
+    run.record(
+        QStringLiteral("start-up to every tile filled"),
+        static_cast<double>(*filled),
+        homeController()->selectedDashboardName()
+            + QStringLiteral(", %1 tiles").arg(homeController()->currentDashboardWidgets().size()));
+    // To the other premade dashboard and back, twice: the second time over warm caches.
+    const QString shown = homeController()->selectedDashboardName();
+    const QString other = shown == runningDashboard ? cyclingDashboard : runningDashboard;
+    for (int round = 0; round < 2; ++round) {
+        switchDashboard(run, other);
+        switchDashboard(run, shown);
+    }
+
+    openSessionPage(run,
+                    QStringLiteral("the newest one-hour session"),
+                    QStringLiteral("ten-years-%1").arg(sessionCount - 1));
+    QFile fixtureId(home + u'/' + fixtureIdFile);
+    if (fixtureId.open(QIODevice::ReadOnly))
+        openSessionPage(
+            run, QStringLiteral("the 12-hour run"), QString::fromUtf8(fixtureId.readAll()));
+    else
+        std::printf("the 12-hour run: skipped (TAVROLO_FIXTURES_DIR was not set when the home "
+                    "folder was filled)\n");
+
+    reloadQueries(run, true);
+    reloadQueries(run, false);
+    window.reset();
+    runtime::ServiceRegistry::instance().deleteAll();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer processClock;
+    processClock.start();
+    const QString home = homeFromArguments(argc, argv);
+    const bool filled = QFile::exists(home + u'/' + readyMarker);
+    if (!filled)
+        QDir(home).removeRecursively();
+    useHomeFolder(home);
+    common::pinSystemTimeZone();
+    shell::GuardedApplication app(argc, argv);
+    shell::prepareApplication();
+    // Every outside request goes to a closed local port.
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int coreCount = sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 0;
+    std::printf(
+        "ten years: %d sessions, home %s, %d cores\n", sessionCount, qPrintable(home), coreCount);
+    if (filled)
+        return measure(processClock, home);
+
+    std::fprintf(stderr, "filling the home folder once\n");
+    {
+        auto window = shell::startApplication(QApplication::arguments());
+        window->show();
+        if (!waitUntil(
+                [&] {
+                    const auto *root = window->findChild<shell::TavroloApp *>();
+                    const auto controller = homeController();
+                    return root && root->hasStarted() && controller
+                           && !controller->isLoading.value();
+                },
+                std::chrono::seconds(120))
+            || !fillHome(home)) {
+            std::fprintf(stderr, "filling the home folder failed\n");
+            return 1;
+        }
+        window.reset();
+        runtime::ServiceRegistry::instance().deleteAll();
+    }
+    // A start on the filled folder is the one measured: a process of its own.
+    std::fflush(stdout);
+    execv("/proc/self/exe", argv);
+    std::perror("execv");
+    return 1;
+}
