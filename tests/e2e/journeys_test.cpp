@@ -566,7 +566,7 @@ void scrollIntoView(QWidget *widget)
 // The session page's charts at the size the detail window gives them.
 TEST_F(Journey, TheSessionChartsKeepTheirLabelsApart)
 {
-    ASSERT_TRUE(runPaletteCommand(QStringLiteral("cycling"), QStringLiteral("cycling")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
     ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
     idle(1500ms);
 
@@ -591,7 +591,7 @@ TEST_F(Journey, TheSessionChartsKeepTheirLabelsApart)
     }
 
     // A second window beside the first: both share the layer's width.
-    ASSERT_TRUE(runPaletteCommand(QStringLiteral("cycling"), QStringLiteral("cycling")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
     ASSERT_TRUE(
         waitUntil([] { return visibleWidgets(QStringLiteral("session_title")).size() == 2; }));
     idle(1500ms);
@@ -615,7 +615,7 @@ std::pair<int, int> splitHalves(const QString &text)
 // of the split add up to the ride's 1:18:20.
 TEST_F(Journey, TheStoredRideShowsFiguresThatAgreeWithTheRide)
 {
-    ASSERT_TRUE(runPaletteCommand(QStringLiteral("cycling"), QStringLiteral("cycling")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("cycling")));
     ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
     QWidget *window = RunningApp::instance().window();
     // The split and the zone time come from the sample store after the page is built.
@@ -721,7 +721,8 @@ TEST_F(Journey, ATypedWidgetTitleAndTheLoadOfTheRecentRideShowOnTheDashboard)
     ASSERT_TRUE(waitUntil([&] {
         for (QWidget *card : visibleWidgets(QStringLiteral("homeDashboardCard"))) {
             for (auto *label : card->findChildren<QLabel *>()) {
-                if (label->isVisible() && label->text().startsWith(QStringLiteral("Rides this")))
+                // A title too long for its card is cut; its tooltip holds it whole.
+                if (label->isVisible() && label->toolTip() == QStringLiteral("Rides this month"))
                     titled = card;
             }
         }

@@ -32,8 +32,10 @@
 namespace tavrolo::e2e {
 namespace {
 
-void addText(QStringList &texts, const QString &text)
+// As a user reads it: the word joiners that keep a header's unit on one line are not seen.
+void addText(QStringList &texts, QString text)
 {
+    text.remove(QChar(0x2060));
     if (!text.trimmed().isEmpty())
         texts << text;
 }
