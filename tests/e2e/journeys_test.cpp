@@ -1,7 +1,9 @@
 // The main journeys of a user through the running application. They share one application
 // and one home folder, in this order, as one user's first session would.
+#include "common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
 #include "features/home/home_page_controller.h"
 #include "features/routes/ui/route_list_tile.h"
+#include "features/sleep/ui/sleep_clock_items.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "shell/navigation/window_manager_controller.h"
@@ -541,6 +543,14 @@ TEST_F(Journey, EveryOfferedControlActs)
     const QStringList logged = entryPointsNotFound().mid(loggedBefore.size());
     EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
     shoot(QStringLiteral("07-after-the-walk"));
+}
+
+// The clock graph turns nights into its items through the sleep feature from start-up on.
+TEST_F(Journey, TheSleepFeatureServesTheClockGraph)
+{
+    const auto source =
+        runtime::ServiceRegistry::instance().tryFind<query_widgets::SleepClockItemsSource>();
+    EXPECT_NE(std::dynamic_pointer_cast<sleep_ui::SleepClockItems>(source), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/app_initializer.h"
 
+#include "common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
@@ -15,6 +16,7 @@
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
+#include "features/sleep/ui/sleep_clock_items.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/athlete_settings.h"
@@ -125,6 +127,12 @@ std::vector<Key> trainingServiceKeys()
             keyOf<training::AbstractSessionMetricSteps>()};
 }
 
+// What the sleep feature registers for the clock graph and the metric query engine.
+std::vector<Key> sleepServiceKeys()
+{
+    return {keyOf<query_widgets::SleepClockItemsSource>()};
+}
+
 class AppInitializerTest : public testing::StartupTest
 {
 protected:
@@ -165,6 +173,13 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     for (const Key &key : trainingServiceKeys()) {
         EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
     }
+    for (const Key &key : sleepServiceKeys()) {
+        EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
+    }
+    // The clock graph's nights are the sleep feature's.
+    EXPECT_NE(std::dynamic_pointer_cast<sleep_ui::SleepClockItems>(
+                  ServiceRegistry::instance().find<query_widgets::SleepClockItemsSource>()),
+              nullptr);
     // The notifiers the start-up loads after the dependencies come last.
     EXPECT_EQ(std::vector<Key>(keys.end() - 4, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),

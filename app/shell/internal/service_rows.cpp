@@ -19,6 +19,7 @@
 #include "features/routes/session_route_matcher.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_repository.h"
+#include "features/sleep/ui/sleep_clock_items.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
@@ -199,6 +200,13 @@ void registerTrainingAnalyses(RegistrationScope &scope)
         QStringLiteral("training"));
     registry.lazyPut<training::ThresholdChangeNotifier>(
         [] { return std::make_shared<training::ThresholdChangeNotifier>(); });
+}
+
+// The sleep feature: the clock graph's nights.
+void registerSleepServices(RegistrationScope &scope)
+{
+    scope.registry.put<query_widgets::SleepClockItemsSource>(
+        std::make_shared<sleep_ui::SleepClockItems>());
 }
 
 void registerSessionMetricSteps(RegistrationScope &scope)
