@@ -93,6 +93,36 @@ template<typename Map>
     return sum / static_cast<double>(count);
 }
 
+/// The largest value of a map of time to real; none for an empty map. Of two values that do
+/// not compare (NaN), the later one wins.
+template<typename Map>
+[[nodiscard]] std::optional<double> maxDoubleSample(const Map &samples)
+{
+    std::optional<double> largest;
+    for (auto it = samples.begin(); it != samples.end(); ++it) {
+        const double value = detail::sampleValue(it);
+        if (!largest || !(value < *largest)) {
+            largest = value;
+        }
+    }
+    return largest;
+}
+
+/// The smallest value of a map of time to real; none for an empty map. Of two values that do
+/// not compare (NaN), the later one wins.
+template<typename Map>
+[[nodiscard]] std::optional<double> minDoubleSample(const Map &samples)
+{
+    std::optional<double> smallest;
+    for (auto it = samples.begin(); it != samples.end(); ++it) {
+        const double value = detail::sampleValue(it);
+        if (!smallest || !(value > *smallest)) {
+            smallest = value;
+        }
+    }
+    return smallest;
+}
+
 /// The summing step of the average of whole-number samples.
 [[nodiscard]] constexpr std::int64_t addIntSamples(std::int64_t sum, std::int64_t sample)
 {

@@ -113,6 +113,16 @@ TEST(IntSampleTest, MinimumAndRoundedAverageHalvesAwayFromZero)
     EXPECT_EQ(averageDoubleSample(std::map<int, double>{}), std::nullopt);
 }
 
+TEST(DoubleSampleTest, ExtremesLetTheLaterOfTwoValuesThatDoNotCompareWin)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(maxDoubleSample(std::map<int, double>{{1, 14.5}, {2, 16.0}, {3, 15.0}}), 16.0);
+    EXPECT_EQ(minDoubleSample(std::map<int, double>{{1, 14.5}, {2, 16.0}, {3, 12.5}}), 12.5);
+    EXPECT_EQ(maxDoubleSample(std::map<int, double>{{1, nan}, {2, 3.0}}), 3.0);
+    EXPECT_TRUE(std::isnan(*minDoubleSample(std::map<int, double>{{1, 3.0}, {2, nan}})));
+    EXPECT_EQ(maxDoubleSample(std::map<int, double>{}), std::nullopt);
+}
+
 TEST(UiUtilTest, MobileSizeIsBelow850LogicalPixels)
 {
     EXPECT_FALSE(isMobileSize(850));

@@ -10,12 +10,15 @@
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/icloud_backup/restore_journal.h"
 #include "features/dashboard/dashboard_use_cases.h"
+#include "features/health_services/health_services.h"
 #include "features/home/page/home_page.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
+#include "features/sleep/sleep_domain_source.h"
+#include "features/sleep/sleep_nights_access.h"
 #include "features/sleep/ui/sleep_clock_items.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
@@ -130,7 +133,9 @@ std::vector<Key> trainingServiceKeys()
 // What the sleep feature registers for the clock graph and the metric query engine.
 std::vector<Key> sleepServiceKeys()
 {
-    return {keyOf<query_widgets::SleepClockItemsSource>()};
+    return {keyOf<query_widgets::SleepClockItemsSource>(),
+            keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("sleep")),
+            keyOf<health_services::SleepDataAccess>()};
 }
 
 class AppInitializerTest : public testing::StartupTest
@@ -176,9 +181,17 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     for (const Key &key : sleepServiceKeys()) {
         EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
     }
-    // The clock graph's nights are the sleep feature's.
+    // The clock graph's nights, the engine's sleep rows and the date menu's nights are the
+    // sleep feature's.
     EXPECT_NE(std::dynamic_pointer_cast<sleep_ui::SleepClockItems>(
                   ServiceRegistry::instance().find<query_widgets::SleepClockItemsSource>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<sleep::SleepDomainSource>(
+                  ServiceRegistry::instance().find<metric_query_engine::MetricDomainSource>(
+                      QStringLiteral("sleep"))),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<sleep::SleepNightsAccess>(
+                  ServiceRegistry::instance().find<health_services::SleepDataAccess>()),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
     EXPECT_EQ(std::vector<Key>(keys.end() - 4, keys.end()),

@@ -38,7 +38,7 @@ const char *kindName(const Value &value)
     return "value";
 }
 
-[[noreturn]] void failKind(const QString &key, const char *expected, const Value &value)
+[[noreturn]] void failRowKind(const QString &key, const char *expected, const Value &value)
 {
     throw SleepFormatError(QStringLiteral("Expected ") + QLatin1String(expected)
                            + QStringLiteral(" for ") + key + QStringLiteral(", got ")
@@ -64,7 +64,7 @@ QString detectIntegration(const Row &row)
     if (integration.isNull())
         return QStringLiteral("unknown");
     if (!integration.isText())
-        failKind(QStringLiteral("integration"), "a text", integration);
+        failRowKind(QStringLiteral("integration"), "a text", integration);
     return integration.toText();
 }
 
@@ -93,10 +93,10 @@ public:
         if (value->isInt())
             return value->toInt();
         if (!value->isDouble())
-            failKind(key(name), "a number", *value);
+            failRowKind(key(name), "a number", *value);
         const double number = value->toDouble();
         if (!std::isfinite(number) || std::abs(number) >= 9.2e18)
-            failKind(key(name), "a finite number", *value);
+            failRowKind(key(name), "a finite number", *value);
         return static_cast<std::int64_t>(std::trunc(number));
     }
 
@@ -111,7 +111,7 @@ public:
         if (!value)
             return std::nullopt;
         if (!value->isNumber())
-            failKind(key(name), "a number", *value);
+            failRowKind(key(name), "a number", *value);
         return value->toDouble();
     }
 
@@ -121,7 +121,7 @@ public:
         if (!value)
             return std::nullopt;
         if (!value->isText())
-            failKind(key(name), "a text", *value);
+            failRowKind(key(name), "a text", *value);
         return value->toText();
     }
 
@@ -166,7 +166,7 @@ public:
         if (!value)
             return {};
         if (!value->isMap())
-            failKind(key(name), "a map of samples", *value);
+            failRowKind(key(name), "a map of samples", *value);
         SampleMapBuilder<T> builder;
         builder.reserve(static_cast<std::size_t>(value->toMap().size()));
         for (const metric_query::RowEntry &entry : value->toMap()) {
@@ -176,11 +176,11 @@ public:
                                        + key(name) + QStringLiteral(": ") + entry.key.left(100));
             if constexpr (std::is_same_v<T, double>) {
                 if (!entry.value.isDouble())
-                    failKind(key(name), "real samples", entry.value);
+                    failRowKind(key(name), "real samples", entry.value);
                 builder.set(*time, entry.value.toDouble());
             } else {
                 if (!entry.value.isInt())
-                    failKind(key(name), "whole-number samples", entry.value);
+                    failRowKind(key(name), "whole-number samples", entry.value);
                 builder.set(*time, static_cast<T>(entry.value.toInt()));
             }
         }

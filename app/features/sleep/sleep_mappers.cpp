@@ -4,6 +4,7 @@
 #include "features/sleep/hydrated_sleep_samples.h"
 #include "features/sleep/hypnogram_parsers.h"
 #include "features/sleep/internal/sleep_calendar.h"
+#include "features/sleep/internal/sleep_log.h"
 #include "features/sleep/sleep_format_error.h"
 #include "features/sleep/sleep_provider.h"
 #include "runtime/worker_pool.h"
@@ -89,6 +90,41 @@ private:
     const Json *m_data;
 };
 
+const QString englishWeekdays[] = {QStringLiteral("Monday"),
+                                   QStringLiteral("Tuesday"),
+                                   QStringLiteral("Wednesday"),
+                                   QStringLiteral("Thursday"),
+                                   QStringLiteral("Friday"),
+                                   QStringLiteral("Saturday"),
+                                   QStringLiteral("Sunday")};
+
+void setTimesOfDay(SleepFields &f)
+{
+    const TimeOfDay start = timeOfDay(f.startTime);
+    const TimeOfDay end = timeOfDay(f.endTime);
+    f.startTimeFromMidnightHours = start.hours;
+    f.startTimeFromMidnightMinutes = start.minutes;
+    f.startTimeFromMidnightSeconds = start.seconds;
+    f.endTimeFromMidnightHours = end.hours;
+    f.endTimeFromMidnightMinutes = end.minutes;
+    f.endTimeFromMidnightSeconds = end.seconds;
+}
+
+// The night's further data as an object; anything else is {} (one bad row must not fail a
+// whole load).
+Json healthDataOf(const database::AppleHealthSleep &row)
+{
+    if (!row.healthDataJson)
+        return Json::object();
+    Json data = Json::parse(row.healthDataJson->toStdString(), nullptr, false);
+    if (data.is_object())
+        return data;
+    internal::sleepLog(logging::LogLevel::Warning,
+                       QStringLiteral("Apple Health sleep ") + row.id
+                           + QStringLiteral(": health_data_json is not a JSON object, read as {}"));
+    return Json::object();
+}
+
 } // namespace
 
 common::DateTime sleepDayFromText(const QString &day)
@@ -129,14 +165,7 @@ Sleep sleepFromGarmin(const database::GarminSleep &row, const SleepSamplesPtr &d
     f.hrvMax = hrvMax.value_or(0);
     f.breathingAvg = common::averageDoubleSample(samples.breathingSamples).value_or(0.0);
 
-    const TimeOfDay start = timeOfDay(row.startTime);
-    const TimeOfDay end = timeOfDay(row.endTime);
-    f.startTimeFromMidnightHours = start.hours;
-    f.startTimeFromMidnightMinutes = start.minutes;
-    f.startTimeFromMidnightSeconds = start.seconds;
-    f.endTimeFromMidnightHours = end.hours;
-    f.endTimeFromMidnightMinutes = end.minutes;
-    f.endTimeFromMidnightSeconds = end.seconds;
+    setTimesOfDay(f);
 
     f.remSleepDuration = row.remSleepInSeconds;
     f.deepSleepDuration = row.deepSleepDurationInSeconds;
@@ -216,6 +245,107 @@ Sleep sleepFromOura(const database::OuraSleep &row, const SleepSamplesPtr &duckD
     f.hypnogram = samples.sleepPhaseSamples;
     f.providerKeyOverride = buildSleepProviderKey(f.integration);
     f.providerLabelOverride = defaultSleepProviderLabel(f.integration);
+    return Sleep(std::move(f));
+}
+
+Sleep sleepFromPolar(const database::PolarSleep &row, const SleepSamplesPtr &duckDbSamples)
+{
+    const HydratedSleepSamples samples = hydrateSleepSamples(duckDbSamples, nullptr);
+    SleepFields f;
+    setDay(f, row.date);
+    f.data = SleepData(row);
+    f.integration = QStringLiteral("polar");
+    f.id = row.date + QStringLiteral("-polar");
+    f.type = QStringLiteral("sleep");
+    f.startTime = row.startTime;
+    f.endTime = row.endTime;
+    f.providerKeyOverride = buildSleepProviderKey(f.integration);
+    f.providerLabelOverride = defaultSleepProviderLabel(f.integration);
+    f.duration = row.endTime.difference(row.startTime).count() / 1'000'000;
+
+    f.hrSamples = samples.hrSamples;
+    f.hrvSamples = samples.hrvSamples;
+    f.breathingSamples = samples.breathingSamples;
+    f.hypnogram = samples.sleepPhaseSamples;
+    if (row.heartRateAvg) {
+        f.hrAvg = *row.heartRateAvg;
+    } else if (const auto mean = common::averageDoubleSample(samples.hrSamples)) {
+        f.hrAvg = static_cast<std::int64_t>(*mean);
+    }
+    f.hrMax = common::maxIntSample(samples.hrSamples).value_or(0);
+    f.hrMin = widened(common::minIntSample(samples.hrSamples));
+    f.hrvAvg = row.hrvAvg.value_or(0);
+    f.hrvMax = common::maxIntSample(samples.hrvSamples).value_or(0);
+    f.hrvMin = widened(common::minIntSample(samples.hrvSamples));
+    f.breathingAvg = row.breathingRateAvg.value_or(0.0);
+    f.breathingMax = common::maxDoubleSample(samples.breathingSamples).value_or(0.0);
+    f.breathingMin = common::minDoubleSample(samples.breathingSamples);
+
+    f.remSleepDuration = row.remSleep;
+    f.deepSleepDuration = row.deepSleep;
+    f.lightSleepDuration = row.lightSleep;
+    f.awakeDuration = row.totalInterruptionDuration;
+    f.unrecognizedSleepDuration = 0;
+    f.sleepScore = row.sleepScore;
+    f.readinessScore = row.nightlyRechargeStatus.value_or(0);
+    setTimesOfDay(f);
+    return Sleep(std::move(f));
+}
+
+Sleep sleepFromAppleHealth(const database::AppleHealthSleep &row,
+                           const SleepSamplesPtr &duckDbSamples)
+{
+    const HydratedSleepSamples samples = hydrateSleepSamples(duckDbSamples, nullptr);
+    SleepFields f;
+    f.date = sleepDayFromText(row.day);
+    f.weekdayNumber = internal::calendarFields(f.date).weekday;
+    f.weekday = englishWeekdays[f.weekdayNumber - 1];
+    const Json healthData = healthDataOf(row);
+    Json integrationData = healthData;
+    const std::pair<const char *, const std::optional<double> &> percentages[] = {
+        {"rem_sleep_percentage", row.remSleepPercentage},
+        {"deep_sleep_percentage", row.deepSleepPercentage},
+        {"light_sleep_percentage", row.lightSleepPercentage},
+        {"awake_sleep_percentage", row.awakePercentage},
+    };
+    for (const auto &[key, value] : percentages) {
+        if (value)
+            integrationData[key] = *value;
+    }
+    f.data = SleepData(healthData);
+    f.integrationData = std::move(integrationData);
+    f.integration = QStringLiteral("apple_health");
+    f.id = row.id;
+    f.type = QStringLiteral("sleep");
+    f.startTime = row.bedtimeStart;
+    f.endTime = row.bedtimeEnd;
+    f.duration = row.totalSleepDuration;
+    f.unrecognizedSleepDuration = row.unrecognizedSleepDuration;
+    f.remSleepDuration = row.remSleepDuration;
+    f.deepSleepDuration = row.deepSleepDuration;
+    f.lightSleepDuration = row.lightSleepDuration;
+    f.awakeDuration = row.awakeDuration;
+    f.latency = row.latency;
+    f.hrAvg = row.heartRateAvg.value_or(0);
+    f.hrMax = row.heartRateMax.value_or(0);
+    f.hrMin = row.heartRateMin;
+    f.hrvAvg = row.hrvAvg.value_or(0);
+    f.hrvMax = row.hrvMax.value_or(0);
+    f.hrvMin = row.hrvMin;
+    f.breathingAvg = row.breathingRateAvg;
+    f.breathingMin = row.breathingRateMin;
+    f.breathingMax = row.breathingRateMax;
+    f.hrSamples = samples.hrSamples;
+    f.hrvSamples = samples.hrvSamples;
+    f.breathingSamples = samples.breathingSamples;
+    f.hypnogram = samples.sleepPhaseSamples;
+    f.spo2Samples = samples.spo2Samples;
+    f.deviceId = row.sourceDeviceId;
+    f.providerKeyOverride =
+        buildSleepProviderKey(f.integration, row.sourceDeviceId, row.sourceName);
+    f.providerLabelOverride =
+        buildSleepProviderLabel(f.integration, row.sourceDeviceId, row.sourceName);
+    setTimesOfDay(f);
     return Sleep(std::move(f));
 }
 

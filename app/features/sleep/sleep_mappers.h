@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/apple_health_sleeps_table.h"
 #include "data/database/garmin_sleeps_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/polar_sleeps_table.h"
@@ -40,6 +41,19 @@ using SleepSamplesPtr = std::shared_ptr<const samplestore::SleepSamplesData>;
 /// cannot be mapped.
 QCoro::Task<std::vector<Sleep>> sleepsFromOura(std::shared_ptr<runtime::WorkerPool> pool,
                                                std::vector<database::OuraSleep> rows);
+
+/// A Polar night (id: its date and "-polar"): heart-rate, HRV and breathing extremes from the
+/// sample store's series (none without; the row's own extremes are not read). Throws
+/// SleepFormatError for a date that is not a date.
+[[nodiscard]] Sleep sleepFromPolar(const database::PolarSleep &row,
+                                   const SleepSamplesPtr &duckDbSamples = nullptr);
+
+/// An Apple Health night: its series from the sample store when it holds any, its health data
+/// (a JSON object) with the phase percentages as integration data. A health data text that is
+/// no JSON object is logged and read as {}. Throws SleepFormatError for a day that is not a
+/// date.
+[[nodiscard]] Sleep sleepFromAppleHealth(const database::AppleHealthSleep &row,
+                                         const SleepSamplesPtr &duckDbSamples = nullptr);
 
 /// The polar_sleeps row of a night (its phases are not part of it), with the Polar values
 /// of its integration data. Throws SleepFormatError for an integration-data value of the

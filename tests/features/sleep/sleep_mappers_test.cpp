@@ -189,6 +189,81 @@ TEST(SleepMappersTest, OuraNightsAreMappedOnThePoolInTheirOrder)
     EXPECT_THROW((void)tavrolo::testing::awaitTask(sleepsFromOura(pool, rows)), SleepFormatError);
 }
 
+TEST(SleepMappersTest, APolarNightTakesItsExtremesFromTheSeriesOnly)
+{
+    database::PolarSleep row;
+    row.date = QStringLiteral("2024-03-04");
+    row.startTime = DateTime::local(2024, 3, 3, 23, 0);
+    row.endTime = DateTime::local(2024, 3, 4, 6, 30, 30);
+    row.heartRateMin = 30;
+    row.heartRateMax = 99;
+    row.totalInterruptionDuration = 900;
+    row.nightlyRechargeStatus = 4;
+    const Sleep withoutSeries = sleepFromPolar(row);
+    EXPECT_EQ(withoutSeries->id, QStringLiteral("2024-03-04-polar"));
+    EXPECT_EQ(withoutSeries->type, QStringLiteral("sleep"));
+    EXPECT_EQ(withoutSeries->weekdayNumber, 1);
+    EXPECT_EQ(withoutSeries->duration, 7 * 3600 + 30 * 60 + 30);
+    EXPECT_EQ(withoutSeries->hrAvg, 0);
+    EXPECT_EQ(withoutSeries->hrMax, 0);
+    EXPECT_EQ(withoutSeries->hrMin, std::nullopt);
+    EXPECT_EQ(withoutSeries->hrvMax, 0);
+    EXPECT_EQ(withoutSeries->breathingMax, 0.0);
+    EXPECT_EQ(withoutSeries->breathingMin, std::nullopt);
+    EXPECT_EQ(withoutSeries->awakeDuration, 900);
+    EXPECT_EQ(withoutSeries->readinessScore, 4);
+
+    const DateTime t = row.startTime;
+    const Sleep withSeries = sleepFromPolar(
+        row,
+        storeSamples(
+            {{t, 50}, {t.add(std::chrono::minutes(1)), 51}, {t.add(std::chrono::minutes(2)), 53}}));
+    // 154 / 3, cut toward zero.
+    EXPECT_EQ(withSeries->hrAvg, 51);
+    EXPECT_EQ(withSeries->hrMin, 50);
+    EXPECT_EQ(withSeries->hrMax, 53);
+}
+
+TEST(SleepMappersTest, AnAppleHealthNightReadsItsColumnsAndHealthData)
+{
+    const tavrolo::testing::LogCapture log;
+    database::AppleHealthSleep row;
+    row.id = QStringLiteral("ah-1");
+    row.day = QStringLiteral("2024-03-10");
+    row.bedtimeStart = DateTime::local(2024, 3, 9, 23, 45, 30);
+    row.bedtimeEnd = DateTime::local(2024, 3, 10, 7, 0);
+    row.totalSleepDuration = 25000;
+    row.heartRateMin = 41;
+    row.awakePercentage = 4.5;
+    row.sourceDeviceId = QStringLiteral("watch-7");
+    row.sourceName = QStringLiteral(" Watch ");
+    row.healthDataJson = QStringLiteral(R"({"efficiency": 91})");
+    const Sleep night = sleepFromAppleHealth(row);
+    EXPECT_EQ(night->startTimeFromMidnightMinutes, 1425);
+    EXPECT_EQ(night->startTimeFromMidnightSeconds, 85530);
+    EXPECT_EQ(night->startTimeFromMidnightHours, 23);
+    EXPECT_EQ(night->hrAvg, 0);
+    EXPECT_EQ(night->hrMax, 0);
+    EXPECT_EQ(night->hrMin, 41);
+    EXPECT_EQ(night->weekday, QStringLiteral("Sunday"));
+    EXPECT_EQ(night->weekdayNumber, 7);
+    EXPECT_EQ(night->deviceId, QStringLiteral("watch-7"));
+    EXPECT_EQ(night.providerKey(), QStringLiteral("apple_health:watch-7"));
+    EXPECT_EQ(night.providerLabel(), QStringLiteral("Apple Health / Watch"));
+    EXPECT_EQ(night->data.toJson(), (Json{{"efficiency", 91}}));
+    EXPECT_EQ(night->integrationData, (Json{{"efficiency", 91}, {"awake_sleep_percentage", 4.5}}));
+
+    // Health data that is no object costs only itself, with the night named in the log.
+    for (const char *text : {"[1, 2]", "{broken"}) {
+        row.healthDataJson = QString::fromLatin1(text);
+        const Sleep lenient = sleepFromAppleHealth(row);
+        EXPECT_EQ(lenient->data.toJson(), Json::object()) << text;
+    }
+    const QStringList warnings = log.messages(logging::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_TRUE(warnings.front().contains(QStringLiteral("ah-1")));
+}
+
 TEST(SleepMappersTest, APolarRowFromANightWithoutIntegrationDataHasTheDefaults)
 {
     SleepFields f;
