@@ -46,13 +46,13 @@ std::optional<QString> seriesJson(const SampleMap<T> &samples, ValueOf valueOf)
 
 samplestore::PolarSleepSeries polarSeries(const QString &key, const SleepFields &f)
 {
-    return {.date = key,
-            .heartRate = seriesJson(f.hrSamples, [](int value) { return Json(value); }),
-            .hrv = seriesJson(f.hrvSamples, [](int value) { return Json(value); }),
-            .breathingRate =
-                seriesJson(f.breathingSamples, [](double value) { return Json(value); }),
-            .hypnogram = seriesJson(
-                f.hypnogram, [](SleepPhase phase) { return Json(polarSleepPhaseCode(phase)); })};
+    return {
+        .date = key,
+        .heartRate = seriesJson(f.hrSamples, [](int value) { return Json(value); }),
+        .hrv = seriesJson(f.hrvSamples, [](int value) { return Json(value); }),
+        .breathingRate = seriesJson(f.breathingSamples, [](double value) { return Json(value); }),
+        .hypnogram = seriesJson(f.hypnogram,
+                                [](SleepPhase phase) { return Json(polarSleepPhaseCode(phase)); })};
 }
 
 bool hasSeries(const SleepFields &f)
@@ -136,7 +136,8 @@ QCoro::Task<void> saveIntervalsSleep(SleepServices services, Sleep sleep)
              wellnessValue<std::int64_t>(record, "sleep_quality"))
         .set(&database::IntervalsSleepEntity::avgSleepingHR,
              wellnessValue<double>(record, "avg_sleeping_hr"))
-        .set(&database::IntervalsSleepEntity::readiness, wellnessValue<double>(record, "readiness"));
+        .set(&database::IntervalsSleepEntity::readiness,
+             wellnessValue<double>(record, "readiness"));
     (void)co_await services.database->upsert(std::move(companion));
     internal::sleepLog(logging::LogLevel::Debug,
                        QStringLiteral("Saved Intervals sleep ") + sleep->id);

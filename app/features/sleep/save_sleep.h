@@ -17,7 +17,7 @@ class UnknownSleepIntegrationError final : public std::invalid_argument
 public:
     explicit UnknownSleepIntegrationError(const QString &integration)
         : std::invalid_argument(
-              QString(QStringLiteral("Unknown sleep integration: ") + integration).toStdString())
+            QString(QStringLiteral("Unknown sleep integration: ") + integration).toStdString())
     {}
 };
 

@@ -37,8 +37,8 @@ using SleepMetricDefinitions = std::vector<SleepMetricDefinition>;
 /// Column → the canonical fields it fills, in list order.
 using SleepColumnFields = QHash<QString, QStringList>;
 
-[[nodiscard]] SleepColumnFields buildSleepColumnToCanonicalFieldMap(
-    const SleepMetricDefinitions &definitions);
+[[nodiscard]] SleepColumnFields
+buildSleepColumnToCanonicalFieldMap(const SleepMetricDefinitions &definitions);
 /// Name or alias → definition; a later definition replaces an earlier one of the same name.
 [[nodiscard]] QHash<QString, SleepMetricDefinition>
 buildSleepMetricDefinitionLookup(const SleepMetricDefinitions &definitions);

@@ -17,10 +17,8 @@ using Nights = std::vector<Sleep>;
 // Arguments that are not plain copies are named before each co_await: g++ 12 destroys
 // temporaries of a co_await expression twice.
 
-QCoro::Task<Nights> ouraNights(SleepServices services,
-                               common::DateTime start,
-                               common::DateTime end,
-                               bool longSleepOnly)
+QCoro::Task<Nights>
+ouraNights(SleepServices services, common::DateTime start, common::DateTime end, bool longSleepOnly)
 {
     std::vector<database::OuraSleep> rows =
         co_await getOuraSleepRowsForRange(services.database, start, end, longSleepOnly);
@@ -29,9 +27,8 @@ QCoro::Task<Nights> ouraNights(SleepServices services,
     co_return co_await sleepsFromOura(services.pool, std::move(rows));
 }
 
-QCoro::Task<Nights> polarNights(SleepServices services,
-                                common::DateTime start,
-                                common::DateTime end)
+QCoro::Task<Nights>
+polarNights(SleepServices services, common::DateTime start, common::DateTime end)
 {
     const std::vector<database::PolarSleep> rows =
         co_await getPolarSleepRowsForRange(services.database, start, end);
@@ -42,9 +39,8 @@ QCoro::Task<Nights> polarNights(SleepServices services,
     co_return nights;
 }
 
-QCoro::Task<Nights> appleHealthNights(SleepServices services,
-                                      common::DateTime start,
-                                      common::DateTime end)
+QCoro::Task<Nights>
+appleHealthNights(SleepServices services, common::DateTime start, common::DateTime end)
 {
     const std::vector<database::AppleHealthSleep> rows =
         co_await getAppleHealthSleepRowsForRange(services.database, start, end);
@@ -55,9 +51,8 @@ QCoro::Task<Nights> appleHealthNights(SleepServices services,
     co_return nights;
 }
 
-QCoro::Task<Nights> garminNights(SleepServices services,
-                                 common::DateTime start,
-                                 common::DateTime end)
+QCoro::Task<Nights>
+garminNights(SleepServices services, common::DateTime start, common::DateTime end)
 {
     const std::vector<database::GarminSleep> rows =
         co_await getGarminSleepForRange(services.database, start, end);
@@ -76,10 +71,8 @@ void appendNights(Nights &to, Nights nights)
 
 // All four run side by side on the database's readers; each is awaited before the first
 // failure is passed on, so none is left running unattended.
-QCoro::Task<Nights> allNights(SleepServices services,
-                              common::DateTime start,
-                              common::DateTime end,
-                              bool longSleepOnly)
+QCoro::Task<Nights>
+allNights(SleepServices services, common::DateTime start, common::DateTime end, bool longSleepOnly)
 {
     std::vector<QCoro::Task<Nights>> queries;
     queries.push_back(ouraNights(services, start, end, longSleepOnly));
@@ -215,10 +208,8 @@ getSleepById(SleepServices services, QString id, std::optional<QString> integrat
     co_return co_await appleHealthById(services, id);
 }
 
-QCoro::Task<SleepSamplesPtr>
-fetchDuckDbSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
-                   QString source,
-                   QString id)
+QCoro::Task<SleepSamplesPtr> fetchDuckDbSamples(
+    std::shared_ptr<samplestore::AbstractDuckDbService> store, QString source, QString id)
 {
     if (!store || !store->isInitialized())
         co_return SleepSamplesPtr{};

@@ -36,15 +36,12 @@ QCoro::Task<std::vector<Sleep>> getSleepForDate(SleepServices services,
 /// One night with its sample-store series, by the id the search rows give (a Polar night's
 /// date may carry "-polar"); without an integration Polar, Oura, Garmin and Apple Health are
 /// tried in turn. None for an unknown id or integration. The sample store never fails it.
-QCoro::Task<std::optional<Sleep>> getSleepById(SleepServices services,
-                                               QString id,
-                                               std::optional<QString> integration = std::nullopt);
+QCoro::Task<std::optional<Sleep>>
+getSleepById(SleepServices services, QString id, std::optional<QString> integration = std::nullopt);
 
 /// All series of one night from the sample store; none without an open store or when the read
 /// fails (logged).
-QCoro::Task<SleepSamplesPtr>
-fetchDuckDbSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
-                   QString source,
-                   QString id);
+QCoro::Task<SleepSamplesPtr> fetchDuckDbSamples(
+    std::shared_ptr<samplestore::AbstractDuckDbService> store, QString source, QString id);
 
 } // namespace tavrolo::sleep

@@ -263,7 +263,8 @@ getSleepSearchResults(std::shared_ptr<database::TavroloDatabase> database)
     // Each read is awaited before a failure is passed on.
     std::exception_ptr failure;
     std::vector<SleepSessionSearchResult> results;
-    const std::pair<QCoro::Task<database::ResultRows> *, SleepSessionSearchResult (*)(const ResultRow &)>
+    const std::pair<QCoro::Task<database::ResultRows> *,
+                    SleepSessionSearchResult (*)(const ResultRow &)>
         reads[] = {{&oura, &ouraResult},
                    {&polar, &polarResult},
                    {&garmin, &garminResult},
@@ -323,8 +324,8 @@ QCoro::Task<SleepFieldAverages> getAverageForSleepFields(SleepServices services,
     if (services.averages)
         averages = services.averages->fresh(averagesMaxAgeSeconds);
     if (!averages) {
-        const QDateTime now = services.averages ? services.averages->now()
-                                                : runtime::Clock::shared()->now();
+        const QDateTime now =
+            services.averages ? services.averages->now() : runtime::Clock::shared()->now();
         const common::DateTime end = common::DateTime::fromQDateTime(now);
         const common::DateTime start = end.subtract(std::chrono::seconds(twentyEightDaysSeconds));
         const std::vector<Sleep> nights = co_await getSleepForRange(services, start, end);
@@ -336,8 +337,8 @@ QCoro::Task<SleepFieldAverages> getAverageForSleepFields(SleepServices services,
         for (const QString &field : averagedFields) {
             // A night without series has a heart rate of 0: it says nothing of the average.
             const bool skipNonPositive = field != u"sleep_score";
-            computed.insert(field,
-                            getAverageForVariable(field, rows, {.skipNonPositive = skipNonPositive}));
+            computed.insert(
+                field, getAverageForVariable(field, rows, {.skipNonPositive = skipNonPositive}));
         }
         if (services.averages)
             services.averages->store(computed);

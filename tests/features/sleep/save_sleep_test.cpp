@@ -1,5 +1,6 @@
-#include "data/database/intervals_sleeps_table.h"
 #include "features/sleep/save_sleep.h"
+
+#include "data/database/intervals_sleeps_table.h"
 #include "features/sleep/sleep_format_error.h"
 #include "features/sleep/sleep_queries.h"
 #include "tests/features/sleep/sleep_store_fixture.h"
@@ -75,7 +76,8 @@ TEST_F(SaveSleepTest, APolarNightsPhasesAreStoredAsTheirCodesAndReadBack)
 TEST_F(SaveSleepTest, AKeptNightKeepsItsSeriesAndAReplacedOneTakesTheNew)
 {
     openSampleStore();
-    const IntSamples first = samplesOf<int>({{bedtime, 50}, {bedtime.add(std::chrono::minutes(1)), 52}});
+    const IntSamples first =
+        samplesOf<int>({{bedtime, 50}, {bedtime.add(std::chrono::minutes(1)), 52}});
     const IntSamples second = samplesOf<int>({{bedtime, 70}});
     awaitTask(saveSleep(services(), polarNightWith({}, 80, first), false));
     awaitTask(saveSleep(services(), polarNightWith(fourPhases(), 60, second), false));
@@ -106,9 +108,10 @@ TEST_F(SaveSleepTest, WithoutASampleStoreTheRowStaysAndTheSeriesAreLogged)
 {
     awaitTask(saveSleep(services(), polarNightWith(fourPhases(), 80), true));
     EXPECT_TRUE(polarRow().has_value());
-    EXPECT_TRUE(m_log.messages(logging::LogLevel::Warning)
-                    .contains(QStringLiteral("Polar sleep 2024-03-05: DuckDB sample save failed, "
-                                             "metadata saved, graphs may be empty for this session")))
+    EXPECT_TRUE(
+        m_log.messages(logging::LogLevel::Warning)
+            .contains(QStringLiteral("Polar sleep 2024-03-05: DuckDB sample save failed, "
+                                     "metadata saved, graphs may be empty for this session")))
         << m_log.messages().join(u'\n').toStdString();
 }
 

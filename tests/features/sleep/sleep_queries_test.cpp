@@ -1,5 +1,6 @@
-#include "data/duckdb/sleep/sleep_samples_writer.h"
 #include "features/sleep/sleep_queries.h"
+
+#include "data/duckdb/sleep/sleep_samples_writer.h"
 #include "tests/features/sleep/sleep_store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,8 @@ TEST_F(SleepQueriesTest, ADaysNightsFollowEachProvidersRule)
     storeWeek();
     // Oura by its end up to a day later, Garmin by its calendar day; the Polar night of
     // 5 March began on the 4th.
-    QStringList fifth = idsOf(awaitTask(getSleepForDate(services(), DateTime::local(2024, 3, 5, 12))));
+    QStringList fifth =
+        idsOf(awaitTask(getSleepForDate(services(), DateTime::local(2024, 3, 5, 12))));
     fifth.sort();
     EXPECT_EQ(fifth,
               (QStringList{QStringLiteral("garmin-night"),
@@ -111,8 +113,9 @@ TEST_F(SleepQueriesTest, ANightIsFoundByItsSearchIdWithoutItsIntegration)
     ASSERT_TRUE(apple.has_value());
     EXPECT_EQ((*apple)->id, QStringLiteral("apple-night"));
     EXPECT_EQ(awaitTask(getSleepById(services(), QStringLiteral("nobody"))), std::nullopt);
-    EXPECT_EQ(awaitTask(getSleepById(services(), QStringLiteral("oura-night"), QStringLiteral("fitbit"))),
-              std::nullopt);
+    EXPECT_EQ(
+        awaitTask(getSleepById(services(), QStringLiteral("oura-night"), QStringLiteral("fitbit"))),
+        std::nullopt);
 }
 
 TEST_F(SleepQueriesTest, WithoutASampleStoreANightKeepsItsRowsSeries)
@@ -146,8 +149,8 @@ TEST_F(SleepQueriesTest, ANightByIdCarriesItsSampleStoreSeries)
 
     // A store that is no longer open only costs the series.
     awaitTask(m_store->close());
-    const auto withoutSeries = awaitTask(
-        getSleepById(services(), QStringLiteral("2024-03-05"), QStringLiteral("polar")));
+    const auto withoutSeries =
+        awaitTask(getSleepById(services(), QStringLiteral("2024-03-05"), QStringLiteral("polar")));
     ASSERT_TRUE(withoutSeries.has_value());
     EXPECT_TRUE((*withoutSeries)->hrSamples.empty());
 }

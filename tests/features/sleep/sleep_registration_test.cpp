@@ -75,10 +75,12 @@ TEST_F(SleepRegistrationTest, TheDateMenuOffersToOpenTheDaysLongSleep)
     QStringList labels;
     for (const auto &item : items)
         labels << item.label;
-    EXPECT_EQ(labels.count(QStringLiteral("Open Oura sleep")), 1) << labels.join(u',').toStdString();
+    EXPECT_EQ(labels.count(QStringLiteral("Open Oura sleep")), 1)
+        << labels.join(u',').toStdString();
 
-    const auto nights = awaitTask(std::make_shared<SleepNightsAccess>(services())->getSleepForRange(
-        DateTime::local(2024, 3, 5), DateTime::local(2024, 3, 5), true));
+    const auto nights = awaitTask(
+        std::make_shared<SleepNightsAccess>(services())
+            ->getSleepForRange(DateTime::local(2024, 3, 5), DateTime::local(2024, 3, 5), true));
     ASSERT_EQ(nights.size(), 1u);
     EXPECT_EQ(nights[0].id, QStringLiteral("o1"));
     EXPECT_EQ(nights[0].integration, QStringLiteral("oura"));

@@ -1,5 +1,6 @@
-#include "features/sleep/save_sleep.h"
 #include "features/sleep/sleep_search.h"
+
+#include "features/sleep/save_sleep.h"
 #include "runtime/clock.h"
 #include "tests/features/sleep/sleep_store_fixture.h"
 
@@ -62,8 +63,8 @@ protected:
 
     QString dayText(int days) const { return daysAgo(days).date().toString(Qt::ISODate); }
 
-    std::shared_ptr<runtime::ManualClock> m_clock = std::make_shared<runtime::ManualClock>(
-        DateTime::local(2024, 6, 15, 12, 0).toQDateTime());
+    std::shared_ptr<runtime::ManualClock> m_clock =
+        std::make_shared<runtime::ManualClock>(DateTime::local(2024, 6, 15, 12, 0).toQDateTime());
 };
 
 TEST_F(SleepSearchTest, EveryNightOfEveryProviderLatestDayFirst)
@@ -106,14 +107,16 @@ TEST_F(SleepSearchTest, EveryNightOfEveryProviderLatestDayFirst)
 
 TEST_F(SleepSearchTest, AveragesAreReusedForFiveMinutesAndDroppedByStoringANight)
 {
-    database::OuraSleep oura = ouraNight(QStringLiteral("o1"), dayText(2), daysAgo(3, 23), daysAgo(2));
+    database::OuraSleep oura =
+        ouraNight(QStringLiteral("o1"), dayText(2), daysAgo(3, 23), daysAgo(2));
     oura.averageHeartRate = 50;
     store(oura);
     EXPECT_EQ(averages({QStringLiteral("hr_average"), QStringLiteral("steps")}),
               (SleepFieldAverages{{QStringLiteral("hr_average"), 50.0}}));
 
     // Stored behind the cache's back: not seen within five minutes.
-    database::OuraSleep second = ouraNight(QStringLiteral("o2"), dayText(1), daysAgo(2, 23), daysAgo(1));
+    database::OuraSleep second =
+        ouraNight(QStringLiteral("o2"), dayText(1), daysAgo(2, 23), daysAgo(1));
     second.averageHeartRate = 60;
     store(second);
     m_clock->advance(std::chrono::seconds(299));
@@ -133,7 +136,8 @@ TEST_F(SleepSearchTest, AveragesAreReusedForFiveMinutesAndDroppedByStoringANight
                                   {QStringLiteral("hr_average"), 60.0}}));
 
     // And so does their age.
-    database::OuraSleep third = ouraNight(QStringLiteral("o3"), dayText(3), daysAgo(4, 23), daysAgo(3));
+    database::OuraSleep third =
+        ouraNight(QStringLiteral("o3"), dayText(3), daysAgo(4, 23), daysAgo(3));
     third.averageHeartRate = 80;
     store(third);
     m_clock->advance(std::chrono::seconds(301));
@@ -143,7 +147,8 @@ TEST_F(SleepSearchTest, AveragesAreReusedForFiveMinutesAndDroppedByStoringANight
 
 TEST_F(SleepSearchTest, NightsWithoutHeartRateSeriesLeaveTheAveragesAlone)
 {
-    database::OuraSleep oura = ouraNight(QStringLiteral("o1"), dayText(2), daysAgo(3, 23), daysAgo(2));
+    database::OuraSleep oura =
+        ouraNight(QStringLiteral("o1"), dayText(2), daysAgo(3, 23), daysAgo(2));
     oura.averageHeartRate = 52;
     oura.averageHrv = 0;
     store(oura);
@@ -170,7 +175,8 @@ TEST(SleepAverageTest, AKeysNumbersAndMapsCount)
                                  Json{{"other", 1}}};
     EXPECT_EQ(getAverageForVariable(QStringLiteral("hr"), rows), 50.0);
     EXPECT_EQ(getAverageForVariable(QStringLiteral("hr"), {}), 0.0);
-    EXPECT_EQ(getAverageForVariable(QStringLiteral("hr"), {Json{{"hr", 0}}, Json{{"hr", 10}}}), 5.0);
+    EXPECT_EQ(getAverageForVariable(QStringLiteral("hr"), {Json{{"hr", 0}}, Json{{"hr", 10}}}),
+              5.0);
     EXPECT_EQ(getAverageForVariable(QStringLiteral("hr"),
                                     {Json{{"hr", 0}}, Json{{"hr", 10}}},
                                     {.skipNonPositive = true}),

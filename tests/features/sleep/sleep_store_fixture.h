@@ -99,10 +99,8 @@ inline database::PolarSleep polarNight(const QString &date, DateTime start, Date
     return row;
 }
 
-inline database::GarminSleep garminNight(const QString &id,
-                                         const QString &calendarDate,
-                                         DateTime start,
-                                         DateTime end)
+inline database::GarminSleep
+garminNight(const QString &id, const QString &calendarDate, DateTime start, DateTime end)
 {
     database::GarminSleep row;
     row.summaryId = id;
@@ -118,10 +116,8 @@ inline database::GarminSleep garminNight(const QString &id,
     return row;
 }
 
-inline database::AppleHealthSleep appleHealthNight(const QString &id,
-                                                   const QString &day,
-                                                   DateTime start,
-                                                   DateTime end)
+inline database::AppleHealthSleep
+appleHealthNight(const QString &id, const QString &day, DateTime start, DateTime end)
 {
     database::AppleHealthSleep row;
     row.id = id;
@@ -171,8 +167,9 @@ protected:
     /// The first column of the first row of a fixed query of the sample store.
     std::optional<std::int64_t> sampleStoreInt(const char *sql)
     {
-        return awaitTask(m_store->executeWithConnection(
-            [sql](samplestore::Connection &connection) { return connection.query(sql).firstInt64(); }));
+        return awaitTask(m_store->executeWithConnection([sql](samplestore::Connection &connection) {
+            return connection.query(sql).firstInt64();
+        }));
     }
 
     tavrolo::testing::TempAppFolder m_folder;
