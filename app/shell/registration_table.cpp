@@ -44,6 +44,7 @@ const RegistrationRow dependencyRows[] = {
     {"session analysis slots", &internal::registerSessionAnalysisSlots},
     {"route matching", &internal::registerRouteMatching},
     {"training analyses", &internal::registerTrainingAnalyses},
+    {"sleep data", &internal::registerSleepServices},
     {"session metric steps", &internal::registerSessionMetricSteps},
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},

@@ -106,6 +106,39 @@ TEST(DisplayWordsTest, StoredNamesReadAsWords)
             << stored;
 }
 
+TEST(IntSampleTest, MinimumAndRoundedAverageHalvesAwayFromZero)
+{
+    const struct
+    {
+        std::map<int, int> samples;
+        std::optional<int> min, average;
+    } cases[] = {
+        {{{1, 1}, {2, 2}}, 1, 2},
+        {{{1, -1}, {2, -2}}, -2, -2},
+        {{{1, 40}, {2, 50}, {3, 61}}, 40, 50},
+        {{{1, 3}, {2, 4}, {3, 4}}, 3, 4},
+        {{}, std::nullopt, std::nullopt},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.samples.size());
+        EXPECT_EQ(minIntSample(c.samples), c.min);
+        EXPECT_EQ(averageIntSample(c.samples), c.average);
+    }
+    EXPECT_EQ(averageDoubleSample(QMap<qint64, double>{{1, 14.5}, {2, 15.0}}), 14.75);
+    EXPECT_EQ(averageDoubleSample(std::map<int, double>{}), std::nullopt);
+}
+
+TEST(DoubleSampleTest, ExtremesLetTheLaterOfTwoValuesThatDoNotCompareWin)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(maxDoubleSample(std::map<int, double>{{1, 14.5}, {2, 16.0}, {3, 15.0}}), 16.0);
+    EXPECT_EQ(minDoubleSample(std::map<int, double>{{1, 14.5}, {2, 16.0}, {3, 12.5}}), 12.5);
+    EXPECT_EQ(maxDoubleSample(std::map<int, double>{{1, nan}, {2, 3.0}}), 3.0);
+    EXPECT_TRUE(std::isnan(*minDoubleSample(std::map<int, double>{{1, 3.0}, {2, nan}})));
+    EXPECT_EQ(maxDoubleSample(std::map<int, double>{}), std::nullopt);
+}
+
 TEST(UiUtilTest, MobileSizeIsBelow850LogicalPixels)
 {
     EXPECT_FALSE(isMobileSize(850));

@@ -2,13 +2,24 @@
 // and one home folder, in this order, as one user's first session would.
 #include "common_components/metric_picker/metric_popover.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
+#include "common_components/query_widgets/clock_graph/clock_graph_with_query_controller.h"
+#include "common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
+#include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "data/database/apple_health_sleeps_table.h"
+#include "data/database/garmin_sleeps_table.h"
+#include "data/database/oura_sleeps_table.h"
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_service.h"
 #include "features/home/home_page_controller.h"
 #include "features/routes/ui/route_list_tile.h"
+#include "features/sleep/save_sleep.h"
+#include "features/sleep/ui/sleep_clock_items.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "platform/deep_link_channel.h"
 #include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
@@ -1294,6 +1305,222 @@ TEST_F(Journey, InTheLightThemeEveryTextStandsOut)
 
     EXPECT_TRUE(faint.isEmpty()) << faint.join(u'\n').toStdString();
     ASSERT_TRUE(setDarkTheme(true));
+}
+
+// A night of each provider in the last days, as their syncs leave them; the Polar night through
+// the application's own store of a night, with its phases in the sample store.
+void storeRecentNights()
+{
+    using common::DateTime;
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto database = registry.find<database::TavroloDatabase>();
+    const auto nightEnding = [](int daysAgo, int hour, int minute) {
+        const QDate day = QDate::currentDate().addDays(-daysAgo);
+        return DateTime::local(day.year(), day.month(), day.day(), hour, minute);
+    };
+    const auto dayText = [](int daysAgo) {
+        return QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate);
+    };
+    for (int daysAgo : {1, 3}) {
+        database::OuraSleep oura;
+        oura.id = QStringLiteral("oura-") + QString::number(daysAgo);
+        oura.day = dayText(daysAgo);
+        oura.type = QStringLiteral("long_sleep");
+        oura.bedtimeEnd = nightEnding(daysAgo, 6, 50);
+        oura.bedtimeStart = oura.bedtimeEnd.subtract(std::chrono::minutes(5 * 92));
+        oura.averageHeartRate = 51.5;
+        oura.averageHrv = 58;
+        oura.totalSleepDuration = 25800;
+        oura.sleepScore = 84;
+        // Light, deep, light, REM and a short waking, as the ring sees a night.
+        oura.sleepPhase5Min = QStringLiteral("4222211111122223333222211111222233332222222233333422"
+                                             "2222221111222233332222222223333332222244");
+        (void)tavrolo::testing::awaitTask(database->insert(oura));
+    }
+    database::GarminSleep garmin;
+    garmin.summaryId = QStringLiteral("garmin-2");
+    garmin.calendarDate = dayText(2);
+    garmin.endTime = nightEnding(2, 7, 5);
+    garmin.startTime = garmin.endTime.subtract(std::chrono::hours(8));
+    garmin.durationInSeconds = 8 * 3600;
+    garmin.deepSleepDurationInSeconds = 5400;
+    garmin.lightSleepDurationInSeconds = 15600;
+    garmin.remSleepInSeconds = 6000;
+    garmin.sleepScore = 78;
+    garmin.validation = QStringLiteral("AUTO_CONFIRMED");
+    (void)tavrolo::testing::awaitTask(database->insert(garmin));
+    database::AppleHealthSleep apple;
+    apple.id = QStringLiteral("apple-4");
+    apple.day = dayText(4);
+    apple.bedtimeEnd = nightEnding(4, 6, 30);
+    apple.bedtimeStart = apple.bedtimeEnd.subtract(std::chrono::minutes(7 * 60 + 40));
+    apple.totalSleepDuration = 26000;
+    apple.timeInBed = 27600;
+    apple.sourceName = QStringLiteral("Watch");
+    apple.recordingMethod = QStringLiteral("automatic");
+    apple.heartRateAvg = 54;
+    (void)tavrolo::testing::awaitTask(database->insert(apple));
+
+    sleep::SleepFields polar;
+    polar.integration = QStringLiteral("polar");
+    polar.date = nightEnding(5, 0, 0);
+    polar.endTime = nightEnding(5, 7, 0);
+    polar.startTime = polar.endTime.subtract(std::chrono::hours(8));
+    polar.lightSleepDuration = 15000;
+    polar.deepSleepDuration = 5000;
+    polar.remSleepDuration = 6000;
+    polar.sleepScore = 81;
+    polar.hrAvg = 49;
+    sleep::SampleMapBuilder<sleep::SleepPhase> phases;
+    for (int slot = 0; slot < 96; ++slot)
+        phases.set(polar.startTime.add(std::chrono::minutes(5 * slot)),
+                   slot % 12 < 6
+                       ? sleep::SleepPhase::Light
+                       : (slot % 12 < 9 ? sleep::SleepPhase::Deep : sleep::SleepPhase::Rem));
+    polar.hypnogram = std::move(phases).build();
+    const sleep::SleepServices services{.database = database,
+                                        .sampleStore =
+                                            registry.tryFind<samplestore::AbstractDuckDbService>(),
+                                        .pool = registry.tryFind<runtime::WorkerPool>()};
+    tavrolo::testing::awaitTask(sleep::saveSleep(services, sleep::Sleep(polar), true));
+}
+
+// A dashboard of the nights: their clock in the Sleep Phases mode and their table.
+QString writeSleepDashboard()
+{
+    const auto widget = [](const char *id,
+                           const char *title,
+                           int y,
+                           nlohmann::ordered_json data,
+                           nlohmann::ordered_json presentation) {
+        const nlohmann::ordered_json range{
+            {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+        data["timeRange"] = range;
+        return nlohmann::ordered_json{
+            {"version", 2},
+            {"id", id},
+            {"title", title},
+            {"kind", "visualization"},
+            {"layout",
+             {{"x", 0}, {"y", y}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
+            {"data", data},
+            {"presentation", presentation},
+            {"timeRange", range},
+            {"filters", nlohmann::ordered_json::array()}};
+    };
+    // An export's form: each dashboard's name with its widgets.
+    const nlohmann::ordered_json dashboard{
+        {"Nights",
+         {widget("e2e-sleep-clock",
+                 "Sleep phases",
+                 0,
+                 {{"type", "metricsQuery"},
+                  {"metrics", nlohmann::ordered_json::array()},
+                  {"filters", nlohmann::ordered_json::array()}},
+                 {{"view", "clockGraph"},
+                  {"clockFormat", "hour24"},
+                  {"viewMode", "sleepPhases"},
+                  {"showAverages", true}}),
+          widget("e2e-sleep-table",
+                 "Nights table",
+                 5,
+                 {{"type", "metricsQuery"},
+                  {"dataset", "sleep"},
+                  {"metrics", nlohmann::ordered_json::array()},
+                  {"filters", nlohmann::ordered_json::array()}},
+                 {{"view", "table"},
+                  {"columns", {"sleep.calendar_date", "sleep.provider_label", "sleep.duration"}},
+                  {"maxItems", 10},
+                  {"orderBy", "sleep.calendar_date"},
+                  {"orderType", "descending"},
+                  {"showTags", false}})}}};
+    const QString path = homeFolder() + QStringLiteral("/nights-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// The clock-graph controller of the widget of that title (an import gives widgets new ids).
+std::shared_ptr<query_widgets::ClockGraphWithQueryController> clockController(const QString &title)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    using Controller = widget_controllers::AbstractTavroloWidgetController;
+    for (const auto &key : registry.keys()) {
+        if (key.type != std::type_index(typeid(Controller)))
+            continue;
+        auto clock = std::dynamic_pointer_cast<query_widgets::ClockGraphWithQueryController>(
+            registry.find<Controller>(key.tag));
+        if (clock && clock->spec().title() == title)
+            return clock;
+    }
+    return nullptr;
+}
+
+// The clock graph turns nights into its items through the sleep feature from start-up on, and
+// the stored nights of every provider reach a dashboard's clock and table through the metric
+// query engine's sleep domain.
+TEST_F(Journey, StoredNightsShowOnADashboardsClockAndTable)
+{
+    const auto source =
+        runtime::ServiceRegistry::instance().tryFind<query_widgets::SleepClockItemsSource>();
+    EXPECT_NE(std::dynamic_pointer_cast<sleep_ui::SleepClockItems>(source), nullptr);
+
+    storeRecentNights();
+    const QString dashboard = writeSleepDashboard();
+    ASSERT_FALSE(dashboard.isEmpty());
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] { return dashboardNames().contains(QStringLiteral("Nights")); }))
+        << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Nights")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+
+    QAbstractItemView *table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        table = tileTable(QStringLiteral("Nights table"));
+        return table && table->model()->rowCount() >= 5;
+    })) << shoot(QStringLiteral("13-failed")).toStdString();
+    // One row per stored night, whichever provider recorded it.
+    QStringList cells;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            cells << table->model()->index(row, column).data().toString();
+    for (const char *provider : {"Oura", "Polar", "Garmin", "Apple Health / Watch"})
+        EXPECT_TRUE(cells.contains(QString::fromLatin1(provider)))
+            << provider << ": " << cells.join(u',').toStdString();
+
+    std::shared_ptr<query_widgets::ClockGraphWithQueryController> clock;
+    ASSERT_TRUE(waitUntil([&] {
+        clock = clockController(QStringLiteral("Sleep phases"));
+        return clock && !clock->isLoading()
+               && !clock_graph::itemsOfKind<clock_graph::ClockGraphRange>(clock->data()).empty();
+    })) << shoot(QStringLiteral("13-failed")).toStdString();
+    // The ring's phase digits give the nights' spans; no night's row failed to convert.
+    const auto spans = clock_graph::itemsOfKind<clock_graph::ClockGraphRange>(clock->data());
+    EXPECT_GT(spans.size(), 20u);
+    QStringList labels;
+    for (const auto &span : spans)
+        if (!labels.contains(span.label))
+            labels << span.label;
+    labels.sort();
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("Awake"),
+                           QStringLiteral("Deep Sleep"),
+                           QStringLiteral("Light Sleep"),
+                           QStringLiteral("REM Sleep")}));
+    EXPECT_FALSE(clock->hasError());
+    EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")));
+    idle(1500ms);
+    shoot(QStringLiteral("13-nights-dashboard"));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

@@ -1,5 +1,6 @@
 #include "shell/app_initializer.h"
 
+#include "common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
@@ -9,6 +10,7 @@
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/icloud_backup/restore_journal.h"
 #include "features/dashboard/dashboard_use_cases.h"
+#include "features/health_services/health_services.h"
 #include "features/home/page/home_page.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/routes/open_route_service_settings.h"
@@ -18,6 +20,9 @@
 #include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
+#include "features/sleep/sleep_domain_source.h"
+#include "features/sleep/sleep_nights_access.h"
+#include "features/sleep/ui/sleep_clock_items.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/athlete_settings.h"
@@ -132,6 +137,14 @@ std::vector<Key> trainingServiceKeys()
             keyOf<training::AbstractSessionMetricSteps>()};
 }
 
+// What the sleep feature registers for the clock graph and the metric query engine.
+std::vector<Key> sleepServiceKeys()
+{
+    return {keyOf<query_widgets::SleepClockItemsSource>(),
+            keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("sleep")),
+            keyOf<health_services::SleepDataAccess>()};
+}
+
 class AppInitializerTest : public testing::StartupTest
 {
 protected:
@@ -172,6 +185,21 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     for (const Key &key : trainingServiceKeys()) {
         EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
     }
+    for (const Key &key : sleepServiceKeys()) {
+        EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
+    }
+    // The clock graph's nights, the engine's sleep rows and the date menu's nights are the
+    // sleep feature's.
+    EXPECT_NE(std::dynamic_pointer_cast<sleep_ui::SleepClockItems>(
+                  ServiceRegistry::instance().find<query_widgets::SleepClockItemsSource>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<sleep::SleepDomainSource>(
+                  ServiceRegistry::instance().find<metric_query_engine::MetricDomainSource>(
+                      QStringLiteral("sleep"))),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<sleep::SleepNightsAccess>(
+                  ServiceRegistry::instance().find<health_services::SleepDataAccess>()),
+              nullptr);
     // The notifiers the start-up loads after the dependencies come last.
     EXPECT_EQ(std::vector<Key>(keys.end() - 5, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),

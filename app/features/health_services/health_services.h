@@ -9,8 +9,8 @@
 
 namespace tavrolo::health_services {
 
-// What the rest of the application uses of the sleep and daily-activity data until those
-// subsystems land; they register their implementations in the service registry.
+// What the rest of the application uses of the sleep and daily-activity data; their
+// subsystems register the implementations in the service registry.
 
 /// One provider's daily activity summary of a day.
 struct DailyActivitySummary
@@ -34,6 +34,8 @@ struct SleepNight
 {
     QString providerLabel; ///< the stored label, else the one built from its integration
     common::DateTime date;
+    QString id{};          ///< the provider's id of the night, as the sleep lookup takes it
+    QString integration{}; ///< "oura", "polar", "garmin", "apple_health"
 };
 
 class SleepDataAccess

@@ -21,6 +21,9 @@
 #include "features/settings/athlete_settings_use_cases.h"
 #include "features/settings/settings_repository.h"
 #include "features/settings/tavrolo_directories.h"
+#include "features/sleep/sleep_domain_source.h"
+#include "features/sleep/sleep_nights_access.h"
+#include "features/sleep/ui/sleep_clock_items.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
@@ -36,6 +39,7 @@
 #include "platform/preferences_store.h"
 #include "platform/secure_store.h"
 #include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 #include "shell/dependencies.h"
 #include "shell/entry_point_table.h"
 #include "shell/navigation/window_manager_controller.h"
@@ -268,6 +272,25 @@ void registerTrainingAnalyses(RegistrationScope &scope)
         QStringLiteral("training"));
     registry.lazyPut<training::ThresholdChangeNotifier>(
         [] { return std::make_shared<training::ThresholdChangeNotifier>(); });
+}
+
+// The sleep feature: the clock graph's nights, the metric query engine's "sleep" domain and
+// the nights the date menu lists, over one averages cache.
+void registerSleepServices(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    registry.put<query_widgets::SleepClockItemsSource>(
+        std::make_shared<sleep_ui::SleepClockItems>());
+    const sleep::SleepServices services{.database = database(scope),
+                                        .sampleStore =
+                                            registry.tryFind<samplestore::AbstractDuckDbService>(),
+                                        .pool = registry.tryFind<runtime::WorkerPool>(),
+                                        .averages = std::make_shared<sleep::SleepAveragesCache>()};
+    registry.lazyPut<metric_query_engine::MetricDomainSource>(
+        [services] { return std::make_shared<sleep::SleepDomainSource>(services); },
+        QStringLiteral("sleep"));
+    registry.lazyPut<health_services::SleepDataAccess>(
+        [services] { return std::make_shared<sleep::SleepNightsAccess>(services); });
 }
 
 void registerSessionMetricSteps(RegistrationScope &scope)

@@ -53,6 +53,7 @@ void registerSaveTrainingSession(RegistrationScope &scope);
 void registerSessionAnalysisSlots(RegistrationScope &scope);
 void registerRouteMatching(RegistrationScope &scope);
 void registerTrainingAnalyses(RegistrationScope &scope);
+void registerSleepServices(RegistrationScope &scope);
 void registerSessionMetricSteps(RegistrationScope &scope);
 void registerMetricValueSuggestions(RegistrationScope &scope);
 void registerQueryableMetrics(RegistrationScope &scope);

@@ -1,0 +1,81 @@
+#include "features/sleep/internal/row_json.h"
+
+namespace tavrolo::sleep::internal {
+
+using metric_query::Row;
+using metric_query::Value;
+using metric_query::ValueList;
+using Json = nlohmann::ordered_json;
+
+Value valueFromJson(const Json &json)
+{
+    switch (json.type()) {
+    case Json::value_t::boolean:
+        return Value(json.get<bool>());
+    case Json::value_t::number_integer:
+        return Value(json.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+        return Value(static_cast<std::int64_t>(json.get<std::uint64_t>()));
+    case Json::value_t::number_float:
+        return Value(json.get<double>());
+    case Json::value_t::string:
+        return Value(QString::fromStdString(json.get<std::string>()));
+    case Json::value_t::array: {
+        ValueList list;
+        list.reserve(json.size());
+        for (const Json &element : json)
+            list.push_back(valueFromJson(element));
+        return Value(std::move(list));
+    }
+    case Json::value_t::object:
+        return Value(rowFromJson(json));
+    default:
+        return Value();
+    }
+}
+
+Row rowFromJson(const Json &json)
+{
+    Row row;
+    if (!json.is_object())
+        return row;
+    row.reserve(static_cast<int>(json.size()));
+    // Object keys are distinct: no lookup before each append.
+    for (const auto &[key, value] : json.items())
+        row.append(QString::fromStdString(key), valueFromJson(value));
+    return row;
+}
+
+Json jsonFromValue(const Value &value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        return Json();
+    case Value::Kind::Bool:
+        return value.toBool();
+    case Value::Kind::Int:
+        return value.toInt();
+    case Value::Kind::Double:
+        return value.toDouble();
+    case Value::Kind::Text:
+        return value.toText().toStdString();
+    case Value::Kind::DateTime:
+        return value.toDateTime().toIso8601String().toStdString();
+    case Value::Kind::List: {
+        Json list = Json::array();
+        for (const Value &element : value.toList())
+            list.push_back(jsonFromValue(element));
+        return list;
+    }
+    case Value::Kind::Map: {
+        Json object = Json::object();
+        auto &entries = object.get_ref<Json::object_t &>();
+        for (const metric_query::RowEntry &entry : value.toMap())
+            entries.emplace_back(entry.key.toStdString(), jsonFromValue(entry.value));
+        return object;
+    }
+    }
+    return Json();
+}
+
+} // namespace tavrolo::sleep::internal

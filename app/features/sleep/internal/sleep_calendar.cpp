@@ -1,0 +1,71 @@
+#include "features/sleep/internal/sleep_calendar.h"
+
+#include "common/date_format.h"
+
+#include <array>
+
+namespace tavrolo::sleep::internal {
+
+namespace {
+
+common::LocalCalendar &threadCalendar()
+{
+    thread_local common::LocalCalendar calendar;
+    return calendar;
+}
+
+int digits(QStringView text, qsizetype from, int count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+common::CalendarFields calendarFields(const common::DateTime &time)
+{
+    return threadCalendar().fields(time);
+}
+
+std::optional<common::DateTime> localDayOf(QStringView text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const int year = digits(text, 0, 4);
+    const int month = digits(text, 5, 2);
+    const int day = digits(text, 8, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > QDate(year, month, 1).daysInMonth())
+        return std::nullopt;
+    return threadCalendar().localDateTime(year, month, day);
+}
+
+QString weekdayName(int weekdayNumber)
+{
+    struct Names
+    {
+        std::optional<l10n::Language> language;
+        std::array<QString, 7> names;
+    };
+
+    thread_local Names cache;
+    const l10n::Language language = common::DateFormat::defaultLanguage();
+    if (cache.language != language) {
+        const common::DateFormat format(u"EEEE", language);
+        // 1 January 2024 was a Monday; UTC days need no zone.
+        for (int day = 0; day < 7; ++day)
+            cache.names[static_cast<std::size_t>(day)] =
+                format.format(common::DateTime::utc(2024, 1, 1 + day));
+        cache.language = language;
+    }
+    if (weekdayNumber < 1 || weekdayNumber > 7)
+        return {};
+    return cache.names[static_cast<std::size_t>(weekdayNumber - 1)];
+}
+
+} // namespace tavrolo::sleep::internal

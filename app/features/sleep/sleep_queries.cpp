@@ -1,0 +1,231 @@
+#include "features/sleep/sleep_queries.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sleep/sleep_samples_reader.h"
+#include "features/sleep/internal/sleep_log.h"
+#include "features/sleep/sleep_provider_queries.h"
+#include "runtime/tasks.h"
+
+#include <algorithm>
+
+namespace tavrolo::sleep {
+
+namespace {
+
+using Nights = std::vector<Sleep>;
+
+// Arguments that are not plain copies are named before each co_await: g++ 12 destroys
+// temporaries of a co_await expression twice.
+
+QCoro::Task<Nights>
+ouraNights(SleepServices services, common::DateTime start, common::DateTime end, bool longSleepOnly)
+{
+    std::vector<database::OuraSleep> rows =
+        co_await getOuraSleepRowsForRange(services.database, start, end, longSleepOnly);
+    if (rows.empty())
+        co_return Nights{};
+    co_return co_await sleepsFromOura(services.pool, std::move(rows));
+}
+
+QCoro::Task<Nights>
+polarNights(SleepServices services, common::DateTime start, common::DateTime end)
+{
+    const std::vector<database::PolarSleep> rows =
+        co_await getPolarSleepRowsForRange(services.database, start, end);
+    Nights nights;
+    nights.reserve(rows.size());
+    for (const database::PolarSleep &row : rows)
+        nights.push_back(sleepFromPolar(row));
+    co_return nights;
+}
+
+QCoro::Task<Nights>
+appleHealthNights(SleepServices services, common::DateTime start, common::DateTime end)
+{
+    const std::vector<database::AppleHealthSleep> rows =
+        co_await getAppleHealthSleepRowsForRange(services.database, start, end);
+    Nights nights;
+    nights.reserve(rows.size());
+    for (const database::AppleHealthSleep &row : rows)
+        nights.push_back(sleepFromAppleHealth(row));
+    co_return nights;
+}
+
+QCoro::Task<Nights>
+garminNights(SleepServices services, common::DateTime start, common::DateTime end)
+{
+    const std::vector<database::GarminSleep> rows =
+        co_await getGarminSleepForRange(services.database, start, end);
+    Nights nights;
+    nights.reserve(rows.size());
+    for (const database::GarminSleep &row : rows)
+        nights.push_back(sleepFromGarmin(row));
+    co_return nights;
+}
+
+void appendNights(Nights &to, Nights nights)
+{
+    to.insert(
+        to.end(), std::make_move_iterator(nights.begin()), std::make_move_iterator(nights.end()));
+}
+
+// All four run side by side on the database's readers; each is awaited before the first
+// failure is passed on, so none is left running unattended.
+QCoro::Task<Nights>
+allNights(SleepServices services, common::DateTime start, common::DateTime end, bool longSleepOnly)
+{
+    std::vector<QCoro::Task<Nights>> queries;
+    queries.push_back(ouraNights(services, start, end, longSleepOnly));
+    queries.push_back(polarNights(services, start, end));
+    queries.push_back(appleHealthNights(services, start, end));
+    queries.push_back(garminNights(services, start, end));
+    Nights nights;
+    std::exception_ptr failure;
+    for (auto &query : queries) {
+        try {
+            appendNights(nights, co_await std::move(query));
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return nights;
+}
+
+QCoro::Task<Nights> nightsOf(SleepServices services,
+                             common::DateTime start,
+                             common::DateTime end,
+                             SleepRangeOptions options)
+{
+    if (!options.integration)
+        co_return co_await allNights(services, start, end, options.longSleepOnly);
+    const QString &integration = *options.integration;
+    if (integration == u"oura")
+        co_return co_await ouraNights(services, start, end, options.longSleepOnly);
+    if (integration == u"polar")
+        co_return co_await polarNights(services, start, end);
+    if (integration == u"apple_health")
+        co_return co_await appleHealthNights(services, start, end);
+    if (integration == u"garmin")
+        co_return co_await garminNights(services, start, end);
+    co_return Nights{};
+}
+
+QString withoutPolarSuffix(const QString &id)
+{
+    return id.endsWith(u"-polar") ? id.chopped(6) : id;
+}
+
+QCoro::Task<std::optional<Sleep>> polarById(SleepServices services, QString id)
+{
+    const QString date = withoutPolarSuffix(id);
+    const auto row = co_await getPolarSleepById(services.database, date);
+    if (!row)
+        co_return std::nullopt;
+    const QString source = QStringLiteral("polar");
+    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, date);
+    co_return sleepFromPolar(*row, samples);
+}
+
+QCoro::Task<std::optional<Sleep>> ouraById(SleepServices services, QString id)
+{
+    const auto row = co_await getOuraSleepById(services.database, id);
+    if (!row)
+        co_return std::nullopt;
+    const QString source = QStringLiteral("oura");
+    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, id);
+    co_return sleepFromOura(*row, samples);
+}
+
+QCoro::Task<std::optional<Sleep>> garminById(SleepServices services, QString id)
+{
+    const auto row = co_await getGarminSleepById(services.database, id);
+    if (!row)
+        co_return std::nullopt;
+    const QString source = QStringLiteral("garmin");
+    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, id);
+    co_return sleepFromGarmin(*row, samples);
+}
+
+QCoro::Task<std::optional<Sleep>> appleHealthById(SleepServices services, QString id)
+{
+    const auto row = co_await getAppleHealthSleepById(services.database, id);
+    if (!row)
+        co_return std::nullopt;
+    const QString source = QStringLiteral("apple_health");
+    const SleepSamplesPtr samples = co_await fetchDuckDbSamples(services.sampleStore, source, id);
+    co_return sleepFromAppleHealth(*row, samples);
+}
+
+} // namespace
+
+QCoro::Task<std::vector<Sleep>> getSleepForRange(SleepServices services,
+                                                 common::DateTime start,
+                                                 common::DateTime end,
+                                                 SleepRangeOptions options)
+{
+    Nights nights = co_await nightsOf(services, start, end, options);
+    std::stable_sort(nights.begin(), nights.end(), [](const Sleep &a, const Sleep &b) {
+        return a->endTime > b->endTime;
+    });
+    co_return nights;
+}
+
+QCoro::Task<std::vector<Sleep>>
+getSleepForDate(SleepServices services, common::DateTime date, std::optional<QString> integration)
+{
+    const QDate day = date.date();
+    const common::DateTime start = common::DateTime::local(day.year(), day.month(), day.day());
+    const common::DateTime end =
+        common::DateTime::local(day.year(), day.month(), day.day(), 23, 59, 59);
+    SleepRangeOptions options{.integration = std::move(integration)};
+    co_return co_await getSleepForRange(std::move(services), start, end, std::move(options));
+}
+
+QCoro::Task<std::optional<Sleep>>
+getSleepById(SleepServices services, QString id, std::optional<QString> integration)
+{
+    if (integration) {
+        const QString name = integration->toLower();
+        if (name == u"polar")
+            co_return co_await polarById(services, id);
+        if (name == u"oura")
+            co_return co_await ouraById(services, id);
+        if (name == u"garmin")
+            co_return co_await garminById(services, id);
+        if (name == u"apple_health")
+            co_return co_await appleHealthById(services, id);
+        co_return std::nullopt;
+    }
+    if (auto night = co_await polarById(services, id))
+        co_return night;
+    if (auto night = co_await ouraById(services, id))
+        co_return night;
+    if (auto night = co_await garminById(services, id))
+        co_return night;
+    co_return co_await appleHealthById(services, id);
+}
+
+QCoro::Task<SleepSamplesPtr> fetchDuckDbSamples(
+    std::shared_ptr<samplestore::AbstractDuckDbService> store, QString source, QString id)
+{
+    if (!store || !store->isInitialized())
+        co_return SleepSamplesPtr{};
+    QString failure;
+    try {
+        samplestore::SleepSampleKey key{source, id};
+        samplestore::SleepSamplesData samples =
+            co_await samplestore::getSleepSamplesFromDuckDB(store, std::move(key));
+        co_return std::make_shared<const samplestore::SleepSamplesData>(std::move(samples));
+    } catch (...) {
+        failure = runtime::errorMessage();
+    }
+    internal::sleepLog(logging::LogLevel::Warning,
+                       QStringLiteral("Failed to fetch DuckDB samples for ") + id,
+                       failure);
+    co_return SleepSamplesPtr{};
+}
+
+} // namespace tavrolo::sleep

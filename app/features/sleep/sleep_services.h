@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::samplestore {
+class AbstractDuckDbService;
+}
+
+namespace tavrolo::runtime {
+class Clock;
+class WorkerPool;
+} // namespace tavrolo::runtime
+
+namespace tavrolo::sleep {
+
+/// The last sleep averages and when they were computed; storing a night drops them.
+class SleepAveragesCache final
+{
+public:
+    /// Times are read from the clock (the shared one without).
+    explicit SleepAveragesCache(std::shared_ptr<runtime::Clock> clock = nullptr);
+
+    /// The averages when they were computed less than `maxAgeSeconds` ago.
+    [[nodiscard]] std::optional<QHash<QString, double>> fresh(int maxAgeSeconds) const;
+    void store(QHash<QString, double> averages);
+    void clear();
+    /// The cache's clock's time.
+    [[nodiscard]] QDateTime now() const;
+
+private:
+    std::shared_ptr<runtime::Clock> m_clock;
+    std::optional<QHash<QString, double>> m_averages;
+    std::optional<QDateTime> m_computedAt;
+};
+
+/// What the sleep queries and writes work with.
+struct SleepServices
+{
+    std::shared_ptr<database::TavroloDatabase> database;
+    /// None when the sample store did not open: nights then carry only their rows' series.
+    std::shared_ptr<samplestore::AbstractDuckDbService> sampleStore = {};
+    /// None: Oura nights are mapped on the calling thread.
+    std::shared_ptr<runtime::WorkerPool> pool = {};
+    /// None: every averages request computes them.
+    std::shared_ptr<SleepAveragesCache> averages = {};
+};
+
+} // namespace tavrolo::sleep

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "data/database/apple_health_sleeps_table.h"
+#include "data/database/garmin_sleeps_table.h"
+#include "data/database/oura_sleeps_table.h"
+#include "data/database/polar_sleeps_table.h"
+#include "data/database/tavrolo_database.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/sleep/sleep_services.h"
+#include "support/await_task.h"
+#include "support/log_capture.h"
+#include "support/temp_app_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace tavrolo::sleep::testing {
+
+using common::DateTime;
+using tavrolo::testing::awaitTask;
+
+/// A sample store that counts the jobs it runs, over a real one.
+class CountingSampleStore final : public samplestore::AbstractDuckDbService
+{
+public:
+    explicit CountingSampleStore(std::shared_ptr<samplestore::DuckDBService> store)
+        : m_store(std::move(store))
+    {}
+
+    QCoro::Task<QString> getDatabasePath() override { return m_store->getDatabasePath(); }
+
+    QCoro::Task<void> initialize() override { return m_store->initialize(); }
+
+    [[nodiscard]] bool isInitialized() const override { return m_store->isInitialized(); }
+
+    QCoro::Task<void> close() override { return m_store->close(); }
+
+    [[nodiscard]] int jobs() const { return m_jobs; }
+
+protected:
+    QCoro::Task<void> submit(Job job, JobKind kind) override
+    {
+        ++m_jobs;
+        if (kind == JobKind::Transaction)
+            return m_store->executeInTransaction(std::move(job));
+        return m_store->executeWithConnection(std::move(job));
+    }
+
+private:
+    std::shared_ptr<samplestore::DuckDBService> m_store;
+    int m_jobs = 0;
+};
+
+inline database::OuraSleep ouraNight(const QString &id,
+                                     const QString &day,
+                                     DateTime start,
+                                     DateTime end,
+                                     const QString &type = QStringLiteral("long_sleep"))
+{
+    database::OuraSleep row;
+    row.id = id;
+    row.day = day;
+    row.type = type;
+    row.bedtimeStart = start;
+    row.bedtimeEnd = end;
+    row.averageHeartRate = 52.9;
+    row.averageHrv = 48;
+    row.totalSleepDuration = 25200;
+    row.deepSleepDuration = 5000;
+    row.lightSleepDuration = 15000;
+    row.remSleepDuration = 5200;
+    row.awakeTime = 900;
+    row.timeInBed = 27000;
+    row.sleepScore = 82;
+    row.readinessScore = 77;
+    row.averageBreath = 14.5;
+    row.sleepPhase5Min = QStringLiteral("4112233");
+    return row;
+}
+
+inline database::PolarSleep polarNight(const QString &date, DateTime start, DateTime end)
+{
+    database::PolarSleep row;
+    row.date = date;
+    row.startTime = start;
+    row.endTime = end;
+    row.deviceId = QStringLiteral("A1B2");
+    row.lightSleep = 14000;
+    row.deepSleep = 5000;
+    row.remSleep = 6000;
+    row.sleepScore = 80;
+    row.totalInterruptionDuration = 1200;
+    row.heartRateAvg = 50;
+    row.hrvAvg = 60;
+    row.breathingRateAvg = 13.5;
+    return row;
+}
+
+inline database::GarminSleep
+garminNight(const QString &id, const QString &calendarDate, DateTime start, DateTime end)
+{
+    database::GarminSleep row;
+    row.summaryId = id;
+    row.calendarDate = calendarDate;
+    row.startTime = start;
+    row.endTime = end;
+    row.durationInSeconds = end.difference(start).count() / 1'000'000;
+    row.deepSleepDurationInSeconds = 5000;
+    row.lightSleepDurationInSeconds = 14000;
+    row.remSleepInSeconds = 5000;
+    row.sleepScore = 75;
+    row.validation = QStringLiteral("AUTO_CONFIRMED");
+    return row;
+}
+
+inline database::AppleHealthSleep
+appleHealthNight(const QString &id, const QString &day, DateTime start, DateTime end)
+{
+    database::AppleHealthSleep row;
+    row.id = id;
+    row.day = day;
+    row.bedtimeStart = start;
+    row.bedtimeEnd = end;
+    row.totalSleepDuration = 25000;
+    row.timeInBed = 27000;
+    row.sourceDeviceId = QString();
+    row.sourceName = QStringLiteral("Watch");
+    row.recordingMethod = QStringLiteral("automatic");
+    row.heartRateAvg = 55;
+    return row;
+}
+
+/// A temporary application folder with its relational database, the sample store when asked
+/// and a recording logger.
+class SleepStoreTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (m_store)
+            awaitTask(m_store->close());
+    }
+
+    template<typename Row>
+    void store(const Row &row)
+    {
+        (void)awaitTask(m_database->insert(row));
+    }
+
+    /// The services over the database, with the (counting) sample store once opened.
+    [[nodiscard]] SleepServices services() const
+    {
+        return {.database = m_database, .sampleStore = m_counting, .averages = m_averages};
+    }
+
+    /// Opens the sample store of the folder.
+    void openSampleStore()
+    {
+        m_store = std::make_shared<samplestore::DuckDBService>();
+        awaitTask(m_store->initialize());
+        m_counting = std::make_shared<CountingSampleStore>(m_store);
+    }
+
+    /// The first column of the first row of a fixed query of the sample store.
+    std::optional<std::int64_t> sampleStoreInt(const char *sql)
+    {
+        return awaitTask(m_store->executeWithConnection([sql](samplestore::Connection &connection) {
+            return connection.query(sql).firstInt64();
+        }));
+    }
+
+    tavrolo::testing::TempAppFolder m_folder;
+    tavrolo::testing::LogCapture m_log;
+    std::shared_ptr<database::TavroloDatabase> m_database =
+        std::make_shared<database::TavroloDatabase>();
+    std::shared_ptr<samplestore::DuckDBService> m_store;
+    std::shared_ptr<CountingSampleStore> m_counting;
+    std::shared_ptr<SleepAveragesCache> m_averages = std::make_shared<SleepAveragesCache>();
+};
+
+} // namespace tavrolo::sleep::testing
