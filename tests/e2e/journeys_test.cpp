@@ -859,7 +859,8 @@ bool acts(const std::function<void()> &use)
     const NoticeRecorder notices;
     const VisibleState before = visibleState(notices);
     use();
-    const bool changed = waitUntil([&] { return !(visibleState(notices) == before); }, 3s);
+    // A refresh shows its reload only once the dashboards are read again: slow on a busy machine.
+    const bool changed = waitUntil([&] { return !(visibleState(notices) == before); }, 10s);
     restore(before);
     return changed;
 }
