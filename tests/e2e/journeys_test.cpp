@@ -1,5 +1,7 @@
 // The main journeys of a user through the running application. They share one application
 // and one home folder, in this order, as one user's first session would.
+#include "common_components/graph/graph_metric_list/graph_data_selector.h"
+#include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/home/home_page_controller.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "logging/log_manager.h"
@@ -19,7 +21,9 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -541,6 +545,118 @@ TEST_F(Journey, EveryOfferedControlActs)
     const QStringList logged = entryPointsNotFound().mid(loggedBefore.size());
     EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
     shoot(QStringLiteral("07-after-the-walk"));
+}
+
+// Waits for a write of the notifier; false when it failed or did not end in time.
+bool finishes(QCoro::Task<void> task)
+{
+    // Shared: a write that outlives a timed-out wait still has somewhere to report.
+    const auto state = std::make_shared<std::pair<bool, bool>>(false, false);
+    auto run = [](QCoro::Task<void> write,
+                  std::shared_ptr<std::pair<bool, bool>> ended) -> QCoro::Task<void> {
+        try {
+            co_await std::move(write);
+        } catch (...) {
+            ended->second = true;
+        }
+        ended->first = true;
+    };
+    auto running = run(std::move(task), state);
+    return waitUntil([&state] { return state->first; }) && !state->second;
+}
+
+QWidget *childWithToolTip(QWidget *root, const QString &toolTip)
+{
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (child->toolTip() == toolTip)
+            return child;
+    }
+    return nullptr;
+}
+
+/// Scrolls the scroll areas around the widget until it shows.
+void scrollIntoView(QWidget *widget)
+{
+    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(parent))
+            area->ensureWidgetVisible(widget);
+    }
+    idle(200ms);
+}
+
+bool offersMetric(const graph::GraphDataSelector &row, const QString &variable)
+{
+    const auto choices = row.metricChoices();
+    return std::ranges::any_of(
+        choices, [&variable](const auto &choice) { return choice.variable == variable; });
+}
+
+// A custom metric added while a graph editor is open is offered by its series row at once,
+// and no more after its delete.
+TEST_F(Journey, ACustomMetricIsOfferedByAGraphSeriesRowUntilItIsDeleted)
+{
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    QWidget *dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    QWidget *type = nullptr;
+    for (QWidget *child : dialog->findChildren<QWidget *>()) {
+        if (child->isVisible() && child->objectName().startsWith(u"widget_type_dropdown_"))
+            type = child;
+    }
+    ASSERT_TRUE(chooseFromDropdown(type, QStringLiteral("Graph")))
+        << visibleMenuEntries().join(u',').toStdString();
+    // The editor's metrics column starts empty: its plus button adds the first series row.
+    QWidget *addMetric = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        addMetric = childWithToolTip(dialog, QStringLiteral("Add metric"));
+        return addMetric != nullptr;
+    })) << shoot(QStringLiteral("08-failed")).toStdString();
+    scrollIntoView(addMetric);
+    click(addMetric);
+    graph::GraphDataSelector *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = dialog->findChild<graph::GraphDataSelector *>();
+        return row != nullptr;
+    })) << shoot(QStringLiteral("08-failed")).toStdString();
+    scrollIntoView(row);
+    const QString variable = QStringLiteral("custom.morning_mood");
+    EXPECT_FALSE(offersMetric(*row, variable));
+
+    const auto notifier =
+        runtime::ServiceRegistry::instance().find<custom_metrics::CustomMetricsNotifier>();
+    ASSERT_TRUE(
+        finishes(notifier->addCustomMetric({.id = QStringLiteral("e2e-mood"),
+                                            .name = variable,
+                                            .type = custom_metrics::CustomMetricType::ManualInput,
+                                            .valueType = QStringLiteral("number")})));
+    EXPECT_TRUE(waitUntil([&] { return offersMetric(*row, variable); }, 3s));
+    // The row's metric sheet lists it among its metrics.
+    const QPointer<graph::GraphDataSelector> shownRow(row);
+    QWidget *edit = childWithToolTip(row, QStringLiteral("Edit metric"));
+    ASSERT_NE(edit, nullptr) << describeVisible(row);
+    click(edit);
+    QWidget *tile = waitForWidget(QStringLiteral("metricTile"));
+    ASSERT_NE(tile, nullptr) << shoot(QStringLiteral("08-failed")).toStdString();
+    click(tile);
+    // The picker's search field takes the keys; the list then shows the custom metric.
+    QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
+    ASSERT_NE(popover, nullptr) << shoot(QStringLiteral("08-failed")).toStdString();
+    auto *search = popover->findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr);
+    typeInto(search, QStringLiteral("morning"));
+    idle(300ms);
+    shoot(QStringLiteral("08-custom-metric-offered"));
+    pressKey(Qt::Key_Escape);
+    ASSERT_FALSE(shownRow.isNull());
+
+    const auto stored = notifier->customMetrics();
+    const auto mood = std::ranges::find_if(
+        stored, [&variable](const auto &metric) { return metric.name == variable; });
+    ASSERT_NE(mood, stored.end());
+    ASSERT_TRUE(finishes(notifier->deleteCustomMetric(*mood)));
+    EXPECT_TRUE(waitUntil([&] { return !offersMetric(*shownRow, variable); }, 3s));
 }
 
 } // namespace
