@@ -34,6 +34,7 @@ const RegistrationRow dependencyRows[] = {
     {"dashboards", &internal::registerDashboardServices},
     {"custom metrics", &internal::registerCustomMetricServices},
     {"custom metrics for the metric queries", &internal::registerLocalOnlyCustomMetricRepository},
+    {"custom metric values", &internal::registerCustomMetricProvider},
     {"athlete settings", &internal::registerAthleteSettingsRepository},
     {"metric query cache", &internal::registerMetricQueryCache},
     {"race results", &internal::registerRaceServices},

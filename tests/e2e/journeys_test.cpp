@@ -1,6 +1,7 @@
 // The main journeys of a user through the running application. They share one application
 // and one home folder, in this order, as one user's first session would.
 #include "common_components/graph/graph_metric_list/graph_data_selector.h"
+#include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/home/home_page_controller.h"
 #include "features/routes/ui/route_list_tile.h"
@@ -657,6 +658,81 @@ TEST_F(Journey, ACustomMetricIsOfferedByAGraphSeriesRowUntilItIsDeleted)
     ASSERT_NE(mood, stored.end());
     ASSERT_TRUE(finishes(notifier->deleteCustomMetric(*mood)));
     EXPECT_TRUE(waitUntil([&] { return !offersMetric(*shownRow, variable); }, 3s));
+}
+
+// A calculation metric chosen for a new graph of the dashboard: the chart shows its daily
+// values, which the application's metric query answers.
+TEST_F(Journey, ADashboardGraphOfACalculationMetricShowsItsDailyValues)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto notifier = registry.find<custom_metrics::CustomMetricsNotifier>();
+    ASSERT_TRUE(finishes(notifier->addCustomMetric({.id = QStringLiteral("e2e-five"),
+                                                    .name = QStringLiteral("custom.five_a_day"),
+                                                    .expression = QStringLiteral("2 + 3")})));
+
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Lanes")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    QWidget *dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    QWidget *type = nullptr;
+    for (QWidget *child : dialog->findChildren<QWidget *>()) {
+        if (child->isVisible() && child->objectName().startsWith(u"widget_type_dropdown_"))
+            type = child;
+    }
+    ASSERT_TRUE(chooseFromDropdown(type, QStringLiteral("Graph")));
+    QWidget *addMetric = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        addMetric = childWithToolTip(dialog, QStringLiteral("Add metric"));
+        return addMetric != nullptr;
+    }));
+    scrollIntoView(addMetric);
+    click(addMetric);
+    graph::GraphDataSelector *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = dialog->findChild<graph::GraphDataSelector *>();
+        return row != nullptr;
+    }));
+    scrollIntoView(row);
+    click(childWithToolTip(row, QStringLiteral("Edit metric")));
+    QWidget *tile = waitForWidget(QStringLiteral("metricTile"));
+    ASSERT_NE(tile, nullptr) << shoot(QStringLiteral("09-failed")).toStdString();
+    click(tile);
+    QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
+    ASSERT_NE(popover, nullptr);
+    auto *search = popover->findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr);
+    typeInto(search, QStringLiteral("five_a_day"));
+    idle(300ms);
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(search, Qt::Key_Return);
+    idle(300ms);
+    if (QWidget *done = visibleButton(QStringLiteral("Done")))
+        click(done);
+    idle(300ms);
+    QWidget *save = visibleWidget(QStringLiteral("widgetEditorSave"));
+    ASSERT_NE(save, nullptr) << shoot(QStringLiteral("09-failed")).toStdString();
+    click(save);
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }))
+        << shoot(QStringLiteral("09-failed")).toStdString();
+    idle(2000ms);
+    shoot(QStringLiteral("09-custom-metric-chart"));
+
+    // What the chart reads: the metric's value on each day of the last week.
+    metric_query::MetricQueryParameters parameters;
+    parameters.metrics = {QStringLiteral("custom.five_a_day")};
+    const auto today = common::DateTime::now().startOfDay();
+    parameters.range = {today.addCalendarDays(-6), today.addCalendarDays(1)};
+    std::optional<metric_query::Rows> rows;
+    auto query = [&rows](metric_query::MetricQueryParameters asked) -> QCoro::Task<void> {
+        rows = co_await metric_query_engine::tavroloMetricQuery(
+            std::move(asked), runtime::ServiceRegistry::instance());
+    };
+    auto running = query(parameters);
+    ASSERT_TRUE(waitUntil([&rows] { return rows.has_value(); }));
+    ASSERT_EQ(rows->size(), 7U);
+    for (const auto &day : *rows)
+        EXPECT_EQ(day.value(u"custom.five_a_day").toDouble(), 5);
 }
 
 } // namespace

@@ -114,6 +114,7 @@ std::vector<RegistrationRow> registrationTable()
         {17, keyOf<custom_metrics::UpdateCustomMetricUseCase>()},
         {18, keyOf<custom_metrics::DeleteCustomMetricUseCase>()},
         {31, keyOf<custom_metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only"))},
+        {32, keyOf<metric_query_engine::CustomMetricProvider>(QStringLiteral("local-only"))},
         {45, keyOf<settings::AbstractAthleteSettingsRepository>()},
         {49, keyOf<metric_query::MetricQueryCache>()},
         {60, keyOf<race::RaceResultsRepository>()},

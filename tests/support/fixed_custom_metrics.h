@@ -19,7 +19,9 @@ public:
 
     QCoro::Task<std::vector<custom_metrics::CustomMetric>> getCustomMetrics() override
     {
-        co_return m_metrics;
+        // A copy: a member named in co_return is moved from.
+        std::vector<custom_metrics::CustomMetric> metrics = m_metrics;
+        co_return metrics;
     }
 
     std::shared_ptr<void> customMetricsStream(MetricsListener, ErrorListener) override

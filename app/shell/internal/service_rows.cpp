@@ -10,6 +10,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
+#include "features/custom_metrics/custom_metric_query_provider.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/sqlite_custom_metric_repository.h"
 #include "features/dashboard/dashboard_use_cases.h"
@@ -171,6 +172,15 @@ void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope)
             return std::make_shared<custom_metrics::SqliteCustomMetricRepository>(database,
                                                                                   settingsFolder());
         },
+        QStringLiteral("local-only"));
+}
+
+// The metric queries' custom variables: definitions, manual values and the per-day evaluation.
+void registerCustomMetricProvider(RegistrationScope &scope)
+{
+    scope.registry.put<metric_query_engine::CustomMetricProvider>(
+        std::make_shared<custom_metrics::CustomMetricQueryProvider>(database(scope),
+                                                                    scope.registry),
         QStringLiteral("local-only"));
 }
 

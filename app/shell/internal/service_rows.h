@@ -30,6 +30,7 @@ QCoro::Task<void> registerSettingsRepository(RegistrationScope &scope);
 void registerDashboardServices(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);
 void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);
+void registerCustomMetricProvider(RegistrationScope &scope);
 void registerAthleteSettingsRepository(RegistrationScope &scope);
 void registerMetricQueryCache(RegistrationScope &scope);
 void registerRaceServices(RegistrationScope &scope);
