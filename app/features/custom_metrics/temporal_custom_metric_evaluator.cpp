@@ -556,20 +556,79 @@ TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(QStringList metricNa
                 if (!scriptEvaluator)
                     continue;
                 const CustomTavroloScript copy = *script;
-                Json map = Json::object();
-                map["targetDate"] = date.toIso8601String().toStdString();
-                for (auto it = result.values.cbegin(); it != result.values.cend(); ++it)
-                    map[it.key().toStdString()] = jsonOf(it.value());
                 ScriptRunResult run;
-                if (copy.type == ScriptType::Date) {
-                    auto task = scriptEvaluator->evaluateDateScript(copy, Json::array({map}));
-                    run = co_await std::move(task);
-                } else {
-                    auto task = scriptEvaluator->evaluateSingle(copy, map);
-                    run = co_await std::move(task);
+                const bool dateScript = copy.type == ScriptType::Date;
+                try {
+                    if (dateScript) {
+                        // The history up to the date, the values found so far on its day.
+                        auto historyTask =
+                            fetchHistory(copy,
+                                         {date.addCalendarDays(-requiredHistoryDays(copy)),
+                                          date.addCalendarDays(1)});
+                        Rows history = co_await std::move(historyTask);
+                        if (!result.values.isEmpty()) {
+                            const auto sameDay = std::ranges::find_if(history, [&](const Row &row) {
+                                const auto rowDay = rowDate(row);
+                                return rowDay && dayKey(*rowDay) == dayKey(date);
+                            });
+                            Row target =
+                                sameDay != history.end()
+                                    ? *sameDay
+                                    : Row{{QStringLiteral("date"), date},
+                                          {QStringLiteral("targetDate"), date.toIso8601String()}};
+                            for (auto it = result.values.cbegin(); it != result.values.cend(); ++it)
+                                target.set(it.key(), it.value());
+                            if (sameDay != history.end())
+                                *sameDay = std::move(target);
+                            else
+                                history.push_back(std::move(target));
+                        }
+                        auto task = scriptEvaluator->evaluateDateScript(copy, jsonOfRows(history));
+                        run = co_await std::move(task);
+                        if (!run.errors.isEmpty()) {
+                            log.error(QStringLiteral("Date script evaluation errors: [")
+                                      + run.errors.join(u", ") + QStringLiteral("]"));
+                            throw ScriptExecutionException(run.errors.join(u", "));
+                        }
+                    } else {
+                        // The parameter: the target date, the used metrics of that day and
+                        // the values found so far.
+                        Row base;
+                        if (!copy.usedMetrics.isEmpty()) {
+                            std::optional<Rows> rows;
+                            QString failure;
+                            try {
+                                auto baseTask = fetchHistory(copy, {date, date.addCalendarDays(1)});
+                                rows = co_await std::move(baseTask);
+                            } catch (const std::exception &error) {
+                                failure = QString::fromUtf8(error.what());
+                            }
+                            if (!rows)
+                                log.warning(QStringLiteral("Could not fetch base data for script: ")
+                                            + failure);
+                            else if (!rows->empty())
+                                base = rows->front();
+                        }
+                        Json map = Json::object();
+                        map["targetDate"] = date.toIso8601String().toStdString();
+                        map.update(jsonOfRow(base));
+                        for (auto it = result.values.cbegin(); it != result.values.cend(); ++it)
+                            map[it.key().toStdString()] = jsonOf(it.value());
+                        auto task = scriptEvaluator->evaluateSingle(copy, map);
+                        run = co_await std::move(task);
+                        if (!run.errors.isEmpty()) {
+                            log.error(QStringLiteral("Script evaluation errors: [")
+                                      + run.errors.join(u", ") + QStringLiteral("]"));
+                            throw ScriptExecutionException(run.errors.join(u", "));
+                        }
+                    }
+                } catch (const std::exception &error) {
+                    log.error((dateScript
+                                   ? QStringLiteral("Error evaluating date script ") + copy.name
+                                   : QStringLiteral("Error evaluating script metric ") + name)
+                              + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+                    throw;
                 }
-                if (!run.errors.isEmpty())
-                    throw ScriptExecutionException(run.errors.join(u", "));
                 const Json *values = &run.value;
                 Json dated;
                 if (run.value.is_array()) {
@@ -710,35 +769,67 @@ QCoro::Task<ScriptRunResult> TemporalCustomMetricEvaluator::evaluateScriptReturn
                                         "%2 dates")
                              .arg(custom.size())
                              .arg(distinct.size()));
-                auto task = evaluateTemporalMetricsForDateRange(custom, span, {});
-                Rows evaluated = co_await std::move(task);
-                DayMaps byDay;
-                for (Row &row : evaluated) {
-                    if (const auto date = rowDate(row))
-                        byDay.findOrAdd(dayKey(*date)) = std::move(row);
+                const auto addEntry = [&preCalculated](const QString &name,
+                                                       const common::DateTime &date,
+                                                       const Value &value) {
+                    Json entry = Json::object();
+                    entry["metric"] = name.toStdString();
+                    entry["date"] = date.toIso8601String().toStdString();
+                    entry["value"] = jsonOf(value);
+                    entry["parameter_date"] = date.toIso8601String().toStdString();
+                    entry[name.toStdString()] = jsonOf(value);
+                    entry[CustomMetricNameUtils::withoutPrefix(name).toStdString()] = jsonOf(value);
+                    preCalculated.push_back(std::move(entry));
+                };
+                std::optional<Rows> evaluated;
+                QString batchFailure;
+                try {
+                    auto task = evaluateTemporalMetricsForDateRange(custom, span, {});
+                    evaluated = co_await std::move(task);
+                } catch (const std::exception &error) {
+                    batchFailure = QString::fromUtf8(error.what());
                 }
-                for (std::size_t i = 0; i < parameters->size(); ++i) {
-                    const common::DateTime day = dates[i] ? dayKey(*dates[i]) : common::DateTime();
-                    const Row *row = dates[i] ? byDay.find(day) : nullptr;
-                    if (!row)
-                        continue;
-                    for (const QString &name : custom) {
-                        const Value *value = row->find(name);
-                        if (!value)
+                if (evaluated) {
+                    DayMaps byDay;
+                    for (Row &row : *evaluated) {
+                        if (const auto date = rowDate(row))
+                            byDay.findOrAdd(dayKey(*date)) = std::move(row);
+                    }
+                    for (std::size_t i = 0; i < parameters->size(); ++i) {
+                        const common::DateTime day =
+                            dates[i] ? dayKey(*dates[i]) : common::DateTime();
+                        const Row *row = dates[i] ? byDay.find(day) : nullptr;
+                        if (!row)
                             continue;
-                        (*parameters)[i].set(name, *value);
-                        (*parameters)[i].set(CustomMetricNameUtils::withoutPrefix(name), *value);
-                        if (value->isNull())
+                        for (const QString &name : custom) {
+                            const Value *value = row->find(name);
+                            if (!value)
+                                continue;
+                            (*parameters)[i].set(name, *value);
+                            (*parameters)[i].set(CustomMetricNameUtils::withoutPrefix(name),
+                                                 *value);
+                            if (!value->isNull())
+                                addEntry(name, day, *value);
+                        }
+                    }
+                } else {
+                    log.warning(QStringLiteral("Batched custom metric evaluation failed, falling "
+                                               "back to per-date evaluation: ")
+                                + batchFailure);
+                    for (std::size_t i = 0; i < parameters->size(); ++i) {
+                        if (!dates[i])
                             continue;
-                        Json entry = Json::object();
-                        entry["metric"] = name.toStdString();
-                        entry["date"] = day.toIso8601String().toStdString();
-                        entry["value"] = jsonOf(*value);
-                        entry["parameter_date"] = day.toIso8601String().toStdString();
-                        entry[name.toStdString()] = jsonOf(*value);
-                        entry[CustomMetricNameUtils::withoutPrefix(name).toStdString()] =
-                            jsonOf(*value);
-                        preCalculated.push_back(std::move(entry));
+                        auto task = evaluateCustomMetricsForDate(custom, *dates[i]);
+                        const auto values = co_await std::move(task);
+                        for (auto it = values.values.cbegin(); it != values.values.cend(); ++it) {
+                            if (it.value().isNull())
+                                continue;
+                            (*parameters)[i].set(it.key(), it.value());
+                            if (CustomMetricNameUtils::isCustomMetric(it.key()))
+                                (*parameters)[i].set(CustomMetricNameUtils::withoutPrefix(it.key()),
+                                                     it.value());
+                            addEntry(it.key(), *dates[i], it.value());
+                        }
                     }
                 }
             }

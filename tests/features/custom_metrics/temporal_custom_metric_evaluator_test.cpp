@@ -143,6 +143,38 @@ public:
     bool failLongerThanADay = false;
 };
 
+/// A store whose first list read fails.
+class FirstReadFails final : public AbstractCustomMetricRepository
+{
+public:
+    explicit FirstReadFails(std::vector<CustomMetric> metrics)
+        : m_metrics(std::move(metrics))
+    {}
+
+    QCoro::Task<std::vector<CustomMetric>> getCustomMetrics() override
+    {
+        if (m_reads++ == 0)
+            throw std::runtime_error("busy");
+        std::vector<CustomMetric> metrics = m_metrics;
+        co_return metrics;
+    }
+
+    std::shared_ptr<void> customMetricsStream(MetricsListener, ErrorListener) override
+    {
+        return nullptr;
+    }
+
+    QCoro::Task<void> saveCustomMetric(CustomMetric) override { co_return; }
+
+    QCoro::Task<void> updateCustomMetric(CustomMetric, CustomMetric) override { co_return; }
+
+    QCoro::Task<void> deleteCustomMetric(CustomMetric) override { co_return; }
+
+private:
+    std::vector<CustomMetric> m_metrics;
+    int m_reads = 0;
+};
+
 class TemporalCustomMetricEvaluatorTest : public ::testing::Test
 {
 protected:
@@ -418,6 +450,62 @@ TEST_F(TemporalCustomMetricEvaluatorTest, AFailedBatchedQueryFallsBackToOneQuery
     EXPECT_TRUE(m_log.messages(LogLevel::Warning)
                     .contains(QStringLiteral("Batched query failed, falling back to per-date "
                                              "queries: range too long")));
+}
+
+TEST_F(TemporalCustomMetricEvaluatorTest, AFailedBatchedCustomEvaluationFallsBackToOnePerDate)
+{
+    const auto runner = std::make_shared<RecordingScriptEvaluator>();
+    m_registry.put<training::CustomScriptEvaluator>(runner);
+    use({});
+    m_metrics = std::make_shared<FirstReadFails>(
+        std::vector<CustomMetric>{scripted("custom.mood", "date")});
+    m_scripts = std::make_shared<FixedScripts>(std::vector<CustomTavroloScript>{
+        script("date", ScriptType::Date, {}, {QStringLiteral("custom.mood")})});
+    const TemporalCustomMetricEvaluator evaluator(m_registry, m_metrics, m_scripts);
+    auto parameters = std::make_shared<Rows>(Rows{{{QStringLiteral("date"), day(1, 9)}}});
+    (void)awaitTask(evaluator.evaluateScriptReturningMapOnParameters(
+        script("s", ScriptType::Session, {QStringLiteral("custom.mood")}, {}), parameters));
+
+    EXPECT_TRUE(m_log.messages(LogLevel::Warning)
+                    .contains(QStringLiteral("Batched custom metric evaluation failed, falling "
+                                             "back to per-date evaluation: busy")));
+    EXPECT_EQ((*parameters)[0].value(u"custom.mood").toDouble(), 5);
+    EXPECT_EQ((*parameters)[0].value(u"mood").toDouble(), 5);
+    ASSERT_EQ(runner->lastPreCalculated.size(), 1U);
+    EXPECT_EQ(runner->lastPreCalculated[0]["date"], day(1, 9).toIso8601String().toStdString());
+}
+
+TEST_F(TemporalCustomMetricEvaluatorTest, OneDatesScriptMetricsReadTheirHistoryOrTheirDaysValues)
+{
+    const auto sleep = std::make_shared<RecordingSleepSource>();
+    sleep->scores = {{day(2, 7), 80.0}};
+    m_registry.put<metric_query_engine::MetricDomainSource>(sleep, QStringLiteral("sleep"));
+    m_registry.put<training::CustomScriptEvaluator>(std::make_shared<RecordingScriptEvaluator>());
+    auto session = scripted("custom.score", "session");
+    session.expression = QStringLiteral("sleep.sleepScore");
+    use({scripted("custom.daily", "date"), session},
+        {script("date",
+                ScriptType::Date,
+                {QStringLiteral("sleep.sleepScore")},
+                {QStringLiteral("custom.daily")}),
+         script("session",
+                ScriptType::Session,
+                {QStringLiteral("sleep.sleepScore")},
+                {QStringLiteral("sleep.sleepScore")})});
+    const TemporalCustomMetricEvaluator evaluator(m_registry, m_metrics, m_scripts);
+
+    // The date script's history reaches 90 days back; only the day's element counts.
+    const auto daily = awaitTask(
+        evaluator.evaluateCustomMetricsForDate({QStringLiteral("custom.daily")}, day(2, 15)));
+    EXPECT_EQ(daily.values.value(QStringLiteral("custom.daily")).toDouble(), 5);
+    ASSERT_EQ(sleep->requests.size(), 1U);
+    EXPECT_EQ(sleep->requests[0].start.toLocal().date(), day(2).addCalendarDays(-90).date());
+
+    // The session script runs on the day's used metrics.
+    const auto score =
+        awaitTask(evaluator.evaluateCustomMetricsForDate({QStringLiteral("custom.score")}, day(2)));
+    EXPECT_EQ(score.values.value(QStringLiteral("sleep.sleepScore")).toDouble(), 80);
+    EXPECT_EQ(score.values.value(QStringLiteral("custom.score")).toDouble(), 80);
 }
 
 TEST_F(TemporalCustomMetricEvaluatorTest, OneDatesEvaluationNeverThrows)
