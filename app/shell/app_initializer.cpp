@@ -10,6 +10,8 @@
 #include "data/icloud_backup/icloud_backup_service.h"
 #include "data/icloud_backup/restore_journal.h"
 #include "data/storage/cloud_drive.h"
+#include "features/custom_metrics/custom_metrics_notifier.h"
+#include "features/custom_metrics/preferences_custom_metric_repository.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
@@ -104,6 +106,38 @@ void registerThemeNotifier(const std::shared_ptr<TavroloThemeNotifier> &notifier
     });
 }
 
+/// The screens that offer custom metrics find the notifier here; a soft restart brings a new
+/// one.
+std::shared_ptr<custom_metrics::CustomMetricsNotifier>
+registerCustomMetricsNotifier(std::shared_ptr<custom_metrics::AbstractCustomMetricRepository> store)
+{
+    auto notifier =
+        std::make_shared<custom_metrics::CustomMetricsNotifier>(std::move(store), registry());
+    registry().remove<custom_metrics::CustomMetricsNotifier>();
+    registry().put<custom_metrics::CustomMetricsNotifier>(notifier);
+    return notifier;
+}
+
+/// The registered store; without one (a start-up that failed before the relational store was
+/// registered) the custom metrics live in the preferences. The metric queries read the same
+/// store when no store of their own is registered.
+std::shared_ptr<custom_metrics::AbstractCustomMetricRepository>
+customMetricStore(const std::shared_ptr<platform::PreferencesStore> &preferences)
+{
+    using custom_metrics::AbstractCustomMetricRepository;
+    auto store = registry().tryFind<AbstractCustomMetricRepository>();
+    if (!store) {
+        auto created =
+            std::make_shared<custom_metrics::PreferencesCustomMetricRepository>(preferences);
+        created->start();
+        store = created;
+        registry().put<AbstractCustomMetricRepository>(store);
+    }
+    if (!registry().isRegistered<AbstractCustomMetricRepository>(QStringLiteral("local-only")))
+        registry().put<AbstractCustomMetricRepository>(store, QStringLiteral("local-only"));
+    return store;
+}
+
 /// The pages that read the athlete's settings (the session details) find the holder here.
 void shareAthleteSettings(const std::shared_ptr<AthleteSettingsNotifier> &notifier)
 {
@@ -170,6 +204,7 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     AppInitializationData data;
     data.settingsNotifier = co_await settings::loadSettingsNotifier(registry());
     data.themeNotifier = co_await loadThemeNotifier();
+    data.customMetricsNotifier = registerCustomMetricsNotifier(customMetricStore(m_preferences));
 
     data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>();
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
@@ -362,6 +397,7 @@ AppInitializationData AppInitializer::defaultData()
     data.themeNotifier = std::make_shared<TavroloThemeNotifier>(
         std::vector<user_themes::TavroloTheme>(), std::nullopt, m_preferences);
     registerThemeNotifier(data.themeNotifier);
+    data.customMetricsNotifier = registerCustomMetricsNotifier(customMetricStore(m_preferences));
     data.athleteSettingsNotifier = AthleteSettingsNotifier::withDefaults();
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
     shareAthleteSettings(data.athleteSettingsNotifier);
@@ -386,6 +422,8 @@ void registerInitDataDisposers(const AppInitializationData &data)
         disposables.addSync([notifier = data.settingsNotifier] { notifier->dispose(); });
     if (data.themeNotifier)
         disposables.addSync([notifier = data.themeNotifier] { notifier->dispose(); });
+    if (data.customMetricsNotifier)
+        disposables.addSync([notifier = data.customMetricsNotifier] { notifier->dispose(); });
     if (data.athleteSettingsNotifier)
         disposables.addSync([notifier = data.athleteSettingsNotifier] { notifier->dispose(); });
     if (data.authNotifier)

@@ -15,6 +15,10 @@ class AuthNotifier;
 class AuthRepository;
 } // namespace tavrolo::authentication
 
+namespace tavrolo::custom_metrics {
+class CustomMetricsNotifier;
+}
+
 namespace tavrolo::database {
 class TavroloDatabase;
 }
@@ -58,6 +62,8 @@ struct AppInitializationData
     std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettingsNotifier;
     /// The user's choice of interface language.
     std::shared_ptr<settings::LocaleProvider> localeProvider;
+    /// The user's custom metrics, loaded on their first read.
+    std::shared_ptr<custom_metrics::CustomMetricsNotifier> customMetricsNotifier;
     /// Whether start-up failed and the data was built from defaults.
     bool usesDefaults = false;
     /// The stores that did not open; the home shows a notice for each.

@@ -1,7 +1,7 @@
 #include "common_components/graph/graph_metric_list/graph_data_selector.h"
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
-#include "core/metric_query_engine/custom_metrics_notifier.h"
 #include "runtime/service_registry.h"
+#include "tests/support/fixed_custom_metrics.h"
 
 #include <QCoreApplication>
 
@@ -40,12 +40,10 @@ std::vector<TavroloVariable> tenSeries()
 void BM_OneEditResyncsTenSeriesRows(benchmark::State &state)
 {
     tavrolo::runtime::ServiceRegistry registry;
-    auto custom = std::make_shared<tavrolo::metric_query_engine::CustomMetricsNotifier>();
-    std::vector<tavrolo::metric_query_engine::CustomMetricDefinition> metrics;
+    QStringList names;
     for (int i = 0; i < offeredMetrics; ++i)
-        metrics.push_back({.name = QStringLiteral("custom.metric_%1").arg(i)});
-    custom->setCustomMetrics(std::move(metrics));
-    registry.put<tavrolo::metric_query_engine::CustomMetricsNotifier>(custom);
+        names << QStringLiteral("custom.metric_%1").arg(i);
+    tavrolo::testing::registerCustomMetricsNamed(registry, names);
 
     auto variables = tenSeries();
     GraphVariableList list({.variables = variables}, {}, registry);

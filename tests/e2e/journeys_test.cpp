@@ -1,16 +1,19 @@
 // The main journeys of a user through the running application. They share one application
 // and one home folder, in this order, as one user's first session would.
+#include "common_components/graph/graph_metric_list/graph_data_selector.h"
 #include "common_components/metric_picker/metric_popover.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "common_components/query_widgets/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
 #include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "data/database/apple_health_sleeps_table.h"
 #include "data/database/garmin_sleeps_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/home/home_page_controller.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
@@ -1522,6 +1525,183 @@ TEST_F(Journey, StoredNightsShowOnADashboardsClockAndTable)
     EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")));
     idle(1500ms);
     shoot(QStringLiteral("13-nights-dashboard"));
+}
+
+// Waits for a write of the notifier; false when it failed or did not end in time.
+bool finishes(QCoro::Task<void> task)
+{
+    // Shared: a write that outlives a timed-out wait still has somewhere to report.
+    const auto state = std::make_shared<std::pair<bool, bool>>(false, false);
+    auto run = [](QCoro::Task<void> write,
+                  std::shared_ptr<std::pair<bool, bool>> ended) -> QCoro::Task<void> {
+        try {
+            co_await std::move(write);
+        } catch (...) {
+            ended->second = true;
+        }
+        ended->first = true;
+    };
+    auto running = run(std::move(task), state);
+    return waitUntil([&state] { return state->first; }) && !state->second;
+}
+
+QWidget *childWithToolTip(QWidget *root, const QString &toolTip)
+{
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (child->toolTip() == toolTip)
+            return child;
+    }
+    return nullptr;
+}
+
+bool offersMetric(const graph::GraphDataSelector &row, const QString &variable)
+{
+    const auto choices = row.metricChoices();
+    return std::ranges::any_of(
+        choices, [&variable](const auto &choice) { return choice.variable == variable; });
+}
+
+// A custom metric added while a graph editor is open is offered by its series row at once,
+// and no more after its delete.
+TEST_F(Journey, ACustomMetricIsOfferedByAGraphSeriesRowUntilItIsDeleted)
+{
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    QWidget *dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    QWidget *type = nullptr;
+    for (QWidget *child : dialog->findChildren<QWidget *>()) {
+        if (child->isVisible() && child->objectName().startsWith(u"widget_type_dropdown_"))
+            type = child;
+    }
+    ASSERT_TRUE(chooseFromDropdown(type, QStringLiteral("Graph")))
+        << visibleMenuEntries().join(u',').toStdString();
+    // The editor's metrics column starts empty: its plus button adds the first series row.
+    QWidget *addMetric = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        addMetric = childWithToolTip(dialog, QStringLiteral("Add metric"));
+        return addMetric != nullptr;
+    })) << shoot(QStringLiteral("14-failed")).toStdString();
+    scrollIntoView(addMetric);
+    click(addMetric);
+    graph::GraphDataSelector *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = dialog->findChild<graph::GraphDataSelector *>();
+        return row != nullptr;
+    })) << shoot(QStringLiteral("14-failed")).toStdString();
+    scrollIntoView(row);
+    const QString variable = QStringLiteral("custom.morning_mood");
+    EXPECT_FALSE(offersMetric(*row, variable));
+
+    const auto notifier =
+        runtime::ServiceRegistry::instance().find<custom_metrics::CustomMetricsNotifier>();
+    ASSERT_TRUE(
+        finishes(notifier->addCustomMetric({.id = QStringLiteral("e2e-mood"),
+                                            .name = variable,
+                                            .type = custom_metrics::CustomMetricType::ManualInput,
+                                            .valueType = QStringLiteral("number")})));
+    EXPECT_TRUE(waitUntil([&] { return offersMetric(*row, variable); }, 3s));
+    // The row's metric sheet lists it among its metrics.
+    const QPointer<graph::GraphDataSelector> shownRow(row);
+    QWidget *edit = childWithToolTip(row, QStringLiteral("Edit metric"));
+    ASSERT_NE(edit, nullptr) << describeVisible(row);
+    click(edit);
+    QWidget *tile = waitForWidget(QStringLiteral("metricTile"));
+    ASSERT_NE(tile, nullptr) << shoot(QStringLiteral("14-failed")).toStdString();
+    click(tile);
+    // The picker's search field takes the keys; the list then shows the custom metric.
+    QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
+    ASSERT_NE(popover, nullptr) << shoot(QStringLiteral("14-failed")).toStdString();
+    auto *search = popover->findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr);
+    typeInto(search, QStringLiteral("morning"));
+    idle(300ms);
+    shoot(QStringLiteral("14-custom-metric-offered"));
+    pressKey(Qt::Key_Escape);
+    ASSERT_FALSE(shownRow.isNull());
+
+    const auto stored = notifier->customMetrics();
+    const auto mood = std::ranges::find_if(
+        stored, [&variable](const auto &metric) { return metric.name == variable; });
+    ASSERT_NE(mood, stored.end());
+    ASSERT_TRUE(finishes(notifier->deleteCustomMetric(*mood)));
+    EXPECT_TRUE(waitUntil([&] { return !offersMetric(*shownRow, variable); }, 3s));
+}
+
+// A calculation metric chosen for a new graph of the dashboard: the chart shows its daily
+// values, which the application's metric query answers.
+TEST_F(Journey, ADashboardGraphOfACalculationMetricShowsItsDailyValues)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto notifier = registry.find<custom_metrics::CustomMetricsNotifier>();
+    ASSERT_TRUE(finishes(notifier->addCustomMetric({.id = QStringLiteral("e2e-five"),
+                                                    .name = QStringLiteral("custom.five_a_day"),
+                                                    .expression = QStringLiteral("2 + 3")})));
+
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Lanes")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Add widget")));
+    QWidget *dialog = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    QWidget *type = nullptr;
+    for (QWidget *child : dialog->findChildren<QWidget *>()) {
+        if (child->isVisible() && child->objectName().startsWith(u"widget_type_dropdown_"))
+            type = child;
+    }
+    ASSERT_TRUE(chooseFromDropdown(type, QStringLiteral("Graph")));
+    QWidget *addMetric = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        addMetric = childWithToolTip(dialog, QStringLiteral("Add metric"));
+        return addMetric != nullptr;
+    }));
+    scrollIntoView(addMetric);
+    click(addMetric);
+    graph::GraphDataSelector *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = dialog->findChild<graph::GraphDataSelector *>();
+        return row != nullptr;
+    }));
+    scrollIntoView(row);
+    click(childWithToolTip(row, QStringLiteral("Edit metric")));
+    QWidget *tile = waitForWidget(QStringLiteral("metricTile"));
+    ASSERT_NE(tile, nullptr) << shoot(QStringLiteral("15-failed")).toStdString();
+    click(tile);
+    QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
+    ASSERT_NE(popover, nullptr);
+    auto *search = popover->findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr);
+    typeInto(search, QStringLiteral("five_a_day"));
+    idle(300ms);
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(search, Qt::Key_Return);
+    idle(300ms);
+    if (QWidget *done = visibleButton(QStringLiteral("Done")))
+        click(done);
+    idle(300ms);
+    QWidget *save = visibleWidget(QStringLiteral("widgetEditorSave"));
+    ASSERT_NE(save, nullptr) << shoot(QStringLiteral("15-failed")).toStdString();
+    click(save);
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addEditWidgetDialog")); }))
+        << shoot(QStringLiteral("15-failed")).toStdString();
+    idle(2000ms);
+    shoot(QStringLiteral("15-custom-metric-chart"));
+
+    // What the chart reads: the metric's value on each day of the last week.
+    metric_query::MetricQueryParameters parameters;
+    parameters.metrics = {QStringLiteral("custom.five_a_day")};
+    const auto today = common::DateTime::now().startOfDay();
+    parameters.range = {today.addCalendarDays(-6), today.addCalendarDays(1)};
+    std::optional<metric_query::Rows> rows;
+    auto query = [&rows](metric_query::MetricQueryParameters asked) -> QCoro::Task<void> {
+        rows = co_await metric_query_engine::tavroloMetricQuery(
+            std::move(asked), runtime::ServiceRegistry::instance());
+    };
+    auto running = query(parameters);
+    ASSERT_TRUE(waitUntil([&rows] { return rows.has_value(); }));
+    ASSERT_EQ(rows->size(), 7U);
+    for (const auto &day : *rows)
+        EXPECT_EQ(day.value(u"custom.five_a_day").toDouble(), 5);
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

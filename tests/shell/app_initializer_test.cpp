@@ -9,6 +9,11 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/icloud_backup/restore_journal.h"
+#include "features/custom_metrics/custom_metric_evaluator.h"
+#include "features/custom_metrics/custom_metric_use_cases.h"
+#include "features/custom_metrics/custom_metrics_notifier.h"
+#include "features/custom_metrics/preferences_custom_metric_repository.h"
+#include "features/custom_metrics/sqlite_custom_metric_repository.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/health_services/health_services.h"
 #include "features/home/page/home_page.h"
@@ -54,6 +59,7 @@
 #include "shell/startup_fixture.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
+#include "support/event_turns.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 
@@ -110,6 +116,14 @@ std::vector<RegistrationRow> registrationTable()
         {10, keyOf<dashboard::SaveDashboardUseCase>()},
         {11, keyOf<dashboard::UpdateDashboardUseCase>()},
         {12, keyOf<dashboard::DeleteDashboardUseCase>()},
+        {13, keyOf<custom_metrics::AbstractCustomMetricRepository>()},
+        {14, keyOf<custom_metrics::AbstractCustomMetricRepository>(QStringLiteral("cloud"))},
+        {15, keyOf<custom_metrics::SyncCustomMetricsUseCase>()},
+        {16, keyOf<custom_metrics::SaveCustomMetricUseCase>()},
+        {17, keyOf<custom_metrics::UpdateCustomMetricUseCase>()},
+        {18, keyOf<custom_metrics::DeleteCustomMetricUseCase>()},
+        {31, keyOf<custom_metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only"))},
+        {32, keyOf<metric_query_engine::CustomMetricProvider>(QStringLiteral("local-only"))},
         {45, keyOf<settings::AbstractAthleteSettingsRepository>()},
         {46, keyOf<settings::SaveAthleteSettingsUseCase>()},
         {47, keyOf<settings::SyncAthleteSettingsUseCase>()},
@@ -120,6 +134,7 @@ std::vector<RegistrationRow> registrationTable()
         {63, keyOf<zone_revisions::ZoneRevisionService>()},
         {64, keyOf<zone_revisions::ZoneResolver>()},
         {65, keyOf<training::SaveTrainingSessionUseCase>()},
+        {66, keyOf<custom_metrics::CustomMetricEvaluator>()},
         {77, keyOf<metric_query_engine::MetricValueSuggestionsProvider>()},
         {91, keyOf<http::HttpLogsController>()},
         {102, keyOf<navigation::TavroloWindowManagerController>()},
@@ -204,6 +219,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     EXPECT_EQ(std::vector<Key>(keys.end() - 5, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
+                                keyOf<custom_metrics::CustomMetricsNotifier>(),
                                 keyOf<settings::AthleteSettingsNotifier>(),
                                 keyOf<authentication::AuthNotifier>(),
                                 keyOf<settings::LocaleProvider>()}));
@@ -228,11 +244,24 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                            QStringLiteral("Dependencies initialized"),
                            QStringLiteral("Authentication initialized successfully"),
                            QStringLiteral("App initialization completed successfully")}));
-    // The disposal of the settings, theme, athlete-settings and authentication notifiers and of
-    // the locale provider waits for the soft restart.
-    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 5);
+    // The disposal of the settings, theme, custom-metric, athlete-settings and authentication
+    // notifiers and of the locale provider waits for the soft restart.
+    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 6);
     ASSERT_NE(data.localeProvider, nullptr);
     EXPECT_EQ(ServiceRegistry::instance().find<settings::LocaleProvider>(), data.localeProvider);
+    // The two stores of the custom metrics: one for the writes, a second for the queries.
+    auto &registry = ServiceRegistry::instance();
+    const auto customStore = registry.find<custom_metrics::AbstractCustomMetricRepository>();
+    EXPECT_NE(std::dynamic_pointer_cast<custom_metrics::SqliteCustomMetricRepository>(customStore),
+              nullptr);
+    EXPECT_EQ(
+        registry.find<custom_metrics::AbstractCustomMetricRepository>(QStringLiteral("cloud")),
+        customStore);
+    EXPECT_NE(
+        registry.find<custom_metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only")),
+        customStore);
+    ASSERT_NE(data.customMetricsNotifier, nullptr);
+    EXPECT_EQ(registry.find<custom_metrics::CustomMetricsNotifier>(), data.customMetricsNotifier);
     EXPECT_EQ(data.settingsNotifier->authNotifier(), data.authNotifier);
     ASSERT_NE(data.athleteSettingsNotifier, nullptr);
     EXPECT_TRUE(data.athleteSettingsNotifier->isLoaded());
@@ -408,8 +437,14 @@ TEST_F(AppInitializerTest, AFailureOutsideTheGuardedStepsSwitchesToDefaults)
               data.themeNotifier);
     EXPECT_EQ(ServiceRegistry::instance().tryFind<settings::AthleteSettingsNotifier>(),
               data.athleteSettingsNotifier);
-    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 4);
+    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 5);
     ASSERT_NE(data.localeProvider, nullptr);
+    // The store registered before the failure serves the custom metrics.
+    ASSERT_NE(data.customMetricsNotifier, nullptr);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<custom_metrics::SqliteCustomMetricRepository>(
+            ServiceRegistry::instance().find<custom_metrics::AbstractCustomMetricRepository>()),
+        nullptr);
     EXPECT_TRUE(log.messages(LogLevel::Error)
                     .contains(QStringLiteral("Critical error during app initialization")));
     EXPECT_TRUE(log.messages(LogLevel::Warning)
@@ -417,6 +452,40 @@ TEST_F(AppInitializerTest, AFailureOutsideTheGuardedStepsSwitchesToDefaults)
     EXPECT_EQ(countOf(QStringLiteral("App initialization completed successfully")), 0);
     // What was registered before the failure stays.
     EXPECT_TRUE(ServiceRegistry::instance().isRegistered<http::HttpLogsController>());
+}
+
+QCoro::Task<void> failBeforeRegistering(ServiceRegistry &)
+{
+    throw std::runtime_error("settings unreadable");
+    co_return;
+}
+
+// Without the relational store the custom metrics come from the preferences, for the screens
+// and for the metric queries alike.
+TEST_F(AppInitializerTest, DefaultsWithoutTheRelationalStoreKeepTheCustomMetricsInThePreferences)
+{
+    preferences->setValue(
+        QStringLiteral("custom_metrics"),
+        QStringLiteral(R"([{"id":"m1","name":"mood","type":"CustomMetricType.manualInput"}])"));
+    StartupSteps steps = testing::fakeSteps();
+    steps.initializeDependencies = &failBeforeRegistering;
+
+    const AppInitializationData data = run(std::move(steps));
+
+    ASSERT_TRUE(data.usesDefaults);
+    auto &registry = ServiceRegistry::instance();
+    const auto store = registry.find<custom_metrics::AbstractCustomMetricRepository>();
+    EXPECT_NE(std::dynamic_pointer_cast<custom_metrics::PreferencesCustomMetricRepository>(store),
+              nullptr);
+    EXPECT_EQ(
+        registry.find<custom_metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only")),
+        store);
+    ASSERT_NE(data.customMetricsNotifier, nullptr);
+    EXPECT_TRUE(data.customMetricsNotifier->customMetrics().empty());
+    tavrolo::testing::settleEvents();
+    ASSERT_TRUE(data.customMetricsNotifier->isLoaded());
+    ASSERT_EQ(data.customMetricsNotifier->customMetrics().size(), 1U);
+    EXPECT_EQ(data.customMetricsNotifier->customMetrics()[0].name, QStringLiteral("custom.mood"));
 }
 
 TEST_F(AppInitializerTest, DefaultsAfterAStoreFailedStillNameTheStoreInTheLog)

@@ -8,6 +8,10 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/storage/icloud_config_sync_service.h"
+#include "features/custom_metrics/custom_metric_evaluator.h"
+#include "features/custom_metrics/custom_metric_query_provider.h"
+#include "features/custom_metrics/custom_metric_use_cases.h"
+#include "features/custom_metrics/sqlite_custom_metric_repository.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
 #include "features/home/abstract_home_page_controller.h"
@@ -179,6 +183,50 @@ void registerDashboardServices(RegistrationScope &scope)
         std::make_shared<DeleteDashboardUseCase>(repository, repository, policy));
 }
 
+// One store, also under the tag "cloud", is the local and the cloud store of the four custom
+// metric use cases.
+void registerCustomMetricServices(RegistrationScope &scope)
+{
+    using namespace tavrolo::custom_metrics;
+    auto &registry = scope.registry;
+    std::shared_ptr<AbstractCustomMetricRepository> repository =
+        std::make_shared<SqliteCustomMetricRepository>(database(scope), scope.settingsDirectory);
+    registry.put<AbstractCustomMetricRepository>(repository);
+    registry.put<AbstractCustomMetricRepository>(repository, QStringLiteral("cloud"));
+    const auto policy = std::make_shared<const usecases::StorageSyncPolicy>(
+        nullptr, registry.tryFind<storage::ICloudConfigSyncService>());
+    registry.put<SyncCustomMetricsUseCase>(
+        std::make_shared<SyncCustomMetricsUseCase>(repository, repository, policy));
+    registry.put<SaveCustomMetricUseCase>(
+        std::make_shared<SaveCustomMetricUseCase>(repository, repository, policy));
+    registry.put<UpdateCustomMetricUseCase>(
+        std::make_shared<UpdateCustomMetricUseCase>(repository, repository, policy));
+    registry.put<DeleteCustomMetricUseCase>(
+        std::make_shared<DeleteCustomMetricUseCase>(repository, repository, policy));
+}
+
+// A second store over the same table for the metric query engine's reads; its import finds
+// the first one's marker.
+void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope)
+{
+    using custom_metrics::AbstractCustomMetricRepository;
+    scope.registry.lazyPut<AbstractCustomMetricRepository>(
+        [database = database(scope), folder = scope.settingsDirectory]()
+            -> std::shared_ptr<AbstractCustomMetricRepository> {
+            return std::make_shared<custom_metrics::SqliteCustomMetricRepository>(database, folder);
+        },
+        QStringLiteral("local-only"));
+}
+
+// The metric queries' custom variables: definitions, manual values and the per-day evaluation.
+void registerCustomMetricProvider(RegistrationScope &scope)
+{
+    scope.registry.put<metric_query_engine::CustomMetricProvider>(
+        std::make_shared<custom_metrics::CustomMetricQueryProvider>(database(scope),
+                                                                    scope.registry),
+        QStringLiteral("local-only"));
+}
+
 // Built now, handed out on the first lookup; the training code reads the same store. The
 // legacy file lies in the settings folder of the loaded settings.
 void registerAthleteSettingsRepository(RegistrationScope &scope)
@@ -241,6 +289,12 @@ void registerSaveTrainingSession(RegistrationScope &scope)
         return holdingDatabase<training::SaveTrainingSessionUseCase>(
             new training::SaveTrainingSessionUseCase(*database, registry), database);
     });
+}
+
+void registerCustomMetricEvaluator(RegistrationScope &scope)
+{
+    scope.registry.put<custom_metrics::CustomMetricEvaluator>(
+        std::make_shared<custom_metrics::CustomMetricEvaluator>());
 }
 
 void registerSessionAnalysisSlots(RegistrationScope &scope)

@@ -2,7 +2,7 @@
 #include "common_components/graph/graph_metric_list/graph_data_selector.h"
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
-#include "core/metric_query_engine/custom_metrics_notifier.h"
+#include "support/fixed_custom_metrics.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -75,8 +75,7 @@ protected:
     void SetUp() override
     {
         ThemedTest::SetUp();
-        auto custom = std::make_shared<metric_query_engine::CustomMetricsNotifier>();
-        std::vector<metric_query_engine::CustomMetricDefinition> names;
+        QStringList names;
         for (const char *name : {"training.distance",
                                  "sleep.hr_lowest",
                                  "sleep.hr_average",
@@ -85,9 +84,8 @@ protected:
                                  "training.hr_zone_1",
                                  "training.hr_zone_2",
                                  "training.hr_zone_3"})
-            names.push_back({.name = QString::fromLatin1(name)});
-        custom->setCustomMetrics(std::move(names));
-        m_registry.put<metric_query_engine::CustomMetricsNotifier>(custom);
+            names << QString::fromLatin1(name);
+        tavrolo::testing::registerCustomMetricsNamed(m_registry, names);
     }
 
     QImage shoot(bool dark)

@@ -1,12 +1,12 @@
 #include "common_components/graph/graph_metric_list/graph_series_edits.h"
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
 #include "core/metric_query/queryable_metric_catalogue.h"
-#include "core/metric_query_engine/custom_metrics_notifier.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
 #include "data/database/tavrolo_database.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/fixed_custom_metrics.h"
 #include "support/scoped_time.h"
 #include "support/temp_app_folder.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
@@ -127,11 +127,10 @@ TEST(GraphSeriesRulesTest, HourAxisOffersIntradayCatalogueAndEveryCustomMetricOn
 
     runtime::ServiceRegistry registry;
     EXPECT_TRUE(registeredCustomMetricNames(registry).isEmpty());
-    auto custom = std::make_shared<metric_query_engine::CustomMetricsNotifier>();
-    custom->setCustomMetrics({{.name = QStringLiteral("custom.load")},
-                              {.name = QStringLiteral("custom.mood")},
-                              {.name = QStringLiteral("custom.load")}});
-    registry.put<metric_query_engine::CustomMetricsNotifier>(custom);
+    tavrolo::testing::registerCustomMetricsNamed(registry,
+                                                 {QStringLiteral("custom.load"),
+                                                  QStringLiteral("custom.mood"),
+                                                  QStringLiteral("custom.load")});
     const auto names = registeredCustomMetricNames(registry);
 
     struct Case

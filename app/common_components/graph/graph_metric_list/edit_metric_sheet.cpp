@@ -11,8 +11,8 @@
 #include "common_components/metric_picker/metric_popover.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "common_components/metric_picker/recent_metrics_repository.h"
-#include "core/metric_query_engine/custom_metrics_notifier.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
@@ -132,9 +132,9 @@ EditMetricSheet::EditMetricSheet(EditMetricSheetInputs inputs,
     m_column->setContentsMargins(16, 0, 16, 24);
     m_column->setSpacing(16);
     // The metric tile follows the custom metrics while the sheet is open.
-    if (const auto custom = registry.tryFind<metric_query_engine::CustomMetricsNotifier>()) {
+    if (const auto custom = registry.tryFind<custom_metrics::CustomMetricsNotifier>()) {
         connect(custom.get(),
-                &metric_query_engine::CustomMetricsNotifier::changed,
+                &custom_metrics::CustomMetricsNotifier::changed,
                 this,
                 &EditMetricSheet::scheduleRebuild);
     }

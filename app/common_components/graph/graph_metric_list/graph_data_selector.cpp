@@ -6,8 +6,8 @@
 #include "common_components/graph/graph_metric_list/graph_series_edits.h"
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
 #include "common_components/graph/graph_metric_list/series_controls.h"
-#include "core/metric_query_engine/custom_metrics_notifier.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/size_reveal.h"
@@ -47,9 +47,9 @@ GraphDataSelector::GraphDataSelector(GraphDataSelectorInputs inputs,
                 this,
                 &GraphDataSelector::sync);
     }
-    if (const auto custom = registry.tryFind<metric_query_engine::CustomMetricsNotifier>()) {
+    if (const auto custom = registry.tryFind<custom_metrics::CustomMetricsNotifier>()) {
         connect(custom.get(),
-                &metric_query_engine::CustomMetricsNotifier::changed,
+                &custom_metrics::CustomMetricsNotifier::changed,
                 this,
                 &GraphDataSelector::sync);
     }

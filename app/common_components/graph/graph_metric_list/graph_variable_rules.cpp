@@ -1,7 +1,7 @@
 #include "common_components/graph/graph_metric_list/graph_variable_rules.h"
 
-#include "core/metric_query_engine/custom_metrics_notifier.h"
 #include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/training/hr_zone_accumulation/hr_zone_accumulation_factory.h"
 #include "runtime/service_registry.h"
@@ -170,7 +170,7 @@ std::vector<TavroloQuerableMetric> metricChoices(std::vector<TavroloQuerableMetr
 
 QStringList registeredCustomMetricNames(runtime::ServiceRegistry &registry)
 {
-    const auto notifier = registry.tryFind<metric_query_engine::CustomMetricsNotifier>();
+    const auto notifier = registry.tryFind<custom_metrics::CustomMetricsNotifier>();
     if (!notifier)
         return {};
     QStringList names;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/metric_query/tavrolo_querable_metric.h"
+
 #include <QString>
 #include <QStringList>
 #include <qcoro/qcorotask.h>
@@ -22,6 +24,10 @@ struct CustomTavroloScript
     QString name;
     ScriptType type = ScriptType::Session;
     QString source;
+    /// The metric variables the script reads ("sleep.sleepScore", "custom.mood").
+    QStringList usedMetrics{};
+    /// The values the script produces, each named by its variable.
+    std::vector<metric_query::TavroloQuerableMetric> resultQuerableVariables{};
 };
 
 /// The outcome of one script run: the value it returned (of any kind) and its errors.
@@ -29,6 +35,8 @@ struct ScriptRunResult
 {
     nlohmann::ordered_json value;
     QStringList errors;
+    /// The lines the script logged while it ran.
+    QStringList logs{};
 };
 
 /// The user's scripts, registered in the service registry.
@@ -59,6 +67,25 @@ public:
 
     virtual QCoro::Task<ScriptRunResult> evaluateSingle(CustomTavroloScript script,
                                                         nlohmann::ordered_json map) = 0;
+
+    /// Runs a date script on a list of day maps; its value is a map or a list of dated maps.
+    virtual QCoro::Task<ScriptRunResult> evaluateDateScript(CustomTavroloScript /*script*/,
+                                                            nlohmann::ordered_json /*history*/)
+    {
+        co_return ScriptRunResult{.value = nullptr,
+                                  .errors = {QStringLiteral("Date scripts cannot run here")}};
+    }
+
+    /// Runs a session script once per parameter map, with the custom metric values computed
+    /// for them (pre-calculated entries); its value is a list of one map per parameter.
+    virtual QCoro::Task<ScriptRunResult>
+    evaluateSessionScript(CustomTavroloScript /*script*/,
+                          nlohmann::ordered_json /*parameters*/,
+                          nlohmann::ordered_json /*preCalculated*/)
+    {
+        co_return ScriptRunResult{.value = nullptr,
+                                  .errors = {QStringLiteral("Session scripts cannot run here")}};
+    }
 };
 
 } // namespace tavrolo::training

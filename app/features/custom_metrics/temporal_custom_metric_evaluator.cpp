@@ -1,0 +1,852 @@
+#include "features/custom_metrics/temporal_custom_metric_evaluator.h"
+
+#include "core/metric_query/apply_filter.h"
+#include "core/metric_query/row_dates.h"
+#include "core/metric_query_engine/tavrolo_metric_query.h"
+#include "features/custom_metrics/custom_metric.h"
+#include "features/custom_metrics/custom_metric_evaluator.h"
+#include "features/custom_metrics/custom_metric_name_utils.h"
+#include "features/custom_metrics/custom_metric_repository.h"
+#include "features/custom_metrics/evaluation_exceptions.h"
+#include "features/custom_metrics/internal/local_only.h"
+#include "logging/log_manager.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+
+#include <QSet>
+
+#include <optional>
+
+namespace tavrolo::custom_metrics {
+
+namespace {
+
+using metric_query::DateRange;
+using metric_query::Row;
+using metric_query::Rows;
+using metric_query::Value;
+using training::CustomTavroloScript;
+using training::ScriptRunResult;
+using training::ScriptType;
+using Json = nlohmann::ordered_json;
+
+using internal::preferringLocalOnly;
+
+std::optional<common::DateTime> rowDate(const Row &row)
+{
+    const auto date = metric_query::getSuitableDateTimeFromDataPoint(row);
+    if (!date)
+        return std::nullopt;
+    return *date;
+}
+
+/// The day maps of a call in their order of creation, found by day.
+class DayMaps
+{
+public:
+    Row *find(const common::DateTime &key)
+    {
+        const auto found = m_index.constFind(key.millisecondsSinceEpoch());
+        return found == m_index.constEnd() ? nullptr : &m_maps[*found];
+    }
+
+    Row &findOrAdd(const common::DateTime &key)
+    {
+        if (Row *row = find(key))
+            return *row;
+        m_index.insert(key.millisecondsSinceEpoch(), m_maps.size());
+        return m_maps.emplace_back();
+    }
+
+    /// Merges the rows with a date into the maps of their days; a later row's value wins.
+    void mergeRows(const Rows &rows)
+    {
+        for (const Row &row : rows) {
+            const auto date = rowDate(row);
+            if (!date)
+                continue;
+            Row &day = findOrAdd(TemporalCustomMetricEvaluator::dayKey(*date));
+            for (const auto &entry : row)
+                day.set(entry.key, entry.value);
+        }
+    }
+
+    /// A map holding only "date" for every day of the range without one.
+    void addRangeDays(const std::vector<common::DateTime> &days)
+    {
+        for (const auto &day : days) {
+            if (!find(day))
+                findOrAdd(day).append(QStringLiteral("date"), day);
+        }
+    }
+
+    std::vector<Row> &maps() { return m_maps; }
+
+private:
+    std::vector<Row> m_maps;
+    QHash<std::int64_t, std::size_t> m_index;
+};
+
+/// The local days from the range's start up to, not including, its end, one per calendar day:
+/// a daylight-saving change neither skips nor repeats one.
+std::vector<common::DateTime> rangeDays(const DateRange &range)
+{
+    std::vector<common::DateTime> days;
+    const common::DateTime start = range.start.toLocal();
+    for (int i = 0;; ++i) {
+        const common::DateTime time = start.addCalendarDays(i);
+        if (!time.isBefore(range.end))
+            break;
+        days.push_back(TemporalCustomMetricEvaluator::dayKey(time));
+    }
+    return days;
+}
+
+const CustomMetric *firstNamed(const std::vector<CustomMetric> &metrics, const QString &name)
+{
+    for (const auto &metric : metrics) {
+        if (metric.name == name)
+            return &metric;
+    }
+    return nullptr;
+}
+
+const CustomTavroloScript *scriptOf(const std::vector<CustomTavroloScript> &scripts,
+                                    const CustomMetric &metric)
+{
+    for (const auto &script : scripts) {
+        if (metric.scriptId && script.id == *metric.scriptId)
+            return &script;
+    }
+    return nullptr;
+}
+
+/// The names in evaluation order: a script metric after the custom metrics its script uses.
+class EvaluationOrder
+{
+public:
+    EvaluationOrder(const std::vector<CustomMetric> &metrics,
+                    const std::vector<CustomTavroloScript> &scripts)
+        : m_metrics(metrics)
+        , m_scripts(scripts)
+    {}
+
+    QStringList resolve(const std::vector<const CustomMetric *> &requested)
+    {
+        for (const CustomMetric *metric : requested)
+            visit(metric->name);
+        return m_order;
+    }
+
+private:
+    void visit(const QString &name)
+    {
+        if (m_visited.contains(name))
+            return;
+        if (m_inProgress.contains(name))
+            throw ScriptValidationException(
+                {QStringLiteral("Circular dependency detected involving metric: ") + name});
+        m_inProgress.insert(name);
+        const CustomMetric *metric = firstNamed(m_metrics, name);
+        if (!metric)
+            throw MetricEvaluationException(QStringLiteral("Metric not found: ") + name);
+        if (metric->type == CustomMetricType::Script) {
+            if (const CustomTavroloScript *script = scriptOf(m_scripts, *metric)) {
+                QStringList dependencies = script->usedMetrics;
+                dependencies.removeDuplicates();
+                for (const QString &dependency : dependencies) {
+                    if (firstNamed(m_metrics, dependency))
+                        visit(dependency);
+                }
+            } else {
+                logging::getLogger().warning(QStringLiteral("Script not found for metric ") + name);
+            }
+        }
+        m_inProgress.remove(name);
+        m_visited.insert(name);
+        m_order << name;
+    }
+
+    const std::vector<CustomMetric> &m_metrics;
+    const std::vector<CustomTavroloScript> &m_scripts;
+    QSet<QString> m_visited;
+    QSet<QString> m_inProgress;
+    QStringList m_order;
+};
+
+Json jsonOf(const Value &value);
+
+Json jsonOfRow(const Row &row)
+{
+    Json map = Json::object();
+    for (const auto &entry : row)
+        map[entry.key.toStdString()] = jsonOf(entry.value);
+    return map;
+}
+
+Json jsonOf(const Value &value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Null:
+        return nullptr;
+    case Value::Kind::Bool:
+        return value.toBool();
+    case Value::Kind::Int:
+        return value.toInt();
+    case Value::Kind::Double:
+        return value.toDouble();
+    case Value::Kind::Text:
+        return value.toText().toStdString();
+    case Value::Kind::DateTime:
+        return value.toDateTime().toIso8601String().toStdString();
+    case Value::Kind::List: {
+        Json list = Json::array();
+        for (const Value &element : value.toList())
+            list.push_back(jsonOf(element));
+        return list;
+    }
+    case Value::Kind::Map:
+        return jsonOfRow(value.toMap());
+    }
+    return nullptr;
+}
+
+Value valueOf(const Json &json)
+{
+    if (json.is_boolean())
+        return json.get<bool>();
+    if (json.is_number_integer())
+        return json.get<std::int64_t>();
+    if (json.is_number())
+        return json.get<double>();
+    if (json.is_string())
+        return QString::fromStdString(json.get<std::string>());
+    if (json.is_array()) {
+        metric_query::ValueList list;
+        for (const Json &element : json)
+            list.push_back(valueOf(element));
+        return list;
+    }
+    if (json.is_object()) {
+        Row row;
+        for (const auto &[key, element] : json.items())
+            row.set(QString::fromStdString(key), valueOf(element));
+        return row;
+    }
+    return nullptr;
+}
+
+Json jsonOfRows(const Rows &rows)
+{
+    Json list = Json::array();
+    for (const Row &row : rows)
+        list.push_back(jsonOfRow(row));
+    return list;
+}
+
+/// The day of a script's result element, read like a row's date.
+std::optional<common::DateTime> elementDay(const Json &element)
+{
+    if (!element.is_object())
+        return std::nullopt;
+    const Value value = valueOf(element);
+    const auto date = rowDate(value.toMap());
+    if (!date)
+        return std::nullopt;
+    return TemporalCustomMetricEvaluator::dayKey(*date);
+}
+
+/// Stores a date script's dated values in the day maps, and under the metric's name the value
+/// of the result variable its expression names.
+void storeDateScriptValues(const Json &result,
+                           const CustomTavroloScript &script,
+                           const CustomMetric &metric,
+                           DayMaps &days)
+{
+    if (!result.is_array())
+        return;
+    const bool mirrored =
+        CustomMetricNameUtils::isCustomMetric(metric.name) && !metric.expression.isEmpty();
+    for (const Json &element : result) {
+        const auto day = elementDay(element);
+        if (!day)
+            continue;
+        Row *map = days.find(*day);
+        if (!map)
+            continue;
+        for (const auto &variable : script.resultQuerableVariables) {
+            const std::string key = variable.variable.toStdString();
+            if (!element.contains(key))
+                continue;
+            const Value value = valueOf(element.at(key));
+            map->set(variable.variable, value);
+            if (mirrored && metric.expression == variable.variable)
+                map->set(metric.name, value);
+        }
+    }
+}
+
+void logDebug(const QString &message)
+{
+    logging::getLogger().debug(message);
+}
+
+/// One calculation metric on every day of the range that has a map and passes its filters.
+/// The expression is parsed once; a text that does not parse is reported for each day.
+void evaluateCalculation(const CustomMetricEvaluator &evaluator,
+                         const CustomMetric &metric,
+                         const std::vector<common::DateTime> &rangeDays,
+                         DayMaps &days)
+{
+    std::optional<ParsedExpression> parsed;
+    QString parseError;
+    try {
+        parsed.emplace(evaluator.parse(metric.expression));
+    } catch (const EvaluationException &error) {
+        parseError = error.message();
+    }
+    auto &log = logging::getLogger();
+    const bool debugging = log.minimumLevel() <= logging::LogLevel::Debug;
+    VariableValues values;
+    for (const auto &day : rangeDays) {
+        Row *map = days.find(day);
+        if (!map)
+            continue;
+        if (!metric.filters.empty()
+            && metric_query::applyFiltersToMaps({*map}, metric.filters).empty())
+            continue;
+        if (!parsed) {
+            log.warning(QStringLiteral("Failed to evaluate calculation metric ") + metric.name
+                        + QStringLiteral(": ") + parseError);
+            continue;
+        }
+        try {
+            if (debugging) {
+                logDebug(QStringLiteral("Evaluating metric ") + metric.name
+                         + QStringLiteral(" with expression: ") + metric.expression);
+                logDebug(QStringLiteral("Context keys: [") + map->keys().join(u", ")
+                         + QStringLiteral("]"));
+                logDebug(QStringLiteral("Looking for variables: [")
+                         + parsed->variables().join(u", ") + QStringLiteral("]"));
+            }
+            // Every variable gets a value each day, so the map is reused without clearing.
+            for (const QString &variable : parsed->variables()) {
+                const Value *value = map->find(variable);
+                if (value && value->isNumber()) {
+                    values[variable] = value->toDouble();
+                    if (debugging)
+                        logDebug(QStringLiteral("Found ") + variable + QStringLiteral(" = ")
+                                 + metric_query::textForm(*value));
+                } else {
+                    values[variable] = 0.0;
+                    log.warning(QStringLiteral("Variable ") + variable
+                                + QStringLiteral(" NOT FOUND in context, defaulting to 0.0"));
+                }
+            }
+            map->set(metric.name, parsed->evaluate(values));
+        } catch (const std::exception &error) {
+            log.warning(QStringLiteral("Failed to evaluate calculation metric ") + metric.name
+                        + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        }
+    }
+}
+
+} // namespace
+
+TemporalCustomMetricEvaluator::TemporalCustomMetricEvaluator(
+    runtime::ServiceRegistry &registry,
+    std::shared_ptr<AbstractCustomMetricRepository> customMetricRepository,
+    std::shared_ptr<training::AbstractCustomScriptRepository> customScriptRepository)
+    : m_registry(registry)
+    , m_metrics(customMetricRepository
+                    ? std::move(customMetricRepository)
+                    : preferringLocalOnly<AbstractCustomMetricRepository>(registry))
+    , m_scripts(customScriptRepository
+                    ? std::move(customScriptRepository)
+                    : preferringLocalOnly<training::AbstractCustomScriptRepository>(registry))
+{}
+
+common::DateTime TemporalCustomMetricEvaluator::dayKey(const common::DateTime &dateTime)
+{
+    return dateTime.toLocal().startOfDay();
+}
+
+int TemporalCustomMetricEvaluator::requiredHistoryDays(const CustomTavroloScript &script)
+{
+    for (const QString &metric : script.usedMetrics) {
+        if (CustomMetricNameUtils::isCustomMetric(metric))
+            return 180;
+    }
+    return 90;
+}
+
+QCoro::Task<Rows> TemporalCustomMetricEvaluator::fetchHistory(CustomTavroloScript script,
+                                                              DateRange range) const
+{
+    if (script.usedMetrics.isEmpty())
+        co_return Rows{};
+    metric_query::MetricQueryParameters parameters;
+    parameters.metrics = script.usedMetrics;
+    parameters.range = range;
+    auto task = metric_query_engine::tavroloMetricQuery(std::move(parameters), m_registry);
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<Rows> TemporalCustomMetricEvaluator::evaluateTemporalMetricsForDateRange(
+    QStringList metricNames, DateRange range, Rows dataPoints) const
+{
+    const auto metricStore = m_metrics;
+    const auto scriptStore = m_scripts;
+    std::vector<CustomMetric> metrics;
+    if (metricStore) {
+        auto task = metricStore->getCustomMetrics();
+        metrics = co_await std::move(task);
+    }
+    std::vector<CustomTavroloScript> scripts;
+    if (scriptStore) {
+        auto task = scriptStore->getScripts();
+        scripts = co_await std::move(task);
+    }
+    std::vector<const CustomMetric *> requested;
+    for (const auto &metric : metrics) {
+        if (metricNames.contains(metric.name))
+            requested.push_back(&metric);
+    }
+    const QStringList order = EvaluationOrder(metrics, scripts).resolve(requested);
+    const CustomMetricEvaluator evaluator;
+
+    DayMaps days;
+    days.mergeRows(dataPoints);
+    const std::vector<common::DateTime> inRange = rangeDays(range);
+    days.addRangeDays(inRange);
+
+    // One history per date script for the whole call.
+    auto &log = logging::getLogger();
+    QHash<QString, Rows> histories;
+    for (const CustomMetric *metric : requested) {
+        if (metric->type != CustomMetricType::Script)
+            continue;
+        const CustomTavroloScript *script = scriptOf(scripts, *metric);
+        if (!script) {
+            log.warning(QStringLiteral("Script not found for metric ") + metric->name
+                        + QStringLiteral(" with script ID ")
+                        + metric->scriptId.value_or(QString()));
+            continue;
+        }
+        if (script->type != ScriptType::Date || histories.contains(script->id))
+            continue;
+        const int back = requiredHistoryDays(*script);
+        auto task = fetchHistory(
+            *script, {range.start.addCalendarDays(-back), range.end.addCalendarDays(1)});
+        histories.insert(script->id, co_await std::move(task));
+    }
+
+    const auto scriptEvaluator = m_registry.tryFind<training::CustomScriptEvaluator>();
+    for (const QString &name : order) {
+        const CustomMetric *metric = firstNamed(metrics, name);
+        if (!metric)
+            continue;
+        if (metric->type == CustomMetricType::Calculation) {
+            evaluateCalculation(evaluator, *metric, inRange, days);
+            continue;
+        }
+        if (metric->type != CustomMetricType::Script)
+            continue;
+        try {
+            const CustomTavroloScript *script = scriptOf(scripts, *metric);
+            if (!script)
+                throw ScriptValidationException({QStringLiteral("Script not found for metric ")
+                                                 + name + QStringLiteral(" with script ID ")
+                                                 + metric->scriptId.value_or(QString())});
+            // Without a scripting engine no script gives values.
+            if (!scriptEvaluator)
+                continue;
+            const CustomTavroloScript copy = *script;
+            if (copy.type == ScriptType::Date) {
+                auto task =
+                    scriptEvaluator->evaluateDateScript(copy, jsonOfRows(histories.value(copy.id)));
+                const ScriptRunResult result = co_await std::move(task);
+                if (!result.errors.isEmpty()) {
+                    log.error(QStringLiteral("Date script evaluation errors: [")
+                              + result.errors.join(u", ") + QStringLiteral("]"));
+                    continue;
+                }
+                storeDateScriptValues(result.value, copy, *metric, days);
+                continue;
+            }
+            auto parameters = std::make_shared<Rows>(days.maps());
+            auto task = evaluateScriptReturningMapOnParameters(copy, parameters);
+            const ScriptRunResult result = co_await std::move(task);
+            // The run completed the day maps with the script's used metrics.
+            if (parameters->size() == days.maps().size())
+                days.maps() = std::move(*parameters);
+            if (!result.value.is_array())
+                continue;
+            for (const Json &element : result.value) {
+                const auto day = elementDay(element);
+                Row *map = day ? days.find(*day) : nullptr;
+                if (!map)
+                    continue;
+                for (const auto &[key, value] : element.items())
+                    map->set(QString::fromStdString(key), valueOf(value));
+            }
+        } catch (const std::exception &error) {
+            log.error(QStringLiteral("Failed to evaluate metric ") + name + QStringLiteral(": ")
+                          + QString::fromUtf8(error.what()) + QStringLiteral(", "),
+                      QString::fromUtf8(error.what()));
+        }
+    }
+    co_return std::move(days.maps());
+}
+
+QCoro::Task<TemporalCustomMetricEvaluationResult>
+TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(QStringList metricNames,
+                                                            common::DateTime date) const
+{
+    auto &log = logging::getLogger();
+    const auto metricStore = m_metrics;
+    const auto scriptStore = m_scripts;
+    TemporalCustomMetricEvaluationResult result;
+    try {
+        std::vector<CustomMetric> metrics;
+        if (metricStore) {
+            auto task = metricStore->getCustomMetrics();
+            metrics = co_await std::move(task);
+        }
+        std::vector<CustomTavroloScript> scripts;
+        if (scriptStore) {
+            auto task = scriptStore->getScripts();
+            scripts = co_await std::move(task);
+        }
+        std::vector<const CustomMetric *> requested;
+        bool missing = false;
+        for (const QString &name : metricNames) {
+            if (const CustomMetric *metric = firstNamed(metrics, name)) {
+                requested.push_back(metric);
+            } else {
+                log.error(QStringLiteral("Metric not found: ") + name);
+                missing = true;
+            }
+        }
+        if (missing)
+            co_return TemporalCustomMetricEvaluationResult{};
+        QStringList order;
+        try {
+            order = EvaluationOrder(metrics, scripts).resolve(requested);
+        } catch (const ScriptValidationException &error) {
+            log.error(error.errors().join(u", "));
+            co_return TemporalCustomMetricEvaluationResult{};
+        } catch (const std::exception &error) {
+            log.error(QString::fromUtf8(error.what()));
+            co_return TemporalCustomMetricEvaluationResult{};
+        }
+        const auto scriptEvaluator = m_registry.tryFind<training::CustomScriptEvaluator>();
+        for (const QString &name : order) {
+            const CustomMetric *metric = firstNamed(metrics, name);
+            if (metric->type != CustomMetricType::Script) {
+                result.values.insert(name, nullptr);
+                continue;
+            }
+            try {
+                const CustomTavroloScript *script = scriptOf(scripts, *metric);
+                if (!script)
+                    throw ScriptValidationException({QStringLiteral("Script not found for metric ")
+                                                     + name + QStringLiteral(" with script ID ")
+                                                     + metric->scriptId.value_or(QString())});
+                if (!scriptEvaluator)
+                    continue;
+                const CustomTavroloScript copy = *script;
+                ScriptRunResult run;
+                const bool dateScript = copy.type == ScriptType::Date;
+                try {
+                    if (dateScript) {
+                        // The history up to the date, the values found so far on its day.
+                        auto historyTask =
+                            fetchHistory(copy,
+                                         {date.addCalendarDays(-requiredHistoryDays(copy)),
+                                          date.addCalendarDays(1)});
+                        Rows history = co_await std::move(historyTask);
+                        if (!result.values.isEmpty()) {
+                            const auto sameDay = std::ranges::find_if(history, [&](const Row &row) {
+                                const auto rowDay = rowDate(row);
+                                return rowDay && dayKey(*rowDay) == dayKey(date);
+                            });
+                            Row target =
+                                sameDay != history.end()
+                                    ? *sameDay
+                                    : Row{{QStringLiteral("date"), date},
+                                          {QStringLiteral("targetDate"), date.toIso8601String()}};
+                            for (auto it = result.values.cbegin(); it != result.values.cend(); ++it)
+                                target.set(it.key(), it.value());
+                            if (sameDay != history.end())
+                                *sameDay = std::move(target);
+                            else
+                                history.push_back(std::move(target));
+                        }
+                        auto task = scriptEvaluator->evaluateDateScript(copy, jsonOfRows(history));
+                        run = co_await std::move(task);
+                        if (!run.errors.isEmpty()) {
+                            log.error(QStringLiteral("Date script evaluation errors: [")
+                                      + run.errors.join(u", ") + QStringLiteral("]"));
+                            throw ScriptExecutionException(run.errors.join(u", "));
+                        }
+                    } else {
+                        // The parameter: the target date, the used metrics of that day and
+                        // the values found so far.
+                        Row base;
+                        if (!copy.usedMetrics.isEmpty()) {
+                            std::optional<Rows> rows;
+                            QString failure;
+                            try {
+                                auto baseTask = fetchHistory(copy, {date, date.addCalendarDays(1)});
+                                rows = co_await std::move(baseTask);
+                            } catch (const std::exception &error) {
+                                failure = QString::fromUtf8(error.what());
+                            }
+                            if (!rows)
+                                log.warning(QStringLiteral("Could not fetch base data for script: ")
+                                            + failure);
+                            else if (!rows->empty())
+                                base = rows->front();
+                        }
+                        Json map = Json::object();
+                        map["targetDate"] = date.toIso8601String().toStdString();
+                        map.update(jsonOfRow(base));
+                        for (auto it = result.values.cbegin(); it != result.values.cend(); ++it)
+                            map[it.key().toStdString()] = jsonOf(it.value());
+                        auto task = scriptEvaluator->evaluateSingle(copy, map);
+                        run = co_await std::move(task);
+                        if (!run.errors.isEmpty()) {
+                            log.error(QStringLiteral("Script evaluation errors: [")
+                                      + run.errors.join(u", ") + QStringLiteral("]"));
+                            throw ScriptExecutionException(run.errors.join(u", "));
+                        }
+                    }
+                } catch (const std::exception &error) {
+                    log.error((dateScript
+                                   ? QStringLiteral("Error evaluating date script ") + copy.name
+                                   : QStringLiteral("Error evaluating script metric ") + name)
+                              + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+                    throw;
+                }
+                const Json *values = &run.value;
+                Json dated;
+                if (run.value.is_array()) {
+                    dated = Json::object();
+                    for (const Json &element : run.value) {
+                        if (elementDay(element) == dayKey(date))
+                            dated.update(element);
+                    }
+                    values = &dated;
+                }
+                if (!values->is_object())
+                    continue;
+                for (const auto &variable : copy.resultQuerableVariables) {
+                    const std::string key = variable.variable.toStdString();
+                    if (!values->contains(key))
+                        continue;
+                    const Value value = valueOf(values->at(key));
+                    result.values.insert(variable.variable, value);
+                    if (CustomMetricNameUtils::isCustomMetric(name)
+                        && metric->expression == variable.variable)
+                        result.values.insert(name, value);
+                }
+            } catch (const std::exception &error) {
+                log.error(QStringLiteral("Failed to evaluate metric ") + name + QStringLiteral(": ")
+                          + QString::fromUtf8(error.what()));
+            }
+        }
+    } catch (const std::exception &error) {
+        log.error(QStringLiteral("Error in temporal custom metric evaluation: ")
+                  + QString::fromUtf8(error.what()));
+        co_return TemporalCustomMetricEvaluationResult{};
+    }
+    co_return result;
+}
+
+QCoro::Task<ScriptRunResult>
+TemporalCustomMetricEvaluator::evaluateScriptForDateRange(CustomTavroloScript script,
+                                                          DateRange range) const
+{
+    if (script.type != ScriptType::Date)
+        co_return ScriptRunResult{.value = Json::array(),
+                                  .errors = {QStringLiteral("Script is not a date-type script")}};
+    const int back = requiredHistoryDays(script);
+    auto historyTask = fetchHistory(script, {range.start.addCalendarDays(-back), range.end});
+    const Rows history = co_await std::move(historyTask);
+    DayMaps days;
+    days.mergeRows(history);
+    days.addRangeDays(rangeDays(range));
+    const auto scriptEvaluator = m_registry.tryFind<training::CustomScriptEvaluator>();
+    if (!scriptEvaluator)
+        co_return ScriptRunResult{.value = Json::array(), .errors = {}};
+    auto task = scriptEvaluator->evaluateDateScript(std::move(script), jsonOfRows(days.maps()));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<ScriptRunResult> TemporalCustomMetricEvaluator::evaluateScriptReturningMapOnParameters(
+    CustomTavroloScript script, std::shared_ptr<Rows> parameters) const
+{
+    auto &log = logging::getLogger();
+    try {
+        // The parameters by day.
+        std::vector<std::optional<common::DateTime>> dates;
+        std::vector<common::DateTime> distinct;
+        for (const Row &parameter : *parameters) {
+            const auto date = rowDate(parameter);
+            if (!date) {
+                log.warning(QStringLiteral("Could not extract date from parameter: ")
+                            + metric_query::textForm(Value(parameter)));
+                dates.emplace_back();
+                continue;
+            }
+            dates.push_back(*date);
+            const common::DateTime key = dayKey(*date);
+            if (std::ranges::find(distinct, key) == distinct.end())
+                distinct.push_back(key);
+        }
+        std::ranges::sort(distinct);
+        Json preCalculated = Json::array();
+        if (!distinct.empty()) {
+            const DateRange span{distinct.front(), distinct.back().addCalendarDays(1)};
+            if (!script.usedMetrics.isEmpty()) {
+                logDebug(QStringLiteral("Batching query for %1 metrics across %2 unique dates: ")
+                             .arg(script.usedMetrics.size())
+                             .arg(distinct.size())
+                         + distinct.front().toString() + QStringLiteral(" - ")
+                         + distinct.back().toString());
+                std::optional<Rows> batched;
+                QString batchFailure;
+                try {
+                    auto task = fetchHistory(script, span);
+                    batched = co_await std::move(task);
+                } catch (const std::exception &error) {
+                    batchFailure = QString::fromUtf8(error.what());
+                }
+                if (batched) {
+                    DayMaps byDay;
+                    for (const Row &row : *batched) {
+                        if (const auto date = rowDate(row))
+                            byDay.findOrAdd(dayKey(*date)) = row;
+                    }
+                    for (std::size_t i = 0; i < parameters->size(); ++i) {
+                        const Row *row = dates[i] ? byDay.find(dayKey(*dates[i])) : nullptr;
+                        if (!row)
+                            continue;
+                        for (const QString &metric : script.usedMetrics) {
+                            if (const Value *value = row->find(metric))
+                                (*parameters)[i].set(metric, *value);
+                        }
+                    }
+                } else {
+                    log.warning(
+                        QStringLiteral("Batched query failed, falling back to per-date queries: ")
+                        + batchFailure);
+                    // One query per parameter and metric, over the day from its own time.
+                    for (std::size_t i = 0; i < parameters->size(); ++i) {
+                        if (!dates[i])
+                            continue;
+                        for (const QString &metric : script.usedMetrics) {
+                            metric_query::MetricQueryParameters one;
+                            one.metrics = {metric};
+                            one.range = {*dates[i], dates[i]->addCalendarDays(1)};
+                            auto task =
+                                metric_query_engine::tavroloMetricQuery(std::move(one), m_registry);
+                            const Rows rows = co_await std::move(task);
+                            if (!rows.empty())
+                                (*parameters)[i].set(metric, rows.front().value(metric));
+                        }
+                    }
+                }
+            }
+            QStringList custom;
+            for (const QString &metric : script.usedMetrics) {
+                if (CustomMetricNameUtils::isCustomMetric(metric) && !custom.contains(metric))
+                    custom << metric;
+            }
+            if (!custom.isEmpty()) {
+                logDebug(QStringLiteral("Batching custom metric evaluation for %1 metrics across "
+                                        "%2 dates")
+                             .arg(custom.size())
+                             .arg(distinct.size()));
+                const auto addEntry = [&preCalculated](const QString &name,
+                                                       const common::DateTime &date,
+                                                       const Value &value) {
+                    Json entry = Json::object();
+                    entry["metric"] = name.toStdString();
+                    entry["date"] = date.toIso8601String().toStdString();
+                    entry["value"] = jsonOf(value);
+                    entry["parameter_date"] = date.toIso8601String().toStdString();
+                    entry[name.toStdString()] = jsonOf(value);
+                    entry[CustomMetricNameUtils::withoutPrefix(name).toStdString()] = jsonOf(value);
+                    preCalculated.push_back(std::move(entry));
+                };
+                std::optional<Rows> evaluated;
+                QString batchFailure;
+                try {
+                    auto task = evaluateTemporalMetricsForDateRange(custom, span, {});
+                    evaluated = co_await std::move(task);
+                } catch (const std::exception &error) {
+                    batchFailure = QString::fromUtf8(error.what());
+                }
+                if (evaluated) {
+                    DayMaps byDay;
+                    for (Row &row : *evaluated) {
+                        if (const auto date = rowDate(row))
+                            byDay.findOrAdd(dayKey(*date)) = std::move(row);
+                    }
+                    for (std::size_t i = 0; i < parameters->size(); ++i) {
+                        const common::DateTime day =
+                            dates[i] ? dayKey(*dates[i]) : common::DateTime();
+                        const Row *row = dates[i] ? byDay.find(day) : nullptr;
+                        if (!row)
+                            continue;
+                        for (const QString &name : custom) {
+                            const Value *value = row->find(name);
+                            if (!value)
+                                continue;
+                            (*parameters)[i].set(name, *value);
+                            (*parameters)[i].set(CustomMetricNameUtils::withoutPrefix(name),
+                                                 *value);
+                            if (!value->isNull())
+                                addEntry(name, day, *value);
+                        }
+                    }
+                } else {
+                    log.warning(QStringLiteral("Batched custom metric evaluation failed, falling "
+                                               "back to per-date evaluation: ")
+                                + batchFailure);
+                    for (std::size_t i = 0; i < parameters->size(); ++i) {
+                        if (!dates[i])
+                            continue;
+                        auto task = evaluateCustomMetricsForDate(custom, *dates[i]);
+                        const auto values = co_await std::move(task);
+                        for (auto it = values.values.cbegin(); it != values.values.cend(); ++it) {
+                            if (it.value().isNull())
+                                continue;
+                            (*parameters)[i].set(it.key(), it.value());
+                            if (CustomMetricNameUtils::isCustomMetric(it.key()))
+                                (*parameters)[i].set(CustomMetricNameUtils::withoutPrefix(it.key()),
+                                                     it.value());
+                            addEntry(it.key(), *dates[i], it.value());
+                        }
+                    }
+                }
+            }
+        }
+        const auto scriptEvaluator = m_registry.tryFind<training::CustomScriptEvaluator>();
+        if (!scriptEvaluator)
+            co_return ScriptRunResult{.value = Json::array(), .errors = {}};
+        auto task = scriptEvaluator->evaluateSessionScript(
+            std::move(script), jsonOfRows(*parameters), std::move(preCalculated));
+        co_return co_await std::move(task);
+    } catch (const std::exception &error) {
+        const QString text = QString::fromUtf8(error.what());
+        log.error(QStringLiteral("Error in temporal script evaluation: ") + text);
+        co_return ScriptRunResult{
+            .value = Json::array(),
+            .errors = {QStringLiteral("Temporal script evaluation error: ") + text}};
+    }
+}
+
+} // namespace tavrolo::custom_metrics
