@@ -216,7 +216,7 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                   ServiceRegistry::instance().find<health_services::SleepDataAccess>()),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 5, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 6, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
