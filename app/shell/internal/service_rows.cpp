@@ -211,8 +211,8 @@ void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope)
 {
     using custom_metrics::AbstractCustomMetricRepository;
     scope.registry.lazyPut<AbstractCustomMetricRepository>(
-        [database = database(scope), folder = scope.settingsDirectory]()
-            -> std::shared_ptr<AbstractCustomMetricRepository> {
+        [database = database(scope),
+         folder = scope.settingsDirectory]() -> std::shared_ptr<AbstractCustomMetricRepository> {
             return std::make_shared<custom_metrics::SqliteCustomMetricRepository>(database, folder);
         },
         QStringLiteral("local-only"));
