@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -394,23 +395,35 @@ bool runPaletteRow(int index)
 
 bool runPaletteCommand(const QString &command, const QString &query)
 {
-    if (!openPalette())
-        return false;
-    typeQuery(query.isEmpty() ? command : query);
-    QListView *list = paletteList();
-    if (!list)
-        return false;
-    for (int row = 0; row < list->model()->rowCount(); ++row) {
-        const QModelIndex index = list->model()->index(row, 0);
-        if (index.data().toString() != command)
-            continue;
+    // On a busy machine late search hits can still move the rows: the row under the pointer is
+    // checked just before the click, and a click that left the palette as it was is tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!openPalette())
+            return false;
+        typeQuery(query.isEmpty() ? command : query);
+        QListView *list = paletteList();
+        if (!list)
+            return false;
+        const QStringList rows = rowTitles(list);
+        const qsizetype found = rows.indexOf(command);
+        if (found < 0) {
+            dismissOverlays();
+            return false;
+        }
+        const QModelIndex index = list->model()->index(static_cast<int>(found), 0);
         list->scrollTo(index);
         idle(100ms);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        const QPoint centre = list->visualRect(index).center();
+        if (list->indexAt(centre).data().toString() != command)
+            continue;
+        // The palette may close and delete its list with the click.
+        const QPointer<QListView> shown(list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
         idle(100ms);
-        return true;
+        if (!shown || !shown->isVisible() || rowTitles(shown) != rows)
+            return true;
+        dismissOverlays();
     }
-    dismissOverlays();
     return false;
 }
 
