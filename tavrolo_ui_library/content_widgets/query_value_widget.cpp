@@ -63,6 +63,11 @@ QSize QueryValueWidget::sizeHint() const
     return {200, 140};
 }
 
+QRectF QueryValueWidget::contentRect() const
+{
+    return placement().inner;
+}
+
 QRectF QueryValueWidget::valueRect() const
 {
     return placement().value;

@@ -34,8 +34,9 @@ public:
     /// None without a count.
     [[nodiscard]] std::optional<QString> countText() const;
 
-    /// Where the value is drawn and its font: the value's line lies inside the widget, its text
-    /// no wider than the line, in any size the widget is given.
+    /// Where the value is drawn and its font: the value's line lies inside the part the widget
+    /// draws in (inside its margin), its text no wider than the line, in any size it is given.
+    [[nodiscard]] QRectF contentRect() const;
     [[nodiscard]] QRectF valueRect() const;
     [[nodiscard]] QFont valueFont() const;
 

@@ -620,16 +620,17 @@ TEST_F(Journey, AWidgetAddedFromTheEditorShowsItsValueWhole)
     idle(800ms);
     shoot(QStringLiteral("08-new-widget"));
 
-    // Its value in the card's single cell: the line inside the part of the widget the card
-    // shows, the text no wider and no taller than the line.
+    // Its value in the card's single cell: the line inside the part of the widget that the card
+    // shows and the widget draws in, the text no wider and no taller than the line.
     content_widgets::QueryValueWidget *value = nullptr;
     ASSERT_TRUE(waitUntil([&value] { return (value = shownValue()); }))
         << shoot(QStringLiteral("08-failed")).toStdString();
     const QRectF line = value->valueRect();
     const QFontMetricsF metrics(value->valueFont());
     const std::string text = value->valueText().toStdString();
-    EXPECT_TRUE(QRectF(value->visibleRegion().boundingRect()).contains(line))
-        << text << " in " << value->width() << "x" << value->height();
+    const QRectF shown =
+        QRectF(value->visibleRegion().boundingRect()).intersected(value->contentRect());
+    EXPECT_TRUE(shown.contains(line)) << text << " in " << value->width() << "x" << value->height();
     EXPECT_LE(kit::tabularTextWidth(metrics, value->valueText()), line.width() + 0.5) << text;
     EXPECT_LE(metrics.height(), line.height() + 0.5) << text;
 

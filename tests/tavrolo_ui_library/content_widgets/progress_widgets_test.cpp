@@ -179,8 +179,8 @@ TEST_F(ProgressWidgetsTest, SingleValueShowsADashWithoutData)
     EXPECT_EQ(one.countText(), QStringLiteral("1 value"));
 }
 
-// From a new widget's single cell to a large card, the value's line lies inside the widget and
-// holds its text whole: no wider and no taller than the line.
+// From a new widget's single cell to a large card, the value's line lies inside the part the
+// widget draws in and holds its text whole: no wider and no taller than the line.
 TEST_F(ProgressWidgetsTest, SingleValueShowsWholeInEverySize)
 {
     const QSize sizes[] = {{90, 28}, {104, 40}, {160, 60}, {200, 140}, {420, 300}};
@@ -195,7 +195,8 @@ TEST_F(ProgressWidgetsTest, SingleValueShowsWholeInEverySize)
             const std::string where = std::to_string(size.width()) + "x"
                                       + std::to_string(size.height()) + " "
                                       + widget.valueText().toStdString();
-            EXPECT_TRUE(QRectF(widget.rect()).contains(line)) << where;
+            EXPECT_TRUE(QRectF(widget.rect()).contains(widget.contentRect())) << where;
+            EXPECT_TRUE(widget.contentRect().contains(line)) << where;
             EXPECT_LE(kit::tabularTextWidth(metrics, widget.valueText()), line.width() + 0.5)
                 << where;
             EXPECT_LE(metrics.height(), line.height() + 0.5) << where;
