@@ -46,6 +46,10 @@ namespace {
 constexpr kit::Icon fabPlusGlyph{0xE13D};
 constexpr kit::Icon renameGlyph{0xE1F9};
 constexpr kit::Icon deleteGlyph{0xE18E};
+constexpr int addButtonSize = 56;
+constexpr int addButtonMargin = 16;
+/// The strip above the narrow tab bar that the add button stands in, with its margin around it.
+constexpr int addButtonBand = addButtonSize + 2 * addButtonMargin;
 
 /// The narrow layout's round add button over the home dashboards.
 class FloatingAddButton final : public QWidget
@@ -56,7 +60,7 @@ public:
         , m_onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("mobileAddButton"));
-        setFixedSize(56, 56);
+        setFixedSize(addButtonSize, addButtonSize);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -367,7 +371,10 @@ void BaseNavigation::syncLayout()
         m_tabBar->setDestinations(tabs.destinations);
         m_tabBar->setSelectedIndex(tabs.shownIndexOf(tab));
     }
-    m_addButton->setVisible(m_mobile && page == 0 && !addSheetRows(addSheetActions(), ai).empty());
+    const bool adding = m_mobile && page == 0 && !addSheetRows(addSheetActions(), ai).empty();
+    m_addButton->setVisible(adding);
+    // The pages end above the add button's band, so that no card's control scrolls under it.
+    m_workspace->layout()->setContentsMargins(0, 0, 0, adding ? addButtonBand : 0);
     placeAddButton();
 }
 
@@ -434,8 +441,9 @@ void BaseNavigation::ensureSidebar()
 
 void BaseNavigation::placeAddButton()
 {
-    const int bottom = height() - MobileTabBar::barHeight - 16;
-    m_addButton->move(width() - m_addButton->width() - 16, bottom - m_addButton->height());
+    const int bottom = height() - MobileTabBar::barHeight - addButtonMargin;
+    m_addButton->move(width() - m_addButton->width() - addButtonMargin,
+                      bottom - m_addButton->height());
     m_addButton->raise();
 }
 

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 namespace tavrolo::content_widgets {
 
 namespace {
@@ -17,6 +19,8 @@ namespace {
 constexpr double valueInset = 16.0;
 constexpr double countGap = 4.0;
 constexpr double displaySize = 57.0;
+/// Below this the count line gives its room to the value.
+constexpr double minValueLineHeight = 24.0;
 
 } // namespace
 
@@ -59,29 +63,61 @@ QSize QueryValueWidget::sizeHint() const
     return {200, 140};
 }
 
+QRectF QueryValueWidget::contentRect() const
+{
+    return placement().inner;
+}
+
+QRectF QueryValueWidget::valueRect() const
+{
+    return placement().value;
+}
+
+QFont QueryValueWidget::valueFont() const
+{
+    return placement().valueFont;
+}
+
+QueryValueWidget::Placement QueryValueWidget::placement() const
+{
+    // A small card (a new widget's single cell) keeps a thinner margin and drops the count line
+    // before the value would be cut.
+    const double inset = std::min(valueInset, std::min(width(), height()) / 8.0);
+    const QRectF inner = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const QString text = valueText();
+    Placement placed;
+    placed.inner = inner;
+    placed.countFont = kit::ThemeService::current().app.text.bodySmall.font();
+    const auto count = countText();
+    double countHeight = count ? countGap + QFontMetricsF(placed.countFont).height() : 0.0;
+    if (inner.height() - countHeight < minValueLineHeight)
+        countHeight = 0.0;
+    const double room = std::max(1.0, inner.height() - countHeight);
+    placed.valueFont = fittedFont(sizedFont(displaySize, 700),
+                                  text,
+                                  inner.width(),
+                                  std::min(queryValueMaxTextHeight(height()), room));
+    const double lineHeight = std::min(QFontMetricsF(placed.valueFont).height(), room);
+    const double top = inner.top() + (inner.height() - lineHeight - countHeight) / 2;
+    placed.value = QRectF(inner.left(), top, inner.width(), lineHeight);
+    if (countHeight > 0)
+        placed.count = QRectF(
+            inner.left(), top + lineHeight + countGap, inner.width(), countHeight - countGap);
+    return placed;
+}
+
 void QueryValueWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF inner = QRectF(rect()).adjusted(valueInset, valueInset, -valueInset, -valueInset);
-    painter.setClipRect(inner);
-    const QString text = valueText();
-    const QFont font = fittedFont(
-        sizedFont(displaySize, 700), text, inner.width(), queryValueMaxTextHeight(height()));
-    const QFontMetricsF metrics(font);
-    const auto count = countText();
-    const QFont countFont = kit::ThemeService::current().app.text.bodySmall.font();
-    const double countHeight = count ? countGap + QFontMetricsF(countFont).height() : 0.0;
-    const double top = inner.top() + (inner.height() - metrics.height() - countHeight) / 2;
-    paintValue(painter, QRectF(inner.left(), top, inner.width(), metrics.height()), font);
-    if (count) {
+    const Placement placed = placement();
+    painter.setClipRect(placed.inner);
+    paintValue(painter, placed.value, placed.valueFont);
+    if (const auto count = countText(); count && !placed.count.isEmpty()) {
         paintElided(painter,
-                    countFont,
+                    placed.countFont,
                     kit::ThemeService::current().app.scheme.onSurfaceVariant,
-                    QRectF(inner.left(),
-                           top + metrics.height() + countGap,
-                           inner.width(),
-                           countHeight - countGap),
+                    placed.count,
                     Qt::AlignHCenter,
                     *count);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QRectF>
 #include <QWidget>
 
 #include <optional>
@@ -32,12 +34,28 @@ public:
     /// None without a count.
     [[nodiscard]] std::optional<QString> countText() const;
 
+    /// Where the value is drawn and its font: the value's line lies inside the part the widget
+    /// draws in (inside its margin), its text no wider than the line, in any size it is given.
+    [[nodiscard]] QRectF contentRect() const;
+    [[nodiscard]] QRectF valueRect() const;
+    [[nodiscard]] QFont valueFont() const;
+
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Placement
+    {
+        QRectF inner; ///< inside the margin; nothing is drawn beyond it
+        QFont valueFont;
+        QRectF value;
+        QRectF count; ///< empty when the count line is not shown
+        QFont countFont;
+    };
+
+    [[nodiscard]] Placement placement() const;
     void paintValue(QPainter &painter, const QRectF &box, const QFont &font) const;
 
     QueryValueInputs m_inputs;

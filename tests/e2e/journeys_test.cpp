@@ -18,6 +18,7 @@
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
 #include "features/sleep/ui/sleep_clock_items.h"
+#include "features/training/charts/chip_legend.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "platform/deep_link_channel.h"
@@ -30,8 +31,10 @@
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
+#include "tavrolo_ui_library/content_widgets/query_value_widget.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
+#include "tavrolo_ui_library/kit/painting.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/recorded_files.h"
@@ -43,6 +46,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -519,20 +523,116 @@ bool saveDashboard()
     return waitForWidget(QStringLiteral("edit-dashboard")) != nullptr;
 }
 
+metric_picker::QuerableMetricsDropdown2 *firstMetricPicker(QWidget *root)
+{
+    for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
+        if (picker->isVisible())
+            return picker;
+    }
+    return nullptr;
+}
+
+// A click on the picker's box, under its label.
+void openMetricPicker(QWidget *picker)
+{
+    QTest::mouseClick(
+        picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, picker->height() - 19));
+}
+
+// Opens the picker unless it is open, searches and clicks the row that reads `row`.
+bool pickMetric(metric_picker::QuerableMetricsDropdown2 *picker,
+                const QString &search,
+                const QString &row)
+{
+    if (!picker)
+        return false;
+    QWidget *popover = visibleWidget(QStringLiteral("metricPopover"));
+    if (!popover) {
+        openMetricPicker(picker);
+        popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
+    }
+    if (!popover)
+        return false;
+    typeInto(popover->findChild<QLineEdit *>(), search);
+    for (auto *list : popover->findChildren<QListView *>()) {
+        for (int index = 0; index < list->model()->rowCount(); ++index) {
+            const QModelIndex at = list->model()->index(index, 0);
+            if (at.data().toString() != row)
+                continue;
+            list->scrollTo(at);
+            idle(100ms);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+            idle(300ms);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Escape closes the open metric popover; the editor under it stays.
+void dismissMetricPopover()
+{
+    if (!visibleWidget(QStringLiteral("metricPopover")))
+        return;
+    pressKey(Qt::Key_Escape);
+    idle(200ms);
+}
+
+// The first single value with data shown in a dashboard card, or null.
+content_widgets::QueryValueWidget *shownValue()
+{
+    for (QWidget *card : visibleWidgets(QStringLiteral("homeDashboardCard"))) {
+        for (auto *shown : card->findChildren<content_widgets::QueryValueWidget *>()) {
+            if (shown->isVisible() && shown->valueText() != QStringLiteral("\u2013"))
+                return shown;
+        }
+    }
+    return nullptr;
+}
+
 // A new widget's default size shows its value whole, its title clear of the card's menu.
 TEST_F(Journey, AWidgetAddedFromTheEditorShowsItsValueWhole)
 {
     click(sidebarEntry(QStringLiteral("Home")));
     ASSERT_TRUE(switchToDashboard(QStringLiteral("default")));
+    // The catalogue of metrics with data is read when the window starts, before the rides of
+    // the journeys were imported.
+    testing::awaitTask(runtime::ServiceRegistry::instance()
+                           .find<metric_query_engine::QueryableMetricsProvider>()
+                           ->refresh());
     ASSERT_TRUE(addWidgetOfType({})) << describeVisible();
+    // The distance of the last 30 days: yesterday's ride.
+    QWidget *editor = waitForWidget(QStringLiteral("addEditWidgetDialog"));
+    ASSERT_NE(editor, nullptr) << describeVisible();
+    ASSERT_TRUE(pickMetric(firstMetricPicker(editor),
+                           QStringLiteral("distance"),
+                           QStringLiteral("Distance · Training")))
+        << describeVisible(editor);
+    // The preview's figures roll to the value.
+    idle(1500ms);
     shoot(QStringLiteral("08-widget-editor"));
     ASSERT_TRUE(saveWidgetEditor());
-    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("homeDashboardCard")); }));
+    ASSERT_TRUE(waitUntil([] { return shownValue() != nullptr; }))
+        << shoot(QStringLiteral("08-failed")).toStdString();
     idle(1000ms);
     shoot(QStringLiteral("08-new-widget-editing"));
     ASSERT_TRUE(saveDashboard());
     idle(800ms);
     shoot(QStringLiteral("08-new-widget"));
+
+    // Its value in the card's single cell: the line inside the part of the widget that the card
+    // shows and the widget draws in, the text no wider and no taller than the line.
+    content_widgets::QueryValueWidget *value = nullptr;
+    ASSERT_TRUE(waitUntil([&value] { return (value = shownValue()); }))
+        << shoot(QStringLiteral("08-failed")).toStdString();
+    const QRectF line = value->valueRect();
+    const QFontMetricsF metrics(value->valueFont());
+    const std::string text = value->valueText().toStdString();
+    const QRectF shown =
+        QRectF(value->visibleRegion().boundingRect()).intersected(value->contentRect());
+    EXPECT_TRUE(shown.contains(line)) << text << " in " << value->width() << "x" << value->height();
+    EXPECT_LE(kit::tabularTextWidth(metrics, value->valueText()), line.width() + 0.5) << text;
+    EXPECT_LE(metrics.height(), line.height() + 0.5) << text;
 
     ASSERT_TRUE(addWidgetOfType(QStringLiteral("Markdown note"))) << describeVisible();
     idle(500ms);
@@ -1071,8 +1171,30 @@ TEST_F(Journey, InFinnishTheSessionPageSpeaksFinnish)
          {"Lisää sarake", "Kesto", "Matka (km)", "Syke ka (bpm)", "Nopeus max (km/h)"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(texts.contains(QStringLiteral("Add column")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("KIERROKSET")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("LAPS")));
+    const auto windows =
+        runtime::ServiceRegistry::instance().find<navigation::TavroloWindowManagerController>();
+    ASSERT_FALSE(windows->windows()().empty());
+    EXPECT_EQ(windows->windows()().back().title, QStringLiteral("Treenisessio"));
     scrollTo(visibleWidget(QStringLiteral("laps_table")));
     shoot(QStringLiteral("09-session-laps-in-finnish"));
+
+    // The power curve's legend names its curves in Finnish; the unit after them stays "W".
+    QWidget *curve = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        curve = visibleChild(window, QStringLiteral("session-power-chart"));
+        return curve && curve->findChild<training_charts::ChipLegend *>();
+    })) << describeVisible(window);
+    QStringList legend;
+    for (const auto &chip : curve->findChild<training_charts::ChipLegend *>()->chips())
+        legend << chip.label;
+    for (const char *label : {"Harjoitus", "Kaikkien aikojen", "Viim. 90 pv"})
+        EXPECT_TRUE(legend.contains(QString::fromUtf8(label)))
+            << label << " in " << legend.join(u',').toStdString();
+    EXPECT_EQ(legend.value(legend.size() - 1), QStringLiteral("W"));
+    scrollTo(curve);
+    shoot(QStringLiteral("09-session-power-curve-in-finnish"));
 }
 
 QWidget *typeDropdown(QWidget *editor)
@@ -1082,61 +1204,6 @@ QWidget *typeDropdown(QWidget *editor)
             return child;
     }
     return nullptr;
-}
-
-metric_picker::QuerableMetricsDropdown2 *firstMetricPicker(QWidget *root)
-{
-    for (auto *picker : root->findChildren<metric_picker::QuerableMetricsDropdown2 *>()) {
-        if (picker->isVisible())
-            return picker;
-    }
-    return nullptr;
-}
-
-// A click on the picker's box, under its label.
-void openMetricPicker(QWidget *picker)
-{
-    QTest::mouseClick(
-        picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, picker->height() - 19));
-}
-
-// Opens the picker unless it is open, searches and clicks the row that reads `row`.
-bool pickMetric(metric_picker::QuerableMetricsDropdown2 *picker,
-                const QString &search,
-                const QString &row)
-{
-    if (!picker)
-        return false;
-    QWidget *popover = visibleWidget(QStringLiteral("metricPopover"));
-    if (!popover) {
-        openMetricPicker(picker);
-        popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
-    }
-    if (!popover)
-        return false;
-    typeInto(popover->findChild<QLineEdit *>(), search);
-    for (auto *list : popover->findChildren<QListView *>()) {
-        for (int index = 0; index < list->model()->rowCount(); ++index) {
-            const QModelIndex at = list->model()->index(index, 0);
-            if (at.data().toString() != row)
-                continue;
-            list->scrollTo(at);
-            idle(100ms);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
-            idle(300ms);
-            return true;
-        }
-    }
-    return false;
-}
-
-// Escape closes the open metric popover; the editor under it stays.
-void dismissMetricPopover()
-{
-    if (!visibleWidget(QStringLiteral("metricPopover")))
-        return;
-    pressKey(Qt::Key_Escape);
-    idle(200ms);
 }
 
 // The sidebar with its labels, opened out when an earlier journey collapsed it.
@@ -1724,6 +1791,17 @@ TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
     })) << describeVisible();
     idle(1500ms);
     shoot(QStringLiteral("12-calendar"));
+
+    // The sleep duration chart's legend names its metric, not its variable.
+    QWidget *legend = nullptr;
+    ASSERT_TRUE(waitUntil([&legend] {
+        legend = visibleWidget(QStringLiteral("graphStatsTable"));
+        return legend && !shownTexts(legend).isEmpty();
+    })) << describeVisible();
+    const QStringList named = shownTexts(legend);
+    EXPECT_TRUE(named.contains(QStringLiteral("Duration"))) << named.join(u'|').toStdString();
+    const QStringList raw = rawNamesAmong(named);
+    EXPECT_TRUE(raw.isEmpty()) << raw.join(u'\n').toStdString();
 }
 
 // A window narrower than the desktop layout: the narrow layout's tabs, and every other page
@@ -1740,23 +1818,32 @@ TEST_F(Journey, ANarrowWindowReachesEveryPageThroughItsSidebar)
     idle(800ms);
     shoot(QStringLiteral("12-narrow-home"));
 
-    // Scrolled to its end, the home keeps no control of its last card under the add button.
+    // Scrolled anywhere, from its top to its end, the home keeps no control of a card under the
+    // add button.
     QWidget *add = waitForWidget(QStringLiteral("mobileAddButton"));
     ASSERT_NE(add, nullptr) << describeVisible();
-    for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
-        if (area->isVisible() && area->verticalScrollBar()->maximum() > 0)
-            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-    }
-    idle(800ms);
-    shoot(QStringLiteral("12-narrow-home-end"));
     const QRect addRect(add->mapTo(window, QPoint(0, 0)), add->size());
-    for (auto *button : window->findChildren<QAbstractButton *>()) {
-        if (button == add || !button->isVisible() || button->window() != window)
-            continue;
-        const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
-        EXPECT_FALSE(shown.intersects(addRect))
-            << button->objectName().toStdString() << " " << button->text().toStdString()
-            << " lies under the add button";
+    for (const double share : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
+            QScrollBar *bar = area->verticalScrollBar();
+            if (area->isVisible() && bar->maximum() > 0)
+                bar->setValue(static_cast<int>(bar->maximum() * share));
+        }
+        idle(500ms);
+        if (share == 0.5)
+            shoot(QStringLiteral("12-narrow-home-middle"));
+        if (share == 1.0)
+            shoot(QStringLiteral("12-narrow-home-end"));
+        for (auto *button : window->findChildren<QAbstractButton *>()) {
+            if (button == add || !button->isVisible() || button->window() != window)
+                continue;
+            // Only what the page shows of it: a button scrolled out of view is not under it.
+            const QRect shown = button->visibleRegion().boundingRect().translated(
+                button->mapTo(window, QPoint(0, 0)));
+            EXPECT_FALSE(shown.intersects(addRect))
+                << button->objectName().toStdString() << " " << button->text().toStdString()
+                << " lies under the add button scrolled to " << share;
+        }
     }
 
     QWidget *toggle = waitForWidget(QStringLiteral("sidebarToggle"));

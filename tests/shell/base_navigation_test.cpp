@@ -290,9 +290,18 @@ TEST_F(BaseNavigationTest, TheAddButtonShowsOnTheNarrowHomePageOnlyAndOnlyWithSo
     navigation::testing::recordEntryPoint(navigation::entry_points::addWidgetEditor);
     const auto shell = make(500);
     EXPECT_TRUE(shell->addButton()->isVisible());
+    // The pages end above the button: no card of a scrolled list lies under it. Without the
+    // button they reach the tab bar.
+    const auto *pages = shell->findChild<LazyPageStack *>();
+    ASSERT_NE(pages, nullptr);
+    const auto pagesArea = [&shell, pages] {
+        return QRect(pages->mapTo(shell.get(), QPoint(0, 0)), pages->size());
+    };
+    EXPECT_FALSE(pagesArea().intersects(shell->addButton()->geometry()));
     controller().handleScreenChanged(3);
     settle();
     EXPECT_FALSE(shell->addButton()->isVisible());
+    EXPECT_EQ(pagesArea().bottom() + 1, shell->tabBar()->geometry().top());
     // Pages under the home tab keep its title.
     EXPECT_EQ(shell->appBar()->title()->text(), QStringLiteral("Tavrolo"));
     controller().handleScreenChanged(0);

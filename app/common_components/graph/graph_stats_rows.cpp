@@ -1,5 +1,6 @@
 #include "common_components/graph/graph_stats_rows.h"
 
+#include "common_components/metric_picker/metric_display_name.h"
 #include "tavrolo_ui_library/chart_core/chart_row_values.h"
 #include "tavrolo_ui_library/kit_core/format_utils.h"
 #include "tavrolo_ui_library/widget_spec/tavrolo_variable_keys.h"
@@ -145,7 +146,14 @@ StatsSwatch statsSwatchFor(GraphType type)
 
 QString statsDisplayName(const widget_spec::TavroloVariable &variable)
 {
-    return variable.name.isEmpty() ? variable.metric : variable.name;
+    // A name that only repeats the metric variable, as a premade widget stores it, reads as the
+    // metric's name.
+    const bool namedByVariable = variable.name.isEmpty() || variable.name == variable.metric;
+    if (!namedByVariable)
+        return variable.name;
+    if (!variable.metric.contains(u'.'))
+        return variable.metric;
+    return metric_picker::metricDisplayName(variable.metric).name;
 }
 
 StatsFrameHeights statsFrameHeights(std::optional<double> availableHeight)

@@ -37,7 +37,7 @@ enum class StatsSwatch { Square, Circle, Band, Line };
 
 [[nodiscard]] StatsSwatch statsSwatchFor(widget_spec::GraphType type);
 
-/// The series' name, or its metric when the name is empty.
+/// The series' name; the metric's display name when the name is empty or the metric variable.
 [[nodiscard]] QString statsDisplayName(const widget_spec::TavroloVariable &variable);
 
 /// The heights of the chart-and-table frame: all of it (the available height, 360 when that is

@@ -2,6 +2,7 @@
 
 #include "common/display_words.h"
 #include "features/training/model/training_session.h"
+#include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "shell/navigation/tavrolo_navigator.h"
 
@@ -48,7 +49,8 @@ void openTrainingSessionDetailsById(const QString &sessionId)
         logNotInstalled(sessionId);
         return;
     }
-    TavroloNavigator::to(detailsById(sessionId), QStringLiteral("Training session"));
+    TavroloNavigator::to(detailsById(sessionId),
+                         l10n::L10n::pick(u"Training session", u"Treenisessio"));
 }
 
 } // namespace tavrolo::navigation

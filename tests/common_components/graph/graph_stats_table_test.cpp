@@ -87,6 +87,30 @@ TEST(GraphStatsRowsTest, RangeChildrenKeepTheirColoursWithTheLineSwatch)
     EXPECT_EQ(statsDisplayName(rows[1].series.variable), QStringLiteral("b"));
 }
 
+// A series named by its metric variable reads as the metric's name; a name of its own stays.
+TEST(GraphStatsRowsTest, ASeriesNamedByItsVariableShowsTheMetricsName)
+{
+    const struct
+    {
+        const char *name;
+        const char *metric;
+        const char *shown;
+    } cases[] = {
+        {"sleep.duration", "sleep.duration", "Duration"},
+        {"", "training.distance", "Distance"},
+        {"Load", "training.exercise_load", "Load"},
+        {"custom.my_load", "custom.my_load", "my_load"},
+        {"b", "b", "b"},
+    };
+
+    for (const auto &[name, metric, shown] : cases) {
+        TavroloVariable variable;
+        variable.name = QString::fromUtf8(name);
+        variable.metric = QString::fromUtf8(metric);
+        EXPECT_EQ(statsDisplayName(variable).toStdString(), shown) << metric;
+    }
+}
+
 TEST(GraphStatsRowsTest, NoFiniteValueShowsDashes)
 {
     const auto rows = buildGraphStatsRows({seriesOf(QStringLiteral("x"), {nullptr, Json("text")})});

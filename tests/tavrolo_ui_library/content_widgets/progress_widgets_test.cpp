@@ -4,6 +4,9 @@
 #include "tavrolo_ui_library/content_widgets/progress_data.h"
 #include "tavrolo_ui_library/content_widgets/progress_layout.h"
 #include "tavrolo_ui_library/content_widgets/query_value_widget.h"
+#include "tavrolo_ui_library/kit/painting.h"
+
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,31 @@ TEST_F(ProgressWidgetsTest, SingleValueShowsADashWithoutData)
     QueryValueWidget one({.value = 4.25, .count = 1});
     EXPECT_EQ(one.valueText(), QStringLiteral("4.3"));
     EXPECT_EQ(one.countText(), QStringLiteral("1 value"));
+}
+
+// From a new widget's single cell to a large card, the value's line lies inside the part the
+// widget draws in and holds its text whole: no wider and no taller than the line.
+TEST_F(ProgressWidgetsTest, SingleValueShowsWholeInEverySize)
+{
+    const QSize sizes[] = {{90, 28}, {104, 40}, {160, 60}, {200, 140}, {420, 300}};
+    const std::optional<double> values[] = {std::nullopt, 41340.0, 1234567.8};
+    for (const QSize size : sizes) {
+        for (const auto value : values) {
+            QueryValueWidget widget(
+                {.value = value, .metric = QStringLiteral("training.distance"), .count = 3});
+            widget.resize(size);
+            const QRectF line = widget.valueRect();
+            const QFontMetricsF metrics(widget.valueFont());
+            const std::string where = std::to_string(size.width()) + "x"
+                                      + std::to_string(size.height()) + " "
+                                      + widget.valueText().toStdString();
+            EXPECT_TRUE(QRectF(widget.rect()).contains(widget.contentRect())) << where;
+            EXPECT_TRUE(widget.contentRect().contains(line)) << where;
+            EXPECT_LE(kit::tabularTextWidth(metrics, widget.valueText()), line.width() + 0.5)
+                << where;
+            EXPECT_LE(metrics.height(), line.height() + 0.5) << where;
+        }
+    }
 }
 
 } // namespace

@@ -77,7 +77,7 @@ SessionLapsTable::SessionLapsTable(const training::TrainingSession &session,
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(sectionHeading(QStringLiteral("LAPS")));
+    column->addWidget(sectionHeading(l10n::L10n::pick(u"LAPS", u"KIERROKSET")));
     rebuild();
 }
 

@@ -6,6 +6,7 @@
 #include "features/training/details_view/section_blocks.h"
 #include "features/training/details_view/session_view_parts.h"
 #include "features/training/power_curve/power_curve_sport_normalizer.h"
+#include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 #include "tavrolo_ui_library/kit/choice/tavrolo_segmented_control.h"
@@ -56,16 +57,17 @@ QWidget *metricPill(const QString &label, const QString &value, const char *name
 
 std::vector<training_charts::PowerCurveSeriesData> sessionCurves(const SessionPowerCurveData &data)
 {
+    using l10n::L10n;
     const QColor primary = kit::ThemeService::current().app.scheme.primary;
     return {
-        {QStringLiteral("Session"), argbOf(primary), data.session.points},
-        {QStringLiteral("All-Time"),
+        {L10n::pick(u"Session", u"Harjoitus"), argbOf(primary), data.session.points},
+        {L10n::pick(u"All-Time", u"Kaikkien aikojen"),
          argbOf(QColor(0x60, 0x7D, 0x8B)),
          data.comparison.allTime.points},
-        {QStringLiteral("Last 90d"),
+        {L10n::pick(u"Last 90d", u"Viim. 90 pv"),
          argbOf(QColor(0xFF, 0x98, 0x00)),
          data.comparison.last90Days.points},
-        {QStringLiteral("Prev Season"),
+        {L10n::pick(u"Prev Season", u"Edellinen kausi"),
          argbOf(QColor(0x4C, 0xAF, 0x50)),
          data.comparison.previousYear.points},
     };
