@@ -8,6 +8,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/storage/icloud_config_sync_service.h"
+#include "features/activity/activity_domain_source.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_query_provider.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
@@ -345,6 +346,20 @@ void registerSleepServices(RegistrationScope &scope)
         QStringLiteral("sleep"));
     registry.lazyPut<health_services::SleepDataAccess>(
         [services] { return std::make_shared<sleep::SleepNightsAccess>(services); });
+}
+
+// The metric query engine's daily activity, stress, sensing and readiness domains.
+void registerHealthDataSources(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const activity::ActivityServices activityServices{
+        .database = database(scope),
+        .sampleStore = registry.tryFind<samplestore::AbstractDuckDbService>()};
+    registry.lazyPut<metric_query_engine::MetricDomainSource>(
+        [activityServices] {
+            return std::make_shared<activity::ActivityDomainSource>(activityServices);
+        },
+        QStringLiteral("activity"));
 }
 
 void registerSessionMetricSteps(RegistrationScope &scope)
