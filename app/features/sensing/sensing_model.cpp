@@ -28,32 +28,32 @@ void writeFields(const SensingModel &m, Emit put)
     put("vo2_max", "vo2_max", optionalValue(m.vo2Max));
     put("spo2_percentage", "spo2_percentage", optionalValue(m.spo2Percentage));
     put("breathing_disturbance_index",
-         "breathing_disturbance_index",
-         optionalValue(m.breathingDisturbanceIndex));
+        "breathing_disturbance_index",
+        optionalValue(m.breathingDisturbanceIndex));
     put("temperature_celsius", "temperature_celsius", optionalValue(m.temperatureCelsius));
     put("recording_time_delta_milliseconds",
-         "recording_time_delta_milliseconds",
-         optionalValue(m.recordingTimeDeltaMilliseconds));
+        "recording_time_delta_milliseconds",
+        optionalValue(m.recordingTimeDeltaMilliseconds));
     put("sleep_time_skin_temperature_celsius",
-         "sleep_time_skin_temperature_celsius",
-         optionalValue(m.sleepTimeSkinTemperatureCelsius));
+        "sleep_time_skin_temperature_celsius",
+        optionalValue(m.sleepTimeSkinTemperatureCelsius));
     put("deviation_from_baseline_celsius",
-         "deviation_from_baseline_celsius",
-         optionalValue(m.deviationFromBaselineCelsius));
+        "deviation_from_baseline_celsius",
+        optionalValue(m.deviationFromBaselineCelsius));
     put("test_status", "test_status", optionalValue(m.testStatus));
     put("blood_oxygen_percent", "blood_oxygen_percent", optionalValue(m.bloodOxygenPercent));
     put("spo2_class", "spo2_class", optionalValue(m.spo2Class));
     put("spo2_value_deviation_from_baseline",
-         "spo2_value_deviation_from_baseline",
-         optionalValue(m.spo2ValueDeviationFromBaseline));
+        "spo2_value_deviation_from_baseline",
+        optionalValue(m.spo2ValueDeviationFromBaseline));
     put("spo2_quality_average_percent",
-         "spo2_quality_average_percent",
-         optionalValue(m.spo2QualityAveragePercent));
+        "spo2_quality_average_percent",
+        optionalValue(m.spo2QualityAveragePercent));
     put("average_heart_rate_bpm", "measurement_hr_average", optionalValue(m.averageHeartRateBpm));
     put("heart_rate_variability_ms", "hrv", optionalValue(m.heartRateVariabilityMs));
     put("spo2_hrv_deviation_from_baseline",
-         "spo2_hrv_deviation_from_baseline",
-         optionalValue(m.spo2HrvDeviationFromBaseline));
+        "spo2_hrv_deviation_from_baseline",
+        optionalValue(m.spo2HrvDeviationFromBaseline));
 }
 
 auto comparedFields(const SensingModel &m)
