@@ -164,7 +164,9 @@ std::vector<Key> sleepServiceKeys()
 // The metric query engine's daily activity, stress, sensing and readiness domains.
 std::vector<Key> healthDataKeys()
 {
-    return {keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("activity"))};
+    return {keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("activity")),
+            keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("stress")),
+            keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("sensing"))};
 }
 
 class AppInitializerTest : public testing::StartupTest

@@ -22,6 +22,7 @@
 #include "features/routes/open_route_service_settings.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/session_route_matcher.h"
+#include "features/sensing/sensing_queries.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/athlete_settings_use_cases.h"
 #include "features/settings/settings_repository.h"
@@ -29,6 +30,7 @@
 #include "features/sleep/sleep_domain_source.h"
 #include "features/sleep/sleep_nights_access.h"
 #include "features/sleep/ui/sleep_clock_items.h"
+#include "features/stress/stress_queries.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
@@ -360,6 +362,13 @@ void registerHealthDataSources(RegistrationScope &scope)
             return std::make_shared<activity::ActivityDomainSource>(activityServices);
         },
         QStringLiteral("activity"));
+    const auto &db = database(scope);
+    registry.lazyPut<metric_query_engine::MetricDomainSource>(
+        [db] { return std::make_shared<stress::StressDomainSource>(db); },
+        QStringLiteral("stress"));
+    registry.lazyPut<metric_query_engine::MetricDomainSource>(
+        [db] { return std::make_shared<sensing::SensingDomainSource>(db); },
+        QStringLiteral("sensing"));
 }
 
 void registerSessionMetricSteps(RegistrationScope &scope)
