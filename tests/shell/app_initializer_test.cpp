@@ -166,7 +166,8 @@ std::vector<Key> healthDataKeys()
 {
     return {keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("activity")),
             keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("stress")),
-            keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("sensing"))};
+            keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("sensing")),
+            keyOf<metric_query_engine::ReadinessSource>()};
 }
 
 class AppInitializerTest : public testing::StartupTest

@@ -41,6 +41,7 @@
 #include "features/training/race/race_registration.h"
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "features/training/zone_revisions/zone_revision_registration.h"
+#include "features/wellness/readiness_service.h"
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
 #include "platform/preferences_store.h"
@@ -369,6 +370,11 @@ void registerHealthDataSources(RegistrationScope &scope)
     registry.lazyPut<metric_query_engine::MetricDomainSource>(
         [db] { return std::make_shared<sensing::SensingDomainSource>(db); },
         QStringLiteral("sensing"));
+    const sleep::SleepServices nights{.database = db,
+                                      .sampleStore = activityServices.sampleStore,
+                                      .pool = registry.tryFind<runtime::WorkerPool>()};
+    registry.lazyPut<metric_query_engine::ReadinessSource>(
+        [nights] { return std::make_shared<wellness::WellnessReadinessSource>(nights); });
 }
 
 void registerSessionMetricSteps(RegistrationScope &scope)
