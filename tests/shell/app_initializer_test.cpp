@@ -167,7 +167,8 @@ std::vector<Key> healthDataKeys()
     return {keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("activity")),
             keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("stress")),
             keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("sensing")),
-            keyOf<metric_query_engine::ReadinessSource>()};
+            keyOf<metric_query_engine::ReadinessSource>(),
+            keyOf<health_services::DailyActivitySummaries>()};
 }
 
 class AppInitializerTest : public testing::StartupTest

@@ -9,6 +9,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/activity/activity_domain_source.h"
+#include "features/activity/daily_activity_summaries.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_query_provider.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
@@ -363,6 +364,9 @@ void registerHealthDataSources(RegistrationScope &scope)
             return std::make_shared<activity::ActivityDomainSource>(activityServices);
         },
         QStringLiteral("activity"));
+    registry.lazyPut<health_services::DailyActivitySummaries>([activityServices] {
+        return std::make_shared<activity::DailyActivitySummariesAccess>(activityServices);
+    });
     const auto &db = database(scope);
     registry.lazyPut<metric_query_engine::MetricDomainSource>(
         [db] { return std::make_shared<stress::StressDomainSource>(db); },
