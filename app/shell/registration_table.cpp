@@ -49,6 +49,7 @@ const RegistrationRow dependencyRows[] = {
     {"route matching", &internal::registerRouteMatching},
     {"training analyses", &internal::registerTrainingAnalyses},
     {"sleep data", &internal::registerSleepServices},
+    {"daily activity, stress, sensing and readiness data", &internal::registerHealthDataSources},
     {"session metric steps", &internal::registerSessionMetricSteps},
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},

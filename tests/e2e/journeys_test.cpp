@@ -10,6 +10,7 @@
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "data/database/apple_health_sleeps_table.h"
 #include "data/database/garmin_sleeps_table.h"
+#include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
@@ -1592,6 +1593,139 @@ TEST_F(Journey, StoredNightsShowOnADashboardsClockAndTable)
     EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")));
     idle(1500ms);
     shoot(QStringLiteral("13-nights-dashboard"));
+}
+
+// A fortnight of Oura activity days with their steps.
+void storeRecentActivity()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    for (int daysAgo = 0; daysAgo < 14; ++daysAgo) {
+        const QDate day = QDate::currentDate().addDays(-daysAgo);
+        database::OuraActivity oura;
+        oura.id = QStringLiteral("oura-activity-") + QString::number(daysAgo);
+        oura.day = common::DateTime::local(day.year(), day.month(), day.day());
+        oura.metSampleTimeStamp = oura.day;
+        oura.steps = 6000 + 500 * daysAgo;
+        oura.totalCalories = 2400;
+        (void)tavrolo::testing::awaitTask(database->insert(oura));
+    }
+    // A good night three days ago for the readiness of that day.
+    const QDate night = QDate::currentDate().addDays(-3);
+    database::OuraSleep sleep;
+    sleep.id = QStringLiteral("oura-readiness-3");
+    sleep.day = night.toString(Qt::ISODate);
+    sleep.type = QStringLiteral("long_sleep");
+    sleep.bedtimeEnd = common::DateTime::local(night.year(), night.month(), night.day(), 7, 0);
+    sleep.bedtimeStart = sleep.bedtimeEnd.subtract(std::chrono::hours(8));
+    sleep.averageHeartRate = 50;
+    sleep.averageHrv = 60;
+    sleep.totalSleepDuration = 27000;
+    sleep.sleepScore = 88;
+    (void)tavrolo::testing::awaitTask(database->insert(sleep));
+}
+
+QString writeHealthDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const auto widget = [&range](const char *id,
+                                 const char *title,
+                                 int y,
+                                 const char *metric,
+                                 nlohmann::ordered_json presentation) {
+        return nlohmann::ordered_json{
+            {"version", 2},
+            {"id", id},
+            {"title", title},
+            {"kind", "visualization"},
+            {"layout",
+             {{"x", 0}, {"y", y}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
+            {"data",
+             {{"type", "metricsQuery"},
+              {"metrics",
+               {{{"key", "m"},
+                 {"metric", metric},
+                 {"name", title},
+                 {"calculationType", "average"},
+                 {"filters", nlohmann::ordered_json::array()}}}},
+              {"filters", nlohmann::ordered_json::array()},
+              {"timeRange", range}}},
+            {"presentation", presentation},
+            {"timeRange", range},
+            {"filters", nlohmann::ordered_json::array()}};
+    };
+    const nlohmann::ordered_json dashboard{
+        {"Health days",
+         {widget("e2e-steps-chart",
+                 "Daily steps",
+                 5,
+                 "activity.steps",
+                 {{"view", "chart"},
+                  {"xAxisType", "day"},
+                  {"series",
+                   {{{"key", "m"}, {"graphType", "bar"}, {"position", 0}, {"limits", {}}}}}}),
+          widget("e2e-readiness-value",
+                 "Readiness",
+                 0,
+                 "wellness.readiness_score",
+                 {{"view", "statCard"}, {"calculationType", "average"}})}}};
+    const QString path = homeFolder() + QStringLiteral("/health-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// Stored activity days and nights reach a dashboard's chart of steps and its readiness value.
+TEST_F(Journey, StoredActivityDaysShowOnADashboardsChartAndReadinessValue)
+{
+    storeRecentActivity();
+    const QString dashboard = writeHealthDashboard();
+    ASSERT_FALSE(dashboard.isEmpty());
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] { return dashboardNames().contains(QStringLiteral("Health days")); }))
+        << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Health days")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    idle(2500ms);
+    EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")))
+        << shoot(QStringLiteral("16-failed")).toStdString();
+    shoot(QStringLiteral("16-health-dashboard"));
+
+    // What the two widgets read through the registered sources.
+    const auto today = common::DateTime::now().startOfDay();
+    std::optional<metric_query::Rows> steps;
+    std::optional<metric_query::Rows> readiness;
+    auto query = [](QString metric,
+                    common::DateTime start,
+                    common::DateTime end,
+                    std::optional<metric_query::Rows> *rows) -> QCoro::Task<void> {
+        metric_query::MetricQueryParameters parameters;
+        parameters.metrics = {metric};
+        parameters.range = {start, end};
+        parameters.bypassCache = true;
+        *rows = co_await metric_query_engine::tavroloMetricQuery(
+            std::move(parameters), runtime::ServiceRegistry::instance());
+    };
+    auto stepsRun =
+        query(QStringLiteral("activity.steps"), today.addCalendarDays(-6), today, &steps);
+    auto readinessRun = query(
+        QStringLiteral("wellness.readiness_score"), today.addCalendarDays(-3), today, &readiness);
+    ASSERT_TRUE(waitUntil([&] { return steps && readiness; }));
+    ASSERT_FALSE(steps->empty());
+    EXPECT_EQ(steps->front().value(u"activity.steps").toDouble(), 9000);
+    ASSERT_EQ(readiness->size(), 3U);
+    // The Oura night of three days ago scores above the nightless 50.
+    EXPECT_GT(readiness->front().value(u"wellness.readiness_score").toDouble(), 50);
 }
 
 // Waits for a write of the notifier; false when it failed or did not end in time.

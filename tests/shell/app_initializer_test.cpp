@@ -9,6 +9,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/icloud_backup/restore_journal.h"
+#include "features/activity/activity_domain_source.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
@@ -160,6 +161,16 @@ std::vector<Key> sleepServiceKeys()
             keyOf<health_services::SleepDataAccess>()};
 }
 
+// The metric query engine's daily activity, stress, sensing and readiness domains.
+std::vector<Key> healthDataKeys()
+{
+    return {keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("activity")),
+            keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("stress")),
+            keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("sensing")),
+            keyOf<metric_query_engine::ReadinessSource>(),
+            keyOf<health_services::DailyActivitySummaries>()};
+}
+
 class AppInitializerTest : public testing::StartupTest
 {
 protected:
@@ -203,6 +214,9 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     for (const Key &key : sleepServiceKeys()) {
         EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
     }
+    for (const Key &key : healthDataKeys()) {
+        EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
+    }
     // The clock graph's nights, the engine's sleep rows and the date menu's nights are the
     // sleep feature's.
     EXPECT_NE(std::dynamic_pointer_cast<sleep_ui::SleepClockItems>(
@@ -214,6 +228,10 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
               nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<sleep::SleepNightsAccess>(
                   ServiceRegistry::instance().find<health_services::SleepDataAccess>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<activity::ActivityDomainSource>(
+                  ServiceRegistry::instance().find<metric_query_engine::MetricDomainSource>(
+                      QStringLiteral("activity"))),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
     EXPECT_EQ(std::vector<Key>(keys.end() - 6, keys.end()),

@@ -54,8 +54,9 @@ public:
     virtual QCoro::Task<std::vector<FetchedItem>> fetch(DomainFetchRequest request) = 0;
 };
 
-/// One day's readiness score and its factors.
-struct ReadinessScore
+/// One day's readiness as the "wellness" rows carry it: the score, the four factor scores and
+/// the confidence.
+struct ReadinessRowValues
 {
     common::DateTime date{};
     int score = 0;
@@ -71,7 +72,8 @@ class ReadinessSource
 {
 public:
     virtual ~ReadinessSource() = default;
-    virtual QCoro::Task<std::vector<ReadinessScore>> calculateReadinessRange(DateRange range) = 0;
+    virtual QCoro::Task<std::vector<ReadinessRowValues>>
+    calculateReadinessRange(DateRange range) = 0;
 };
 
 /// The optimal heart-rate zone row of a sport over a range.

@@ -15,7 +15,7 @@ namespace {
 struct WellnessField
 {
     const char *variable;
-    Value (*read)(const ReadinessScore &score);
+    Value (*read)(const ReadinessRowValues &score);
 };
 
 Value optionalReal(const std::optional<double> &value)
@@ -25,15 +25,16 @@ Value optionalReal(const std::optional<double> &value)
 
 const std::array<WellnessField, 6> wellnessFields{{
     {"wellness.readiness_score",
-     [](const ReadinessScore &s) { return Value(static_cast<double>(s.score)); }},
-    {"wellness.readiness_sleep", [](const ReadinessScore &s) { return optionalReal(s.sleep); }},
-    {"wellness.readiness_hrv", [](const ReadinessScore &s) { return optionalReal(s.hrv); }},
-    {"wellness.readiness_rhr", [](const ReadinessScore &s) { return optionalReal(s.rhr); }},
-    {"wellness.readiness_tsb", [](const ReadinessScore &s) { return optionalReal(s.tsb); }},
-    {"wellness.readiness_confidence", [](const ReadinessScore &s) { return Value(s.confidence); }},
+     [](const ReadinessRowValues &s) { return Value(static_cast<double>(s.score)); }},
+    {"wellness.readiness_sleep", [](const ReadinessRowValues &s) { return optionalReal(s.sleep); }},
+    {"wellness.readiness_hrv", [](const ReadinessRowValues &s) { return optionalReal(s.hrv); }},
+    {"wellness.readiness_rhr", [](const ReadinessRowValues &s) { return optionalReal(s.rhr); }},
+    {"wellness.readiness_tsb", [](const ReadinessRowValues &s) { return optionalReal(s.tsb); }},
+    {"wellness.readiness_confidence",
+     [](const ReadinessRowValues &s) { return Value(s.confidence); }},
 }};
 
-Row rowFor(const ReadinessScore &score, const QStringList &variables)
+Row rowFor(const ReadinessRowValues &score, const QStringList &variables)
 {
     Row row;
     row.append(QStringLiteral("date"), score.date.toLocal().startOfDay());
@@ -58,7 +59,8 @@ queryWellnessMetrics(ReadinessSource *source, QStringList variables, DateRange r
         co_return rows;
     std::exception_ptr failure;
     try {
-        const std::vector<ReadinessScore> scores = co_await source->calculateReadinessRange(range);
+        const std::vector<ReadinessRowValues> scores =
+            co_await source->calculateReadinessRange(range);
         rows.reserve(scores.size());
         for (const auto &score : scores)
             rows.emplace_back(rowFor(score, variables));

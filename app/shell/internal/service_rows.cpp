@@ -8,6 +8,8 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/storage/icloud_config_sync_service.h"
+#include "features/activity/activity_domain_source.h"
+#include "features/activity/daily_activity_summaries.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_query_provider.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
@@ -21,6 +23,7 @@
 #include "features/routes/open_route_service_settings.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/session_route_matcher.h"
+#include "features/sensing/sensing_queries.h"
 #include "features/settings/athlete_settings_repository.h"
 #include "features/settings/athlete_settings_use_cases.h"
 #include "features/settings/settings_repository.h"
@@ -28,6 +31,7 @@
 #include "features/sleep/sleep_domain_source.h"
 #include "features/sleep/sleep_nights_access.h"
 #include "features/sleep/ui/sleep_clock_items.h"
+#include "features/stress/stress_queries.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
@@ -38,6 +42,7 @@
 #include "features/training/race/race_registration.h"
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "features/training/zone_revisions/zone_revision_registration.h"
+#include "features/wellness/readiness_service.h"
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
 #include "platform/preferences_store.h"
@@ -345,6 +350,35 @@ void registerSleepServices(RegistrationScope &scope)
         QStringLiteral("sleep"));
     registry.lazyPut<health_services::SleepDataAccess>(
         [services] { return std::make_shared<sleep::SleepNightsAccess>(services); });
+}
+
+// The metric query engine's daily activity, stress, sensing and readiness domains.
+void registerHealthDataSources(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const activity::ActivityServices activityServices{
+        .database = database(scope),
+        .sampleStore = registry.tryFind<samplestore::AbstractDuckDbService>()};
+    registry.lazyPut<metric_query_engine::MetricDomainSource>(
+        [activityServices] {
+            return std::make_shared<activity::ActivityDomainSource>(activityServices);
+        },
+        QStringLiteral("activity"));
+    registry.lazyPut<health_services::DailyActivitySummaries>([activityServices] {
+        return std::make_shared<activity::DailyActivitySummariesAccess>(activityServices);
+    });
+    const auto &db = database(scope);
+    registry.lazyPut<metric_query_engine::MetricDomainSource>(
+        [db] { return std::make_shared<stress::StressDomainSource>(db); },
+        QStringLiteral("stress"));
+    registry.lazyPut<metric_query_engine::MetricDomainSource>(
+        [db] { return std::make_shared<sensing::SensingDomainSource>(db); },
+        QStringLiteral("sensing"));
+    const sleep::SleepServices nights{.database = db,
+                                      .sampleStore = activityServices.sampleStore,
+                                      .pool = registry.tryFind<runtime::WorkerPool>()};
+    registry.lazyPut<metric_query_engine::ReadinessSource>(
+        [nights] { return std::make_shared<wellness::WellnessReadinessSource>(nights); });
 }
 
 void registerSessionMetricSteps(RegistrationScope &scope)

@@ -58,6 +58,7 @@ void registerSessionAnalysisSlots(RegistrationScope &scope);
 void registerRouteMatching(RegistrationScope &scope);
 void registerTrainingAnalyses(RegistrationScope &scope);
 void registerSleepServices(RegistrationScope &scope);
+void registerHealthDataSources(RegistrationScope &scope);
 void registerSessionMetricSteps(RegistrationScope &scope);
 void registerMetricValueSuggestions(RegistrationScope &scope);
 void registerQueryableMetrics(RegistrationScope &scope);

@@ -88,12 +88,12 @@ public:
 class FakeReadiness final : public ReadinessSource
 {
 public:
-    QCoro::Task<std::vector<ReadinessScore>> calculateReadinessRange(DateRange) override
+    QCoro::Task<std::vector<ReadinessRowValues>> calculateReadinessRange(DateRange) override
     {
-        co_return std::vector<ReadinessScore>(scores);
+        co_return std::vector<ReadinessRowValues>(scores);
     }
 
-    std::vector<ReadinessScore> scores;
+    std::vector<ReadinessRowValues> scores;
 };
 
 class FakeOptimalZone final : public OptimalHrZoneSource

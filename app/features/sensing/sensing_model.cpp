@@ -1,0 +1,137 @@
+#include "features/sensing/sensing_model.h"
+
+#include "features/activity/health_row_json.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <tuple>
+
+namespace tavrolo::sensing {
+
+namespace {
+using metric_query::Row;
+using metric_query::Value;
+
+template<typename T>
+Value optionalValue(const std::optional<T> &value)
+{
+    return value ? Value(*value) : Value();
+}
+
+template<typename Emit>
+void writeFields(const SensingModel &m, Emit put)
+{
+    put("date", "date", Value(m.date.millisecondsSinceEpoch()));
+    put("timestamp", "timestamp", Value(m.timestamp.millisecondsSinceEpoch()));
+    put("cardiovascular_age", "cardiovascular_age", optionalValue(m.cardiovascularAge));
+    put("vo2_max", "vo2_max", optionalValue(m.vo2Max));
+    put("spo2_percentage", "spo2_percentage", optionalValue(m.spo2Percentage));
+    put("breathing_disturbance_index",
+        "breathing_disturbance_index",
+        optionalValue(m.breathingDisturbanceIndex));
+    put("temperature_celsius", "temperature_celsius", optionalValue(m.temperatureCelsius));
+    put("recording_time_delta_milliseconds",
+        "recording_time_delta_milliseconds",
+        optionalValue(m.recordingTimeDeltaMilliseconds));
+    put("sleep_time_skin_temperature_celsius",
+        "sleep_time_skin_temperature_celsius",
+        optionalValue(m.sleepTimeSkinTemperatureCelsius));
+    put("deviation_from_baseline_celsius",
+        "deviation_from_baseline_celsius",
+        optionalValue(m.deviationFromBaselineCelsius));
+    put("test_status", "test_status", optionalValue(m.testStatus));
+    put("blood_oxygen_percent", "blood_oxygen_percent", optionalValue(m.bloodOxygenPercent));
+    put("spo2_class", "spo2_class", optionalValue(m.spo2Class));
+    put("spo2_value_deviation_from_baseline",
+        "spo2_value_deviation_from_baseline",
+        optionalValue(m.spo2ValueDeviationFromBaseline));
+    put("spo2_quality_average_percent",
+        "spo2_quality_average_percent",
+        optionalValue(m.spo2QualityAveragePercent));
+    put("average_heart_rate_bpm", "measurement_hr_average", optionalValue(m.averageHeartRateBpm));
+    put("heart_rate_variability_ms", "hrv", optionalValue(m.heartRateVariabilityMs));
+    put("spo2_hrv_deviation_from_baseline",
+        "spo2_hrv_deviation_from_baseline",
+        optionalValue(m.spo2HrvDeviationFromBaseline));
+}
+
+auto comparedFields(const SensingModel &m)
+{
+    return std::tie(m.date,
+                    m.timestamp,
+                    m.cardiovascularAge,
+                    m.vo2Max,
+                    m.spo2Percentage,
+                    m.breathingDisturbanceIndex);
+}
+
+std::size_t hashOf(const common::DateTime &value)
+{
+    return common::qHash(value);
+}
+
+std::size_t hashOf(const std::optional<double> &value)
+{
+    return value ? std::hash<double>{}(*value) : 0;
+}
+
+QString text(const std::optional<double> &value)
+{
+    return value ? metric_query::realTextForm(*value) : QStringLiteral("null");
+}
+} // namespace
+
+Row SensingModel::toMap() const
+{
+    Row row;
+    row.reserve(18);
+    writeFields(*this, [&row](const char *plain, const char *, Value value) {
+        row.append(QString::fromLatin1(plain), std::move(value));
+    });
+    return row;
+}
+
+Row SensingModel::toMapDomainPrefixed() const
+{
+    Row row;
+    row.reserve(19);
+    row.append(QStringLiteral("domainType"), Value("sensing"));
+    writeFields(*this, [&row](const char *, const char *domain, Value value) {
+        row.append(QStringLiteral("sensing.") + QString::fromLatin1(domain), std::move(value));
+    });
+    return row;
+}
+
+QString SensingModel::toJson() const
+{
+    return activity::healthRowJson(toMap());
+}
+
+QString SensingModel::toString() const
+{
+    const QStringList parts{
+        QStringLiteral("date: ") + date.toString(),
+        QStringLiteral("timestamp: ") + timestamp.toString(),
+        QStringLiteral("cardiovascularAge: ") + text(cardiovascularAge),
+        QStringLiteral("vo2Max: ") + text(vo2Max),
+        QStringLiteral("spo2Percentage: ") + text(spo2Percentage),
+        QStringLiteral("breathingDisturbanceIndex: ") + text(breathingDisturbanceIndex),
+    };
+    return QStringLiteral("SensingModel(") + parts.join(QStringLiteral(", ")) + u')';
+}
+
+bool SensingModel::operator==(const SensingModel &other) const
+{
+    return comparedFields(*this) == comparedFields(other);
+}
+
+std::size_t qHash(const SensingModel &model, std::size_t seed)
+{
+    std::size_t hash = seed;
+    std::apply([&hash](const auto &...field) { ((hash ^= hashOf(field)), ...); },
+               comparedFields(model));
+    return hash;
+}
+
+} // namespace tavrolo::sensing

@@ -1,0 +1,159 @@
+#include "features/stress/stress_model.h"
+
+#include "core/metric_query/metric_value.h"
+#include "features/activity/health_row_json.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <tuple>
+
+namespace tavrolo::stress {
+
+namespace {
+using metric_query::Row;
+using metric_query::Value;
+
+template<typename T>
+Value optionalValue(const std::optional<T> &value)
+{
+    return value ? Value(*value) : Value();
+}
+
+template<typename Emit>
+void writeFields(const StressModel &m, Emit put)
+{
+    put("id", "id", optionalValue(m.id));
+    put("date", "date", Value(m.date.millisecondsSinceEpoch()));
+    put("stress_high", "stress_high", Value(m.stressHigh));
+    put("recovery_high", "recovery_high", Value(m.recoveryHigh));
+    put("day_summary", "day_summary", optionalValue(m.daySummary));
+    put("integration", "integration", Value(m.integration));
+    put("cardio_load", "training_load_cardio", optionalValue(m.cardioLoad));
+    put("strain", "strain", optionalValue(m.strain));
+    put("tolerance", "tolerance", optionalValue(m.tolerance));
+    put("cardio_load_ratio", "training_load_ratio", optionalValue(m.cardioLoadRatio));
+    put("very_low_level", "very_low_level", optionalValue(m.veryLowLevel));
+    put("low_level", "low_level", optionalValue(m.lowLevel));
+    put("medium_level", "medium_level", optionalValue(m.mediumLevel));
+    put("high_level", "high_level", optionalValue(m.highLevel));
+    put("very_high_level", "very_high_level", optionalValue(m.veryHighLevel));
+    put("cardio_load_status", "training_load_status", optionalValue(m.cardioLoadStatus));
+    put("resilience_level", "resilience_level", optionalValue(m.resilienceLevel));
+    put("device_id", "device_id", Value());
+}
+
+// The fields equality compares, in the order it compares them.
+auto comparedFields(const StressModel &m)
+{
+    return std::tie(m.id,
+                    m.date,
+                    m.stressHigh,
+                    m.recoveryHigh,
+                    m.daySummary,
+                    m.cardioLoad,
+                    m.strain,
+                    m.tolerance,
+                    m.cardioLoadRatio,
+                    m.veryLowLevel,
+                    m.lowLevel,
+                    m.mediumLevel,
+                    m.highLevel,
+                    m.veryHighLevel,
+                    m.cardioLoadStatus,
+                    m.resilienceLevel);
+}
+
+std::size_t hashOf(const QString &value)
+{
+    return ::qHash(value);
+}
+
+std::size_t hashOf(const common::DateTime &value)
+{
+    return common::qHash(value);
+}
+
+std::size_t hashOf(double value)
+{
+    return std::hash<double>{}(value);
+}
+
+template<typename T>
+std::size_t hashOf(const std::optional<T> &value)
+{
+    return value ? hashOf(*value) : 0;
+}
+
+QString text(const std::optional<QString> &value)
+{
+    return value ? *value : QStringLiteral("null");
+}
+
+QString text(const std::optional<double> &value)
+{
+    return value ? metric_query::realTextForm(*value) : QStringLiteral("null");
+}
+} // namespace
+
+Row StressModel::toMap() const
+{
+    Row row;
+    row.reserve(18);
+    writeFields(*this, [&row](const char *plain, const char *, Value value) {
+        row.append(QString::fromLatin1(plain), std::move(value));
+    });
+    return row;
+}
+
+Row StressModel::toMapDomainPrefixed() const
+{
+    Row row;
+    row.reserve(19);
+    row.append(QStringLiteral("domainType"), Value("stress"));
+    writeFields(*this, [&row](const char *, const char *domain, Value value) {
+        row.append(QStringLiteral("stress.") + QString::fromLatin1(domain), std::move(value));
+    });
+    return row;
+}
+
+QString StressModel::toJson() const
+{
+    return activity::healthRowJson(toMap());
+}
+
+QString StressModel::toString() const
+{
+    const QStringList parts{
+        QStringLiteral("id: ") + text(id),
+        QStringLiteral("date: ") + date.toString(),
+        QStringLiteral("stressHigh: ") + metric_query::realTextForm(stressHigh),
+        QStringLiteral("recoveryHigh: ") + metric_query::realTextForm(recoveryHigh),
+        QStringLiteral("daySummary: ") + text(daySummary),
+        QStringLiteral("cardioLoad: ") + text(cardioLoad),
+        QStringLiteral("strain: ") + text(strain),
+        QStringLiteral("tolerance: ") + text(tolerance),
+        QStringLiteral("cardioLoadRatio: ") + text(cardioLoadRatio),
+        QStringLiteral("veryLowLevel: ") + text(veryLowLevel),
+        QStringLiteral("lowLevel: ") + text(lowLevel),
+        QStringLiteral("mediumLevel: ") + text(mediumLevel),
+        QStringLiteral("highLevel: ") + text(highLevel),
+        QStringLiteral("veryHighLevel: ") + text(veryHighLevel),
+    };
+    return QStringLiteral("StressModel(") + parts.join(QStringLiteral(", ")) + u')';
+}
+
+bool StressModel::operator==(const StressModel &other) const
+{
+    return comparedFields(*this) == comparedFields(other);
+}
+
+std::size_t qHash(const StressModel &model, std::size_t seed)
+{
+    std::size_t hash = seed;
+    std::apply([&hash](const auto &...field) { ((hash ^= hashOf(field)), ...); },
+               comparedFields(model));
+    return hash;
+}
+
+} // namespace tavrolo::stress

@@ -1,0 +1,200 @@
+#include "features/stress/stress_queries.h"
+
+#include "data/database/garmin_stress_entities_table.h"
+#include "data/database/intervals_stresses_table.h"
+#include "data/database/oura_stress_entities_table.h"
+#include "data/database/polar_cardio_load_entities_table.h"
+#include "data/database/query.h"
+#include "data/database/tavrolo_database.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <cmath>
+
+namespace tavrolo::stress {
+
+namespace {
+using common::DateTime;
+using metric_query::Row;
+using metric_query::Value;
+
+// Rows of one table whose date lies in the range, newest first.
+template<typename TableType, typename Entity>
+QCoro::Task<std::vector<Entity>>
+rowsInRange(std::shared_ptr<database::TavroloDatabase> db, DateTime start, DateTime end)
+{
+    database::Query query{
+        .where = database::allOf({database::greaterOrEqual(&Entity::date, start),
+                                  database::lessOrEqual(&Entity::date, end)}),
+        .orderBy = {database::orderBy(&Entity::date, database::SortOrder::Descending)}};
+    co_return co_await db->select(TableType{}, std::move(query));
+}
+
+template<typename T>
+Value answerValue(const std::optional<T> &value)
+{
+    return value ? Value(*value) : Value();
+}
+} // namespace
+
+StressModel stressFromOura(const database::OuraStressEntity &row)
+{
+    StressModel model;
+    model.id = row.id;
+    model.date = row.date;
+    model.stressHigh = row.stressHigh;
+    model.recoveryHigh = row.recoveryHigh;
+    model.daySummary = row.daySummary;
+    model.integration = QStringLiteral("oura");
+    model.resilienceLevel = row.level;
+    return model;
+}
+
+StressModel stressFromPolar(const database::PolarCardioLoadEntity &row)
+{
+    StressModel model;
+    model.id = row.id;
+    model.date = row.date;
+    model.daySummary = QString();
+    model.integration = QStringLiteral("polar");
+    model.cardioLoad = row.cardioLoad;
+    model.strain = row.strain;
+    model.tolerance = row.tolerance;
+    model.cardioLoadRatio = row.cardioLoadRatio;
+    model.veryLowLevel = row.veryLowLevel;
+    model.lowLevel = row.lowLevel;
+    model.mediumLevel = row.mediumLevel;
+    model.highLevel = row.highLevel;
+    model.veryHighLevel = row.veryHighLevel;
+    model.cardioLoadStatus = row.cardioLoadStatus;
+    return model;
+}
+
+StressModel stressFromGarmin(const database::GarminStressEntity &row)
+{
+    double high = 0;
+    double recovery = 0;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(row.timeOffsetStressLevelValues.toUtf8());
+    if (document.isObject()) {
+        const QJsonObject levels = document.object();
+        for (auto it = levels.begin(); it != levels.end(); ++it) {
+            if (!it->isDouble())
+                continue;
+            const double level = it->toDouble();
+            if (level != std::trunc(level))
+                continue;
+            if (level > 70)
+                high += 60;
+            else if (level < 30)
+                recovery += 60;
+        }
+    }
+    StressModel model;
+    model.id = row.id;
+    model.date = row.date;
+    model.stressHigh = high;
+    model.recoveryHigh = recovery;
+    model.daySummary = high > 2 * recovery ? QStringLiteral("High stress day")
+                       : high > recovery   ? QStringLiteral("Elevated stress")
+                       : recovery > high   ? QStringLiteral("Good recovery")
+                                           : QStringLiteral("Balanced");
+    model.integration = QStringLiteral("garmin");
+    return model;
+}
+
+Row intervalsStressRow(const database::IntervalsStressEntity &row, const QStringList &variables)
+{
+    Row result{{QStringLiteral("domainType"), "stress"},
+               {QStringLiteral("stress.id"), row.id},
+               {QStringLiteral("stress.date"), row.date.millisecondsSinceEpoch()},
+               {QStringLiteral("stress.integration"), "intervals"},
+               {QStringLiteral("stress.intervals_fatigue"), answerValue(row.fatigue)},
+               {QStringLiteral("stress.intervals_soreness"), answerValue(row.soreness)},
+               {QStringLiteral("stress.intervals_mood"), answerValue(row.mood)}};
+    if (variables.contains(QStringLiteral("stress.fatigue")))
+        result.append(QStringLiteral("stress.fatigue"), answerValue(row.fatigue));
+    if (variables.contains(QStringLiteral("stress.soreness")))
+        result.append(QStringLiteral("stress.soreness"), answerValue(row.soreness));
+    if (variables.contains(QStringLiteral("stress.mood")))
+        result.append(QStringLiteral("stress.mood"), answerValue(row.mood));
+    return result;
+}
+
+QCoro::Task<std::vector<StressModel>>
+getStressForRange(std::shared_ptr<database::TavroloDatabase> database, DateTime start, DateTime end)
+{
+    std::vector<StressModel> models;
+    const auto oura =
+        co_await rowsInRange<database::OuraStressEntitiesTable, database::OuraStressEntity>(
+            database, start, end);
+    for (const auto &row : oura)
+        models.push_back(stressFromOura(row));
+    const auto polar = co_await rowsInRange<database::PolarCardioLoadEntitiesTable,
+                                            database::PolarCardioLoadEntity>(database, start, end);
+    for (const auto &row : polar)
+        models.push_back(stressFromPolar(row));
+    const auto garmin =
+        co_await rowsInRange<database::GarminStressEntitiesTable, database::GarminStressEntity>(
+            database, start, end);
+    for (const auto &row : garmin)
+        models.push_back(stressFromGarmin(row));
+    co_return models;
+}
+
+QCoro::Task<std::vector<Row>>
+getStressForRangeMap(std::shared_ptr<database::TavroloDatabase> database,
+                     DateTime start,
+                     DateTime end,
+                     std::optional<QStringList> integrations,
+                     std::optional<QStringList> variables)
+{
+    const QStringList providers = integrations.value_or(QStringList{});
+    const QStringList asked = variables.value_or(QStringList{});
+    std::vector<Row> rows;
+    const std::vector<StressModel> models = co_await getStressForRange(database, start, end);
+    for (const StressModel &model : models)
+        if (providers.isEmpty() || providers.contains(model.integration))
+            rows.push_back(model.toMapDomainPrefixed());
+    static const QStringList intervalsVariables{"stress.intervals_fatigue",
+                                                "stress.intervals_soreness",
+                                                "stress.intervals_mood",
+                                                "stress.fatigue",
+                                                "stress.soreness",
+                                                "stress.mood"};
+    const bool asksIntervals = std::ranges::any_of(
+        intervalsVariables, [&asked](const QString &variable) { return asked.contains(variable); });
+    if (asksIntervals && (providers.isEmpty() || providers.contains(QStringLiteral("intervals")))) {
+        const auto intervals =
+            co_await rowsInRange<database::IntervalsStressesTable, database::IntervalsStressEntity>(
+                database, start, end);
+        for (const auto &row : intervals)
+            rows.push_back(intervalsStressRow(row, asked));
+    }
+    co_return rows;
+}
+
+StressDomainSource::StressDomainSource(std::shared_ptr<database::TavroloDatabase> database)
+    : m_database(std::move(database))
+{}
+
+QCoro::Task<std::vector<metric_query::FetchedItem>>
+StressDomainSource::fetch(metric_query_engine::DomainFetchRequest request)
+{
+    // Copied before the first suspension: the source may be gone when the query resumes.
+    const std::shared_ptr<database::TavroloDatabase> database = m_database;
+    std::vector<Row> rows = co_await getStressForRangeMap(database,
+                                                          request.range.start,
+                                                          request.range.end,
+                                                          request.integrations,
+                                                          request.fetchVariables);
+    std::vector<metric_query::FetchedItem> items;
+    items.reserve(rows.size());
+    for (Row &row : rows)
+        items.emplace_back(std::move(row));
+    co_return items;
+}
+
+} // namespace tavrolo::stress
