@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+#include <string_view>
+
 namespace tavrolo::database {
 
 namespace detail {
@@ -80,10 +83,24 @@ template<TableRow Row>
 nlohmann::ordered_json toJson(const Row &row)
 {
     using D = typename Row::Definition;
+    // Distinct keys are appended: the ordered object finds a key by a linear search, which
+    // over a table's columns is most of the time of rows read by the thousand.
+    static const bool keysAreDistinct = [] {
+        std::set<std::string_view> keys;
+        bool distinct = true;
+        forEachColumn<D>([&]<typename C>(const C &column, auto) {
+            distinct = keys.insert(column.jsonKey()).second && distinct;
+        });
+        return distinct;
+    }();
     auto json = nlohmann::ordered_json::object();
+    auto &entries = json.get_ref<nlohmann::ordered_json::object_t &>();
+    entries.reserve(keysAreDistinct ? std::tuple_size_v<std::remove_cvref_t<decltype(D::columns)>>
+                                    : 0);
     forEachColumn<D>([&]<typename C>(const C &column, auto) {
         const auto &field = row.*column.member;
-        auto &slot = json[column.jsonKey()];
+        auto &slot = keysAreDistinct ? entries.emplace_back(column.jsonKey(), nullptr).second
+                                     : json[column.jsonKey()];
         if constexpr (C::nullable) {
             if (field)
                 slot = C::Traits::toJson(*field);

@@ -58,19 +58,20 @@ std::optional<common::DateTime> dateTimeOf(const Value &value)
     return value.isDateTime() ? std::optional(value.toDateTime()) : std::nullopt;
 }
 
+// A local date or date-time text. The stores' plain days go through the thread's calendar
+// (the parser's zone lookups lock the system zone, shared by all of the pool's threads).
+std::optional<common::DateTime> parsedLocalTime(const QString &text)
+{
+    if (const auto day = internal::localDayOf(text))
+        return day;
+    return common::DateTime::tryParse(text);
+}
+
 std::optional<common::DateTime> dayOf(const Value &value)
 {
     if (value.isText())
-        return common::DateTime::tryParse(value.toText());
+        return parsedLocalTime(value.toText());
     return dateTimeOf(value);
-}
-
-QString dateText(QDate day)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(day.year(), 4, 10, QLatin1Char('0'))
-        .arg(day.month(), 2, 10, QLatin1Char('0'))
-        .arg(day.day(), 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -366,7 +367,8 @@ Row addSleepPrefix(const Row &row)
 Row convertToDomainPrefixed(const Row &row)
 {
     Row converted;
-    converted.reserve(row.size());
+    // Room for the integration and calendar day the rows' readers add.
+    converted.reserve(row.size() + 2);
     // As in addSleepPrefix: keys are looked up only once one was renamed.
     bool renamed = false;
     for (const metric_query::RowEntry &entry : row) {
@@ -388,12 +390,12 @@ Row convertToDomainPrefixed(const Row &row)
 std::optional<QDate> tryParseSleepDay(const Value &value)
 {
     if (value.isDateTime())
-        return value.toDateTime().date();
+        return internal::calendarDate(value.toDateTime());
     if (value.isInt())
-        return common::DateTime::fromMillisecondsSinceEpoch(value.toInt()).date();
+        return internal::calendarDate(common::DateTime::fromMillisecondsSinceEpoch(value.toInt()));
     if (value.isText()) {
-        if (const auto parsed = common::DateTime::tryParse(value.toText()))
-            return parsed->date();
+        if (const auto parsed = parsedLocalTime(value.toText()))
+            return internal::calendarDate(*parsed);
     }
     return std::nullopt;
 }
@@ -404,7 +406,7 @@ Row enrichSleepRowCalendarDate(Row row)
         return row;
     for (const char16_t *key : {u"sleep.date", u"date", u"sleep.start_time"}) {
         if (const auto day = tryParseSleepDay(row.value(QStringView(key)))) {
-            row.set(QStringLiteral("sleep.calendar_date"), dateText(*day));
+            row.set(QStringLiteral("sleep.calendar_date"), internal::dayText(*day));
             return row;
         }
     }

@@ -1,5 +1,7 @@
 #include "features/sleep/sleep_provider.h"
 
+#include "features/sleep/internal/sleep_calendar.h"
+
 #include <QStringList>
 
 namespace tavrolo::sleep {
@@ -94,11 +96,8 @@ QString defaultSleepProviderLabel(const QString &integration)
 
 QString sleepCalendarDateString(const common::DateTime &date)
 {
-    const QDate day = date.date();
-    return QStringLiteral("%1-%2-%3")
-        .arg(day.year(), 4, 10, QLatin1Char('0'))
-        .arg(day.month(), 2, 10, QLatin1Char('0'))
-        .arg(day.day(), 2, 10, QLatin1Char('0'));
+    // The thread's calendar: the system zone's lock is shared by all of the pool's threads.
+    return internal::dayText(internal::calendarDate(date));
 }
 
 } // namespace tavrolo::sleep

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <utility>
+
 namespace tavrolo::sleep {
 namespace {
 
@@ -69,6 +73,17 @@ TEST(SleepProviderTest, CalendarDateIsTheDateTimesOwnDay)
     EXPECT_EQ(sleepCalendarDateString(DateTime::utc(2024, 3, 5, 23, 30)),
               QStringLiteral("2024-03-05"));
     EXPECT_EQ(sleepCalendarDateString(DateTime::local(812, 1, 9)), QStringLiteral("0812-01-09"));
+    // The days of the zone's changes, on both sides of the change and at the day's ends.
+    for (const auto &[year, month, day] : {std::array{2024, 3, 31}, std::array{2024, 10, 27}}) {
+        const QString text = QDate(year, month, day).toString(Qt::ISODate);
+        for (const auto &[hour, minute] : {std::pair{0, 0}, {2, 59}, {4, 0}, {23, 59}})
+            EXPECT_EQ(sleepCalendarDateString(DateTime::local(year, month, day, hour, minute)),
+                      text)
+                << hour << ':' << minute;
+        const DateTime midnight = DateTime::local(year, month, day);
+        EXPECT_EQ(sleepCalendarDateString(midnight.subtract(std::chrono::seconds(1))),
+                  QDate(year, month, day).addDays(-1).toString(Qt::ISODate));
+    }
 }
 
 TEST(SleepModelTest, PlainFormWritesTheFiftySevenKeysInOrder)

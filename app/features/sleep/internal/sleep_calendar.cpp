@@ -45,6 +45,34 @@ std::optional<common::DateTime> localDayOf(QStringView text)
     return threadCalendar().localDateTime(year, month, day);
 }
 
+QDate calendarDate(const common::DateTime &time)
+{
+    const common::CalendarFields f = calendarFields(time);
+    return {f.year, f.month, f.day};
+}
+
+QString dayText(QDate day)
+{
+    const int year = day.year();
+    if (year < 0 || year > 9999)
+        return QStringLiteral("%1-%2-%3")
+            .arg(year, 4, 10, QLatin1Char('0'))
+            .arg(day.month(), 2, 10, QLatin1Char('0'))
+            .arg(day.day(), 2, 10, QLatin1Char('0'));
+    // Written by hand: one text per night, and QString::arg takes most of the time.
+    char16_t text[10] = {};
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10)
+            text[i] = static_cast<char16_t>(u'0' + value % 10);
+    };
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, day.month(), 2);
+    text[7] = u'-';
+    put(8, day.day(), 2);
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
 QString weekdayName(int weekdayNumber)
 {
     struct Names

@@ -19,6 +19,12 @@ namespace tavrolo::sleep::internal {
 /// Local midnight of a "yyyy-MM-dd" text; none for another text.
 [[nodiscard]] std::optional<common::DateTime> localDayOf(QStringView text);
 
+/// The calendar day of a date-time as it holds it.
+[[nodiscard]] QDate calendarDate(const common::DateTime &time);
+
+/// "yyyy-MM-dd", the year padded to four digits.
+[[nodiscard]] QString dayText(QDate day);
+
 /// The full weekday name (Monday 1 … Sunday 7) in the default formatting language.
 [[nodiscard]] QString weekdayName(int weekdayNumber);
 
