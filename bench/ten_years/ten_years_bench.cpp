@@ -632,6 +632,9 @@ void openSessionPage(Run &run, const QString &label, const QString &sessionId)
         return;
     }
     QScrollBar *bar = area->verticalScrollBar();
+    // A rebuild the page's late reads ask for (settings, matched route) lays the column out
+    // again: the scroll starts over the laid-out page.
+    waitUntil([bar] { return bar->maximum() > 0; }, std::chrono::seconds(5));
     const qint64 scrollStart = run.now();
     int steps = 0;
     while (bar->value() < bar->maximum()) {
