@@ -4,7 +4,8 @@
 // the 12-hour recorded run when the fixtures are given) and the running and cycling premade
 // dashboards. Reports per phase its time, the longest stall of the window's thread (the
 // longest gap between the ticks of a 2 ms timer) and the resident memory after it.
-//   ten_years_bench [--home=DIR]
+//   ten_years_bench [--home=DIR] [--session-pages]
+// With --session-pages the dashboard switches are left out (start-up, session pages, metrics).
 // The home folder (default: <temp>/tavrolo-ten-years) is filled once, through the save use
 // case and the home page controller, and kept between runs; the first run then starts again
 // on the filled folder. TAVROLO_FIXTURES_DIR names the folder of the recorded files.
@@ -71,6 +72,15 @@ QString homeFromArguments(int argc, char **argv)
             return argument.mid(7);
     }
     return QDir::tempPath() + QStringLiteral("/tavrolo-ten-years");
+}
+
+bool sessionPagesOnly(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--session-pages"))
+            return true;
+    }
+    return false;
 }
 
 // As the e2e environment does: the application's folder, preferences and logs below `home`.
@@ -622,6 +632,9 @@ void openSessionPage(Run &run, const QString &label, const QString &sessionId)
         return;
     }
     QScrollBar *bar = area->verticalScrollBar();
+    // A rebuild the page's late reads ask for (settings, matched route) lays the column out
+    // again: the scroll starts over the laid-out page.
+    waitUntil([bar] { return bar->maximum() > 0; }, std::chrono::seconds(5));
     const qint64 scrollStart = run.now();
     int steps = 0;
     while (bar->value() < bar->maximum()) {
@@ -648,7 +661,7 @@ void reloadQueries(Run &run, bool bypassCache)
         QStringLiteral("%1 widgets").arg(homeController()->currentDashboardWidgets().size()));
 }
 
-int measure(const QElapsedTimer &processClock, const QString &home)
+int measure(const QElapsedTimer &processClock, const QString &home, bool switchDashboards)
 {
     Run run(processClock);
     auto window = shell::startApplication(QApplication::arguments());
@@ -676,7 +689,7 @@ int measure(const QElapsedTimer &processClock, const QString &home)
     // To the other premade dashboard and back, twice: the second time over warm caches.
     const QString shown = homeController()->selectedDashboardName();
     const QString other = shown == runningDashboard ? cyclingDashboard : runningDashboard;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; switchDashboards && round < 2; ++round) {
         switchDashboard(run, other);
         switchDashboard(run, shown);
     }
@@ -722,7 +735,7 @@ int main(int argc, char **argv)
     std::printf(
         "ten years: %d sessions, home %s, %d cores\n", sessionCount, qPrintable(home), coreCount);
     if (filled)
-        return measure(processClock, home);
+        return measure(processClock, home, !sessionPagesOnly(argc, argv));
 
     std::fprintf(stderr, "filling the home folder once\n");
     {

@@ -2,8 +2,11 @@
 
 #include "features/training/data/queries/get_session_by_id_as_map.h"
 #include "features/training/data/queries/session_scripts.h"
+#include "runtime/worker_pool.h"
 #include "stored_sessions_fixture.h"
 #include "support/log_capture.h"
+
+#include <QSemaphore>
 
 namespace tavrolo::training {
 namespace {
@@ -52,6 +55,41 @@ TEST_F(GetSessionsTest, ReadBackWithSamplesAndSavedAgainKeepsInstantsRowsAndSamp
     EXPECT_EQ(second->sessions(), first->sessions());
     EXPECT_EQ(second->sessions()[0].laps()[0].hrSamples(),
               first->sessions()[0].laps()[0].hrSamples());
+}
+
+TEST_F(GetSessionsTest, WithAWorkerPoolTheSessionIsMappedOnItAsInline)
+{
+    openSampleStore();
+    save(testsessions::session("s1"));
+    const auto inlineRead = awaitTask(getTrainingSessionById(context(), QStringLiteral("s1")));
+    ASSERT_TRUE(inlineRead.has_value());
+
+    const auto pool = std::make_shared<runtime::WorkerPool>();
+    m_registry.put<runtime::WorkerPool>(pool);
+    // Every worker held: a read that maps on the pool cannot end before they are let go.
+    QSemaphore letGo;
+    const auto hold = [&letGo] {
+        letGo.acquire();
+        return 0;
+    };
+    std::vector<QCoro::Task<int>> holders;
+    for (int i = 0; i < runtime::WorkerPool::workerCount; ++i)
+        holders.push_back(pool->run(hold));
+    std::optional<std::optional<TrainingSession>> pooledRead;
+    std::exception_ptr error;
+    bool done = false;
+    auto reading = tavrolo::testing::detail::capture(
+        getTrainingSessionById(context(), QStringLiteral("s1")), pooledRead, error, done);
+    EXPECT_THROW(tavrolo::testing::detail::spinUntil(done, std::chrono::milliseconds(500)),
+                 tavrolo::testing::TaskTimeout);
+    letGo.release(runtime::WorkerPool::workerCount);
+    tavrolo::testing::detail::spinUntil(done, std::chrono::seconds(30));
+    for (auto &holder : holders)
+        awaitTask(std::move(holder));
+    ASSERT_FALSE(error);
+    ASSERT_TRUE(pooledRead && pooledRead->has_value());
+    EXPECT_EQ(**pooledRead, *inlineRead);
+    EXPECT_TRUE((*pooledRead)->hasHrSamples());
 }
 
 TEST_F(GetSessionsTest, WithoutSampleStoreSessionsLoadWithoutSamples)

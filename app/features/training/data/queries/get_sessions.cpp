@@ -6,8 +6,10 @@
 #include "features/training/data/queries/session_rows.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 
 #include <array>
+#include <exception>
 
 namespace tavrolo::training {
 
@@ -72,6 +74,49 @@ QCoro::Task<std::vector<TrainingSession>> readWithSamples(SessionReadContext con
     co_return mapSessions(rows, settings, &samples);
 }
 
+struct MappedSession
+{
+    std::optional<TrainingSession> session;
+    std::exception_ptr failure;
+};
+
+// A long session's samples take tens of milliseconds to map: on the worker pool when there is
+// one, so the window keeps drawing. A failure is carried back and thrown on the caller's thread.
+QCoro::Task<TrainingSession> mapFirstSessionOffTheWindow(runtime::ServiceRegistry &registry,
+                                                         SessionRowSet rows,
+                                                         AthleteSettings settings,
+                                                         SamplesBySession samples)
+{
+    const auto pool = registry.tryFind<runtime::WorkerPool>();
+    if (!pool) {
+        co_return mapFirstSession(rows, settings, &samples);
+    }
+
+    struct Input
+    {
+        SessionRowSet rows;
+        AthleteSettings settings;
+        SamplesBySession samples;
+    };
+
+    const auto input = std::make_shared<const Input>(
+        Input{std::move(rows), std::move(settings), std::move(samples)});
+    const auto map = [input] {
+        MappedSession mapped;
+        try {
+            mapped.session = mapFirstSession(input->rows, input->settings, &input->samples);
+        } catch (...) {
+            mapped.failure = std::current_exception();
+        }
+        return mapped;
+    };
+    MappedSession mapped = co_await pool->run(map);
+    if (mapped.failure) {
+        std::rethrow_exception(mapped.failure);
+    }
+    co_return std::move(*mapped.session);
+}
+
 QString timeText(const std::optional<common::DateTime> &time)
 {
     return time ? time->toIso8601String() : QStringLiteral("null");
@@ -86,13 +131,13 @@ InvalidSampleColumn::InvalidSampleColumn(const QString &name)
 QCoro::Task<std::optional<TrainingSession>> getTrainingSessionById(SessionReadContext context,
                                                                    QString id)
 {
-    const SessionRowSet rows = co_await loadSessionRows(context.database, byId(id));
+    SessionRowSet rows = co_await loadSessionRows(context.database, byId(id));
     if (rows.sessions.empty()) {
         co_return std::nullopt;
     }
-    const AthleteSettings settings = co_await loadAthleteSettings(context.registry);
+    AthleteSettings settings = co_await loadAthleteSettings(context.registry);
     QStringList ids{id};
-    const SamplesBySession samples = co_await getTrainingSamples(context.registry, std::move(ids));
+    SamplesBySession samples = co_await getTrainingSamples(context.registry, std::move(ids));
     if (!samples.contains(id) || samples.value(id).isEmpty()) {
         const TrainingSessionEntity &row = rows.sessions.front();
         logging::getLogger().warning(
@@ -101,7 +146,8 @@ QCoro::Task<std::optional<TrainingSession>> getTrainingSessionById(SessionReadCo
             + QString::number(row.deviceId) + QStringLiteral(", start=") + timeText(row.startTime)
             + QStringLiteral(", end=") + timeText(row.endTime));
     }
-    co_return mapFirstSession(rows, settings, &samples);
+    co_return co_await mapFirstSessionOffTheWindow(
+        context.registry, std::move(rows), std::move(settings), std::move(samples));
 }
 
 QCoro::Task<std::vector<TrainingSession>> getTrainingSessionsByIds(SessionReadContext context,
