@@ -182,6 +182,14 @@ public:
 
     [[nodiscard]] std::optional<qint64> firstFilled() const { return m_first; }
 
+    /// A card scrolled out of the dashboard's view gets no paint: it counts as filled once it
+    /// holds no spinner, at the time that is first seen.
+    void noteUnpaintedCard(QWidget *card)
+    {
+        if (!m_filled.contains(card) && card->visibleRegion().isEmpty() && !showsSpinner(card))
+            m_filled.insert(card, m_clock.elapsed());
+    }
+
     [[nodiscard]] QString firstTitle() const { return m_firstTitle; }
 
     void forget()
@@ -493,6 +501,7 @@ public:
             return std::nullopt;
         qint64 last = 0;
         for (QWidget *card : cards) {
+            m_paints.noteUnpaintedCard(card);
             const auto at = m_paints.filledAt(card);
             if (!at)
                 return std::nullopt;
