@@ -2,6 +2,7 @@
 
 #include "core/metric_query/apply_filter.h"
 #include "core/metric_query/row_dates.h"
+#include "core/metric_query/value_json.h"
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "features/custom_metrics/custom_metric.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
@@ -174,66 +175,9 @@ private:
     QStringList m_order;
 };
 
-Json jsonOf(const Value &value);
-
 Json jsonOfRow(const Row &row)
 {
-    Json map = Json::object();
-    for (const auto &entry : row)
-        map[entry.key.toStdString()] = jsonOf(entry.value);
-    return map;
-}
-
-Json jsonOf(const Value &value)
-{
-    switch (value.kind()) {
-    case Value::Kind::Null:
-        return nullptr;
-    case Value::Kind::Bool:
-        return value.toBool();
-    case Value::Kind::Int:
-        return value.toInt();
-    case Value::Kind::Double:
-        return value.toDouble();
-    case Value::Kind::Text:
-        return value.toText().toStdString();
-    case Value::Kind::DateTime:
-        return value.toDateTime().toIso8601String().toStdString();
-    case Value::Kind::List: {
-        Json list = Json::array();
-        for (const Value &element : value.toList())
-            list.push_back(jsonOf(element));
-        return list;
-    }
-    case Value::Kind::Map:
-        return jsonOfRow(value.toMap());
-    }
-    return nullptr;
-}
-
-Value valueOf(const Json &json)
-{
-    if (json.is_boolean())
-        return json.get<bool>();
-    if (json.is_number_integer())
-        return json.get<std::int64_t>();
-    if (json.is_number())
-        return json.get<double>();
-    if (json.is_string())
-        return QString::fromStdString(json.get<std::string>());
-    if (json.is_array()) {
-        metric_query::ValueList list;
-        for (const Json &element : json)
-            list.push_back(valueOf(element));
-        return list;
-    }
-    if (json.is_object()) {
-        Row row;
-        for (const auto &[key, element] : json.items())
-            row.set(QString::fromStdString(key), valueOf(element));
-        return row;
-    }
-    return nullptr;
+    return metric_query::jsonFromValue(Value(row));
 }
 
 Json jsonOfRows(const Rows &rows)
@@ -249,7 +193,7 @@ std::optional<common::DateTime> elementDay(const Json &element)
 {
     if (!element.is_object())
         return std::nullopt;
-    const Value value = valueOf(element);
+    const Value value = metric_query::valueFromJson(element);
     const auto date = rowDate(value.toMap());
     if (!date)
         return std::nullopt;
@@ -278,7 +222,7 @@ void storeDateScriptValues(const Json &result,
             const std::string key = variable.variable.toStdString();
             if (!element.contains(key))
                 continue;
-            const Value value = valueOf(element.at(key));
+            const Value value = metric_query::valueFromJson(element.at(key));
             map->set(variable.variable, value);
             if (mirrored && metric.expression == variable.variable)
                 map->set(metric.name, value);
@@ -488,7 +432,7 @@ QCoro::Task<Rows> TemporalCustomMetricEvaluator::evaluateTemporalMetricsForDateR
                 if (!map)
                     continue;
                 for (const auto &[key, value] : element.items())
-                    map->set(QString::fromStdString(key), valueOf(value));
+                    map->set(QString::fromStdString(key), metric_query::valueFromJson(value));
             }
         } catch (const std::exception &error) {
             log.error(QStringLiteral("Failed to evaluate metric ") + name + QStringLiteral(": ")
@@ -613,7 +557,7 @@ TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(QStringList metricNa
                         map["targetDate"] = date.toIso8601String().toStdString();
                         map.update(jsonOfRow(base));
                         for (auto it = result.values.cbegin(); it != result.values.cend(); ++it)
-                            map[it.key().toStdString()] = jsonOf(it.value());
+                            map[it.key().toStdString()] = metric_query::jsonFromValue(it.value());
                         auto task = scriptEvaluator->evaluateSingle(copy, map);
                         run = co_await std::move(task);
                         if (!run.errors.isEmpty()) {
@@ -645,7 +589,7 @@ TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(QStringList metricNa
                     const std::string key = variable.variable.toStdString();
                     if (!values->contains(key))
                         continue;
-                    const Value value = valueOf(values->at(key));
+                    const Value value = metric_query::valueFromJson(values->at(key));
                     result.values.insert(variable.variable, value);
                     if (CustomMetricNameUtils::isCustomMetric(name)
                         && metric->expression == variable.variable)
@@ -775,10 +719,11 @@ QCoro::Task<ScriptRunResult> TemporalCustomMetricEvaluator::evaluateScriptReturn
                     Json entry = Json::object();
                     entry["metric"] = name.toStdString();
                     entry["date"] = date.toIso8601String().toStdString();
-                    entry["value"] = jsonOf(value);
+                    entry["value"] = metric_query::jsonFromValue(value);
                     entry["parameter_date"] = date.toIso8601String().toStdString();
-                    entry[name.toStdString()] = jsonOf(value);
-                    entry[CustomMetricNameUtils::withoutPrefix(name).toStdString()] = jsonOf(value);
+                    entry[name.toStdString()] = metric_query::jsonFromValue(value);
+                    entry[CustomMetricNameUtils::withoutPrefix(name).toStdString()] =
+                        metric_query::jsonFromValue(value);
                     preCalculated.push_back(std::move(entry));
                 };
                 std::optional<Rows> evaluated;

@@ -1,8 +1,8 @@
 #include "features/sleep/sleep_from_map.h"
 
 #include "common/local_calendar.h"
+#include "core/metric_query/value_json.h"
 #include "features/sleep/hypnogram_parsers.h"
-#include "features/sleep/internal/row_json.h"
 #include "features/sleep/internal/sleep_json.h"
 #include "features/sleep/sleep_format_error.h"
 
@@ -229,7 +229,7 @@ Sleep sleepFromMap(const Row &row)
     f.date = r.date("date");
     f.hypnogram = hypnogramOf(integration, r.find("sleep_phase"), f.startTime);
     if (const Value *data = r.find("data"))
-        f.data = SleepData(internal::jsonFromValue(*data));
+        f.data = SleepData(metric_query::jsonFromValue(*data));
     f.id = r.text("id");
     f.type = r.text("type");
     f.duration = r.integer("duration");

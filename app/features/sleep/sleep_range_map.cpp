@@ -1,7 +1,7 @@
 #include "features/sleep/sleep_range_map.h"
 
+#include "core/metric_query/value_json.h"
 #include "data/duckdb/sleep/sleep_samples_reader.h"
-#include "features/sleep/internal/row_json.h"
 #include "features/sleep/sleep_format_error.h"
 #include "features/sleep/sleep_mappers.h"
 #include "features/sleep/sleep_metric_definitions.h"
@@ -87,7 +87,8 @@ QCoro::Task<Rows> garminRows(SleepServices services,
     const auto map = [](const Item &item) -> Mapped {
         try {
             const Sleep sleep = sleepFromGarmin(item.first, item.second);
-            Row row = convertToDomainPrefixed(internal::rowFromJson(sleep.toMapDomainPrefixed()));
+            Row row =
+                convertToDomainPrefixed(metric_query::rowFromJson(sleep.toMapDomainPrefixed()));
             row.set(QStringLiteral("integration"), QStringLiteral("garmin"));
             return enrichSleepRowCalendarDate(std::move(row));
         } catch (const std::exception &error) {

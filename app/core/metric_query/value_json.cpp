@@ -1,10 +1,9 @@
-#include "features/sleep/internal/row_json.h"
+#include "core/metric_query/value_json.h"
 
-namespace tavrolo::sleep::internal {
+#include <limits>
 
-using metric_query::Row;
-using metric_query::Value;
-using metric_query::ValueList;
+namespace tavrolo::metric_query {
+
 using Json = nlohmann::ordered_json;
 
 Value valueFromJson(const Json &json)
@@ -14,8 +13,12 @@ Value valueFromJson(const Json &json)
         return Value(json.get<bool>());
     case Json::value_t::number_integer:
         return Value(json.get<std::int64_t>());
-    case Json::value_t::number_unsigned:
-        return Value(static_cast<std::int64_t>(json.get<std::uint64_t>()));
+    case Json::value_t::number_unsigned: {
+        const auto number = json.get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return Value(static_cast<std::int64_t>(number));
+        return Value(static_cast<double>(number));
+    }
     case Json::value_t::number_float:
         return Value(json.get<double>());
     case Json::value_t::string:
@@ -70,7 +73,7 @@ Json jsonFromValue(const Value &value)
     case Value::Kind::Map: {
         Json object = Json::object();
         auto &entries = object.get_ref<Json::object_t &>();
-        for (const metric_query::RowEntry &entry : value.toMap())
+        for (const RowEntry &entry : value.toMap())
             entries.emplace_back(entry.key.toStdString(), jsonFromValue(entry.value));
         return object;
     }
@@ -78,4 +81,4 @@ Json jsonFromValue(const Value &value)
     return Json();
 }
 
-} // namespace tavrolo::sleep::internal
+} // namespace tavrolo::metric_query
