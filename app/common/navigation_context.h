@@ -5,7 +5,8 @@
 
 namespace tavrolo::common {
 
-/// The application's root view as controllers reach it: its window size and its snackbars.
+/// The application's root view as controllers reach it: its window size and its error, success
+/// and info snackbars.
 /// The window that shows the navigation shell registers it in the service registry; before
 /// its first frame there is none, and controllers then show nothing.
 class NavigationContext
@@ -20,6 +21,10 @@ public:
     /// Shows an error snackbar of title and message joined by the kit's snackbar formatter;
     /// completes when it is shown.
     virtual QCoro::Task<void> showErrorSnackbar(QString title, QString message) = 0;
+    /// The same for a success snackbar.
+    virtual QCoro::Task<void> showSuccessSnackbar(QString title, QString message) = 0;
+    /// The same for an info snackbar.
+    virtual QCoro::Task<void> showInfoSnackbar(QString title, QString message) = 0;
 };
 
 } // namespace tavrolo::common

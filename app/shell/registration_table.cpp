@@ -5,6 +5,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "runtime/service_registry.h"
 #include "shell/dependencies.h"
+#include "shell/internal/integration_rows.h"
 #include "shell/internal/service_rows.h"
 #include "shell/internal/window_rows.h"
 
@@ -55,8 +56,11 @@ const RegistrationRow dependencyRows[] = {
     {"queryable metrics", &internal::registerQueryableMetrics},
     {"home page", &internal::registerHomePage},
     {"request log screen", &internal::registerHttpLogs},
+    {"sync progress", &internal::registerSyncLoadingController},
+    {"integration codes", &internal::registerIntegrationTypeConverter},
     {"window manager", &internal::registerWindowManager},
     {"command entry points", &internal::registerEntryPoints},
+    {"integration sync", &internal::registerIntegrationSync},
 };
 
 /// A row of the view tree's registrations; some belong to the main window alone.

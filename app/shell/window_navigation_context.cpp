@@ -25,4 +25,18 @@ QCoro::Task<void> WindowNavigationContext::showErrorSnackbar(QString title, QStr
     co_return;
 }
 
+QCoro::Task<void> WindowNavigationContext::showSuccessSnackbar(QString title, QString message)
+{
+    if (m_root)
+        kit::showTavroloSuccessSnackbar(m_root, kit::formatTavroloSnackbarMessage(title, message));
+    co_return;
+}
+
+QCoro::Task<void> WindowNavigationContext::showInfoSnackbar(QString title, QString message)
+{
+    if (m_root)
+        kit::showTavroloInfoSnackbar(m_root, kit::formatTavroloSnackbarMessage(title, message));
+    co_return;
+}
+
 } // namespace tavrolo::shell

@@ -8,7 +8,7 @@
 namespace tavrolo::shell {
 
 /// The navigation context of one window's root view: its width, whether it is shown, and its
-/// error snackbars.
+/// snackbars.
 class WindowNavigationContext final : public common::NavigationContext
 {
 public:
@@ -17,6 +17,8 @@ public:
     [[nodiscard]] bool isMounted() const override;
     [[nodiscard]] double logicalWidth() const override;
     QCoro::Task<void> showErrorSnackbar(QString title, QString message) override;
+    QCoro::Task<void> showSuccessSnackbar(QString title, QString message) override;
+    QCoro::Task<void> showInfoSnackbar(QString title, QString message) override;
 
 private:
     QPointer<QWidget> m_root;

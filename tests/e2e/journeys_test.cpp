@@ -1,5 +1,7 @@
 // The main journeys of a user through the running application. They share one application
 // and one home folder, in this order, as one user's first session would.
+#include "authentication/auth_notifier.h"
+#include "authentication/backend_client.h"
 #include "common_components/graph/graph_metric_list/graph_data_selector.h"
 #include "common_components/metric_picker/metric_popover.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
@@ -16,19 +18,26 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/home/home_page_controller.h"
+#include "features/integrations/integration_services.h"
+#include "features/integrations/sync_entry.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
 #include "features/sleep/ui/sleep_clock_items.h"
 #include "features/training/charts/chip_legend.h"
+#include "http/http_client.h"
+#include "http/request_log_provider.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
 #include "platform/deep_link_channel.h"
+#include "platform/preferences_store.h"
+#include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
 #include "support/build_paths.h"
+#include "support/fake_http_server.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
@@ -36,6 +45,7 @@
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/painting.h"
+#include "tests/authentication/fake_auth_repository.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/recorded_files.h"
@@ -45,6 +55,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
@@ -1903,6 +1914,137 @@ TEST_F(Journey, ADashboardGraphOfACalculationMetricShowsItsDailyValues)
     ASSERT_EQ(rows->size(), 7U);
     for (const auto &day : *rows)
         EXPECT_EQ(day.value(u"custom.five_a_day").toDouble(), 5);
+}
+
+// The backend's record of a signed-in user who has connected Polar.
+const QByteArray polarJourneyRecord =
+    R"({"user":{"id":"u-e2e","email":"aino@example.fi","displayName":"Aino",)"
+    R"("createdAt":"2024-05-01T10:00:00.000Z","updatedAt":"2024-06-01T10:00:00.000Z"},)"
+    R"("integrations":["polar"]})";
+
+// A Polar sync as the provider runs it: status and progress first, then it waits until the
+// journey lets it end.
+QCoro::Task<integrations::SyncOutcome> polarJourneySync(std::shared_ptr<bool> release)
+{
+    const auto loading =
+        runtime::ServiceRegistry::instance().find<integrations::SyncLoadingController>();
+    loading->setSyncStatus(QStringLiteral("polar"), QStringLiteral("Fetching sleep data..."));
+    loading->updateSyncProgress(QStringLiteral("polar"),
+                                integrations::SyncDataType::training,
+                                3,
+                                integrations::SyncDataTypeStatus::inProgress,
+                                {},
+                                10);
+    loading->updateSyncProgress(QStringLiteral("polar"), integrations::SyncDataType::sleep, 0);
+    const auto clock = runtime::Clock::shared();
+    while (!*release)
+        co_await clock->sleep(50ms);
+    co_return integrations::SyncOutcome::success();
+}
+
+// A user signs in whose backend record, on a server on 127.0.0.1, lists Polar: the sign-in
+// syncs Polar through the one sync entry, the top bar shows that sync while it runs, the
+// palette offers Polar's refresh and refuses a second Polar sync while the first runs.
+TEST_F(Journey, ASignedInUserWithPolarSeesItsSyncAndItsRefresh)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    tavrolo::testing::FakeHttpServer backend;
+    backend.setHandler([](const tavrolo::testing::RecordedRequest &request) {
+        if (request.path() == QLatin1String("/api/users/me"))
+            return tavrolo::testing::ScriptedResponse::json(200, polarJourneyRecord);
+        return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
+    });
+    const auto release = std::make_shared<bool>(false);
+    integrations::registerProviderSync(
+        registry, QStringLiteral("polar"), [release](integrations::SyncRange) {
+            return polarJourneySync(release);
+        });
+
+    // The hosted sign-in service is out of reach here: the session is the repository's, the
+    // backend client the application's own over the fake server.
+    const auto repository = std::make_shared<authentication::testing::FakeAuthRepository>();
+    repository->session = authentication::testing::sessionWithToken(QStringLiteral("e2e-token"));
+    const auto previousClient = registry.find<http::HttpClient>();
+    const auto previousNotifier = registry.find<authentication::AuthNotifier>();
+    registry.remove<http::HttpClient>();
+    registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+        registry.find<http::RequestLogProvider>(), repository, backend.baseUrl(), nullptr));
+    authentication::AuthNotifierOptions options;
+    options.backendClient = [] {
+        return runtime::ServiceRegistry::instance().tryFind<http::HttpClient>();
+    };
+    options.syncIntegrations = *registry.find<authentication::IntegrationsSync>(
+        QString::fromLatin1(integrations::SyncFunction::tag));
+    const auto notifier = std::make_shared<authentication::AuthNotifier>(repository, options);
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(notifier);
+    const NoticeRecorder notices;
+    tavrolo::testing::awaitTask(notifier->initialize());
+    repository->announce(authentication::AuthStateChange{
+        authentication::AuthChangeEvent::InitialSession, repository->session});
+
+    const auto loading = registry.find<integrations::SyncLoadingController>();
+    ASSERT_TRUE(waitUntil([&] { return loading->isSyncing(); })) << describeVisible();
+    EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/users/me")).front().header("Authorization"),
+              "Bearer e2e-token");
+    click(sidebarEntry(QStringLiteral("Home")));
+    QWidget *indicator = waitForWidget(QStringLiteral("topBarSyncStatus"), 5s);
+    ASSERT_NE(indicator, nullptr) << describeVisible();
+    EXPECT_EQ(visibleWidget(QStringLiteral("noIntegrationsBanner")), nullptr);
+    // Pointing at the indicator shows what the sync is doing.
+    const QPointF inside = QRectF(indicator->rect()).center();
+    QEnterEvent enter(
+        inside, indicator->mapTo(indicator->window(), inside), indicator->mapToGlobal(inside));
+    QApplication::sendEvent(indicator, &enter);
+    QWidget *card = waitForWidget(QStringLiteral("syncProgressCard"), 5s);
+    ASSERT_NE(card, nullptr) << describeVisible();
+    EXPECT_TRUE(waitUntil(
+        [card] { return showsText(card, QStringLiteral("Syncing training records (3/10)")); }, 5s))
+        << shownTexts(card).join(u'|').toStdString();
+    idle(500ms);
+    shoot(QStringLiteral("13-polar-sync-running"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(indicator, &leave);
+
+    const QStringList rows = paletteRows(QStringLiteral("Refresh"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Refresh Polar integration")))
+        << rows.join(u'|').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Refresh Polar for time range")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("Refresh Garmin integration")));
+    // A second Polar sync while the first runs is refused quietly: the refresh's start notice
+    // alone, and the running sync goes on.
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Polar integration")));
+    EXPECT_TRUE(notices.waitFor(
+        QStringLiteral("Syncing Polar: Starting sync for the past 28 days..."), 10s))
+        << notices.notices().join(u'|').toStdString();
+    idle(500ms);
+    EXPECT_TRUE(loading->isSyncing());
+    EXPECT_EQ(notices.notices().size(), 1) << notices.notices().join(u'|').toStdString();
+
+    *release = true;
+    ASSERT_TRUE(waitUntil([&] { return !loading->isSyncing(); }));
+    EXPECT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("topBarSyncStatus")); }, 5s));
+    const auto polar = *integrations::catalogueEntry(QStringLiteral("polar"));
+    EXPECT_TRUE(loading->getLastSyncTimestamp(polar).has_value());
+    EXPECT_TRUE(registry.find<platform::PreferencesStore>()
+                    ->value(QStringLiteral("polar_last_sync"))
+                    .has_value());
+
+    // Now the refresh runs, and says so when the sync brought no message of its own.
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Polar integration")));
+    EXPECT_TRUE(
+        notices.waitFor(QStringLiteral("Sync Complete: Successfully synced Polar data"), 10s))
+        << notices.notices().join(u'|').toStdString();
+    EXPECT_TRUE(notices.notices().filter(QStringLiteral("already in progress")).isEmpty());
+    shoot(QStringLiteral("14-polar-refreshed"));
+
+    // The journeys after this one meet the signed-out application again.
+    registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("polar"));
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(previousNotifier);
+    registry.remove<http::HttpClient>();
+    registry.put(previousClient);
+    dismissOverlays();
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

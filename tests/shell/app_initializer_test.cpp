@@ -18,6 +18,8 @@
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/health_services/health_services.h"
 #include "features/home/page/home_page.h"
+#include "features/integrations/integration_services.h"
+#include "features/integrations/models/integration_metadata.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/routes/open_route_service_settings.h"
 #include "features/settings/athlete_settings_notifier.h"
@@ -138,7 +140,11 @@ std::vector<RegistrationRow> registrationTable()
         {66, keyOf<custom_metrics::CustomMetricEvaluator>()},
         {77, keyOf<metric_query_engine::MetricValueSuggestionsProvider>()},
         {91, keyOf<http::HttpLogsController>()},
+        {99, keyOf<integrations::SyncLoadingController>()},
+        {101, keyOf<integrations::IntegrationTypeConverter>()},
         {102, keyOf<navigation::TavroloWindowManagerController>()},
+        {111, keyOf<integrations::SyncFunction>(QStringLiteral("syncFunction"))},
+        {111, keyOf<authentication::IntegrationsSync>(QStringLiteral("syncFunction"))},
     };
 }
 

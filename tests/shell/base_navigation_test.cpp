@@ -2,6 +2,7 @@
 
 #include "features/home/home_page_views.h"
 #include "features/home/ui/home_page_views_installer.h"
+#include "features/integrations/sync_entry.h"
 #include "runtime/tasks.h"
 #include "shell/dashboard_tab_strip.h"
 #include "shell/desktop_window_top_bar.h"
@@ -257,8 +258,17 @@ TEST_F(BaseNavigationTest, ThePaletteButtonListsTheRefreshesOfIntegrationsNotCon
                      [](integrations::Integration, integrations::SyncRange)
                          -> QCoro::Task<integrations::SyncOutcome> { co_return {}; }}),
                  QString::fromLatin1(integrations::SyncFunction::tag));
+    // The refreshes of the integrations whose syncs this build has.
+    for (const char *name : {"polar", "intervals"})
+        integrations::registerProviderSync(
+            registry,
+            QString::fromLatin1(name),
+            [](integrations::SyncRange) -> QCoro::Task<integrations::SyncOutcome> {
+                co_return {};
+            });
     names = shownNames();
     EXPECT_TRUE(names.contains(QStringLiteral("Refresh Polar integration")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Refresh Garmin integration")));
     EXPECT_TRUE(names.contains(QStringLiteral("Refresh Intervals for time range")));
     EXPECT_EQ(names.count(QStringLiteral("Create new dashboard")), 1);
 }

@@ -4,6 +4,7 @@
 #include "features/dashboard/ui/dashboard_delete_dialog.h"
 #include "features/dashboard/ui/dashboard_rename_dialog.h"
 #include "features/home/home_page_controller.h"
+#include "features/integrations/sync_entry.h"
 #include "features/settings/settings_notifier.h"
 #include "l10n/l10n.h"
 #include "runtime/tasks.h"
@@ -150,6 +151,9 @@ void appendRefreshCommands(std::vector<CommandRef> &commands,
     for (const RefreshEntry &entry : refreshEntries) {
         const QString name = QString::fromLatin1(entry.name);
         const Integration integration = entry.integration();
+        // An integration whose sync this build lacks has no refresh to offer.
+        if (!integrations::canSyncIntegration(integration.name, registry))
+            continue;
         CommandAction action =
             entry.timeRange ? CommandAction([context, integration, name] {
                 return refreshIntegrationWithTimeRange(context, integration, name);

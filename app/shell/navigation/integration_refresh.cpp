@@ -174,15 +174,17 @@ QString loggedSyncFailure(const QString &name)
     return common::noticeErrorText();
 }
 
-/// Runs the registered sync function; a failed outcome is raised like any other failure.
-QCoro::Task<void>
+/// Runs the registered sync entry. The entry shows the outcome of a failed sync and of a
+/// success with a message; the refresh adds its notice only for a success without one.
+QCoro::Task<bool>
 runSync(integrations::Integration integration, SyncRange range, runtime::ServiceRegistry *registry)
 {
     const auto sync = registry->find<integrations::SyncFunction>(
         QString::fromLatin1(integrations::SyncFunction::tag));
-    const SyncOutcome outcome = co_await sync->run(integration, range);
-    if (outcome.failed)
-        throw std::runtime_error(outcome.message.toStdString());
+    // Made before the wait: g++ 12 destroys temporaries of a co_await expression twice.
+    auto running = sync->run(integration, range);
+    const SyncOutcome outcome = co_await std::move(running);
+    co_return !outcome.failed && outcome.message.isEmpty();
 }
 } // namespace
 
@@ -224,7 +226,8 @@ QCoro::Task<void> refreshIntegration(QPointer<QWidget> context,
                 allData ? QStringLiteral("Starting sync for all available data...")
                         : QStringLiteral("Starting sync for the past 28 days...")));
     try {
-        co_await runSync(integration, range, registry);
+        if (!co_await runSync(integration, range, registry))
+            co_return;
         const QString message = syncSuccessMessage(name, progressOf(*registry), false);
         if (QWidget *current = currentContext())
             kit::showTavroloSuccessSnackbar(
@@ -250,7 +253,8 @@ QCoro::Task<void> performSync(integrations::Integration integration,
         kit::showTavroloInfoSnackbar(
             current, kit::formatTavroloSnackbarMessage(texts.syncingTitle, texts.starting));
     try {
-        co_await runSync(integration, range, registry);
+        if (!co_await runSync(integration, range, registry))
+            co_return;
         const QString message = syncSuccessMessage(name, progressOf(*registry), finnish);
         if (QWidget *current = currentContext())
             kit::showTavroloSuccessSnackbar(

@@ -24,8 +24,10 @@ namespace tavrolo::navigation {
 /// The sync range of the plain refresh: the last 27 days up to now.
 [[nodiscard]] integrations::SyncRange plainRefreshRange(const common::DateTime &now);
 
-/// Syncs the integration over the plain refresh range and reports by snackbars. A sync that
-/// raises or returns a failed outcome shows "Sync Failed: Failed to sync <name> data: <reason>".
+/// Syncs the integration over the plain refresh range through the sync entry, after a notice
+/// that it starts. The entry shows failures and successes with a message; a success without
+/// one shows "Sync Complete", and a sync that cannot run at all shows "Sync Failed: Failed to
+/// sync <name> data: <reason>".
 QCoro::Task<void>
 refreshIntegration(QPointer<QWidget> context,
                    integrations::Integration integration,
@@ -45,7 +47,7 @@ QCoro::Task<void> refreshIntegrationWithTimeRange(
     QString name,
     runtime::ServiceRegistry *registry = &runtime::ServiceRegistry::instance());
 
-/// The localized sync of a chosen range.
+/// The localized sync of a chosen range, with the same division of notices.
 QCoro::Task<void> performSync(integrations::Integration integration,
                               QString name,
                               integrations::SyncRange range,

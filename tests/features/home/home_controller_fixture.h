@@ -29,6 +29,10 @@ public:
         co_return;
     }
 
+    QCoro::Task<void> showSuccessSnackbar(QString, QString) override { co_return; }
+
+    QCoro::Task<void> showInfoSnackbar(QString, QString) override { co_return; }
+
     QStringList shown;
     double width = 1320;
 };

@@ -1,6 +1,9 @@
 #include "command_fakes.h"
+#include "common/navigation_context.h"
+#include "features/integrations/sync_entry.h"
 #include "l10n/l10n.h"
 #include "navigation_fakes.h"
+#include "platform/preferences_store.h"
 #include "runtime/tasks.h"
 #include "shell/navigation/command_palette.h"
 #include "shell/navigation/command_palette_view.h"
@@ -12,6 +15,7 @@
 #include "support/fake_agent.h"
 #include "support/log_capture.h"
 #include "tavrolo_ui_library/kit/form/ios_settings_section.h"
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 #include "tavrolo_ui_library/kit/overlay/surface_shadow.h"
@@ -57,7 +61,21 @@ const QStringList globalNamesAfterDashboards{"Import training file (.tcx, .fit)"
                                              "Open settings",
                                              "Refresh settings"};
 
-/// Every screen a global command opens is registered, and the integrations' sync function.
+QCoro::Task<integrations::SyncOutcome> quietSuccess()
+{
+    co_return {};
+}
+
+/// A provider sync that succeeds at once without a message.
+void registerQuietProviderSync(const char *name)
+{
+    integrations::registerProviderSync(ServiceRegistry::instance(),
+                                       QString::fromLatin1(name),
+                                       [](integrations::SyncRange) { return quietSuccess(); });
+}
+
+/// Every screen a global command opens is registered, and the integrations' sync function with
+/// every provider's sync.
 void registerEveryScreen()
 {
     for (const char *entry : {entry_points::addDashboardDialog,
@@ -75,6 +93,8 @@ void registerEveryScreen()
             [](integrations::Integration, integrations::SyncRange)
                 -> QCoro::Task<integrations::SyncOutcome> { co_return {}; }}),
         QString::fromLatin1(integrations::SyncFunction::tag));
+    for (const char *name : {"polar", "oura", "garmin", "intervals"})
+        registerQuietProviderSync(name);
 }
 
 class GlobalCommandsTest : public ::testing::Test
@@ -218,6 +238,15 @@ TEST_F(GlobalCommandsTest, ACommandWhoseScreenIsAbsentIsNotOffered)
             registry.put(std::static_pointer_cast<CommandEntryPoint>(kept), tag);
     }
     EXPECT_EQ(testing::commandNames(GlobalCommandService::to()->getGlobalCommands(&m_window)), all);
+
+    // An integration whose provider sync this build lacks offers no refresh.
+    registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("oura"));
+    QStringList withoutOura = all;
+    withoutOura.removeAll(QStringLiteral("Refresh Oura integration"));
+    withoutOura.removeAll(QStringLiteral("Refresh Oura for time range"));
+    EXPECT_EQ(testing::commandNames(GlobalCommandService::to()->getGlobalCommands(&m_window)),
+              withoutOura);
+    registerQuietProviderSync("oura");
 }
 
 TEST_F(GlobalCommandsTest, WithoutAHomeControllerTheListFailsAndThePaletteLogsIt)
@@ -396,6 +425,26 @@ protected:
             std::make_shared<integrations::SyncFunction>(integrations::SyncFunction{
                 [sync](integrations::Integration, integrations::SyncRange) { return sync(); }}),
             QString::fromLatin1(integrations::SyncFunction::tag));
+        return refreshPolar();
+    }
+
+    /// The refresh through the application's sync entry, whose Polar sync is `polarSync`.
+    QString
+    refreshPolarThroughTheEntry(std::function<QCoro::Task<integrations::SyncOutcome>()> polarSync)
+    {
+        auto &registry = ServiceRegistry::instance();
+        registry.put(std::make_shared<integrations::SyncFunction>(integrations::statefulBaseSync()),
+                     QString::fromLatin1(integrations::SyncFunction::tag));
+        registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("polar"));
+        integrations::registerProviderSync(
+            registry, QStringLiteral("polar"), [polarSync](integrations::SyncRange) {
+                return polarSync();
+            });
+        return refreshPolar();
+    }
+
+    QString refreshPolar()
+    {
         runtime::fireAndForget(
             refreshIntegration(&m_window, integrations::Integration::polar(), "Polar"));
         tavrolo::testing::settleEvents();
@@ -416,17 +465,76 @@ protected:
         throw std::runtime_error("Polar sync failed");
         co_return integrations::SyncOutcome{};
     }
+
+    /// The window's snackbars as the sync entry shows them, recorded as they are shown.
+    class WindowSnackbars final : public common::NavigationContext
+    {
+    public:
+        explicit WindowSnackbars(QWidget *window)
+            : m_window(window)
+        {}
+
+        [[nodiscard]] bool isMounted() const override { return true; }
+
+        [[nodiscard]] double logicalWidth() const override { return m_window->width(); }
+
+        QCoro::Task<void> showErrorSnackbar(QString title, QString message) override
+        {
+            const QString text = kit::formatTavroloSnackbarMessage(title, message);
+            shown << QStringLiteral("error: ") + text;
+            kit::showTavroloErrorSnackbar(m_window, text);
+            co_return;
+        }
+
+        QCoro::Task<void> showSuccessSnackbar(QString title, QString message) override
+        {
+            const QString text = kit::formatTavroloSnackbarMessage(title, message);
+            shown << QStringLiteral("success: ") + text;
+            kit::showTavroloSuccessSnackbar(m_window, text);
+            co_return;
+        }
+
+        QCoro::Task<void> showInfoSnackbar(QString title, QString message) override
+        {
+            const QString text = kit::formatTavroloSnackbarMessage(title, message);
+            shown << QStringLiteral("info: ") + text;
+            kit::showTavroloInfoSnackbar(m_window, text);
+            co_return;
+        }
+
+        QStringList shown;
+
+    private:
+        QWidget *m_window;
+    };
 };
 
-TEST_F(IntegrationRefreshTest, AFailedOrRaisingSyncShowsTheFailureAndASuccessfulOneTheSuccess)
+TEST_F(IntegrationRefreshTest, TheEntryShowsAReturnedOutcomeAndTheRefreshOnlyWhatTheEntryDoesNot)
 {
-    const QString failure =
-        QStringLiteral("Sync Failed: Failed to sync Polar data: Polar sync failed");
-    EXPECT_EQ(refreshPolarWith([] { return raising(); }), failure);
-    EXPECT_EQ(refreshPolarWith([] { return outcome(true, "Polar sync failed"); }), failure);
+    // A sync that raises never came through the entry: the refresh reports it.
+    EXPECT_EQ(refreshPolarWith([] { return raising(); }),
+              QStringLiteral("Sync Failed: Failed to sync Polar data: Polar sync failed"));
     EXPECT_TRUE(refreshPolarWith([] {
                     return outcome(false, {});
                 }).contains(QStringLiteral("Successfully synced Polar data")));
+
+    const auto snackbars = std::make_shared<WindowSnackbars>(&m_window);
+    ServiceRegistry::instance().put<common::NavigationContext>(snackbars);
+    ServiceRegistry::instance().put(std::make_shared<integrations::SyncLoadingController>(
+        integrations::SyncLoadingController::Options{
+            .preferences = std::make_shared<platform::InMemoryPreferencesStore>()}));
+    // A returned failure: the entry's one error snackbar, after the refresh's start notice.
+    EXPECT_EQ(refreshPolarThroughTheEntry([] { return outcome(true, "Polar sync failed"); }),
+              QStringLiteral("Polar sync failed"));
+    EXPECT_EQ(snackbars->shown, QStringList{QStringLiteral("error: Polar sync failed")});
+    // A success with a message is the entry's to show too.
+    EXPECT_EQ(refreshPolarThroughTheEntry([] { return outcome(false, "Imported 2 activities"); }),
+              QStringLiteral("Polar Flow sync complete: Imported 2 activities"));
+    // Without one, the refresh says it is complete.
+    EXPECT_TRUE(refreshPolarThroughTheEntry([] {
+                    return outcome(false, {});
+                }).contains(QStringLiteral("Successfully synced Polar data")));
+    EXPECT_EQ(snackbars->shown.size(), 2);
 }
 
 TEST_F(IntegrationRefreshTest, WithoutTheSyncFunctionTheNoticeIsASentenceNotTheRegistrysText)

@@ -29,14 +29,20 @@ constexpr std::array<StatusText, 10> kStatusTexts = {{
     {504, "providerApiError", "Service temporarily unavailable"},
 }};
 
-QString textOr(const nlohmann::ordered_json &object, const char *key, const char *fallback)
+/// The text under the key, the fallback when absent or null; none when it is another kind.
+std::optional<QString>
+textOr(const nlohmann::ordered_json &object, const char *key, const char *fallback)
 {
     const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
+    if (found == object.end() || found->is_null())
         return QString::fromUtf8(fallback);
+    if (!found->is_string())
+        return std::nullopt;
     return QString::fromStdString(found->get<std::string>());
 }
 
+/// The body as JSON: the decoded data, else the raw bytes parsed; null when they are no JSON
+/// (an HTML error page).
 nlohmann::ordered_json bodyOf(const http::HttpResponse &response)
 {
     if (response.data.is_object())
@@ -45,14 +51,27 @@ nlohmann::ordered_json bodyOf(const http::HttpResponse &response)
         return nullptr;
     auto parsed = nlohmann::ordered_json::parse(
         response.rawBody.constBegin(), response.rawBody.constEnd(), nullptr, false);
-    if (parsed.is_discarded()) {
-        logging::getLogger().warning(QStringLiteral("Failed to parse API error response"));
-        return nullptr;
-    }
-    return parsed;
+    return parsed.is_discarded() ? nlohmann::ordered_json(nullptr) : parsed;
 }
 
 } // namespace
+
+std::optional<ApiError> ApiError::fromJson(const nlohmann::ordered_json &map)
+{
+    if (!map.is_object())
+        return std::nullopt;
+    const auto code = textOr(map, "errorCode", "proxyError");
+    const auto message = textOr(map, "message", "An unknown error occurred");
+    if (!code || !message)
+        return std::nullopt;
+    std::optional<nlohmann::ordered_json> details;
+    if (const auto found = map.find("details"); found != map.end() && !found->is_null()) {
+        if (!found->is_object())
+            return std::nullopt;
+        details = *found;
+    }
+    return ApiError{*code, *message, std::move(details), std::nullopt};
+}
 
 nlohmann::ordered_json ApiError::toJson() const
 {
@@ -64,11 +83,15 @@ nlohmann::ordered_json ApiError::toJson() const
 
 QString ApiError::toString() const
 {
-    return QStringLiteral("{errorCode: %1, message: %2, details: %3, httpStatus: %4}")
-        .arg(errorCode,
-             message,
-             details ? QString::fromStdString(details->dump()) : QStringLiteral("null"),
-             httpStatus ? QString::number(*httpStatus) : QStringLiteral("null"));
+    return QStringLiteral("ApiError(%1): %2").arg(errorCode, message);
+}
+
+ApiError ApiError::copyWith(std::optional<int> newHttpStatus) const
+{
+    ApiError copy = *this;
+    if (newHttpStatus)
+        copy.httpStatus = newHttpStatus;
+    return copy;
 }
 
 ApiError parseApiError(const std::optional<http::HttpResponse> &response)
@@ -77,13 +100,11 @@ ApiError parseApiError(const std::optional<http::HttpResponse> &response)
         return {QStringLiteral("proxyError"), QStringLiteral("No response from server"), {}, {}};
     const auto body = bodyOf(*response);
     if (body.is_object()) {
-        const auto details = body.find("details");
-        return {textOr(body, "errorCode", "proxyError"),
-                textOr(body, "message", "An unknown error occurred"),
-                details != body.end() && details->is_object()
-                    ? std::optional<nlohmann::ordered_json>(*details)
-                    : std::nullopt,
-                response->statusCode};
+        if (const auto parsed = ApiError::fromJson(body))
+            return parsed->copyWith(response->statusCode);
+        // A body with a value of the wrong kind says nothing reliable: the status decides.
+        logging::getLogger().warning(QStringLiteral("Failed to parse API error response"),
+                                     QString::fromStdString(body.dump()));
     }
     for (const auto &each : kStatusTexts) {
         if (each.status == response->statusCode) {
@@ -97,6 +118,32 @@ ApiError parseApiError(const std::optional<http::HttpResponse> &response)
             QStringLiteral("An error occurred"),
             {},
             response->statusCode};
+}
+
+QString getUserFriendlyMessage(const QString &errorCode, const QString &integrationName)
+{
+    const auto is = [&](const char *code) { return errorCode == QLatin1String(code); };
+    if (is("integrationNotActive"))
+        return QStringLiteral("Please connect your %1 account first").arg(integrationName);
+    if (is("integrationTokenExpired") || is("integrationUnauthorized"))
+        return QStringLiteral("Your %1 connection has expired. Please reconnect.")
+            .arg(integrationName);
+    if (is("integrationForbidden"))
+        return QStringLiteral("You need to grant additional permissions for %1")
+            .arg(integrationName);
+    if (is("rateLimitExceeded"))
+        return QStringLiteral("Too many requests to %1. Please try again in a few moments.")
+            .arg(integrationName);
+    if (is("providerApiError"))
+        return QStringLiteral("The %1 service is temporarily unavailable. Please try again.")
+            .arg(integrationName);
+    if (is("invalidProxyPath") || is("badRequest"))
+        return QStringLiteral("Invalid request to %1 API").arg(integrationName);
+    if (is("resourceNotFound"))
+        return QStringLiteral("Resource not found in %1").arg(integrationName);
+    if (is("proxyError"))
+        return QStringLiteral("An unexpected error occurred. Please try again later.");
+    return QStringLiteral("An error occurred with %1").arg(integrationName);
 }
 
 } // namespace tavrolo::backend_error

@@ -20,15 +20,28 @@ struct ApiError
     std::optional<nlohmann::ordered_json> details;
     std::optional<int> httpStatus;
 
-    /// {"errorCode", "message", "details", "httpStatus"}.
+    /// Reads "errorCode" ("proxyError" when absent), "message" ("An unknown error occurred"
+    /// when absent) and "details" (an object); the status is not in the body. None when a value
+    /// has the wrong kind or the body is no object.
+    [[nodiscard]] static std::optional<ApiError> fromJson(const nlohmann::ordered_json &map);
+
+    /// {"errorCode", "message", "details", "httpStatus"}, absent values as null.
     [[nodiscard]] nlohmann::ordered_json toJson() const;
-    /// "{errorCode: …, message: …, details: …, httpStatus: …}".
+    /// "ApiError(<errorCode>): <message>".
     [[nodiscard]] QString toString() const;
+    /// A copy with a new status; none keeps the old one.
+    [[nodiscard]] ApiError copyWith(std::optional<int> newHttpStatus) const;
+
+    bool operator==(const ApiError &) const = default;
 };
 
 /// The error a failed backend response describes: its JSON object's fields, else a code and
 /// message by status; "proxyError" / "No response from server" without a response. Never
 /// throws.
 [[nodiscard]] ApiError parseApiError(const std::optional<http::HttpResponse> &response);
+
+/// The sentence the user reads for an error code, naming the integration ("Polar").
+[[nodiscard]] QString getUserFriendlyMessage(const QString &errorCode,
+                                             const QString &integrationName);
 
 } // namespace tavrolo::backend_error

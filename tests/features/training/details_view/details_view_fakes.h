@@ -45,6 +45,10 @@ public:
     [[nodiscard]] double logicalWidth() const override { return 1200; }
 
     QCoro::Task<void> showErrorSnackbar(QString, QString) override { co_return; }
+
+    QCoro::Task<void> showSuccessSnackbar(QString, QString) override { co_return; }
+
+    QCoro::Task<void> showInfoSnackbar(QString, QString) override { co_return; }
 };
 
 class FakeTrimViewOpener final : public SessionTrimViewOpener

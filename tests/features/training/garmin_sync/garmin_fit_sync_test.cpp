@@ -167,9 +167,8 @@ TEST_F(GarminFitSyncTest, SkippedAndFailedFilesDoNotStopTheNextOnes)
     const auto errors = m_logs.messages(logging::LogLevel::Error);
     EXPECT_EQ(errors,
               (QStringList{"Failed to process Garmin FIT file: broken.fit",
-                           "Failed to process Garmin FIT file down.fit: {errorCode: x, "
-                           "message: An unknown error occurred, details: null, "
-                           "httpStatus: 503}"}));
+                           "Failed to process Garmin FIT file down.fit: ApiError(x): An "
+                           "unknown error occurred"}));
     EXPECT_FALSE(QDir(m_folder.filePath(QStringLiteral("files")))
                      .exists(QStringLiteral("2024-03-01/course.fit")));
 }
