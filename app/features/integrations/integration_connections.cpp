@@ -107,8 +107,13 @@ IntegrationConnectionChecks::syncOAuthAndLocalIntegrations(std::vector<Integrati
         co_return;
     }
     std::vector<QString> names;
-    for (const Integration &integration : integrations)
-        names.push_back(integration.name);
+    for (const Integration &integration : integrations) {
+        // The local run after the list syncs Intervals when it is connected: listed as well
+        // (the active integrations list it), it would sync twice.
+        if (integration.name != QLatin1String("intervals")
+            && integration.name != QLatin1String("apple_health"))
+            names.push_back(integration.name);
+    }
     // Made before the wait: g++ 12 destroys temporaries of a co_await expression twice.
     auto sync =
         integrations::syncOAuthAndLocalIntegrations(*entry, std::move(names), range, registry);

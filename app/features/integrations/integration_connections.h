@@ -21,7 +21,8 @@ public:
     QCoro::Task<bool> isIntegrationActive(Integration integration) override;
     /// The connected ones of Oura, Polar, Garmin and Intervals, checked at once, keys sorted.
     QCoro::Task<std::vector<Integration>> getActiveIntegrations() override;
-    /// Through the registered sync entry; without one nothing is synced.
+    /// Through the registered sync entry, the listed integrations and then the locally
+    /// connected ones, each once; without an entry nothing is synced.
     QCoro::Task<void> syncOAuthAndLocalIntegrations(std::vector<Integration> integrations,
                                                     SyncRange range) override;
 

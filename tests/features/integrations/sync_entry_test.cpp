@@ -296,6 +296,24 @@ TEST_F(SyncEntryTest, TheGroupRunSyncsTheListedKnownKeysThenTheLocallyConnectedO
     EXPECT_EQ(logged(QStringLiteral("No sync of polar in this build; skipped")), 1);
 }
 
+TEST_F(SyncEntryTest, TheConnectionsSyncEachActiveIntegrationOnce)
+{
+    provide("polar", [] { return afterDelay(0ms, SyncOutcome::success()); });
+    provide("intervals", [] { return afterDelay(0ms, SyncOutcome::success()); });
+    ServiceRegistry::instance().put<IntervalsCredentialsCheck>(
+        std::make_shared<testing::FakeIntervalsCredentials>(true));
+    ServiceRegistry::instance().put(std::make_shared<SyncFunction>(m_entry),
+                                    QString::fromLatin1(SyncFunction::tag));
+    const auto connections = std::make_shared<IntegrationConnectionChecks>();
+    ServiceRegistry::instance().put<IntegrationConnections>(connections);
+
+    // The active integrations as the palette's refresh of all integrations hands them on.
+    runtime::fireAndForget(connections->syncOAuthAndLocalIntegrations(
+        {Integration::intervals(), Integration::polar()}, range()));
+    advance(500ms);
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("polar"), QStringLiteral("intervals")}));
+}
+
 TEST_F(SyncEntryTest, TheDefaultRangeIsTheLastTwentyEightDaysUpToNow)
 {
     const SyncRange defaultRange = defaultIntegrationSyncDateRange();
