@@ -349,6 +349,25 @@ TEST_F(SqliteTemplateRepositoryTest, AStoredStepColumnNestsAtMostThirtyTwoLevels
     EXPECT_FALSE(failureOf(m_store.getTemplates()).isEmpty());
 }
 
+TEST_F(SqliteTemplateRepositoryTest, UnchangedStepsAreSharedBetweenListingsAndChangedOnesReadAgain)
+{
+    TrainingSessionTemplate stored = workout("t1");
+    auto step = std::make_shared<WorkoutStep>();
+    step->length = {LengthUnit::second, 60};
+    stored.structure = {step};
+    awaitTask(m_store.saveTemplate(stored));
+    const auto first = list();
+    const auto second = list();
+    ASSERT_EQ(second.at(0).structure.size(), 1U);
+    EXPECT_EQ(second[0].structure[0], first.at(0).structure[0]);
+
+    auto longer = std::make_shared<WorkoutStep>();
+    longer->length = {LengthUnit::second, 120};
+    stored.structure = {longer};
+    awaitTask(m_store.updateTemplate(stored));
+    EXPECT_EQ(list().at(0).structure.at(0)->length.value, 120.0);
+}
+
 TEST_F(SqliteTemplateRepositoryTest, TheStreamEmitsAtOnceAndOncePerWriteOfEitherTable)
 {
     addCatalogueTag("a");

@@ -3,6 +3,7 @@
 #include "common/ordered_json_parse.h"
 #include "data/database/template_tags_table.h"
 #include "features/planning/data/internal/aggregate_store.h"
+#include "features/planning/data/internal/step_tree_cache.h"
 
 namespace tavrolo::planning {
 
@@ -22,6 +23,7 @@ struct TemplateAggregate
         "Imported %1 training templates from JSON to SQLite";
     static constexpr const char *logName = "SqliteTrainingSessionTemplateRepository";
     static constexpr int maxNestedDepth = WorkoutStep::maxDepth;
+    using ReadCache = StepTreeCache;
 
     static std::vector<database::OrderTerm> ordering()
     {
@@ -34,10 +36,10 @@ struct TemplateAggregate
         return SqliteTrainingSessionTemplateRepository::toEntity(value);
     }
 
-    static Value fromRow(const database::TrainingTemplateEntity &row, std::vector<QString> tags)
-    {
-        return SqliteTrainingSessionTemplateRepository::fromEntity(row, std::move(tags));
-    }
+    static Value fromRow(const database::TrainingTemplateEntity &row,
+                         std::vector<QString> tags,
+                         const StepTreeCache &cache,
+                         StepTreeCache::Trees &used);
 
     static common::Result<Value, QString> fromMap(const nlohmann::ordered_json &map)
     {
@@ -71,7 +73,7 @@ std::optional<common::DateTime> inUtc(const std::optional<common::DateTime> &tim
     throw PlanningFormatError(QStringLiteral("Stored template %1: %2").arg(row.id, why));
 }
 
-std::vector<WorkoutStepPtr> structureOf(const database::TrainingTemplateEntity &row)
+std::vector<WorkoutStepPtr> parseStructure(const database::TrainingTemplateEntity &row)
 {
     const std::string text = row.structureJson.toStdString();
     const Json parsed = common::parseOrderedJson(text);
@@ -98,7 +100,24 @@ integrationOf(const database::TrainingTemplateEntity &row)
     return std::move(*integration);
 }
 
+TrainingSessionTemplate fromEntityWith(const database::TrainingTemplateEntity &row,
+                                       std::vector<QString> tagIds,
+                                       std::vector<WorkoutStepPtr> structure);
+
 } // namespace
+
+TrainingSessionTemplate
+internal::TemplateAggregate::fromRow(const database::TrainingTemplateEntity &row,
+                                     std::vector<QString> tags,
+                                     const StepTreeCache &cache,
+                                     StepTreeCache::Trees &used)
+{
+    std::optional<std::vector<WorkoutStepPtr>> structure = cache.find(row.structureJson);
+    if (!structure)
+        structure = parseStructure(row);
+    used.insert(row.structureJson, *structure);
+    return fromEntityWith(row, std::move(tags), std::move(*structure));
+}
 
 SqliteTrainingSessionTemplateRepository::SqliteTrainingSessionTemplateRepository(
     std::shared_ptr<database::TavroloDatabase> database, const QString &settingsFolderPath)
@@ -142,6 +161,15 @@ TrainingSessionTemplate
 SqliteTrainingSessionTemplateRepository::fromEntity(const database::TrainingTemplateEntity &row,
                                                     std::vector<QString> tagIds)
 {
+    return fromEntityWith(row, std::move(tagIds), parseStructure(row));
+}
+
+namespace {
+
+TrainingSessionTemplate fromEntityWith(const database::TrainingTemplateEntity &row,
+                                       std::vector<QString> tagIds,
+                                       std::vector<WorkoutStepPtr> structure)
+{
     TrainingSessionTemplate value;
     value.id = row.id;
     value.title = row.title;
@@ -154,7 +182,7 @@ SqliteTrainingSessionTemplateRepository::fromEntity(const database::TrainingTemp
     value.caloriesPlanned = row.caloriesPlanned;
     value.energyPlanned = row.energyPlanned;
     value.elevationGainPlanned = row.elevationGainPlanned;
-    value.structure = structureOf(row);
+    value.structure = std::move(structure);
     value.structureDisplayUnit = row.structureDisplayUnit;
     value.tagIds = std::move(tagIds);
     value.createdDate = row.createdDate.toUtc();
@@ -166,6 +194,8 @@ SqliteTrainingSessionTemplateRepository::fromEntity(const database::TrainingTemp
     value.createdAt = inUtc(row.createdAt);
     return value;
 }
+
+} // namespace
 
 QCoro::Task<std::vector<TrainingSessionTemplate>>
 SqliteTrainingSessionTemplateRepository::getTemplates()

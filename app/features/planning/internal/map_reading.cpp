@@ -108,6 +108,22 @@ ReadResult<std::vector<QString>> readTextList(const Json *value, const char *key
     return texts;
 }
 
+std::optional<bool> asciiEqualsIgnoringCase(const std::string &text, std::string_view name)
+{
+    const auto lower = [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+    };
+    bool equal = text.size() == name.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80)
+            return std::nullopt;
+        if (equal && lower(c) != lower(static_cast<unsigned char>(name[i])))
+            equal = false;
+    }
+    return equal;
+}
+
 std::optional<QString> caseText(const Json *value)
 {
     if (value == nullptr)

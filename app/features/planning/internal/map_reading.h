@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Readers of the planning models' map forms: each fails with a message naming the key.
@@ -43,10 +45,30 @@ using ReadFailure = common::Failure<QString>;
 /// text; none when missing or null.
 [[nodiscard]] std::optional<QString> caseText(const Json *value);
 
+/// Whether an ASCII text equals the case name ignoring case; none when the text is not ASCII.
+[[nodiscard]] std::optional<bool> asciiEqualsIgnoringCase(const std::string &text,
+                                                          std::string_view name);
+
 /// The case whose name equals the value's text form ignoring case; the fallback otherwise.
 template<typename E>
 [[nodiscard]] E caseIgnoringCase(const Json *value, const common::EnumNames<E> &names, E fallback)
 {
+    // The common case, an ASCII text, is compared in place: step trees are read in bulk.
+    if (value != nullptr && value->is_string()) {
+        const auto &text = value->get_ref<const std::string &>();
+        bool ascii = true;
+        for (const auto &entry : names.values) {
+            const std::optional<bool> equal = asciiEqualsIgnoringCase(text, entry.name);
+            if (!equal) {
+                ascii = false;
+                break;
+            }
+            if (*equal)
+                return entry.value;
+        }
+        if (ascii)
+            return fallback;
+    }
     const std::optional<QString> text = caseText(value);
     if (!text)
         return fallback;

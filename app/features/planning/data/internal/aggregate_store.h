@@ -116,6 +116,10 @@ private:
         std::shared_ptr<std::atomic<qsizetype>> importedCount;
         /// The reason the legacy file could not be imported in this run.
         std::optional<QString> importFailure;
+        /// Set once the import is known to be done: later calls skip the marker lookup.
+        bool imported = false;
+        std::shared_ptr<typename Spec::ReadCache> readCache =
+            std::make_shared<typename Spec::ReadCache>();
     };
 
     using StatePtr = std::shared_ptr<State>;
@@ -216,7 +220,7 @@ private:
 
     static QCoro::Task<void> ensureImported(StatePtr state)
     {
-        if (state->importFailure)
+        if (state->imported || state->importFailure)
             co_return;
         try {
             auto task = state->importer->ensureImported();
@@ -232,6 +236,7 @@ private:
             }
             co_return;
         }
+        state->imported = true;
         if (const qsizetype count = state->importedCount->exchange(0); count > 0)
             logging::getLogger().info(QString::fromLatin1(Spec::importedMessage).arg(count));
     }
@@ -239,6 +244,7 @@ private:
     struct LoadBody
     {
         database::Where where;
+        std::shared_ptr<typename Spec::ReadCache> cache;
 
         std::vector<Value> operator()(database::Session &session) const
         {
@@ -256,14 +262,16 @@ private:
             }
             std::vector<Value> values;
             values.reserve(rows.size());
+            typename Spec::ReadCache::Trees used;
             for (const Row &row : rows) {
                 std::vector<QString> tags;
                 if (auto found = tagsByOwner.find(row.id); found != tagsByOwner.end()) {
                     tags = std::move(found->second);
                     std::sort(tags.begin(), tags.end());
                 }
-                values.push_back(Spec::fromRow(row, std::move(tags)));
+                values.push_back(Spec::fromRow(row, std::move(tags), *cache, used));
             }
+            cache->keep(std::move(used), where.isEmpty());
             return values;
         }
     };
@@ -272,7 +280,7 @@ private:
     {
         auto importTask = ensureImported(state);
         co_await std::move(importTask);
-        const LoadBody body{std::move(where)};
+        const LoadBody body{std::move(where), state->readCache};
         auto readTask = state->database->read(body);
         co_return co_await std::move(readTask);
     }
