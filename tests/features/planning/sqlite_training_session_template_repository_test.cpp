@@ -166,12 +166,15 @@ TEST_F(SqliteTemplateRepositoryTest, LegacyTemplatesAreImportedOnceWithTheirKnow
         SqliteTrainingSessionTemplateRepository::toEntity(workout("kept")),
         {QStringLiteral("a")},
         common::DateTime::now()}));
-    writeLegacy(R"([
+    Json deep = Json::parse(R"({"id": "deep", "createdDate": 0})");
+    deep["structure"] = Json::parse(stepColumn(33).toStdString());
+    writeLegacy(QByteArray(R"([
         {"id": "kept", "title": "From the file", "createdDate": 1000, "tagIds": ["b", "gone"]},
         {"id": "new", "title": "New", "workoutType": "bike", "createdDate": 2000,
          "structure": [{"name": "Z2", "length": {"unit": "second", "value": 3600}}]},
         {"id": "broken", "title": "No date"},
-        "not a map"])");
+        "not a map", )")
+                + QByteArray::fromStdString(deep.dump()) + "]");
 
     const auto templates = list();
     EXPECT_EQ(idsOf(templates), QStringList({QStringLiteral("kept"), QStringLiteral("new")}));
@@ -184,7 +187,7 @@ TEST_F(SqliteTemplateRepositoryTest, LegacyTemplatesAreImportedOnceWithTheirKnow
     EXPECT_EQ(m_log.messages(LogLevel::Info)
                   .count(QStringLiteral("Imported 2 training templates from JSON to SQLite")),
               1);
-    EXPECT_EQ(m_log.messages(LogLevel::Warning).filter(u"is skipped").size(), 2);
+    EXPECT_EQ(m_log.messages(LogLevel::Warning).filter(u"is skipped").size(), 3);
 
     // Once marked, the file is not read again, not even by a second store of the database.
     writeLegacy(R"([{"id": "late", "createdDate": 0}])");

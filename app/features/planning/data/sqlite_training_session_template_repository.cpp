@@ -1,6 +1,7 @@
 #include "features/planning/data/sqlite_training_session_template_repository.h"
 
 #include "common/ordered_json_parse.h"
+#include "common/uuid.h"
 #include "data/database/template_tags_table.h"
 #include "features/planning/data/internal/aggregate_store.h"
 #include "features/planning/data/internal/step_tree_cache.h"

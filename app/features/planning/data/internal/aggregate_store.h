@@ -2,7 +2,6 @@
 
 #include "common/capped_json_parse.h"
 #include "common/date_time.h"
-#include "common/uuid.h"
 #include "data/database/abstract_tags_table.h"
 #include "data/database/import_markers.h"
 #include "data/database/query.h"
@@ -138,8 +137,9 @@ private:
     static std::vector<Value> parseLegacyFile(const QByteArray &bytes)
     {
         // Three levels above the steps (file, aggregate, its step list), two per step level
-        // and one for a step's targets.
-        constexpr int depth = 3 + 2 * Spec::maxNestedDepth + 1;
+        // and one for a step's targets; one step level more, so that an aggregate nested too
+        // deep is skipped alone by its reader instead of failing the file.
+        constexpr int depth = 3 + 2 * (Spec::maxNestedDepth + 1) + 1;
         auto parsed = common::parseCappedJson(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
             {.maxBytes = static_cast<std::size_t>(maxLegacyFileBytes), .maxDepth = depth});

@@ -64,14 +64,15 @@ private:
         if (m_ended)
             return;
         ++m_pending;
-        if (!m_running)
-            runtime::fireAndForget(drain(this), QStringLiteral("planning table watch"));
+        if (m_running)
+            return;
+        m_running = true;
+        runtime::fireAndForget(drain(this), QStringLiteral("planning table watch"));
     }
 
     static QCoro::Task<void> drain(TableWatch *watch)
     {
         const QPointer<TableWatch> self(watch);
-        self->m_running = true;
         while (self && self->m_pending > 0 && !self->m_ended) {
             --self->m_pending;
             const Load load = self->m_load;
