@@ -374,18 +374,23 @@ TEST_F(SqliteTemplateRepositoryTest, UnchangedStepsAreSharedBetweenListingsAndCh
 TEST_F(SqliteTemplateRepositoryTest, TheStreamEmitsAtOnceAndOncePerWriteOfEitherTable)
 {
     addCatalogueTag("a");
+    writeLegacy(R"([{"id": "t0", "createdDate": 0}])");
     std::vector<std::vector<TrainingSessionTemplate>> lists;
     const auto handle = m_store.templatesStream(
         [&lists](std::vector<TrainingSessionTemplate> templates) {
             lists.push_back(std::move(templates));
         },
         [](const QString &error) { ADD_FAILURE() << error.toStdString(); });
+    // The first list holds the imported template; the import itself adds no second one.
     ASSERT_TRUE(waitFor([&] { return lists.size() == 1; }));
-    EXPECT_TRUE(lists[0].empty());
+    EXPECT_EQ(idsOf(lists[0]), QStringList{QStringLiteral("t0")});
+    awaitTask(m_store.deleteTemplate(QStringLiteral("t0")));
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 2; }));
+    EXPECT_TRUE(lists[1].empty());
 
     awaitTask(m_store.saveTemplate(workout("t1")));
-    ASSERT_TRUE(waitFor([&] { return lists.size() == 2; }));
-    EXPECT_EQ(idsOf(lists[1]), QStringList{QStringLiteral("t1")});
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 3; }));
+    EXPECT_EQ(idsOf(lists[2]), QStringList{QStringLiteral("t1")});
 
     // A write of another table only does not reload; a link written alone does.
     addCatalogueTag("b");
@@ -393,14 +398,14 @@ TEST_F(SqliteTemplateRepositoryTest, TheStreamEmitsAtOnceAndOncePerWriteOfEither
                                                    .templateId = QStringLiteral("t1"),
                                                    .abstractTagId = QStringLiteral("a"),
                                                    .createdDate = common::DateTime::now()}));
-    ASSERT_TRUE(waitFor([&] { return lists.size() == 3; }));
-    EXPECT_EQ(lists[2].at(0).tagIds, std::vector<QString>{QStringLiteral("a")});
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 4; }));
+    EXPECT_EQ(lists[3].at(0).tagIds, std::vector<QString>{QStringLiteral("a")});
 
     awaitTask(m_store.deleteTemplate(QStringLiteral("t1")));
-    ASSERT_TRUE(waitFor([&] { return lists.size() == 4; }));
-    EXPECT_TRUE(lists[3].empty());
+    ASSERT_TRUE(waitFor([&] { return lists.size() == 5; }));
+    EXPECT_TRUE(lists[4].empty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(lists.size(), 4U);
+    EXPECT_EQ(lists.size(), 5U);
 }
 
 } // namespace

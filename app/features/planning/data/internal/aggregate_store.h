@@ -89,18 +89,20 @@ public:
 
     [[nodiscard]] QCoro::Task<void> remove(QString id) { return remove(m_state, std::move(id)); }
 
-    /// The full list at once and after each committed write of the row or link table.
+    /// The full list once the legacy import is done and after each later committed write of
+    /// the row or link table.
     [[nodiscard]] std::shared_ptr<void> stream(Listener onValues, ErrorListener onError)
     {
         const auto state = m_state;
-        auto watch = std::make_shared<TableWatch<std::vector<Value>>>(
+        auto watch = std::make_shared<Watch>(
             state->database,
             QStringList{QString::fromLatin1(Owner::tableName),
                         QString::fromLatin1(Links::tableName)},
             [state] { return load(state, {}); },
             std::move(onValues),
             std::move(onError));
-        watch->start();
+        runtime::fireAndForget(startAfterImport(state, QPointer<Watch>(watch.get())),
+                               QStringLiteral("planning list watch"));
         return watch;
     }
 
@@ -122,6 +124,16 @@ private:
     };
 
     using StatePtr = std::shared_ptr<State>;
+    using Watch = TableWatch<std::vector<Value>>;
+
+    // The import's own write is not one the watch reports.
+    static QCoro::Task<void> startAfterImport(StatePtr state, QPointer<Watch> watch)
+    {
+        auto task = ensureImported(state);
+        co_await std::move(task);
+        if (watch)
+            watch->start();
+    }
 
     static QCoro::Task<bool> alwaysImport()
     {
