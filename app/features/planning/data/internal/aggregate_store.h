@@ -14,8 +14,10 @@
 #include "features/planning/data/internal/table_watch.h"
 #include "features/planning/data/planning_store_errors.h"
 #include "logging/log_manager.h"
+#include "runtime/tasks.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QSet>
 #include <qcoro/qcorofuture.h>
 
