@@ -1,12 +1,14 @@
 // Listing the template library: 500 templates of 30 steps each, every one with three tags,
-// read with one grouped query for the tags. A repeated listing (each reload of the watched
-// list) reuses the step trees of unchanged columns; the first listing parses them all.
+// read with one grouped query for the tags and decoded in slices on the worker pool. A repeated
+// listing (each reload of the watched list) reuses the step trees of unchanged columns; the
+// first listing parses them all.
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
 #include "config/app_directory.h"
 #include "data/database/abstract_tags_table.h"
 #include "data/database/tavrolo_database.h"
 #include "features/planning/data/sqlite_training_session_template_repository.h"
+#include "runtime/worker_pool.h"
 
 #include <QTemporaryDir>
 
@@ -82,15 +84,16 @@ public:
     /// Another repository over the same database and folder: nothing of it is warm.
     [[nodiscard]] std::unique_ptr<SqliteTrainingSessionTemplateRepository> freshRepository() const
     {
-        return std::make_unique<SqliteTrainingSessionTemplateRepository>(m_database,
-                                                                         m_folder.path());
+        return std::make_unique<SqliteTrainingSessionTemplateRepository>(
+            m_database, m_folder.path(), m_pool);
     }
 
 private:
     QTemporaryDir m_folder;
     std::shared_ptr<database::TavroloDatabase> m_database =
         std::make_shared<database::TavroloDatabase>();
-    SqliteTrainingSessionTemplateRepository m_repository{m_database, m_folder.path()};
+    std::shared_ptr<runtime::WorkerPool> m_pool = std::make_shared<runtime::WorkerPool>();
+    SqliteTrainingSessionTemplateRepository m_repository{m_database, m_folder.path(), m_pool};
 };
 
 void BM_ListFiveHundredTemplatesOfThirtyStepsWithTags(benchmark::State &state)

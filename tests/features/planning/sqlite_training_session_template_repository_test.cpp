@@ -7,6 +7,7 @@
 #include "data/database/template_tags_table.h"
 #include "features/planning/data/planning_store_errors.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
@@ -333,23 +334,42 @@ TEST_F(SqliteTemplateRepositoryTest, EveryFieldComesBackAndOnlyIntervalsLinksAre
 
 TEST_F(SqliteTemplateRepositoryTest, AStoredStepColumnNestsAtMostThirtyTwoLevels)
 {
-    for (const auto &[levels, readable] : {std::pair{32, true}, std::pair{33, false}}) {
-        SCOPED_TRACE(levels);
+    // Decoded on the calling thread and on the worker pool alike.
+    const auto pool = std::make_shared<runtime::WorkerPool>();
+    SqliteTrainingSessionTemplateRepository pooled(m_database, m_folder.path(), pool);
+    awaitTask(m_store.saveTemplate(workout("plain")));
+    const auto storeWithColumn = [this](const QString &column) {
         TrainingTemplateEntity row =
             SqliteTrainingSessionTemplateRepository::toEntity(workout("deep"));
-        row.structureJson = stepColumn(levels);
+        row.structureJson = column;
         (void)awaitTask(
             m_database->upsert(database::TrainingTemplateEntitiesCompanion::wholeRow(row)));
-        const QString failure = failureOf(m_store.getTemplates());
-        EXPECT_EQ(failure.isEmpty(), readable) << failure.toStdString();
-        if (!readable) {
-            EXPECT_TRUE(failure.contains(u"Stored template deep")) << failure.toStdString();
+    };
+
+    const struct
+    {
+        QString column;
+        bool readable;
+    } cases[] = {
+        {stepColumn(32), true},
+        {stepColumn(33), false},
+        {QStringLiteral("{\"not\": \"a list\"}"), false},
+        {QStringLiteral("[{"), false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column.left(40).toStdString());
+        storeWithColumn(c.column);
+        for (AbstractTrainingSessionTemplateRepository *store :
+             std::initializer_list<AbstractTrainingSessionTemplateRepository *>{&m_store,
+                                                                                &pooled}) {
+            const QString failure = failureOf(store->getTemplates());
+            EXPECT_EQ(failure.isEmpty(), c.readable) << failure.toStdString();
+            if (!c.readable) {
+                EXPECT_TRUE(failure.contains(u"Stored template deep")) << failure.toStdString();
+            }
         }
     }
-    TrainingTemplateEntity row = SqliteTrainingSessionTemplateRepository::toEntity(workout("deep"));
-    row.structureJson = QStringLiteral("{\"not\": \"a list\"}");
-    (void)awaitTask(m_database->upsert(database::TrainingTemplateEntitiesCompanion::wholeRow(row)));
-    EXPECT_FALSE(failureOf(m_store.getTemplates()).isEmpty());
 }
 
 TEST_F(SqliteTemplateRepositoryTest, UnchangedStepsAreSharedBetweenListingsAndChangedOnesReadAgain)

@@ -38,9 +38,15 @@ struct TemplateAggregate
     }
 
     static Value fromRow(const database::TrainingTemplateEntity &row,
-                         std::vector<QString> tags,
-                         const StepTreeCache &cache,
-                         StepTreeCache::Trees &used);
+                         const std::vector<QString> &tags,
+                         const StepTreeCache &cache);
+
+    static void noteUsed(StepTreeCache::Trees &used,
+                         const database::TrainingTemplateEntity &row,
+                         const Value &read)
+    {
+        used.insert(row.structureJson, read.structure);
+    }
 
     static common::Result<Value, QString> fromMap(const nlohmann::ordered_json &map)
     {
@@ -109,20 +115,20 @@ TrainingSessionTemplate fromEntityWith(const database::TrainingTemplateEntity &r
 
 TrainingSessionTemplate
 internal::TemplateAggregate::fromRow(const database::TrainingTemplateEntity &row,
-                                     std::vector<QString> tags,
-                                     const StepTreeCache &cache,
-                                     StepTreeCache::Trees &used)
+                                     const std::vector<QString> &tags,
+                                     const StepTreeCache &cache)
 {
     std::optional<std::vector<WorkoutStepPtr>> structure = cache.find(row.structureJson);
     if (!structure)
         structure = parseStructure(row);
-    used.insert(row.structureJson, *structure);
-    return fromEntityWith(row, std::move(tags), std::move(*structure));
+    return fromEntityWith(row, tags, std::move(*structure));
 }
 
 SqliteTrainingSessionTemplateRepository::SqliteTrainingSessionTemplateRepository(
-    std::shared_ptr<database::TavroloDatabase> database, const QString &settingsFolderPath)
-    : m_store(std::make_shared<Store>(std::move(database), settingsFolderPath))
+    std::shared_ptr<database::TavroloDatabase> database,
+    const QString &settingsFolderPath,
+    std::shared_ptr<runtime::WorkerPool> pool)
+    : m_store(std::make_shared<Store>(std::move(database), settingsFolderPath, std::move(pool)))
 {}
 
 SqliteTrainingSessionTemplateRepository::~SqliteTrainingSessionTemplateRepository() = default;

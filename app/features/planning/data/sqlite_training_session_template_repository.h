@@ -11,6 +11,10 @@ namespace tavrolo::database {
 class TavroloDatabase;
 }
 
+namespace tavrolo::runtime {
+class WorkerPool;
+}
+
 namespace tavrolo::planning {
 
 namespace internal {
@@ -26,8 +30,11 @@ class SqliteTrainingSessionTemplateRepository final
     : public AbstractTrainingSessionTemplateRepository
 {
 public:
+    /// The rows of a listing are decoded on the worker pool, or on the calling thread
+    /// without one.
     SqliteTrainingSessionTemplateRepository(std::shared_ptr<database::TavroloDatabase> database,
-                                            const QString &settingsFolderPath);
+                                            const QString &settingsFolderPath,
+                                            std::shared_ptr<runtime::WorkerPool> pool = nullptr);
     ~SqliteTrainingSessionTemplateRepository() override;
 
     QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() override;

@@ -15,6 +15,7 @@
 #include "features/planning/data/planning_store_errors.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 
 #include <QDir>
 #include <QPointer>
@@ -49,11 +50,14 @@ public:
     /// Bigger legacy files are refused unread.
     static constexpr qint64 maxLegacyFileBytes = qint64{64} * 1024 * 1024;
 
+    /// Without a worker pool the rows are decoded on the calling thread.
     AggregateStore(std::shared_ptr<database::TavroloDatabase> database,
-                   const QString &settingsFolderPath)
+                   const QString &settingsFolderPath,
+                   std::shared_ptr<runtime::WorkerPool> pool = nullptr)
         : m_state(std::make_shared<State>())
     {
         m_state->database = database;
+        m_state->pool = std::move(pool);
         m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
         const QString path =
             settingsFolderPath.isEmpty()
@@ -114,6 +118,7 @@ private:
     struct State
     {
         std::shared_ptr<database::TavroloDatabase> database;
+        std::shared_ptr<runtime::WorkerPool> pool;
         std::unique_ptr<Importer> importer;
         /// Set on the writer thread by an import, logged on the GUI thread.
         std::shared_ptr<std::atomic<qsizetype>> importedCount;
@@ -255,14 +260,20 @@ private:
             logging::getLogger().info(QString::fromLatin1(Spec::importedMessage).arg(count));
     }
 
+    /// The rows of a load with their sorted tag ids, as the reader thread found them.
+    struct StoredRow
+    {
+        Row row;
+        std::vector<QString> tagIds;
+    };
+
     struct LoadBody
     {
         database::Where where;
-        std::shared_ptr<typename Spec::ReadCache> cache;
 
-        std::vector<Value> operator()(database::Session &session) const
+        std::vector<StoredRow> operator()(database::Session &session) const
         {
-            const std::vector<Row> rows = session.selectRows<Owner>(
+            std::vector<Row> rows = session.selectRows<Owner>(
                 database::Query{.where = where, .orderBy = Spec::ordering()});
             std::unordered_map<QString, std::vector<QString>> tagsByOwner;
             if (!rows.empty()) {
@@ -274,29 +285,58 @@ private:
                          database::Query{.where = database::isIn(Spec::ownerColumn, ids)}))
                     tagsByOwner[link.*Spec::ownerColumn].push_back(link.abstractTagId);
             }
-            std::vector<Value> values;
-            values.reserve(rows.size());
-            typename Spec::ReadCache::Trees used;
-            for (const Row &row : rows) {
+            std::vector<StoredRow> stored;
+            stored.reserve(rows.size());
+            for (Row &row : rows) {
                 std::vector<QString> tags;
                 if (auto found = tagsByOwner.find(row.id); found != tagsByOwner.end()) {
                     tags = std::move(found->second);
                     std::sort(tags.begin(), tags.end());
                 }
-                values.push_back(Spec::fromRow(row, std::move(tags), *cache, used));
+                stored.push_back({std::move(row), std::move(tags)});
             }
-            cache->keep(std::move(used), where.isEmpty());
-            return values;
+            return stored;
         }
+    };
+
+    /// A value read from its row, or why the row could not be read.
+    struct Decoded
+    {
+        std::optional<Value> value;
+        QString error;
     };
 
     static QCoro::Task<std::vector<Value>> load(StatePtr state, database::Where where)
     {
         auto importTask = ensureImported(state);
         co_await std::move(importTask);
-        const LoadBody body{std::move(where), state->readCache};
+        const bool everyRow = where.isEmpty();
+        const LoadBody body{std::move(where)};
         auto readTask = state->database->read(body);
-        co_return co_await std::move(readTask);
+        const std::vector<StoredRow> stored = co_await std::move(readTask);
+        // Decoding the rows (the step trees above all) is the bulk of a load: it runs in
+        // slices on the worker pool, each slice on copies of its rows.
+        const auto cache = state->readCache;
+        const auto decode = [cache](const StoredRow &item) -> Decoded {
+            try {
+                return {Spec::fromRow(item.row, item.tagIds, *cache), {}};
+            } catch (...) {
+                return {std::nullopt, runtime::errorMessage()};
+            }
+        };
+        auto decodeTask = runtime::mapInSlices(state->pool, stored, decode);
+        std::vector<Decoded> decoded = co_await std::move(decodeTask);
+        std::vector<Value> values;
+        values.reserve(decoded.size());
+        typename Spec::ReadCache::Trees used;
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            if (!decoded[i].value)
+                throw PlanningFormatError(decoded[i].error);
+            Spec::noteUsed(used, stored[i].row, *decoded[i].value);
+            values.push_back(std::move(*decoded[i].value));
+        }
+        cache->keep(std::move(used), everyRow);
+        co_return values;
     }
 
     static QCoro::Task<void> write(StatePtr state, Value value)
