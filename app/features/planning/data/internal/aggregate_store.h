@@ -31,18 +31,18 @@
 namespace tavrolo::planning::internal {
 
 /// One stored kind of planning aggregate (a row, its tag links and its legacy file) over the
-/// table layer; `Spec` names the tables and converts values and rows. Every operation first
+/// table layer; `Kind` names the tables and converts values and rows. Every operation first
 /// waits for the one-time import of the legacy file. A legacy file that cannot be imported
 /// fails that import alone: it is logged once, no marker is written, the file is kept and the
 /// stored aggregates stay usable for the rest of the run.
-template<typename Spec>
+template<typename Kind>
 class AggregateStore final
 {
 public:
-    using Value = typename Spec::Value;
-    using Owner = typename Spec::Owner;
+    using Value = typename Kind::Value;
+    using Owner = typename Kind::Owner;
     using Row = typename Owner::Row;
-    using Links = typename Spec::Links;
+    using Links = typename Kind::Links;
     using LinkRow = typename Links::Row;
     using Listener = std::function<void(std::vector<Value>)>;
     using ErrorListener = std::function<void(QString)>;
@@ -62,7 +62,7 @@ public:
         const QString path =
             settingsFolderPath.isEmpty()
                 ? QString()
-                : QDir(settingsFolderPath).filePath(QString::fromLatin1(Spec::legacyFileName));
+                : QDir(settingsFolderPath).filePath(QString::fromLatin1(Kind::legacyFileName));
         typename Importer::Steps steps{
             &alwaysImport,
             [path] { return readLegacyFile(path); },
@@ -71,7 +71,7 @@ public:
         m_state->importer = std::make_unique<Importer>(
             std::move(database),
             storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
-            QString::fromLatin1(Spec::migrationKey),
+            QString::fromLatin1(Kind::migrationKey),
             std::move(steps));
     }
 
@@ -82,7 +82,7 @@ public:
 
     [[nodiscard]] QCoro::Task<void> ensureImported() { return ensureImported(m_state); }
 
-    /// Every stored aggregate matching `where` (all for an empty one), in the Spec's order,
+    /// Every stored aggregate matching `where` (all for an empty one), in the kind's order,
     /// each with its sorted tag ids; one query for the links of all of them.
     [[nodiscard]] QCoro::Task<std::vector<Value>> load(database::Where where = {})
     {
@@ -126,8 +126,8 @@ private:
         std::optional<QString> importFailure;
         /// Set once the import is known to be done: later calls skip the marker lookup.
         bool imported = false;
-        std::shared_ptr<typename Spec::ReadCache> readCache =
-            std::make_shared<typename Spec::ReadCache>();
+        std::shared_ptr<typename Kind::ReadCache> readCache =
+            std::make_shared<typename Kind::ReadCache>();
     };
 
     using StatePtr = std::shared_ptr<State>;
@@ -150,7 +150,7 @@ private:
 
     static QString legacyError(const QString &detail)
     {
-        return QString::fromLatin1(Spec::legacyFileName) + QStringLiteral(": ") + detail;
+        return QString::fromLatin1(Kind::legacyFileName) + QStringLiteral(": ") + detail;
     }
 
     static std::vector<Value> parseLegacyFile(const QByteArray &bytes)
@@ -158,23 +158,23 @@ private:
         // Three levels above the steps (file, aggregate, its step list), two per step level
         // and one for a step's targets; one step level more, so that an aggregate nested too
         // deep is skipped alone by its reader instead of failing the file.
-        constexpr int depth = 3 + 2 * (Spec::maxNestedDepth + 1) + 1;
+        constexpr int depth = 3 + 2 * (Kind::maxNestedDepth + 1) + 1;
         auto parsed = common::parseCappedJson(
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
             {.maxBytes = static_cast<std::size_t>(maxLegacyFileBytes), .maxDepth = depth});
         if (!parsed)
             throw PlanningFormatError(legacyError(QString::fromStdString(parsed.error())));
         if (!parsed->is_array())
-            throw PlanningFormatError(QString::fromLatin1(Spec::notAnArrayMessage));
+            throw PlanningFormatError(QString::fromLatin1(Kind::notAnArrayMessage));
         std::vector<Value> values;
         values.reserve(parsed->size());
         for (std::size_t i = 0; i < parsed->size(); ++i) {
-            auto value = Spec::fromMap((*parsed)[i]);
+            auto value = Kind::fromMap((*parsed)[i]);
             if (!value) {
                 // One unreadable element does not keep the others out.
                 logging::getLogger().warning(
                     QStringLiteral("%1: element %2 of the legacy file is skipped: %3")
-                        .arg(QString::fromLatin1(Spec::logName))
+                        .arg(QString::fromLatin1(Kind::logName))
                         .arg(i)
                         .arg(value.error()));
                 continue;
@@ -219,7 +219,7 @@ private:
                 catalogue.insert(tag.id);
             const common::DateTime now = common::DateTime::now();
             for (const Value &value : values) {
-                const Row row = Spec::toRow(value);
+                const Row row = Kind::toRow(value);
                 session.upsert(database::Companion<Owner>::wholeRow(row));
                 // The links already stored stay; unknown tag ids are dropped.
                 for (const QString &tagId : value.tagIds) {
@@ -227,7 +227,7 @@ private:
                         continue;
                     LinkRow link;
                     link.id = database::tagLinkId(row.id, tagId);
-                    link.*Spec::ownerColumn = row.id;
+                    link.*Kind::ownerColumn = row.id;
                     link.abstractTagId = tagId;
                     link.createdDate = now;
                     session.insert(link, database::InsertMode::InsertOrIgnore);
@@ -251,13 +251,13 @@ private:
                 state->importFailure = message;
                 logging::getLogger().error(
                     QStringLiteral("%1: the legacy file could not be imported and is kept: %2")
-                        .arg(QString::fromLatin1(Spec::logName), message));
+                        .arg(QString::fromLatin1(Kind::logName), message));
             }
             co_return;
         }
         state->imported = true;
         if (const qsizetype count = state->importedCount->exchange(0); count > 0)
-            logging::getLogger().info(QString::fromLatin1(Spec::importedMessage).arg(count));
+            logging::getLogger().info(QString::fromLatin1(Kind::importedMessage).arg(count));
     }
 
     /// The rows of a load with their sorted tag ids, as the reader thread found them.
@@ -274,7 +274,7 @@ private:
         std::vector<StoredRow> operator()(database::Session &session) const
         {
             std::vector<Row> rows = session.selectRows<Owner>(
-                database::Query{.where = where, .orderBy = Spec::ordering()});
+                database::Query{.where = where, .orderBy = Kind::ordering()});
             std::unordered_map<QString, std::vector<QString>> tagsByOwner;
             if (!rows.empty()) {
                 std::vector<QString> ids;
@@ -282,8 +282,8 @@ private:
                 for (const Row &row : rows)
                     ids.push_back(row.id);
                 for (const LinkRow &link : session.selectRows<Links>(
-                         database::Query{.where = database::isIn(Spec::ownerColumn, ids)}))
-                    tagsByOwner[link.*Spec::ownerColumn].push_back(link.abstractTagId);
+                         database::Query{.where = database::isIn(Kind::ownerColumn, ids)}))
+                    tagsByOwner[link.*Kind::ownerColumn].push_back(link.abstractTagId);
             }
             std::vector<StoredRow> stored;
             stored.reserve(rows.size());
@@ -319,7 +319,7 @@ private:
         const auto cache = state->readCache;
         const auto decode = [cache](const StoredRow &item) -> Decoded {
             try {
-                return {Spec::fromRow(item.row, item.tagIds, *cache), {}};
+                return {Kind::fromRow(item.row, item.tagIds, *cache), {}};
             } catch (...) {
                 return {std::nullopt, runtime::errorMessage()};
             }
@@ -328,11 +328,11 @@ private:
         std::vector<Decoded> decoded = co_await std::move(decodeTask);
         std::vector<Value> values;
         values.reserve(decoded.size());
-        typename Spec::ReadCache::Trees used;
+        typename Kind::ReadCache::Trees used;
         for (std::size_t i = 0; i < decoded.size(); ++i) {
             if (!decoded[i].value)
                 throw PlanningFormatError(decoded[i].error);
-            Spec::noteUsed(used, stored[i].row, *decoded[i].value);
+            Kind::noteUsed(used, stored[i].row, *decoded[i].value);
             values.push_back(std::move(*decoded[i].value));
         }
         cache->keep(std::move(used), everyRow);
@@ -343,7 +343,7 @@ private:
     {
         auto importTask = ensureImported(state);
         co_await std::move(importTask);
-        const auto body = Spec::saveBody(Spec::toRow(value), value.tagIds, common::DateTime::now());
+        const auto body = Kind::saveBody(Kind::toRow(value), value.tagIds, common::DateTime::now());
         try {
             auto task = state->database->transaction(body);
             co_await std::move(task);
@@ -356,7 +356,7 @@ private:
     {
         auto importTask = ensureImported(state);
         co_await std::move(importTask);
-        const auto body = Spec::deleteBody(std::move(id));
+        const auto body = Kind::deleteBody(std::move(id));
         auto task = state->database->transaction(body);
         co_await std::move(task);
     }
