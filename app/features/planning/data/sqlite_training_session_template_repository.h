@@ -18,7 +18,7 @@ class WorkerPool;
 namespace tavrolo::planning {
 
 namespace internal {
-template<typename Spec>
+template<typename Kind>
 class AggregateStore;
 struct TemplateAggregate;
 } // namespace internal
