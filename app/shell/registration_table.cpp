@@ -38,6 +38,7 @@ const RegistrationRow dependencyRows[] = {
     {"custom metrics", &internal::registerCustomMetricServices},
     {"custom metrics for the metric queries", &internal::registerLocalOnlyCustomMetricRepository},
     {"custom metric values", &internal::registerCustomMetricProvider},
+    {"workout templates", &internal::registerWorkoutTemplates},
     {"athlete settings", &internal::registerAthleteSettingsRepository},
     {"athlete settings use cases", &internal::registerAthleteSettingsUseCases},
     {"metric query cache", &internal::registerMetricQueryCache},

@@ -21,6 +21,7 @@
 #include "features/integrations/integration_services.h"
 #include "features/integrations/models/integration_metadata.h"
 #include "features/onboarding/onboarding_completion_store.h"
+#include "features/planning/data/sqlite_training_session_template_repository.h"
 #include "features/routes/open_route_service_settings.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
@@ -127,6 +128,8 @@ std::vector<RegistrationRow> registrationTable()
         {18, keyOf<custom_metrics::DeleteCustomMetricUseCase>()},
         {31, keyOf<custom_metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only"))},
         {32, keyOf<metric_query_engine::CustomMetricProvider>(QStringLiteral("local-only"))},
+        {34, keyOf<planning::AbstractTrainingSessionTemplateRepository>()},
+        {35, keyOf<planning::AbstractTrainingSessionTemplateRepository>(QStringLiteral("cloud"))},
         {45, keyOf<settings::AbstractAthleteSettingsRepository>()},
         {46, keyOf<settings::SaveAthleteSettingsUseCase>()},
         {47, keyOf<settings::SyncAthleteSettingsUseCase>()},
@@ -482,6 +485,32 @@ QCoro::Task<void> failBeforeRegistering(ServiceRegistry &)
 {
     throw std::runtime_error("settings unreadable");
     co_return;
+}
+
+// The registered template repository, plain and "cloud" alike, reads the stored file.
+TEST_F(AppInitializerTest, TheRegisteredTemplateRepositoryListsTheStoredTemplates)
+{
+    {
+        auto database = std::make_shared<database::TavroloDatabase>();
+        planning::SqliteTrainingSessionTemplateRepository store(database, folder.path());
+        tavrolo::testing::awaitTask(
+            store.saveTemplate({.id = QStringLiteral("tempo"),
+                                .title = QStringLiteral("Tempo 3 x 10 min"),
+                                .workoutType = planning::WorkoutType::run,
+                                .createdDate = common::DateTime::local(2025, 3, 1)}));
+        database->close();
+    }
+
+    (void)run();
+
+    auto &registry = ServiceRegistry::instance();
+    const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    EXPECT_EQ(
+        registry.find<planning::AbstractTrainingSessionTemplateRepository>(QStringLiteral("cloud")),
+        templates);
+    const auto listed = tavrolo::testing::awaitTask(templates->getTemplates());
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_EQ(listed[0].title, QStringLiteral("Tempo 3 x 10 min"));
 }
 
 // Without the relational store the custom metrics come from the preferences, for the screens

@@ -1,12 +1,26 @@
 #include "features/planning/workout_type.h"
 
+#include "features/planning/planning_enums.h"
+
 namespace tavrolo::planning {
 
 QString workoutTypeName(WorkoutType type)
 {
-    static constexpr std::array<const char *, allWorkoutTypes.size()> names{
-        "swim", "bike", "run", "xTrain", "mtb", "strength", "xcSki", "rowing", "walk", "other"};
-    return QString::fromLatin1(names[static_cast<std::size_t>(type)]);
+    return workoutTypeNames.nameOf(type);
+}
+
+WorkoutType workoutTypeFromName(const QString &name)
+{
+    for (const auto &entry : workoutTypeNames.values) {
+        if (common::detail::equalsLatin1(name, entry.name))
+            return entry.value;
+    }
+    return WorkoutType::other;
+}
+
+DurationType durationTypeOf(LengthUnit unit)
+{
+    return unit == LengthUnit::second ? DurationType::time : DurationType::distance;
 }
 
 } // namespace tavrolo::planning

@@ -4,7 +4,7 @@
 
 #include <array>
 
-// What the rest of the application uses of the planning data until it lands.
+// The sport of a workout; the other planning enumerations are in planning_enums.h.
 namespace tavrolo::planning {
 
 /// The sport of a workout template.

@@ -20,6 +20,7 @@
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/home_page_views_installer.h"
 #include "features/home/widget_add/widget_editor_opening.h"
+#include "features/planning/data/planning_registration.h"
 #include "features/routes/open_route_service_settings.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/session_route_matcher.h"
@@ -186,6 +187,12 @@ void registerDashboardServices(RegistrationScope &scope)
         std::make_shared<UpdateDashboardUseCase>(repository, repository, policy));
     registry.put<DeleteDashboardUseCase>(
         std::make_shared<DeleteDashboardUseCase>(repository, repository, policy));
+}
+
+// One template repository, also under the tag "cloud", for the planning readers and use cases.
+void registerWorkoutTemplates(RegistrationScope &scope)
+{
+    planning::registerTemplateRepository(scope.registry, database(scope), scope.settingsDirectory);
 }
 
 // One store, also under the tag "cloud", is the local and the cloud store of the four custom

@@ -43,6 +43,7 @@ void registerChartHoverBus(RegistrationScope &scope);
 QCoro::Task<void> registerSettingsRepository(RegistrationScope &scope);
 void registerRoutingSettings(RegistrationScope &scope);
 void registerDashboardServices(RegistrationScope &scope);
+void registerWorkoutTemplates(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);
 void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);
 void registerCustomMetricProvider(RegistrationScope &scope);

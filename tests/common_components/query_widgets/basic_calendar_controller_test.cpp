@@ -17,8 +17,8 @@ namespace {
 using calendar_testing::FakeCalendarData;
 using common::DateTime;
 using metric_query::Row;
-using training_notifiers::PlannedTrainingSession;
-using training_notifiers::TrainingSessionTemplate;
+using planning::PlannedTrainingSession;
+using planning::TrainingSessionTemplate;
 using widget_spec::DateTimeRange;
 using widget_spec::TavroloTimeRange;
 using widget_spec::TavroloTimeRangeQuickSelection;
@@ -183,14 +183,15 @@ TEST_F(BasicCalendarControllerTest, PlannedSessionsTakeTheirTemplatesAndSessions
                        {.id = QStringLiteral("p2"),
                         .templateId = QStringLiteral("deleted"),
                         .scheduledDate = DateTime::local(2024, 3, 14, 6, 30),
-                        .status = training_notifiers::PlannedSessionStatus::Skipped}};
+                        .status = planning::PlannedSessionStatus::skipped}};
     m_data->templates = {{.id = QStringLiteral("t1"),
                           .title = QStringLiteral("Tempo run"),
-                          .workoutType = training_notifiers::WorkoutType::Run,
+                          .workoutType = planning::WorkoutType::run,
                           .totalTimePlanned = 1.5,
                           .distancePlanned = 12000.0,
                           .tssPlanned = 80.0,
-                          .structureStepCount = 5}};
+                          .structure = std::vector<planning::WorkoutStepPtr>(
+                              5, std::make_shared<planning::WorkoutStep>())}};
     testing::awaitTask(controller->fetchData());
 
     const auto &byDate = controller->sessionsByDate();

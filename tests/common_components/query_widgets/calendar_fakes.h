@@ -12,8 +12,8 @@ namespace tavrolo::query_widgets::calendar_testing {
 struct FakeCalendarData
 {
     metric_query::Rows sessions;
-    std::vector<training_notifiers::PlannedTrainingSession> planned;
-    std::vector<training_notifiers::TrainingSessionTemplate> templates;
+    std::vector<planning::PlannedTrainingSession> planned;
+    std::vector<planning::TrainingSessionTemplate> templates;
     std::vector<session_routes::TagModel> tags;
     metric_query::Rows metricRows;
     bool plannedFails = false;
@@ -34,7 +34,7 @@ fakeSessions(std::shared_ptr<FakeCalendarData> data, common::DateTime start, com
     co_return copy;
 }
 
-inline QCoro::Task<std::vector<training_notifiers::PlannedTrainingSession>>
+inline QCoro::Task<std::vector<planning::PlannedTrainingSession>>
 fakePlanned(std::shared_ptr<FakeCalendarData> data)
 {
     if (data->plannedFails)
@@ -43,7 +43,7 @@ fakePlanned(std::shared_ptr<FakeCalendarData> data)
     co_return copy;
 }
 
-inline QCoro::Task<std::vector<training_notifiers::TrainingSessionTemplate>>
+inline QCoro::Task<std::vector<planning::TrainingSessionTemplate>>
 fakeTemplates(std::shared_ptr<FakeCalendarData> data)
 {
     auto copy = data->templates;

@@ -118,9 +118,10 @@ std::shared_ptr<FakeCalendarData> marchData()
     }
     data->templates = {{.id = QStringLiteral("long"),
                         .title = QStringLiteral("Long run"),
-                        .workoutType = training_notifiers::WorkoutType::Run,
+                        .workoutType = planning::WorkoutType::run,
                         .totalTimePlanned = 2.0,
-                        .structureStepCount = 3}};
+                        .structure = std::vector<planning::WorkoutStepPtr>(
+                            3, std::make_shared<planning::WorkoutStep>())}};
     session_routes::TagModel race;
     race.id = QStringLiteral("race");
     race.tagTypeCode = QStringLiteral("race");

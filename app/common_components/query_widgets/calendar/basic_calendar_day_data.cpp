@@ -24,13 +24,13 @@ Json jsonOrNull(const std::optional<QString> &text)
     return text ? Json(text->toStdString()) : Json(nullptr);
 }
 
-Json plannedSessionMap(const training_notifiers::PlannedTrainingSession &session)
+Json plannedSessionMap(const planning::PlannedTrainingSession &session)
 {
     return Json{
         {"id", session.id.toStdString()},
-        {"templateId", jsonOrNull(session.templateId)},
+        {"templateId", session.templateId.toStdString()},
         {"scheduledDate", session.scheduledDate.toIso8601String().toStdString()},
-        {"status", training_notifiers::plannedSessionStatusName(session.status).toStdString()}};
+        {"status", planning::plannedSessionStatusNames.nameOf(session.status).toStdString()}};
 }
 
 template<typename T, typename Form>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
-#include "features/training/notifiers/planning_repositories.h"
+#include "features/planning/planning_repositories.h"
 #include "features/training/session_routes/tag_model.h"
 #include "tavrolo_ui_library/calendars/basic_calendar_model.h"
 
@@ -46,7 +46,7 @@ struct BasicCalendarDayData
     std::vector<calendars::BasicCalendarMetric> variables{};
     std::vector<session_routes::TagModel> tags{};
     std::vector<CalendarTrainingSession> trainingSessions{};
-    std::vector<training_notifiers::PlannedTrainingSession> plannedSessions{};
+    std::vector<planning::PlannedTrainingSession> plannedSessions{};
 
     [[nodiscard]] widget_spec::Json toMap() const;
     [[nodiscard]] QString toString() const;

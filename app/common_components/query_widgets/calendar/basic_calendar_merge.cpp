@@ -10,8 +10,8 @@
 namespace tavrolo::query_widgets {
 
 using metric_query::Value;
-using training_notifiers::PlannedTrainingSession;
-using training_notifiers::TrainingSessionTemplate;
+using planning::PlannedTrainingSession;
+using planning::TrainingSessionTemplate;
 
 namespace {
 
@@ -58,7 +58,7 @@ calendars::CalendarSession plannedEntry(const PlannedTrainingSession &session,
     entry.id = session.id;
     entry.date = session.scheduledDate;
     entry.sportType =
-        found ? training_notifiers::workoutTypeName(found->workoutType) : QStringLiteral("other");
+        found ? planning::workoutTypeName(found->workoutType) : QStringLiteral("other");
     entry.title = found ? found->title : QStringLiteral("Planned Session");
     if (found && found->totalTimePlanned) {
         const auto minutes = std::llround(*found->totalTimePlanned * 60.0);
@@ -71,9 +71,9 @@ calendars::CalendarSession plannedEntry(const PlannedTrainingSession &session,
         entry.templateTitle = found->title;
         entry.tss = found->tssPlanned;
         entry.distanceMeters = found->distancePlanned;
-        entry.splitCount = found->structureStepCount;
+        entry.splitCount = static_cast<int>(found->structure.size());
     }
-    entry.status = training_notifiers::plannedSessionStatusName(session.status);
+    entry.status = planning::plannedSessionStatusNames.nameOf(session.status);
     return entry;
 }
 
@@ -177,8 +177,7 @@ calendars::SessionsByDay transformToSessionsMap(const std::vector<BasicCalendarD
         for (const CalendarTrainingSession &session : day.trainingSessions)
             entries.push_back(completedEntry(session, day.tags));
         for (const PlannedTrainingSession &session : day.plannedSessions) {
-            const auto found =
-                session.templateId ? templates.find(*session.templateId) : templates.end();
+            const auto found = templates.find(session.templateId);
             entries.push_back(
                 plannedEntry(session, found == templates.end() ? nullptr : &found->second));
         }

@@ -14,15 +14,15 @@ namespace tavrolo::query_widgets {
 template<typename T>
 using ByDayKey = std::map<QString, std::vector<T>>;
 
-using TemplatesById = std::map<QString, training_notifiers::TrainingSessionTemplate>;
+using TemplatesById = std::map<QString, planning::TrainingSessionTemplate>;
 
 /// The completed sessions of the session query's rows by their start's day, in row order; a
 /// row without a start, an id or a type is skipped.
 [[nodiscard]] ByDayKey<CalendarTrainingSession>
 completedSessionsByDay(const metric_query::Rows &rows);
 
-[[nodiscard]] ByDayKey<training_notifiers::PlannedTrainingSession>
-plannedSessionsByDay(const std::vector<training_notifiers::PlannedTrainingSession> &sessions);
+[[nodiscard]] ByDayKey<planning::PlannedTrainingSession>
+plannedSessionsByDay(const std::vector<planning::PlannedTrainingSession> &sessions);
 
 [[nodiscard]] ByDayKey<session_routes::TagModel>
 tagsByDay(const std::vector<session_routes::TagModel> &tags);
@@ -36,7 +36,7 @@ void collectMetricRowsByDay(const metric_query::Rows &rows,
 struct CalendarSources
 {
     ByDayKey<CalendarTrainingSession> sessions;
-    ByDayKey<training_notifiers::PlannedTrainingSession> planned;
+    ByDayKey<planning::PlannedTrainingSession> planned;
     ByDayKey<session_routes::TagModel> tags;
     std::map<QString, metric_query::Row> metricRows;
 };

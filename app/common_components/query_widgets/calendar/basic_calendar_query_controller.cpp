@@ -96,7 +96,7 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
     try {
         const metric_query::Rows sessionRows =
             co_await sources.completedSessions(range.start, range.end);
-        std::vector<training_notifiers::PlannedTrainingSession> planned;
+        std::vector<planning::PlannedTrainingSession> planned;
         try {
             planned = co_await sources.plannedSessions(range.start, range.end);
         } catch (...) {

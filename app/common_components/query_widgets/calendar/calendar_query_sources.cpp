@@ -10,10 +10,10 @@
 
 namespace tavrolo::query_widgets {
 
-using training_notifiers::AbstractPlannedTrainingSessionRepository;
-using training_notifiers::AbstractTrainingSessionTemplateRepository;
-using training_notifiers::PlannedTrainingSession;
-using training_notifiers::TrainingSessionTemplate;
+using planning::AbstractPlannedTrainingSessionRepository;
+using planning::AbstractTrainingSessionTemplateRepository;
+using planning::PlannedTrainingSession;
+using planning::TrainingSessionTemplate;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "common/date_time.h"
 #include "core/metric_query/metric_query_parameters.h"
 #include "core/metric_query/metric_value.h"
-#include "features/training/notifiers/planning_repositories.h"
+#include "features/planning/planning_repositories.h"
 #include "features/training/session_routes/tag_model.h"
 #include "runtime/rx.h"
 #include "runtime/service_registry.h"
@@ -25,9 +25,8 @@ struct CalendarQuerySources
 
     /// The completed sessions starting in the range (and up to a day after it), as flat rows.
     RangeQuery<metric_query::Rows> completedSessions{};
-    RangeQuery<std::vector<training_notifiers::PlannedTrainingSession>> plannedSessions{};
-    std::function<QCoro::Task<std::vector<training_notifiers::TrainingSessionTemplate>>()>
-        templates{};
+    RangeQuery<std::vector<planning::PlannedTrainingSession>> plannedSessions{};
+    std::function<QCoro::Task<std::vector<planning::TrainingSessionTemplate>>()> templates{};
     RangeQuery<std::vector<session_routes::TagModel>> tags{};
     std::function<QCoro::Task<metric_query::Rows>(metric_query::MetricQueryParameters)> metrics{};
     /// Whether values are shown in miles; from the athlete's settings.

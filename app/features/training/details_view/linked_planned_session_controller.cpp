@@ -12,11 +12,11 @@
 
 namespace tavrolo::training_details_view {
 
-using training_notifiers::AbstractPlannedTrainingSessionRepository;
-using training_notifiers::AbstractSessionLinkRepository;
-using training_notifiers::AbstractTrainingSessionTemplateRepository;
-using training_notifiers::SessionLinkType;
-using training_notifiers::WorkoutType;
+using planning::AbstractPlannedTrainingSessionRepository;
+using planning::AbstractSessionLinkRepository;
+using planning::AbstractTrainingSessionTemplateRepository;
+using planning::SessionLinkType;
+using planning::WorkoutType;
 
 namespace {
 
@@ -109,7 +109,7 @@ QCoro::Task<void> LinkedPlannedSessionController::readLink()
     }
 }
 
-std::optional<training_notifiers::TrainingSessionTemplate>
+std::optional<planning::TrainingSessionTemplate>
 LinkedPlannedSessionController::toggleTemplateGraph()
 {
     m_showTemplateGraph = !m_showTemplateGraph;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/training/notifiers/planning_repositories.h"
+#include "features/planning/planning_repositories.h"
 
 #include <QColor>
 #include <QObject>
@@ -42,22 +42,17 @@ public:
 
     [[nodiscard]] bool showTemplateGraph() const { return m_showTemplateGraph; }
 
-    [[nodiscard]] const std::optional<training_notifiers::SessionLink> &link() const
-    {
-        return m_link;
-    }
+    [[nodiscard]] const std::optional<planning::SessionLink> &link() const { return m_link; }
 
     /// "Auto" for an automatic link, "Manual" for any other; none without a link.
     [[nodiscard]] const std::optional<QString> &linkTypeLabel() const { return m_linkTypeLabel; }
 
-    [[nodiscard]] const std::optional<training_notifiers::PlannedTrainingSession> &
-    plannedSession() const
+    [[nodiscard]] const std::optional<planning::PlannedTrainingSession> &plannedSession() const
     {
         return m_plannedSession;
     }
 
-    [[nodiscard]] const std::optional<training_notifiers::TrainingSessionTemplate> &
-    sessionTemplate() const
+    [[nodiscard]] const std::optional<planning::TrainingSessionTemplate> &sessionTemplate() const
     {
         return m_template;
     }
@@ -70,7 +65,7 @@ public:
     QCoro::Task<void> load();
 
     /// Flips the graph switch; the template when it is now on, none when off.
-    std::optional<training_notifiers::TrainingSessionTemplate> toggleTemplateGraph();
+    std::optional<planning::TrainingSessionTemplate> toggleTemplateGraph();
 
     /// Removes the shown link; on success the block's link, plan and template are cleared.
     QCoro::Task<UnlinkOutcome> unlink();
@@ -86,14 +81,14 @@ private:
     bool m_loading = false;
     bool m_unlinking = false;
     bool m_showTemplateGraph = false;
-    std::optional<training_notifiers::SessionLink> m_link;
+    std::optional<planning::SessionLink> m_link;
     std::optional<QString> m_linkTypeLabel;
-    std::optional<training_notifiers::PlannedTrainingSession> m_plannedSession;
-    std::optional<training_notifiers::TrainingSessionTemplate> m_template;
+    std::optional<planning::PlannedTrainingSession> m_plannedSession;
+    std::optional<planning::TrainingSessionTemplate> m_template;
 };
 
 /// The dot colour of a workout type: shade 600 of its palette on light themes, 400 on dark.
-[[nodiscard]] QColor workoutTypeColor(training_notifiers::WorkoutType type, bool dark);
+[[nodiscard]] QColor workoutTypeColor(planning::WorkoutType type, bool dark);
 
 /// Day/month/year without leading zeros: "5/3/2025" for 5 March 2025.
 [[nodiscard]] QString linkScheduledDateText(const common::DateTime &date);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/training/notifiers/planning_repositories.h"
+#include "features/planning/planning_repositories.h"
 
 #include <QWidget>
 #include <qcoro/qcorotask.h>
@@ -27,7 +27,7 @@ public:
     struct Callbacks
     {
         std::function<void()> onUnlinked{};
-        std::function<void(std::optional<training_notifiers::TrainingSessionTemplate>)>
+        std::function<void(std::optional<planning::TrainingSessionTemplate>)>
             onTemplateGraphToggled{};
     };
 

@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace tavrolo::training_notifiers {
+namespace tavrolo::planning {
 struct TrainingSessionTemplate;
 }
 
@@ -19,8 +19,7 @@ public:
 
     /// The intensity profile of the template's steps, `graphHeight` high with both display
     /// flags set; null when it has nothing to draw.
-    virtual QWidget *
-    buildTemplateGraph(const training_notifiers::TrainingSessionTemplate &shown) = 0;
+    virtual QWidget *buildTemplateGraph(const planning::TrainingSessionTemplate &shown) = 0;
 };
 
 } // namespace tavrolo::training_details_view

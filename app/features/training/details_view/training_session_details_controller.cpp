@@ -66,8 +66,7 @@ void TrainingSessionDetailsController::setSession(training::TrainingSession valu
     session.update([&value](training::TrainingSession &shown) { shown = std::move(value); });
 }
 
-void TrainingSessionDetailsController::setTemplateToShow(
-    training_notifiers::TrainingSessionTemplate value)
+void TrainingSessionDetailsController::setTemplateToShow(planning::TrainingSessionTemplate value)
 {
     templateToShow.set(std::move(value));
 }

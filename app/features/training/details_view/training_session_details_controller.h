@@ -1,9 +1,9 @@
 #pragma once
 
+#include "features/planning/planning_repositories.h"
 #include "features/training/charts/session_chart_palettes.h"
 #include "features/training/charts/session_details_source.h"
 #include "features/training/model/training_session.h"
-#include "features/training/notifiers/planning_repositories.h"
 #include "runtime/rx.h"
 #include "runtime/service_registry.h"
 
@@ -41,14 +41,14 @@ public:
     runtime::Rx<std::optional<training::AthleteSettings>> athleteSettingsValue;
     runtime::Rx<bool> isLoading{true};
     runtime::Rx<QString> errorMessage;
-    runtime::Rx<std::optional<training_notifiers::TrainingSessionTemplate>> templateToShow;
+    runtime::Rx<std::optional<planning::TrainingSessionTemplate>> templateToShow;
     runtime::Rx<std::optional<optimal_zone::OptimalZoneResult>> optimalZone;
 
     void onInit() override;
 
     /// Replaces the shown session; always notifies, also for a value that compares equal.
     void setSession(training::TrainingSession value);
-    void setTemplateToShow(training_notifiers::TrainingSessionTemplate value);
+    void setTemplateToShow(planning::TrainingSessionTemplate value);
     void updateCurrentTime(std::optional<common::DateTime> time);
     [[nodiscard]] bool hasAnySamples() const;
 

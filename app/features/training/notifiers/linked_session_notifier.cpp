@@ -1,6 +1,6 @@
 #include "features/training/notifiers/linked_session_notifier.h"
 
-#include "features/training/notifiers/planning_repositories.h"
+#include "features/planning/planning_repositories.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
@@ -10,6 +10,11 @@
 #include <exception>
 
 namespace tavrolo::training_notifiers {
+
+using planning::AbstractPlannedTrainingSessionRepository;
+using planning::AbstractSessionLinkRepository;
+using planning::AbstractTrainingSessionTemplateRepository;
+using planning::PlannedTrainingSession;
 
 /// The one load in progress: later callers wait for finished().
 class LinkedSessionNotifier::PendingLoad final : public QObject

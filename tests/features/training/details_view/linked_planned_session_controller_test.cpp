@@ -11,7 +11,7 @@ namespace tavrolo::training_details_view {
 namespace {
 
 using tavrolo::testing::awaitTask;
-using namespace training_notifiers;
+using namespace planning;
 using testing::FakeLinks;
 using testing::FakePlans;
 using testing::FakeTemplates;
@@ -33,9 +33,12 @@ struct LinkWorld
             {QStringLiteral("p1"),
              QStringLiteral("tpl1"),
              common::DateTime::fromQDateTime(QDateTime(QDate(2025, 3, 5), QTime(7, 0)))}};
-        templates->templates = {
-            {QStringLiteral("tpl1"), QStringLiteral("Tempo 3 x 10 min"), WorkoutType::Run},
-            {QStringLiteral("tpl2"), QStringLiteral("Easy ride"), WorkoutType::Bike}};
+        templates->templates = {{.id = QStringLiteral("tpl1"),
+                                 .title = QStringLiteral("Tempo 3 x 10 min"),
+                                 .workoutType = WorkoutType::run},
+                                {.id = QStringLiteral("tpl2"),
+                                 .title = QStringLiteral("Easy ride"),
+                                 .workoutType = WorkoutType::bike}};
         registry.put<AbstractSessionLinkRepository>(links);
         registry.put<AbstractPlannedTrainingSessionRepository>(plans);
         registry.put<AbstractTrainingSessionTemplateRepository>(templates);
@@ -180,12 +183,12 @@ TEST(WorkoutTypeColorTest, ShadeSixHundredOnLightAndFourHundredOnDark)
     };
 
     const Case cases[] = {
-        {WorkoutType::Run, "#e53935", "#ef5350"},
-        {WorkoutType::Bike, "#1e88e5", "#42a5f5"},
-        {WorkoutType::Mtb, "#1e88e5", "#42a5f5"},
-        {WorkoutType::Swim, "#00acc1", "#26c6da"},
-        {WorkoutType::XcSki, "#3949ab", "#5c6bc0"},
-        {WorkoutType::Other, "#757575", "#bdbdbd"},
+        {WorkoutType::run, "#e53935", "#ef5350"},
+        {WorkoutType::bike, "#1e88e5", "#42a5f5"},
+        {WorkoutType::mtb, "#1e88e5", "#42a5f5"},
+        {WorkoutType::swim, "#00acc1", "#26c6da"},
+        {WorkoutType::xcSki, "#3949ab", "#5c6bc0"},
+        {WorkoutType::other, "#757575", "#bdbdbd"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.light);

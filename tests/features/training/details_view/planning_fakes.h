@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/training/notifiers/planning_repositories.h"
+#include "features/planning/planning_repositories.h"
 
 #include <QStringList>
 
@@ -11,12 +11,12 @@
 // Planning stores in memory, for the linked planned session block.
 namespace tavrolo::training_details_view::testing {
 
-using training_notifiers::AbstractPlannedTrainingSessionRepository;
-using training_notifiers::AbstractSessionLinkRepository;
-using training_notifiers::AbstractTrainingSessionTemplateRepository;
-using training_notifiers::PlannedTrainingSession;
-using training_notifiers::SessionLink;
-using training_notifiers::TrainingSessionTemplate;
+using planning::AbstractPlannedTrainingSessionRepository;
+using planning::AbstractSessionLinkRepository;
+using planning::AbstractTrainingSessionTemplateRepository;
+using planning::PlannedTrainingSession;
+using planning::SessionLink;
+using planning::TrainingSessionTemplate;
 
 // Copies are co_returned: QCoro moves from a co_returned member, which would empty the fake.
 class FakeLinks final : public AbstractSessionLinkRepository
@@ -82,6 +82,22 @@ public:
         auto copy = templates;
         co_return copy;
     }
+
+    std::shared_ptr<void> templatesStream(TemplatesListener, ErrorListener) override
+    {
+        return nullptr;
+    }
+
+    QCoro::Task<std::optional<TrainingSessionTemplate>> getTemplateByIntegrationId(QString) override
+    {
+        co_return std::nullopt;
+    }
+
+    QCoro::Task<void> saveTemplate(TrainingSessionTemplate) override { co_return; }
+
+    QCoro::Task<void> updateTemplate(TrainingSessionTemplate) override { co_return; }
+
+    QCoro::Task<void> deleteTemplate(QString) override { co_return; }
 };
 
 } // namespace tavrolo::training_details_view::testing

@@ -44,18 +44,18 @@ protected:
         links->links = {{QStringLiteral("l1"),
                          QStringLiteral("p1"),
                          QStringLiteral("t1"),
-                         training_notifiers::SessionLinkType::Automatic}};
+                         planning::SessionLinkType::Automatic}};
         const auto plans = std::make_shared<testing::FakePlans>();
         plans->plans = {{QStringLiteral("p1"),
                          QStringLiteral("tpl1"),
                          common::DateTime::local(2025, 3, 5, 7, 0)}};
         const auto templates = std::make_shared<testing::FakeTemplates>();
-        templates->templates = {{QStringLiteral("tpl1"),
-                                 QStringLiteral("Tempo 3 x 10 min at threshold"),
-                                 training_notifiers::WorkoutType::Run}};
-        registry.put<training_notifiers::AbstractSessionLinkRepository>(links);
-        registry.put<training_notifiers::AbstractPlannedTrainingSessionRepository>(plans);
-        registry.put<training_notifiers::AbstractTrainingSessionTemplateRepository>(templates);
+        templates->templates = {{.id = QStringLiteral("tpl1"),
+                                 .title = QStringLiteral("Tempo 3 x 10 min at threshold"),
+                                 .workoutType = planning::WorkoutType::run}};
+        registry.put<planning::AbstractSessionLinkRepository>(links);
+        registry.put<planning::AbstractPlannedTrainingSessionRepository>(plans);
+        registry.put<planning::AbstractTrainingSessionTemplateRepository>(templates);
     }
 
     runtime::ServiceRegistry registry;

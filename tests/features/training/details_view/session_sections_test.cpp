@@ -336,7 +336,7 @@ TEST(SessionDetailsSectionsTest, APageClosedWhileItsFiguresLoadTakesNoResult)
 class FakeTemplateGraphs final : public TemplateGraphFactory
 {
 public:
-    QWidget *buildTemplateGraph(const training_notifiers::TrainingSessionTemplate &shown) override
+    QWidget *buildTemplateGraph(const planning::TrainingSessionTemplate &shown) override
     {
         shownIds.append(shown.id);
         return new QWidget;
@@ -358,7 +358,7 @@ TEST(SessionDetailsSectionsTest, ThePlannedSessionByTitleWithItsGraph)
             registry.put<TemplateGraphFactory>(factory);
         }
         TrainingSessionDetails page(twoLapRide(), registry);
-        page.controller().templateToShow.set(training_notifiers::TrainingSessionTemplate{
+        page.controller().templateToShow.set(planning::TrainingSessionTemplate{
             .id = QStringLiteral("t-17"), .title = QStringLiteral("Tempo hills")});
         ASSERT_TRUE(QTest::qWaitFor([&page] {
             return page.findChild<QLabel *>(QStringLiteral("planned_session_title")) != nullptr;

@@ -1,6 +1,6 @@
 #include "features/training/notifiers/linked_session_notifier.h"
 
-#include "features/training/notifiers/planning_repositories.h"
+#include "features/planning/planning_repositories.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "support/await_task.h"
@@ -16,6 +16,13 @@
 
 namespace tavrolo::training_notifiers {
 namespace {
+
+using planning::AbstractPlannedTrainingSessionRepository;
+using planning::AbstractSessionLinkRepository;
+using planning::AbstractTrainingSessionTemplateRepository;
+using planning::PlannedTrainingSession;
+using planning::SessionLink;
+using planning::TrainingSessionTemplate;
 
 /// Lets a test hold a lookup open until it opens the gate.
 class Gate final : public QObject
@@ -93,8 +100,24 @@ public:
     QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() override
     {
         ++calls;
-        co_return std::vector<TrainingSessionTemplate>{{QStringLiteral("template-1")}};
+        co_return std::vector<TrainingSessionTemplate>{{.id = QStringLiteral("template-1")}};
     }
+
+    std::shared_ptr<void> templatesStream(TemplatesListener, ErrorListener) override
+    {
+        return nullptr;
+    }
+
+    QCoro::Task<std::optional<TrainingSessionTemplate>> getTemplateByIntegrationId(QString) override
+    {
+        co_return std::nullopt;
+    }
+
+    QCoro::Task<void> saveTemplate(TrainingSessionTemplate) override { co_return; }
+
+    QCoro::Task<void> updateTemplate(TrainingSessionTemplate) override { co_return; }
+
+    QCoro::Task<void> deleteTemplate(QString) override { co_return; }
 };
 
 struct Registered
@@ -141,7 +164,7 @@ protected:
 TEST_F(LinkedSessionNotifierTest, EachPathOfALoadNotifiesAsItEnds)
 {
     const std::vector<PlannedTrainingSession> linkedPlan = {
-        {QStringLiteral("other"), std::nullopt},
+        {QStringLiteral("other"), QString()},
         {QStringLiteral("plan-1"), QStringLiteral("template-1")}};
     const LoadCase cases[] = {
         {"noLinkRepository", {false, true, true}, std::nullopt, false, {}, 3, 0, 0},

@@ -1,68 +1,27 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "features/planning/planned_training_session.h"
+#include "features/planning/training_session_template.h"
 
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-#include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
-// What the linked-session lookup and the calendars need of the planning store; the planning
-// subsystem registers the implementations.
-namespace tavrolo::training_notifiers {
-
-enum class PlannedSessionStatus { Scheduled, Completed, Skipped, Rescheduled };
-
-enum class WorkoutType { Swim, Bike, Run, XTrain, Mtb, Strength, XcSki, Rowing, Walk, Other };
-
-/// "scheduled", "completed", "skipped", "rescheduled".
-[[nodiscard]] inline QString plannedSessionStatusName(PlannedSessionStatus status)
-{
-    static constexpr std::array<const char *, 4> names = {
-        "scheduled", "completed", "skipped", "rescheduled"};
-    return QString::fromLatin1(names[static_cast<std::size_t>(status)]);
-}
-
-/// "swim", "bike", "run", "xTrain", … "other".
-[[nodiscard]] inline QString workoutTypeName(WorkoutType type)
-{
-    static constexpr std::array<const char *, 10> names = {
-        "swim", "bike", "run", "xTrain", "mtb", "strength", "xcSki", "rowing", "walk", "other"};
-    return QString::fromLatin1(names[static_cast<std::size_t>(type)]);
-}
-
-struct PlannedTrainingSession
-{
-    QString id;
-    std::optional<QString> templateId;
-    /// Local time.
-    common::DateTime scheduledDate{};
-    PlannedSessionStatus status = PlannedSessionStatus::Scheduled;
-};
-
-struct TrainingSessionTemplate
-{
-    QString id;
-    QString title{};
-    WorkoutType workoutType = WorkoutType::Other;
-    /// Hours.
-    std::optional<double> totalTimePlanned{};
-    std::optional<double> distancePlanned{};
-    std::optional<double> tssPlanned{};
-    /// The top-level steps of the template's structure.
-    int structureStepCount = 0;
-
-    bool operator==(const TrainingSessionTemplate &) const = default;
-};
+// The planning store's face: templates, planned sessions and their links to completed
+// sessions.
+namespace tavrolo::planning {
 
 enum class SessionLinkType { Automatic, Manual };
 
 /// A completed training session tied to the planned session it carried out.
 struct SessionLink
 {
-    QString id;
+    QString id{};
     QString plannedSessionId;
     QString trainingSessionId;
     SessionLinkType linkType = SessionLinkType::Manual;
@@ -98,11 +57,30 @@ public:
     getPlannedSessionsForDateRange(common::DateTime start, common::DateTime end) = 0;
 };
 
+/// The stored workout templates. Every operation first waits for the one-time import of the
+/// legacy template file.
 class AbstractTrainingSessionTemplateRepository
 {
 public:
+    using TemplatesListener = std::function<void(std::vector<TrainingSessionTemplate>)>;
+    using ErrorListener = std::function<void(QString)>;
+
     virtual ~AbstractTrainingSessionTemplateRepository() = default;
+    /// Ordered by creation date, then id.
     virtual QCoro::Task<std::vector<TrainingSessionTemplate>> getTemplates() = 0;
+    /// The full list at once and after every committed write of the templates or their tag
+    /// links, until the returned handle is dropped; `onError` ends the stream.
+    [[nodiscard]] virtual std::shared_ptr<void> templatesStream(TemplatesListener onTemplates,
+                                                                ErrorListener onError) = 0;
+    /// The template linked to that Intervals id, or none.
+    virtual QCoro::Task<std::optional<TrainingSessionTemplate>>
+    getTemplateByIntegrationId(QString externalId) = 0;
+    /// Stores a new template or replaces the one with its id; an empty id gets a new one.
+    virtual QCoro::Task<void> saveTemplate(TrainingSessionTemplate stored) = 0;
+    /// Stores a changed template, stamping its modification date.
+    virtual QCoro::Task<void> updateTemplate(TrainingSessionTemplate changed) = 0;
+    /// Removes the template and its tag links; an unknown id changes nothing.
+    virtual QCoro::Task<void> deleteTemplate(QString id) = 0;
 };
 
-} // namespace tavrolo::training_notifiers
+} // namespace tavrolo::planning

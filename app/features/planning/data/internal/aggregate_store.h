@@ -1,0 +1,367 @@
+#pragma once
+
+#include "common/capped_json_parse.h"
+#include "common/date_time.h"
+#include "data/database/abstract_tags_table.h"
+#include "data/database/import_markers.h"
+#include "data/database/query.h"
+#include "data/database/session.h"
+#include "data/database/tag_link_columns.h"
+#include "data/database/tagged_owner_storage.h"
+#include "data/database/tavrolo_database.h"
+#include "data/storage/file_operations.h"
+#include "data/storage/legacy_storage_importer.h"
+#include "features/planning/data/internal/table_watch.h"
+#include "features/planning/data/planning_store_errors.h"
+#include "logging/log_manager.h"
+#include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QSet>
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace tavrolo::planning::internal {
+
+/// One stored kind of planning aggregate (a row, its tag links and its legacy file) over the
+/// table layer; `Kind` names the tables and converts values and rows. Every operation first
+/// waits for the one-time import of the legacy file. A legacy file that cannot be imported
+/// fails that import alone: it is logged once, no marker is written, the file is kept and the
+/// stored aggregates stay usable for the rest of the run.
+template<typename Kind>
+class AggregateStore final
+{
+public:
+    using Value = typename Kind::Value;
+    using Owner = typename Kind::Owner;
+    using Row = typename Owner::Row;
+    using Links = typename Kind::Links;
+    using LinkRow = typename Links::Row;
+    using Listener = std::function<void(std::vector<Value>)>;
+    using ErrorListener = std::function<void(QString)>;
+
+    /// Bigger legacy files are refused unread.
+    static constexpr qint64 maxLegacyFileBytes = qint64{64} * 1024 * 1024;
+
+    /// Without a worker pool the rows are decoded on the calling thread.
+    AggregateStore(std::shared_ptr<database::TavroloDatabase> database,
+                   const QString &settingsFolderPath,
+                   std::shared_ptr<runtime::WorkerPool> pool = nullptr)
+        : m_state(std::make_shared<State>())
+    {
+        m_state->database = database;
+        m_state->pool = std::move(pool);
+        m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
+        const QString path =
+            settingsFolderPath.isEmpty()
+                ? QString()
+                : QDir(settingsFolderPath).filePath(QString::fromLatin1(Kind::legacyFileName));
+        typename Importer::Steps steps{
+            &alwaysImport,
+            [path] { return readLegacyFile(path); },
+            ImportBody{m_state->importedCount},
+        };
+        m_state->importer = std::make_unique<Importer>(
+            std::move(database),
+            storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
+            QString::fromLatin1(Kind::migrationKey),
+            std::move(steps));
+    }
+
+    [[nodiscard]] const std::shared_ptr<database::TavroloDatabase> &database() const
+    {
+        return m_state->database;
+    }
+
+    [[nodiscard]] QCoro::Task<void> ensureImported() { return ensureImported(m_state); }
+
+    /// Every stored aggregate matching `where` (all for an empty one), in the kind's order,
+    /// each with its sorted tag ids; one query for the links of all of them.
+    [[nodiscard]] QCoro::Task<std::vector<Value>> load(database::Where where = {})
+    {
+        return load(m_state, std::move(where));
+    }
+
+    /// Stores the aggregate with its tags in one transaction; unknown tag ids refuse it with
+    /// a PlanningStateError and leave the stored rows as they were.
+    [[nodiscard]] QCoro::Task<void> write(Value value) { return write(m_state, std::move(value)); }
+
+    [[nodiscard]] QCoro::Task<void> remove(QString id) { return remove(m_state, std::move(id)); }
+
+    /// The full list once the legacy import is done and after each later committed write of
+    /// the row or link table.
+    [[nodiscard]] std::shared_ptr<void> stream(Listener onValues, ErrorListener onError)
+    {
+        const auto state = m_state;
+        auto watch = std::make_shared<Watch>(
+            state->database,
+            QStringList{QString::fromLatin1(Owner::tableName),
+                        QString::fromLatin1(Links::tableName)},
+            [state] { return load(state, {}); },
+            std::move(onValues),
+            std::move(onError));
+        runtime::fireAndForget(startAfterImport(state, QPointer<Watch>(watch.get())),
+                               QStringLiteral("planning list watch"));
+        return watch;
+    }
+
+private:
+    using Importer = storage::LegacyStorageImporter<std::vector<Value>>;
+
+    struct State
+    {
+        std::shared_ptr<database::TavroloDatabase> database;
+        std::shared_ptr<runtime::WorkerPool> pool;
+        std::unique_ptr<Importer> importer;
+        /// Set on the writer thread by an import, logged on the GUI thread.
+        std::shared_ptr<std::atomic<qsizetype>> importedCount;
+        /// The reason the legacy file could not be imported in this run.
+        std::optional<QString> importFailure;
+        /// Set once the import is known to be done: later calls skip the marker lookup.
+        bool imported = false;
+        std::shared_ptr<typename Kind::ReadCache> readCache =
+            std::make_shared<typename Kind::ReadCache>();
+    };
+
+    using StatePtr = std::shared_ptr<State>;
+    using Watch = TableWatch<std::vector<Value>>;
+
+    // The import's own write is not one the watch reports.
+    static QCoro::Task<void> startAfterImport(StatePtr state, QPointer<Watch> watch)
+    {
+        auto task = ensureImported(state);
+        co_await std::move(task);
+        if (watch)
+            watch->start();
+    }
+
+    static QCoro::Task<bool> alwaysImport()
+    {
+        // An absent or blank file reads as an empty list, so the marker is written once.
+        co_return true;
+    }
+
+    static QString legacyError(const QString &detail)
+    {
+        return QString::fromLatin1(Kind::legacyFileName) + QStringLiteral(": ") + detail;
+    }
+
+    static std::vector<Value> parseLegacyFile(const QByteArray &bytes)
+    {
+        // Three levels above the steps (file, aggregate, its step list), two per step level
+        // and one for a step's targets; one step level more, so that an aggregate nested too
+        // deep is skipped alone by its reader instead of failing the file.
+        constexpr int depth = 3 + 2 * (Kind::maxNestedDepth + 1) + 1;
+        auto parsed = common::parseCappedJson(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            {.maxBytes = static_cast<std::size_t>(maxLegacyFileBytes), .maxDepth = depth});
+        if (!parsed)
+            throw PlanningFormatError(legacyError(QString::fromStdString(parsed.error())));
+        if (!parsed->is_array())
+            throw PlanningFormatError(QString::fromLatin1(Kind::notAnArrayMessage));
+        std::vector<Value> values;
+        values.reserve(parsed->size());
+        for (std::size_t i = 0; i < parsed->size(); ++i) {
+            auto value = Kind::fromMap((*parsed)[i]);
+            if (!value) {
+                // One unreadable element does not keep the others out.
+                logging::getLogger().warning(
+                    QStringLiteral("%1: element %2 of the legacy file is skipped: %3")
+                        .arg(QString::fromLatin1(Kind::logName))
+                        .arg(i)
+                        .arg(value.error()));
+                continue;
+            }
+            values.push_back(std::move(*value));
+        }
+        return values;
+    }
+
+    static QCoro::Task<std::vector<Value>> readLegacyFile(QString path)
+    {
+        if (path.isEmpty())
+            co_return std::vector<Value>();
+        const auto files = storage::LocalFileOperations::shared();
+        const auto exists = co_await files->exists(path);
+        if (!exists)
+            throw PlanningFormatError(legacyError(exists.error().toString()));
+        if (!*exists)
+            co_return std::vector<Value>();
+        const auto status = co_await files->stat(path);
+        if (!status)
+            throw PlanningFormatError(legacyError(status.error().toString()));
+        if (status->size > maxLegacyFileBytes)
+            throw PlanningFormatError(legacyError(
+                QStringLiteral("larger than %1 MB").arg(maxLegacyFileBytes / (1024 * 1024))));
+        const auto bytes = co_await files->readAll(path);
+        if (!bytes)
+            throw PlanningFormatError(legacyError(bytes.error().toString()));
+        if (bytes->trimmed().isEmpty())
+            co_return std::vector<Value>();
+        co_return parseLegacyFile(*bytes);
+    }
+
+    struct ImportBody
+    {
+        std::shared_ptr<std::atomic<qsizetype>> importedCount;
+
+        void operator()(database::Session &session, const std::vector<Value> &values) const
+        {
+            QSet<QString> catalogue;
+            for (const database::AbstractTag &tag : session.selectRows<database::AbstractTags>())
+                catalogue.insert(tag.id);
+            const common::DateTime now = common::DateTime::now();
+            for (const Value &value : values) {
+                const Row row = Kind::toRow(value);
+                session.upsert(database::Companion<Owner>::wholeRow(row));
+                // The links already stored stay; unknown tag ids are dropped.
+                for (const QString &tagId : value.tagIds) {
+                    if (!catalogue.contains(tagId))
+                        continue;
+                    LinkRow link;
+                    link.id = database::tagLinkId(row.id, tagId);
+                    link.*Kind::ownerColumn = row.id;
+                    link.abstractTagId = tagId;
+                    link.createdDate = now;
+                    session.insert(link, database::InsertMode::InsertOrIgnore);
+                }
+            }
+            importedCount->store(static_cast<qsizetype>(values.size()));
+        }
+    };
+
+    static QCoro::Task<void> ensureImported(StatePtr state)
+    {
+        if (state->imported || state->importFailure)
+            co_return;
+        try {
+            auto task = state->importer->ensureImported();
+            co_await std::move(task);
+        } catch (...) {
+            const QString message = runtime::errorMessage();
+            // Callers sharing one failed run log it once.
+            if (!state->importFailure) {
+                state->importFailure = message;
+                logging::getLogger().error(
+                    QStringLiteral("%1: the legacy file could not be imported and is kept: %2")
+                        .arg(QString::fromLatin1(Kind::logName), message));
+            }
+            co_return;
+        }
+        state->imported = true;
+        if (const qsizetype count = state->importedCount->exchange(0); count > 0)
+            logging::getLogger().info(QString::fromLatin1(Kind::importedMessage).arg(count));
+    }
+
+    /// The rows of a load with their sorted tag ids, as the reader thread found them.
+    struct StoredRow
+    {
+        Row row;
+        std::vector<QString> tagIds;
+    };
+
+    struct LoadBody
+    {
+        database::Where where;
+
+        std::vector<StoredRow> operator()(database::Session &session) const
+        {
+            std::vector<Row> rows = session.selectRows<Owner>(
+                database::Query{.where = where, .orderBy = Kind::ordering()});
+            std::unordered_map<QString, std::vector<QString>> tagsByOwner;
+            if (!rows.empty()) {
+                std::vector<QString> ids;
+                ids.reserve(rows.size());
+                for (const Row &row : rows)
+                    ids.push_back(row.id);
+                for (const LinkRow &link : session.selectRows<Links>(
+                         database::Query{.where = database::isIn(Kind::ownerColumn, ids)}))
+                    tagsByOwner[link.*Kind::ownerColumn].push_back(link.abstractTagId);
+            }
+            std::vector<StoredRow> stored;
+            stored.reserve(rows.size());
+            for (Row &row : rows) {
+                std::vector<QString> tags;
+                if (auto found = tagsByOwner.find(row.id); found != tagsByOwner.end()) {
+                    tags = std::move(found->second);
+                    std::sort(tags.begin(), tags.end());
+                }
+                stored.push_back({std::move(row), std::move(tags)});
+            }
+            return stored;
+        }
+    };
+
+    /// A value read from its row, or why the row could not be read.
+    struct Decoded
+    {
+        std::optional<Value> value;
+        QString error;
+    };
+
+    static QCoro::Task<std::vector<Value>> load(StatePtr state, database::Where where)
+    {
+        auto importTask = ensureImported(state);
+        co_await std::move(importTask);
+        const bool everyRow = where.isEmpty();
+        const LoadBody body{std::move(where)};
+        auto readTask = state->database->read(body);
+        const std::vector<StoredRow> stored = co_await std::move(readTask);
+        // Decoding the rows (the step trees above all) is the bulk of a load: it runs in
+        // slices on the worker pool, each slice on copies of its rows.
+        const auto cache = state->readCache;
+        const auto decode = [cache](const StoredRow &item) -> Decoded {
+            try {
+                return {Kind::fromRow(item.row, item.tagIds, *cache), {}};
+            } catch (...) {
+                return {std::nullopt, runtime::errorMessage()};
+            }
+        };
+        auto decodeTask = runtime::mapInSlices(state->pool, stored, decode);
+        std::vector<Decoded> decoded = co_await std::move(decodeTask);
+        std::vector<Value> values;
+        values.reserve(decoded.size());
+        typename Kind::ReadCache::Trees used;
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            if (!decoded[i].value)
+                throw PlanningFormatError(decoded[i].error);
+            Kind::noteUsed(used, stored[i].row, *decoded[i].value);
+            values.push_back(std::move(*decoded[i].value));
+        }
+        cache->keep(std::move(used), everyRow);
+        co_return values;
+    }
+
+    static QCoro::Task<void> write(StatePtr state, Value value)
+    {
+        auto importTask = ensureImported(state);
+        co_await std::move(importTask);
+        const auto body = Kind::saveBody(Kind::toRow(value), value.tagIds, common::DateTime::now());
+        try {
+            auto task = state->database->transaction(body);
+            co_await std::move(task);
+        } catch (const database::UnknownTagIdsError &error) {
+            throw PlanningStateError(error.message());
+        }
+    }
+
+    static QCoro::Task<void> remove(StatePtr state, QString id)
+    {
+        auto importTask = ensureImported(state);
+        co_await std::move(importTask);
+        const auto body = Kind::deleteBody(std::move(id));
+        auto task = state->database->transaction(body);
+        co_await std::move(task);
+    }
+
+    StatePtr m_state;
+};
+
+} // namespace tavrolo::planning::internal

@@ -1,0 +1,274 @@
+#include "features/planning/data/sqlite_training_session_template_repository.h"
+
+#include "common/ordered_json_parse.h"
+#include "common/uuid.h"
+#include "data/database/template_tags_table.h"
+#include "features/planning/data/internal/aggregate_store.h"
+#include "features/planning/data/internal/step_tree_cache.h"
+
+namespace tavrolo::planning {
+
+namespace internal {
+
+struct TemplateAggregate
+{
+    using Value = TrainingSessionTemplate;
+    using Owner = database::TrainingTemplateEntities;
+    using Links = database::TemplateTags;
+
+    static constexpr auto ownerColumn = &database::TemplateTag::templateId;
+    static constexpr const char *migrationKey = database::import_keys::trainingSessionTemplates;
+    static constexpr const char *legacyFileName = "training_session_templates.json";
+    static constexpr const char *notAnArrayMessage = "Training templates JSON must be an array";
+    static constexpr const char *importedMessage =
+        "Imported %1 training templates from JSON to SQLite";
+    static constexpr const char *logName = "SqliteTrainingSessionTemplateRepository";
+    static constexpr int maxNestedDepth = WorkoutStep::maxDepth;
+    using ReadCache = StepTreeCache;
+
+    static std::vector<database::OrderTerm> ordering()
+    {
+        return {database::orderBy(&database::TrainingTemplateEntity::createdDate),
+                database::orderBy(&database::TrainingTemplateEntity::id)};
+    }
+
+    static database::TrainingTemplateEntity toRow(const Value &value)
+    {
+        return SqliteTrainingSessionTemplateRepository::toEntity(value);
+    }
+
+    static Value fromRow(const database::TrainingTemplateEntity &row,
+                         const std::vector<QString> &tags,
+                         const StepTreeCache &cache);
+
+    static void noteUsed(StepTreeCache::Trees &used,
+                         const database::TrainingTemplateEntity &row,
+                         const Value &read)
+    {
+        used.insert(row.structureJson, read.structure);
+    }
+
+    static common::Result<Value, QString> fromMap(const nlohmann::ordered_json &map)
+    {
+        return TrainingSessionTemplate::fromMap(map);
+    }
+
+    static database::SaveTrainingTemplate saveBody(database::TrainingTemplateEntity row,
+                                                   std::vector<QString> tagIds,
+                                                   common::DateTime linkedAt)
+    {
+        return {std::move(row), std::move(tagIds), linkedAt};
+    }
+
+    static database::DeleteTrainingTemplate deleteBody(QString id) { return {std::move(id)}; }
+};
+
+} // namespace internal
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Store = internal::AggregateStore<internal::TemplateAggregate>;
+
+std::optional<common::DateTime> inUtc(const std::optional<common::DateTime> &time)
+{
+    return time ? std::optional(time->toUtc()) : std::nullopt;
+}
+
+[[noreturn]] void refuseRow(const database::TrainingTemplateEntity &row, const QString &why)
+{
+    throw PlanningFormatError(QStringLiteral("Stored template %1: %2").arg(row.id, why));
+}
+
+std::vector<WorkoutStepPtr> parseStructure(const database::TrainingTemplateEntity &row)
+{
+    const std::string text = row.structureJson.toStdString();
+    const Json parsed = common::parseOrderedJson(text);
+    if (parsed.is_discarded())
+        refuseRow(row, QStringLiteral("structure_json is not JSON"));
+    auto steps = workoutStepsFromList(parsed, "structure_json");
+    if (!steps)
+        refuseRow(row, steps.error());
+    return std::move(*steps);
+}
+
+std::optional<integrations::IntegrationMetadata>
+integrationOf(const database::TrainingTemplateEntity &row)
+{
+    if (!row.integrationJson)
+        return std::nullopt;
+    const std::string text = row.integrationJson->toStdString();
+    const Json parsed = common::parseOrderedJson(text);
+    if (parsed.is_discarded())
+        refuseRow(row, QStringLiteral("integration_json is not JSON"));
+    auto integration = integrations::IntegrationMetadata::fromMap(parsed);
+    if (!integration)
+        refuseRow(row, QStringLiteral("integration_json: ") + integration.error());
+    return std::move(*integration);
+}
+
+TrainingSessionTemplate fromEntityWith(const database::TrainingTemplateEntity &row,
+                                       std::vector<QString> tagIds,
+                                       std::vector<WorkoutStepPtr> structure);
+
+} // namespace
+
+TrainingSessionTemplate
+internal::TemplateAggregate::fromRow(const database::TrainingTemplateEntity &row,
+                                     const std::vector<QString> &tags,
+                                     const StepTreeCache &cache)
+{
+    std::optional<std::vector<WorkoutStepPtr>> structure = cache.find(row.structureJson);
+    if (!structure)
+        structure = parseStructure(row);
+    return fromEntityWith(row, tags, std::move(*structure));
+}
+
+SqliteTrainingSessionTemplateRepository::SqliteTrainingSessionTemplateRepository(
+    std::shared_ptr<database::TavroloDatabase> database,
+    const QString &settingsFolderPath,
+    std::shared_ptr<runtime::WorkerPool> pool)
+    : m_store(std::make_shared<Store>(std::move(database), settingsFolderPath, std::move(pool)))
+{}
+
+SqliteTrainingSessionTemplateRepository::~SqliteTrainingSessionTemplateRepository() = default;
+
+database::TrainingTemplateEntity
+SqliteTrainingSessionTemplateRepository::toEntity(const TrainingSessionTemplate &value)
+{
+    database::TrainingTemplateEntity row;
+    row.id = value.id;
+    row.title = value.title;
+    row.description = value.description;
+    row.workoutType = workoutTypeName(value.workoutType);
+    row.totalTimePlanned = value.totalTimePlanned;
+    row.distancePlanned = value.distancePlanned;
+    row.tssPlanned = value.tssPlanned;
+    row.ifPlanned = value.ifPlanned;
+    row.caloriesPlanned = value.caloriesPlanned;
+    row.energyPlanned = value.energyPlanned;
+    row.elevationGainPlanned = value.elevationGainPlanned;
+    row.structureJson = QString::fromStdString(workoutStepsToList(value.structure).dump());
+    row.structureDisplayUnit = value.structureDisplayUnit;
+    row.createdDate = value.createdDate;
+    row.modifiedDate = value.modifiedDate;
+    row.garminWorkoutId = value.garminWorkoutId;
+    if (value.integration) {
+        row.integrationSource = value.integration->source;
+        row.integrationExternalId = value.integration->externalId;
+        row.integrationJson = QString::fromStdString(value.integration->toMap().dump());
+    }
+    row.fileVersion = value.fileVersion;
+    row.updatedAt = value.updatedAt;
+    row.createdAt = value.createdAt;
+    return row;
+}
+
+TrainingSessionTemplate
+SqliteTrainingSessionTemplateRepository::fromEntity(const database::TrainingTemplateEntity &row,
+                                                    std::vector<QString> tagIds)
+{
+    return fromEntityWith(row, std::move(tagIds), parseStructure(row));
+}
+
+namespace {
+
+TrainingSessionTemplate fromEntityWith(const database::TrainingTemplateEntity &row,
+                                       std::vector<QString> tagIds,
+                                       std::vector<WorkoutStepPtr> structure)
+{
+    TrainingSessionTemplate value;
+    value.id = row.id;
+    value.title = row.title;
+    value.description = row.description;
+    value.workoutType = workoutTypeFromName(row.workoutType);
+    value.totalTimePlanned = row.totalTimePlanned;
+    value.distancePlanned = row.distancePlanned;
+    value.tssPlanned = row.tssPlanned;
+    value.ifPlanned = row.ifPlanned;
+    value.caloriesPlanned = row.caloriesPlanned;
+    value.energyPlanned = row.energyPlanned;
+    value.elevationGainPlanned = row.elevationGainPlanned;
+    value.structure = std::move(structure);
+    value.structureDisplayUnit = row.structureDisplayUnit;
+    value.tagIds = std::move(tagIds);
+    value.createdDate = row.createdDate.toUtc();
+    value.modifiedDate = inUtc(row.modifiedDate);
+    value.garminWorkoutId = row.garminWorkoutId;
+    value.integration = integrationOf(row);
+    value.fileVersion = row.fileVersion;
+    value.updatedAt = inUtc(row.updatedAt);
+    value.createdAt = inUtc(row.createdAt);
+    return value;
+}
+
+} // namespace
+
+QCoro::Task<std::vector<TrainingSessionTemplate>>
+SqliteTrainingSessionTemplateRepository::getTemplates()
+{
+    return m_store->load();
+}
+
+std::shared_ptr<void>
+SqliteTrainingSessionTemplateRepository::templatesStream(TemplatesListener onTemplates,
+                                                         ErrorListener onError)
+{
+    return m_store->stream(std::move(onTemplates), std::move(onError));
+}
+
+namespace {
+
+QCoro::Task<std::optional<TrainingSessionTemplate>>
+templateByIntegrationId(std::shared_ptr<Store> store, QString externalId)
+{
+    using database::TrainingTemplateEntity;
+    auto task = store->load(database::allOf(
+        {database::equals(&TrainingTemplateEntity::integrationSource, QStringLiteral("intervals")),
+         database::equals(&TrainingTemplateEntity::integrationExternalId, externalId)}));
+    std::vector<TrainingSessionTemplate> found = co_await std::move(task);
+    if (found.size() > 1)
+        throw PlanningStateError(
+            QStringLiteral("Several templates are linked to Intervals workout %1").arg(externalId));
+    if (found.empty())
+        co_return std::nullopt;
+    co_return std::move(found.front());
+}
+
+QCoro::Task<void> saveNew(std::shared_ptr<Store> store, TrainingSessionTemplate stored)
+{
+    if (stored.id.isEmpty()) {
+        stored.id = common::generateUuidV4();
+        stored.createdDate = common::DateTime::now();
+    }
+    auto task = store->write(std::move(stored));
+    co_await std::move(task);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<TrainingSessionTemplate>>
+SqliteTrainingSessionTemplateRepository::getTemplateByIntegrationId(QString externalId)
+{
+    return templateByIntegrationId(m_store, std::move(externalId));
+}
+
+QCoro::Task<void>
+SqliteTrainingSessionTemplateRepository::saveTemplate(TrainingSessionTemplate stored)
+{
+    return saveNew(m_store, std::move(stored));
+}
+
+QCoro::Task<void>
+SqliteTrainingSessionTemplateRepository::updateTemplate(TrainingSessionTemplate changed)
+{
+    changed.modifiedDate = common::DateTime::now();
+    return m_store->write(std::move(changed));
+}
+
+QCoro::Task<void> SqliteTrainingSessionTemplateRepository::deleteTemplate(QString id)
+{
+    return m_store->remove(std::move(id));
+}
+
+} // namespace tavrolo::planning

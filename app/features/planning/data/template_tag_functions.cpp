@@ -1,0 +1,133 @@
+#include "features/planning/data/template_tag_functions.h"
+
+#include "common/date_time.h"
+#include "data/database/query.h"
+#include "data/database/session.h"
+#include "data/database/tag_link_columns.h"
+#include "data/database/tag_storage.h"
+#include "data/database/tavrolo_database.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace tavrolo::planning {
+
+namespace {
+
+using database::AbstractTag;
+using database::TemplateTag;
+
+struct TemplateTagsWithCatalogue
+{
+    QString templateId;
+
+    std::vector<TemplateTagWithAbstractTag> operator()(database::Session &session) const
+    {
+        const std::vector<TemplateTag> links = session.selectRows<database::TemplateTags>(
+            database::Query{.where = database::equals(&TemplateTag::templateId, templateId)});
+        std::vector<QString> tagIds;
+        tagIds.reserve(links.size());
+        for (const TemplateTag &link : links)
+            tagIds.push_back(link.abstractTagId);
+        std::unordered_map<QString, AbstractTag> tags;
+        if (!tagIds.empty()) {
+            for (AbstractTag &tag : session.selectRows<database::AbstractTags>(
+                     database::Query{.where = database::isIn(&AbstractTag::id, tagIds)}))
+                tags.emplace(tag.id, std::move(tag));
+        }
+        std::vector<TemplateTagWithAbstractTag> joined;
+        for (const TemplateTag &link : links) {
+            if (const auto found = tags.find(link.abstractTagId); found != tags.end())
+                joined.push_back({link, found->second});
+        }
+        return joined;
+    }
+};
+
+QString createdTagId(const QString &name, const common::DateTime &now)
+{
+    QString code = name.toLower();
+    for (QChar &c : code) {
+        if (c.isSpace())
+            c = u'_';
+    }
+    return QStringLiteral("template_%1_%2").arg(now.millisecondsSinceEpoch()).arg(code);
+}
+
+struct CreateAndLinkTag
+{
+    QString templateId;
+    QString name;
+    QString color;
+    common::DateTime now;
+
+    QString operator()(database::Session &session) const
+    {
+        std::vector<AbstractTag> matches = database::FindAbstractTagsByName{
+            name, database::TagNameMatch::CustomNameOrTypeCode}(session);
+        QString tagId;
+        if (!matches.empty()) {
+            // Several tags may carry the name; the first by id is taken so the link is stable.
+            tagId = std::min_element(
+                        matches.begin(),
+                        matches.end(),
+                        [](const AbstractTag &a, const AbstractTag &b) { return a.id < b.id; })
+                        ->id;
+        } else {
+            const AbstractTag created{.id = createdTagId(name, now),
+                                      .tagTypeCode = name,
+                                      .customName = name,
+                                      .integration = QStringLiteral("tavrolo_template"),
+                                      .color = color};
+            session.upsert(created);
+            tagId = created.id;
+        }
+        session.upsert(TemplateTag{.id = database::tagLinkId(templateId, tagId),
+                                   .templateId = templateId,
+                                   .abstractTagId = tagId,
+                                   .createdDate = now});
+        return tagId;
+    }
+};
+
+} // namespace
+
+QCoro::Task<std::vector<TemplateTagWithAbstractTag>>
+getTemplateTagsWithColors(std::shared_ptr<database::TavroloDatabase> database, QString templateId)
+{
+    const TemplateTagsWithCatalogue body{std::move(templateId)};
+    auto task = database->read(body);
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<QString> createAndAddTemplateTag(std::shared_ptr<database::TavroloDatabase> database,
+                                             QString templateId,
+                                             QString name,
+                                             QString color)
+{
+    if (name.trimmed().isEmpty())
+        throw std::invalid_argument("Tag name is empty");
+    const CreateAndLinkTag body{
+        std::move(templateId), std::move(name), std::move(color), common::DateTime::now()};
+    auto task = database->transaction(body);
+    co_return co_await std::move(task);
+}
+
+QString getDefaultTagColor()
+{
+    static constexpr std::array<const char *, 8> palette{"0xFF3B82F6",
+                                                         "0xFF10B981",
+                                                         "0xFFF59E0B",
+                                                         "0xFFEF4444",
+                                                         "0xFF8B5CF6",
+                                                         "0xFF06B6D4",
+                                                         "0xFFF97316",
+                                                         "0xFF84CC16"};
+    const std::int64_t millis = common::DateTime::now().millisecondsSinceEpoch();
+    const auto index = static_cast<std::size_t>(((millis % 8) + 8) % 8);
+    return QString::fromLatin1(palette[index]);
+}
+
+} // namespace tavrolo::planning
