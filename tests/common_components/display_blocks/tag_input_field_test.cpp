@@ -16,6 +16,10 @@ namespace {
 class FakeTags final : public tags::TagsNotifier
 {
 public:
+    FakeTags()
+        : TagsNotifier(nullptr, nullptr, nullptr)
+    {}
+
     [[nodiscard]] std::vector<database::AbstractTag>
     getAbstractTagSuggestions(const QString &text) const override
     {

@@ -36,20 +36,7 @@ TagModel tagModelOf(const database::ResultRow &row)
     const database::Tag tag = database::mapRow<database::Tags>(row, QStringLiteral("t"));
     const database::AbstractTag abstractTag =
         database::mapRow<database::AbstractTags>(row, QStringLiteral("a"));
-    return TagModel{
-        .integration = tag.integration,
-        .id = tag.id,
-        .tagTypeCode = abstractTag.tagTypeCode,
-        .startTime = tag.startTime,
-        .endTime = tag.endTime,
-        .startDay = tag.startDay,
-        .endDay = tag.endDay,
-        .comment = tag.comment,
-        .customName = abstractTag.customName,
-        .sessionId = tag.sessionId,
-        .color = abstractTag.color,
-        .abstractTagId = abstractTag.id,
-    };
+    return TagModel::fromEntity({tag, abstractTag});
 }
 
 std::vector<TrainingSessionWithRoute> withTags(std::vector<TrainingSessionWithRoute> sessions,
