@@ -2084,6 +2084,15 @@ TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
     idle(800ms);
     shoot(QStringLiteral("17-session-tag-chip"));
 
+    // The page's tag menu offers the catalogue's tags.
+    click(visibleWidget(QStringLiteral("Tag options")));
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Altitude camp")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    EXPECT_NE(visibleMenuEntry(QStringLiteral("Race day")), nullptr)
+        << visibleMenuEntries().join(u',').toStdString();
+    shoot(QStringLiteral("17-session-tag-menu"));
+    dismissOverlays();
+
     display_blocks::TagInputField *field = sessionTagField();
     ASSERT_NE(field, nullptr) << describeVisible();
     field->expand();

@@ -1,6 +1,7 @@
 #include "features/training/session_routes/tag_model.h"
 
 #include "features/tags/data/abstract_tag_model.h"
+#include "features/tags/data/session_row_tags.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,43 @@ TEST(AbstractTagModelTest, TheCustomNameTakesNoPartInEquality)
         a.toString(),
         QStringLiteral(
             "AbstractTagModel(id: t1, tagTypeCode: race, integration: tavrolo, color: #808080)"));
+}
+
+TEST(SessionRowTagsTest, AttachedTagObjectsReadBackWithTheirDefaults)
+{
+    using metric_query::Row;
+    using metric_query::Value;
+    using metric_query::ValueList;
+    EXPECT_TRUE(tagModelsFromSessionDataRow(Row{{"id", "s1"}}).empty());
+    EXPECT_TRUE(tagModelsFromSessionDataRow(Row{{"_tagObjects", Value()}}).empty());
+
+    const DateTime before = DateTime::now();
+    const Row row{{"_tagObjects",
+                   ValueList{Row{{"id", "a1"},
+                                 {"customName", "Race"},
+                                 {"tagTypeCode", "race"},
+                                 {"sessionId", "s1"},
+                                 {"startDay", DateTime::local(2024, 5, 4)},
+                                 {"endDay", DateTime::local(2024, 5, 6)},
+                                 {"abstractTagId", "t1"}},
+                             Row{{"id", "a2"}, {"tagTypeCode", "flu"}, {"startDay", 1714770000}}}}};
+    const auto tags = tagModelsFromSessionDataRow(row);
+    ASSERT_EQ(tags.size(), 2U);
+    EXPECT_EQ(tags[0].displayName(), QStringLiteral("Race"));
+    EXPECT_EQ(tags[0].startDay, DateTime::local(2024, 5, 4));
+    EXPECT_EQ(tags[0].endDay, DateTime::local(2024, 5, 6));
+    EXPECT_EQ(tags[0].sessionId, QStringLiteral("s1"));
+    EXPECT_EQ(tags[0].abstractTagId, QStringLiteral("t1"));
+    EXPECT_TRUE(tags[0].integration.isEmpty());
+    EXPECT_FALSE(tags[0].comment);
+    EXPECT_EQ(tags[1].color, QStringLiteral("0xFF000000"));
+    EXPECT_EQ(tags[1].colorAsColor().argb, 0xFF000000U);
+    // A number is no date-time: the day reads as now.
+    EXPECT_FALSE(tags[1].startDay.isBefore(before));
+
+    EXPECT_ANY_THROW(tagModelsFromSessionDataRow(Row{{"_tagObjects", "Race"}}));
+    EXPECT_ANY_THROW(
+        tagModelsFromSessionDataRow(Row{{"_tagObjects", ValueList{Row{{"customName", 7}}}}}));
 }
 
 } // namespace
