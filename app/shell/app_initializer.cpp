@@ -18,12 +18,16 @@
 #include "features/settings/locale_provider.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/settings_repository.h"
+#include "features/tags/data/tag_repository.h"
+#include "features/tags/tags_notifier.h"
+#include "features/tags/usecases/tag_use_cases.h"
 #include "features/user_themes/tavrolo_theme_notifier.h"
 #include "features/user_themes/tavrolo_theme_provider.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
+#include "runtime/tasks.h"
 #include "runtime/worker_pool.h"
 #include "shell/app_runtime_disposables.h"
 #include "shell/dependencies.h"
@@ -138,6 +142,32 @@ customMetricStore(const std::shared_ptr<platform::PreferencesStore> &preferences
     return store;
 }
 
+QCoro::Task<void> initializeTags(std::shared_ptr<tags::TagsNotifier> notifier)
+{
+    try {
+        co_await notifier->initialize();
+    } catch (...) {
+        logging::getLogger().error(QStringLiteral("Error initializing tags notifier"),
+                                   currentErrorText());
+    }
+}
+
+/// The catalogue follows its table from now on; the start-up does not wait for the first read.
+std::shared_ptr<tags::TagsNotifier> startTagsNotifier()
+{
+    const auto repository = registry().tryFind<tags::AbstractTagRepository>();
+    if (!repository)
+        return nullptr;
+    auto notifier =
+        std::make_shared<tags::TagsNotifier>(repository,
+                                             registry().tryFind<tags::SaveAbstractTagUseCase>(),
+                                             registry().tryFind<tags::UpdateAbstractTagUseCase>());
+    registry().remove<tags::TagsNotifier>();
+    registry().put<tags::TagsNotifier>(notifier);
+    runtime::fireAndForget(initializeTags(notifier), QStringLiteral("tags notifier"));
+    return notifier;
+}
+
 /// The pages that read the athlete's settings (the session details) find the holder here.
 void shareAthleteSettings(const std::shared_ptr<AthleteSettingsNotifier> &notifier)
 {
@@ -205,6 +235,8 @@ QCoro::Task<AppInitializationData> AppInitializer::initializeNormally()
     data.settingsNotifier = co_await settings::loadSettingsNotifier(registry());
     data.themeNotifier = co_await loadThemeNotifier();
     data.customMetricsNotifier = registerCustomMetricsNotifier(customMetricStore(m_preferences));
+
+    data.tagsNotifier = startTagsNotifier();
 
     data.athleteSettingsNotifier = std::make_shared<AthleteSettingsNotifier>();
     dropCachedMetricsOnChange(*data.athleteSettingsNotifier);
@@ -430,6 +462,8 @@ void registerInitDataDisposers(const AppInitializationData &data)
         disposables.addSync([notifier = data.authNotifier] { notifier->dispose(); });
     if (data.localeProvider)
         disposables.addSync([provider = data.localeProvider] { provider->dispose(); });
+    if (data.tagsNotifier)
+        disposables.addSync([notifier = data.tagsNotifier] { notifier->dispose(); });
 }
 
 } // namespace tavrolo::shell

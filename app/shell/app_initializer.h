@@ -47,6 +47,10 @@ namespace tavrolo::user_themes {
 class TavroloThemeNotifier;
 }
 
+namespace tavrolo::tags {
+class TagsNotifier;
+}
+
 namespace tavrolo::shell {
 
 /// What the start-up hands to the view tree. It owns nothing: disposal of what it holds is
@@ -64,6 +68,8 @@ struct AppInitializationData
     std::shared_ptr<settings::LocaleProvider> localeProvider;
     /// The user's custom metrics, loaded on their first read.
     std::shared_ptr<custom_metrics::CustomMetricsNotifier> customMetricsNotifier;
+    /// The tag catalogue the screens listen to; absent without a tag repository.
+    std::shared_ptr<tags::TagsNotifier> tagsNotifier;
     /// Whether start-up failed and the data was built from defaults.
     bool usesDefaults = false;
     /// The stores that did not open; the home shows a notice for each.

@@ -35,6 +35,8 @@ const RegistrationRow dependencyRows[] = {
     {"settings repository", nullptr, &internal::registerSettingsRepository},
     {"route planning's settings", &internal::registerRoutingSettings},
     {"dashboards", &internal::registerDashboardServices},
+    {"tags", &internal::registerTagServices},
+    {"saved filters", &internal::registerSavedFilterServices},
     {"custom metrics", &internal::registerCustomMetricServices},
     {"custom metrics for the metric queries", &internal::registerLocalOnlyCustomMetricRepository},
     {"custom metric values", &internal::registerCustomMetricProvider},

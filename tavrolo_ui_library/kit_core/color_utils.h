@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
+#include "tavrolo_ui_library/widget_spec/color_parsing.h"
 
 #include <QString>
 #include <QStringView>
@@ -12,11 +13,8 @@ namespace tavrolo::kit_core {
 
 using widget_spec::ArgbColor;
 
-/// A colour from stored colour text (tag colours), trimmed: "#" or "0x" (any case) followed by
-/// six hex digits (opaque) or eight (alpha first); bare text of six or eight characters read
-/// the same way as hex; any other bare text a decimal integer whose low 32 bits are the ARGB
-/// value. None for everything else, short hex forms and colour names included.
-[[nodiscard]] std::optional<ArgbColor> parseColor(QStringView text);
+/// The one parser of stored colour text, shared with the models below the kit.
+using widget_spec::parseColor;
 
 /// "#" and the red, green and blue bytes as six lower-case hex digits; the alpha is dropped.
 [[nodiscard]] QString colorToHex(ArgbColor color);

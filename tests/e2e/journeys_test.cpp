@@ -2,9 +2,11 @@
 // and one home folder, in this order, as one user's first session would.
 #include "authentication/auth_notifier.h"
 #include "authentication/backend_client.h"
+#include "common_components/display_blocks/tag_input_field.h"
 #include "common_components/graph/graph_metric_list/graph_data_selector.h"
 #include "common_components/metric_picker/metric_popover.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
+#include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "common_components/query_widgets/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
 #include "common_components/widget_controllers/abstract_tavrolo_widget_controller.h"
@@ -23,6 +25,8 @@
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
 #include "features/sleep/ui/sleep_clock_items.h"
+#include "features/tags/session_tag_writes.h"
+#include "features/tags/usecases/tag_use_cases.h"
 #include "features/training/charts/chip_legend.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
@@ -2044,6 +2048,261 @@ TEST_F(Journey, ASignedInUserWithPolarSeesItsSyncAndItsRefresh)
     registry.put(previousNotifier);
     registry.remove<http::HttpClient>();
     registry.put(previousClient);
+    dismissOverlays();
+}
+
+// The newest stored training session: its id and start.
+std::optional<std::pair<QString, common::DateTime>> newestStoredSessionForTags()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const database::ResultRows rows = tavrolo::testing::awaitTask(database->customSelect(
+        QStringLiteral("SELECT id, start_time FROM training_sessions ORDER BY start_time DESC "
+                       "LIMIT 1")));
+    if (rows.empty())
+        return std::nullopt;
+    const auto &id = rows.front().value(QStringLiteral("id"));
+    const auto &start = rows.front().value(QStringLiteral("start_time"));
+    if (!std::holds_alternative<QString>(id) || !std::holds_alternative<std::int64_t>(start))
+        return std::nullopt;
+    return std::pair{std::get<QString>(id),
+                     common::DateTime::fromSecondsSinceEpoch(std::get<std::int64_t>(start))};
+}
+
+// Stores through the tag use cases, as the tag screens do: "Race day" on the session, and a
+// camp on the days from four days before it to the day after.
+bool storeTagsForJourney(const QString &sessionId, const common::DateTime &start)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto saveTag = registry.find<tags::SaveAbstractTagUseCase>();
+    const auto assign = registry.find<tags::AssignTagToSessionUseCase>();
+    using tavrolo::testing::awaitTask;
+    const common::DateTime day = start.toLocal().startOfDay();
+    const bool saved = awaitTask(saveTag->call({QStringLiteral("e2e-race-tag"),
+                                                QStringLiteral("race"),
+                                                QStringLiteral("Race day"),
+                                                QStringLiteral("tavrolo"),
+                                                QStringLiteral("#FFE53935")}))
+                           .isSuccess()
+                       && awaitTask(saveTag->call({QStringLiteral("e2e-camp-tag"),
+                                                   QStringLiteral("altitude_camp"),
+                                                   QStringLiteral("Altitude camp"),
+                                                   QStringLiteral("tavrolo"),
+                                                   QStringLiteral("#FF1E88E5")}))
+                              .isSuccess();
+    const database::Tag onSession{QStringLiteral("e2e-race-on-ride"),
+                                  QStringLiteral("e2e-race-tag"),
+                                  start,
+                                  start,
+                                  day,
+                                  day,
+                                  sessionId,
+                                  std::nullopt,
+                                  QStringLiteral("tavrolo")};
+    const database::Tag onDays{QStringLiteral("e2e-camp-days"),
+                               QStringLiteral("e2e-camp-tag"),
+                               day.addCalendarDays(-4),
+                               day.addCalendarDays(1),
+                               day.addCalendarDays(-4),
+                               day.addCalendarDays(1),
+                               std::nullopt,
+                               QStringLiteral("Thin air"),
+                               QStringLiteral("tavrolo")};
+    return saved && awaitTask(assign->call({onSession})).isSuccess()
+           && awaitTask(assign->call({onDays})).isSuccess();
+}
+
+// A dashboard of the rides with their tags: a table with its tags column and a calendar.
+QString writeTaggedRidesDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const auto widget = [&range](const char *id,
+                                 const char *title,
+                                 int y,
+                                 int height,
+                                 nlohmann::ordered_json data,
+                                 nlohmann::ordered_json presentation) {
+        data["timeRange"] = range;
+        return nlohmann::ordered_json{{"version", 2},
+                                      {"id", id},
+                                      {"title", title},
+                                      {"kind", "visualization"},
+                                      {"layout",
+                                       {{"x", 0},
+                                        {"y", y},
+                                        {"z", 0},
+                                        {"width", 8},
+                                        {"height", height},
+                                        {"hideHeader", false}}},
+                                      {"data", data},
+                                      {"presentation", presentation},
+                                      {"timeRange", range},
+                                      {"filters", nlohmann::ordered_json::array()}};
+    };
+    const nlohmann::ordered_json query{{"type", "metricsQuery"},
+                                       {"dataset", "training"},
+                                       {"metrics", nlohmann::ordered_json::array()},
+                                       {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json dashboard{
+        {"Tagged rides",
+         {widget("e2e-tagged-table",
+                 "Rides with tags",
+                 0,
+                 4,
+                 query,
+                 {{"view", "table"},
+                  {"columns", {"training.start_time", "training.type", "training.distance"}},
+                  {"maxItems", 10},
+                  {"orderBy", "training.start_time"},
+                  {"orderType", "descending"},
+                  {"showTags", true}}),
+          widget("e2e-tagged-calendar",
+                 "Ride calendar",
+                 4,
+                 8,
+                 query,
+                 {{"view", "basicCalendar"}, {"showCompletedSessions", true}})}}};
+    const QString path = homeFolder() + QStringLiteral("/tagged-rides-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// The basic calendar's controller of the widget of that title.
+std::shared_ptr<query_widgets::BasicCalendarQueryController>
+taggedCalendarController(const QString &title)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    using Controller = widget_controllers::AbstractTavroloWidgetController;
+    for (const auto &key : registry.keys()) {
+        if (key.type != std::type_index(typeid(Controller)))
+            continue;
+        auto calendar = std::dynamic_pointer_cast<query_widgets::BasicCalendarQueryController>(
+            registry.find<Controller>(key.tag));
+        if (calendar && calendar->spec().title() == title)
+            return calendar;
+    }
+    return nullptr;
+}
+
+// The tag field of the open session page, in any shown window.
+display_blocks::TagInputField *sessionTagField()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (auto *field : top->findChildren<display_blocks::TagInputField *>()) {
+            if (field->isVisible())
+                return field;
+        }
+    }
+    return nullptr;
+}
+
+// Tags stored through the tag use cases show where the application shows tags: the palette's
+// search finds the session by its tag's name, its page shows the tag's chip and the tag field
+// suggests the stored names, a dashboard table lists them in its tags column and offers them in
+// its row menu, and the calendar gives them to the session's day.
+TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
+{
+    const auto session = newestStoredSessionForTags();
+    ASSERT_TRUE(session) << "an earlier journey stores a ride";
+    ASSERT_TRUE(storeTagsForJourney(session->first, session->second));
+
+    QStringList rows;
+    ASSERT_TRUE(waitUntil([&] {
+        rows = paletteRows(QStringLiteral("Race day"));
+        return rows.contains(QStringLiteral("Cycling"));
+    })) << rows.join(u',').toStdString();
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("Race day")));
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([] {
+        return !visibleWidgets(QStringLiteral("session_tag_chip")).isEmpty();
+    })) << describeVisible();
+    EXPECT_EQ(visibleWidgets(QStringLiteral("session_tag_chip")).size(), 1);
+    scrollToTop(visibleWidget(QStringLiteral("session_tag_chips")));
+    idle(800ms);
+    shoot(QStringLiteral("17-session-tag-chip"));
+
+    // The page's tag menu offers the catalogue's tags.
+    click(visibleWidget(QStringLiteral("Tag options")));
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Altitude camp")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    EXPECT_NE(visibleMenuEntry(QStringLiteral("Race day")), nullptr)
+        << visibleMenuEntries().join(u',').toStdString();
+    shoot(QStringLiteral("17-session-tag-menu"));
+    dismissOverlays();
+
+    display_blocks::TagInputField *field = sessionTagField();
+    ASSERT_NE(field, nullptr) << describeVisible();
+    field->expand();
+    typeInto(field->field(), QStringLiteral("ca"));
+    ASSERT_TRUE(waitUntil([field] { return field->suggestionsShown(); }, 5s));
+    idle(300ms);
+    shoot(QStringLiteral("17-tag-field-suggestions"));
+    EXPECT_TRUE(showsText(field->window(), QStringLiteral("Altitude camp")))
+        << describeVisible(field->window());
+    field->field()->clear();
+    dismissOverlays();
+    closeDetailWindows();
+
+    const QString dashboard = writeTaggedRidesDashboard();
+    ASSERT_FALSE(dashboard.isEmpty());
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] { return dashboardNames().contains(QStringLiteral("Tagged rides")); }))
+        << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Tagged rides")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+
+    QAbstractItemView *table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        table = tileTable(QStringLiteral("Rides with tags"));
+        return table && table->model()->rowCount() > 0;
+    })) << shoot(QStringLiteral("17-failed")).toStdString();
+    // The ride's row carries its own tag and the camp that covers its day.
+    QStringList headers;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        headers << table->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_TRUE(headers.contains(QStringLiteral("Tags"), Qt::CaseInsensitive))
+        << headers.join(u',').toStdString();
+
+    std::shared_ptr<query_widgets::BasicCalendarQueryController> calendar;
+    const QDate rideDay = session->second.toLocal().date();
+    ASSERT_TRUE(waitUntil([&] {
+        calendar = taggedCalendarController(QStringLiteral("Ride calendar"));
+        if (!calendar)
+            return false;
+        const auto &byDay = calendar->sessionsByDate();
+        const auto found = byDay.find(rideDay);
+        return found != byDay.end() && !found->second.empty()
+               && !found->second.front().richTags.empty();
+    })) << shoot(QStringLiteral("17-failed")).toStdString();
+    EXPECT_EQ(calendar->sessionsByDate().at(rideDay).front().richTags.front().name,
+              QStringLiteral("Race day"));
+    idle(1500ms);
+    shoot(QStringLiteral("17-tagged-rides-dashboard"));
+
+    // The row menu offers the stored tags to add and the session's own to remove.
+    const QModelIndex first = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, table->visualRect(first).center());
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Add tag")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    click(visibleMenuEntry(QStringLiteral("Add tag")));
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Altitude camp")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    EXPECT_NE(visibleMenuEntry(QStringLiteral("Race day")), nullptr);
+    idle(300ms);
+    shoot(QStringLiteral("17-table-row-quick-tags"));
     dismissOverlays();
 }
 

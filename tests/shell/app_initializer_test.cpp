@@ -4,11 +4,13 @@
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
 #include "core/metric_query/metric_query_cache.h"
+#include "core/metric_query/tag_enrichment.h"
 #include "core/metric_query_engine/metric_domain_source.h"
 #include "core/metric_query_engine/metric_value_suggestions_provider.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/sample_store_lookup.h"
 #include "data/icloud_backup/restore_journal.h"
+#include "data/search/generic_search.h"
 #include "features/activity/activity_domain_source.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
@@ -32,6 +34,7 @@
 #include "features/sleep/sleep_domain_source.h"
 #include "features/sleep/sleep_nights_access.h"
 #include "features/sleep/ui/sleep_clock_items.h"
+#include "features/tags/tags_notifier.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/athlete_settings.h"
@@ -243,10 +246,11 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                       QStringLiteral("activity"))),
               nullptr);
     // The notifiers the start-up loads after the dependencies come last.
-    EXPECT_EQ(std::vector<Key>(keys.end() - 6, keys.end()),
+    EXPECT_EQ(std::vector<Key>(keys.end() - 7, keys.end()),
               (std::vector<Key>{keyOf<settings::SettingsNotifier>(),
                                 keyOf<user_themes::TavroloThemeNotifier>(),
                                 keyOf<custom_metrics::CustomMetricsNotifier>(),
+                                keyOf<tags::TagsNotifier>(),
                                 keyOf<settings::AthleteSettingsNotifier>(),
                                 keyOf<authentication::AuthNotifier>(),
                                 keyOf<settings::LocaleProvider>()}));
@@ -271,9 +275,13 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
                            QStringLiteral("Dependencies initialized"),
                            QStringLiteral("Authentication initialized successfully"),
                            QStringLiteral("App initialization completed successfully")}));
-    // The disposal of the settings, theme, custom-metric, athlete-settings and authentication
-    // notifiers and of the locale provider waits for the soft restart.
-    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 6);
+    // The disposal of the settings, theme, custom-metric, tag, athlete-settings and
+    // authentication notifiers and of the locale provider waits for the soft restart.
+    EXPECT_EQ(AppRuntimeDisposables::instance().size(), 7);
+    ASSERT_NE(data.tagsNotifier, nullptr);
+    EXPECT_EQ(ServiceRegistry::instance().find<tags::TagsNotifier>(), data.tagsNotifier);
+    EXPECT_NE(ServiceRegistry::instance().find<search::TaggedSessionLookup>(), nullptr);
+    EXPECT_NE(ServiceRegistry::instance().find<metric_query::RowTagSource>(), nullptr);
     ASSERT_NE(data.localeProvider, nullptr);
     EXPECT_EQ(ServiceRegistry::instance().find<settings::LocaleProvider>(), data.localeProvider);
     // The two stores of the custom metrics: one for the writes, a second for the queries.

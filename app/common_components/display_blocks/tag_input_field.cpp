@@ -217,34 +217,38 @@ void TagInputField::onTextChanged(const QString &text)
 void TagInputField::showSuggestions(const std::vector<std::pair<QString, QString>> &tags)
 {
     hideSuggestions();
-    QWidget *host = kit::OverlayHost::of(this);
-    if (!host)
-        host = window();
-    auto *card = new SuggestionCard(host);
+    auto *card = new SuggestionCard(nullptr);
     auto *rows = new QWidget;
-    rows->setAttribute(Qt::WA_TranslucentBackground);
+    // The rows fill the card: their background is the card's.
+    QPalette palette = rows->palette();
+    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.surface);
+    rows->setPalette(palette);
+    rows->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(0);
     for (const auto &[name, color] : tags)
         column->addWidget(new SuggestionRow(name, color, [this, name] { selectSuggestion(name); }));
     card->setWidget(rows);
-    // The overlay need not be an ancestor of the field: map through the screen.
-    const QPoint corner =
-        host->mapFromGlobal(m_field->mapToGlobal(QPoint(0, suggestionListOffset)));
-    card->setGeometry(corner.x(),
-                      corner.y(),
-                      suggestionListWidth,
-                      std::min(rows->sizeHint().height() + 2, suggestionListMaxHeight));
-    card->show();
-    card->raise();
+    const int height = std::min(rows->sizeHint().height() + 2, suggestionListMaxHeight);
+    // A surface of the window's overlay, which is hidden while it shows none: the list stays
+    // above the page and follows the field, and typing goes on in the field.
+    kit::SurfaceOptions options;
+    options.passThrough = true;
+    options.anchor = m_field;
+    options.place = [height](const kit::PlacementInput &input) {
+        const QRect anchor = input.anchor.value_or(QRect());
+        return QRect(
+            anchor.left(), anchor.top() + suggestionListOffset, suggestionListWidth, height);
+    };
+    kit::OverlayHost::of(this)->open(card, std::move(options));
     m_suggestions = card;
 }
 
 void TagInputField::hideSuggestions()
 {
     if (m_suggestions)
-        m_suggestions->deleteLater();
+        kit::OverlayHost::finish(m_suggestions);
     m_suggestions = nullptr;
 }
 

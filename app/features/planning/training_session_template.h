@@ -2,7 +2,7 @@
 
 #include "common/date_time.h"
 #include "common/result.h"
-#include "features/integrations/integration_metadata.h"
+#include "features/integrations/models/integration_metadata.h"
 #include "features/planning/workout_step.h"
 
 #include <QString>

@@ -17,15 +17,19 @@ class QWidget;
 
 namespace tavrolo::tags {
 
-// What the session page uses of the tags subsystem beyond SessionTagService, registered in the
-// service registry by that subsystem when it lands; without them the page writes no tags.
+class AbstractTagRepository;
 
-/// Stores a catalogue tag (insert or update on its id).
+/// Stores a catalogue tag (insert or update on its id), logging under its name; a storage
+/// error becomes a TagFailure "Failed to save tag: …".
 class SaveAbstractTagUseCase
 {
 public:
+    explicit SaveAbstractTagUseCase(std::shared_ptr<AbstractTagRepository> repository = {});
     virtual ~SaveAbstractTagUseCase() = default;
-    virtual QCoro::Task<common::Result<void, TagFailure>> call(database::AbstractTag tag) = 0;
+    virtual QCoro::Task<common::Result<void, TagFailure>> call(database::AbstractTag tag);
+
+private:
+    std::shared_ptr<AbstractTagRepository> m_repository;
 };
 
 /// The live tag rows of one session: `onTags` runs with the whole list at once and again after
@@ -40,7 +44,7 @@ public:
 };
 
 /// The assign-tag dialog: picks catalogue tags for the session starting at `startTime`;
-/// resolves true when the user saved.
+/// resolves true when the user saved. Not registered while the dialog is not built.
 class AssignTagDialog
 {
 public:

@@ -16,6 +16,7 @@
 #include "features/custom_metrics/sqlite_custom_metric_repository.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
+#include "features/filter/filter_services.h"
 #include "features/home/abstract_home_page_controller.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/home_page_views_installer.h"
@@ -33,6 +34,7 @@
 #include "features/sleep/sleep_nights_access.h"
 #include "features/sleep/ui/sleep_clock_items.h"
 #include "features/stress/stress_queries.h"
+#include "features/tags/tag_services.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
@@ -193,6 +195,18 @@ void registerDashboardServices(RegistrationScope &scope)
 void registerWorkoutTemplates(RegistrationScope &scope)
 {
     planning::registerTemplateRepository(scope.registry, database(scope), scope.settingsDirectory);
+}
+
+// The tag repository with its use cases and the tag reads of the other screens.
+void registerTagServices(RegistrationScope &scope)
+{
+    tags::registerTagServices(scope.registry, database(scope));
+}
+
+// The legacy file lies in the settings folder of the loaded settings, as the dashboards' do.
+void registerSavedFilterServices(RegistrationScope &scope)
+{
+    filter::registerSavedFilterServices(scope.registry, database(scope), scope.settingsDirectory);
 }
 
 // One store, also under the tag "cloud", is the local and the cloud store of the four custom

@@ -44,6 +44,8 @@ QCoro::Task<void> registerSettingsRepository(RegistrationScope &scope);
 void registerRoutingSettings(RegistrationScope &scope);
 void registerDashboardServices(RegistrationScope &scope);
 void registerWorkoutTemplates(RegistrationScope &scope);
+void registerTagServices(RegistrationScope &scope);
+void registerSavedFilterServices(RegistrationScope &scope);
 void registerCustomMetricServices(RegistrationScope &scope);
 void registerLocalOnlyCustomMetricRepository(RegistrationScope &scope);
 void registerCustomMetricProvider(RegistrationScope &scope);

@@ -63,7 +63,8 @@ EntitySearch registeredEntitySearch(runtime::ServiceRegistry &registry)
         const auto database = registry.tryFind<database::TavroloDatabase>();
         if (!database)
             return {};
-        registry.put(std::make_shared<search::SearchController>(database, nullptr));
+        registry.put(std::make_shared<search::SearchController>(
+            database, registry.tryFind<search::TaggedSessionLookup>()));
     }
     const auto controller = registry.find<search::SearchController>();
     return [controller](QString query) { return searchWith(controller, std::move(query)); };

@@ -16,6 +16,10 @@ namespace {
 class FakeTags final : public tags::TagsNotifier
 {
 public:
+    FakeTags()
+        : TagsNotifier(nullptr, nullptr, nullptr)
+    {}
+
     [[nodiscard]] std::vector<database::AbstractTag>
     getAbstractTagSuggestions(const QString &text) const override
     {
@@ -81,7 +85,11 @@ TEST_F(TagInputFieldTest, BlanksStayInTheOpenFieldAndNamesAreTrimmed)
 TEST_F(TagInputFieldTest, TheListShowsOnlyForATextWithMatches)
 {
     m_input->field()->setText(QStringLiteral("RU"));
-    EXPECT_TRUE(m_input->suggestionsShown());
+    ASSERT_TRUE(m_input->suggestionsShown());
+    // On screen, below the field, with the field still taking the typing.
+    EXPECT_TRUE(m_input->suggestionList()->isVisible());
+    EXPECT_GT(m_input->suggestionList()->mapToGlobal(QPoint(0, 0)).y(),
+              m_input->field()->mapToGlobal(QPoint(0, 0)).y());
     m_input->field()->setText(QStringLiteral("zzz"));
     EXPECT_FALSE(m_input->suggestionsShown());
     m_input->field()->setText(QStringLiteral("r"));

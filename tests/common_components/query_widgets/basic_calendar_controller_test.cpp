@@ -66,6 +66,7 @@ tag(const char *name, DateTime day, const char *sessionId, const char *color)
     model.id = QString::fromLatin1(name);
     model.tagTypeCode = QString::fromLatin1(name);
     model.startDay = day;
+    model.endDay = day;
     model.sessionId = QString::fromLatin1(sessionId);
     model.color = QString::fromLatin1(color);
     return model;
@@ -223,6 +224,23 @@ TEST_F(BasicCalendarControllerTest, PlannedSessionsTakeTheirTemplatesAndSessions
     EXPECT_FALSE(orphan.splitCount.has_value());
     EXPECT_EQ(orphan.status, QStringLiteral("skipped"));
     EXPECT_EQ(orphan.startTime, (calendars::CalendarTimeOfDay{6, 30}));
+}
+
+TEST_F(BasicCalendarControllerTest, ATagBegunBeforeTheWeekShowsOnTheSessionsOfTheDaysItCovers)
+{
+    const auto controller = make(calendarSpec());
+    m_data->sessions = {sessionRow("s1", DateTime::local(2024, 3, 12, 7, 15), 3900)};
+    session_routes::TagModel camp = tag("camp", DateTime::local(2024, 2, 20), "s1", "#0000FF");
+    camp.endDay = DateTime::local(2024, 3, 20);
+    m_data->tags = {camp};
+    testing::awaitTask(controller->fetchData());
+
+    const auto &byDate = controller->sessionsByDate();
+    ASSERT_EQ(byDate.count(QDate(2024, 3, 12)), 1U);
+    const auto &tuesday = byDate.at(QDate(2024, 3, 12));
+    ASSERT_EQ(tuesday.size(), 1U);
+    ASSERT_EQ(tuesday[0].richTags.size(), 1U);
+    EXPECT_EQ(tuesday[0].richTags[0].color.argb, 0xFF0000FFU);
 }
 
 TEST_F(BasicCalendarControllerTest, OpensOnTheCurrentWeekForRollingRangesElseOnTheRangesDates)

@@ -54,6 +54,7 @@ session_routes::TagModel tagOn(const char *id, DateTime day)
     tag.id = QString::fromLatin1(id);
     tag.tagTypeCode = QString::fromLatin1(id);
     tag.startDay = day;
+    tag.endDay = day;
     return tag;
 }
 
@@ -107,9 +108,12 @@ TEST_F(ProgressCalendarControllerTest, RowsBecomeDaysWithTheTargetAndTheTagsOfTh
     m_data->metricRows = {Row{{"date", DateTime::local(2024, 3, 2)}, {"training.distance", 7}},
                           Row{{"date", DateTime::local(2024, 3, 3)}},
                           Row{{"date", DateTime::local(2024, 3, 4)}, {"training.distance", 2.5}}};
+    session_routes::TagModel camp = tagOn("camp", DateTime::local(2024, 2, 27));
+    camp.endDay = DateTime::local(2024, 3, 3);
     m_data->tags = {tagOn("a", DateTime::local(2024, 3, 2)),
                     tagOn("b", DateTime::local(2024, 3, 2, 18)),
-                    tagOn("c", DateTime::local(2024, 3, 9))};
+                    tagOn("c", DateTime::local(2024, 3, 9)),
+                    camp};
     testing::awaitTask(controller->updateWidget(progressSpec()));
 
     EXPECT_EQ(
@@ -125,8 +129,11 @@ TEST_F(ProgressCalendarControllerTest, RowsBecomeDaysWithTheTargetAndTheTagsOfTh
     EXPECT_EQ(inputs[0].target, 10.0);
     EXPECT_EQ(inputs[0].limitType, LimitType::MoreThan);
     EXPECT_EQ(inputs[0].label, QStringLiteral("training.distance"));
-    EXPECT_EQ(inputs[0].tags.size(), 2U);
-    EXPECT_TRUE(inputs[1].tags.empty());
+    // The camp began before the month and covers its first three days.
+    EXPECT_EQ(inputs[0].tags.size(), 3U);
+    ASSERT_EQ(inputs[1].tags.size(), 1U);
+    EXPECT_EQ(inputs[1].tags[0].id, QStringLiteral("camp"));
+    EXPECT_TRUE(inputs[2].tags.empty());
     EXPECT_FALSE(controller->isLoading());
 }
 

@@ -113,11 +113,24 @@ plannedSessionsByDay(const std::vector<PlannedTrainingSession> &sessions)
     return byDay;
 }
 
-ByDayKey<session_routes::TagModel> tagsByDay(const std::vector<session_routes::TagModel> &tags)
+ByDayKey<session_routes::TagModel> tagsByDay(const std::vector<session_routes::TagModel> &tags,
+                                             const common::DateTime &first,
+                                             const common::DateTime &last)
 {
     ByDayKey<session_routes::TagModel> byDay;
-    for (const session_routes::TagModel &tag : tags)
-        byDay[calendarDayKey(tag.startDay)].push_back(tag);
+    const common::DateTime firstDay = first.toLocal().startOfDay();
+    const common::DateTime lastDay = last.toLocal().startOfDay();
+    for (const session_routes::TagModel &tag : tags) {
+        const common::DateTime tagStart = tag.startDay.toLocal().startOfDay();
+        const common::DateTime tagEnd = tag.endDay.toLocal().startOfDay();
+        common::DateTime day = tagStart.isBefore(firstDay) ? firstDay : tagStart;
+        const common::DateTime end = tagEnd.isAfter(lastDay) ? lastDay : tagEnd;
+        // A tag without a span (its end before its start) still shows on its first day.
+        if (end.isBefore(day) && !tagStart.isBefore(firstDay) && !tagStart.isAfter(lastDay))
+            byDay[calendarDayKey(tagStart)].push_back(tag);
+        for (; !day.isAfter(end); day = day.addCalendarDays(1))
+            byDay[calendarDayKey(day)].push_back(tag);
+    }
     return byDay;
 }
 

@@ -24,8 +24,12 @@ completedSessionsByDay(const metric_query::Rows &rows);
 [[nodiscard]] ByDayKey<planning::PlannedTrainingSession>
 plannedSessionsByDay(const std::vector<planning::PlannedTrainingSession> &sessions);
 
+/// Each tag under every day of its span that lies in the days from `first` to `last`: a tag
+/// begun before the range shows on the days of it that it covers.
 [[nodiscard]] ByDayKey<session_routes::TagModel>
-tagsByDay(const std::vector<session_routes::TagModel> &tags);
+tagsByDay(const std::vector<session_routes::TagModel> &tags,
+          const common::DateTime &first,
+          const common::DateTime &last);
 
 /// Stores each metric row that has a "date" under that date's day; a later row of a day
 /// replaces an earlier one. Throws on a "date" that is not a date-time, keeping the rows

@@ -116,7 +116,8 @@ QCoro::Task<void> BasicCalendarQueryController::fetchDataForRange(DateTimeRange 
         byDay.planned = plannedSessionsByDay(planned);
         nothingToShow = metrics.empty() && sessionRows.empty() && planned.empty();
         if (!nothingToShow) {
-            byDay.tags = tagsByDay(co_await sources.tags(range.start, range.end));
+            auto tagsTask = sources.tags(range.start, range.end);
+            byDay.tags = tagsByDay(co_await std::move(tagsTask), range.start, range.end);
             if (!metrics.empty()) {
                 metric_query::MetricQueryParameters parameters;
                 for (const widget_spec::TavroloVariable &metric : metrics)

@@ -92,9 +92,6 @@ convertToCalendarInputs(const metric_query::Rows &rows,
         target = presentation->target;
         limitType = presentation->limitType;
     }
-    std::map<QString, std::vector<session_routes::TagModel>> tagsByDay;
-    for (const session_routes::TagModel &tag : tags)
-        tagsByDay[calendarDayKey(tag.startDay)].push_back(tag);
 
     std::vector<CalendarInput> inputs;
     inputs.reserve(rows.size());
@@ -112,8 +109,13 @@ convertToCalendarInputs(const metric_query::Rows &rows,
                             .target = target,
                             .label = metric,
                             .limitType = limitType};
-        if (const auto found = tagsByDay.find(calendarDayKey(input.date)); found != tagsByDay.end())
-            input.tags = found->second;
+        // Every tag whose day span covers the row's day, whatever day it starts.
+        const common::DateTime day = input.date.toLocal().startOfDay();
+        for (const session_routes::TagModel &tag : tags) {
+            if (!tag.startDay.toLocal().startOfDay().isAfter(day)
+                && !tag.endDay.toLocal().startOfDay().isBefore(day))
+                input.tags.push_back(tag);
+        }
         inputs.push_back(std::move(input));
     }
     return inputs;

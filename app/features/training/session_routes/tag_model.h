@@ -1,6 +1,9 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/abstract_tags_table.h"
+#include "data/database/tags_table.h"
+#include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QString>
 
@@ -10,6 +13,13 @@
 #include <optional>
 
 namespace tavrolo::session_routes {
+
+/// A stored tag assignment with the catalogue row it names, as the joined reads return it.
+struct TypedTag
+{
+    database::Tag tag;
+    database::AbstractTag abstractTag;
+};
 
 /// One tag assignment with the catalogue fields of its tag, as the session lists show it.
 struct TagModel
@@ -27,13 +37,25 @@ struct TagModel
     QString color;
     QString abstractTagId;
 
+    /// The assignment's own fields from the tag row, the names and colour from its catalogue
+    /// row.
+    [[nodiscard]] static TagModel fromEntity(const TypedTag &typed);
+
     /// The custom name, else the tag type code.
     [[nodiscard]] QString displayName() const;
-    /// Date-times as milliseconds since the epoch.
+    /// Snake-case keys, date-times as milliseconds since the epoch, absent values as null.
     [[nodiscard]] nlohmann::ordered_json toMap() const;
+    [[nodiscard]] QString toJson() const;
+    /// "domainType" = "tag", then the entries of toMap() under "tag." keys: the form in which
+    /// tags are rows of the metric query.
+    [[nodiscard]] nlohmann::ordered_json toMapDomainPrefixed() const;
+    /// The colour text parsed; the palette grey 0xFF9E9E9E when it is no colour.
+    [[nodiscard]] widget_spec::ArgbColor colorAsColor() const;
     [[nodiscard]] QString toString() const;
 
-    bool operator==(const TagModel &) const = default;
+    /// The same assignment whichever session or catalogue id it was read with: those two
+    /// fields take no part.
+    bool operator==(const TagModel &other) const;
 };
 
 std::size_t qHash(const TagModel &tag, std::size_t seed = 0);

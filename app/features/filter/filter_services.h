@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::filter {
+
+/// One saved-filter repository, also under the tag "cloud", is the local and the cloud store
+/// of the four saved-filter use cases, each made on its first lookup.
+void registerSavedFilterServices(runtime::ServiceRegistry &registry,
+                                 std::shared_ptr<database::TavroloDatabase> database,
+                                 const QString &settingsDirectory);
+
+} // namespace tavrolo::filter

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::tags {
+
+/// Registers the tag repository over the database, the tag use cases (each made on its first
+/// lookup) and the tag reads other modules look up: the metric query's row tags, the
+/// calendars' date tags, the session page's tag service and stream and the search's lookup
+/// of tagged sessions.
+void registerTagServices(runtime::ServiceRegistry &registry,
+                         std::shared_ptr<database::TavroloDatabase> database);
+
+} // namespace tavrolo::tags
