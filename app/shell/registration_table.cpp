@@ -56,6 +56,7 @@ const RegistrationRow dependencyRows[] = {
     {"home page", &internal::registerHomePage},
     {"request log screen", &internal::registerHttpLogs},
     {"window manager", &internal::registerWindowManager},
+    {"custom metric dialogs", &internal::registerCustomMetricDialogs},
     {"command entry points", &internal::registerEntryPoints},
 };
 
