@@ -193,8 +193,7 @@ TEST_F(CustomMetricEditorTest, TheListDescribesEachMetricAndOffersValuesOnlyForM
 TEST_F(CustomMetricEditorTest, DeletingFromTheDialogAsksAndCancelKeepsTheMetric)
 {
     store({.id = QStringLiteral("d"), .name = QStringLiteral("custom.doomed")});
-    (void)m_notifier->customMetrics();
-    settleEvents(20);
+    ASSERT_TRUE(notifierHolds(1));
     auto *dialog = show(new CustommetricListDialog(true));
     auto *row = dialog->findChild<QWidget *>(QStringLiteral("customMetricRow-custom.doomed"));
     ASSERT_NE(row, nullptr);
@@ -212,8 +211,9 @@ TEST_F(CustomMetricEditorTest, DeletingFromTheDialogAsksAndCancelKeepsTheMetric)
     press(row->findChild<QWidget *>(QStringLiteral("customMetricDelete")));
     press(overlayChild(QStringLiteral("dialog-destructive")));
     ASSERT_TRUE(testing::waitUntil([this] { return stored().empty(); }));
-    settleEvents(20);
-    EXPECT_NE(dialog->findChild<QWidget *>(QStringLiteral("customMetricListEmpty")), nullptr);
+    EXPECT_TRUE(testing::waitUntil([dialog] {
+        return dialog->findChild<QWidget *>(QStringLiteral("customMetricListEmpty")) != nullptr;
+    }));
 }
 
 TEST_F(CustomMetricEditorTest, TheHeaderButtonSwitchesBetweenTheListAndTheEditor)
@@ -222,8 +222,7 @@ TEST_F(CustomMetricEditorTest, TheHeaderButtonSwitchesBetweenTheListAndTheEditor
            .name = QStringLiteral("custom.mood"),
            .type = CustomMetricType::ManualInput,
            .valueType = QStringLiteral("number")});
-    (void)m_notifier->customMetrics();
-    settleEvents(20);
+    ASSERT_TRUE(notifierHolds(1));
     auto *dialog = show(new CustommetricListDialog(true));
     auto titleText = [dialog] {
         auto *title = dialog->findChild<QLabel *>(QStringLiteral("customMetricDialogTitle"));

@@ -92,6 +92,13 @@ protected:
             custom_metrics::getCustomMetricManualInputValues(m_database, std::move(names)));
     }
 
+    /// Reads the notifier's list and waits until it holds that many metrics.
+    bool notifierHolds(std::size_t count)
+    {
+        (void)m_notifier->customMetrics();
+        return waitUntil([this, count] { return m_notifier->customMetrics().size() == count; });
+    }
+
     /// Shows the view in the window and lets it settle.
     template<typename View>
     View *show(View *view)

@@ -59,7 +59,12 @@ protected:
             {.onSaved = [this] { ++m_saved; }, .initialDate = day, .useMobileLayout = phone},
             makeNotifier());
         show(form);
-        settleEvents(20);
+        // Both loads of the notifier have come back.
+        EXPECT_TRUE(testing::waitUntil([form] {
+            return form->notifier()->availableMetrics().size() == 2
+                   && !form->notifier()->isLoadingSessions();
+        }));
+        settleEvents();
         return form;
     }
 
@@ -83,10 +88,16 @@ protected:
         settleEvents();
     }
 
+    /// The form-wide error as the form shows it: laid out below the mode tabs.
     static QString shownError(AddManualInputView *form)
     {
+        settleEvents();
         auto *label = form->findChild<QLabel *>(QStringLiteral("manualInputError"));
-        return label && label->isVisible() ? label->text() : QString();
+        auto *tabs = form->findChild<QWidget *>(QStringLiteral("manualInputTabs"));
+        if (!label || !tabs || !label->isVisible())
+            return {};
+        const int top = label->mapTo(form, QPoint(0, 0)).y();
+        return top > tabs->mapTo(form, QPoint(0, 0)).y() ? label->text() : QString();
     }
 
     int m_saved = 0;
