@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <stdexcept>
+
 namespace tavrolo::custom_metrics_ui {
 
 using custom_metrics::CustomMetric;
@@ -260,6 +262,8 @@ QCoro::Task<bool> CustomMetricAddManualInputNotifier::trySave()
     const QPointer<CustomMetricAddManualInputNotifier> self(this);
     std::optional<QString> failure;
     try {
+        if (!m_database)
+            throw std::runtime_error("the database is not open");
         auto task =
             custom_metrics::saveCustomMetricManualInputValues(m_database, std::move(values));
         co_await std::move(task);
