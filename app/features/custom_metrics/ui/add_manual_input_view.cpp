@@ -143,7 +143,8 @@ AddManualInputView::AddManualInputView(AddManualInputViewOptions options,
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 8, 0, 0);
-    buttons->addStretch(1);
+    if (!phone)
+        buttons->addStretch(1);
     if (!phone) {
         auto *cancel = new kit::TavroloTextButton(QStringLiteral("Cancel"),
                                                   {.onPressed =

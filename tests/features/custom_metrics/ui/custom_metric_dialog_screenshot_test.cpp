@@ -3,6 +3,7 @@
 #include "features/custom_metrics/ui/custom_metric_list_dialog.h"
 #include "support/screenshots.h"
 #include "support/window_shots.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 
 #include <QAbstractButton>
 
@@ -88,6 +89,30 @@ TEST_F(CustomMetricDialogScreenshotTest, APhoneSizedWindowShowsTheListInAPageShe
     EXPECT_FALSE(tavrolo::testing::saveSideBySide(
                      sheet.first, sheet.second, QStringLiteral("custom_metrics_sheet.png"))
                      .isEmpty());
+}
+
+TEST_F(CustomMetricDialogScreenshotTest, APhoneSizedWindowEntersValuesInAPageSheet)
+{
+    const auto sheet = tavrolo::testing::shootWindowInBothThemes(
+        *m_theme,
+        QSize(390, 760),
+        [](QWidget &window) {
+            [](QWidget *context) -> QCoro::Task<void> {
+                co_await AddManualInputDialog::show(context, common::DateTime::local(2024, 5, 3));
+            }(&window);
+        },
+        [](QWidget &window) {
+            auto *host = kit::OverlayHost::of(&window);
+            EXPECT_NE(host->findChild<QWidget *>(QStringLiteral("sheet-page")), nullptr);
+            auto *tick = host->findChild<kit::TavroloCheckbox *>(
+                QStringLiteral("manualInputMetric-custom.morning_mood"));
+            ASSERT_NE(tick, nullptr);
+            tick->box()->toggle();
+        });
+    EXPECT_FALSE(
+        tavrolo::testing::saveSideBySide(
+            sheet.first, sheet.second, QStringLiteral("custom_metric_manual_input_sheet.png"))
+            .isEmpty());
 }
 
 } // namespace
