@@ -62,6 +62,7 @@ const RegistrationRow dependencyRows[] = {
     {"sync progress", &internal::registerSyncLoadingController},
     {"integration codes", &internal::registerIntegrationTypeConverter},
     {"window manager", &internal::registerWindowManager},
+    {"custom metric dialogs", &internal::registerCustomMetricDialogs},
     {"command entry points", &internal::registerEntryPoints},
     {"integration sync", &internal::registerIntegrationSync},
 };

@@ -18,6 +18,7 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -110,6 +111,7 @@ BasicGraphWidget::BasicGraphWidget(QWidget *parent)
     m_emptyText->setObjectName(QStringLiteral("basicGraphEmptyText"));
     m_pages->addWidget(makeEmptyPage(m_emptyText));
     m_pages->addWidget(m_canvas);
+    m_canvas->installEventFilter(this);
     connect(m_hover, &chart_core::ChartHoverController::changed, this, [this] { repaintChart(); });
     m_trackball->setTooltipBuilder([this] { return tooltip(); });
     if (const auto theme = kit::ThemeService::registered()) {
@@ -121,6 +123,25 @@ BasicGraphWidget::BasicGraphWidget(QWidget *parent)
 }
 
 BasicGraphWidget::~BasicGraphWidget() = default;
+
+bool BasicGraphWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_canvas || event->type() != QEvent::MouseButtonPress || m_wiredInspect
+        || !m_features.contextMenuBuilder)
+        return QWidget::eventFilter(watched, event);
+    const auto *press = static_cast<QMouseEvent *>(event);
+    if (press->button() != Qt::RightButton)
+        return QWidget::eventFilter(watched, event);
+    const chart_core::ChartCanvasFrame frame = m_canvas->frame();
+    const double pixel = press->position().x();
+    if (pixel < frame.plot.left() || pixel > frame.plot.right())
+        return QWidget::eventFilter(watched, event);
+    const double x = frame.pixelToX(pixel);
+    m_hover->showAtX(m_hover->nearestXValue(x).value_or(x));
+    runtime::fireAndForget(openContextMenuAtHighlight(press->globalPosition()),
+                           QStringLiteral("chart context menu"));
+    return true;
+}
 
 void BasicGraphWidget::setData(chart_core::GraphConfiguration configuration,
                                std::vector<TavroloVariableWithData> series,

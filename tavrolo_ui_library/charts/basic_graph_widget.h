@@ -161,6 +161,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    /// A right click on the plot highlights the slot under the pointer and opens the chart's
+    /// menu there: the mouse's way to the menu a phone reaches by inspecting.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reprocess();

@@ -13,6 +13,7 @@
 #include "tavrolo_ui_library/kit/input/tavrolo_saveable_text_field.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field_with_save.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_time_of_day_picker.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 
 #include <QLabel>
@@ -135,6 +136,14 @@ QWidget *ownedCheckbox(bool value, const QString &label)
     return checkbox;
 }
 
+/// The picker keeps the picked time itself; the gallery only starts it.
+QWidget *timeOfDayPicker()
+{
+    auto *picker = new kit::TavroloTimeOfDayPicker({.time = QTime(7, 45, 30)});
+    picker->setObjectName(QStringLiteral("timeOfDayPicker"));
+    return picker;
+}
+
 QWidget *axisChip()
 {
     using Chip = kit::TavroloChipWithDropdown<QString>;
@@ -242,6 +251,7 @@ GallerySection *makeSelectionSection()
                      ownedCheckbox(false, {}),
                      ownedCheckbox(true, QStringLiteral("Show laps"))});
     section->addRow(QStringLiteral("Chip with dropdown"), {axisChip()});
+    section->addRow(QStringLiteral("Time of day"), {timeOfDayPicker()});
     section->addRow(QStringLiteral("Colour picker"),
                     {new kit::HsvColorPicker({.initial = widget_spec::ArgbColor{0xFF448AFFU}}),
                      new kit::HsvColorPicker(

@@ -9,8 +9,8 @@ class GallerySection;
 [[nodiscard]] GallerySection *makeTextInputsSection();
 
 /// Dropdowns (with a value, empty, disabled, a long label), the segmented control, the
-/// checkboxes, the chip with a dropdown and the colour picker, each kept by the gallery as their
-/// owner.
+/// checkboxes, the chip with a dropdown, the time of day and the colour picker, each kept by the
+/// gallery as their owner.
 [[nodiscard]] GallerySection *makeSelectionSection();
 
 /// A settings section of form rows and list tiles, and a short settings page.

@@ -18,6 +18,7 @@
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/custom_metrics/custom_metric_manual_input_values.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/home/home_page_controller.h"
 #include "features/integrations/integration_services.h"
@@ -45,6 +46,7 @@
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
+#include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/content_widgets/query_value_widget.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
@@ -2304,6 +2306,116 @@ TEST_F(Journey, StoredTagsShowOnTheSessionPageATableACalendarAndInTheSearch)
     idle(300ms);
     shoot(QStringLiteral("17-table-row-quick-tags"));
     dismissOverlays();
+}
+
+// The plot of the dashboard chart of the custom metric that shows days, or null.
+charts::ChartCanvas *dayChartCanvasForManualInput()
+{
+    for (auto *canvas : RunningApp::instance().window()->findChildren<charts::ChartCanvas *>()) {
+        if (canvas->isVisible() && canvas->width() > 100 && canvas->height() > 60)
+            return canvas;
+    }
+    return nullptr;
+}
+
+// The user's own metric: made in the custom metric dialog from the palette, a value entered for
+// a day from a dashboard chart's day menu, and that value in the metric's value list.
+TEST_F(Journey, AManualMetricMadeFromThePaletteTakesAValueFromAChartsDayMenu)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto notifier = registry.find<custom_metrics::CustomMetricsNotifier>();
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Custom metrics")));
+    QWidget *dialog = waitForWidget(QStringLiteral("customMetricsDialog"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    click(visibleWidget(QStringLiteral("customMetricHeaderButton")));
+    QWidget *name = waitForWidget(QStringLiteral("customMetricNameField"), 3s);
+    ASSERT_NE(name, nullptr) << shoot(QStringLiteral("18-failed")).toStdString();
+    typeInto(name, QStringLiteral("resting mood"));
+    ASSERT_TRUE(chooseFromDropdown(visibleWidget(QStringLiteral("customMetricTypeChoice")),
+                                   QStringLiteral("Manual Input")))
+        << visibleMenuEntries().join(u',').toStdString();
+    idle(300ms);
+    shoot(QStringLiteral("18-custom-metric-editor"));
+    click(visibleWidget(QStringLiteral("customMetricEditorSave")));
+    const QString metric = QStringLiteral("custom.restingmood");
+    const auto holds = [&notifier, &metric] {
+        return std::ranges::any_of(notifier->customMetrics(),
+                                   [&metric](const auto &m) { return m.name == metric; });
+    };
+    ASSERT_TRUE(waitUntil(holds)) << shoot(QStringLiteral("18-failed")).toStdString();
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("customMetricsDialog")); }));
+
+    // A day of the custom metric chart on the "Lanes" dashboard.
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Lanes")));
+    idle(1500ms);
+    charts::ChartCanvas *canvas = nullptr;
+    ASSERT_TRUE(waitUntil([&canvas] { return (canvas = dayChartCanvasForManualInput()); }))
+        << describeVisible();
+    scrollToTop(canvas);
+    const QRectF plot = canvas->frame().plot;
+    // A right click on a day of the plot opens that day's menu.
+    QTest::mouseMove(canvas, plot.center().toPoint());
+    idle(200ms);
+    QTest::mouseClick(canvas, Qt::RightButton, {}, plot.center().toPoint());
+    QWidget *entry = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&entry] {
+            return (entry = visibleMenuEntry(QStringLiteral("Custom metric manual input")));
+        },
+        5s))
+        << visibleMenuEntries().join(u',').toStdString()
+        << shoot(QStringLiteral("18-failed")).toStdString();
+    click(entry);
+    QWidget *form = waitForWidget(QStringLiteral("addManualInputDialog"));
+    ASSERT_NE(form, nullptr) << shoot(QStringLiteral("18-failed")).toStdString();
+    QWidget *tick = nullptr;
+    ASSERT_TRUE(waitUntil([&tick, &metric] {
+        return (tick = visibleWidget(QStringLiteral("manualInputMetric-") + metric));
+    })) << describeVisible(form);
+    click(tick);
+    QWidget *value = waitForWidget(QStringLiteral("manualInputValue-") + metric, 3s);
+    ASSERT_NE(value, nullptr) << describeVisible(form);
+    typeInto(value, QStringLiteral("7"));
+    shoot(QStringLiteral("18-manual-input-form"));
+    click(visibleWidget(QStringLiteral("manualInputSave")));
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("addManualInputDialog")); }))
+        << shoot(QStringLiteral("18-failed")).toStdString();
+
+    // The stored value, at midnight of a day the chart shows.
+    std::optional<std::vector<custom_metrics::CustomMetricManualInputValueModel>> stored;
+    auto read = [&stored, &registry](QString asked) -> QCoro::Task<void> {
+        const QStringList names{asked};
+        stored = co_await custom_metrics::getCustomMetricManualInputValues(
+            registry.find<database::TavroloDatabase>(), names);
+    };
+    auto reading = read(metric);
+    ASSERT_TRUE(waitUntil([&stored] { return stored.has_value(); }));
+    ASSERT_EQ(stored->size(), 1U);
+    EXPECT_EQ(stored->front().value, QStringLiteral("7"));
+    const common::DateTime at = stored->front().datetime.toLocal();
+    EXPECT_TRUE(at.isAtSameMomentAs(at.startOfDay())) << at.toString().toStdString();
+    EXPECT_LE(at.millisecondsSinceEpoch(), common::DateTime::now().millisecondsSinceEpoch());
+
+    // The dialog lists the metric and, under its values button, the value.
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Custom metrics")));
+    QWidget *row = nullptr;
+    ASSERT_TRUE(waitUntil([&row, &metric] {
+        return (row = visibleWidget(QStringLiteral("customMetricRow-") + metric));
+    })) << describeVisible();
+    EXPECT_TRUE(showsText(row, QStringLiteral("Manual input (number)")));
+    shoot(QStringLiteral("18-custom-metric-list"));
+    QWidget *values = nullptr;
+    for (QWidget *child : row->findChildren<QWidget *>(QStringLiteral("customMetricShowValues")))
+        values = child;
+    ASSERT_NE(values, nullptr);
+    click(values);
+    QWidget *card = nullptr;
+    ASSERT_TRUE(waitUntil([&card] {
+        return (card = visibleWidget(QStringLiteral("manualInputValueCard")));
+    })) << shoot(QStringLiteral("18-failed")).toStdString();
+    EXPECT_TRUE(showsText(card, QStringLiteral("7")));
+    shoot(QStringLiteral("18-manual-input-values"));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

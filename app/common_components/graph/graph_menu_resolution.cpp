@@ -36,8 +36,11 @@ bool hasTrainingMetric(const Json &row)
     return false;
 }
 
+// The chart's rows hold a local date-time as its milliseconds and a UTC one as ISO text.
 std::optional<common::DateTime> dateTimeOf(const Json &x)
 {
+    if (x.is_number_integer())
+        return common::DateTime::fromMillisecondsSinceEpoch(x.get<std::int64_t>());
     if (x.is_string())
         return common::DateTime::tryParse(QString::fromStdString(x.get<std::string>()));
     return std::nullopt;

@@ -173,6 +173,42 @@ saveCustomMetricManualInputValue(std::shared_ptr<database::TavroloDatabase> data
     co_return id;
 }
 
+namespace {
+struct InsertAll
+{
+    std::vector<CustomMetricManualInputValue> rows;
+
+    void operator()(database::Session &session) const
+    {
+        for (const CustomMetricManualInputValue &row : rows)
+            session.insert(row);
+    }
+};
+} // namespace
+
+QCoro::Task<QStringList>
+saveCustomMetricManualInputValues(std::shared_ptr<database::TavroloDatabase> database,
+                                  std::vector<NewManualInputValue> values)
+{
+    InsertAll write;
+    QStringList ids;
+    write.rows.reserve(values.size());
+    for (NewManualInputValue &value : values) {
+        write.rows.push_back({.id = common::generateUuidV4(),
+                              .datetime = value.datetime,
+                              .metricName = std::move(value.metricName),
+                              .type = std::move(value.type),
+                              .value = std::move(value.value),
+                              .trainingSessionId = std::move(value.trainingSessionId)});
+        ids << write.rows.back().id;
+    }
+    if (write.rows.empty())
+        co_return ids;
+    auto task = database->transaction(std::move(write));
+    co_await std::move(task);
+    co_return ids;
+}
+
 QCoro::Task<void>
 deleteCustomMetricManualInputValue(std::shared_ptr<database::TavroloDatabase> database, QString id)
 {

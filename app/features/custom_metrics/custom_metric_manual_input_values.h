@@ -81,6 +81,22 @@ saveCustomMetricManualInputValue(std::shared_ptr<database::TavroloDatabase> data
                                  QString value,
                                  std::optional<QString> trainingSessionId);
 
+/// One value to store, as the entry form gathers it.
+struct NewManualInputValue
+{
+    common::DateTime datetime;
+    QString metricName;
+    QString type;
+    QString value;
+    std::optional<QString> trainingSessionId{};
+};
+
+/// Stores every value under a new id in one transaction: a failure stores none of them, so a
+/// retry does not duplicate the ones before it. Returns the ids in the given order.
+[[nodiscard]] QCoro::Task<QStringList>
+saveCustomMetricManualInputValues(std::shared_ptr<database::TavroloDatabase> database,
+                                  std::vector<NewManualInputValue> values);
+
 /// Deletes the value with this id; an unknown id changes nothing.
 [[nodiscard]] QCoro::Task<void>
 deleteCustomMetricManualInputValue(std::shared_ptr<database::TavroloDatabase> database, QString id);

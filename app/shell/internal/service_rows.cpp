@@ -14,6 +14,7 @@
 #include "features/custom_metrics/custom_metric_query_provider.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
 #include "features/custom_metrics/sqlite_custom_metric_repository.h"
+#include "features/custom_metrics/ui/custom_metric_list_dialog.h"
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
 #include "features/filter/filter_services.h"
@@ -449,6 +450,12 @@ void registerHttpLogs(RegistrationScope &scope)
 void registerWindowManager(RegistrationScope &scope)
 {
     scope.registry.put(std::make_shared<navigation::TavroloWindowManagerController>());
+}
+
+// The palette's "Custom metrics" and the day menu's manual input.
+void registerCustomMetricDialogs(RegistrationScope &scope)
+{
+    custom_metrics_ui::registerCustomMetricDialogs(scope.registry);
 }
 
 void registerEntryPoints(RegistrationScope &scope)

@@ -68,6 +68,7 @@ void registerQueryableMetrics(RegistrationScope &scope);
 void registerHomePage(RegistrationScope &scope);
 void registerHttpLogs(RegistrationScope &scope);
 void registerWindowManager(RegistrationScope &scope);
+void registerCustomMetricDialogs(RegistrationScope &scope);
 void registerEntryPoints(RegistrationScope &scope);
 
 } // namespace tavrolo::shell::internal

@@ -54,6 +54,13 @@ TEST(ResolveGraphMenuTest, ByAxisAndRow)
          GraphMenuKind::None},
         {"date axis", {}, XAxisType::Date, dateX, GraphMenuKind::DateMenu},
         {"date axis, no date", {}, XAxisType::Date, "soon", GraphMenuKind::None},
+        // A local day as the chart's rows hold it: its milliseconds.
+        {"date axis, local milliseconds",
+         {},
+         XAxisType::Date,
+         common::DateTime::local(2024, 6, 3).millisecondsSinceEpoch(),
+         GraphMenuKind::DateMenu},
+        {"date axis, a real", {}, XAxisType::Date, 1.5, GraphMenuKind::None},
     };
     for (const Case &c : cases)
         EXPECT_EQ(resolveGraphMenuFromData(c.rows, c.axis, c.x).kind, c.kind) << c.name;
@@ -66,6 +73,10 @@ TEST(ResolveGraphMenuTest, ByAxisAndRow)
     EXPECT_EQ(firstWins.row, second);
     const auto dated = resolveGraphMenuFromData({}, XAxisType::Date, dateX);
     EXPECT_EQ(dated.date, common::DateTime::tryParse(u"2024-06-03T08:00:00"));
+    const auto local = resolveGraphMenuFromData(
+        {}, XAxisType::Date, common::DateTime::local(2024, 6, 3).millisecondsSinceEpoch());
+    ASSERT_TRUE(local.date.has_value());
+    EXPECT_TRUE(local.date->isAtSameMomentAs(common::DateTime::local(2024, 6, 3)));
     EXPECT_EQ(toString(GraphMenuKind::DateMenu), QStringLiteral("GraphMenuKind.dateMenu"));
 }
 

@@ -145,5 +145,35 @@ TEST_F(ManualInputValuesTest, TheMetricQueryAnswersCalculatedAndEnteredMetricsPe
     EXPECT_TRUE(found);
 }
 
+// One save of the entry form is one transaction: a write that fails part-way stores nothing,
+// so saving again does not store the first values twice.
+TEST_F(ManualInputValuesTest, AFailingThirdValueOfOneSaveLeavesNoneStored)
+{
+    const auto entry = [](const char *metric, const char *value) {
+        return NewManualInputValue{.datetime = at(4),
+                                   .metricName = QString::fromUtf8(metric),
+                                   .type = QStringLiteral("number"),
+                                   .value = QString::fromUtf8(value)};
+    };
+    // The third insert of the table is refused by the store.
+    awaitTask(m_database->customStatement(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse_third BEFORE INSERT ON custom_metric_manual_input_values "
+        "WHEN (SELECT count(*) FROM custom_metric_manual_input_values) >= 2 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+    EXPECT_ANY_THROW(awaitTask(saveCustomMetricManualInputValues(
+        m_database, {entry("custom.a", "1"), entry("custom.b", "2"), entry("custom.c", "3")})));
+    EXPECT_TRUE(
+        range(at(1), at(9), {QStringLiteral("custom.a"), QStringLiteral("custom.b")}).empty());
+
+    const QStringList ids = awaitTask(saveCustomMetricManualInputValues(
+        m_database, {entry("custom.a", "1"), entry("custom.b", "2")}));
+    ASSERT_EQ(ids.size(), 2);
+    const auto stored =
+        range(at(1), at(9), {QStringLiteral("custom.a"), QStringLiteral("custom.b")});
+    ASSERT_EQ(stored.size(), 2U);
+    EXPECT_EQ(stored[0].id, ids[0]);
+    EXPECT_EQ(stored[1].value, QStringLiteral("2"));
+}
+
 } // namespace
 } // namespace tavrolo::custom_metrics::custom_metric_manual_input_values_test

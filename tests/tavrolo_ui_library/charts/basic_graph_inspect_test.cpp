@@ -2,10 +2,12 @@
 #include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
 #include "tavrolo_ui_library/chart_core/row_json.h"
 #include "tavrolo_ui_library/charts/basic_graph_widget.h"
+#include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/charts/chart_inspect_banner.h"
 #include "tavrolo_ui_library/charts/chart_inspect_scope.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QTest>
 
@@ -122,6 +124,37 @@ TEST(BasicGraphInspectTest, AMenuBuilderWithoutItemsOpensNothing)
     ASSERT_EQ(asked.size(), 1U);
     EXPECT_EQ(asked[0].rows.size(), 1U);
     EXPECT_EQ(kit::OverlayHost::of(&fixture.chart)->surfaceCount(), 0);
+    fixture.chart.setParent(nullptr);
+}
+
+// Without phone inspecting a right click is how a mouse reaches the menu of a day.
+TEST(BasicGraphInspectTest, ARightClickOnThePlotOpensTheMenuOfTheSlotUnderThePointer)
+{
+    QWidget window;
+    window.resize(500, 300);
+    InspectFixture fixture;
+    fixture.chart.setParent(&window);
+    window.show();
+    std::vector<chart_core::GraphContextMenuData> asked;
+    fixture.chart.setFeatures({.contextMenuBuilder = [&asked](chart_core::GraphContextMenuData data)
+                                   -> QCoro::Task<std::vector<kit::TavroloMenuItem>> {
+        asked.push_back(std::move(data));
+        co_return std::vector<kit::TavroloMenuItem>{{.label = QStringLiteral("Day entry")}};
+    }});
+    QApplication::processEvents();
+    auto *canvas = fixture.chart.findChild<ChartCanvas *>();
+    ASSERT_TRUE(canvas);
+    const QRectF plot = canvas->frame().plot;
+    // Near the right end of the plot: the last of the five days.
+    QTest::mouseClick(
+        canvas, Qt::RightButton, {}, QPoint(int(plot.right() - 4), int(plot.center().y())));
+    QTest::qWait(50);
+    ASSERT_EQ(asked.size(), 1U);
+    ASSERT_EQ(asked[0].rows.size(), 1U);
+    EXPECT_EQ(asked[0].rows[0].value("training.distance", 0.0), 5000.0);
+    EXPECT_EQ(kit::OverlayHost::of(&fixture.chart)->surfaceCount(), 1);
+    kit::OverlayHost::of(&fixture.chart)->dismissAll();
+    QApplication::processEvents();
     fixture.chart.setParent(nullptr);
 }
 
