@@ -41,11 +41,20 @@ std::vector<QPointF> pixelsOf(std::span<const ChartSpot> run, const ChartCanvasF
     return points;
 }
 
+// The pixel points a run is drawn through: the spots, or a step line's corners.
+std::vector<QPointF> linePixelsOf(std::span<const ChartSpot> run,
+                                  const ChartLineSeries &line,
+                                  const ChartCanvasFrame &frame)
+{
+    std::vector<QPointF> points = pixelsOf(run, frame);
+    return line.isStepLine ? chart_core::stepLinePoints(points) : points;
+}
+
 // The open path through a run, straight or curved.
 QPainterPath runPath(const std::vector<QPointF> &points, const ChartLineSeries &line)
 {
     QPainterPath path(points.front());
-    if (!line.curved || points.size() < 3) {
+    if (!line.curved || line.isStepLine || points.size() < 3) {
         for (std::size_t i = 1; i < points.size(); ++i)
             path.lineTo(points[i]);
         return path;
@@ -132,7 +141,7 @@ void fillDenseRun(QPainter &painter,
 // faster than one long self-crossing outline. Dashes keep one path so their phase runs on.
 void strokeRun(QPainter &painter, const std::vector<QPointF> &points, const ChartLineSeries &line)
 {
-    if (line.curved || !line.dashPattern.empty()) {
+    if ((line.curved && !line.isStepLine) || !line.dashPattern.empty()) {
         painter.strokePath(runPath(points, line),
                            kit::pixelDashPen(qColor(line.color), line.width, line.dashPattern));
         return;
@@ -160,9 +169,11 @@ void paintArea(QPainter &painter,
 
 void paintLine(QPainter &painter, const ChartLineSeries &line, const ChartCanvasFrame &frame)
 {
-    const bool plain = !line.curved && line.dashPattern.empty();
+    // A step line is straight: its dense runs are bands as a plain line's are.
+    const bool plain = (!line.curved || line.isStepLine) && line.dashPattern.empty();
     for (const auto run : chart_core::gapFreeRuns(line.spots)) {
-        const auto points = pixelsOf(chart_core::decimateSpotsPerPixel(run, frame), frame);
+        const auto points =
+            linePixelsOf(chart_core::decimateSpotsPerPixel(run, frame), line, frame);
         if (line.areaBelow)
             paintArea(painter, points, line, frame);
         if (plain && chart_core::isDenseRun(run.size(), frame))
