@@ -110,8 +110,17 @@ ChartCanvasData crossingFill()
 // Levels held until the next change, as a night's stages are, over a curved line.
 ChartCanvasData stepLine()
 {
-    ChartLineSeries steps{.spots = {{0, 4}, {1, 2}, {2, 1}, {3.5, 2}, {4, 3}, {5, 2}, {6, 1},
-                                    {7.5, 2}, {8, 3}, {9, 4}, {10, 4}},
+    ChartLineSeries steps{.spots = {{0, 4},
+                                    {1, 2},
+                                    {2, 1},
+                                    {3.5, 2},
+                                    {4, 3},
+                                    {5, 2},
+                                    {6, 1},
+                                    {7.5, 2},
+                                    {8, 3},
+                                    {9, 4},
+                                    {10, 4}},
                           .color = blue,
                           .width = 2.0,
                           .isStepLine = true};

@@ -52,12 +52,11 @@ struct Statistic
 };
 
 Statistic<std::int64_t> integerStatistic(std::optional<std::int64_t> minimum,
-                                                            std::optional<std::int64_t> maximum,
-                                                            std::int64_t average,
-                                                            const sleep::IntSamples &samples)
+                                         std::optional<std::int64_t> maximum,
+                                         std::int64_t average,
+                                         const sleep::IntSamples &samples)
 {
-    Statistic<std::int64_t> result{
-        minimum.value_or(0), maximum.value_or(0), average};
+    Statistic<std::int64_t> result{minimum.value_or(0), maximum.value_or(0), average};
     std::int64_t sum = 0;
     std::int64_t count = 0;
     std::int64_t low = std::numeric_limits<std::int64_t>::max();
@@ -77,9 +76,9 @@ Statistic<std::int64_t> integerStatistic(std::optional<std::int64_t> minimum,
 }
 
 Statistic<double> realStatistic(std::optional<double> minimum,
-                                                    std::optional<double> maximum,
-                                                    double average,
-                                                    const sleep::RealSamples &samples)
+                                std::optional<double> maximum,
+                                double average,
+                                const sleep::RealSamples &samples)
 {
     Statistic<double> result{minimum.value_or(0), maximum.value_or(0), average};
     double sum = 0;
@@ -106,7 +105,8 @@ std::vector<SleepSamplePoint> pointsOf(const Map &samples, const QString &key)
     std::vector<SleepSamplePoint> points;
     points.reserve(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        if (const auto value = normalizeSleepSampleValue(static_cast<double>(samples.valueAt(i)), key))
+        if (const auto value =
+                normalizeSleepSampleValue(static_cast<double>(samples.valueAt(i)), key))
             points.push_back({samples.timeAt(i), *value});
     }
     std::ranges::stable_sort(points, [](const SleepSamplePoint &a, const SleepSamplePoint &b) {
@@ -254,7 +254,8 @@ ArgbColor sleepVariableColor(const QString &key, bool dark)
 QString formatSleepVariableValue(const QString &key, double value, bool finnish)
 {
     if (key == QLatin1String("breathing"))
-        return QString::number(value, 'f', 1) + u' ' + pick(finnish, u"breath/min", u"hengitys/min");
+        return QString::number(value, 'f', 1) + u' '
+               + pick(finnish, u"breath/min", u"hengitys/min");
     const QString number = QString::number(static_cast<long long>(std::llround(value)));
     if (key == QLatin1String("hr"))
         return number + QStringLiteral(" bpm");
@@ -295,7 +296,8 @@ SleepSeriesSummary sleepSeriesSummary(const SleepSampleSeries &series, bool finn
     SleepSeriesSummary summary{.label = series.label, .color = series.color};
     if (series.points.empty())
         return summary;
-    const auto [low, high] = std::ranges::minmax_element(series.points, {}, &SleepSamplePoint::value);
+    const auto [low, high] =
+        std::ranges::minmax_element(series.points, {}, &SleepSamplePoint::value);
     const auto format = [&](double value) {
         return formatSleepVariableValue(series.kind, value, finnish);
     };
@@ -311,7 +313,8 @@ std::optional<SleepGraphRange> multiNightXRange(std::span<const SleepMultiSessio
     for (const SleepMultiSessionSeries &one : series) {
         if (one.points.empty())
             continue;
-        const auto [low, high] = std::ranges::minmax_element(one.points, {}, &SleepMultiSessionPoint::x);
+        const auto [low, high] =
+            std::ranges::minmax_element(one.points, {}, &SleepMultiSessionPoint::x);
         if (!range)
             range = SleepGraphRange{low->x, high->x};
         range->min = std::min(range->min, low->x);
@@ -360,8 +363,7 @@ QString elapsedTimeLabel(double seconds)
 {
     const auto whole = static_cast<std::int64_t>(std::trunc(seconds));
     const common::DateTime origin = common::DateTime::fromMillisecondsSinceEpoch(0, true);
-    return chart_core::formatActivityClassDuration(origin,
-                                                   origin.add(std::chrono::seconds(whole)));
+    return chart_core::formatActivityClassDuration(origin, origin.add(std::chrono::seconds(whole)));
 }
 
 QString multiNightStageName(int level)
@@ -417,7 +419,7 @@ multiNightTooltip(std::span<const SleepMultiSessionSeries> series, std::optional
 {
     if (!hoveredX)
         return std::nullopt;
-    constexpr kit_core::IconGlyph seriesGlyph{0xE061}; // a filled circle
+    constexpr kit_core::IconGlyph seriesGlyph{0xE2A5}; // the wave of the sleep sample card
     chart_core::ChartTooltipData tooltip{.title = elapsedTimeLabel(*hoveredX),
                                          .cardStyle = chart_core::ChartTooltipCardStyle::PlainText};
     bool first = true;
@@ -443,6 +445,72 @@ multiNightTooltip(std::span<const SleepMultiSessionSeries> series, std::optional
                                    .icon = seriesGlyph});
     }
     return tooltip;
+}
+
+chart_core::ChartCanvasData multiNightLayer(const MultiNightLayerInput &input)
+{
+    using chart_core::ChartAxisLabel;
+    using chart_core::ChartTitleMeta;
+    chart_core::ChartCanvasData data;
+    for (const SleepMultiSessionSeries &one : input.series) {
+        chart_core::ChartLineSeries line{.color = withOpacity(one.color, one.opacity),
+                                         .width = one.lineWidth,
+                                         .curved = one.isCurved && !one.isStepLine,
+                                         .isStepLine = one.isStepLine,
+                                         .preventCurveOvershooting = true};
+        line.spots.reserve(one.points.size());
+        for (const SleepMultiSessionPoint &point : one.points)
+            line.spots.push_back({point.x, point.y});
+        data.lineSeries.push_back(std::move(line));
+    }
+    data.minX = input.xRange.min;
+    data.maxX = input.xRange.max;
+    const SleepGraphRange y = multiNightYRange(input.series, input.hypnogramSelected);
+    data.minY = y.min;
+    data.maxY = y.max;
+    // Two grids on two y scales would not line up: the left layer draws it.
+    data.showGrid = input.leftAndBottom;
+    data.gridStyle.vertical = true;
+    const double right = input.twoLayers ? MultiNightGraphMetrics::rightReserved : 0.0;
+    if (!input.leftAndBottom) {
+        data.titles.right = {.shown = true,
+                             .reservedSize = MultiNightGraphMetrics::rightReserved,
+                             .labelBuilder = [](double value, const ChartTitleMeta &) {
+                                 return ChartAxisLabel{.text = QString::number(value, 'g', 4)};
+                             }};
+        data.padding = QMarginsF(
+            MultiNightGraphMetrics::leftReserved, 0, 0, MultiNightGraphMetrics::bottomReserved);
+        return data;
+    }
+    data.padding = QMarginsF(0, 0, right, 0);
+    if (input.hypnogramSelected) {
+        data.titles.left = {.shown = true,
+                            .reservedSize = MultiNightGraphMetrics::leftReserved,
+                            .interval = 1.0,
+                            .labelBuilder = [](double value, const ChartTitleMeta &) {
+                                const double level = std::round(value);
+                                if (std::abs(value - level) > 1e-6 || level < 1 || level > 4)
+                                    return ChartAxisLabel{};
+                                return ChartAxisLabel{
+                                    .text = multiNightStageName(static_cast<int>(level))};
+                            }};
+    } else {
+        data.titles.left = {
+            .shown = true,
+            .reservedSize = MultiNightGraphMetrics::leftReserved,
+            .labelBuilder = [](double value, const ChartTitleMeta &) {
+                return ChartAxisLabel{
+                    .text = QString::number(static_cast<long long>(std::llround(value)))};
+            }};
+    }
+    data.titles.bottom = {.shown = true,
+                          .reservedSize = MultiNightGraphMetrics::bottomReserved,
+                          .interval = multiNightTimeInterval(data.minX, data.maxX),
+                          .labelBuilder = [](double value, const ChartTitleMeta &) {
+                              return ChartAxisLabel{.text = elapsedTimeLabel(value),
+                                                    .fitInside = true};
+                          }};
+    return data;
 }
 
 QString multiNightChipLabel(const QString &key)

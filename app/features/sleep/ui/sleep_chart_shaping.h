@@ -2,6 +2,7 @@
 
 #include "features/sleep/sleep.h"
 #include "features/sleep/sleep_multi_session_graph.h"
+#include "tavrolo_ui_library/chart_core/chart_canvas_data.h"
 #include "tavrolo_ui_library/chart_core/chart_tooltip_data.h"
 #include "tavrolo_ui_library/chart_core/sleep_chart_data.h"
 
@@ -57,8 +58,8 @@ inline const QStringList sleepChartVariables{
 [[nodiscard]] std::optional<double> normalizeSleepSampleValue(double value, const QString &key);
 
 /// The night's kept samples of a variable, ascending by time.
-[[nodiscard]] std::vector<chart_core::SleepSamplePoint> sleepVariablePoints(const sleep::Sleep &night,
-                                                                            const QString &key);
+[[nodiscard]] std::vector<chart_core::SleepSamplePoint>
+sleepVariablePoints(const sleep::Sleep &night, const QString &key);
 
 /// The requested keys, in the chart's order, whose sample map in the night is not empty.
 [[nodiscard]] QStringList availableSleepChartVariables(const sleep::Sleep &night,
@@ -139,6 +140,31 @@ multiNightXValues(std::span<const sleep::SleepMultiSessionSeries> series);
 [[nodiscard]] std::optional<chart_core::ChartTooltipData>
 multiNightTooltip(std::span<const sleep::SleepMultiSessionSeries> series,
                   std::optional<double> hoveredX);
+
+/// The room of the multi-night graph's axes.
+struct MultiNightGraphMetrics
+{
+    static constexpr double leftReserved = 48.0;
+    static constexpr double rightReserved = 40.0;
+    static constexpr double bottomReserved = 32.0;
+};
+
+/// One layer of the multi-night graph: its series and which of its sides it labels. With two
+/// layers both keep the room of all three axes, so their plots lie on each other.
+struct MultiNightLayerInput
+{
+    std::span<const sleep::SleepMultiSessionSeries> series{};
+    SleepGraphRange xRange{};
+    bool hypnogramSelected = false;
+    /// The left and the bottom axis; otherwise the right one.
+    bool leftAndBottom = true;
+    bool twoLayers = false;
+};
+
+/// The lines of a layer (steps for the hypnogram, curves otherwise, in the series' colour at
+/// its opacity) with its ranges and axes: the stage names or whole values on the left, the
+/// values on the right, elapsed time at the time interval below.
+[[nodiscard]] chart_core::ChartCanvasData multiNightLayer(const MultiNightLayerInput &input);
 
 /// "Hr" for "hr": the first letter upper case, the rest lower case.
 [[nodiscard]] QString multiNightChipLabel(const QString &key);
