@@ -296,7 +296,7 @@ void paintGrid(QPainter &painter,
     if (!style.vertical)
         return;
     for (const double x :
-         chart_core::chartTickValues(data.minX, data.maxX, std::nullopt, false, false)) {
+         chart_core::chartTickValues(data.minX, data.maxX, style.verticalInterval, false, false)) {
         const double pixel = std::round(frame.xToPixel(x)) + 0.5;
         painter.drawLine(QPointF(pixel, frame.plot.top()), QPointF(pixel, frame.plot.bottom()));
     }

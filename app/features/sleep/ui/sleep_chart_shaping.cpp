@@ -471,18 +471,23 @@ chart_core::ChartCanvasData multiNightLayer(const MultiNightLayerInput &input)
     // Two grids on two y scales would not line up: the left layer draws it.
     data.showGrid = input.leftAndBottom;
     data.gridStyle.vertical = true;
+    data.gridStyle.verticalInterval = multiNightTimeInterval(data.minX, data.maxX);
     const double right = input.twoLayers ? MultiNightGraphMetrics::rightReserved : 0.0;
     if (!input.leftAndBottom) {
         data.titles.right = {.shown = true,
                              .reservedSize = MultiNightGraphMetrics::rightReserved,
+                             .includeMin = false,
+                             .includeMax = false,
                              .labelBuilder = [](double value, const ChartTitleMeta &) {
                                  return ChartAxisLabel{.text = QString::number(value, 'g', 4)};
                              }};
-        data.padding = QMarginsF(
-            MultiNightGraphMetrics::leftReserved, 0, 0, MultiNightGraphMetrics::bottomReserved);
+        data.padding = QMarginsF(MultiNightGraphMetrics::leftReserved,
+                                 MultiNightGraphMetrics::topRoom,
+                                 0,
+                                 MultiNightGraphMetrics::bottomReserved);
         return data;
     }
-    data.padding = QMarginsF(0, 0, right, 0);
+    data.padding = QMarginsF(0, MultiNightGraphMetrics::topRoom, right, 0);
     if (input.hypnogramSelected) {
         data.titles.left = {.shown = true,
                             .reservedSize = MultiNightGraphMetrics::leftReserved,
@@ -498,6 +503,8 @@ chart_core::ChartCanvasData multiNightLayer(const MultiNightLayerInput &input)
         data.titles.left = {
             .shown = true,
             .reservedSize = MultiNightGraphMetrics::leftReserved,
+            .includeMin = false,
+            .includeMax = false,
             .labelBuilder = [](double value, const ChartTitleMeta &) {
                 return ChartAxisLabel{
                     .text = QString::number(static_cast<long long>(std::llround(value)))};

@@ -147,6 +147,8 @@ struct MultiNightGraphMetrics
     static constexpr double leftReserved = 48.0;
     static constexpr double rightReserved = 40.0;
     static constexpr double bottomReserved = 32.0;
+    /// Above the plot, for half of its highest label.
+    static constexpr double topRoom = 8.0;
 };
 
 /// One layer of the multi-night graph: its series and which of its sides it labels. With two

@@ -279,9 +279,9 @@ void SleepMultiSessionGraphBody::layoutLayers()
     m_trackball->setGeometry(area);
     m_trackball->setFrame({.minX = frame.minX,
                            .maxX = frame.maxX,
-                           .leftInset = MultiNightGraphMetrics::leftReserved,
-                           .rightInset = twoLayers ? MultiNightGraphMetrics::rightReserved : 0.0,
-                           .bottomInset = MultiNightGraphMetrics::bottomReserved});
+                           .leftInset = frame.plot.left(),
+                           .rightInset = area.width() - frame.plot.right(),
+                           .bottomInset = area.height() - frame.plot.bottom()});
     m_trackball->show();
     m_trackball->raise();
     repaintLayers();
