@@ -118,23 +118,35 @@ void paintDots(QPainter &painter, const ChartLineSeries &line, const ChartCanvas
     }
 }
 
-// A dense run is the band its spots cover per pixel column, widened by the pen: a bar of one
-// pixel per column. One outline of thousands of crossing edges fills far slower.
+// A dense run is the band its spots cover per pixel column, widened by the pen: one outline
+// along the columns' tops and back along their bottoms, filled once. A fill per column costs a
+// dispatch of the rasterizer's threads each; one outline of the line's thousands of crossing
+// edges fills far slower still.
 void fillDenseRun(QPainter &painter,
                   std::span<const ChartSpot> run,
                   const ChartLineSeries &line,
                   const ChartCanvasFrame &frame)
 {
     const auto spans = chart_core::columnEnvelope(run, frame);
+    if (spans.empty())
+        return;
     const double half = line.width / 2;
-    QList<QRectF> columns;
-    columns.reserve(static_cast<qsizetype>(spans.size()));
-    for (const auto &span : spans)
-        columns.append(
-            QRectF(span.x - 0.5, span.top - half, 1.0, span.bottom - span.top + line.width));
+    QPolygonF outline;
+    outline.reserve(static_cast<qsizetype>(spans.size()) * 4);
+    for (const auto &span : spans) {
+        outline << QPointF(span.x - 0.5, span.top - half) << QPointF(span.x + 0.5, span.top - half);
+    }
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+        outline << QPointF(span->x + 0.5, span->bottom + half)
+                << QPointF(span->x - 0.5, span->bottom + half);
+    }
+    // Whole pixel columns: without antialiasing the fill is plain and fast.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(qColor(line.color));
-    painter.drawRects(columns);
+    painter.drawPolygon(outline, Qt::WindingFill);
+    painter.restore();
 }
 
 // Solid lines go out in short polylines: the rasterizer strokes many small outlines much
@@ -169,14 +181,17 @@ void paintArea(QPainter &painter,
 
 void paintLine(QPainter &painter, const ChartLineSeries &line, const ChartCanvasFrame &frame)
 {
-    // A step line is straight: its dense runs are bands as a plain line's are.
-    const bool plain = (!line.curved || line.isStepLine) && line.dashPattern.empty();
+    // More spots than pixel columns show no curve and no step: a dense run of any solid line
+    // is the band of its columns.
+    const bool solid = line.dashPattern.empty();
     for (const auto run : chart_core::gapFreeRuns(line.spots)) {
-        const auto points =
-            linePixelsOf(chart_core::decimateSpotsPerPixel(run, frame), line, frame);
+        const bool band = solid && chart_core::isDenseRun(run.size(), frame);
+        std::vector<QPointF> points;
+        if (line.areaBelow || !band)
+            points = linePixelsOf(chart_core::decimateSpotsPerPixel(run, frame), line, frame);
         if (line.areaBelow)
             paintArea(painter, points, line, frame);
-        if (plain && chart_core::isDenseRun(run.size(), frame))
+        if (band)
             fillDenseRun(painter, run, line, frame);
         else
             strokeRun(painter, points, line);
