@@ -65,27 +65,6 @@ void BM_PaintLongHypnogramSteps(benchmark::State &state)
 
 BENCHMARK(BM_PaintLongHypnogramSteps)->Unit(benchmark::kMillisecond);
 
-void BM_TmpEmpty(benchmark::State &state)
-{
-    SleepMultiSessionSeries series{
-        .label = QStringLiteral("Hypnogram"), .color = {0xFF3B82F6U}, .isStepLine = true};
-    for (int minute = 0; minute < 50'000; ++minute)
-        series.points.push_back({minute * 60.0, 1.0 + (minute / 7 + minute / 13) % 4});
-    auto data = layerOf(series, true);
-    const ChartCanvasFrame frame = frameOf(data);
-    if (state.range(0) == 0) {
-        data.lineSeries.clear();
-        paintEach(state, data);
-    } else {
-        for (auto _ : state) {
-            benchmark::DoNotOptimize(
-                tavrolo::chart_core::decimateSpotsPerPixel(data.lineSeries[0].spots, frame));
-            benchmark::DoNotOptimize(
-                tavrolo::chart_core::columnEnvelope(data.lineSeries[0].spots, frame));
-        }
-    }
-}
-
 // The same hypnogram's line alone: without the grid and the labels every chart has.
 void BM_PaintLongHypnogramStepLine(benchmark::State &state)
 {
