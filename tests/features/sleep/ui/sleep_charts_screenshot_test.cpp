@@ -236,7 +236,10 @@ TEST_F(SleepChartsScreenshotTest, TheMultiNightGraphOfThreeNightsInLightAndDark)
             ASSERT_NE(graph->body(), nullptr);
             graph->body()->hoverController().showAtX(3 * 3600);
         }
-        tavrolo::testing::runFor(250);
+        // The lower graph's popover open, its checkbox ticked.
+        graphs[1]->toggleVisualizations();
+        tavrolo::testing::runFor(400);
+        ASSERT_NE(graphs[1]->visualizationsPopover(), nullptr);
         shots[dark ? 1 : 0] = page->grab().toImage();
     }
     const QString path =
