@@ -118,34 +118,34 @@ void paintDots(QPainter &painter, const ChartLineSeries &line, const ChartCanvas
     }
 }
 
-// A dense run is the band its spots cover per pixel column, widened by the pen: one outline
-// along the columns' tops and back along their bottoms, filled once. A fill per column costs a
-// dispatch of the rasterizer's threads each; one outline of the line's thousands of crossing
-// edges fills far slower still.
+// A dense run is the band its spots cover per pixel column, widened by the pen: a bar of one
+// pixel per column, neighbours of the same extent joined into one (a step line's long levels).
+// Each fill wakes the rasterizer's threads, and one outline of thousands of edges fills far
+// slower still.
 void fillDenseRun(QPainter &painter,
                   std::span<const ChartSpot> run,
                   const ChartLineSeries &line,
                   const ChartCanvasFrame &frame)
 {
     const auto spans = chart_core::columnEnvelope(run, frame);
-    if (spans.empty())
-        return;
     const double half = line.width / 2;
-    QPolygonF outline;
-    outline.reserve(static_cast<qsizetype>(spans.size()) * 4);
+    QList<QRectF> columns;
+    columns.reserve(static_cast<qsizetype>(spans.size()));
     for (const auto &span : spans) {
-        outline << QPointF(span.x - 0.5, span.top - half) << QPointF(span.x + 0.5, span.top - half);
+        const QRectF column(
+            span.x - 0.5, span.top - half, 1.0, span.bottom - span.top + line.width);
+        if (!columns.isEmpty() && columns.back().right() == column.left()
+            && columns.back().top() == column.top() && columns.back().bottom() == column.bottom())
+            columns.back().setRight(column.right());
+        else
+            columns.append(column);
     }
-    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
-        outline << QPointF(span->x + 0.5, span->bottom + half)
-                << QPointF(span->x - 0.5, span->bottom + half);
-    }
-    // Whole pixel columns: without antialiasing the fill is plain and fast.
+    // Whole pixel columns: without antialiasing they are plain fills.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(qColor(line.color));
-    painter.drawPolygon(outline, Qt::WindingFill);
+    painter.drawRects(columns);
     painter.restore();
 }
 
