@@ -369,6 +369,12 @@ void paintSide(QPainter &painter,
     const double interval =
         chart_core::chartSideInterval(side.titles, side.min, side.max, pixels, side.vertical);
     const chart_core::ChartTitleMeta meta{side.min, side.max, pixels, interval};
+    painter.save();
+    if (side.titles.fontSize) {
+        QFont font = painter.font();
+        font.setPointSizeF(*side.titles.fontSize);
+        painter.setFont(font);
+    }
     const QFontMetricsF metrics(painter.font());
     std::vector<chart_core::ChartAxisLabel> labels;
     std::vector<QPointF> anchors;
@@ -395,6 +401,7 @@ void paintSide(QPainter &painter,
     }
     for (const std::size_t index : chart_core::nonOverlappingLabels(spans))
         paintLabel(painter, labels[index], anchors[index], side);
+    painter.restore();
 }
 
 } // namespace

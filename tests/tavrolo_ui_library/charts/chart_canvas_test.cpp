@@ -96,6 +96,30 @@ TEST_P(ChartCanvasTest, AStepLineHoldsEachLevelUntilTheNextSpot)
     EXPECT_TRUE(inked(dense, 75, 20));
 }
 
+TEST_P(ChartCanvasTest, ASidesFontSizeSetsItsLabelsSize)
+{
+    const auto inkOfLeftLabels = [](std::optional<double> fontSize, const char *name) {
+        ChartCanvasData data;
+        data.titles.left = {.shown = true,
+                            .reservedSize = 60,
+                            .interval = 50,
+                            .labelBuilder =
+                                [](double, const chart_core::ChartTitleMeta &) {
+                                    return chart_core::ChartAxisLabel{.text = QStringLiteral("88")};
+                                },
+                            .fontSize = fontSize};
+        const QImage image = render(std::move(data), name);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 60; ++x)
+                ink += inked(image, x, y) ? 1 : 0;
+        return ink;
+    };
+    const int standard = inkOfLeftLabels(std::nullopt, "font-standard");
+    EXPECT_GT(standard, 0);
+    EXPECT_GT(inkOfLeftLabels(22.0, "font-large"), 2 * standard);
+}
+
 TEST_P(ChartCanvasTest, ADashMeasuresItsPixelsWhateverThePenWidth)
 {
     const ChartLineSeries line{

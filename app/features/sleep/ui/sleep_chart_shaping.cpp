@@ -517,6 +517,8 @@ chart_core::ChartCanvasData multiNightLayer(const MultiNightLayerInput &input)
                               return ChartAxisLabel{.text = elapsedTimeLabel(value),
                                                     .fitInside = true};
                           }};
+    data.titles.left.fontSize = 10.0;
+    data.titles.bottom.fontSize = 9.0;
     return data;
 }
 

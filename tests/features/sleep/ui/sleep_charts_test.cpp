@@ -505,6 +505,8 @@ TEST(SleepMultiNightDataTest, LayersLabelStagesOrValuesAndShareThePlotRoom)
         levels.push_back(data.titles.left.labelBuilder(y, {}).text);
     EXPECT_EQ(levels, (QStringList{"", "Deep", "Light", "", "REM", "Awake", ""}));
     EXPECT_EQ(data.titles.bottom.interval, 7200.0);
+    EXPECT_EQ(data.titles.left.fontSize, 10.0);
+    EXPECT_EQ(data.titles.bottom.fontSize, 9.0);
     EXPECT_EQ(data.titles.bottom.labelBuilder(7200, {}).text, QStringLiteral("02:00:00"));
     EXPECT_FALSE(data.titles.right.shown);
 
