@@ -74,6 +74,9 @@ struct ChartHorizontalLine
 struct ChartGridStyle
 {
     bool vertical = false;
+    /// The x step of the vertical lines (as the bottom labels' interval); about four lines on a
+    /// nice step when none.
+    std::optional<double> verticalInterval{};
     /// The theme's grid colour when none.
     std::optional<ArgbColor> color{};
     double width = 1.0;

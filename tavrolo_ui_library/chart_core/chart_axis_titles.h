@@ -45,6 +45,8 @@ struct ChartSideTitles
     bool includeMin = true;
     bool includeMax = true;
     ChartLabelBuilder labelBuilder{};
+    /// The labels' point size; the canvas's label font's when none.
+    std::optional<double> fontSize{};
 };
 
 struct ChartAxisTitles

@@ -242,6 +242,22 @@ std::vector<ChartColumnSpan> columnEnvelope(std::span<const ChartSpot> run,
     return spans;
 }
 
+std::vector<QPointF> stepLinePoints(std::span<const QPointF> points)
+{
+    std::vector<QPointF> corners;
+    if (points.empty())
+        return corners;
+    corners.reserve(points.size() * 2 - 1);
+    corners.push_back(points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        // A level that does not change needs no corner.
+        if (points[i].y() != points[i - 1].y())
+            corners.emplace_back(points[i].x(), points[i - 1].y());
+        corners.push_back(points[i]);
+    }
+    return corners;
+}
+
 std::vector<ChartCurveControls>
 curveControls(std::span<const QPointF> points, double smoothness, bool preventOvershooting)
 {

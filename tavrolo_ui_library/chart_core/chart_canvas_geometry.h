@@ -82,6 +82,10 @@ struct ChartColumnSpan
 [[nodiscard]] std::vector<ChartColumnSpan> columnEnvelope(std::span<const ChartSpot> run,
                                                           const ChartCanvasFrame &frame);
 
+/// The corners of a step line through the pixel points: from each point level to the next
+/// point's x, then up or down to it.
+[[nodiscard]] std::vector<QPointF> stepLinePoints(std::span<const QPointF> points);
+
 /// The two control points of the cubic from point i to i + 1 of a run of pixel points.
 struct ChartCurveControls
 {

@@ -65,6 +65,8 @@ struct ChartLineSeries
     ArgbColor color{};
     double width = 2.0;
     bool curved = false;
+    /// Each spot's value holds until the next spot's x, where the line jumps; wins over curved.
+    bool isStepLine = false;
     /// How far the curve's control points reach towards the neighbours (0 to 1).
     double curveSmoothness = 0.35;
     /// A curve never swings above or below the spots it joins.

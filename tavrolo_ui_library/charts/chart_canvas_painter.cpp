@@ -41,11 +41,20 @@ std::vector<QPointF> pixelsOf(std::span<const ChartSpot> run, const ChartCanvasF
     return points;
 }
 
+// The pixel points a run is drawn through: the spots, or a step line's corners.
+std::vector<QPointF> linePixelsOf(std::span<const ChartSpot> run,
+                                  const ChartLineSeries &line,
+                                  const ChartCanvasFrame &frame)
+{
+    std::vector<QPointF> points = pixelsOf(run, frame);
+    return line.isStepLine ? chart_core::stepLinePoints(points) : points;
+}
+
 // The open path through a run, straight or curved.
 QPainterPath runPath(const std::vector<QPointF> &points, const ChartLineSeries &line)
 {
     QPainterPath path(points.front());
-    if (!line.curved || points.size() < 3) {
+    if (!line.curved || line.isStepLine || points.size() < 3) {
         for (std::size_t i = 1; i < points.size(); ++i)
             path.lineTo(points[i]);
         return path;
@@ -110,7 +119,9 @@ void paintDots(QPainter &painter, const ChartLineSeries &line, const ChartCanvas
 }
 
 // A dense run is the band its spots cover per pixel column, widened by the pen: a bar of one
-// pixel per column. One outline of thousands of crossing edges fills far slower.
+// pixel per column, neighbours of the same extent joined into one (a step line's long levels).
+// Each fill wakes the rasterizer's threads, and one outline of thousands of edges fills far
+// slower still.
 void fillDenseRun(QPainter &painter,
                   std::span<const ChartSpot> run,
                   const ChartLineSeries &line,
@@ -120,19 +131,29 @@ void fillDenseRun(QPainter &painter,
     const double half = line.width / 2;
     QList<QRectF> columns;
     columns.reserve(static_cast<qsizetype>(spans.size()));
-    for (const auto &span : spans)
-        columns.append(
-            QRectF(span.x - 0.5, span.top - half, 1.0, span.bottom - span.top + line.width));
+    for (const auto &span : spans) {
+        const QRectF column(
+            span.x - 0.5, span.top - half, 1.0, span.bottom - span.top + line.width);
+        if (!columns.isEmpty() && columns.back().right() == column.left()
+            && columns.back().top() == column.top() && columns.back().bottom() == column.bottom())
+            columns.back().setRight(column.right());
+        else
+            columns.append(column);
+    }
+    // Whole pixel columns: without antialiasing they are plain fills.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(qColor(line.color));
     painter.drawRects(columns);
+    painter.restore();
 }
 
 // Solid lines go out in short polylines: the rasterizer strokes many small outlines much
 // faster than one long self-crossing outline. Dashes keep one path so their phase runs on.
 void strokeRun(QPainter &painter, const std::vector<QPointF> &points, const ChartLineSeries &line)
 {
-    if (line.curved || !line.dashPattern.empty()) {
+    if ((line.curved && !line.isStepLine) || !line.dashPattern.empty()) {
         painter.strokePath(runPath(points, line),
                            kit::pixelDashPen(qColor(line.color), line.width, line.dashPattern));
         return;
@@ -160,12 +181,17 @@ void paintArea(QPainter &painter,
 
 void paintLine(QPainter &painter, const ChartLineSeries &line, const ChartCanvasFrame &frame)
 {
-    const bool plain = !line.curved && line.dashPattern.empty();
+    // More spots than pixel columns show no curve and no step: a dense run of any solid line
+    // is the band of its columns.
+    const bool solid = line.dashPattern.empty();
     for (const auto run : chart_core::gapFreeRuns(line.spots)) {
-        const auto points = pixelsOf(chart_core::decimateSpotsPerPixel(run, frame), frame);
+        const bool band = solid && chart_core::isDenseRun(run.size(), frame);
+        std::vector<QPointF> points;
+        if (line.areaBelow || !band)
+            points = linePixelsOf(chart_core::decimateSpotsPerPixel(run, frame), line, frame);
         if (line.areaBelow)
             paintArea(painter, points, line, frame);
-        if (plain && chart_core::isDenseRun(run.size(), frame))
+        if (band)
             fillDenseRun(painter, run, line, frame);
         else
             strokeRun(painter, points, line);
@@ -285,7 +311,7 @@ void paintGrid(QPainter &painter,
     if (!style.vertical)
         return;
     for (const double x :
-         chart_core::chartTickValues(data.minX, data.maxX, std::nullopt, false, false)) {
+         chart_core::chartTickValues(data.minX, data.maxX, style.verticalInterval, false, false)) {
         const double pixel = std::round(frame.xToPixel(x)) + 0.5;
         painter.drawLine(QPointF(pixel, frame.plot.top()), QPointF(pixel, frame.plot.bottom()));
     }
@@ -343,6 +369,12 @@ void paintSide(QPainter &painter,
     const double interval =
         chart_core::chartSideInterval(side.titles, side.min, side.max, pixels, side.vertical);
     const chart_core::ChartTitleMeta meta{side.min, side.max, pixels, interval};
+    painter.save();
+    if (side.titles.fontSize) {
+        QFont font = painter.font();
+        font.setPointSizeF(*side.titles.fontSize);
+        painter.setFont(font);
+    }
     const QFontMetricsF metrics(painter.font());
     std::vector<chart_core::ChartAxisLabel> labels;
     std::vector<QPointF> anchors;
@@ -369,6 +401,7 @@ void paintSide(QPainter &painter,
     }
     for (const std::size_t index : chart_core::nonOverlappingLabels(spans))
         paintLabel(painter, labels[index], anchors[index], side);
+    painter.restore();
 }
 
 } // namespace

@@ -107,6 +107,30 @@ ChartCanvasData crossingFill()
     return withTitles({.lineSeries = {a, b}, .fills = {fill}, .maxX = 10, .maxY = 20}, 10);
 }
 
+// Levels held until the next change, as a night's stages are, over a curved line.
+ChartCanvasData stepLine()
+{
+    ChartLineSeries steps{.spots = {{0, 4},
+                                    {1, 2},
+                                    {2, 1},
+                                    {3.5, 2},
+                                    {4, 3},
+                                    {5, 2},
+                                    {6, 1},
+                                    {7.5, 2},
+                                    {8, 3},
+                                    {9, 4},
+                                    {10, 4}},
+                          .color = blue,
+                          .width = 2.0,
+                          .isStepLine = true};
+    ChartLineSeries curve{.spots = {{0, 7}, {2, 8.5}, {4, 6.5}, {6, 8}, {8, 7}, {10, 9}},
+                          .color = orange,
+                          .width = 2.0,
+                          .curved = true};
+    return withTitles({.lineSeries = {steps, curve}, .maxX = 10, .maxY = 10}, 10);
+}
+
 QWidget *canvasOf(ChartSample sample, const char *name)
 {
     auto *canvas = new charts::ChartCanvas;
@@ -129,6 +153,8 @@ ChartCanvasData chartSampleData(ChartSample sample)
         return stackedRods();
     case ChartSample::CrossingFill:
         return crossingFill();
+    case ChartSample::StepLine:
+        return stepLine();
     }
     return {};
 }
@@ -137,13 +163,15 @@ GallerySection *makeChartsSection()
 {
     auto *section = new GallerySection(
         QStringLiteral("Chart canvas"),
-        QStringLiteral("Lines with gaps, dashes and curves, stacked rods and fills between lines"));
+        QStringLiteral("Lines with gaps, dashes, curves and steps, stacked rods and fills between "
+                       "lines"));
     section->addRow(QStringLiteral("Lines"),
                     {canvasOf(ChartSample::LineWithGap, "chartLineWithGap"),
                      canvasOf(ChartSample::DashedLine, "chartDashedLine")});
     section->addRow(QStringLiteral("Rods and fills"),
                     {canvasOf(ChartSample::StackedRods, "chartStackedRods"),
                      canvasOf(ChartSample::CrossingFill, "chartCrossingFill")});
+    section->addRow(QStringLiteral("Steps"), {canvasOf(ChartSample::StepLine, "chartStepLine")});
     return section;
 }
 

@@ -2,6 +2,8 @@
 
 #include "tavrolo_ui_library/kit/flow_positions.h"
 
+#include <QChildEvent>
+
 #include <cmath>
 
 namespace tavrolo::kit {
@@ -66,6 +68,17 @@ QSize WrapRow::sizeHint() const
 QSize WrapRow::minimumSizeHint() const
 {
     return {0, 0};
+}
+
+void WrapRow::childEvent(QChildEvent *event)
+{
+    // A child being deleted is only compared, never used.
+    if (event->removed()) {
+        m_children.removeIf([removed = event->child()](const QWidget *child) {
+            return static_cast<const QObject *>(child) == removed;
+        });
+    }
+    QWidget::childEvent(event);
 }
 
 void WrapRow::resizeEvent(QResizeEvent * /*event*/)

@@ -25,6 +25,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    /// A child deleted or moved elsewhere leaves the lines.
+    void childEvent(QChildEvent *event) override;
 
 private:
     /// Places the children for the width; returns the height they take.

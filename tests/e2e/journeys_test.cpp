@@ -25,7 +25,9 @@
 #include "features/integrations/sync_entry.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
+#include "features/sleep/ui/sleep_charts_controller.h"
 #include "features/sleep/ui/sleep_clock_items.h"
+#include "features/sleep/ui/sleep_multi_type_chart.h"
 #include "features/tags/session_tag_writes.h"
 #include "features/tags/usecases/tag_use_cases.h"
 #include "features/training/charts/chip_legend.h"
@@ -46,7 +48,9 @@
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
+#include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
+#include "tavrolo_ui_library/charts/sleep_multi_type_graph_body.h"
 #include "tavrolo_ui_library/content_widgets/query_value_widget.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
@@ -75,6 +79,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -2416,6 +2421,64 @@ TEST_F(Journey, AManualMetricMadeFromThePaletteTakesAValueFromAChartsDayMenu)
     })) << shoot(QStringLiteral("18-failed")).toStdString();
     EXPECT_TRUE(showsText(card, QStringLiteral("7")));
     shoot(QStringLiteral("18-manual-input-values"));
+}
+
+// The link of a night's charts is in the registry from start-up, under the details view's tag
+// and without one; a night's heart-rate and HRV charts on it share their hover through the
+// application's hover bus.
+TEST_F(Journey, ANightsChartsShareTheirHoverThroughTheRegisteredLink)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto tagged =
+        registry.tryFind<sleep_ui::SleepChartsController>(QStringLiteral("sleep_charts"));
+    const auto untagged = registry.tryFind<sleep_ui::SleepChartsController>();
+    ASSERT_NE(tagged, nullptr);
+    ASSERT_NE(untagged, nullptr);
+    EXPECT_NE(tagged, untagged);
+
+    sleep::SleepFields fields;
+    fields.id = QStringLiteral("linked-night");
+    const common::DateTime start = common::DateTime::local(2024, 3, 4, 23, 0);
+    sleep::SampleMapBuilder<int> hr;
+    sleep::SampleMapBuilder<int> hrv;
+    for (int minute = 0; minute <= 60; minute += 10) {
+        hr.set(start.add(std::chrono::minutes(minute)), 50 + minute / 10);
+        hrv.set(start.add(std::chrono::minutes(minute)), 40 + minute / 5);
+    }
+    fields.hrSamples = std::move(hr).build();
+    fields.hrvSamples = std::move(hrv).build();
+    const sleep::Sleep night(std::move(fields));
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    auto *heartRate = new sleep_ui::SleepMultiTypeChart(
+        night,
+        sleep_ui::sleepChartId(sleep_ui::SleepChartKind::HeartRate, night->id),
+        tagged,
+        {QStringLiteral("hr")},
+        &page);
+    auto *variability = new sleep_ui::SleepMultiTypeChart(
+        night,
+        sleep_ui::sleepChartId(sleep_ui::SleepChartKind::Hrv, night->id),
+        tagged,
+        {QStringLiteral("hrv")},
+        &page);
+    column->addWidget(heartRate);
+    column->addWidget(variability);
+    page.resize(700, 720);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // The pointer enters the heart-rate chart, which then reports a hover as its view does.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&heartRate->pointerRegion(), &enter);
+    const double at =
+        static_cast<double>(start.add(std::chrono::minutes(30)).millisecondsSinceEpoch());
+    const QString heartRateId =
+        sleep_ui::sleepChartId(sleep_ui::SleepChartKind::HeartRate, night->id);
+    tagged->handleChartHover(heartRateId, at, 53);
+    ASSERT_TRUE(waitUntil([&] { return variability->body().hoverController().hoveredX() == at; }));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&heartRate->pointerRegion(), &leave);
+    ASSERT_TRUE(waitUntil([&] { return !variability->body().hoverController().hoveredX(); }));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

@@ -33,6 +33,7 @@
 #include "features/settings/settings_repository.h"
 #include "features/sleep/sleep_domain_source.h"
 #include "features/sleep/sleep_nights_access.h"
+#include "features/sleep/ui/sleep_charts_controller.h"
 #include "features/sleep/ui/sleep_clock_items.h"
 #include "features/tags/tags_notifier.h"
 #include "features/training/capacity/threshold_change_notifier.h"
@@ -165,12 +166,15 @@ std::vector<Key> trainingServiceKeys()
             keyOf<training::AbstractSessionMetricSteps>()};
 }
 
-// What the sleep feature registers for the clock graph and the metric query engine.
+// What the sleep feature registers for the clock graph, the metric query engine and the
+// night's charts.
 std::vector<Key> sleepServiceKeys()
 {
     return {keyOf<query_widgets::SleepClockItemsSource>(),
             keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("sleep")),
-            keyOf<health_services::SleepDataAccess>()};
+            keyOf<health_services::SleepDataAccess>(),
+            keyOf<sleep_ui::SleepChartsController>(QStringLiteral("sleep_charts")),
+            keyOf<sleep_ui::SleepChartsController>()};
 }
 
 // The metric query engine's daily activity, stress, sensing and readiness domains.
@@ -241,6 +245,11 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     EXPECT_NE(std::dynamic_pointer_cast<sleep::SleepNightsAccess>(
                   ServiceRegistry::instance().find<health_services::SleepDataAccess>()),
               nullptr);
+    // The night's charts find their link under the details view's tag and without one.
+    EXPECT_NE(ServiceRegistry::instance().find<sleep_ui::SleepChartsController>(
+                  QStringLiteral("sleep_charts")),
+              nullptr);
+    EXPECT_NE(ServiceRegistry::instance().find<sleep_ui::SleepChartsController>(), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<activity::ActivityDomainSource>(
                   ServiceRegistry::instance().find<metric_query_engine::MetricDomainSource>(
                       QStringLiteral("activity"))),

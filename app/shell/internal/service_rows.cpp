@@ -33,6 +33,7 @@
 #include "features/settings/tavrolo_directories.h"
 #include "features/sleep/sleep_domain_source.h"
 #include "features/sleep/sleep_nights_access.h"
+#include "features/sleep/ui/sleep_charts_controller.h"
 #include "features/sleep/ui/sleep_clock_items.h"
 #include "features/stress/stress_queries.h"
 #include "features/tags/tag_services.h"
@@ -355,8 +356,8 @@ void registerTrainingAnalyses(RegistrationScope &scope)
         [] { return std::make_shared<training::ThresholdChangeNotifier>(); });
 }
 
-// The sleep feature: the clock graph's nights, the metric query engine's "sleep" domain and
-// the nights the date menu lists, over one averages cache.
+// The sleep feature: the clock graph's nights, the metric query engine's "sleep" domain,
+// the nights the date menu lists, over one averages cache, and the link of a night's charts.
 void registerSleepServices(RegistrationScope &scope)
 {
     auto &registry = scope.registry;
@@ -372,6 +373,13 @@ void registerSleepServices(RegistrationScope &scope)
         QStringLiteral("sleep"));
     registry.lazyPut<health_services::SleepDataAccess>(
         [services] { return std::make_shared<sleep::SleepNightsAccess>(services); });
+    // The link of a night's charts: the details view's under its tag, and one without.
+    const auto makeChartsController = [&registry] {
+        return std::make_shared<sleep_ui::SleepChartsController>(registry);
+    };
+    registry.lazyPut<sleep_ui::SleepChartsController>(makeChartsController,
+                                                      QStringLiteral("sleep_charts"));
+    registry.lazyPut<sleep_ui::SleepChartsController>(makeChartsController);
 }
 
 // The metric query engine's daily activity, stress, sensing and readiness domains.

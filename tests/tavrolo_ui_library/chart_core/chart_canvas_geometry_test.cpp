@@ -87,6 +87,15 @@ TEST(ChartCanvasGeometryTest, ADenseRunCoversItsColumnsFromTopToBottom)
     EXPECT_FALSE(isDenseRun(200, frame));
 }
 
+TEST(ChartCanvasGeometryTest, AStepLineTurnsAtTheNextPointsXAndOnlyWhereTheLevelChanges)
+{
+    const std::vector<QPointF> points{{0, 10}, {5, 30}, {8, 30}, {12, 20}};
+    const std::vector<QPointF> expected{{0, 10}, {5, 10}, {5, 30}, {8, 30}, {12, 30}, {12, 20}};
+    EXPECT_EQ(stepLinePoints(points), expected);
+    EXPECT_EQ(stepLinePoints(std::vector<QPointF>{{1, 1}}), std::vector<QPointF>{QPointF(1, 1)});
+    EXPECT_TRUE(stepLinePoints({}).empty());
+}
+
 TEST(ChartCanvasGeometryTest, CurvesDoNotOvershootWhenAsked)
 {
     const std::vector<QPointF> points{{0, 0}, {10, 10}, {20, 10}, {30, 0}};

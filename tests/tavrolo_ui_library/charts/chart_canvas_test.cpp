@@ -72,6 +72,54 @@ TEST_P(ChartCanvasTest, ALineWithAGapDrawsTwoSegments)
     EXPECT_TRUE(inked(image, 80, 50));
 }
 
+TEST_P(ChartCanvasTest, AStepLineHoldsEachLevelUntilTheNextSpot)
+{
+    // Pixel y is 100 minus chart y.
+    ChartLineSeries line{.spots = {{0, 20}, {50, 80}, {100, 80}},
+                         .color = blue,
+                         .width = 2,
+                         .curved = true,
+                         .isStepLine = true};
+    const QImage image = render({.lineSeries = {line}}, "step");
+    EXPECT_TRUE(inked(image, 25, 80));
+    EXPECT_FALSE(inked(image, 25, 50)); // where a straight or curved line would pass
+    EXPECT_TRUE(inked(image, 50, 50));
+    EXPECT_TRUE(inked(image, 75, 20));
+    // A dense step line is drawn as the band of its columns.
+    line.spots.clear();
+    for (int i = 0; i <= 1000; ++i)
+        line.spots.push_back({i / 10.0, i < 500 ? 20.0 : 80.0});
+    const QImage dense = render({.lineSeries = {line}}, "step-dense");
+    EXPECT_TRUE(inked(dense, 25, 80));
+    EXPECT_TRUE(inked(dense, 50, 50));
+    EXPECT_FALSE(inked(dense, 25, 50));
+    EXPECT_TRUE(inked(dense, 75, 20));
+}
+
+TEST_P(ChartCanvasTest, ASidesFontSizeSetsItsLabelsSize)
+{
+    const auto inkOfLeftLabels = [](std::optional<double> fontSize, const char *name) {
+        ChartCanvasData data;
+        data.titles.left = {.shown = true,
+                            .reservedSize = 60,
+                            .interval = 50,
+                            .labelBuilder =
+                                [](double, const chart_core::ChartTitleMeta &) {
+                                    return chart_core::ChartAxisLabel{.text = QStringLiteral("88")};
+                                },
+                            .fontSize = fontSize};
+        const QImage image = render(std::move(data), name);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 60; ++x)
+                ink += inked(image, x, y) ? 1 : 0;
+        return ink;
+    };
+    const int standard = inkOfLeftLabels(std::nullopt, "font-standard");
+    EXPECT_GT(standard, 0);
+    EXPECT_GT(inkOfLeftLabels(22.0, "font-large"), 2 * standard);
+}
+
 TEST_P(ChartCanvasTest, ADashMeasuresItsPixelsWhateverThePenWidth)
 {
     const ChartLineSeries line{

@@ -154,6 +154,11 @@ TEST_F(CrossFadeAndPullTest, AHiddenWrapRowChildTakesNoPlace)
     EXPECT_EQ(children[2]->x(), 58);
     EXPECT_EQ(row.sizeHint().width(), 2 * 58);
     EXPECT_EQ(row.heightForWidth(120), 20);
+    // A deleted child leaves the lines: the row measures only those still there.
+    delete children[0];
+    row.relayout();
+    EXPECT_EQ(children[2]->x(), 0);
+    EXPECT_EQ(row.sizeHint().width(), 58);
 }
 
 TEST_F(CrossFadeAndPullTest, AShownSizeRevealGrowsWithItsContent)
