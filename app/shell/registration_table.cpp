@@ -60,6 +60,8 @@ const RegistrationRow dependencyRows[] = {
     {"integration codes", &internal::registerIntegrationTypeConverter},
     {"window manager", &internal::registerWindowManager},
     {"command entry points", &internal::registerEntryPoints},
+    {"OAuth deep links and connect flow", &internal::registerOAuthConnectFlow},
+    {"URL scheme registration", nullptr, &internal::registerUrlScheme},
     {"integration sync", &internal::registerIntegrationSync},
 };
 

@@ -133,17 +133,18 @@ void DeepLinkHandler::handleUri(const QUrl &uri)
     QStringList keys;
     for (const auto &[key, item] : query.queryItems(QUrl::FullyDecoded))
         keys << key;
-    printHandlerLine(QStringLiteral("Parsed OAuth callback service=%1 host=%2 path=%3 queryKeys=[%4]")
-              .arg(service, uri.host(), path, keys.join(QLatin1Char(','))));
+    printHandlerLine(
+        QStringLiteral("Parsed OAuth callback service=%1 host=%2 path=%3 queryKeys=[%4]")
+            .arg(service, uri.host(), path, keys.join(QLatin1Char(','))));
     const bool hasCode = callback.code.has_value();
     const bool hasState = callback.state.has_value();
     if (!hasCode || !hasState) {
         // Published anyway: the connect flow turns it into its own error.
         printHandlerLine(QStringLiteral("Missing required query parameters. hasCode=%1 hasState=%2")
-                  .arg(linkFlag(hasCode), linkFlag(hasState)));
+                             .arg(linkFlag(hasCode), linkFlag(hasState)));
     }
     printHandlerLine(QStringLiteral("Emitting OAuth callback: service=%1 hasCode=%2 hasState=%3")
-              .arg(service, linkFlag(hasCode), linkFlag(hasState)));
+                         .arg(service, linkFlag(hasCode), linkFlag(hasState)));
     emit callbackPublished(callback);
 }
 

@@ -43,7 +43,8 @@ void OAuthDeepLinkBridge::onForwardedDeepLink(const QString &link)
     }
     logger.info(QStringLiteral("[OAuthDeepLinkBridge] Received forwarded deep link: ")
                 + loggableUri(uri));
-    m_handler->handleUri(uri);
+    if (m_handler)
+        m_handler->handleUri(uri);
 }
 
 } // namespace tavrolo::integrations

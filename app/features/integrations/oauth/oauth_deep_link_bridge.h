@@ -1,15 +1,13 @@
 #pragma once
 
+#include "features/integrations/oauth/deep_link_handler.h"
+#include "platform/deep_link_channel.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-namespace tavrolo::platform {
-class DeepLinkChannel;
-}
-
 namespace tavrolo::integrations {
-
-class DeepLinkHandler;
 
 /// Hands the links that a second instance forwarded, arriving on the process entry's channel,
 /// to the handler's filter.
@@ -30,8 +28,9 @@ public:
     void onForwardedDeepLink(const QString &link);
 
 private:
-    DeepLinkHandler *m_handler;
-    platform::DeepLinkChannel *m_channel;
+    // Both are registered services; a soft restart may end them in any order.
+    QPointer<DeepLinkHandler> m_handler;
+    QPointer<platform::DeepLinkChannel> m_channel;
     bool m_initialized = false;
 };
 
