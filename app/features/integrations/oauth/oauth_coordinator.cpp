@@ -60,13 +60,13 @@ OAuthStateException::OAuthStateException(QString code, QString message)
     , m_message(std::move(message))
 {}
 
-QString buildNativeRedirectUri(const QString &service)
+QString OAuthRedirectUriResolver::buildNativeRedirectUri(const QString &service)
 {
     return QStringLiteral("tavrolo") + QStringLiteral("://") + QStringLiteral("oauth")
            + QStringLiteral("/callback/") + service;
 }
 
-void startWebOAuthFlow(const QString &service)
+void OAuthHelper::startOAuthFlow(const QString &service)
 {
     const QUrl url(config::TavroloConfig::production().websiteUrl + QStringLiteral("/oauth-start/")
                    + service);
@@ -173,7 +173,8 @@ QCoro::Task<std::pair<QUrl, QString>> requestProviderUrl(std::shared_ptr<Private
                                                          QString service)
 {
     const auto client = d->options.httpClient;
-    nlohmann::ordered_json body{{"redirectUri", buildNativeRedirectUri(service).toStdString()}};
+    nlohmann::ordered_json body{
+        {"redirectUri", OAuthRedirectUriResolver::buildNativeRedirectUri(service).toStdString()}};
     auto request =
         client->post(QStringLiteral("/api/%1/oauth2/connect").arg(service), std::move(body));
     const http::HttpResult result = co_await std::move(request);
@@ -275,7 +276,7 @@ OAuthCoordinator::OAuthCoordinator(Options options)
             return platform::urlLauncher()->launch(url);
         };
     if (!d->options.webFlowStarter)
-        d->options.webFlowStarter = &startWebOAuthFlow;
+        d->options.webFlowStarter = &OAuthHelper::startOAuthFlow;
 }
 
 OAuthCoordinator::~OAuthCoordinator() = default;

@@ -60,12 +60,18 @@ public:
     {}
 };
 
-/// tavrolo://oauth/callback/<service>
-[[nodiscard]] QString buildNativeRedirectUri(const QString &service);
+struct OAuthRedirectUriResolver
+{
+    /// tavrolo://oauth/callback/<service>
+    [[nodiscard]] static QString buildNativeRedirectUri(const QString &service);
+};
 
-/// The web connect page "<web base URL>/oauth-start/<service>", opened in the browser when the
-/// launcher can open it; nothing happens otherwise.
-void startWebOAuthFlow(const QString &service);
+struct OAuthHelper
+{
+    /// The web connect page "<web base URL>/oauth-start/<service>", opened in the browser when
+    /// the launcher can open it; nothing happens otherwise.
+    static void startOAuthFlow(const QString &service);
+};
 
 /// Runs the connect flow of "garmin", "polar" or "oura" through the backend: asks it for the
 /// provider's URL, opens that in the browser, waits for the redirect's callback and hands its
@@ -80,7 +86,7 @@ public:
         std::shared_ptr<OAuthCallbackIntake> callbackIntake;
         /// Unset: the registered URL launcher.
         std::function<bool(const QUrl &)> launchExternalUrl;
-        /// Unset: startWebOAuthFlow.
+        /// Unset: OAuthHelper::startOAuthFlow.
         std::function<void(const QString &)> webFlowStarter;
         std::chrono::milliseconds callbackTimeout{std::chrono::seconds(300)};
     };
