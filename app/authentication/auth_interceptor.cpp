@@ -1,10 +1,10 @@
 #include "authentication/auth_interceptor.h"
 
 #include "authentication/auth_repository.h"
-#include "authentication/internal/one_shot.h"
 #include "http/http_client.h"
 #include "http/redaction.h"
 #include "logging/log_manager.h"
+#include "runtime/one_shot.h"
 #include "runtime/tasks.h"
 
 #include <QHostAddress>
@@ -14,7 +14,7 @@
 namespace tavrolo::authentication {
 
 namespace {
-using PendingRefresh = internal::OneShot<bool>;
+using PendingRefresh = runtime::OneShot<bool>;
 
 // One entry per repository while its refresh runs. Keyed by address only: the entry holds no
 // reference to the repository, and it is gone as soon as the refresh ends.

@@ -1,10 +1,10 @@
 #include "authentication/auth_notifier.h"
 
-#include "authentication/internal/one_shot.h"
 #include "authentication/user_record.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
+#include "runtime/one_shot.h"
 #include "runtime/tasks.h"
 
 #include <QPointer>
@@ -19,8 +19,8 @@ using RecordSlot = std::optional<std::optional<TavroloUserInfo>>;
 // Loads the record and reports on both shots: `race` learns that the load won, `loaded` that
 // it has finished at all.
 QCoro::Task<void> loadRecordInto(std::shared_ptr<http::HttpClient> client,
-                                 std::shared_ptr<internal::OneShot<bool>> race,
-                                 std::shared_ptr<internal::OneShot<bool>> loaded,
+                                 std::shared_ptr<runtime::OneShot<bool>> race,
+                                 std::shared_ptr<runtime::OneShot<bool>> loaded,
                                  std::shared_ptr<RecordSlot> slot)
 {
     *slot = co_await getMe(std::move(client));
@@ -132,15 +132,15 @@ QCoro::Task<void> AuthNotifier::safeRefresh()
 QCoro::Task<void> AuthNotifier::loadRecordAtStart()
 {
     QPointer<AuthNotifier> self(this);
-    auto race = std::make_shared<internal::OneShot<bool>>();
-    auto loaded = std::make_shared<internal::OneShot<bool>>();
+    auto race = std::make_shared<runtime::OneShot<bool>>();
+    auto loaded = std::make_shared<runtime::OneShot<bool>>();
     auto slot = std::make_shared<RecordSlot>();
     const int generation = ++m_recordGeneration;
     runtime::fireAndForget(loadRecordInto(backendClient(), race, loaded, slot),
                            QStringLiteral("AuthNotifier user record"));
     const int timer =
         m_options.clock->startTimer(m_options.startupRecordBound, [race]() { race->set(false); });
-    const bool inTime = co_await internal::OneShot<bool>::wait(race);
+    const bool inTime = co_await runtime::OneShot<bool>::wait(race);
     if (!self)
         co_return;
     m_options.clock->cancelTimer(timer);
@@ -159,11 +159,11 @@ QCoro::Task<void> AuthNotifier::loadRecordAtStart()
 
 QCoro::Task<void>
 AuthNotifier::finishRecordInBackground(int generation,
-                                       std::shared_ptr<internal::OneShot<bool>> loaded,
+                                       std::shared_ptr<runtime::OneShot<bool>> loaded,
                                        std::shared_ptr<RecordSlot> slot)
 {
     QPointer<AuthNotifier> self(this);
-    co_await internal::OneShot<bool>::wait(loaded);
+    co_await runtime::OneShot<bool>::wait(loaded);
     if (!self || generation != m_recordGeneration)
         co_return;
     m_userRecord = **slot;

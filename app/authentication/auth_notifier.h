@@ -22,14 +22,11 @@ class HttpClient;
 
 namespace tavrolo::runtime {
 class Clock;
-}
-
-namespace tavrolo::authentication {
-
-namespace internal {
 template<typename T>
 class OneShot;
-}
+} // namespace tavrolo::runtime
+
+namespace tavrolo::authentication {
 
 /// A one-shot notice for the start-up screen.
 struct AuthUserNotice
@@ -114,7 +111,7 @@ private:
     QCoro::Task<void> loadRecordAtStart();
     QCoro::Task<void>
     finishRecordInBackground(int generation,
-                             std::shared_ptr<internal::OneShot<bool>> loaded,
+                             std::shared_ptr<runtime::OneShot<bool>> loaded,
                              std::shared_ptr<std::optional<std::optional<TavroloUserInfo>>> slot);
     QCoro::Task<void> onAuthStateChange(AuthStateChange change);
     void setUserRecord(std::optional<TavroloUserInfo> record);

@@ -1,11 +1,11 @@
 #include "authentication/hosted_auth_client.h"
 
-#include "authentication/internal/one_shot.h"
 #include "config/tavrolo_config.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
 #include "platform/secure_store.h"
 #include "runtime/clock.h"
+#include "runtime/one_shot.h"
 #include "runtime/tasks.h"
 
 #include <QCryptographicHash>
@@ -99,7 +99,7 @@ struct HostedAuthClient::Private
     BroadcastStream<HostedAuthState> states{true};
     int refreshTimer = 0;
     std::shared_ptr<PendingRefresh> pendingRefresh;
-    std::shared_ptr<internal::OneShot<bool>> initialized;
+    std::shared_ptr<runtime::OneShot<bool>> initialized;
 };
 
 HostedAuthClient::HostedAuthClient(HostedAuthClientOptions options)
@@ -149,12 +149,12 @@ HostedAuthClient::onAuthStateChange(std::function<void(const HostedAuthState &)>
 QCoro::Task<void> HostedAuthClient::waitUntilInitialized()
 {
     if (const auto initialized = d->initialized)
-        co_await internal::OneShot<bool>::wait(initialized);
+        co_await runtime::OneShot<bool>::wait(initialized);
 }
 
 QCoro::Task<void> HostedAuthClient::initialize()
 {
-    const auto initialized = std::make_shared<internal::OneShot<bool>>();
+    const auto initialized = std::make_shared<runtime::OneShot<bool>>();
     d->initialized = initialized;
     const auto stored = co_await d->options.secureStore->read(sessionStorageKey());
     std::optional<HostedSession> session;

@@ -19,14 +19,11 @@ class SecureStore;
 
 namespace tavrolo::runtime {
 class Clock;
-}
-
-namespace tavrolo::authentication {
-
-namespace internal {
 template<typename T>
 class OneShot;
-}
+} // namespace tavrolo::runtime
+
+namespace tavrolo::authentication {
 
 template<typename T>
 using HostedAuthResult = common::Result<T, HostedAuthError>;
@@ -88,7 +85,7 @@ private:
     std::unique_ptr<Private> d;
     std::optional<HostedSession> m_session;
 
-    using PendingRefresh = internal::OneShot<HostedAuthResult<HostedAuthResponse>>;
+    using PendingRefresh = runtime::OneShot<HostedAuthResult<HostedAuthResponse>>;
 
     QCoro::Task<HostedAuthResult<HostedAuthResponse>> postForSession(QString path,
                                                                      QString grantType,

@@ -36,6 +36,7 @@ bool containsSecretPart(const QByteArray &lowerName)
         return lowerName.contains(part);
     });
 }
+} // namespace
 
 bool isSecretQueryKey(const QString &key)
 {
@@ -45,7 +46,6 @@ bool isSecretQueryKey(const QString &key)
                                    [&](const char *name) { return lower == name; });
     return exact || containsSecretPart(lower) || lower.endsWith("_key") || lower.endsWith("-key");
 }
-} // namespace
 
 bool isSecretHeader(const QByteArray &name)
 {

@@ -15,6 +15,10 @@ inline constexpr char secretMask[] = "***";
 /// The header's value for a log: a secret keeps only its scheme ("Bearer ***").
 [[nodiscard]] QString loggableHeaderValue(const QByteArray &name, const QByteArray &value);
 
+/// Whether a query key names a secret whose value a log masks ("code", "state", tokens,
+/// keys, signatures...), ignoring case.
+[[nodiscard]] bool isSecretQueryKey(const QString &key);
+
 /// The URL for a log: user info dropped, values of secret-looking query keys masked.
 [[nodiscard]] QString loggableUrl(const QUrl &url);
 

@@ -64,6 +64,8 @@ const RegistrationRow dependencyRows[] = {
     {"window manager", &internal::registerWindowManager},
     {"custom metric dialogs", &internal::registerCustomMetricDialogs},
     {"command entry points", &internal::registerEntryPoints},
+    {"OAuth deep links and connect flow", &internal::registerOAuthConnectFlow},
+    {"URL scheme registration", nullptr, &internal::registerUrlScheme},
     {"integration sync", &internal::registerIntegrationSync},
 };
 

@@ -1,11 +1,21 @@
 #include "shell/internal/integration_rows.h"
 
 #include "authentication/auth_notifier.h"
+#include "common/ui_util.h"
 #include "features/integrations/integration_connections.h"
 #include "features/integrations/models/integration_metadata.h"
+#include "features/integrations/oauth/deep_link_handler.h"
+#include "features/integrations/oauth/oauth_callback_intake.h"
+#include "features/integrations/oauth/oauth_coordinator.h"
+#include "features/integrations/oauth/oauth_deep_link_bridge.h"
 #include "features/integrations/sync_entry.h"
+#include "http/http_client.h"
+#include "platform/deep_link_channel.h"
+#include "platform/url_protocol_registry.h"
 #include "runtime/service_registry.h"
 #include "shell/internal/service_rows.h"
+
+#include <QCoreApplication>
 
 namespace tavrolo::shell::internal {
 
@@ -19,6 +29,42 @@ void registerIntegrationTypeConverter(RegistrationScope &scope)
 {
     scope.registry.lazyPut<integrations::IntegrationTypeConverter>(
         [] { return std::make_shared<integrations::IntegrationTypeConverter>(); });
+}
+
+void registerOAuthConnectFlow(RegistrationScope &scope)
+{
+    if (common::isTestEnvironment())
+        return;
+    auto &registry = scope.registry;
+    const auto handler = std::make_shared<integrations::DeepLinkHandler>(
+        integrations::startupDeepLink(QCoreApplication::arguments().mid(1)));
+    registry.put(handler);
+    const auto intake = std::make_shared<integrations::OAuthCallbackIntake>(
+        handler.get(), integrations::OAuthCallbackIntake::Options{});
+    intake->initialize();
+    registry.put(intake);
+    const auto bridge = std::make_shared<integrations::OAuthDeepLinkBridge>(
+        handler.get(), registry.tryFind<platform::DeepLinkChannel>().get());
+    bridge->initialize();
+    registry.put(bridge);
+    handler->initialize();
+    registry.put(std::make_shared<integrations::OAuthCoordinator>(
+        integrations::OAuthCoordinator::Options{.httpClient = registry.find<http::HttpClient>(),
+                                                .callbackIntake = intake,
+                                                .launchExternalUrl = {},
+                                                .webFlowStarter = {}}));
+}
+
+QCoro::Task<void> registerUrlScheme(RegistrationScope &scope)
+{
+    if (common::isTestEnvironment())
+        co_return;
+    auto registry = scope.registry.tryFind<platform::UrlProtocolRegistry>();
+    if (!registry)
+        registry = std::make_shared<platform::DesktopUrlProtocolRegistry>();
+    // Without the scheme the web fallback still connects; the answer is logged only.
+    auto registration = registry->registerProtocol();
+    co_await std::move(registration);
 }
 
 void registerIntegrationSync(RegistrationScope &scope)

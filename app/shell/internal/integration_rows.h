@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 namespace tavrolo::shell::internal {
 
 struct RegistrationScope;
@@ -8,6 +10,14 @@ struct RegistrationScope;
 void registerSyncLoadingController(RegistrationScope &scope);
 /// The sample store's integration codes, made at the first lookup.
 void registerIntegrationTypeConverter(RegistrationScope &scope);
+/// The OAuth connect flow: the deep-link handler with the start-up link, the callback intake,
+/// the bridge of forwarded links and the coordinator over the backend client, in this order, so
+/// that the intake listens before the handler reads the start-up link. None in the test
+/// environment.
+void registerOAuthConnectFlow(RegistrationScope &scope);
+/// Registers the URL scheme for this executable and waits for it, ignoring the answer; not in
+/// the test environment.
+QCoro::Task<void> registerUrlScheme(RegistrationScope &scope);
 /// The connection checks and the one sync entry, under the tag "syncFunction" both as the
 /// sync of one integration and as the sync of a signed-in user's integrations.
 void registerIntegrationSync(RegistrationScope &scope);

@@ -36,6 +36,14 @@ public:
         return true;
     }
 
+    QCoro::Task<runtime::ProcessResult>
+    run(QString program, QStringList, std::chrono::milliseconds) override
+    {
+        runtime::ProcessResult result;
+        result.failure = program + QStringLiteral(" is not run here");
+        co_return result;
+    }
+
     std::vector<std::pair<QString, QStringList>> started;
 };
 
