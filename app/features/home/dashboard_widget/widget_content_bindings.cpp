@@ -2,6 +2,7 @@
 
 #include "common/parsing.h"
 #include "features/training/session_routes/tag_model.h"
+#include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QColor>
 
@@ -63,10 +64,12 @@ std::vector<kit::TavroloDataTableTag> tableTags(const std::vector<session_routes
     std::vector<kit::TavroloDataTableTag> shown;
     shown.reserve(tags.size());
     for (const session_routes::TagModel &tag : tags) {
-        const QColor parsed = QColor::fromString(tag.color);
+        // The model's reading of its stored colour: hex and the decimal ARGB some
+        // integrations store, grey for anything else.
+        const widget_spec::ArgbColor color = tag.colorAsColor();
         shown.push_back({.name = tag.customName && !tag.customName->isEmpty() ? *tag.customName
                                                                               : tag.tagTypeCode,
-                         .color = parsed.isValid() ? parsed : QColor(Qt::gray),
+                         .color = QColor::fromRgba(color.argb),
                          .rowId = tag.sessionId.value_or(QString())});
     }
     return shown;

@@ -136,13 +136,17 @@ TEST(TableBindingsTest, EmptyTextsColumnsAndTags)
     bare.tagTypeCode = QStringLiteral("easy");
     bare.customName = QString();
     bare.color = QStringLiteral("not a colour");
-    const auto tags = tableTags({named, bare});
-    ASSERT_EQ(tags.size(), 2U);
+    session_routes::TagModel decimal;
+    decimal.tagTypeCode = QStringLiteral("sauna");
+    decimal.color = QStringLiteral("4294198070"); // 0xFFF44336, as Oura's tags store it
+    const auto tags = tableTags({named, bare, decimal});
+    ASSERT_EQ(tags.size(), 3U);
     EXPECT_EQ(tags[0].name, QStringLiteral("Marathon"));
     EXPECT_EQ(tags[0].color, QColor(255, 0, 0));
     EXPECT_EQ(tags[0].rowId, QStringLiteral("s1"));
     EXPECT_EQ(tags[1].name, QStringLiteral("easy"));
-    EXPECT_EQ(tags[1].color, QColor(Qt::gray));
+    EXPECT_EQ(tags[1].color, QColor(0x9E, 0x9E, 0x9E));
+    EXPECT_EQ(tags[2].color, QColor(0xF4, 0x43, 0x36));
     EXPECT_EQ(tags[1].rowId, QString());
 }
 
