@@ -14,6 +14,8 @@ namespace {
 // Samples a flat-earth estimate puts beyond this cannot round below the tolerance on the
 // ellipsoid: its radii of curvature differ from the mean radius by under 1 %.
 constexpr double candidateRadiusMeters = 12.0;
+// The ellipsoid's distance is at least this share of the flat-earth one at these ranges.
+constexpr double flatLowerBoundFactor = 0.985;
 constexpr double meanEarthRadiusMeters = 6'371'008.8;
 constexpr double radiansPerDegree = std::numbers::pi / 180.0;
 
@@ -33,17 +35,26 @@ std::int64_t distanceMicros(std::int64_t a, std::int64_t b)
     return a > b ? a - b : b - a;
 }
 
-double flatDistanceMeters(const maps::GeoPoint &from, const training::Coordinate &to)
+// The flat-earth distance to a sample, or none when it cannot be a candidate. The cosine is the
+// query point's: within the candidate radius the two latitudes agree to far below the margin.
+std::optional<double>
+flatDistanceMeters(const maps::GeoPoint &from, double cosLatitude, const training::Coordinate &to)
 {
+    const double y = (to.latitude - from.latitude) * radiansPerDegree * meanEarthRadiusMeters;
+    if (!(std::abs(y) < candidateRadiusMeters))
+        return std::nullopt;
     double dLon = to.longitude - from.longitude;
     if (dLon > 180.0)
         dLon -= 360.0;
     else if (dLon < -180.0)
         dLon += 360.0;
-    const double meanLat = (from.latitude + to.latitude) * 0.5 * radiansPerDegree;
-    const double x = dLon * radiansPerDegree * std::cos(meanLat);
-    const double y = (to.latitude - from.latitude) * radiansPerDegree;
-    return std::sqrt(x * x + y * y) * meanEarthRadiusMeters;
+    const double x = dLon * radiansPerDegree * cosLatitude * meanEarthRadiusMeters;
+    if (!(std::abs(x) < candidateRadiusMeters))
+        return std::nullopt;
+    const double distance = std::sqrt(x * x + y * y);
+    if (!(distance < candidateRadiusMeters))
+        return std::nullopt;
+    return distance;
 }
 
 } // namespace
@@ -101,11 +112,15 @@ resolvePositionToTimestamp(const std::vector<TrainingSessionWorkbenchData> &sess
     const training::Coordinate from{position.latitude, position.longitude};
     double bestDistance = std::numeric_limits<double>::infinity();
     std::optional<common::DateTime> best;
+    const double cosLatitude = std::cos(position.latitude * radiansPerDegree);
     for (const auto &lap : session->laps) {
         const auto &series = lap.positionSamples;
         const auto values = series.values();
         for (std::size_t i = 0; i < values.size(); ++i) {
-            if (!(flatDistanceMeters(position, values[i]) < candidateRadiusMeters))
+            const auto flat = flatDistanceMeters(position, cosLatitude, values[i]);
+            // A sample whose least possible whole-metre distance is not below the best one
+            // cannot replace it (a tie keeps the earlier sample).
+            if (!flat || *flat * flatLowerBoundFactor >= bestDistance - 0.5)
                 continue;
             const double distance = session_db_scan::geodesicDistanceMeters(from, values[i]);
             if (distance < bestDistance) {
