@@ -32,4 +32,28 @@ std::optional<QString> controllerRowSessionId(const metric_query::Row &row)
     return idText(entry->value);
 }
 
+std::optional<QString> screenRowSessionId(const metric_query::Row &row)
+{
+    if (const auto *id = row.find(u"id"); id != nullptr && !id->isNull())
+        return idText(*id);
+    for (const auto &entry : row) {
+        if ((entry.key.endsWith(QLatin1String(".training.id"))
+             || entry.key.endsWith(QLatin1String(".id")))
+            && !entry.value.isNull())
+            return idText(entry.value);
+    }
+    return std::nullopt;
+}
+
+QString menuRowSessionId(const metric_query::Row &row)
+{
+    const auto *id = row.find(u"id");
+    if (id != nullptr && id->isText() && !id->toText().isEmpty())
+        return id->toText();
+    const auto *entry = firstEndingWith(row, QLatin1String(".training.id"));
+    if (entry != nullptr && !entry->value.isNull())
+        return idText(entry->value);
+    return id != nullptr && id->isText() ? id->toText() : QString();
+}
+
 } // namespace tavrolo::explorer

@@ -15,4 +15,13 @@ namespace tavrolo::explorer {
 /// in ".training.id", else the first ending in ".id", when not null; as text.
 [[nodiscard]] std::optional<QString> controllerRowSessionId(const metric_query::Row &row);
 
+/// The workbench screen's rule: "id" when it is not null, else the first key ending in
+/// ".training.id" or ".id" whose value is not null; as text.
+[[nodiscard]] std::optional<QString> screenRowSessionId(const metric_query::Row &row);
+
+/// The context menu's rule: "id" when it is a non-empty text, else the first key ending in
+/// ".training.id" when not null, as text; otherwise the "id" as it is (empty when absent or
+/// not a text), which the menu refuses.
+[[nodiscard]] QString menuRowSessionId(const metric_query::Row &row);
+
 } // namespace tavrolo::explorer
