@@ -20,6 +20,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/custom_metrics/custom_metric_manual_input_values.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
+#include "features/explorer/training/session_explorer_state.h"
 #include "features/home/home_page_controller.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/sync_entry.h"
@@ -2479,6 +2480,52 @@ TEST_F(Journey, ANightsChartsShareTheirHoverThroughTheRegisteredLink)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&heartRate->pointerRegion(), &leave);
     ASSERT_TRUE(waitUntil([&] { return !variability->body().hoverController().hoveredX(); }));
+}
+
+// The session explorer's controller over the application's own services: the stored ride
+// with its tag, and the training metrics that have data.
+TEST_F(Journey, TheSessionExplorerControllerListsStoredSessionsWithTheirTags)
+{
+    const auto session = newestStoredSessionForTags();
+    ASSERT_TRUE(session) << "an earlier journey stores a ride";
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto database = registry.find<database::TavroloDatabase>();
+    explorer::SessionExplorerState state(
+        *database, registry, explorer::defaultSessionExplorerHooks(*database, registry));
+    state.setTimeRange({.start = session->second.subtract(std::chrono::hours(48)),
+                        .end = session->second.add(std::chrono::hours(48)),
+                        .type = std::nullopt});
+    const auto listedRide = [&]() -> const metric_query::Row * {
+        for (const auto &row : state.sessions()) {
+            if (row.value(u"id").isText() && row.value(u"id").toText() == session->first)
+                return &row;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !state.isLoading() && listedRide() != nullptr; }))
+        << state.sessions().size();
+    QStringList labels;
+    if (const auto *tags = listedRide()->find(u"tags"); tags && tags->isList()) {
+        for (const auto &label : tags->toList())
+            labels << metric_query::textForm(label);
+    }
+    EXPECT_TRUE(labels.contains(QStringLiteral("Race day"))) << labels.join(u',').toStdString();
+
+    const auto provider = registry.find<metric_query_engine::QueryableMetricsProvider>();
+    ASSERT_TRUE(waitUntil([&] { return provider->isLoaded(); }));
+    QStringList expected;
+    for (const auto &metric : provider->availableMetrics()) {
+        if (metric.variable.startsWith(QLatin1String("training.")))
+            expected << metric.variable;
+    }
+    QStringList offered;
+    for (const auto &metric : state.getAvailableTrainingMetrics())
+        offered << metric.variable;
+    EXPECT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered, expected);
+    EXPECT_TRUE(offered.contains(QStringLiteral("training.distance")))
+        << offered.join(u',').toStdString();
+    state.dispose();
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

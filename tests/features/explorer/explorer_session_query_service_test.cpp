@@ -1,0 +1,264 @@
+#include "features/explorer/training/explorer_session_query_service.h"
+
+#include "explorer_fakes.h"
+#include "runtime/service_registry.h"
+#include "support/await_task.h"
+#include "support/scoped_time.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tavrolo::explorer {
+namespace {
+
+using metric_query::Row;
+using metric_query::Rows;
+using metric_query::Value;
+using metric_query::ValueList;
+using testing::FakeMetricQuery;
+using testing::settle;
+using widget_spec::Json;
+using widget_spec::QuerableItemFilterComparison;
+using widget_spec::TavroloFilter;
+using widget_spec::TavroloTimeRange;
+
+common::DateTime day(int d)
+{
+    return common::DateTime::utc(2025, 1, d);
+}
+
+TavroloTimeRange customRange(int fromDay, int toDay)
+{
+    return {.start = day(fromDay), .end = day(toDay), .type = std::nullopt};
+}
+
+QStringList texts(const ValueList &values)
+{
+    QStringList out;
+    for (const auto &value : values)
+        out << value.toText();
+    return out;
+}
+
+QStringList ids(const Rows &rows)
+{
+    QStringList out;
+    for (const auto &row : rows)
+        out << row.value(u"id").toText();
+    return out;
+}
+
+class ExplorerSessionQueryServiceTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<ExplorerSessionQueryService> makeService()
+    {
+        auto service =
+            std::make_unique<ExplorerSessionQueryService>(m_registry, m_query.function());
+        settle();
+        return service;
+    }
+
+    tavrolo::testing::ScopedNow m_time{common::DateTime::utc(2025, 1, 31, 12)};
+    runtime::ServiceRegistry m_registry;
+    FakeMetricQuery m_query;
+};
+
+TEST_F(ExplorerSessionQueryServiceTest, ColumnsAndTheVariablesTheyAskFor)
+{
+    struct Case
+    {
+        std::optional<QStringList> chosen;
+        QStringList columns;
+        QStringList variables;
+    };
+
+    const std::vector<Case> cases = {
+        {std::nullopt,
+         {},
+         {"training.id",
+          "training.start_time",
+          "training.type",
+          "training.distance",
+          "training.duration",
+          "training.hr_average",
+          "tags"}},
+        {QStringList{"hr_max", "sleep.score"},
+         {"hr_max", "sleep.score"},
+         {"training.id", "training.start_time", "training.hr_max", "sleep.score", "tags"}},
+        {QStringList{}, {}, {"training.id", "training.start_time", "tags"}},
+        {QStringList{"start_time", "id", "tags"},
+         {"start_time", "id", "tags"},
+         {"training.start_time", "training.id", "training.tags"}},
+    };
+    for (const auto &c : cases) {
+        m_query.calls.clear();
+        auto service = makeService();
+        if (c.chosen) {
+            service->updateSelectedColumns(*c.chosen);
+            settle();
+        }
+        ASSERT_FALSE(m_query.calls.empty());
+        const auto &asked = m_query.calls.back();
+        EXPECT_EQ(service->selectedColumns(), c.columns) << c.columns.join(',').toStdString();
+        EXPECT_EQ(asked.metrics, c.variables) << c.columns.join(',').toStdString();
+        EXPECT_EQ(asked.orderBy, QStringLiteral("start_time"));
+        EXPECT_EQ(asked.performDateCombining, false);
+        EXPECT_FALSE(asked.filters.has_value());
+        EXPECT_FALSE(asked.bypassCache);
+    }
+}
+
+TEST_F(ExplorerSessionQueryServiceTest, InitialRangeIsTheLast28DaysAndTheSameRangeTwiceLoadsOnce)
+{
+    auto service = makeService();
+    ASSERT_EQ(m_query.calls.size(), 1u);
+    EXPECT_EQ(service->timeRange().type,
+              widget_spec::TavroloTimeRangeQuickSelection::PastRolling28Days);
+    ASSERT_TRUE(service->timeRange().start && service->timeRange().end);
+    EXPECT_EQ(service->timeRange().end->difference(*service->timeRange().start),
+              std::chrono::seconds(2'419'200));
+
+    service->setTimeRange(customRange(2, 9));
+    settle();
+    service->setTimeRange(customRange(2, 9));
+    settle();
+    ASSERT_EQ(m_query.calls.size(), 2u);
+    EXPECT_EQ(m_query.calls.back().range.start, day(2));
+}
+
+TEST_F(ExplorerSessionQueryServiceTest, ARangeSetDuringALoadIsTheOneFinallyListed)
+{
+    m_query.answer = [](const metric_query::MetricQueryParameters &parameters) {
+        return Rows{Row{{"training.id", QString::number(parameters.range.start.day())},
+                        {"training.start_time", parameters.range.start}}};
+    };
+    m_query.hold();
+    auto service = makeService();
+    EXPECT_TRUE(service->isLoading());
+    service->setTimeRange(customRange(5, 9));
+    // A caller that asks during the load hears back once the newest settings are listed.
+    std::exception_ptr error;
+    bool done = false;
+    auto waiting = tavrolo::testing::detail::capture(
+        service->loadTrainingSessionsWithMetricQuery(), error, done);
+    settle();
+    EXPECT_FALSE(done);
+    m_query.release();
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(service->isLoading());
+    ASSERT_EQ(m_query.calls.size(), 2u);
+    EXPECT_EQ(m_query.calls.back().range.start, day(5));
+    EXPECT_EQ(ids(service->sessions()), QStringList{"5"});
+}
+
+TEST_F(ExplorerSessionQueryServiceTest, FilterChangesReloadWhenMetricComparisonOrValuesDiffer)
+{
+    const auto filter = [](QString metric, std::vector<Json> values) {
+        return TavroloFilter{.metric = std::move(metric),
+                             .comparison = QuerableItemFilterComparison::Equal,
+                             .values = std::move(values)};
+    };
+
+    struct Case
+    {
+        const char *name;
+        std::vector<TavroloFilter> before;
+        std::vector<TavroloFilter> after;
+        bool reloads;
+    };
+
+    const std::vector<Case> cases = {
+        {"empty to empty", {}, {}, false},
+        {"same filter, new id",
+         {filter("training.type", {"running"})},
+         {filter("training.type", {"running"})},
+         false},
+        {"one value a,b to two values a and b",
+         {filter("training.type", {"a,b"})},
+         {filter("training.type", {"a", "b"})},
+         true},
+        {"number five to 5.0",
+         {filter("training.hr_max", {5})},
+         {filter("training.hr_max", {5.0})},
+         false},
+        {"other metric", {filter("training.type", {"a"})}, {filter("training.sport", {"a"})}, true},
+    };
+    for (const auto &c : cases) {
+        auto service = makeService();
+        service->updateFilters(c.before);
+        settle();
+        const auto before = m_query.calls.size();
+        service->updateFilters(c.after);
+        settle();
+        EXPECT_EQ(m_query.calls.size() > before, c.reloads) << c.name;
+        EXPECT_EQ(service->filters().size(), c.after.size()) << c.name;
+    }
+    EXPECT_EQ(explorerFilterText(
+                  {filter("training.type", {"running", "cycling"}),
+                   TavroloFilter{.metric = "training.hr_max",
+                                 .comparison = QuerableItemFilterComparison::MoreThanOrEqual,
+                                 .values = {150}}}),
+              QStringLiteral("training.type=running,cycling training.hr_max>=150"));
+}
+
+TEST_F(ExplorerSessionQueryServiceTest, RowsAreNormalisedAndSortedNewestFirstWithUntimedRowsLast)
+{
+    const ValueList tagObjects = {Value(Row{{"id", "t1"}, {"customName", "Race"}})};
+    m_query.answer = [&](const metric_query::MetricQueryParameters &) {
+        return Rows{
+            Row{{"training.id", "old"}, {"training.start_time", day(1)}},
+            Row{{"training.id", "untimed-1"}},
+            Row{{"training.id", "new"},
+                {"garmin.training.start_time", day(9)},
+                {"training.hr_average", 140},
+                {"polar.training.hr_average", 150},
+                {"tags", ValueList{"Race"}},
+                {"_tagObjects", tagObjects}},
+            Row{{"training.id", "text-time"}, {"training.start_time", "2025-01-05"}},
+            Row{{"training.id", "old-too"}, {"training.start_time", day(1)}},
+        };
+    };
+    auto service = makeService();
+    EXPECT_EQ(ids(service->sessions()),
+              (QStringList{"new", "old", "old-too", "untimed-1", "text-time"}));
+    const Row &newest = service->sessions().front();
+    EXPECT_EQ(newest.keys(),
+              (QStringList{"id", "start_time", "hr_average", "tags", "_tagObjects"}));
+    EXPECT_EQ(newest.value(u"hr_average").toInt(), 150);
+    EXPECT_EQ(newest.value(u"start_time").toDateTime(), day(9));
+}
+
+TEST_F(ExplorerSessionQueryServiceTest, TagEditsChangeTheListedRowAndAlwaysNotify)
+{
+    m_query.answer = [](const metric_query::MetricQueryParameters &) {
+        return Rows{Row{{"training.id", "s1"}, {"training.start_time", day(3)}}};
+    };
+    auto service = makeService();
+    QSignalSpy notified(service.get(), &ExplorerSessionQueryService::changed);
+    const Row race{{"id", "t1"}, {"customName", "Race"}, {"tagTypeCode", "race"}};
+    const Row easy{{"id", "t2"}, {"customName", nullptr}, {"tagTypeCode", "easy"}};
+
+    service->addTagToSession("s1", race);
+    service->addTagToSession("s1", easy);
+    service->addTagToSession("s1", race);
+    service->addTagToSession("missing", race);
+    EXPECT_EQ(notified.count(), 4);
+    const Row &row = service->sessions().front();
+    EXPECT_EQ(texts(row.value(u"tags").toList()), (QStringList{"Race", "easy"}));
+    EXPECT_EQ(row.value(u"_tagObjects").toList().size(), 2u);
+
+    service->removeTagFromSessionList("s1", "t1");
+    EXPECT_EQ(texts(service->sessions().front().value(u"tags").toList()), QStringList{"easy"});
+    service->removeTagFromSessionList("s1", "t2");
+    const Row &untagged = service->sessions().front();
+    ASSERT_TRUE(untagged.value(u"tags").isList());
+    EXPECT_TRUE(untagged.value(u"tags").toList().empty());
+    EXPECT_TRUE(untagged.value(u"_tagObjects").toList().empty());
+    EXPECT_EQ(notified.count(), 6);
+}
+
+} // namespace
+} // namespace tavrolo::explorer
