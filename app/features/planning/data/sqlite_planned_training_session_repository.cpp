@@ -201,9 +201,20 @@ namespace {
 QCoro::Task<std::vector<PlannedTrainingSession>> sessionsWithinDays(
     std::shared_ptr<SessionStore> store, common::DateTime start, common::DateTime end)
 {
-    auto task = store->load();
-    const std::vector<PlannedTrainingSession> all = co_await std::move(task);
-    co_return SqlitePlannedTrainingSessionRepository::withinDays(all, start, end);
+    // Only the rows from the local midnight of the first day up to the one after the last day
+    // are read: a session's day is the local day of its stored time, so these are exactly the
+    // sessions of those days.
+    using database::PlannedTrainingSessionEntity;
+    const QDate first = start.date();
+    const QDate last = end.date();
+    const common::DateTime from = common::DateTime::local(first.year(), first.month(), first.day());
+    const common::DateTime until =
+        common::DateTime::local(last.year(), last.month(), last.day()).addCalendarDays(1);
+    auto task = store->load(database::allOf(
+        {database::greaterOrEqual(&PlannedTrainingSessionEntity::scheduledDate, from),
+         database::lessThan(&PlannedTrainingSessionEntity::scheduledDate, until)}));
+    const std::vector<PlannedTrainingSession> read = co_await std::move(task);
+    co_return SqlitePlannedTrainingSessionRepository::withinDays(read, start, end);
 }
 
 QCoro::Task<std::optional<PlannedTrainingSession>>
