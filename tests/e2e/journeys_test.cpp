@@ -24,6 +24,8 @@
 #include "features/home/home_page_controller.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/sync_entry.h"
+#include "features/planning/data/planning_use_cases.h"
+#include "features/planning/data/session_links/session_linking_service.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
@@ -2526,6 +2528,98 @@ TEST_F(Journey, TheSessionExplorerControllerListsStoredSessionsWithTheirTags)
     EXPECT_TRUE(offered.contains(QStringLiteral("training.distance")))
         << offered.join(u',').toStdString();
     state.dispose();
+}
+
+// Stores a workout template and a plan on the ride's day through the registered planning use
+// cases and links the plan to the ride by hand, as the planning screens do.
+bool storePlanForRideJourney(const QString &rideId, const common::DateTime &start)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    using tavrolo::testing::awaitTask;
+    const auto saveTemplate = registry.find<planning::SaveTrainingSessionTemplateUseCase>();
+    const auto savePlan = registry.find<planning::SavePlannedTrainingSessionUseCase>();
+    const auto linking = registry.find<planning::SessionLinkingService>();
+    const planning::TrainingSessionTemplate workout{.id = QStringLiteral("e2e-plan-template"),
+                                                    .title = QStringLiteral("Threshold intervals"),
+                                                    .workoutType = planning::WorkoutType::bike,
+                                                    .createdDate = common::DateTime::now()};
+    const planning::PlannedTrainingSession plan{.id = QStringLiteral("e2e-plan"),
+                                                .templateId = workout.id,
+                                                .scheduledDate = start.toLocal(),
+                                                .createdDate = common::DateTime::now()};
+    return awaitTask(saveTemplate->call({workout})).isSuccess()
+           && awaitTask(savePlan->call({plan})).isSuccess()
+           && awaitTask(linking->createManualLink(plan.id, rideId));
+}
+
+// A plan stored in the database shows on its ride's page as the linked plan with its template,
+// its "Manual" badge and its scheduled day, and on a dashboard's calendar on its day.
+TEST_F(Journey, AStoredPlanShowsOnItsLinkedRidesPageAndOnACalendar)
+{
+    const auto session = newestStoredSessionForTags();
+    ASSERT_TRUE(session) << "an earlier journey stores a ride";
+    ASSERT_TRUE(storePlanForRideJourney(session->first, session->second));
+
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("Race day")));
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    QWidget *scheduled = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        scheduled = visibleWidget(QStringLiteral("linked-session-scheduled"));
+        return scheduled != nullptr;
+    })) << describeVisible();
+    QWidget *block = visibleWidget(QStringLiteral("linked-planned-session"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(showsText(block, QStringLiteral("Threshold intervals"))) << describeVisible(block);
+    EXPECT_TRUE(showsText(block, QStringLiteral("Manual"))) << describeVisible(block);
+    EXPECT_TRUE(showsText(block, QStringLiteral("Linked to Planned Session")));
+    EXPECT_TRUE(
+        qobject_cast<QLabel *>(scheduled)->text().startsWith(QStringLiteral("Scheduled: ")));
+    scrollToTop(block);
+    idle(800ms);
+    shoot(QStringLiteral("20-linked-plan-on-session-page"));
+    closeDetailWindows();
+
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Tagged rides")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    const QDate rideDay = session->second.toLocal().date();
+    std::shared_ptr<query_widgets::BasicCalendarQueryController> calendar;
+    ASSERT_TRUE(waitUntil([&] {
+        calendar = taggedCalendarController(QStringLiteral("Ride calendar"));
+        if (!calendar)
+            return false;
+        const auto &byDay = calendar->sessionsByDate();
+        const auto found = byDay.find(rideDay);
+        if (found == byDay.end())
+            return false;
+        return std::any_of(found->second.begin(), found->second.end(), [](const auto &entry) {
+            return entry.isPlanned && entry.title == QStringLiteral("Threshold intervals");
+        });
+    })) << shoot(QStringLiteral("20-failed")).toStdString();
+    idle(1500ms);
+    shoot(QStringLiteral("20-plan-on-dashboard-calendar"));
+
+    // The day's popup names the plan by its template's title.
+    calendars::BasicMonthGrid *grid = nullptr;
+    for (auto *shown :
+         RunningApp::instance().window()->findChildren<calendars::BasicMonthGrid *>()) {
+        if (shown->isVisible()
+            && std::ranges::find(shown->grid().days, rideDay) != shown->grid().days.end())
+            grid = shown;
+    }
+    ASSERT_NE(grid, nullptr) << describeVisible();
+    const auto &days = grid->grid().days;
+    const auto cells = grid->grid().cellRects(grid->size());
+    const QRectF cell =
+        cells.at(static_cast<std::size_t>(std::ranges::find(days, rideDay) - days.begin()));
+    QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
+    ASSERT_TRUE(waitUntil([&] { return grid->isPopupOpen(); }, 3s));
+    idle(300ms);
+    const QStringList popup = shownTexts(grid->popup());
+    EXPECT_TRUE(popup.contains(QStringLiteral("Threshold intervals")))
+        << popup.join(u'|').toStdString();
+    shoot(QStringLiteral("20-plan-in-calendar-day"));
+    QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
+    ASSERT_TRUE(waitUntil([&] { return !grid->isPopupOpen(); }, 3s));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

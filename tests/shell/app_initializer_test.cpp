@@ -23,6 +23,7 @@
 #include "features/integrations/integration_services.h"
 #include "features/integrations/models/integration_metadata.h"
 #include "features/onboarding/onboarding_completion_store.h"
+#include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/sqlite_training_session_template_repository.h"
 #include "features/routes/open_route_service_settings.h"
 #include "features/settings/athlete_settings_notifier.h"
@@ -134,6 +135,15 @@ std::vector<RegistrationRow> registrationTable()
         {32, keyOf<metric_query_engine::CustomMetricProvider>(QStringLiteral("local-only"))},
         {34, keyOf<planning::AbstractTrainingSessionTemplateRepository>()},
         {35, keyOf<planning::AbstractTrainingSessionTemplateRepository>(QStringLiteral("cloud"))},
+        {36, keyOf<planning::SyncTrainingSessionTemplatesUseCase>()},
+        {37, keyOf<planning::SaveTrainingSessionTemplateUseCase>()},
+        {38, keyOf<planning::UpdateTrainingSessionTemplateUseCase>()},
+        {39, keyOf<planning::DeleteTrainingSessionTemplateUseCase>()},
+        {40, keyOf<planning::AbstractPlannedTrainingSessionRepository>()},
+        {41, keyOf<planning::SavePlannedTrainingSessionUseCase>()},
+        {42, keyOf<planning::SyncPlannedTrainingSessionsUseCase>()},
+        {43, keyOf<planning::UpdatePlannedTrainingSessionUseCase>()},
+        {44, keyOf<planning::DeletePlannedTrainingSessionUseCase>()},
         {45, keyOf<settings::AbstractAthleteSettingsRepository>()},
         {46, keyOf<settings::SaveAthleteSettingsUseCase>()},
         {47, keyOf<settings::SyncAthleteSettingsUseCase>()},

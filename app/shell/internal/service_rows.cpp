@@ -193,10 +193,11 @@ void registerDashboardServices(RegistrationScope &scope)
         std::make_shared<DeleteDashboardUseCase>(repository, repository, policy));
 }
 
-// One template repository, also under the tag "cloud", for the planning readers and use cases.
+// The template and planned-session repositories (the template one also under the tag "cloud")
+// with their write use cases.
 void registerWorkoutTemplates(RegistrationScope &scope)
 {
-    planning::registerTemplateRepository(scope.registry, database(scope), scope.settingsDirectory);
+    planning::registerPlanningServices(scope.registry, database(scope), scope.settingsDirectory);
 }
 
 // The tag repository with its use cases and the tag reads of the other screens.

@@ -14,11 +14,15 @@ class ServiceRegistry;
 
 namespace tavrolo::planning {
 
-/// Registers one template repository over the database and the settings folder (decoding on
-/// the registered worker pool, when there is one), looked up lazily under
-/// AbstractTrainingSessionTemplateRepository and, the same instance, under the tag "cloud".
-void registerTemplateRepository(runtime::ServiceRegistry &registry,
-                                std::shared_ptr<database::TavroloDatabase> database,
-                                const QString &settingsFolderPath);
+/// Registers, lazily and in this order: one template repository over the database and the
+/// settings folder (decoding on the registered worker pool, when there is one) under
+/// AbstractTrainingSessionTemplateRepository and, the same instance, under the tag "cloud";
+/// the template list sync and its save, update and delete; one planned-session repository
+/// under AbstractPlannedTrainingSessionRepository; the planned-session save, list sync,
+/// update and delete, each with that repository as its local and its cloud store; the session
+/// link repository under AbstractSessionLinkRepository and the SessionLinkingService.
+void registerPlanningServices(runtime::ServiceRegistry &registry,
+                              std::shared_ptr<database::TavroloDatabase> database,
+                              const QString &settingsFolderPath);
 
 } // namespace tavrolo::planning

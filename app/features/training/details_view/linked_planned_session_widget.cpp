@@ -91,10 +91,12 @@ void LinkedPlannedSessionWidget::sync()
                                     theme.scheme.primary);
         top->addWidget(title);
         const bool automatic = c.linkTypeLabel() == QStringLiteral("Auto");
-        top->addWidget(badge(c.linkTypeLabel().value_or(QString()),
-                             automatic ? theme.scheme.primary : theme.scheme.secondary),
-                       0,
-                       Qt::AlignVCenter);
+        top->addWidget(
+            badge(c.linkTypeLabel().value_or(QString()),
+                  // The scheme's secondary is a surface tone in the dark theme.
+                  automatic ? theme.scheme.primary : withOpacity(theme.scheme.onSurface, 0.75)),
+            0,
+            Qt::AlignVCenter);
         top->addStretch(1);
         auto *unlinkButton =
             new kit::TavroloIconButton(unlinkIcon,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planning/planning_repositories.h"
+#include "tests/features/planning/planning_repository_stubs.h"
 
 #include <QStringList>
 
@@ -19,7 +20,7 @@ using planning::SessionLink;
 using planning::TrainingSessionTemplate;
 
 // Copies are co_returned: QCoro moves from a co_returned member, which would empty the fake.
-class FakeLinks final : public AbstractSessionLinkRepository
+class FakeLinks final : public planning::testing::SessionLinkRepositoryStub
 {
 public:
     std::vector<SessionLink> links;
@@ -51,7 +52,7 @@ public:
     }
 };
 
-class FakePlans final : public AbstractPlannedTrainingSessionRepository
+class FakePlans final : public planning::testing::PlannedSessionRepositoryStub
 {
 public:
     std::vector<PlannedTrainingSession> plans;

@@ -4,6 +4,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "support/await_task.h"
+#include "tests/features/planning/planning_repository_stubs.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -42,7 +43,7 @@ signals:
     void opened();
 };
 
-class FakeLinks final : public AbstractSessionLinkRepository
+class FakeLinks final : public planning::testing::SessionLinkRepositoryStub
 {
 public:
     std::optional<QString> link;
@@ -72,7 +73,7 @@ public:
     QCoro::Task<bool> deleteSessionLink(QString) override { co_return false; }
 };
 
-class FakePlans final : public AbstractPlannedTrainingSessionRepository
+class FakePlans final : public planning::testing::PlannedSessionRepositoryStub
 {
 public:
     std::vector<PlannedTrainingSession> plans;
