@@ -18,9 +18,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QObject>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 namespace tavrolo::navigation {
 
@@ -47,13 +51,42 @@ common::DateTime daysBefore(const common::DateTime &now, int days)
         now.microsecondsSinceEpoch() - days * daySeconds * 1'000'000, now.isUtc());
 }
 
-std::map<QString, std::vector<integrations::SyncDataTypeProgress>>
-progressOf(runtime::ServiceRegistry &registry)
+using ProgressList = std::vector<integrations::SyncDataTypeProgress>;
+
+/// The data types a sync last reported, kept while it runs: the controller empties an
+/// integration's progress when its sync finishes, before the refresh reads it.
+class ReportedProgress
 {
-    const auto loading = registry.tryFind<integrations::SyncLoadingController>();
-    return loading ? loading->getAllSyncProgress()
-                   : std::map<QString, std::vector<integrations::SyncDataTypeProgress>>{};
-}
+public:
+    ReportedProgress(runtime::ServiceRegistry &registry, QString key)
+        : m_key(std::move(key))
+        , m_loading(registry.tryFind<integrations::SyncLoadingController>())
+    {
+        if (const auto loading = m_loading.lock())
+            QObject::connect(loading.get(),
+                             &integrations::SyncLoadingController::changed,
+                             &m_context,
+                             [this] { keepLatest(); });
+    }
+
+    [[nodiscard]] const ProgressList &latest() const { return m_latest; }
+
+private:
+    void keepLatest()
+    {
+        const auto loading = m_loading.lock();
+        if (!loading)
+            return;
+        const auto all = loading->getAllSyncProgress();
+        if (const auto found = all.find(m_key); found != all.end() && !found->second.empty())
+            m_latest = found->second;
+    }
+
+    QString m_key;
+    std::weak_ptr<integrations::SyncLoadingController> m_loading;
+    ProgressList m_latest;
+    QObject m_context; // ends the connection with this object
+};
 
 /// The manual sync's body: the prompt and, 16 below, the picker of the range, which stores each
 /// choice in `range`. On a phone the picker sits in a grouped section and the body ends with
@@ -174,17 +207,28 @@ QString loggedSyncFailure(const QString &name)
     return common::noticeErrorText();
 }
 
+/// The success text of the data types a sync reported; a plain function, as braced maps
+/// inside a coroutine trip g++ 12.
+QString reportedSyncMessage(const QString &name, const ProgressList &reported, bool finnish)
+{
+    return syncSuccessMessage(name, {{name, reported}}, finnish);
+}
+
 /// Runs the registered sync entry. The entry shows the outcome of a failed sync and of a
-/// success with a message; the refresh adds its notice only for a success without one.
-QCoro::Task<bool>
+/// success with a message; the refresh adds its notice only for a success without one, and
+/// then gets the data types the sync reported on its way.
+QCoro::Task<std::optional<ProgressList>>
 runSync(integrations::Integration integration, SyncRange range, runtime::ServiceRegistry *registry)
 {
     const auto sync = registry->find<integrations::SyncFunction>(
         QString::fromLatin1(integrations::SyncFunction::tag));
+    const auto reported = std::make_unique<ReportedProgress>(*registry, integration.name);
     // Made before the wait: g++ 12 destroys temporaries of a co_await expression twice.
     auto running = sync->run(integration, range);
     const SyncOutcome outcome = co_await std::move(running);
-    co_return !outcome.failed && outcome.message.isEmpty();
+    if (outcome.failed || !outcome.message.isEmpty())
+        co_return std::nullopt;
+    co_return reported->latest();
 }
 } // namespace
 
@@ -226,9 +270,11 @@ QCoro::Task<void> refreshIntegration(QPointer<QWidget> context,
                 allData ? QStringLiteral("Starting sync for all available data...")
                         : QStringLiteral("Starting sync for the past 28 days...")));
     try {
-        if (!co_await runSync(integration, range, registry))
+        auto running = runSync(integration, range, registry);
+        const std::optional<ProgressList> reported = co_await std::move(running);
+        if (!reported)
             co_return;
-        const QString message = syncSuccessMessage(name, progressOf(*registry), false);
+        const QString message = reportedSyncMessage(name, *reported, false);
         if (QWidget *current = currentContext())
             kit::showTavroloSuccessSnackbar(
                 current,
@@ -253,9 +299,11 @@ QCoro::Task<void> performSync(integrations::Integration integration,
         kit::showTavroloInfoSnackbar(
             current, kit::formatTavroloSnackbarMessage(texts.syncingTitle, texts.starting));
     try {
-        if (!co_await runSync(integration, range, registry))
+        auto running = runSync(integration, range, registry);
+        const std::optional<ProgressList> reported = co_await std::move(running);
+        if (!reported)
             co_return;
-        const QString message = syncSuccessMessage(name, progressOf(*registry), finnish);
+        const QString message = reportedSyncMessage(name, *reported, finnish);
         if (QWidget *current = currentContext())
             kit::showTavroloSuccessSnackbar(
                 current, kit::formatTavroloSnackbarMessage(texts.completeTitle, message));

@@ -537,6 +537,29 @@ TEST_F(IntegrationRefreshTest, TheEntryShowsAReturnedOutcomeAndTheRefreshOnlyWha
     EXPECT_EQ(snackbars->shown.size(), 2);
 }
 
+// The controller empties an integration's progress when its sync finishes; the refresh
+// still names the data types the sync reported.
+TEST_F(IntegrationRefreshTest, ASuccessNamesTheDataTypesTheSyncReported)
+{
+    const auto loading = std::make_shared<integrations::SyncLoadingController>(
+        integrations::SyncLoadingController::Options{
+            .preferences = std::make_shared<platform::InMemoryPreferencesStore>()});
+    ServiceRegistry::instance().put(loading);
+    ServiceRegistry::instance().put<common::NavigationContext>(
+        std::make_shared<WindowSnackbars>(&m_window));
+    const QString shown = refreshPolarThroughTheEntry([loading] {
+        loading->updateSyncProgress(QStringLiteral("polar"),
+                                    integrations::SyncDataType::training,
+                                    12,
+                                    integrations::SyncDataTypeStatus::completed,
+                                    {},
+                                    40);
+        return outcome(false, {});
+    });
+    EXPECT_EQ(shown, QStringLiteral("Sync Complete: 12/40 training records synced"));
+    EXPECT_TRUE(loading->getAllSyncProgress().empty());
+}
+
 TEST_F(IntegrationRefreshTest, WithoutTheSyncFunctionTheNoticeIsASentenceNotTheRegistrysText)
 {
     for (const bool finnish : {false, true}) {
