@@ -4,6 +4,7 @@
 #include "common/uuid.h"
 #include "data/database/planned_session_tags_table.h"
 #include "features/planning/data/internal/aggregate_store.h"
+#include "features/planning/data/internal/stored_columns.h"
 
 namespace tavrolo::planning {
 
@@ -79,29 +80,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 using SessionStore = internal::AggregateStore<internal::PlannedSessionAggregate>;
 
-std::optional<common::DateTime> presentInUtc(const std::optional<common::DateTime> &time)
-{
-    return time ? std::optional(time->toUtc()) : std::nullopt;
-}
-
 [[noreturn]] void refuseRow(const database::PlannedTrainingSessionEntity &row, const QString &why)
 {
     throw PlanningFormatError(QStringLiteral("Stored planned session %1: %2").arg(row.id, why));
-}
-
-std::optional<integrations::IntegrationMetadata>
-integrationOf(const database::PlannedTrainingSessionEntity &row)
-{
-    if (!row.integrationJson)
-        return std::nullopt;
-    const std::string text = row.integrationJson->toStdString();
-    const Json parsed = common::parseOrderedJson(text);
-    if (parsed.is_discarded())
-        refuseRow(row, QStringLiteral("integration_json is not JSON"));
-    auto integration = integrations::IntegrationMetadata::fromMap(parsed);
-    if (!integration)
-        refuseRow(row, QStringLiteral("integration_json: ") + integration.error());
-    return std::move(*integration);
 }
 
 // The stored text names a status exactly, else the session reads as scheduled.
@@ -160,16 +141,17 @@ PlannedTrainingSession SqlitePlannedTrainingSessionRepository::fromEntity(
     value.scheduledDate = row.scheduledDate.toLocal();
     value.status = statusOf(row.status);
     value.notes = row.notes;
-    value.completedDate = presentInUtc(row.completedDate);
+    value.completedDate = internal::inUtc(row.completedDate);
     value.createdDate = row.createdDate.toUtc();
-    value.modifiedDate = presentInUtc(row.modifiedDate);
+    value.modifiedDate = internal::inUtc(row.modifiedDate);
     value.garminScheduleId = row.garminScheduleId;
-    value.integration = integrationOf(row);
+    value.integration = internal::integrationOf(
+        row, [](const auto &stored, const QString &why) { refuseRow(stored, why); });
     value.tagIds = std::move(tagIds);
     value.trainingBlockId = row.trainingBlockId;
     value.fileVersion = row.fileVersion;
-    value.updatedAt = presentInUtc(row.updatedAt);
-    value.createdAt = presentInUtc(row.createdAt);
+    value.updatedAt = internal::inUtc(row.updatedAt);
+    value.createdAt = internal::inUtc(row.createdAt);
     return value;
 }
 

@@ -5,6 +5,7 @@
 #include "data/database/template_tags_table.h"
 #include "features/planning/data/internal/aggregate_store.h"
 #include "features/planning/data/internal/step_tree_cache.h"
+#include "features/planning/data/internal/stored_columns.h"
 
 namespace tavrolo::planning {
 
@@ -70,11 +71,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Store = internal::AggregateStore<internal::TemplateAggregate>;
 
-std::optional<common::DateTime> inUtc(const std::optional<common::DateTime> &time)
-{
-    return time ? std::optional(time->toUtc()) : std::nullopt;
-}
-
 [[noreturn]] void refuseRow(const database::TrainingTemplateEntity &row, const QString &why)
 {
     throw PlanningFormatError(QStringLiteral("Stored template %1: %2").arg(row.id, why));
@@ -90,21 +86,6 @@ std::vector<WorkoutStepPtr> parseStructure(const database::TrainingTemplateEntit
     if (!steps)
         refuseRow(row, steps.error());
     return std::move(*steps);
-}
-
-std::optional<integrations::IntegrationMetadata>
-integrationOf(const database::TrainingTemplateEntity &row)
-{
-    if (!row.integrationJson)
-        return std::nullopt;
-    const std::string text = row.integrationJson->toStdString();
-    const Json parsed = common::parseOrderedJson(text);
-    if (parsed.is_discarded())
-        refuseRow(row, QStringLiteral("integration_json is not JSON"));
-    auto integration = integrations::IntegrationMetadata::fromMap(parsed);
-    if (!integration)
-        refuseRow(row, QStringLiteral("integration_json: ") + integration.error());
-    return std::move(*integration);
 }
 
 TrainingSessionTemplate fromEntityWith(const database::TrainingTemplateEntity &row,
@@ -193,12 +174,13 @@ TrainingSessionTemplate fromEntityWith(const database::TrainingTemplateEntity &r
     value.structureDisplayUnit = row.structureDisplayUnit;
     value.tagIds = std::move(tagIds);
     value.createdDate = row.createdDate.toUtc();
-    value.modifiedDate = inUtc(row.modifiedDate);
+    value.modifiedDate = internal::inUtc(row.modifiedDate);
     value.garminWorkoutId = row.garminWorkoutId;
-    value.integration = integrationOf(row);
+    value.integration = internal::integrationOf(
+        row, [](const auto &stored, const QString &why) { refuseRow(stored, why); });
     value.fileVersion = row.fileVersion;
-    value.updatedAt = inUtc(row.updatedAt);
-    value.createdAt = inUtc(row.createdAt);
+    value.updatedAt = internal::inUtc(row.updatedAt);
+    value.createdAt = internal::inUtc(row.createdAt);
     return value;
 }
 

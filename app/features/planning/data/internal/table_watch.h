@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/database/table_updates.h"
+#include "data/database/table_watch.h"
 #include "data/database/tavrolo_database.h"
 #include "runtime/tasks.h"
 
@@ -15,8 +15,9 @@
 namespace tavrolo::planning::internal {
 
 /// A read that runs at once and again after every committed write to one of its tables, for
-/// as long as the watch lives. Loads run one after another, one per write, and publish in
-/// that order; a failed load ends the watch with its message.
+/// as long as the watch lives. Unlike `database::watchRead`, whose newest read alone
+/// publishes, loads run one after another, one per write, and each publishes in that order;
+/// a failed load ends the watch with its message.
 template<typename T>
 class TableWatch final : public QObject
 {
@@ -31,7 +32,7 @@ public:
                Listener onValue,
                ErrorListener onError)
         : m_database(std::move(database))
-        , m_tables(std::move(tables))
+        , m_changes(*m_database, std::move(tables))
         , m_load(std::move(load))
         , m_onValue(std::move(onValue))
         , m_onError(std::move(onError))
@@ -39,26 +40,11 @@ public:
 
     void start()
     {
-        connect(m_database.get(),
-                &database::TavroloDatabase::tablesUpdated,
-                this,
-                [this](const database::TableUpdates &updates) {
-                    if (touchesWatchedTable(updates))
-                        requestLoad();
-                });
-        requestLoad();
+        connect(&m_changes, &database::TableWatch::changed, this, [this] { requestLoad(); });
+        m_changes.start();
     }
 
 private:
-    [[nodiscard]] bool touchesWatchedTable(const database::TableUpdates &updates) const
-    {
-        for (const QString &table : m_tables) {
-            if (database::touchesTable(updates, table))
-                return true;
-        }
-        return false;
-    }
-
     void requestLoad()
     {
         if (m_ended)
@@ -100,7 +86,7 @@ private:
     }
 
     std::shared_ptr<database::TavroloDatabase> m_database;
-    QStringList m_tables;
+    database::TableWatch m_changes;
     Load m_load;
     Listener m_onValue;
     ErrorListener m_onError;
