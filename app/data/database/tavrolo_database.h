@@ -45,10 +45,12 @@ struct DatabaseOptions
 };
 
 namespace detail {
+// The future only signals completion: the value is moved out of `value` by the waiting caller,
+// as a QFuture hands its result out by copy (a whole result set copied on the GUI thread).
 template<typename T>
 struct PendingResult
 {
-    QPromise<T> promise;
+    QPromise<void> promise;
     std::optional<T> value;
 
     PendingResult() { promise.start(); }
@@ -59,10 +61,13 @@ struct PendingResult
         value.emplace(body(session));
     }
 
-    void succeed()
+    void succeed() { promise.finish(); }
+
+    T take()
     {
-        promise.addResult(std::move(*value));
-        promise.finish();
+        T result = std::move(*value);
+        value.reset();
+        return result;
     }
 
     void fail(const std::exception_ptr &error)
@@ -316,13 +321,17 @@ private:
                                std::shared_ptr<detail::PendingResult<T>> pending,
                                std::function<void(Session &)> run)
     {
-        QFuture<T> future = pending->promise.future();
+        QFuture<void> future = pending->promise.future();
         submit(
             route,
             std::move(run),
             [pending] { pending->succeed(); },
             [pending](const std::exception_ptr &error) { pending->fail(error); });
-        co_return co_await future;
+        co_await future; // rethrows the body's failure
+        if constexpr (std::is_void_v<T>)
+            co_return;
+        else
+            co_return pending->take();
     }
 
     /// Opens on first use and queues the work; throws when closed or when opening failed.

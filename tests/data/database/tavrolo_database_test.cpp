@@ -139,6 +139,36 @@ TEST_F(TavroloDatabaseTest, FailingSelectsFreeTheirReaders)
     EXPECT_EQ(awaitTask(countRows(database, QStringLiteral("SELECT 1"))), 1);
 }
 
+// A copy of a large result on the GUI thread is what the thread handoff must not cost.
+struct CopyCounted
+{
+    std::shared_ptr<int> copies = std::make_shared<int>(0);
+    CopyCounted() = default;
+
+    CopyCounted(const CopyCounted &other)
+        : copies(other.copies)
+    {
+        ++*copies;
+    }
+
+    CopyCounted(CopyCounted &&) = default;
+    CopyCounted &operator=(const CopyCounted &) = delete;
+    CopyCounted &operator=(CopyCounted &&) = default;
+};
+
+TEST_F(TavroloDatabaseTest, AResultReachesTheCallerWithoutACopyAndAFailureStillThrows)
+{
+    TavroloDatabase database;
+    const auto read = [](Session &) { return CopyCounted{}; };
+    const CopyCounted fromReader = awaitTask(database.read(read));
+    EXPECT_EQ(*fromReader.copies, 0);
+    const CopyCounted fromWriter = awaitTask(database.transaction(read));
+    EXPECT_EQ(*fromWriter.copies, 0);
+
+    const auto failing = [](Session &) -> CopyCounted { throw std::runtime_error("read failed"); };
+    EXPECT_THROW(awaitTask(database.read(failing)), std::runtime_error);
+}
+
 TEST_F(TavroloDatabaseTest, ASelectWithReturningRunsOnTheWriter)
 {
     TavroloDatabase database(probedOptions());

@@ -17,19 +17,21 @@ namespace tavrolo::session_routes {
 
 namespace {
 
-// Only the columns a model shows; read by their labels, resolved once per result.
+// The assignment's own columns; the catalogue fields come from a second, small read and join
+// in memory (a join per row cost more than the rest of the read).
 QString tagsStatement()
 {
     return QStringLiteral(
-        "SELECT tags.id AS id, tags.abstract_tag_id AS abstract_tag_id, tags.start_time AS "
-        "start_time, tags.end_time AS end_time, tags.start_day AS start_day, tags.end_day AS "
-        "end_day, tags.session_id AS session_id, tags.comment AS comment, tags.integration AS "
-        "integration, abstract_tags.tag_type_code AS tag_type_code, abstract_tags.custom_name AS "
-        "custom_name, abstract_tags.color AS color\nFROM tags\nINNER JOIN abstract_tags ON "
-        "abstract_tags.id = tags.abstract_tag_id\nWHERE tags.session_id IN (SELECT value FROM "
-        "json_each(?))");
+        "SELECT id, abstract_tag_id, start_time, end_time, start_day, end_day, session_id, "
+        "comment, integration FROM tags WHERE session_id IN (SELECT value FROM json_each(?))");
 }
 
+QString catalogueStatement()
+{
+    return QStringLiteral("SELECT id, tag_type_code, custom_name, color FROM abstract_tags");
+}
+
+// In the order of the select's columns.
 enum TagColumn {
     Id,
     AbstractTagId,
@@ -40,13 +42,12 @@ enum TagColumn {
     SessionId,
     Comment,
     Integration,
-    TagTypeCode,
-    CustomName,
-    Color,
-    ColumnCount,
+    TagColumnCount,
 };
 
-constexpr std::array<const char *, ColumnCount> tagColumnLabels = {
+enum CatalogueColumn { CatalogueId, TagTypeCode, CustomName, Color, CatalogueColumnCount };
+
+constexpr std::array<const char *, TagColumnCount> tagColumnLabels = {
     "id",
     "abstract_tag_id",
     "start_time",
@@ -56,63 +57,84 @@ constexpr std::array<const char *, ColumnCount> tagColumnLabels = {
     "session_id",
     "comment",
     "integration",
+};
+
+constexpr std::array<const char *, CatalogueColumnCount> catalogueColumnLabels = {
+    "id",
     "tag_type_code",
     "custom_name",
     "color",
 };
 
-/// Where each column's value lies in the rows of one result.
-std::array<std::size_t, ColumnCount> columnPlaces(const database::ResultRow &row)
+struct CatalogueFields
 {
-    std::array<std::size_t, ColumnCount> places{};
-    const QStringList &labels = row.labels();
-    for (std::size_t column = 0; column < places.size(); ++column) {
-        const auto at = labels.indexOf(QLatin1String(tagColumnLabels[column]));
-        if (at < 0)
-            throw std::logic_error("the joined tag read lacks a column");
-        places[column] = static_cast<std::size_t>(at);
-    }
-    return places;
+    QString tagTypeCode;
+    std::optional<QString> customName;
+    QString color;
+};
+
+template<std::size_t N>
+const std::vector<database::SqlValue> &checkedValues(const database::ResultRow &row)
+{
+    if (row.values().size() != N)
+        throw std::logic_error("the tag read returned an unexpected number of columns");
+    return row.values();
 }
 
-TagModel tagModelAt(const database::ResultRow &row,
-                    const std::array<std::size_t, ColumnCount> &places)
+QString textAt(const database::SqlValue &at, const char *column)
 {
-    const std::vector<database::SqlValue> &values = row.values();
-    const auto value = [&](TagColumn column) -> const database::SqlValue & {
-        return values[places[static_cast<std::size_t>(column)]];
-    };
-    const auto text = [&](TagColumn column) {
-        const database::SqlValue &at = value(column);
-        if (database::isNull(at))
-            database::detail::failNullRead("tags", tagColumnLabels[column]);
-        return database::FieldTraits<QString>::fromSql(at, tagColumnLabels[column]);
-    };
-    const auto optionalText = [&](TagColumn column) -> std::optional<QString> {
-        const database::SqlValue &at = value(column);
-        if (database::isNull(at))
-            return std::nullopt;
-        return database::FieldTraits<QString>::fromSql(at, tagColumnLabels[column]);
-    };
-    const auto time = [&](TagColumn column) {
-        const database::SqlValue &at = value(column);
-        if (database::isNull(at))
-            database::detail::failNullRead("tags", tagColumnLabels[column]);
-        return database::FieldTraits<common::DateTime>::fromSql(at, tagColumnLabels[column]);
-    };
+    if (database::isNull(at))
+        database::detail::failNullRead("tags", column);
+    return database::FieldTraits<QString>::fromSql(at, column);
+}
+
+std::optional<QString> optionalTextAt(const database::SqlValue &at, const char *column)
+{
+    if (database::isNull(at))
+        return std::nullopt;
+    return database::FieldTraits<QString>::fromSql(at, column);
+}
+
+common::DateTime timeAt(const database::SqlValue &at, const char *column)
+{
+    if (database::isNull(at))
+        database::detail::failNullRead("tags", column);
+    return database::FieldTraits<common::DateTime>::fromSql(at, column);
+}
+
+QHash<QString, CatalogueFields> catalogueById(const database::ResultRows &rows)
+{
+    QHash<QString, CatalogueFields> catalogue;
+    catalogue.reserve(static_cast<qsizetype>(rows.size()));
+    for (const database::ResultRow &row : rows) {
+        const auto &values = checkedValues<CatalogueColumnCount>(row);
+        const auto label = [](CatalogueColumn column) { return catalogueColumnLabels[column]; };
+        catalogue.insert(textAt(values[CatalogueId], label(CatalogueId)),
+                         CatalogueFields{
+                             textAt(values[TagTypeCode], label(TagTypeCode)),
+                             optionalTextAt(values[CustomName], label(CustomName)),
+                             textAt(values[Color], label(Color)),
+                         });
+    }
+    return catalogue;
+}
+
+TagModel tagModelAt(const std::vector<database::SqlValue> &values, const CatalogueFields &catalogue)
+{
+    const auto label = [](TagColumn column) { return tagColumnLabels[column]; };
     return TagModel{
-        .integration = text(Integration),
-        .id = text(Id),
-        .tagTypeCode = text(TagTypeCode),
-        .startTime = time(StartTime),
-        .endTime = time(EndTime),
-        .startDay = time(StartDay),
-        .endDay = time(EndDay),
-        .comment = optionalText(Comment),
-        .customName = optionalText(CustomName),
-        .sessionId = optionalText(SessionId),
-        .color = text(Color),
-        .abstractTagId = text(AbstractTagId),
+        .integration = textAt(values[Integration], label(Integration)),
+        .id = textAt(values[Id], label(Id)),
+        .tagTypeCode = catalogue.tagTypeCode,
+        .startTime = timeAt(values[StartTime], label(StartTime)),
+        .endTime = timeAt(values[EndTime], label(EndTime)),
+        .startDay = timeAt(values[StartDay], label(StartDay)),
+        .endDay = timeAt(values[EndDay], label(EndDay)),
+        .comment = optionalTextAt(values[Comment], label(Comment)),
+        .customName = catalogue.customName,
+        .sessionId = optionalTextAt(values[SessionId], label(SessionId)),
+        .color = catalogue.color,
+        .abstractTagId = textAt(values[AbstractTagId], label(AbstractTagId)),
     };
 }
 
@@ -142,29 +164,51 @@ std::vector<TrainingSessionWithRoute> withTags(std::vector<TrainingSessionWithRo
     return sessions;
 }
 
+// Runs on a reader thread: the rows become models there, so the GUI thread neither maps nor
+// frees the raw result (ten thousand rows of a metric query cost it over 10 ms).
+struct SelectSessionTags
+{
+    QString idsJson;
+
+    std::vector<TagModel> operator()(database::Session &session) const
+    {
+        std::vector<database::SqlValue> args;
+        args.emplace_back(idsJson);
+        const database::ResultRows rows = session.select(tagsStatement(), args);
+        std::vector<TagModel> tags;
+        if (rows.empty())
+            return tags;
+        const QHash<QString, CatalogueFields> catalogue =
+            catalogueById(session.select(catalogueStatement()));
+        tags.reserve(rows.size());
+        for (const database::ResultRow &row : rows) {
+            const auto &values = checkedValues<TagColumnCount>(row);
+            // An assignment whose catalogue row is gone is not shown (as the join did).
+            const auto entry =
+                catalogue.constFind(textAt(values[AbstractTagId], tagColumnLabels[AbstractTagId]));
+            if (entry != catalogue.cend())
+                tags.push_back(tagModelAt(values, *entry));
+        }
+        return tags;
+    }
+};
+
+SelectSessionTags selectSessionTags(const QStringList &sessionIds)
+{
+    return SelectSessionTags{idListJson(sessionIds)};
+}
+
 } // namespace
 
 QCoro::Task<std::vector<TagModel>> getTagsForSessions(database::TavroloDatabase &database,
                                                       QStringList sessionIds)
 {
-    std::vector<TagModel> tags;
     if (sessionIds.isEmpty()) {
-        co_return tags;
+        co_return std::vector<TagModel>{};
     }
-    // g++ 12 miscompiles braced temporaries inside a co_await expression.
-    std::vector<database::SqlValue> args;
-    args.emplace_back(idListJson(sessionIds));
-    const database::ResultRows rows =
-        co_await database.customSelect(tagsStatement(), std::move(args));
-    if (rows.empty()) {
-        co_return tags;
-    }
-    tags.reserve(rows.size());
-    const auto places = columnPlaces(rows.front());
-    for (const database::ResultRow &row : rows) {
-        tags.push_back(tagModelAt(row, places));
-    }
-    co_return tags;
+    // g++ 12 destroys a braced temporary inside a co_await expression twice: name it first.
+    SelectSessionTags select = selectSessionTags(sessionIds);
+    co_return co_await database.read(std::move(select));
 }
 
 QCoro::Task<std::vector<TrainingSessionWithRoute>>
