@@ -521,7 +521,9 @@ common::Result<std::map<QString, QString>, QString> GarminFitWorkoutExporter::ex
         try {
             const TrainingSessionTemplate *source = templateOf(session, templates);
             const std::int64_t now = common::DateTime::now().millisecondsSinceEpoch();
-            const bool full = source != nullptr && !source->structure.empty();
+            // Steps that write no message (empty repetitions only) would leave a workout
+            // without steps, which devices refuse: such a template gets the basic file.
+            const bool full = source != nullptr && _calculateValidSteps(source->structure) > 0;
             const auto bytes = full ? _createWorkoutFitFile(session, *source, now)
                                     : _createBasicWorkoutFitFile(session, source, now);
             if (!bytes)

@@ -23,7 +23,8 @@ public:
     GarminFitWorkoutExporter() = delete;
 
     /// One file per session into `folder` (made with its parents when missing), each with the
-    /// first template of the session's template id. Gives the written files' paths by session
+    /// first template of the session's template id: the basic file when that template's steps
+    /// write no message. Gives the written files' paths by session
     /// id; a session whose file fails is logged and left out. Fails only when the folder cannot
     /// be made.
     [[nodiscard]] static common::Result<std::map<QString, QString>, QString>

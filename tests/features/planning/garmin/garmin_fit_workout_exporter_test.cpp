@@ -459,7 +459,8 @@ TEST_F(GarminFitExportFolderTest, WritesOneFilePerSessionAndSkipsOnlyTheOneThatF
     tooLong.title = QString(300, u'x'); // a name no FIT text field holds
     auto empty = tempoRun();
     empty.id = QStringLiteral("empty");
-    empty.structure.clear();
+    // Nothing a device could run: the same as no steps at all.
+    empty.structure = {repeat(QStringLiteral("Nothing"), {})};
 
     auto full = sessionOn(common::DateTime::local(2025, 3, 5, 7, 30));
     auto failing = full;
