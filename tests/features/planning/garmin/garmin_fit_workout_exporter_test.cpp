@@ -484,7 +484,10 @@ TEST_F(GarminFitExportFolderTest, WritesOneFilePerSessionAndSkipsOnlyTheOneThatF
     EXPECT_EQ(*written, expected);
     // The basic file of the same name and time replaced the full one.
     const auto replaced = decode(tavrolo::testing::readFileByteVector(expected.at("plan-1")));
-    EXPECT_EQ(ofGlobal(replaced, 27).size(), 1U);
+    const auto replacedSteps = ofGlobal(replaced, 27);
+    ASSERT_EQ(replacedSteps.size(), 1U);
+    EXPECT_EQ(replacedSteps[0].integer(1), 5); // open
+    EXPECT_EQ(ofGlobal(replaced, 26).at(0).integer(6), 1);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
     ASSERT_EQ(m_logs.messages(logging::LogLevel::Error).size(), 1);
     EXPECT_TRUE(m_logs.messages(logging::LogLevel::Error)[0].startsWith(
