@@ -274,35 +274,34 @@ QCoro::Task<GarminApiExportResult> retryWithRecreatedWorkout(ServiceRegistry *re
                                                              PlannedTrainingSession session,
                                                              TrainingSessionTemplate source)
 {
-    auto &log = logging::getLogger();
     const QString forSession = u" for session " + session.id;
     std::optional<GarminApiException> apiError;
     try {
         const GarminTemplateExportService exporter(std::make_shared<GarminApiService>(*registry));
         const auto newId = co_await exporter.recreateWorkoutForTemplate(source);
         if (!newId) {
-            log.error(kRecreateFailed + forSession);
+            logging::getLogger().error(kRecreateFailed + forSession);
             co_return failure(kRecreateFailed);
         }
         const auto workoutId = parseInteger(*newId);
         if (!workoutId) {
             const QString message = u"Invalid recreated workout ID: " + *newId + forSession;
-            log.error(message);
+            logging::getLogger().error(message);
             co_return failure(message);
         }
-        log.info(u"Retrying schedule creation for session " + session.id
-                 + u" with recreated workout ID: " + *newId);
+        logging::getLogger().info(u"Retrying schedule creation for session " + session.id
+                                  + u" with recreated workout ID: " + *newId);
         const auto scheduleId =
             co_await createWorkoutSchedule(registry, *workoutId, session.scheduledDate);
         if (!scheduleId) {
             const QString message =
                 u"Failed to create schedule even after recreating workout" + forSession;
-            log.error(message);
+            logging::getLogger().error(message);
             co_return failure(message, *newId);
         }
-        log.info(u"Successfully scheduled session " + session.id
-                 + u" after workout recreation. New workout ID: " + *newId + u", Schedule ID: "
-                 + QString::number(*scheduleId));
+        logging::getLogger().info(u"Successfully scheduled session " + session.id
+                                  + u" after workout recreation. New workout ID: " + *newId
+                                  + u", Schedule ID: " + QString::number(*scheduleId));
         co_return GarminApiExportResult{
             .success = true, .workoutId = *newId, .scheduleId = QString::number(*scheduleId)};
     } catch (const GarminApiException &error) {
@@ -310,30 +309,29 @@ QCoro::Task<GarminApiExportResult> retryWithRecreatedWorkout(ServiceRegistry *re
     } catch (const std::exception &error) {
         const QString message = u"Unexpected error during workout recreation retry for session "
                                 + session.id + u": " + errorText(error);
-        log.error(message, errorText(error));
+        logging::getLogger().error(message, errorText(error));
         co_return failure(message);
     }
     const QString message =
         u"Garmin API error during retry for session " + session.id + u": " + apiError->message();
-    log.error(message);
+    logging::getLogger().error(message);
     co_return failure(message, std::nullopt, apiError->statusCode());
 }
 
 QCoro::Task<GarminApiExportResult>
 schedule(ServiceRegistry *registry, PlannedTrainingSession session, TrainingSessionTemplate source)
 {
-    auto &log = logging::getLogger();
     const QString forSession = u" for session " + session.id;
-    log.info(u"Scheduling planned session " + session.id + u" to Garmin API");
+    logging::getLogger().info(u"Scheduling planned session " + session.id + u" to Garmin API");
     const QString garminId = source.garminWorkoutId.value_or(QString());
     if (garminId.isEmpty()) {
-        log.warning(kNotSynced + forSession);
+        logging::getLogger().warning(kNotSynced + forSession);
         co_return failure(kNotSynced);
     }
     const auto workoutId = parseInteger(garminId);
     if (!workoutId) {
         const QString message = u"Invalid Garmin workout ID: " + garminId;
-        log.error(message + forSession);
+        logging::getLogger().error(message + forSession);
         co_return failure(message);
     }
     // A handler cannot wait, so the outcome of a failed call is kept and acted on below.
@@ -342,7 +340,7 @@ schedule(ServiceRegistry *registry, PlannedTrainingSession session, TrainingSess
         const auto scheduleId =
             co_await createWorkoutSchedule(registry, *workoutId, session.scheduledDate);
         if (!scheduleId) {
-            log.error(kScheduleFailed + u" for workout " + garminId);
+            logging::getLogger().error(kScheduleFailed + u" for workout " + garminId);
             co_return failure(kScheduleFailed, garminId);
         }
         co_return GarminApiExportResult{
@@ -352,16 +350,17 @@ schedule(ServiceRegistry *registry, PlannedTrainingSession session, TrainingSess
     } catch (const std::exception &error) {
         const QString message =
             u"Unexpected error scheduling session to Garmin: " + errorText(error);
-        log.error(message, errorText(error));
+        logging::getLogger().error(message, errorText(error));
         co_return failure(message);
     }
     if (apiError->statusCode() == 404) {
-        log.warning(u"Workout " + garminId + u" not found in Garmin for session " + session.id
-                    + u". Attempting to recreate workout...");
+        logging::getLogger().warning(u"Workout " + garminId + u" not found in Garmin for session "
+                                     + session.id + u". Attempting to recreate workout...");
         co_return co_await retryWithRecreatedWorkout(
             registry, std::move(session), std::move(source));
     }
-    log.error(u"Garmin API error for session " + session.id + u": " + apiError->message());
+    logging::getLogger().error(u"Garmin API error for session " + session.id + u": "
+                               + apiError->message());
     co_return failure(apiError->message(), std::nullopt, apiError->statusCode());
 }
 
@@ -440,14 +439,14 @@ QString GarminApiService::_getErrorMessageForStatusCode(int statusCode, const QS
 
 void GarminApiService::_validateWorkoutStructure(const Json &map)
 {
-    auto &log = logging::getLogger();
     if (isMissing(map, "workoutName")
         || (map["workoutName"].is_string() && map["workoutName"].get<std::string>().empty())) {
-        log.warning(
+        logging::getLogger().warning(
             QStringLiteral("Workout name is empty - Garmin API requires a non-empty workout name"));
     }
     if (isMissing(map, "sport"))
-        log.error(QStringLiteral("Sport type is missing - this is required by Garmin API"));
+        logging::getLogger().error(
+            QStringLiteral("Sport type is missing - this is required by Garmin API"));
     if (map.contains("segments") && map["segments"].is_array()) {
         const Json &segments = map["segments"];
         for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -458,8 +457,9 @@ void GarminApiService::_validateWorkoutStructure(const Json &map)
             const bool hasSteps = segment.contains("steps") && !segment["steps"].is_null()
                                   && !segment["steps"].empty();
             if (!hasSteps) {
-                log.warning(u"Segment " + segmentText
-                            + u" has no steps - workout requires at least one step");
+                logging::getLogger().warning(
+                    u"Segment " + segmentText
+                    + u" has no steps - workout requires at least one step");
                 continue;
             }
             const Json &steps = segment["steps"];
@@ -471,20 +471,23 @@ void GarminApiService::_validateWorkoutStructure(const Json &map)
                     continue;
                 const QString stepText = QString::number(j);
                 if (isMissing(step, "targetType")) {
-                    log.warning(u"Step " + stepText + u" in segment " + segmentText
-                                + u" missing targetType - Garmin API requires this field");
+                    logging::getLogger().warning(
+                        u"Step " + stepText + u" in segment " + segmentText
+                        + u" missing targetType - Garmin API requires this field");
                 }
                 if (!isMissing(step, "stepId")) {
-                    log.warning(u"Step " + stepText
-                                + u" contains stepId - this should not be sent to Garmin API");
+                    logging::getLogger().warning(
+                        u"Step " + stepText
+                        + u" contains stepId - this should not be sent to Garmin API");
                 }
             }
         }
     }
     for (const char *key : {"workoutId", "ownerId", "createdDate", "updatedDate"}) {
         if (!isMissing(map, key)) {
-            log.warning(QString::fromLatin1(key)
-                        + u" is set in request - this is server-generated and should not be sent");
+            logging::getLogger().warning(
+                QString::fromLatin1(key)
+                + u" is set in request - this is server-generated and should not be sent");
         }
     }
 }

@@ -11,9 +11,8 @@ namespace {
 QCoro::Task<std::optional<QString>> sync(std::shared_ptr<const GarminApiService> api,
                                          TrainingSessionTemplate source)
 {
-    auto &log = logging::getLogger();
     try {
-        log.info(u"Starting Garmin sync for template: " + source.title);
+        logging::getLogger().info(u"Starting Garmin sync for template: " + source.title);
         GarminWorkout workout = GarminWorkoutModelMapper::convertTemplateToGarminWorkout(source);
         if (source.garminWorkoutId) {
             bool ok = false;
@@ -23,14 +22,15 @@ QCoro::Task<std::optional<QString>> sync(std::shared_ptr<const GarminApiService>
         }
         const auto id = co_await api->createOrUpdateWorkout(std::move(workout));
         if (!id) {
-            log.warning(u"Failed to sync template " + source.id + u" to Garmin");
+            logging::getLogger().warning(u"Failed to sync template " + source.id + u" to Garmin");
             co_return std::nullopt;
         }
-        log.info(u"Successfully synced template " + source.id + u" to Garmin with ID: " + *id);
+        logging::getLogger().info(u"Successfully synced template " + source.id
+                                  + u" to Garmin with ID: " + *id);
         co_return id;
     } catch (const std::exception &error) {
-        log.error(QStringLiteral("Error syncing template to Garmin"),
-                  QString::fromUtf8(error.what()));
+        logging::getLogger().error(QStringLiteral("Error syncing template to Garmin"),
+                                   QString::fromUtf8(error.what()));
     }
     co_return std::nullopt;
 }
@@ -38,24 +38,23 @@ QCoro::Task<std::optional<QString>> sync(std::shared_ptr<const GarminApiService>
 QCoro::Task<std::optional<QString>> recreate(std::shared_ptr<const GarminApiService> api,
                                              TrainingSessionTemplate source)
 {
-    auto &log = logging::getLogger();
     try {
         const QString oldId = source.garminWorkoutId.value_or(QStringLiteral("null"));
-        log.info(u"Recreating stale Garmin workout for template: " + source.title + u" (old ID: "
-                 + oldId + u')');
+        logging::getLogger().info(u"Recreating stale Garmin workout for template: " + source.title
+                                  + u" (old ID: " + oldId + u')');
         GarminWorkout workout = GarminWorkoutModelMapper::convertTemplateToGarminWorkout(source);
         workout.workoutId.reset();
         const auto id = co_await api->createOrUpdateWorkout(std::move(workout));
         if (!id) {
-            log.warning(u"Failed to recreate workout for template " + source.id);
+            logging::getLogger().warning(u"Failed to recreate workout for template " + source.id);
             co_return std::nullopt;
         }
-        log.info(u"Successfully recreated workout for template " + source.id + u": old ID=" + oldId
-                 + u", new ID=" + *id);
+        logging::getLogger().info(u"Successfully recreated workout for template " + source.id
+                                  + u": old ID=" + oldId + u", new ID=" + *id);
         co_return id;
     } catch (const std::exception &error) {
-        log.error(QStringLiteral("Error recreating workout for template"),
-                  QString::fromUtf8(error.what()));
+        logging::getLogger().error(QStringLiteral("Error recreating workout for template"),
+                                   QString::fromUtf8(error.what()));
     }
     co_return std::nullopt;
 }
