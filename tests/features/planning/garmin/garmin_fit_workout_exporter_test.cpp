@@ -249,6 +249,36 @@ TEST(GarminFitWorkoutExporter, MatchesTheRecordedRepeatWorkout)
     }
 }
 
+// Power ranges as the SDK's custom-target example stores them: watts above 1000.
+TEST(GarminFitWorkoutExporter, MatchesTheRecordedCustomPowerRanges)
+{
+    const QString path = QStringLiteral("python-fitparse/WorkoutCustomTargetValues.fit");
+    TAVROLO_REQUIRE_FIXTURE(path);
+    const auto recorded = ofGlobal(
+        decode(tavrolo::testing::readFileByteVector(tavrolo::testing::fixturePath(path))), 27);
+    ASSERT_EQ(recorded.size(), 4U);
+    const auto power = [](double low, double high) {
+        return IntensityTarget{
+            .unit = IntensityUnit::power, .value = low, .minValue = low, .maxValue = high};
+    };
+    const auto written =
+        stepsOf(templateOf({step(QStringLiteral("_A_"), seconds(60), IntensityClass::warmUp),
+                            step(QStringLiteral("B1_"),
+                                 {LengthUnit::meter, 500},
+                                 IntensityClass::active,
+                                 power(300, 310)),
+                            step(QStringLiteral("B2_"),
+                                 {LengthUnit::meter, 500},
+                                 IntensityClass::active,
+                                 power(260, 270))}));
+    ASSERT_EQ(written.size(), 3U);
+    for (const int message : {1, 2}) {
+        SCOPED_TRACE(message);
+        for (const int id : {254, 0, 1, 2, 3, 4, 5, 6, 7})
+            EXPECT_EQ(written[message].fields.at(id), recorded[message].fields.at(id)) << id;
+    }
+}
+
 TEST(GarminFitWorkoutExporter, TargetsAreStoredAsDevicesReadThem)
 {
     struct Case
