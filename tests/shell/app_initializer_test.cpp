@@ -1,5 +1,6 @@
 #include "shell/app_initializer.h"
 
+#include "authentication/backend_client.h"
 #include "common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
 #include "config/app_directory.h"
 #include "config/tavrolo_config.h"
@@ -25,6 +26,7 @@
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/sqlite_training_session_template_repository.h"
+#include "features/planning/garmin/garmin_api_service.h"
 #include "features/routes/open_route_service_settings.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/settings/athlete_settings_repository.h"
@@ -69,6 +71,7 @@
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
 #include "support/event_turns.h"
+#include "support/fake_http_server.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/toaster.h"
 
@@ -822,6 +825,36 @@ TEST_F(AppInitializerTest, CommittedSampleStoreWritesAndAthleteSettingsChangesDr
     clock->advance(metric_query::MetricQueryCache::bumpDelay);
     // The row write and the changed settings come in one burst.
     EXPECT_EQ(cache->revision(), ++revision);
+}
+
+// The planning state makes the Garmin workout client where it exports; after the start-up the
+// client's calls reach the backend through the registered shared client, with the account's
+// token.
+TEST_F(AppInitializerTest, GarminWorkoutCallsGoThroughTheRegisteredBackendClient)
+{
+    tavrolo::testing::FakeHttpServer backend;
+    auto &registry = ServiceRegistry::instance();
+    registry.remove<http::HttpClient>();
+    registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+                                       requestLog, authRepository, backend.baseUrl(), nullptr),
+                                   {},
+                                   true);
+    (void)run();
+    authRepository->session = authentication::AuthSession{QStringLiteral("token-7"), std::nullopt};
+    const QString path = QStringLiteral("/api/garmin/workout-api/workout");
+    backend.setHandler([path](const tavrolo::testing::RecordedRequest &request) {
+        return request.path() == path ? tavrolo::testing::ScriptedResponse::json(
+                   200, R"([{"workoutName": "Hills", "sport": "RUNNING"}])")
+                                      : tavrolo::testing::ScriptedResponse::json(404, "{}");
+    });
+
+    const planning::GarminApiService api;
+    const auto workouts = tavrolo::testing::awaitTask(api.getWorkouts());
+    ASSERT_EQ(workouts.size(), 1U);
+    EXPECT_EQ(workouts[0].workoutName, QStringLiteral("Hills"));
+    const auto requests = backend.requestsTo(path);
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].header("Authorization"), "Bearer token-7");
 }
 
 } // namespace

@@ -1,0 +1,345 @@
+#include "features/planning/garmin/garmin_workout.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace tavrolo::planning {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Thrown by the readers below and turned into the failure of fromJson.
+struct TypeError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const char *key, const char *expected)
+{
+    throw TypeError(std::string("type error: \"") + key + "\" is not " + expected);
+}
+
+// A value of the map, null when missing.
+const Json &at(const Json &map, const char *key)
+{
+    static const Json null;
+    const auto found = map.find(key);
+    return found == map.end() ? null : *found;
+}
+
+std::optional<std::int64_t> optionalInteger(const Json &map, const char *key)
+{
+    const Json &value = at(map, key);
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_number_integer())
+        fail(key, "an integer");
+    return value.get<std::int64_t>();
+}
+
+std::int64_t requiredInteger(const Json &map, const char *key)
+{
+    const auto value = optionalInteger(map, key);
+    if (!value)
+        fail(key, "an integer");
+    return *value;
+}
+
+// Integers and reals alike; held as a real.
+std::optional<double> optionalReal(const Json &map, const char *key)
+{
+    const Json &value = at(map, key);
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_number())
+        fail(key, "a number");
+    return value.get<double>();
+}
+
+std::optional<QString> optionalText(const Json &map, const char *key)
+{
+    const Json &value = at(map, key);
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_string())
+        fail(key, "a text");
+    return QString::fromStdString(value.get<std::string>());
+}
+
+QString requiredText(const Json &map, const char *key)
+{
+    const auto value = optionalText(map, key);
+    if (!value)
+        fail(key, "a text");
+    return *value;
+}
+
+std::optional<bool> optionalBool(const Json &map, const char *key)
+{
+    const Json &value = at(map, key);
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_boolean())
+        fail(key, "a boolean");
+    return value.get<bool>();
+}
+
+template<typename T>
+std::optional<std::vector<T>> optionalList(const Json &map, const char *key)
+{
+    const Json &value = at(map, key);
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_array())
+        fail(key, "a list");
+    std::vector<T> items;
+    items.reserve(value.size());
+    for (const Json &element : value) {
+        auto item = T::fromJson(element);
+        if (!item)
+            throw TypeError(item.error().toStdString());
+        items.push_back(std::move(item).value());
+    }
+    return items;
+}
+
+void requireMap(const Json &map)
+{
+    if (!map.is_object())
+        throw TypeError("type error: the value is not a map");
+}
+
+template<typename T>
+void put(Json &map, const char *key, const std::optional<T> &value)
+{
+    if (value)
+        map[key] = *value;
+}
+
+void put(Json &map, const char *key, const std::optional<QString> &value)
+{
+    if (value)
+        map[key] = value->toStdString();
+}
+
+template<typename T>
+Json orNull(const std::optional<T> &value)
+{
+    return value ? Json(*value) : Json();
+}
+
+Json orNull(const std::optional<QString> &value)
+{
+    return value ? Json(value->toStdString()) : Json();
+}
+
+template<typename T>
+Json listJson(const std::vector<T> &items)
+{
+    Json list = Json::array();
+    for (const auto &item : items)
+        list.push_back(item.toJson());
+    return list;
+}
+
+template<typename T, typename Read>
+common::Result<T, QString> guarded(Read read)
+{
+    try {
+        return read();
+    } catch (const TypeError &error) {
+        return common::Failure{QString::fromStdString(error.what())};
+    }
+}
+
+} // namespace
+
+common::Result<GarminWorkoutStep, QString> GarminWorkoutStep::fromJson(const Json &map)
+{
+    return guarded<GarminWorkoutStep>([&map] {
+        requireMap(map);
+        GarminWorkoutStep step;
+        step.type = requiredText(map, "type");
+        step.stepId = optionalInteger(map, "stepId");
+        step.stepOrder = requiredInteger(map, "stepOrder");
+        step.intensity = requiredText(map, "intensity");
+        step.repeatType = optionalText(map, "repeatType");
+        step.repeatValue = optionalReal(map, "repeatValue");
+        step.skipLastRestStep = optionalBool(map, "skipLastRestStep");
+        step.steps = optionalList<GarminWorkoutStep>(map, "steps");
+        step.description = optionalText(map, "description");
+        step.durationType = optionalText(map, "durationType");
+        step.durationValue = optionalReal(map, "durationValue");
+        step.durationValueType = optionalText(map, "durationValueType");
+        step.targetType = optionalText(map, "targetType");
+        step.targetValue = optionalReal(map, "targetValue");
+        step.targetValueLow = optionalReal(map, "targetValueLow");
+        step.targetValueHigh = optionalReal(map, "targetValueHigh");
+        step.targetValueType = optionalText(map, "targetValueType");
+        step.secondaryTargetType = optionalText(map, "secondaryTargetType");
+        step.secondaryTargetValue = optionalReal(map, "secondaryTargetValue");
+        step.secondaryTargetValueLow = optionalReal(map, "secondaryTargetValueLow");
+        step.secondaryTargetValueHigh = optionalReal(map, "secondaryTargetValueHigh");
+        step.secondaryTargetValueType = optionalText(map, "secondaryTargetValueType");
+        step.strokeType = optionalText(map, "strokeType");
+        step.drillType = optionalText(map, "drillType");
+        step.equipmentType = optionalText(map, "equipmentType");
+        step.exerciseCategory = optionalText(map, "exerciseCategory");
+        step.exerciseName = optionalText(map, "exerciseName");
+        step.weightValue = optionalReal(map, "weightValue");
+        step.weightDisplayUnit = optionalText(map, "weightDisplayUnit");
+        return step;
+    });
+}
+
+Json GarminWorkoutStep::toJson() const
+{
+    Json map = Json::object();
+    map["type"] = type.toStdString();
+    map["stepOrder"] = stepOrder;
+    map["intensity"] = intensity.toStdString();
+    put(map, "description", description);
+    put(map, "durationType", durationType);
+    put(map, "durationValue", durationValue);
+    put(map, "durationValueType", durationValueType);
+    put(map, "targetType", targetType);
+    put(map, "targetValue", targetValue);
+    put(map, "targetValueLow", targetValueLow);
+    put(map, "targetValueHigh", targetValueHigh);
+    put(map, "targetValueType", targetValueType);
+    put(map, "secondaryTargetType", secondaryTargetType);
+    put(map, "secondaryTargetValue", secondaryTargetValue);
+    put(map, "secondaryTargetValueLow", secondaryTargetValueLow);
+    put(map, "secondaryTargetValueHigh", secondaryTargetValueHigh);
+    put(map, "secondaryTargetValueType", secondaryTargetValueType);
+    put(map, "repeatType", repeatType);
+    put(map, "repeatValue", repeatValue);
+    put(map, "skipLastRestStep", skipLastRestStep);
+    if (steps)
+        map["steps"] = listJson(*steps);
+    put(map, "strokeType", strokeType);
+    put(map, "drillType", drillType);
+    put(map, "equipmentType", equipmentType);
+    put(map, "exerciseCategory", exerciseCategory);
+    put(map, "exerciseName", exerciseName);
+    put(map, "weightValue", weightValue);
+    put(map, "weightDisplayUnit", weightDisplayUnit);
+    return map;
+}
+
+common::Result<GarminWorkoutSegment, QString> GarminWorkoutSegment::fromJson(const Json &map)
+{
+    return guarded<GarminWorkoutSegment>([&map] {
+        requireMap(map);
+        GarminWorkoutSegment segment;
+        segment.segmentOrder = requiredInteger(map, "segmentOrder");
+        segment.sport = requiredText(map, "sport");
+        segment.estimatedDurationInSecs = optionalInteger(map, "estimatedDurationInSecs");
+        segment.estimatedDistanceInMeters = optionalReal(map, "estimatedDistanceInMeters");
+        segment.poolLength = optionalReal(map, "poolLength");
+        segment.poolLengthUnit = optionalText(map, "poolLengthUnit");
+        segment.steps = optionalList<GarminWorkoutStep>(map, "steps")
+                            .value_or(std::vector<GarminWorkoutStep>{});
+        return segment;
+    });
+}
+
+Json GarminWorkoutSegment::toJson() const
+{
+    Json map = Json::object();
+    map["segmentOrder"] = segmentOrder;
+    map["sport"] = sport.toStdString();
+    map["estimatedDurationInSecs"] = orNull(estimatedDurationInSecs);
+    map["estimatedDistanceInMeters"] = orNull(estimatedDistanceInMeters);
+    map["poolLength"] = orNull(poolLength);
+    map["poolLengthUnit"] = orNull(poolLengthUnit);
+    map["steps"] = listJson(steps);
+    return map;
+}
+
+common::Result<GarminWorkout, QString> GarminWorkout::fromJson(const Json &map)
+{
+    return guarded<GarminWorkout>([&map] {
+        requireMap(map);
+        GarminWorkout workout;
+        workout.workoutId = optionalInteger(map, "workoutId");
+        workout.workoutName = requiredText(map, "workoutName");
+        workout.description = optionalText(map, "description");
+        workout.sport = requiredText(map, "sport");
+        workout.estimatedDurationInSecs = optionalInteger(map, "estimatedDurationInSecs");
+        workout.estimatedDistanceInMeters = optionalReal(map, "estimatedDistanceInMeters");
+        workout.poolLength = optionalReal(map, "poolLength");
+        workout.poolLengthUnit = optionalText(map, "poolLengthUnit");
+        workout.workoutProvider = optionalText(map, "workoutProvider");
+        workout.workoutSourceId = optionalText(map, "workoutSourceId");
+        workout.isSessionTransitionEnabled = optionalBool(map, "isSessionTransitionEnabled");
+        workout.steps = optionalList<GarminWorkoutStep>(map, "steps");
+        workout.segments = optionalList<GarminWorkoutSegment>(map, "segments");
+        // Server-side values: checked, not kept.
+        (void)optionalInteger(map, "ownerId");
+        (void)optionalText(map, "createdDate");
+        (void)optionalText(map, "updatedDate");
+        return workout;
+    });
+}
+
+Json GarminWorkout::toJson() const
+{
+    Json map = Json::object();
+    map["workoutName"] = workoutName.toStdString();
+    // The backend's reference texts carry the description ahead of the sport.
+    put(map, "description", description);
+    map["sport"] = sport.toStdString();
+    put(map, "estimatedDurationInSecs", estimatedDurationInSecs);
+    put(map, "estimatedDistanceInMeters", estimatedDistanceInMeters);
+    put(map, "poolLength", poolLength);
+    put(map, "poolLengthUnit", poolLengthUnit);
+    put(map, "workoutProvider", workoutProvider);
+    put(map, "workoutSourceId", workoutSourceId);
+    put(map, "isSessionTransitionEnabled", isSessionTransitionEnabled);
+    if (steps)
+        map["steps"] = listJson(*steps);
+    if (segments)
+        map["segments"] = listJson(*segments);
+    return map;
+}
+
+std::vector<GarminWorkoutStep> GarminWorkout::allSteps() const
+{
+    if (!segments)
+        return steps.value_or(std::vector<GarminWorkoutStep>{});
+    std::vector<GarminWorkoutStep> all;
+    for (const auto &segment : *segments)
+        all.insert(all.end(), segment.steps.begin(), segment.steps.end());
+    return all;
+}
+
+int GarminWorkout::totalStepCount() const
+{
+    return static_cast<int>(allSteps().size());
+}
+
+QString GarminWorkout::formattedDistance() const
+{
+    if (!estimatedDistanceInMeters)
+        return QStringLiteral("Open");
+    return QString::number(*estimatedDistanceInMeters / 1000.0, 'f', 1) + u"km";
+}
+
+QString GarminWorkout::formattedDuration() const
+{
+    if (!estimatedDurationInSecs)
+        return QStringLiteral("Open");
+    const auto minutes =
+        static_cast<std::int64_t>(std::round(static_cast<double>(*estimatedDurationInSecs) / 60.0));
+    if (minutes < 60)
+        return QString::number(minutes) + u'm';
+    return QStringLiteral("%1h %2m").arg(minutes / 60).arg(minutes % 60);
+}
+
+bool GarminWorkout::isFromTavrolo() const
+{
+    return workoutProvider == QStringLiteral("Tavrolo");
+}
+
+} // namespace tavrolo::planning
