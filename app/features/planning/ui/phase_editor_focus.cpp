@@ -57,8 +57,10 @@ FocusPath captureFocusPath(const QWidget *root)
     if (!root || !focus || !root->isAncestorOf(focus))
         return {};
     FocusPath path;
-    if (const auto *line = qobject_cast<const QLineEdit *>(focus))
+    if (const auto *line = qobject_cast<const QLineEdit *>(focus)) {
         path.cursor = line->cursorPosition();
+        path.text = line->text();
+    }
     for (const QWidget *widget = focus; widget && widget != root; widget = widget->parentWidget())
         if (!widget->objectName().isEmpty())
             path.names.prepend(widget->objectName());
@@ -81,7 +83,15 @@ bool restoreFocusPath(QWidget *root,
         current = next;
     }
     current->setFocus(Qt::OtherFocusReason);
-    if (auto *line = qobject_cast<QLineEdit *>(current); line && path.cursor >= 0)
+    auto *line = qobject_cast<QLineEdit *>(current);
+    if (!line)
+        return true;
+    if (path.text && line->text() != *path.text) {
+        // As an edit, not setText: the field's owner learns of it as of a keystroke.
+        line->selectAll();
+        line->insert(*path.text);
+    }
+    if (path.cursor >= 0)
         line->setCursorPosition(path.cursor);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrolo::planning {
@@ -37,11 +38,13 @@ private:
 };
 
 /// Where the focus was inside a widget tree: the object names from the root down to the focused
-/// field, and the caret of a line edit.
+/// field, and the caret and text of a line edit.
 struct FocusPath
 {
     QStringList names;
     int cursor = -1;
+    /// What the field showed: a change typed there may not have reached the new tree yet.
+    std::optional<QString> text{};
 
     [[nodiscard]] bool isEmpty() const { return names.isEmpty(); }
 };
@@ -49,7 +52,8 @@ struct FocusPath
 /// The path of the focus widget below root, empty when the focus is elsewhere.
 [[nodiscard]] FocusPath captureFocusPath(const QWidget *root);
 
-/// Walks the names down from root and gives the field found the focus and the caret back.
+/// Walks the names down from root and gives the field found the focus and the caret back; a
+/// text the new field does not show is typed into it, so its editor hears of it.
 /// `reveal` is asked to open a widget on the way whose next name is not found below it (a
 /// collapsed list). False when the field is not there.
 bool restoreFocusPath(QWidget *root,

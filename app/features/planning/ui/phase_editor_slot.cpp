@@ -35,9 +35,12 @@ void PhaseEditorSlot::setPhase(WorkoutStepPtr phase, bool isLast)
     }
     build();
     if (!focus.isEmpty()) {
-        restoreFocusPath(this, focus, [](QWidget *widget) {
-            auto *editor = qobject_cast<PhaseEditor *>(widget);
-            return editor && editor->expandSubPhases();
+        // A collapsed sub-phase list on the way opens, as the user had it open.
+        restoreFocusPath(this, focus, [this](QWidget *widget) {
+            for (; widget && widget != this; widget = widget->parentWidget())
+                if (auto *editor = qobject_cast<PhaseEditor *>(widget))
+                    return editor->expandSubPhases();
+            return false;
         });
     }
 }
@@ -47,6 +50,7 @@ void PhaseEditorSlot::build()
     m_editor = new PhaseEditor(m_options, this);
     m_editor->setObjectName(QStringLiteral("phaseEditor_%1").arg(m_position));
     layout()->addWidget(m_editor);
+    m_editor->show();
 }
 
 } // namespace tavrolo::planning

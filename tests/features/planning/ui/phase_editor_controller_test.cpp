@@ -1,5 +1,7 @@
 #include "features/planning/ui/phase_editor_controller.h"
 
+#include "phase_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,25 +13,9 @@ namespace {
 using runtime::Milliseconds;
 using settings::AthleteSettings;
 
-WorkoutStepPtr step(WorkoutStep value)
-{
-    return std::make_shared<const WorkoutStep>(std::move(value));
-}
-
-WorkoutStepPtr timed(double seconds, QString name = QStringLiteral("Run"))
-{
-    return step({.name = std::move(name), .length = {LengthUnit::second, seconds}});
-}
-
-WorkoutStepPtr repetition(std::vector<WorkoutStepPtr> steps,
-                          std::optional<RepeatCondition> condition = RepeatCondition::stepCount(4))
-{
-    return step({.name = QStringLiteral("Intervals"),
-                 .length = {LengthUnit::second, 0},
-                 .type = StepType::repetition,
-                 .steps = std::move(steps),
-                 .repeatCondition = condition});
-}
+using testing::repetition;
+using testing::step;
+using testing::timed;
 
 class PhaseEditorControllerTest : public ::testing::Test
 {

@@ -278,8 +278,11 @@ void KeyedSlot::show(const QString &key, const std::function<QWidget *(QWidget *
     }
     m_key = key;
     m_content = build(this);
-    if (m_content)
+    if (m_content) {
         m_layout->addWidget(m_content);
+        // At once, not on the next turn: the owner may give a field in it the focus now.
+        m_content->show();
+    }
 }
 
 PhaseDetails::PhaseDetails(PhaseEditorController *controller, QWidget *parent)
@@ -747,6 +750,7 @@ void PhaseDetails::buildNestedEditors()
             m_nestedColumn);
         nested->setObjectName(QStringLiteral("subphase_%1_%2").arg(depth).arg(position));
         m_nestedColumn->layout()->addWidget(nested);
+        nested->show();
         m_nested.push_back(nested);
     }
 }
