@@ -5,6 +5,7 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -40,37 +41,60 @@ WorkoutStepPtr repetitionOf(int count)
                     .repeatCondition = RepeatCondition::stepCount(15)});
 }
 
-// An accepted step re-creates its phase editor whole: here a repetition of 29 sub-phases, all
-// shown, so 30 phase editors are built, laid out and the old ones deleted. Target 30 ms.
-void BM_RebuildThirtyPhaseEditor(benchmark::State &state)
+// Re-creates the editor of a repetition of 29 sub-phases as an accepted step does, `open`
+// with its sub-phase list shown, and lays it out in a scroll area as a template editor shows
+// its phases.
+void rebuild(benchmark::State &state, bool open)
 {
     tavrolo::runtime::ServiceRegistry::instance().put<tavrolo::kit::ThemeService>(
         std::make_shared<tavrolo::kit::ThemeService>(false));
     {
-        QWidget window;
+        QScrollArea window;
+        window.setWidgetResizable(true);
         window.resize(900, 800);
-        auto *column = new QVBoxLayout(&window);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
         auto *slot = new PhaseEditorSlot(
             0,
             {.phase = repetitionOf(29), .onUpdate = [](WorkoutStepPtr) {}, .isLast = true},
-            &window);
+            content);
         column->addWidget(slot);
+        window.setWidget(content);
         window.show();
         QApplication::processEvents();
         for (auto _ : state) {
             slot->setPhase(
                 std::make_shared<const WorkoutStep>(*slot->editor()->controller()->phase()), true);
-            slot->editor()->expandSubPhases();
-            window.layout()->activate();
+            if (open)
+                slot->editor()->expandSubPhases();
+            column->activate();
             QApplication::processEvents();
             benchmark::DoNotOptimize(slot->editor()->height());
         }
+        state.counters["widgets"] =
+            static_cast<double>(slot->editor()->findChildren<QWidget *>().size());
     }
     QApplication::processEvents();
     tavrolo::runtime::ServiceRegistry::instance().remove<tavrolo::kit::ThemeService>();
 }
 
+// The hand-over of a 30-phase repetition: a new editor starts with its sub-phases folded.
+// Target 30 ms.
+void BM_RebuildThirtyPhaseEditor(benchmark::State &state)
+{
+    rebuild(state, false);
+}
+
 BENCHMARK(BM_RebuildThirtyPhaseEditor)->Unit(benchmark::kMillisecond);
+
+// The same with all 30 phase editors built and shown: the sub-phase list reopens when the
+// focus was in it.
+void BM_RebuildThirtyPhaseEditorOpen(benchmark::State &state)
+{
+    rebuild(state, true);
+}
+
+BENCHMARK(BM_RebuildThirtyPhaseEditorOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

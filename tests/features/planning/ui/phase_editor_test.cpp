@@ -28,6 +28,12 @@ using testing::repetition;
 using testing::step;
 using testing::timed;
 
+bool isShown(const QWidget *root, const QString &name)
+{
+    const auto *widget = root->findChild<QWidget *>(name);
+    return widget && widget->isVisibleTo(root);
+}
+
 template<typename T = QWidget>
 T *named(const QWidget *root, const QString &name)
 {
@@ -169,7 +175,7 @@ TEST_F(PhaseEditorTest, TheFocusedSubPhaseFieldKeepsFocusAndCaretWhenTheTreeIsMa
 TEST_F(PhaseEditorTest, RemovingTheOnlySubPhaseHidesTheRepeatCondition)
 {
     show(repetition({timed(60, QStringLiteral("Fast"))}));
-    EXPECT_TRUE(named(editor(), QStringLiteral("repeatConditionSection"))->isVisibleTo(editor()));
+    EXPECT_TRUE(isShown(editor(), QStringLiteral("repeatConditionSection")));
     tavrolo::testing::clickCentre(named(editor(), QStringLiteral("toggleSubPhases")));
     tavrolo::testing::clickCentre(
         named(named(editor(), QStringLiteral("subphase_0_0")), QStringLiteral("deletePhase")));
@@ -177,8 +183,8 @@ TEST_F(PhaseEditorTest, RemovingTheOnlySubPhaseHidesTheRepeatCondition)
     ASSERT_EQ(m_updates.size(), 1U);
     EXPECT_EQ(m_updates[0]->type, StepType::step);
     EXPECT_FALSE(m_updates[0]->repeatCondition);
-    EXPECT_FALSE(named(editor(), QStringLiteral("repeatConditionSection"))->isVisibleTo(editor()));
-    EXPECT_FALSE(named(editor(), QStringLiteral("subPhaseList"))->isVisibleTo(editor()));
+    EXPECT_FALSE(isShown(editor(), QStringLiteral("repeatConditionSection")));
+    EXPECT_FALSE(isShown(editor(), QStringLiteral("subPhaseList")));
     EXPECT_EQ(m_deletes, 0);
 }
 

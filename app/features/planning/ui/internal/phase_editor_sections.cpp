@@ -316,30 +316,6 @@ PhaseDetails::PhaseDetails(PhaseEditorController *controller, QWidget *parent)
     targetColumn->addWidget(m_targetInput);
     layout->addWidget(target);
 
-    m_repeatPanel = new QWidget(this);
-    m_repeatPanel->setObjectName(QStringLiteral("repeatConditionSection"));
-    auto *repeatColumn = column(m_repeatPanel);
-    repeatColumn->setContentsMargins(0, 12, 0, 0);
-    repeatColumn->addWidget(title(QStringLiteral("Repeat Condition"), m_repeatPanel));
-    m_repeatType = new KeyedSlot(m_repeatPanel);
-    repeatColumn->addWidget(m_repeatType);
-    m_repeatValueLabel = label(QString(), m_repeatPanel);
-    repeatColumn->addWidget(m_repeatValueLabel);
-    auto *valueRow = row();
-    m_repeatValue = numberField(
-        m_repeatPanel,
-        QStringLiteral("repeatValue"),
-        QStringLiteral("Value"),
-        controller->state().repeatValueText,
-        [controller](const QString &text) { controller->typeRepeatValue(text); },
-        120);
-    m_repeatUnit = label(QString(), m_repeatPanel);
-    valueRow->addWidget(m_repeatValue);
-    valueRow->addWidget(m_repeatUnit);
-    valueRow->addStretch(1);
-    repeatColumn->addLayout(valueRow);
-    layout->addWidget(m_repeatPanel);
-
     m_subPhases = new QWidget(this);
     m_subPhases->setObjectName(QStringLiteral("subPhaseList"));
     layout->addWidget(m_subPhases);
@@ -660,10 +636,44 @@ QWidget *PhaseDetails::buildPaceRange(QWidget *parent)
     return input;
 }
 
+void PhaseDetails::buildRepeatPanel()
+{
+    m_repeatPanel = new QWidget(this);
+    m_repeatPanel->setObjectName(QStringLiteral("repeatConditionSection"));
+    auto *repeatColumn = column(m_repeatPanel);
+    repeatColumn->setContentsMargins(0, 12, 0, 0);
+    repeatColumn->addWidget(title(QStringLiteral("Repeat Condition"), m_repeatPanel));
+    m_repeatType = new KeyedSlot(m_repeatPanel);
+    repeatColumn->addWidget(m_repeatType);
+    m_repeatValueLabel = label(QString(), m_repeatPanel);
+    repeatColumn->addWidget(m_repeatValueLabel);
+    auto *valueRow = row();
+    m_repeatValue = numberField(
+        m_repeatPanel,
+        QStringLiteral("repeatValue"),
+        QStringLiteral("Value"),
+        m_controller->state().repeatValueText,
+        [controller = m_controller](const QString &text) { controller->typeRepeatValue(text); },
+        120);
+    m_repeatUnit = label(QString(), m_repeatPanel);
+    valueRow->addWidget(m_repeatValue);
+    valueRow->addWidget(m_repeatUnit);
+    valueRow->addStretch(1);
+    repeatColumn->addLayout(valueRow);
+    auto *details = static_cast<QVBoxLayout *>(layout());
+    details->insertWidget(details->indexOf(m_subPhases), m_repeatPanel);
+    m_repeatPanel->show();
+}
+
 void PhaseDetails::syncRepeat()
 {
     PhaseEditorController *controller = m_controller;
     const PhaseEditorState &state = controller->state();
+    // Built only for a phase with sub-phases; most phases never need it.
+    if (!m_repeatPanel && !controller->hasSubSteps())
+        return;
+    if (!m_repeatPanel)
+        buildRepeatPanel();
     m_repeatPanel->setVisible(controller->hasSubSteps());
     const QString key = QStringLiteral("repeat_condition_")
                         + repeatConditionTypeNames.nameOf(state.repeatConditionType);
@@ -731,6 +741,8 @@ void PhaseDetails::syncSubPhases()
 
 void PhaseDetails::buildNestedEditors()
 {
+    // Hidden while they are added, so the editors are polished and laid out once, together.
+    m_nestedColumn->hide();
     const auto &steps = *m_controller->phase()->steps;
     const int depth = m_controller->options().depth;
     PhaseEditorController *controller = m_controller;
@@ -777,7 +789,7 @@ void PhaseDetails::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(QRectF(1, 0, width() - 2, 1), dividerColor());
-    if (m_repeatPanel->isVisible())
+    if (m_repeatPanel && m_repeatPanel->isVisible())
         painter.fillRect(QRectF(m_repeatPanel->geometry().left(),
                                 m_repeatPanel->geometry().top(),
                                 m_repeatPanel->width(),

@@ -129,6 +129,7 @@ private:
     void syncDuration();
     void syncTarget();
     void syncRepeat();
+    void buildRepeatPanel();
     void syncSubPhases();
     QWidget *buildTargetInput(QWidget *parent);
     QWidget *buildZoneSelector(QWidget *parent, bool pace);
@@ -148,11 +149,11 @@ private:
     KeyedSlot *m_durationInput;
     KeyedSlot *m_targetType;
     KeyedSlot *m_targetInput;
-    QWidget *m_repeatPanel;
-    KeyedSlot *m_repeatType;
-    QLabel *m_repeatValueLabel;
-    QLabel *m_repeatUnit;
-    kit::TavroloDenseTextField *m_repeatValue;
+    QWidget *m_repeatPanel = nullptr;
+    KeyedSlot *m_repeatType = nullptr;
+    QLabel *m_repeatValueLabel = nullptr;
+    QLabel *m_repeatUnit = nullptr;
+    kit::TavroloDenseTextField *m_repeatValue = nullptr;
     QWidget *m_subPhases;
     kit::TavroloIconButton *m_subPhaseToggle = nullptr;
     QWidget *m_nestedColumn = nullptr;
