@@ -2,8 +2,10 @@
 
 #include "features/planning/ui/internal/phase_editor_sections.h"
 #include "features/planning/ui/phase_editor_focus.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tavrolo::planning {
@@ -39,6 +41,8 @@ PhaseEditor::PhaseEditor(PhaseEditorOptions options, QWidget *parent)
     m_focus = new TrackedFocusGroup([controller](bool focused) { controller->setEditing(focused); },
                                     this);
     connect(controller, &PhaseEditorController::changed, this, &PhaseEditor::sync);
+    if (const auto theme = kit::ThemeService::registered())
+        connect(theme.get(), &kit::ThemeService::themeChanged, this, &PhaseEditor::followTheme);
     sync();
 }
 
@@ -59,6 +63,20 @@ void PhaseEditor::retire()
     m_controller->retire();
     for (PhaseEditor *nested : m_details->nestedEditors())
         nested->retire();
+}
+
+void PhaseEditor::followTheme()
+{
+    // The labels were given the text colour of the theme they were made in.
+    const QColor text = kit::ThemeService::current().app.text.bodyMedium.color;
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->objectName() == QLatin1String("noZonesMessage"))
+            continue;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, text);
+        label->setPalette(palette);
+    }
+    update();
 }
 
 void PhaseEditor::sync()

@@ -40,6 +40,7 @@ public:
 private:
     void sync();
     void syncTrackedFields();
+    void followTheme();
 
     std::unique_ptr<PhaseEditorController> m_controller;
     TrackedFocusGroup *m_focus = nullptr;

@@ -257,5 +257,17 @@ TEST_F(PhaseEditorTest, AnAthleteInMilesGetsYardsMilesAndPacesPerMile)
     EXPECT_TRUE(labelled);
 }
 
+TEST_F(PhaseEditorTest, ItsLabelsTakeTheColoursOfANewTheme)
+{
+    show(timed(300, QStringLiteral("Run")));
+    m_theme->setDarkMode(true);
+    const QColor dark = m_theme->tokens().app.text.bodyMedium.color;
+    const auto labels = editor()->findChildren<QLabel *>();
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QLabel *label : labels)
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), dark)
+            << label->text().toStdString();
+}
+
 } // namespace
 } // namespace tavrolo::planning
