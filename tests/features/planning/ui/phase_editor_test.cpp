@@ -257,6 +257,37 @@ TEST_F(PhaseEditorTest, AnAthleteInMilesGetsYardsMilesAndPacesPerMile)
     EXPECT_TRUE(labelled);
 }
 
+TEST_F(PhaseEditorTest, AKeptTargetIsShownReadOnlyUnderItsKind)
+{
+    const struct
+    {
+        IntensityTarget target;
+        const char *select;
+        const char *text;
+    } cases[] = {
+        {{IntensityUnit::percentOfThresholdHr, 85, 136, 153},
+         "Percent of Threshold HR",
+         "85 % of threshold HR (136-153 bpm)"},
+        {{IntensityUnit::rpe, 7, std::nullopt, std::nullopt}, "RPE", "RPE 7"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        show(step({.name = QStringLiteral("Tempo"),
+                   .length = {LengthUnit::second, 600},
+                   .intensityTarget = c.target}));
+        const QString key =
+            QStringLiteral("target_type_") + intensityUnitNames.nameOf(c.target.unit);
+        auto *select = named<kit::DropdownButtonBase>(editor(), key);
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->shownText(), QString::fromLatin1(c.select));
+        auto *kept = named<QLabel>(editor(), QStringLiteral("keptTarget"));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(named(editor(), QStringLiteral("targetMinEditor")), nullptr);
+    }
+}
+
 TEST_F(PhaseEditorTest, ItsLabelsTakeTheColoursOfANewTheme)
 {
     show(timed(300, QStringLiteral("Run")));

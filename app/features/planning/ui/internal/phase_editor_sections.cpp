@@ -453,7 +453,8 @@ void PhaseDetails::syncTarget()
             offered,
             [](const IntensityUnit &value) { return targetTypeText(value); },
             [controller](const IntensityUnit &value) { controller->chooseTargetType(value); },
-            QStringLiteral("No Target"));
+            // A kept RPE target is no option here; the select names it rather than "No Target".
+            shown ? QStringLiteral("No Target") : targetTypeText(state.targetType));
     });
 
     QString inputKey = typeKey + (state.keptTarget ? QStringLiteral("_kept") : QString());
