@@ -2,8 +2,10 @@
 
 #include "features/planning/ui/phase_editor_slot.h"
 #include "features/settings/athlete_settings_notifier.h"
+#include "features/settings/athlete_settings_repository.h"
 #include "phase_steps.h"
 #include "runtime/service_registry.h"
+#include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/themed_test.h"
 #include "support/widget_clicks.h"
@@ -27,6 +29,25 @@ using tavrolo::testing::settleEvents;
 using testing::repetition;
 using testing::step;
 using testing::timed;
+
+/// A store that keeps what it is given.
+class KeptAthleteSettings final : public settings::AbstractAthleteSettingsRepository
+{
+public:
+    std::optional<settings::AthleteSettings> stored;
+
+    QCoro::Task<std::optional<settings::AthleteSettings>> getSettings() override
+    {
+        auto copy = stored;
+        co_return copy;
+    }
+
+    QCoro::Task<settings::AthleteSettings> saveSettings(settings::AthleteSettings value) override
+    {
+        stored = value;
+        co_return value;
+    }
+};
 
 bool isShown(const QWidget *root, const QString &name)
 {
@@ -286,6 +307,45 @@ TEST_F(PhaseEditorTest, AKeptTargetIsShownReadOnlyUnderItsKind)
         EXPECT_EQ(kept->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(named(editor(), QStringLiteral("targetMinEditor")), nullptr);
     }
+}
+
+TEST_F(PhaseEditorTest, ThePercentLabelAndTheZoneListsFollowTheAthleteSettings)
+{
+    auto store = std::make_shared<KeptAthleteSettings>();
+    settings::AthleteSettings athlete;
+    athlete.lthr.reset();
+    store->stored = athlete;
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.put<settings::AbstractAthleteSettingsRepository>(store);
+    useAthlete(athlete);
+    const auto notifier = registry.find<settings::AthleteSettingsNotifier>();
+    tavrolo::testing::awaitTask(notifier->initialize());
+
+    show(timed(600, QStringLiteral("Steady")));
+    named<kit::DropdownButtonBase>(editor(), QStringLiteral("target_type_none"))->pickIndex(3);
+    settleEvents();
+    const auto rangeLabel = [this] {
+        const auto *label = named<QLabel>(editor(), QStringLiteral("rangeLabel"));
+        return label ? label->text() : QString();
+    };
+    EXPECT_EQ(rangeLabel(), "% of Threshold HR (No LTHR set)");
+
+    athlete.lthr = 170;
+    EXPECT_TRUE(tavrolo::testing::awaitTask(notifier->updateSettings(athlete)));
+    settleEvents();
+    EXPECT_EQ(rangeLabel(), "% of Threshold HR (LTHR: 170 bpm)");
+
+    named<kit::DropdownButtonBase>(editor(), QStringLiteral("target_type_percentOfThresholdHr"))
+        ->pickIndex(1);
+    settleEvents();
+    athlete.heartRateZones = {
+        {.name = QStringLiteral("Easy"), .lowerBound = 100, .upperBound = 140}};
+    EXPECT_TRUE(tavrolo::testing::awaitTask(notifier->updateSettings(athlete)));
+    settleEvents();
+    const auto *zones = named<kit::DropdownButtonBase>(editor(), QStringLiteral("hr_zone_none"));
+    ASSERT_NE(zones, nullptr);
+    EXPECT_EQ(zones->itemLabels(), QStringList{"Easy (100-140 bpm)"});
+    registry.remove<settings::AbstractAthleteSettingsRepository>();
 }
 
 TEST_F(PhaseEditorTest, ItsLabelsTakeTheColoursOfANewTheme)

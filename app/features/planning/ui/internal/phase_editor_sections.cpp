@@ -271,8 +271,10 @@ void KeyedSlot::show(const QString &key, const std::function<QWidget *(QWidget *
         return;
     if (m_content) {
         // The old part may be the control whose event is running: it goes when that ends.
+        // Out of the tree at once, so no lookup by name finds it any more.
         m_content->hide();
         m_layout->removeWidget(m_content);
+        m_content->setParent(nullptr);
         m_content->deleteLater();
         m_content = nullptr;
     }
