@@ -1,0 +1,52 @@
+#pragma once
+
+#include "features/planning/ui/phase_editor_controller.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace tavrolo::planning {
+
+class TrackedFocusGroup;
+
+namespace internal {
+class PhaseHeader;
+class PhaseDetails;
+class TreeLineColumn;
+} // namespace internal
+
+/// The card in which the user edits one phase: its name, phase type, duration, target, repeat
+/// condition and, nested inside, its sub-phases. It stores nothing: the rebuilt step goes to
+/// the owner through onUpdate, which replaces the phase and makes a new editor from it.
+class PhaseEditor final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The athlete settings come from the registered notifier (the defaults without one), the
+    /// timers run on the shared clock.
+    explicit PhaseEditor(PhaseEditorOptions options, QWidget *parent = nullptr);
+    ~PhaseEditor() override;
+
+    [[nodiscard]] PhaseEditorController *controller() const { return m_controller.get(); }
+
+    /// Opens the sub-phase list; false when the phase has none.
+    bool expandSubPhases();
+
+    /// The owner drops this editor: it and its nested editors report nothing more.
+    void retire();
+
+private:
+    void sync();
+    void syncTrackedFields();
+    void followTheme();
+
+    std::unique_ptr<PhaseEditorController> m_controller;
+    TrackedFocusGroup *m_focus = nullptr;
+    internal::TreeLineColumn *m_treeLines = nullptr;
+    internal::PhaseHeader *m_header = nullptr;
+    internal::PhaseDetails *m_details = nullptr;
+};
+
+} // namespace tavrolo::planning

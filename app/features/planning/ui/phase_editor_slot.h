@@ -1,0 +1,36 @@
+#pragma once
+
+#include "features/planning/ui/phase_editor_controller.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tavrolo::planning {
+
+class PhaseEditor;
+
+/// Where an owner shows the editor of one top-level phase. A new step object makes a new
+/// editor (the editor is keyed by the step's identity); the field that had the focus gets it
+/// back with its caret, found by its object name path, so typing goes on uninterrupted.
+class PhaseEditorSlot final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// `position` names the editor "phaseEditor_<position>".
+    PhaseEditorSlot(int position, PhaseEditorOptions options, QWidget *parent = nullptr);
+
+    /// Shows the step; a new editor only when it is another step object than the shown one.
+    void setPhase(WorkoutStepPtr phase, bool isLast);
+
+    [[nodiscard]] PhaseEditor *editor() const { return m_editor; }
+
+private:
+    void build();
+
+    int m_position;
+    PhaseEditorOptions m_options;
+    QPointer<PhaseEditor> m_editor;
+};
+
+} // namespace tavrolo::planning
