@@ -2,7 +2,9 @@
 
 #include "common/date_time.h"
 #include "data/database/tavrolo_database.h"
+#include "data/search/internal/tag_select.h"
 #include "data/search/search_patterns.h"
+#include "data/search/tag_matches.h"
 
 #include <QSet>
 
@@ -80,15 +82,7 @@ Condition patternCondition(const QStringList &columns, const QStringList &patter
     return condition;
 }
 
-struct TagRow
-{
-    Json map;
-    QString id;
-    std::int64_t startTime = 0;
-    std::int64_t endTime = 0;
-    std::int64_t startDay = 0;
-    std::int64_t endDay = 0;
-};
+using TagRow = TagMatch;
 
 using TagBounds = std::pair<SqlValue, SqlValue> (*)(const TagRow &);
 
@@ -136,45 +130,11 @@ Condition anyOf(std::vector<Condition> parts)
     return condition;
 }
 
-const QString tagSelect = QStringLiteral(
-    "SELECT t.id AS id, a.tag_type_code AS tag_type_code, a.custom_name AS custom_name, "
-    "a.color AS color, t.start_time AS start_time, t.end_time AS end_time, "
-    "t.start_day AS start_day, t.end_day AS end_day, t.integration AS integration "
-    "FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE ");
-
-TagRow tagRowOf(const ResultRow &row)
-{
-    TagRow tag;
-    tag.id = textOf(row.value(QStringLiteral("id")));
-    tag.startTime = integerOf(row.value(QStringLiteral("start_time"))).value_or(0);
-    tag.endTime = integerOf(row.value(QStringLiteral("end_time"))).value_or(0);
-    tag.startDay = integerOf(row.value(QStringLiteral("start_day"))).value_or(0);
-    tag.endDay = integerOf(row.value(QStringLiteral("end_day"))).value_or(0);
-    const SqlValue customName = row.value(QStringLiteral("custom_name"));
-    tag.map = Json{
-        {"type", "tag"},
-        {"id", jsonText(tag.id)},
-        {"tagTypeCode", jsonText(textOf(row.value(QStringLiteral("tag_type_code"))))},
-        {"customName", database::isNull(customName) ? Json(nullptr) : jsonText(textOf(customName))},
-        {"color", jsonText(textOf(row.value(QStringLiteral("color"))))},
-        {"startTime", jsonDateTime(dateTimeOf(tag.startTime))},
-        {"endTime", jsonDateTime(dateTimeOf(tag.endTime))},
-        {"startDay", jsonDateTime(dateTimeOf(tag.startDay))},
-        {"endDay", jsonDateTime(dateTimeOf(tag.endDay))},
-        {"integration", jsonText(textOf(row.value(QStringLiteral("integration"))))}};
-    return tag;
-}
-
 QCoro::Task<std::vector<TagRow>> selectTags(database::TavroloDatabase &database,
                                             Condition condition)
 {
-    const auto rows =
-        co_await database.customSelect(tagSelect + condition.sql, std::move(condition.args));
-    std::vector<TagRow> tags;
-    tags.reserve(rows.size());
-    for (const ResultRow &row : rows)
-        tags.push_back(tagRowOf(row));
-    co_return tags;
+    co_return co_await internal::selectTagMatches(
+        database, std::move(condition.sql), std::move(condition.args));
 }
 
 /// One searched table: its columns, its bounds and how a row becomes a result map.
@@ -192,18 +152,22 @@ struct DomainQuery
 
 std::pair<SqlValue, SqlValue> tagTimes(const TagRow &tag)
 {
-    return {tag.startTime, tag.endTime};
+    return {tag.startTime.value_or(0), tag.endTime.value_or(0)};
 }
 
 std::pair<SqlValue, SqlValue> tagDays(const TagRow &tag)
 {
-    return {tag.startDay, tag.endDay};
+    return {tag.startDay.value_or(0), tag.endDay.value_or(0)};
 }
 
 std::pair<SqlValue, SqlValue> tagDayTexts(const TagRow &tag)
 {
-    return {common::DateTime::fromSecondsSinceEpoch(tag.startDay).toLocal().toIso8601String(),
-            common::DateTime::fromSecondsSinceEpoch(tag.endDay).toLocal().toIso8601String()};
+    return {common::DateTime::fromSecondsSinceEpoch(tag.startDay.value_or(0))
+                .toLocal()
+                .toIso8601String(),
+            common::DateTime::fromSecondsSinceEpoch(tag.endDay.value_or(0))
+                .toLocal()
+                .toIso8601String()};
 }
 
 std::optional<common::DateTime> column(const ResultRow &row, const char *name)
@@ -406,11 +370,7 @@ QCoro::Task<std::vector<Json>> performGenericSearch(database::TavroloDatabase &d
                                                     TaggedSessionLookup *taggedSessions)
 {
     const QStringList patterns = generateSearchPatterns(term);
-    Condition tagPatterns = patternCondition({QStringLiteral("t.id"),
-                                              QStringLiteral("a.tag_type_code"),
-                                              QStringLiteral("a.custom_name")},
-                                             patterns);
-    const std::vector<TagRow> tags = co_await selectTags(database, std::move(tagPatterns));
+    const std::vector<TagRow> tags = co_await queryTagMatches(database, patterns);
 
     QStringList taggedSessionIds;
     if (taggedSessions && !tags.empty()) {
@@ -450,7 +410,7 @@ QCoro::Task<std::vector<Json>> performGenericSearch(database::TavroloDatabase &d
         co_await selectTags(database, std::move(resultTagCondition));
     std::map<std::int64_t, Json> tagsByDay;
     for (const TagRow &tag : resultTags) {
-        const std::int64_t day = common::DateTime::fromSecondsSinceEpoch(tag.startDay)
+        const std::int64_t day = common::DateTime::fromSecondsSinceEpoch(tag.startDay.value_or(0))
                                      .toLocal()
                                      .startOfDay()
                                      .microsecondsSinceEpoch();
