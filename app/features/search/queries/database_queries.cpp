@@ -45,16 +45,27 @@ Where likeAny(const QStringList &columns, const QStringList &patterns)
 }
 
 /// The column lies within one of the spans: all spans are one JSON parameter of [low, high]
-/// pairs, so a thousand tags cost one placeholder, not a thousand terms. `upperOpen` makes
-/// the span end before its high bound.
-Where withinAnySpan(const QString &column, const Json &spans, bool upperOpen)
+/// pairs, so a thousand tags cost one placeholder, not a thousand terms. The subquery reads
+/// the table once for all rows (a correlated test would run once per row). `upperOpen` makes
+/// a span end before its high bound.
+template<database::TableDefinition D>
+Where withinAnySpan(const char *columnName, const Json &spans, bool upperOpen)
 {
     if (spans.empty())
         return {};
-    const QString upper = upperOpen ? QStringLiteral(" < ") : QStringLiteral(" <= ");
-    return {QStringLiteral("EXISTS (SELECT 1 FROM json_each(?) AS span WHERE ") + column
-                + QStringLiteral(" >= json_extract(span.value, '$[0]') AND ") + column + upper
-                + QStringLiteral("json_extract(span.value, '$[1]'))"),
+    const QString column = database::quoteIdentifier(QString::fromLatin1(columnName));
+    const QString inner = QStringLiteral("spanned.") + column;
+    return {columnOf<D>(columnName)
+                + QStringLiteral(" IN (WITH span AS MATERIALIZED (SELECT "
+                                 "json_extract(value, '$[0]') AS low, "
+                                 "json_extract(value, '$[1]') AS high FROM "
+                                 "json_each(?)) SELECT ")
+                + inner + QStringLiteral(" FROM ")
+                + database::quoteIdentifier(QString::fromLatin1(D::tableName))
+                + QStringLiteral(" AS spanned JOIN span ON ") + inner
+                + QStringLiteral(" >= span.low AND ") + inner
+                + (upperOpen ? QStringLiteral(" < ") : QStringLiteral(" <= "))
+                + QStringLiteral("span.high)"),
             {QString::fromStdString(spans.dump())}};
 }
 
@@ -195,18 +206,18 @@ QCoro::Task<std::vector<SearchResult>> TrainingQuery::query(database::TavroloDat
     using T = database::TrainingSessions;
     std::vector<Where> parts;
     parts.push_back(likeAny({columnOf<T>("id"), columnOf<T>("type")}, patterns));
-    parts.push_back(withinAnySpan(columnOf<T>("start_time"), timeSpans(tags), false));
+    parts.push_back(withinAnySpan<T>("start_time", timeSpans(tags), false));
     if (!tags.empty()) {
-        // The sessions the matching assignments name, read in the same statement.
+        // The sessions the matching assignments name, read once in the same statement.
         Json ids = Json::array();
         for (const TagMatch &tag : tags)
             ids.push_back(tag.id.toStdString());
         using G = database::Tags;
-        parts.push_back({QStringLiteral("EXISTS (SELECT 1 FROM ")
+        parts.push_back({columnOf<T>("id") + QStringLiteral(" IN (SELECT ")
+                             + columnOf<G>("session_id") + QStringLiteral(" FROM ")
                              + database::quoteIdentifier(QString::fromLatin1(G::tableName))
                              + QStringLiteral(" WHERE ") + columnOf<G>("session_id")
-                             + QStringLiteral(" = ") + columnOf<T>("id") + QStringLiteral(" AND ")
-                             + columnOf<G>("id")
+                             + QStringLiteral(" IS NOT NULL AND ") + columnOf<G>("id")
                              + QStringLiteral(" IN (SELECT value FROM json_each(?)))"),
                          {QString::fromStdString(ids.dump())}});
     }
@@ -261,7 +272,7 @@ QCoro::Task<std::vector<SearchResult>> SleepQuery::queryOura(database::TavroloDa
     parts.push_back(
         likeAny({columnOf<T>("id"), columnOf<T>("type"), columnOf<T>("day")}, patterns));
     // The night's day against the tags' days: a bedtime the evening before still counts.
-    parts.push_back(withinAnySpan(columnOf<T>("day"), dayTextSpans(tags), false));
+    parts.push_back(withinAnySpan<T>("day", dayTextSpans(tags), false));
     Query query =
         pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("day")), limit, offset);
     const auto rows = co_await database.select(database::OuraSleepsTable{}, std::move(query));
@@ -281,7 +292,7 @@ QCoro::Task<std::vector<SearchResult>> SleepQuery::queryPolar(database::TavroloD
     using T = database::PolarSleeps;
     std::vector<Where> parts;
     parts.push_back(likeAny({columnOf<T>("date"), columnOf<T>("device_id")}, patterns));
-    parts.push_back(withinAnySpan(columnOf<T>("date"), dayTextSpans(tags), false));
+    parts.push_back(withinAnySpan<T>("date", dayTextSpans(tags), false));
     Query query =
         pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("date")), limit, offset);
     const auto rows = co_await database.select(database::PolarSleepsTable{}, std::move(query));
@@ -333,7 +344,7 @@ QCoro::Task<std::vector<SearchResult>> ActivityQuery::queryOura(database::Tavrol
     using T = database::OuraActivitySummary;
     std::vector<Where> parts;
     parts.push_back(likeAny({columnOf<T>("id")}, patterns));
-    parts.push_back(withinAnySpan(columnOf<T>("day"), dayInstantSpans(tags), true));
+    parts.push_back(withinAnySpan<T>("day", dayInstantSpans(tags), true));
     Query query =
         pagedQuery(anyOf(std::move(parts)), newestFirst(columnOf<T>("day")), limit, offset);
     const auto rows =
@@ -361,7 +372,7 @@ ActivityQuery::queryPolar(database::TavroloDatabase &database,
         if (i == 0 || !patternText(patterns.at(i)).isEmpty())
             idPatterns << patterns.at(i);
     Where idMatch = likeAny({idText}, idPatterns);
-    Where days = withinAnySpan(columnOf<T>("date"), dayInstantSpans(tags), true);
+    Where days = withinAnySpan<T>("date", dayInstantSpans(tags), true);
     Where where;
     if (!days.isEmpty() && !idMatch.isEmpty()) {
         where.sql = days.sql + QStringLiteral(" AND ") + idMatch.sql;
