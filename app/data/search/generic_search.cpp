@@ -86,18 +86,43 @@ using TagRow = TagMatch;
 
 using TagBounds = std::pair<SqlValue, SqlValue> (*)(const TagRow &);
 
-/// The column lies within the bounds of any tag.
-Condition tagCondition(const QString &column, const std::vector<TagRow> &tags, TagBounds bounds)
+nlohmann::ordered_json spanBound(const SqlValue &value)
+{
+    if (const auto *text = std::get_if<QString>(&value))
+        return text->toStdString();
+    if (const auto *integer = std::get_if<std::int64_t>(&value))
+        return *integer;
+    if (const auto *real = std::get_if<double>(&value))
+        return *real;
+    return nullptr;
+}
+
+/// The column lies within the bounds of any tag. The bounds travel as one JSON parameter and
+/// the table is read once for them: a term per tag fails past about a thousand tags
+/// ("Expression tree is too large").
+Condition tagCondition(const QString &table,
+                       const QString &column,
+                       const std::vector<TagRow> &tags,
+                       TagBounds bounds)
 {
     Condition condition;
-    QStringList terms;
-    for (const TagRow &tag : tags) {
-        terms << column + QStringLiteral(" BETWEEN ? AND ?");
-        auto [low, high] = bounds(tag);
-        condition.args.push_back(std::move(low));
-        condition.args.push_back(std::move(high));
+    if (tags.empty()) {
+        condition.sql = QStringLiteral("0");
+        return condition;
     }
-    condition.sql = terms.isEmpty() ? QStringLiteral("0") : u'(' + terms.join(u" OR ") + u')';
+    nlohmann::ordered_json spans = nlohmann::ordered_json::array();
+    for (const TagRow &tag : tags) {
+        const auto [low, high] = bounds(tag);
+        spans.push_back(nlohmann::ordered_json::array({spanBound(low), spanBound(high)}));
+    }
+    condition.sql = column
+                    + QStringLiteral(" IN (WITH span AS MATERIALIZED (SELECT json_extract(value, "
+                                     "'$[0]') AS low, json_extract(value, '$[1]') AS high FROM "
+                                     "json_each(?)) SELECT spanned.")
+                    + column + QStringLiteral(" FROM ") + table
+                    + QStringLiteral(" AS spanned JOIN span ON spanned.") + column
+                    + QStringLiteral(" BETWEEN span.low AND span.high)");
+    condition.args.emplace_back(QString::fromStdString(spans.dump()));
     return condition;
 }
 
@@ -304,7 +329,10 @@ QCoro::Task<std::vector<Found>> queryDomain(database::TavroloDatabase &database,
     parts.push_back(query.patternColumns.isEmpty()
                         ? Condition{QStringLiteral("0"), {}}
                         : patternCondition(query.patternColumns, patterns));
-    parts.push_back(tagCondition(QString::fromLatin1(query.tagColumn), tags, query.bounds));
+    parts.push_back(tagCondition(QString::fromLatin1(query.table),
+                                 QString::fromLatin1(query.tagColumn),
+                                 tags,
+                                 query.bounds));
     const bool training = QLatin1String(query.table) == QLatin1String("training_sessions");
     if (training)
         parts.push_back(inCondition(QStringLiteral("id"), taggedSessionIds));
