@@ -11,6 +11,7 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
+#include <exception>
 #include <stdexcept>
 
 namespace tavrolo::global_search {
@@ -39,8 +40,24 @@ QCoro::Task<Results> joinedProviders(std::shared_ptr<database::TavroloDatabase> 
         limit ? std::optional<int>(std::max(offset, 0) + std::max(*limit, 0)) : std::nullopt;
     QCoro::Task<Results> firstTask = first(*database, patterns, tags, head, 0);
     QCoro::Task<Results> secondTask = second(*database, patterns, tags, head, 0);
-    Results joined = co_await std::move(firstTask);
-    Results more = co_await std::move(secondTask);
+    // Both are awaited before a failure is passed on, so neither is left running alone on the
+    // database this frame holds.
+    std::exception_ptr failure;
+    Results joined;
+    Results more;
+    try {
+        joined = co_await std::move(firstTask);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        more = co_await std::move(secondTask);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     std::move(more.begin(), more.end(), std::back_inserter(joined));
     SearchResultMerger::sortNewestFirst(joined);
     if (limit) {
