@@ -54,6 +54,7 @@ const RegistrationRow dependencyRows[] = {
     {"training analyses", &internal::registerTrainingAnalyses},
     {"sleep data", &internal::registerSleepServices},
     {"daily activity, stress, sensing and readiness data", &internal::registerHealthDataSources},
+    {"Apple Health data and watch workouts", &internal::registerAppleHealthServices},
     {"session metric steps", &internal::registerSessionMetricSteps},
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},

@@ -2622,6 +2622,115 @@ TEST_F(Journey, AStoredPlanShowsOnItsLinkedRidesPageAndOnACalendar)
     ASSERT_TRUE(waitUntil([&] { return !grid->isPopupOpen(); }, 3s));
 }
 
+// A fortnight of Apple Health weights, two on the last day: the later one is the day's.
+void storeAppleHealthWeights()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    for (int daysAgo = 0; daysAgo < 14; ++daysAgo) {
+        const QDate day = QDate::currentDate().addDays(-daysAgo);
+        const auto morning = common::DateTime::local(day.year(), day.month(), day.day(), 7);
+        (void)tavrolo::testing::awaitTask(database->customStatement(
+            QStringLiteral("INSERT INTO apple_health_body_metrics (id, timestamp, data_type, "
+                           "value, unit, source_device_id, source_name, recording_method) "
+                           "VALUES (?, ?, 'Body Mass', ?, 'kg', 'watch', 'Watch', 'automatic')"),
+            {QStringLiteral("apple-weight-") + QString::number(daysAgo),
+             morning.secondsSinceEpoch(),
+             72.0 - 0.1 * daysAgo}));
+    }
+    const QDate today = QDate::currentDate();
+    (void)tavrolo::testing::awaitTask(database->customStatement(
+        QStringLiteral("INSERT INTO apple_health_body_metrics (id, timestamp, data_type, value, "
+                       "unit, source_device_id, source_name, recording_method) VALUES "
+                       "('apple-weight-evening', ?, 'Body Mass', 73.5, 'kg', 'watch', 'Watch', "
+                       "'automatic')"),
+        {common::DateTime::local(today.year(), today.month(), today.day(), 6, 0)
+             .add(std::chrono::hours(14))
+             .secondsSinceEpoch()}));
+}
+
+QString writeBodyWeightDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const nlohmann::ordered_json dashboard{
+        {"Body",
+         {{{"version", 2},
+           {"id", "e2e-weight-chart"},
+           {"title", "Body mass"},
+           {"kind", "visualization"},
+           {"layout",
+            {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
+           {"data",
+            {{"type", "metricsQuery"},
+             {"metrics",
+              {{{"key", "m"},
+                {"metric", "body.body_mass"},
+                {"name", "Body mass"},
+                {"calculationType", "average"},
+                {"filters", nlohmann::ordered_json::array()}}}},
+             {"filters", nlohmann::ordered_json::array()},
+             {"timeRange", range}}},
+           {"presentation",
+            {{"view", "chart"},
+             {"xAxisType", "day"},
+             {"series", {{{"key", "m"}, {"graphType", "line"}, {"position", 0}, {"limits", {}}}}}}},
+           {"timeRange", range},
+           {"filters", nlohmann::ordered_json::array()}}}}};
+    const QString path = homeFolder() + QStringLiteral("/body-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// Apple Health body measurements reach a dashboard graph through the registered
+// "apple_health" source, which the engine asks for the body domain.
+TEST_F(Journey, AppleHealthWeightsShowOnADashboardGraph)
+{
+    storeAppleHealthWeights();
+    const QString dashboard = writeBodyWeightDashboard();
+    ASSERT_FALSE(dashboard.isEmpty());
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] { return dashboardNames().contains(QStringLiteral("Body")); }))
+        << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Body")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    idle(2500ms);
+    EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")))
+        << shoot(QStringLiteral("apple-health-weight-failed")).toStdString();
+    shoot(QStringLiteral("apple-health-weight-graph"));
+
+    // What the graph reads: a row per day, today's the later of its two weights.
+    const auto today = common::DateTime::now().startOfDay();
+    std::optional<metric_query::Rows> weights;
+    auto query = [](common::DateTime start,
+                    common::DateTime end,
+                    std::optional<metric_query::Rows> *rows) -> QCoro::Task<void> {
+        metric_query::MetricQueryParameters parameters;
+        parameters.metrics = {QStringLiteral("body.body_mass")};
+        parameters.range = {start, end};
+        parameters.bypassCache = true;
+        *rows = co_await metric_query_engine::tavroloMetricQuery(
+            std::move(parameters), runtime::ServiceRegistry::instance());
+    };
+    auto run = query(today.addCalendarDays(-6), today, &weights);
+    ASSERT_TRUE(waitUntil([&] { return weights.has_value(); }));
+    ASSERT_EQ(weights->size(), 7U);
+    QStringList values;
+    for (const auto &row : *weights)
+        values << metric_query::textForm(row.value(u"body.body_mass"));
+    EXPECT_TRUE(values.contains(QStringLiteral("73.5"))) << values.join(u',').toStdString();
+}
+
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.
 TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
 {

@@ -21,6 +21,8 @@
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/health_services/health_services.h"
 #include "features/home/page/home_page.h"
+#include "features/integrations/apple_health/apple_health_domain_source.h"
+#include "features/integrations/apple_workout_kit/apple_workout_services.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/models/integration_metadata.h"
 #include "features/onboarding/onboarding_completion_store.h"
@@ -200,6 +202,15 @@ std::vector<Key> healthDataKeys()
             keyOf<health_services::DailyActivitySummaries>()};
 }
 
+// Apple Health's rows for the metric query engine and the watch workout stand-ins.
+std::vector<Key> appleHealthKeys()
+{
+    return {keyOf<metric_query_engine::MetricDomainSource>(QStringLiteral("apple_health")),
+            keyOf<apple_workout_kit::AppleWorkoutService>(),
+            keyOf<apple_workout_kit::AppleWorkoutSchedulerClient>(),
+            keyOf<apple_workout_kit::AppleWorkoutKitNotifier>()};
+}
+
 class AppInitializerTest : public testing::StartupTest
 {
 protected:
@@ -246,6 +257,14 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     for (const Key &key : healthDataKeys()) {
         EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
     }
+    for (const Key &key : appleHealthKeys()) {
+        EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
+    }
+    // The engine asks this source for the body domain too.
+    EXPECT_NE(std::dynamic_pointer_cast<apple_health::AppleHealthDomainSource>(
+                  ServiceRegistry::instance().find<metric_query_engine::MetricDomainSource>(
+                      QStringLiteral("apple_health"))),
+              nullptr);
     // The clock graph's nights, the engine's sleep rows and the date menu's nights are the
     // sleep feature's.
     EXPECT_NE(std::dynamic_pointer_cast<sleep_ui::SleepClockItems>(

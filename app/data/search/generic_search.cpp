@@ -2,7 +2,9 @@
 
 #include "common/date_time.h"
 #include "data/database/tavrolo_database.h"
+#include "data/search/internal/tag_select.h"
 #include "data/search/search_patterns.h"
+#include "data/search/tag_matches.h"
 
 #include <QSet>
 
@@ -80,30 +82,47 @@ Condition patternCondition(const QStringList &columns, const QStringList &patter
     return condition;
 }
 
-struct TagRow
-{
-    Json map;
-    QString id;
-    std::int64_t startTime = 0;
-    std::int64_t endTime = 0;
-    std::int64_t startDay = 0;
-    std::int64_t endDay = 0;
-};
+using TagRow = TagMatch;
 
 using TagBounds = std::pair<SqlValue, SqlValue> (*)(const TagRow &);
 
-/// The column lies within the bounds of any tag.
-Condition tagCondition(const QString &column, const std::vector<TagRow> &tags, TagBounds bounds)
+nlohmann::ordered_json spanBound(const SqlValue &value)
+{
+    if (const auto *text = std::get_if<QString>(&value))
+        return text->toStdString();
+    if (const auto *integer = std::get_if<std::int64_t>(&value))
+        return *integer;
+    if (const auto *real = std::get_if<double>(&value))
+        return *real;
+    return nullptr;
+}
+
+/// The column lies within the bounds of any tag. The bounds travel as one JSON parameter and
+/// the table is read once for them: a term per tag fails past about a thousand tags
+/// ("Expression tree is too large").
+Condition tagCondition(const QString &table,
+                       const QString &column,
+                       const std::vector<TagRow> &tags,
+                       TagBounds bounds)
 {
     Condition condition;
-    QStringList terms;
-    for (const TagRow &tag : tags) {
-        terms << column + QStringLiteral(" BETWEEN ? AND ?");
-        auto [low, high] = bounds(tag);
-        condition.args.push_back(std::move(low));
-        condition.args.push_back(std::move(high));
+    if (tags.empty()) {
+        condition.sql = QStringLiteral("0");
+        return condition;
     }
-    condition.sql = terms.isEmpty() ? QStringLiteral("0") : u'(' + terms.join(u" OR ") + u')';
+    nlohmann::ordered_json spans = nlohmann::ordered_json::array();
+    for (const TagRow &tag : tags) {
+        const auto [low, high] = bounds(tag);
+        spans.push_back(nlohmann::ordered_json::array({spanBound(low), spanBound(high)}));
+    }
+    condition.sql = column
+                    + QStringLiteral(" IN (WITH span AS MATERIALIZED (SELECT json_extract(value, "
+                                     "'$[0]') AS low, json_extract(value, '$[1]') AS high FROM "
+                                     "json_each(?)) SELECT spanned.")
+                    + column + QStringLiteral(" FROM ") + table
+                    + QStringLiteral(" AS spanned JOIN span ON spanned.") + column
+                    + QStringLiteral(" BETWEEN span.low AND span.high)");
+    condition.args.emplace_back(QString::fromStdString(spans.dump()));
     return condition;
 }
 
@@ -136,45 +155,11 @@ Condition anyOf(std::vector<Condition> parts)
     return condition;
 }
 
-const QString tagSelect = QStringLiteral(
-    "SELECT t.id AS id, a.tag_type_code AS tag_type_code, a.custom_name AS custom_name, "
-    "a.color AS color, t.start_time AS start_time, t.end_time AS end_time, "
-    "t.start_day AS start_day, t.end_day AS end_day, t.integration AS integration "
-    "FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE ");
-
-TagRow tagRowOf(const ResultRow &row)
-{
-    TagRow tag;
-    tag.id = textOf(row.value(QStringLiteral("id")));
-    tag.startTime = integerOf(row.value(QStringLiteral("start_time"))).value_or(0);
-    tag.endTime = integerOf(row.value(QStringLiteral("end_time"))).value_or(0);
-    tag.startDay = integerOf(row.value(QStringLiteral("start_day"))).value_or(0);
-    tag.endDay = integerOf(row.value(QStringLiteral("end_day"))).value_or(0);
-    const SqlValue customName = row.value(QStringLiteral("custom_name"));
-    tag.map = Json{
-        {"type", "tag"},
-        {"id", jsonText(tag.id)},
-        {"tagTypeCode", jsonText(textOf(row.value(QStringLiteral("tag_type_code"))))},
-        {"customName", database::isNull(customName) ? Json(nullptr) : jsonText(textOf(customName))},
-        {"color", jsonText(textOf(row.value(QStringLiteral("color"))))},
-        {"startTime", jsonDateTime(dateTimeOf(tag.startTime))},
-        {"endTime", jsonDateTime(dateTimeOf(tag.endTime))},
-        {"startDay", jsonDateTime(dateTimeOf(tag.startDay))},
-        {"endDay", jsonDateTime(dateTimeOf(tag.endDay))},
-        {"integration", jsonText(textOf(row.value(QStringLiteral("integration"))))}};
-    return tag;
-}
-
 QCoro::Task<std::vector<TagRow>> selectTags(database::TavroloDatabase &database,
                                             Condition condition)
 {
-    const auto rows =
-        co_await database.customSelect(tagSelect + condition.sql, std::move(condition.args));
-    std::vector<TagRow> tags;
-    tags.reserve(rows.size());
-    for (const ResultRow &row : rows)
-        tags.push_back(tagRowOf(row));
-    co_return tags;
+    co_return co_await internal::selectTagMatches(
+        database, std::move(condition.sql), std::move(condition.args));
 }
 
 /// One searched table: its columns, its bounds and how a row becomes a result map.
@@ -192,18 +177,22 @@ struct DomainQuery
 
 std::pair<SqlValue, SqlValue> tagTimes(const TagRow &tag)
 {
-    return {tag.startTime, tag.endTime};
+    return {tag.startTime.value_or(0), tag.endTime.value_or(0)};
 }
 
 std::pair<SqlValue, SqlValue> tagDays(const TagRow &tag)
 {
-    return {tag.startDay, tag.endDay};
+    return {tag.startDay.value_or(0), tag.endDay.value_or(0)};
 }
 
 std::pair<SqlValue, SqlValue> tagDayTexts(const TagRow &tag)
 {
-    return {common::DateTime::fromSecondsSinceEpoch(tag.startDay).toLocal().toIso8601String(),
-            common::DateTime::fromSecondsSinceEpoch(tag.endDay).toLocal().toIso8601String()};
+    return {common::DateTime::fromSecondsSinceEpoch(tag.startDay.value_or(0))
+                .toLocal()
+                .toIso8601String(),
+            common::DateTime::fromSecondsSinceEpoch(tag.endDay.value_or(0))
+                .toLocal()
+                .toIso8601String()};
 }
 
 std::optional<common::DateTime> column(const ResultRow &row, const char *name)
@@ -340,7 +329,10 @@ QCoro::Task<std::vector<Found>> queryDomain(database::TavroloDatabase &database,
     parts.push_back(query.patternColumns.isEmpty()
                         ? Condition{QStringLiteral("0"), {}}
                         : patternCondition(query.patternColumns, patterns));
-    parts.push_back(tagCondition(QString::fromLatin1(query.tagColumn), tags, query.bounds));
+    parts.push_back(tagCondition(QString::fromLatin1(query.table),
+                                 QString::fromLatin1(query.tagColumn),
+                                 tags,
+                                 query.bounds));
     const bool training = QLatin1String(query.table) == QLatin1String("training_sessions");
     if (training)
         parts.push_back(inCondition(QStringLiteral("id"), taggedSessionIds));
@@ -406,11 +398,7 @@ QCoro::Task<std::vector<Json>> performGenericSearch(database::TavroloDatabase &d
                                                     TaggedSessionLookup *taggedSessions)
 {
     const QStringList patterns = generateSearchPatterns(term);
-    Condition tagPatterns = patternCondition({QStringLiteral("t.id"),
-                                              QStringLiteral("a.tag_type_code"),
-                                              QStringLiteral("a.custom_name")},
-                                             patterns);
-    const std::vector<TagRow> tags = co_await selectTags(database, std::move(tagPatterns));
+    const std::vector<TagRow> tags = co_await queryTagMatches(database, patterns);
 
     QStringList taggedSessionIds;
     if (taggedSessions && !tags.empty()) {
@@ -450,7 +438,7 @@ QCoro::Task<std::vector<Json>> performGenericSearch(database::TavroloDatabase &d
         co_await selectTags(database, std::move(resultTagCondition));
     std::map<std::int64_t, Json> tagsByDay;
     for (const TagRow &tag : resultTags) {
-        const std::int64_t day = common::DateTime::fromSecondsSinceEpoch(tag.startDay)
+        const std::int64_t day = common::DateTime::fromSecondsSinceEpoch(tag.startDay.value_or(0))
                                      .toLocal()
                                      .startOfDay()
                                      .microsecondsSinceEpoch();

@@ -22,6 +22,8 @@
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/home_page_views_installer.h"
 #include "features/home/widget_add/widget_editor_opening.h"
+#include "features/integrations/apple_health/apple_health_domain_source.h"
+#include "features/integrations/apple_workout_kit/apple_workout_services.h"
 #include "features/planning/data/planning_registration.h"
 #include "features/routes/open_route_service_settings.h"
 #include "features/routes/route_plan_repository.h"
@@ -410,6 +412,20 @@ void registerHealthDataSources(RegistrationScope &scope)
                                       .pool = registry.tryFind<runtime::WorkerPool>()};
     registry.lazyPut<metric_query_engine::ReadinessSource>(
         [nights] { return std::make_shared<wellness::WellnessReadinessSource>(nights); });
+}
+
+// Apple Health's stored tables as the metric query engine's "apple_health" source (which the
+// engine also asks for the "body" domain), and the watch workout stand-ins.
+void registerAppleHealthServices(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const apple_health::AppleHealthStores stores{
+        .database = database(scope),
+        .sampleStore = registry.tryFind<samplestore::AbstractDuckDbService>()};
+    registry.lazyPut<metric_query_engine::MetricDomainSource>(
+        [stores] { return std::make_shared<apple_health::AppleHealthDomainSource>(stores); },
+        QStringLiteral("apple_health"));
+    apple_workout_kit::registerAppleWorkoutServices(registry);
 }
 
 void registerSessionMetricSteps(RegistrationScope &scope)

@@ -62,6 +62,7 @@ void registerRouteMatching(RegistrationScope &scope);
 void registerTrainingAnalyses(RegistrationScope &scope);
 void registerSleepServices(RegistrationScope &scope);
 void registerHealthDataSources(RegistrationScope &scope);
+void registerAppleHealthServices(RegistrationScope &scope);
 void registerSessionMetricSteps(RegistrationScope &scope);
 void registerMetricValueSuggestions(RegistrationScope &scope);
 void registerQueryableMetrics(RegistrationScope &scope);

@@ -106,6 +106,29 @@ TEST_F(GenericSearchTest, TagNameFindsSessionsInItsTimeSpanWithTheTagAttached)
     EXPECT_TRUE(results.front().at("tags").empty()); // its day is not the tag's first day
 }
 
+TEST_F(GenericSearchTest, ATermMatchingThousandsOfTagsStillSearches)
+{
+    storeSession(QStringLiteral("kept"), QStringLiteral("Rowing"), DateTime::local(2024, 1, 10, 7));
+    storeSession(
+        QStringLiteral("missed"), QStringLiteral("Rowing"), DateTime::local(2023, 1, 10, 7));
+    storeTag(QStringLiteral("Camp"), DateTime::local(2020, 1, 1), DateTime::local(2020, 1, 1, 1));
+    exec(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 1200; ++i) {
+        const DateTime day = DateTime::local(2024, 1, 1).addCalendarDays(i % 300);
+        exec(QStringLiteral("INSERT INTO tags (id, abstract_tag_id, start_time, end_time, "
+                            "start_day, end_day, integration) VALUES (?, 'a1', ?, ?, ?, ?, "
+                            "'tavrolo')"),
+             {QStringLiteral("camp-%1").arg(i),
+              seconds(day),
+              seconds(day.add(std::chrono::hours(12))),
+              seconds(day),
+              seconds(day)});
+    }
+    exec(QStringLiteral("COMMIT"));
+    const auto results = awaitTask(performGenericSearch(*m_database, QStringLiteral("camp")));
+    EXPECT_EQ(ids(results), QStringList{QStringLiteral("kept")});
+}
+
 TEST_F(GenericSearchTest, SqlTextInTheTermIsOnlyAPattern)
 {
     storeSession(QStringLiteral("s1"), QStringLiteral("Running"), DateTime::local(2024, 5, 3, 8));

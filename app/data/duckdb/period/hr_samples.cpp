@@ -1,5 +1,6 @@
 #include "data/duckdb/period/hr_samples.h"
 
+#include "common/local_calendar.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/integration_codes.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <limits>
 
 namespace tavrolo::samplestore {
 
@@ -103,8 +105,18 @@ getHrSamplesByDate(std::shared_ptr<AbstractDuckDbService> service, DateTime star
         logFailure(QStringLiteral("DuckDB batch query failed: "));
         co_return days;
     }
+    // A year holds a hundred thousand samples: the zone is asked once a week, not per sample.
+    common::LocalCalendar calendar;
+    std::int64_t lastDayNumber = std::numeric_limits<std::int64_t>::min();
+    std::vector<HrSample> *day = nullptr;
     for (const PeriodRow &row : rows) {
-        days[localDayOfInstant(row.timeUs)].push_back(toSample(row));
+        const std::int64_t dayNumber =
+            calendar.dayNumber(DateTime::fromMicrosecondsSinceEpoch(row.timeUs, false));
+        if (!day || dayNumber != lastDayNumber) {
+            day = &days[calendar.localMidnight(dayNumber)];
+            lastDayNumber = dayNumber;
+        }
+        day->push_back(toSample(row));
     }
     co_return days;
 }
