@@ -74,6 +74,45 @@ void showMessage(runtime::ServiceRegistry *registry,
     runtime::fireAndForget(std::move(shown), QStringLiteral("Integration page notice"));
 }
 
+/// A message of the connect flows, shown only while the page is.
+struct PageNotice
+{
+    QString kind, title, message;
+};
+
+// Made outside the coroutines: g++ 12 mishandles braced values built in their frames.
+PageNotice connectedNotice(const QString &title)
+{
+    return {QStringLiteral("success"),
+            QStringLiteral("Connected"),
+            title + QStringLiteral(" account connected successfully.")};
+}
+
+PageNotice timedOutNotice()
+{
+    return {QStringLiteral("info"),
+            QStringLiteral("Connection Timed Out"),
+            QStringLiteral(
+                "Native connection did not complete in time. You can use the web flow instead.")};
+}
+
+PageNotice flowErrorNotice(const QString &message)
+{
+    return {QStringLiteral("error"), QStringLiteral("Connection Failed"), message};
+}
+
+PageNotice connectFailedNotice(const QString &title, const QString &error)
+{
+    return {QStringLiteral("error"),
+            QStringLiteral("Connection Failed"),
+            QStringLiteral("Could not connect ") + title + QStringLiteral(": ") + error};
+}
+
+void showNotice(runtime::ServiceRegistry *registry, const PageNotice &notice)
+{
+    showMessage(registry, notice.kind, notice.title, notice.message);
+}
+
 /// A widget full width on a narrow page, else at its own width on the left.
 void addButton(QVBoxLayout *column, QWidget *button, bool narrow)
 {
@@ -221,8 +260,11 @@ void BaseIntegrationInfoPage::rebuild()
     const bool narrow = isNarrow();
     m_builtNarrow = narrow;
     while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        // Hidden at once: it goes only when the event loop turns.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     m_connectionSection = nullptr;
@@ -279,6 +321,7 @@ void BaseIntegrationInfoPage::rebuildConnectionSection()
     auto *holder = static_cast<QVBoxLayout *>(m_connectionHolder->layout());
     if (m_connectionSection) {
         holder->removeWidget(m_connectionSection);
+        m_connectionSection->hide();
         m_connectionSection->deleteLater();
     }
     m_connectionSection = buildConnectionSection(m_builtNarrow.value_or(isNarrow()));
@@ -566,7 +609,7 @@ QCoro::Task<void> BaseIntegrationInfoPage::runConnectFlow()
     runtime::ServiceRegistry *registry = m_registry;
     const QString key = m_config.integrationKey;
     const QString title = m_config.title;
-    std::optional<std::pair<QString, std::pair<QString, QString>>> message;
+    std::optional<PageNotice> notice;
     try {
         auto flow = found->startOAuthFlow(key);
         const OAuthResult result = co_await std::move(flow);
@@ -574,26 +617,18 @@ QCoro::Task<void> BaseIntegrationInfoPage::runConnectFlow()
             controller->isConnected.set(true);
             runtime::fireAndForget(controller->checkWebIntegrationStatus(),
                                    QStringLiteral("Integration status"));
-            message = {QStringLiteral("success"),
-                       {QStringLiteral("Connected"),
-                        title + QStringLiteral(" account connected successfully.")}};
+            notice = connectedNotice(title);
         }
     } catch (const OAuthFlowCancelledException &) {
     } catch (const OAuthTimeoutException &) {
-        message = {QStringLiteral("info"),
-                   {QStringLiteral("Connection Timed Out"),
-                    QStringLiteral("Native connection did not complete in time. You can use the "
-                                   "web flow instead.")}};
+        notice = timedOutNotice();
     } catch (const OAuthStateException &error) {
-        message = {QStringLiteral("error"), {QStringLiteral("Connection Failed"), error.message()}};
+        notice = flowErrorNotice(error.message());
     } catch (...) {
-        message = {QStringLiteral("error"),
-                   {QStringLiteral("Connection Failed"),
-                    QStringLiteral("Could not connect ") + title + QStringLiteral(": ")
-                        + runtime::errorMessage()}};
+        notice = connectFailedNotice(title, runtime::errorMessage());
     }
-    if (message && self && self->isVisible())
-        showMessage(registry, message->first, message->second.first, message->second.second);
+    if (notice && self && self->isVisible())
+        showNotice(registry, *notice);
 }
 
 QCoro::Task<void> BaseIntegrationInfoPage::runWebFallback()

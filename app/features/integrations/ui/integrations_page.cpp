@@ -130,9 +130,11 @@ private:
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        // Hidden at once: it goes only when the event loop turns.
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
-        else if (QLayout *inner = item->layout())
+        } else if (QLayout *inner = item->layout())
             clearLayout(inner);
         delete item;
     }
@@ -214,6 +216,7 @@ void IntegrationsPage::rebuild()
     m_wide = wide;
     if (m_body) {
         layout()->removeWidget(m_body);
+        m_body->hide();
         m_body->deleteLater();
     }
     m_listPane = nullptr;
