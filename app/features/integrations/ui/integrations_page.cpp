@@ -163,6 +163,9 @@ IntegrationsPage::IntegrationsPage(std::shared_ptr<IntegrationsPageController> c
     setObjectName(QStringLiteral("integrations_page"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    // The wide layout's fixed pane must not hold the window wide: below 900 px the page turns
+    // to its narrow list instead.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     connect(&m_controller->integrationStatuses,
             &runtime::RxNotifier::changed,
             this,
@@ -398,12 +401,13 @@ void IntegrationsPage::rebuildDetail()
         return;
     const auto &selected = m_controller->selectedIntegration.value();
     const std::optional<QString> key = selected ? std::optional(selected->name) : std::nullopt;
+    // The divider and the pane only while an integration is selected.
+    m_divider->setVisible(selected.has_value());
+    m_detail->setVisible(selected.has_value());
     if (key == m_detailKey && (key || m_detail->layout()->count() == 0))
         return;
     m_detailKey = key;
     clearLayout(m_detail->layout());
-    m_divider->setVisible(selected.has_value());
-    m_detail->setVisible(selected.has_value());
     if (!selected)
         return;
     const QPointer<IntegrationsPage> self(this);

@@ -33,6 +33,9 @@ public:
 
     [[nodiscard]] bool isWideLayout() const { return m_wide.value_or(false); }
 
+    /// None: the page takes any width and turns to its narrow list below 900 px.
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
     /// The width the list pane is heading for.
     [[nodiscard]] int listPaneTargetWidth() const;
 
