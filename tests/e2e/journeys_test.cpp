@@ -2721,6 +2721,31 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     shoot(QStringLiteral("24-integration-manual-sync-started"));
 
     registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
+
+    // Below 900 px of its own the screen is the plain list, whose tile opens the page apart.
+    QWidget *window = RunningApp::instance().window();
+    const QSize wide = window->size();
+    const QSize least = window->minimumSize();
+    window->setMinimumSize(QSize(0, 0));
+    // The sidebar folds below 1200 px: at 950 the screen has less than 900 of its own.
+    window->resize(950, wide.height());
+    idle(600ms);
+    QWidget *tile = waitForWidget(QStringLiteral("integration_tile_garmin"), 5s);
+    ASSERT_NE(tile, nullptr) << describeVisible();
+    EXPECT_NE(visibleWidget(QStringLiteral("integration_tile_connected")), nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 20));
+    QWidget *detail = waitForWidget(QStringLiteral("integration_detail_page"), 5s);
+    ASSERT_NE(detail, nullptr) << describeVisible();
+    EXPECT_TRUE(waitUntil([&] { return showsText(detail, QStringLiteral("Manual Sync")); }, 5s))
+        << visibleTexts(detail).join(u'|').toStdString();
+    idle(400ms);
+    shoot(QStringLiteral("25-integration-garmin-apart"));
+    closeDetailWindows();
+    EXPECT_TRUE(
+        waitUntil([] { return !visibleWidget(QStringLiteral("integration_detail_page")); }, 5s));
+    window->resize(wide);
+    window->setMinimumSize(least);
+    idle(300ms);
     registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("garmin"));
     registry.remove<authentication::AuthNotifier>();
     registry.put(previousNotifier);

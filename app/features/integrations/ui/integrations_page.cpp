@@ -392,6 +392,9 @@ QWidget *IntegrationsPage::makeTile(const AvailableIntegration &integration, QWi
         column->addWidget(chips);
         chips->installEventFilter(new TapFilter(onTap, chips));
     }
+    // The whole entry answers a tap: the tile itself, its chips and the space around them.
+    if (onTap)
+        box->installEventFilter(new TapFilter(onTap, box));
     return box;
 }
 
