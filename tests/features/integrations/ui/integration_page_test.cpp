@@ -1,4 +1,5 @@
 #include "authentication/backend_client.h"
+#include "features/integrations/historical_import.h"
 #include "features/integrations/integration_info_controller.h"
 #include "features/integrations/oauth/deep_link_handler.h"
 #include "features/integrations/oauth/oauth_callback_intake.h"
@@ -13,6 +14,7 @@
 #include "support/await_task.h"
 #include "support/event_turns.h"
 #include "support/fake_http_server.h"
+#include "support/fake_url_launcher.h"
 #include "support/themed_test.h"
 #include "support/widget_clicks.h"
 #include "tavrolo_ui_library/kit/overlay/overlay_host.h"
@@ -26,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QThread>
 #include <qcoro/qcorotimer.h>
 
@@ -396,6 +399,105 @@ TEST_F(IntegrationPageTest, ThePaneNotTheWindowDecidesTheNarrowForm)
     showPage(garminConfig(), 1000, 1280);
     tavrolo::testing::clickCentre(shown(m_window, QStringLiteral("integration_page_close")));
     EXPECT_EQ(m_closes, 1);
+}
+
+TEST_F(IntegrationPageTest, TheWebFlowOpensInTheBrowserWithOrWithoutTheCoordinator)
+{
+    const auto launcher = std::make_shared<tavrolo::testing::FakeUrlLauncher>();
+    runtime::ServiceRegistry::instance().put<platform::UrlLauncher>(launcher);
+    const QString opened = QStringLiteral(
+        "info: Continue in Browser: The Garmin Connect web connection flow was opened in your "
+        "browser.");
+
+    // Without a coordinator the connect button itself opens the web connection page.
+    BaseIntegrationInfoPage *page = showPage(garminConfig());
+    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_connect")));
+    ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
+    ASSERT_EQ(launcher->launched.size(), 1U);
+    EXPECT_TRUE(launcher->launched[0].path().endsWith(QStringLiteral("/oauth-start/garmin")))
+        << launcher->launched[0].toString().toStdString();
+    EXPECT_EQ(m_notices->shown, QStringList{opened});
+
+    // With one, the web fallback goes through its flow.
+    registerCoordinator();
+    m_notices->shown.clear();
+    page = showPage(garminConfig(FallbackButtonVisibility::always));
+    tavrolo::testing::clickCentre(shown(page, QStringLiteral("integration_web_fallback")));
+    ASSERT_TRUE(waitFor([&] { return !m_notices->shown.isEmpty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(m_webFlows, QStringList{QStringLiteral("garmin")});
+    EXPECT_EQ(m_notices->shown, QStringList{opened});
+}
+
+/// A page controller that holds a history import, as the Garmin and Polar ones do.
+class ImportingController final : public IntegrationInfoController
+{
+public:
+    ImportingController()
+        : import(garminHistoricalImportConfiguration(), HistoricalImportProvider{})
+    {
+        import.initializeDataTypeSelections();
+    }
+
+    [[nodiscard]] AvailableIntegration integration() const override
+    {
+        return *catalogueEntry(QStringLiteral("garmin"));
+    }
+
+    HistoricalImport *historicalImport() override { return &import; }
+
+    HistoricalImport import;
+};
+
+TEST_F(IntegrationPageTest, TheHistoryImportSectionLinksItsInstructionsAndFollowsTheImport)
+{
+    const auto launcher = std::make_shared<tavrolo::testing::FakeUrlLauncher>();
+    runtime::ServiceRegistry::instance().put<platform::UrlLauncher>(launcher);
+    const auto controller = std::make_shared<ImportingController>();
+    IntegrationInfoConfig config = garminConfig();
+    config.historicalImport = HistoricalImportConfig{
+        .title = QStringLiteral("Import history"),
+        .description = QStringLiteral("Older data from the export."),
+        .instructionsUrl = QStringLiteral("https://support.example.com/export"),
+        .instructionsLinkText = QStringLiteral("Export <guide>"),
+        .importButtonLabel = QStringLiteral("Import export file"),
+        .importNotes = {QStringLiteral("Large exports take a while.")}};
+    delete m_window;
+    m_window = new QWidget;
+    m_window->resize(1000, 800);
+    auto *row = new QHBoxLayout(m_window);
+    auto *page = new BaseIntegrationInfoPage(controller, config, [] {});
+    row->addWidget(page);
+    m_window->show();
+    settleEvents(10);
+
+    QWidget *section = shown(page, QStringLiteral("integration_history_import"));
+    ASSERT_NE(section, nullptr);
+    auto *instructions =
+        qobject_cast<QLabel *>(shown(section, QStringLiteral("integration_history_instructions")));
+    ASSERT_NE(instructions, nullptr);
+    // The link text is escaped inside the sentence, never read as markup.
+    EXPECT_TRUE(instructions->text().contains(QStringLiteral("Export &lt;guide&gt;")));
+    EXPECT_TRUE(instructions->text().startsWith(
+        QStringLiteral("See instructions how to get the export file from Garmin Connect here: ")));
+    emit instructions->linkActivated(QStringLiteral("link"));
+    EXPECT_EQ(launcher->launched,
+              std::vector<QUrl>{QUrl(QStringLiteral("https://support.example.com/export"))});
+    EXPECT_EQ(buttonText(section, QStringLiteral("integration_history_import_button")),
+              QStringLiteral("Import export file"));
+
+    // The progress block shows only while an import runs, with its status and share.
+    EXPECT_EQ(shown(section, QStringLiteral("integration_history_progress")), nullptr);
+    controller->import.isImporting.set(true);
+    controller->import.importStatusText.set(QStringLiteral("Preparing import..."));
+    controller->import.importProgress.set(0.25);
+    settleEvents();
+    QWidget *progress = shown(section, QStringLiteral("integration_history_progress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->findChild<QProgressBar *>()->value(), 250);
+    EXPECT_EQ(progress->findChild<QLabel *>()->text(), QStringLiteral("Preparing import..."));
+    controller->import.isImporting.set(false);
+    settleEvents();
+    EXPECT_EQ(shown(section, QStringLiteral("integration_history_progress")), nullptr);
 }
 
 class ManualSyncDialogTest : public IntegrationPageTest
