@@ -17,12 +17,14 @@
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -101,6 +103,55 @@ protected:
 
 private:
     QString m_full;
+};
+
+/// A connection method's label in an outlined box with round ends.
+class MethodChip final : public QWidget
+{
+public:
+    MethodChip(QString text, QWidget *parent)
+        : QWidget(parent)
+        , m_text(std::move(text))
+    {
+        setObjectName(QStringLiteral("integration_method_chip"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(style().font());
+        return {metrics.horizontalAdvance(m_text) + 2 * paddingX, metrics.height() + 2 * paddingY};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const kit::ThemeTokens &tokens = kit::ThemeService::current();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor outline = tokens.app.scheme.primary;
+        outline.setAlphaF(0.35F);
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double radius = std::min(16.0, box.height() / 2);
+        painter.drawRoundedRect(box, radius, radius);
+        const kit::TextStyle text = style();
+        painter.setFont(text.font());
+        painter.setPen(text.color.isValid() ? text.color : tokens.app.scheme.onSurface);
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    static constexpr int paddingX = 8;
+    static constexpr int paddingY = 3;
+
+    [[nodiscard]] static kit::TextStyle style()
+    {
+        return kit::ThemeService::current().app.text.labelSmall;
+    }
+
+    QString m_text;
 };
 
 /// Runs `onTap` on a click anywhere in the watched widget.
@@ -349,7 +400,6 @@ QWidget *IntegrationsPage::makeCard(const AvailableIntegration &integration, QWi
 
 QWidget *IntegrationsPage::makeTile(const AvailableIntegration &integration, QWidget *parent)
 {
-    const kit::ThemeTokens &tokens = kit::ThemeService::current();
     const bool appleHealth = isAppleHealth(integration);
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("integration_tile_") + integration.name);
@@ -377,20 +427,17 @@ QWidget *IntegrationsPage::makeTile(const AvailableIntegration &integration, QWi
          .contentPadding = QMargins(8, 8, 8, appleHealth ? 8 : 0)},
         box));
     if (!appleHealth && !integration.connectionMethods.isEmpty()) {
-        auto *chips = new kit::WrapRow(8, 8, box);
-        chips->setContentsMargins(8, 16, 8, 8);
-        QColor outline = tokens.app.scheme.primary;
-        outline.setAlphaF(0.4F);
-        for (const QString &method : integration.connectionMethods) {
-            QLabel *chip = kit::makeStyledLabel(method, tokens.app.text.labelSmall, chips, true);
-            chip->setStyleSheet(
-                QStringLiteral("QLabel { border: 1px solid %1; border-radius: 16px; "
-                               "padding: 2px 8px; }")
-                    .arg(outline.name(QColor::HexArgb)));
-            chips->addWidget(chip);
-        }
-        column->addWidget(chips);
+        // 16 below the subtitle, in line with the tile's texts.
+        auto *holder = new QWidget(box);
+        auto *margins = new QVBoxLayout(holder);
+        margins->setContentsMargins(8, 16, 8, 8);
+        auto *chips = new kit::WrapRow(8, 8, holder);
+        for (const QString &method : integration.connectionMethods)
+            chips->addWidget(new MethodChip(method, chips));
+        margins->addWidget(chips);
+        column->addWidget(holder);
         chips->installEventFilter(new TapFilter(onTap, chips));
+        holder->installEventFilter(new TapFilter(onTap, holder));
     }
     // The whole entry answers a tap: the tile itself, its chips and the space around them.
     if (onTap)
