@@ -1,7 +1,9 @@
 #include "features/integrations/integration_info_controller.h"
 
+#include "features/integrations/integration_descriptions.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "http/http_client.h"
+#include "l10n/app_localizations.h"
 #include "support/event_turns.h"
 #include "support/log_capture.h"
 #include "tests/features/integrations/integration_fixture.h"
@@ -239,6 +241,46 @@ TEST_F(IntegrationsPageControllerTest, MadeInTheRegistryItLoadsTheStatusesAfterO
     EXPECT_TRUE(controller->integrationStatuses().empty());
     tavrolo::testing::settleEvents(20);
     EXPECT_EQ(controller->integrationStatuses().size(), 4U);
+}
+
+TEST(LocalizedIntegrationDescription, EachKeyInTheActiveLanguageAndOtherKeysTheirOwn)
+{
+    struct Case
+    {
+        const char *key;
+        const char *english;
+        const char *finnish;
+    };
+
+    for (const Case c :
+         {Case{"oura", "Sleep, readiness and activity", "Uni, valmius ja aktiivisuus"},
+          Case{"polar",
+               "Training sessions, sleep and 24/7 heart rate",
+               "Harjoitukset, uni ja ympärivuorokautinen syke"},
+          Case{"garmin",
+               "Training, sleep, stress and daily activity",
+               "Harjoittelu, uni, stressi ja päivittäinen aktiivisuus"},
+          Case{"intervals",
+               "Activities and wellness via API key",
+               "Suoritukset ja hyvinvointitiedot API-avaimella"},
+          Case{"apple_health",
+               "Workouts, sleep, heart rate and activity from your iPhone",
+               "Harjoitukset, uni, syke ja aktiivisuus iPhonesta"}}) {
+        SCOPED_TRACE(c.key);
+        const AvailableIntegration entry{
+            QString::fromUtf8(c.key), QStringLiteral("Name"), {}, QStringLiteral("catalogue text")};
+        EXPECT_EQ(localizedIntegrationDescription(entry, l10n::AppLocalizations::english()),
+                  QString::fromUtf8(c.english));
+        EXPECT_EQ(localizedIntegrationDescription(entry, l10n::AppLocalizations::finnish()),
+                  QString::fromUtf8(c.finnish));
+        // Before any language is installed: English.
+        EXPECT_EQ(localizedIntegrationDescription(entry, std::nullopt),
+                  QString::fromUtf8(c.english));
+    }
+    const AvailableIntegration own{
+        QStringLiteral("tavrolo"), QStringLiteral("Tavrolo"), {}, QStringLiteral("Your own data")};
+    EXPECT_EQ(localizedIntegrationDescription(own, l10n::AppLocalizations::finnish()),
+              QStringLiteral("Your own data"));
 }
 
 } // namespace

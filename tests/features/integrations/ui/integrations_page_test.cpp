@@ -2,6 +2,7 @@
 
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/ui/integration_view.h"
+#include "l10n/l10n.h"
 #include "support/event_turns.h"
 #include "support/screenshots.h"
 #include "support/themed_test.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QThread>
 #include <qcoro/qcorotimer.h>
 
@@ -186,6 +188,51 @@ TEST_F(IntegrationsPageTest, TilesMarkTheConnectedAndNameTheirConnectionMethods)
     QWidget *oura = page->findChild<QWidget *>(QStringLiteral("integration_tile_oura"));
     ASSERT_NE(oura, nullptr);
     EXPECT_NE(oura->findChild<QWidget *>(QStringLiteral("integration_tile_connected")), nullptr);
+}
+
+TEST_F(IntegrationsPageTest, InFinnishTheScreenAndThePageSpeakFinnish)
+{
+    const auto previous = l10n::L10n::active();
+    const auto restore = qScopeGuard([previous] { l10n::L10n::setActive(previous); });
+    l10n::L10n::setActive(l10n::AppLocalizations::finnish());
+    m_connections->open = false;
+    m_connections->connected = {QStringLiteral("garmin")};
+    IntegrationsPage *page = showPage(1280);
+    EXPECT_EQ(visibleButtonTexts(page, QStringLiteral("integration_card_button_")).first(),
+              QStringLiteral("garmin=Avaa"));
+    m_connections->open = true;
+    ASSERT_TRUE(waitFor([&] { return !m_controller->integrationStatuses().empty(); }));
+    settleEvents();
+    EXPECT_EQ(visibleButtonTexts(page, QStringLiteral("integration_card_button_")),
+              (QStringList{QStringLiteral("garmin=Hallinta"),
+                           QStringLiteral("intervals=Yhdistä"),
+                           QStringLiteral("oura=Yhdistä"),
+                           QStringLiteral("polar=Yhdistä")}));
+    QStringList statuses;
+    for (const QLabel *label :
+         page->findChildren<QLabel *>(QStringLiteral("integration_card_status")))
+        if (label->isVisibleTo(page))
+            statuses << label->text();
+    statuses.sort();
+    EXPECT_EQ(statuses,
+              (QStringList{QStringLiteral("Ei yhdistetty"),
+                           QStringLiteral("Ei yhdistetty"),
+                           QStringLiteral("Ei yhdistetty"),
+                           QStringLiteral("Yhdistetty")}));
+    bool descriptionInFinnish = false;
+    for (const QLabel *label :
+         page->findChildren<QLabel *>(QStringLiteral("integration_card_description")))
+        descriptionInFinnish |= label->toolTip() == QStringLiteral("Uni, valmius ja aktiivisuus");
+    EXPECT_TRUE(descriptionInFinnish);
+
+    // Garmin's page: its metric heading.
+    m_controller->setSelectedIntegration(*catalogueEntry(QStringLiteral("garmin")));
+    ASSERT_TRUE(waitFor([&] {
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            if (label->isVisible() && label->text() == QStringLiteral("Mittaustyypit"))
+                return true;
+        return false;
+    }));
 }
 
 TEST_F(IntegrationsPageTest, ScreenshotOfGarminsPageInLightAndDark)
