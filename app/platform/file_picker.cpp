@@ -77,6 +77,15 @@ DesktopFilePicker::pickSaveLocation(QString title, QString suggestedName, QStrin
     co_return co_await runDialog(dialog);
 }
 
+QCoro::Task<std::optional<QString>> DesktopFilePicker::pickDirectory(QString title)
+{
+    auto *dialog = new QFileDialog(nullptr, title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    co_return co_await runDialog(dialog);
+}
+
 std::shared_ptr<FilePicker> filePicker()
 {
     if (auto registered = runtime::ServiceRegistry::instance().tryFind<FilePicker>())

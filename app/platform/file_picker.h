@@ -36,6 +36,8 @@ public:
     /// The path the user chose to save to, or none when cancelled.
     virtual QCoro::Task<std::optional<QString>>
     pickSaveLocation(QString title, QString suggestedName, QStringList extensions) = 0;
+    /// The path of one existing folder the user chose, or none when cancelled.
+    virtual QCoro::Task<std::optional<QString>> pickDirectory(QString title) = 0;
 };
 
 /// QFileDialog, opened without a nested event loop.
@@ -46,6 +48,7 @@ public:
                                                        QStringList extensions) override;
     QCoro::Task<std::optional<QString>>
     pickSaveLocation(QString title, QString suggestedName, QStringList extensions) override;
+    QCoro::Task<std::optional<QString>> pickDirectory(QString title) override;
 };
 
 /// The picker registered in the service registry, else the desktop's.

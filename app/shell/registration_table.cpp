@@ -60,6 +60,7 @@ const RegistrationRow dependencyRows[] = {
     {"queryable metrics", &internal::registerQueryableMetrics},
     {"home page", &internal::registerHomePage},
     {"request log screen", &internal::registerHttpLogs},
+    {"integrations screen", &internal::registerIntegrationsPageController},
     {"sync progress", &internal::registerSyncLoadingController},
     {"integration codes", &internal::registerIntegrationTypeConverter},
     {"window manager", &internal::registerWindowManager},

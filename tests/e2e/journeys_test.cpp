@@ -23,6 +23,7 @@
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/home/home_page_controller.h"
 #include "features/integrations/integration_services.h"
+#include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/sync_entry.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/session_links/session_linking_service.h"
@@ -2001,6 +2002,10 @@ TEST_F(Journey, ASignedInUserWithPolarSeesItsSyncAndItsRefresh)
     ASSERT_TRUE(waitUntil([&] { return loading->isSyncing(); })) << describeVisible();
     EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/users/me")).front().header("Authorization"),
               "Bearer e2e-token");
+    // The home follows the notifier it found at start; this journey replaced that one, so the
+    // home reads the connected integrations again as a sign-in would make it.
+    tavrolo::testing::awaitTask(
+        registry.find<home::HomePageController>()->refreshEnabledIntegrationNames());
     click(sidebarEntry(QStringLiteral("Home")));
     QWidget *indicator = waitForWidget(QStringLiteral("topBarSyncStatus"), 5s);
     ASSERT_NE(indicator, nullptr) << describeVisible();
@@ -2729,6 +2734,133 @@ TEST_F(Journey, AppleHealthWeightsShowOnADashboardGraph)
     for (const auto &row : *weights)
         values << metric_query::textForm(row.value(u"body.body_mass"));
     EXPECT_TRUE(values.contains(QStringLiteral("73.5"))) << values.join(u',').toStdString();
+}
+
+const QByteArray garminScreenRecord =
+    R"({"user":{"id":"u-e2e","email":"aino@example.fi","displayName":"Aino",)"
+    R"("createdAt":"2024-05-01T10:00:00.000Z","updatedAt":"2024-06-01T10:00:00.000Z"},)"
+    R"("integrations":["garmin"]})";
+
+// The integrations screen of a user whose record lists Garmin: its card reads "Manage", its
+// page is connected and asks for the range of a manual sync.
+TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    tavrolo::testing::FakeHttpServer backend;
+    backend.setHandler([](const tavrolo::testing::RecordedRequest &request) {
+        if (request.path() == QLatin1String("/api/users/me"))
+            return tavrolo::testing::ScriptedResponse::json(200, garminScreenRecord);
+        return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
+    });
+    const auto synced = std::make_shared<std::vector<integrations::SyncRange>>();
+    integrations::registerProviderSync(
+        registry,
+        QStringLiteral("garmin"),
+        [synced](integrations::SyncRange range) -> QCoro::Task<integrations::SyncOutcome> {
+            synced->push_back(range);
+            co_return integrations::SyncOutcome::success();
+        });
+    const auto repository = std::make_shared<authentication::testing::FakeAuthRepository>();
+    repository->session = authentication::testing::sessionWithToken(QStringLiteral("e2e-token"));
+    const auto previousClient = registry.find<http::HttpClient>();
+    const auto previousNotifier = registry.find<authentication::AuthNotifier>();
+    registry.remove<http::HttpClient>();
+    registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+        registry.find<http::RequestLogProvider>(), repository, backend.baseUrl(), nullptr));
+    authentication::AuthNotifierOptions options;
+    options.backendClient = [] {
+        return runtime::ServiceRegistry::instance().tryFind<http::HttpClient>();
+    };
+    const auto notifier = std::make_shared<authentication::AuthNotifier>(repository, options);
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(notifier);
+    tavrolo::testing::awaitTask(notifier->initialize());
+
+    QWidget *entry = sidebarEntry(QStringLiteral("Integrations"));
+    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u'|').toStdString();
+    click(entry);
+    QWidget *button = waitForWidget(QStringLiteral("integration_card_button_garmin"));
+    ASSERT_NE(button, nullptr) << describeVisible();
+    // The statuses come from the registered checks over the signed-in user's record.
+    EXPECT_TRUE(waitUntil(
+        [] {
+            auto *garmin = qobject_cast<QAbstractButton *>(
+                visibleWidget(QStringLiteral("integration_card_button_garmin")));
+            auto *polar = qobject_cast<QAbstractButton *>(
+                visibleWidget(QStringLiteral("integration_card_button_polar")));
+            return garmin && polar && garmin->text() == QLatin1String("Manage")
+                   && polar->text() == QLatin1String("Connect");
+        },
+        10s))
+        << describeVisible();
+    idle(300ms);
+    shoot(QStringLiteral("21-integrations"));
+
+    click(visibleWidget(QStringLiteral("integration_card_button_garmin")));
+    QWidget *sync = waitForWidget(QStringLiteral("integration_manual_sync"), 10s);
+    ASSERT_NE(sync, nullptr) << describeVisible();
+    QWidget *page = visibleWidget(QStringLiteral("integration_info_page"));
+    ASSERT_NE(page, nullptr);
+    // The pane beside the 400-px list is narrower than 850 px: the page takes its narrow form,
+    // without the header row, and the dialog brings its own two buttons.
+    EXPECT_LT(page->width(), 850);
+    EXPECT_EQ(visibleWidget(QStringLiteral("integration_page_header")), nullptr);
+    EXPECT_TRUE(showsText(page, QStringLiteral("Connected")));
+    EXPECT_TRUE(showsText(page, QStringLiteral("Disconnect")));
+    EXPECT_TRUE(showsText(page, QStringLiteral("Metric types")));
+    idle(400ms);
+    shoot(QStringLiteral("22-integration-garmin"));
+
+    click(sync);
+    QWidget *body = waitForWidget(QStringLiteral("manual_sync_body"), 5s);
+    ASSERT_NE(body, nullptr) << describeVisible();
+    EXPECT_TRUE(showsText(RunningApp::instance().window(), QStringLiteral("Manual sync range")));
+    EXPECT_TRUE(showsText(body, QStringLiteral("Select the date range to manually sync from")));
+    idle(400ms);
+    shoot(QStringLiteral("23-integration-manual-sync"));
+    QWidget *start = visibleWidget(QStringLiteral("manual_sync_start"));
+    ASSERT_NE(start, nullptr) << describeVisible();
+    click(start);
+    ASSERT_TRUE(waitUntil([&] { return synced->size() == 1; }, 10s));
+    // The first opening offers the year before the start of the application.
+    const integrations::SyncRange range = synced->front();
+    EXPECT_EQ(range.end.microsecondsSinceEpoch() - range.start.microsecondsSinceEpoch(),
+              365LL * 86400 * 1'000'000);
+    idle(400ms);
+    shoot(QStringLiteral("24-integration-manual-sync-started"));
+
+    registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
+
+    // Below 900 px of its own the screen is the plain list, whose tile opens the page apart.
+    QWidget *window = RunningApp::instance().window();
+    const QSize wide = window->size();
+    const QSize least = window->minimumSize();
+    window->setMinimumSize(QSize(0, 0));
+    // The sidebar folds below 1200 px: at 950 the screen has less than 900 of its own.
+    window->resize(950, wide.height());
+    idle(600ms);
+    QWidget *tile = waitForWidget(QStringLiteral("integration_tile_garmin"), 5s);
+    ASSERT_NE(tile, nullptr) << describeVisible();
+    EXPECT_NE(visibleWidget(QStringLiteral("integration_tile_connected")), nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 20));
+    QWidget *detail = waitForWidget(QStringLiteral("integration_detail_page"), 5s);
+    ASSERT_NE(detail, nullptr) << describeVisible();
+    EXPECT_TRUE(waitUntil([&] { return showsText(detail, QStringLiteral("Manual Sync")); }, 5s))
+        << visibleTexts(detail).join(u'|').toStdString();
+    idle(400ms);
+    shoot(QStringLiteral("25-integration-garmin-apart"));
+    closeDetailWindows();
+    EXPECT_TRUE(
+        waitUntil([] { return !visibleWidget(QStringLiteral("integration_detail_page")); }, 5s));
+    window->resize(wide);
+    window->setMinimumSize(least);
+    idle(300ms);
+    registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("garmin"));
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(previousNotifier);
+    registry.remove<http::HttpClient>();
+    registry.put(previousClient);
+    dismissOverlays();
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

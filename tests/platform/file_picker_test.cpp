@@ -3,7 +3,9 @@
 #include "support/await_task.h"
 #include "support/file_dialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -51,6 +53,21 @@ TEST_F(DesktopFilePickerTest, ATypedPathReachesTheCallerOfEveryDialog)
     ASSERT_EQ(files->size(), 1U);
     EXPECT_EQ(files->front().path, existing);
     EXPECT_EQ(files->front().bytes, QByteArray("FIT bytes"));
+
+    // The folder dialog offers folders only and answers with the chosen one.
+    auto directory = picker.pickDirectory(QStringLiteral("Export folder"));
+    QTest::qWait(20);
+    QFileDialog *shownDialog = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+            shownDialog = dialog;
+    }
+    ASSERT_NE(shownDialog, nullptr);
+    EXPECT_EQ(shownDialog->fileMode(), QFileDialog::Directory);
+    ASSERT_TRUE(tavrolo::testing::typeIntoFileDialog(folder.path()));
+    const auto chosen = awaitTask(std::move(directory));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QDir(*chosen).canonicalPath(), QDir(folder.path()).canonicalPath());
 }
 
 TEST_F(DesktopFilePickerTest, ACancelledDialogAnswersNothingAndLeavesNoDialogBehind)

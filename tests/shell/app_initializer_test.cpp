@@ -24,6 +24,7 @@
 #include "features/integrations/apple_health/apple_health_domain_source.h"
 #include "features/integrations/apple_workout_kit/apple_workout_services.h"
 #include "features/integrations/integration_services.h"
+#include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/models/integration_metadata.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/planning/data/planning_use_cases.h"
@@ -162,6 +163,7 @@ std::vector<RegistrationRow> registrationTable()
         {66, keyOf<custom_metrics::CustomMetricEvaluator>()},
         {77, keyOf<metric_query_engine::MetricValueSuggestionsProvider>()},
         {91, keyOf<http::HttpLogsController>()},
+        {95, keyOf<integrations::IntegrationsPageController>()},
         {99, keyOf<integrations::SyncLoadingController>()},
         {101, keyOf<integrations::IntegrationTypeConverter>()},
         {102, keyOf<navigation::TavroloWindowManagerController>()},

@@ -35,6 +35,13 @@ public:
         co_return answer;
     }
 
+    QCoro::Task<std::optional<QString>> pickDirectory(QString title) override
+    {
+        requests.push_back({std::move(title), {}, {}});
+        std::optional<QString> answer = directoryPath;
+        co_return answer;
+    }
+
     /// Without files set, the default: openPath and the file read.
     QCoro::Task<std::optional<std::vector<platform::PickedFile>>>
     pickFilesWithBytes(QString title, QStringList extensions) override
@@ -51,6 +58,7 @@ public:
     /// The files pickFilesWithBytes answers with (none inside: the user cancelled).
     std::optional<std::optional<std::vector<platform::PickedFile>>> openFiles;
     std::optional<QString> savePath;
+    std::optional<QString> directoryPath;
     std::vector<Request> requests;
 };
 

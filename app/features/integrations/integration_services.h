@@ -82,6 +82,8 @@ std::size_t qHash(const AvailableIntegration &integration, std::size_t seed = 0)
 struct SyncRange
 {
     common::DateTime start, end;
+
+    bool operator==(const SyncRange &) const = default;
 };
 
 /// How a sync ended. A success may carry a message for the user; a failure carries what the

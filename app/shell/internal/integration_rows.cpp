@@ -3,6 +3,7 @@
 #include "authentication/auth_notifier.h"
 #include "common/ui_util.h"
 #include "features/integrations/integration_connections.h"
+#include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/models/integration_metadata.h"
 #include "features/integrations/oauth/deep_link_handler.h"
 #include "features/integrations/oauth/oauth_callback_intake.h"
@@ -18,6 +19,11 @@
 #include <QCoreApplication>
 
 namespace tavrolo::shell::internal {
+
+void registerIntegrationsPageController(RegistrationScope &scope)
+{
+    scope.registry.put(std::make_shared<integrations::IntegrationsPageController>(scope.registry));
+}
 
 void registerSyncLoadingController(RegistrationScope &scope)
 {

@@ -6,6 +6,8 @@ namespace tavrolo::shell::internal {
 
 struct RegistrationScope;
 
+/// The integrations screen's controller, made at once so that its statuses load at start.
+void registerIntegrationsPageController(RegistrationScope &scope);
 /// The observable sync progress, created at once so that its last-sync times load at start.
 void registerSyncLoadingController(RegistrationScope &scope);
 /// The sample store's integration codes, made at the first lookup.

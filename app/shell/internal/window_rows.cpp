@@ -4,6 +4,8 @@
 #include "features/home/home_page_controller.h"
 #include "features/home/page/home_page.h"
 #include "features/home/ui/home_ai_chat_views_registration.h"
+#include "features/integrations/integrations_page_controller.h"
+#include "features/integrations/ui/integrations_page.h"
 #include "features/routes/ui/my_routes_list_page.h"
 #include "features/routes/ui/route_detail_page.h"
 #include "features/training/details_view/session_details_openers.h"
@@ -43,6 +45,10 @@ void registerNavigationShell(WindowScope &scope)
     navigation->setPageFactory(navigation::Page::home, [] {
         auto &registry = runtime::ServiceRegistry::instance();
         return new home::HomePage(registry.find<home::HomePageController>());
+    });
+    navigation->setPageFactory(navigation::Page::integrations, [] {
+        return new integrations::IntegrationsPage(
+            runtime::ServiceRegistry::instance().find<integrations::IntegrationsPageController>());
     });
     navigation->setPageFactory(navigation::Page::myRoutes, [weak = std::weak_ptr(navigation)] {
         // "Go to Sessions": the sessions page, the second of the list, while it has its screen.

@@ -88,69 +88,12 @@ private:
     QObject m_context; // ends the connection with this object
 };
 
-/// The manual sync's body: the prompt and, 16 below, the picker of the range, which stores each
-/// choice in `range`. On a phone the picker sits in a grouped section and the body ends with
-/// its own two buttons, which close the sheet with false or true.
-QWidget *manualSyncBody(const QString &prompt,
-                        const std::shared_ptr<SyncRange> &range,
-                        const std::optional<std::pair<QString, QString>> &phoneButtons)
-{
-    constexpr int pickerGap = 16;
-    constexpr int buttonsGap = 24;
-    constexpr int buttonSpacing = 12;
-    constexpr int bodyWidth = 500;
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("manual_sync_body"));
-    body->setMaximumWidth(bodyWidth);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(
-        kit::makeStyledLabel(prompt, kit::ThemeService::current().app.text.bodyMedium, body));
-    column->addSpacing(pickerGap);
-    auto *picker = new kit::TavroloWidgetTimeRangePickerWithSettings(
-        {.start = range->start, .end = range->end},
-        [range](const widget_spec::TavroloTimeRange &chosen) {
-            *range = manualSyncRange(chosen, clockNow());
-        });
-    if (!phoneButtons) {
-        picker->setParent(body);
-        column->addWidget(picker, 0, Qt::AlignTop | Qt::AlignHCenter);
-        column->addStretch(1);
-        return body;
-    }
-    // The sheet leaves its content unpadded; these margins line it up with the sheet's title.
-    column->setContentsMargins(16, 0, 16, 16);
-    auto *section = new kit::IosSettingsSection({.children = {picker}}, body);
-    section->setObjectName(QStringLiteral("manual_sync_section"));
-    column->addWidget(section);
-    column->addSpacing(buttonsGap);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(buttonSpacing);
-    auto *cancel = new kit::TavroloTextButton(
-        phoneButtons->first,
-        {.onPressed = [body] { kit::OverlayHost::finish(body, false); }, .shrinkWrap = false},
-        body);
-    cancel->setObjectName(QStringLiteral("manual_sync_cancel"));
-    auto *start = new kit::TavroloButton(
-        phoneButtons->second,
-        {.onPressed = [body] { kit::OverlayHost::finish(body, true); }, .shrinkWrap = false},
-        body);
-    start->setObjectName(QStringLiteral("manual_sync_start"));
-    // Equal widths: both fill and stretch alike.
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(start, 1);
-    column->addLayout(buttons);
-    column->addStretch(1);
-    return body;
-}
-
 /// The localized texts of a manual sync; made outside the coroutines, whose frames cannot
 /// hold the literals' arrays.
 struct ManualSyncTexts
 {
-    QString syncingTitle, starting, completeTitle, failedTitle, dialogTitle, dialogBody, cancel,
-        start;
+    QString syncingTitle, starting, completeTitle, failedTitle;
+    ManualSyncDialogTexts dialog;
 };
 
 ManualSyncTexts manualSyncTexts(const QString &name)
@@ -161,35 +104,12 @@ ManualSyncTexts manualSyncTexts(const QString &name)
                        u"Aloitetaan synkronointi valitulta aikaväliltä..."),
             L10n::pick(u"Sync complete", u"Synkronointi valmis"),
             L10n::pick(u"Sync failed", u"Synkronointi epäonnistui"),
-            L10n::pick(u"Manual sync range, ", u"Manuaalisen synkronoinnin aikaväli, ") + name,
-            L10n::pick(u"Select the date range to manually sync from ",
-                       u"Valitse aikaväli, jolta haluat synkronoida manuaalisesti lähteestä ")
-                + name + QLatin1Char('.'),
-            L10n::pick(u"Cancel", u"Peruuta"),
-            L10n::pick(u"Start sync", u"Aloita synkronointi")};
-}
-
-/// The manual sync's dialog, or bottom sheet on a narrow window. A plain function: the options'
-/// temporaries stay out of the awaiting coroutine's frame, where GCC destroys them twice.
-QCoro::Task<std::optional<bool>> askManualSync(QWidget *context,
-                                               const ManualSyncTexts &texts,
-                                               const std::shared_ptr<SyncRange> &range)
-{
-    const bool narrow = context->window()->width() < 850;
-    if (kit::TavroloDialog::useNativePresentation(context)) {
-        return kit::TavroloDialog::show<bool>(
-            context,
-            manualSyncBody(texts.dialogBody, range, std::pair(texts.cancel, texts.start)),
-            {.title = texts.dialogTitle, .maxWidth = 500.0, .useBottomSheet = narrow});
-    }
-    std::vector<kit::TavroloDialogAction<bool>> actions{
-        {texts.cancel, false, kit::TavroloDialogActionStyle::Cancel}, {texts.start, true}};
-    return kit::TavroloDialog::show<bool>(context,
-                                          manualSyncBody(texts.dialogBody, range, std::nullopt),
-                                          {.title = texts.dialogTitle,
-                                           .actions = std::move(actions),
-                                           .maxWidth = 500.0,
-                                           .useBottomSheet = narrow});
+            {L10n::pick(u"Manual sync range, ", u"Manuaalisen synkronoinnin aikaväli, ") + name,
+             L10n::pick(u"Select the date range to manually sync from ",
+                        u"Valitse aikaväli, jolta haluat synkronoida manuaalisesti lähteestä ")
+                 + name + QLatin1Char('.'),
+             L10n::pick(u"Cancel", u"Peruuta"),
+             L10n::pick(u"Start sync", u"Aloita synkronointi")}};
 }
 
 QString failureMessage(const QString &name, const QString &reason, bool finnish)
@@ -231,6 +151,85 @@ runSync(integrations::Integration integration, SyncRange range, runtime::Service
     co_return reported->latest();
 }
 } // namespace
+
+QWidget *manualSyncBody(const QString &prompt,
+                        const SyncRange &initial,
+                        const std::function<void(const SyncRange &)> &onChanged,
+                        const std::optional<std::pair<QString, QString>> &phoneButtons)
+{
+    constexpr int pickerGap = 16;
+    constexpr int buttonsGap = 24;
+    constexpr int buttonSpacing = 12;
+    constexpr int bodyWidth = 500;
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("manual_sync_body"));
+    body->setMaximumWidth(bodyWidth);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(
+        kit::makeStyledLabel(prompt, kit::ThemeService::current().app.text.bodyMedium, body));
+    column->addSpacing(pickerGap);
+    auto *picker = new kit::TavroloWidgetTimeRangePickerWithSettings(
+        {.start = initial.start, .end = initial.end},
+        [onChanged](const widget_spec::TavroloTimeRange &chosen) {
+            onChanged(manualSyncRange(chosen, clockNow()));
+        });
+    if (!phoneButtons) {
+        picker->setParent(body);
+        column->addWidget(picker, 0, Qt::AlignTop | Qt::AlignHCenter);
+        column->addStretch(1);
+        return body;
+    }
+    // The sheet leaves its content unpadded; these margins line it up with the sheet's title.
+    column->setContentsMargins(16, 0, 16, 16);
+    auto *section = new kit::IosSettingsSection({.children = {picker}}, body);
+    section->setObjectName(QStringLiteral("manual_sync_section"));
+    column->addWidget(section);
+    column->addSpacing(buttonsGap);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(buttonSpacing);
+    auto *cancel = new kit::TavroloTextButton(
+        phoneButtons->first,
+        {.onPressed = [body] { kit::OverlayHost::finish(body, false); }, .shrinkWrap = false},
+        body);
+    cancel->setObjectName(QStringLiteral("manual_sync_cancel"));
+    auto *start = new kit::TavroloButton(
+        phoneButtons->second,
+        {.onPressed = [body] { kit::OverlayHost::finish(body, true); }, .shrinkWrap = false},
+        body);
+    start->setObjectName(QStringLiteral("manual_sync_start"));
+    // Equal widths: both fill and stretch alike.
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(start, 1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+    return body;
+}
+
+QCoro::Task<std::optional<bool>>
+askManualSyncRange(QWidget *context,
+                   const ManualSyncDialogTexts &texts,
+                   const SyncRange &initial,
+                   const std::function<void(const SyncRange &)> &onChanged,
+                   ManualSyncForm form)
+{
+    if (form.phoneBody) {
+        return kit::TavroloDialog::show<bool>(
+            context,
+            manualSyncBody(texts.prompt, initial, onChanged, std::pair(texts.cancel, texts.start)),
+            {.title = texts.title, .maxWidth = 500.0, .useBottomSheet = form.bottomSheet});
+    }
+    std::vector<kit::TavroloDialogAction<bool>> actions{
+        {texts.cancel, false, kit::TavroloDialogActionStyle::Cancel}, {texts.start, true}};
+    return kit::TavroloDialog::show<bool>(
+        context,
+        manualSyncBody(texts.prompt, initial, onChanged, std::nullopt),
+        {.title = texts.title,
+         .actions = std::move(actions),
+         .maxWidth = 500.0,
+         .useBottomSheet = form.bottomSheet});
+}
 
 QString syncSuccessMessage(
     const QString &name,
@@ -331,7 +330,13 @@ QCoro::Task<void> refreshIntegrationWithTimeRange(QPointer<QWidget> context,
     // Shared with the picker, which may outlive neither the dialog nor this frame.
     const auto range = std::make_shared<SyncRange>(SyncRange{daysBefore(now, 28), now});
     const ManualSyncTexts texts = manualSyncTexts(name);
-    const auto start = co_await askManualSync(context, texts, range);
+    const std::function<void(const SyncRange &)> keep = [range](const SyncRange &chosen) {
+        *range = chosen;
+    };
+    const ManualSyncForm form{.phoneBody = kit::TavroloDialog::useNativePresentation(context),
+                              .bottomSheet = context->window()->width() < 850};
+    auto asking = askManualSyncRange(context, texts.dialog, *range, keep, form);
+    const auto start = co_await std::move(asking);
     // The range's value at the moment Start sync was chosen.
     if (start.value_or(false))
         co_await performSync(integration, name, *range, registry);

@@ -4,7 +4,12 @@
 #include "runtime/service_registry.h"
 
 #include <QPointer>
+#include <QString>
 #include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -38,6 +43,42 @@ refreshIntegration(QPointer<QWidget> context,
 /// its end, else now.
 [[nodiscard]] integrations::SyncRange manualSyncRange(const widget_spec::TavroloTimeRange &chosen,
                                                       const common::DateTime &now);
+
+/// The texts of the manual sync's range dialog.
+struct ManualSyncDialogTexts
+{
+    QString title, prompt, cancel, start;
+};
+
+/// The manual sync's body: the prompt and, 16 below, the picker of the range, which hands each
+/// choice to `onChanged` as manualSyncRange makes it. With `phoneButtons` (cancel and start)
+/// the picker sits in a grouped section and the body ends with those two buttons, which close
+/// the sheet with false or true.
+[[nodiscard]] QWidget *
+manualSyncBody(const QString &prompt,
+               const integrations::SyncRange &initial,
+               const std::function<void(const integrations::SyncRange &)> &onChanged,
+               const std::optional<std::pair<QString, QString>> &phoneButtons);
+
+/// The form of the manual sync's range dialog.
+struct ManualSyncForm
+{
+    /// The body's own Cancel and Start sync buttons instead of the dialog's actions.
+    bool phoneBody = false;
+    /// Asked to open as a bottom sheet (phones only).
+    bool bottomSheet = false;
+};
+
+/// The manual sync's range dialog in the context's window: the Cancel (false) and Start sync
+/// (true) actions, or, in the phone body's form, no actions and the body's own buttons. None
+/// when it is dismissed otherwise. A plain function: the options' temporaries stay out of the
+/// awaiting coroutine's frame, where g++ 12 destroys them twice.
+QCoro::Task<std::optional<bool>>
+askManualSyncRange(QWidget *context,
+                   const ManualSyncDialogTexts &texts,
+                   const integrations::SyncRange &initial,
+                   const std::function<void(const integrations::SyncRange &)> &onChanged,
+                   ManualSyncForm form);
 
 /// Asks for the range of a manual sync, the last 28 days at first, with a time range picker;
 /// on Start sync syncs the range chosen, with localized reports.

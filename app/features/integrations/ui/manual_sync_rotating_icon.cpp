@@ -1,0 +1,74 @@
+#include "features/integrations/ui/manual_sync_rotating_icon.h"
+
+#include "tavrolo_ui_library/kit/icon_painter.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace tavrolo::integrations {
+
+namespace {
+constexpr kit::Icon turningSyncIcon{0xE145}; // Lucide "refresh-cw", as on the manual sync button
+}
+
+ManualSyncRotatingIcon::ManualSyncRotatingIcon(double iconSize, QWidget *parent)
+    : QWidget(parent)
+    , m_iconSize(iconSize)
+{
+    setObjectName(QStringLiteral("manual_sync_rotating_icon"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int side = static_cast<int>(iconSize + 4);
+    setMinimumSize(side, side);
+}
+
+ManualSyncRotatingIcon::~ManualSyncRotatingIcon() = default;
+
+QSize ManualSyncRotatingIcon::sizeHint() const
+{
+    const int side = static_cast<int>(m_iconSize + 4);
+    return {side, side};
+}
+
+void ManualSyncRotatingIcon::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_animation)
+        return;
+    // One animation from showing to hiding: a second per turn, linear, repeating.
+    m_animation = new QVariantAnimation(this);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    m_animation->setDuration(1000);
+    m_animation->setEasingCurve(QEasingCurve::Linear);
+    m_animation->setLoopCount(-1);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_turn = value.toDouble();
+        update();
+    });
+    m_animation->start();
+}
+
+void ManualSyncRotatingIcon::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    delete m_animation;
+    m_animation = nullptr;
+}
+
+void ManualSyncRotatingIcon::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    painter.translate(centre);
+    painter.rotate(360.0 * m_turn);
+    const QRectF box(-m_iconSize / 2, -m_iconSize / 2, m_iconSize, m_iconSize);
+    const kit::ThemeTokens &tokens = kit::ThemeService::current();
+    // The primary button's label colour: dark on the dark theme's light fill, else white.
+    const QColor color =
+        tokens.brightness() == kit::Brightness::Dark ? QColor(Qt::black) : QColor(Qt::white);
+    kit::paintIcon(painter, turningSyncIcon, box, m_iconSize, color);
+}
+
+} // namespace tavrolo::integrations
