@@ -50,6 +50,20 @@ QString errorCodeOfStatus(int status)
     }
 }
 
+// Built outside the coroutines: g++ 12 destroys temporaries of a co_return expression twice.
+HeartRateFetch entriesOf(const Json &list)
+{
+    HeartRateFetch result = common::Success<std::vector<Json>>{std::vector<Json>()};
+    if (list.is_array())
+        result = common::Success<std::vector<Json>>{std::vector<Json>(list.begin(), list.end())};
+    return result;
+}
+
+HeartRateFetch failureOf(const QString &text)
+{
+    return common::Failure<QString>{text};
+}
+
 QString localTimeText(const DateTime &time)
 {
     return time.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
@@ -73,8 +87,8 @@ fetchOura(std::shared_ptr<http::HttpClient> client, DateTime start, DateTime end
             const backend_error::ApiError apiError = backend_error::parseApiError(error.response);
             logging::getLogger().error(QStringLiteral("Oura continuous HR sync error"),
                                        QString::fromStdString(apiError.toJson().dump()));
-            co_return common::Failure<QString>{
-                backend_error::getUserFriendlyMessage(apiError.errorCode, QStringLiteral("Oura"))};
+            co_return failureOf(
+                backend_error::getUserFriendlyMessage(apiError.errorCode, QStringLiteral("Oura")));
         }
         const http::HttpResponse response = *result.dataOrNull();
         if (response.statusCode != 200) {
@@ -84,25 +98,24 @@ fetchOura(std::shared_ptr<http::HttpClient> client, DateTime start, DateTime end
                                                    response.statusCode};
             logging::getLogger().warning(QStringLiteral("Oura continuous HR sync error"),
                                          QString::fromStdString(apiError.toJson().dump()));
-            co_return common::Failure<QString>{
-                backend_error::getUserFriendlyMessage(apiError.errorCode, QStringLiteral("Oura"))};
+            co_return failureOf(
+                backend_error::getUserFriendlyMessage(apiError.errorCode, QStringLiteral("Oura")));
         }
         const Json &body = response.data;
         if (!body.is_object() || internal::isAbsent(body, "data")) {
             logging::getLogger().warning(
                 QStringLiteral("Oura continuous HR sync received null data field"));
-            co_return common::Success<std::vector<Json>>{{}};
+            co_return entriesOf(Json());
         }
         if (!body["data"].is_array())
             throw std::runtime_error("the Oura heart-rate answer's \"data\" is not a list");
-        co_return common::Success<std::vector<Json>>{
-            std::vector<Json>(body["data"].begin(), body["data"].end())};
+        co_return entriesOf(body["data"]);
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("Unexpected error during Oura continuous HR sync"),
             runtime::errorMessage(std::current_exception()));
     }
-    co_return common::Failure<QString>{QStringLiteral("Failed to fetch Oura heart rate data")};
+    co_return failureOf(QStringLiteral("Failed to fetch Oura heart rate data"));
 }
 
 QCoro::Task<void> saveDays(std::shared_ptr<samplestore::AbstractDuckDbService> samples,
@@ -148,19 +161,21 @@ fetchPolar(std::shared_ptr<http::HttpClient> client, DateTime start, DateTime en
     auto fetch = internal::sendOrThrow(client, std::move(request));
     const http::HttpResponse response = co_await std::move(fetch);
     if (response.statusCode == 204)
-        co_return common::Success<std::vector<Json>>{{}};
+        co_return entriesOf(Json());
     if (response.statusCode != 200) {
-        const backend_error::ApiError apiError = backend_error::parseApiError(response);
+        const backend_error::ApiError apiError{errorCodeOfStatus(response.statusCode),
+                                               QStringLiteral("Polar continuous HR sync failed"),
+                                               std::nullopt,
+                                               response.statusCode};
         logging::getLogger().warning(QStringLiteral("Polar continuous HR sync error"),
                                      QString::fromStdString(apiError.toJson().dump()));
-        co_return common::Failure<QString>{
-            backend_error::getUserFriendlyMessage(apiError.errorCode, QStringLiteral("Polar"))};
+        co_return failureOf(
+            backend_error::getUserFriendlyMessage(apiError.errorCode, QStringLiteral("Polar")));
     }
     const Json &body = response.data;
     if (!body.is_object() || !body.contains("heart_rates") || !body["heart_rates"].is_array())
         throw std::runtime_error("the Polar heart-rate answer has no \"heart_rates\" list");
-    co_return common::Success<std::vector<Json>>{
-        std::vector<Json>(body["heart_rates"].begin(), body["heart_rates"].end())};
+    co_return entriesOf(body["heart_rates"]);
 }
 
 struct DayStatistics
@@ -197,10 +212,11 @@ QCoro::Task<void> syncPolar(std::shared_ptr<http::HttpClient> client,
     const HeartRateFetch fetched = co_await std::move(fetch);
     if (fetched.isFailure())
         throw std::runtime_error(fetched.errorOrNull()->toStdString());
+    const std::vector<Json> entries = *fetched.dataOrNull();
     try {
         std::vector<ContinuousHrData> days;
         std::vector<DayStatistics> statistics;
-        for (const Json &entry : *fetched.dataOrNull()) {
+        for (const Json &entry : entries) {
             const DateTime date = internal::requiredDateTime(entry, "date");
             const QDate day = date.date();
             std::map<DateTime, int> samples;

@@ -30,7 +30,8 @@ IntervalsActivityMetricsEntity intervalsRowOf(const internal::Json &metrics)
     return row;
 }
 
-QCoro::Task<void> storeIntervalsMetrics(std::shared_ptr<database::TavroloDatabase> database, internal::Json metrics)
+QCoro::Task<void> storeIntervalsMetrics(std::shared_ptr<database::TavroloDatabase> database,
+                                        internal::Json metrics)
 {
     auto upsert = database->upsert(database::wellnessRecordCompanion(intervalsRowOf(metrics)));
     (void)co_await std::move(upsert);
@@ -41,7 +42,9 @@ QCoro::Task<void> storeIntervalsMetrics(std::shared_ptr<database::TavroloDatabas
 SaveIntervalsActivityMetrics
 saveIntervalsActivityMetricsJson(std::shared_ptr<database::TavroloDatabase> database)
 {
-    return [database](internal::Json metrics) { return storeIntervalsMetrics(database, std::move(metrics)); };
+    return [database](internal::Json metrics) {
+        return storeIntervalsMetrics(database, std::move(metrics));
+    };
 }
 
 } // namespace tavrolo::activity_sync

@@ -74,13 +74,14 @@ OuraActivity ouraRowOfItem(const Json &item, std::int64_t deviceId)
 }
 
 QCoro::Task<void> storeOuraItem(std::shared_ptr<database::TavroloDatabase> database,
-                            Json item,
-                            integrations::DeviceService devices)
+                                Json item,
+                                integrations::DeviceService devices)
 {
     (void)ouraRowOfItem(item, 0);
     auto device = devices.getOrCreateOuraDevice();
     const std::int64_t deviceId = co_await std::move(device);
-    auto companion = database::OuraActivitySummaryCompanion::wholeRow(ouraRowOfItem(item, deviceId));
+    auto companion =
+        database::OuraActivitySummaryCompanion::wholeRow(ouraRowOfItem(item, deviceId));
     // The day's heart rate is written by its own update.
     companion.unset(&OuraActivity::averageHeartRate)
         .unset(&OuraActivity::maxHeartRate)
@@ -112,9 +113,9 @@ samplestore::OuraActivitySeries ouraSeriesOfItem(const Json &item)
 }
 
 QCoro::Task<void> saveOuraItem(std::shared_ptr<samplestore::AbstractDuckDbService> samples,
-                           SaveOuraActivitySummary save,
-                           Json item,
-                           integrations::DeviceService devices)
+                               SaveOuraActivitySummary save,
+                               Json item,
+                               integrations::DeviceService devices)
 {
     auto store = save(item, devices);
     co_await std::move(store);
@@ -135,11 +136,11 @@ QString ouraValueText(const Json &item, const char *key)
 }
 
 QCoro::Task<void> ouraActivityChunk(std::shared_ptr<http::HttpClient> client,
-                            std::shared_ptr<database::TavroloDatabase> database,
-                            std::shared_ptr<samplestore::AbstractDuckDbService> samples,
-                            DateTime start,
-                            DateTime end,
-                            integrations::DeviceService devices)
+                                    std::shared_ptr<database::TavroloDatabase> database,
+                                    std::shared_ptr<samplestore::AbstractDuckDbService> samples,
+                                    DateTime start,
+                                    DateTime end,
+                                    integrations::DeviceService devices)
 {
     http::HttpRequest request;
     request.path = dailyActivityPath;
@@ -199,11 +200,11 @@ QCoro::Task<void> syncOuraActivitySummaries(runtime::ServiceRegistry &registry,
                                             integrations::DeviceService devices)
 {
     return ouraActivityChunk(registry.find<http::HttpClient>(),
-                     registry.find<database::TavroloDatabase>(),
-                     samplestore::registeredSampleStore(registry),
-                     start,
-                     end,
-                     std::move(devices));
+                             registry.find<database::TavroloDatabase>(),
+                             samplestore::registeredSampleStore(registry),
+                             start,
+                             end,
+                             std::move(devices));
 }
 
 } // namespace tavrolo::activity_sync

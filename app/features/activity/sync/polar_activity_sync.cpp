@@ -315,6 +315,17 @@ std::vector<HeldItem> latestPerDate(const std::vector<Json> &items)
     return held;
 }
 
+// Built outside the coroutines: g++ 12 destroys temporaries of a co_return expression twice.
+PolarActivityFetch itemsResult(std::vector<Json> items)
+{
+    return common::Success<std::vector<Json>>{std::move(items)};
+}
+
+PolarActivityFetch failureResult(const QString &text)
+{
+    return common::Failure<QString>{text};
+}
+
 QString itemIdText(const Json &item)
 {
     return item.is_object() && item.contains("id") ? internal::logText(item["id"])
@@ -322,11 +333,11 @@ QString itemIdText(const Json &item)
 }
 
 QCoro::Task<void> polarActivityChunk(std::shared_ptr<http::HttpClient> client,
-                            std::shared_ptr<samplestore::AbstractDuckDbService> samples,
-                            SavePolarActivitySummary save,
-                            DateTime from,
-                            DateTime to,
-                            integrations::DeviceService devices);
+                                     std::shared_ptr<samplestore::AbstractDuckDbService> samples,
+                                     SavePolarActivitySummary save,
+                                     DateTime from,
+                                     DateTime to,
+                                     integrations::DeviceService devices);
 
 QCoro::Task<PolarActivityFetch>
 fetchPolarActivities(std::shared_ptr<http::HttpClient> client, DateTime from, DateTime to)
@@ -349,20 +360,19 @@ fetchPolarActivities(std::shared_ptr<http::HttpClient> client, DateTime from, Da
             const backend_error::ApiError apiError = backend_error::parseApiError(error.response);
             logging::getLogger().error(QStringLiteral("Failed to fetch Polar activity data"),
                                        QString::fromStdString(apiError.toJson().dump()));
-            co_return common::Failure<QString>{
-                backend_error::getUserFriendlyMessage(apiError.errorCode, QStringLiteral("Polar"))};
+            co_return failureResult(
+                backend_error::getUserFriendlyMessage(apiError.errorCode, QStringLiteral("Polar")));
         }
         logging::getLogger().error(QStringLiteral("Unexpected error during Polar activity sync"),
                                    error.message);
-        co_return common::Failure<QString>{QStringLiteral("Failed to fetch activity data: ")
-                                           + error.message};
+        co_return failureResult(QStringLiteral("Failed to fetch activity data: ") + error.message);
     }
     const http::HttpResponse response = *result.dataOrNull();
     if (response.statusCode == 204)
-        co_return common::Success<std::vector<Json>>{{}};
+        co_return itemsResult(std::vector<Json>());
     if (response.statusCode != 200)
-        co_return common::Failure<QString>{QStringLiteral("Failed to fetch activities: ")
-                                           + QString::number(response.statusCode)};
+        co_return failureResult(QStringLiteral("Failed to fetch activities: ")
+                                + QString::number(response.statusCode));
     const Json &body = response.data;
     const Json *list = nullptr;
     if (body.is_array())
@@ -370,18 +380,18 @@ fetchPolarActivities(std::shared_ptr<http::HttpClient> client, DateTime from, Da
     else if (body.is_object() && body.contains("activities") && body["activities"].is_array())
         list = &body["activities"];
     if (!list)
-        co_return common::Failure<QString>{QStringLiteral("Invalid API response structure")};
+        co_return failureResult(QStringLiteral("Invalid API response structure"));
     std::vector<Json> items;
     items.reserve(list->size());
     for (const Json &item : *list)
         items.push_back(normalizePolarActivity(item));
-    co_return common::Success<std::vector<Json>>{std::move(items)};
+    co_return itemsResult(std::move(items));
 }
 
 QCoro::Task<void> storePolarDay(std::shared_ptr<samplestore::AbstractDuckDbService> samples,
-                           SavePolarActivitySummary save,
-                           HeldItem held,
-                           integrations::DeviceService devices)
+                                SavePolarActivitySummary save,
+                                HeldItem held,
+                                integrations::DeviceService devices)
 {
     auto store = save(held.item, devices);
     // An item older than the stored day leaves the day's samples as they are too.
@@ -403,11 +413,11 @@ QCoro::Task<void> storePolarDay(std::shared_ptr<samplestore::AbstractDuckDbServi
 }
 
 QCoro::Task<void> polarActivityChunk(std::shared_ptr<http::HttpClient> client,
-                            std::shared_ptr<samplestore::AbstractDuckDbService> samples,
-                            SavePolarActivitySummary save,
-                            DateTime from,
-                            DateTime to,
-                            integrations::DeviceService devices)
+                                     std::shared_ptr<samplestore::AbstractDuckDbService> samples,
+                                     SavePolarActivitySummary save,
+                                     DateTime from,
+                                     DateTime to,
+                                     integrations::DeviceService devices)
 {
     auto fetch = fetchPolarActivities(client, from, to);
     const PolarActivityFetch fetched = co_await std::move(fetch);
@@ -565,11 +575,11 @@ PolarActivityChunkSync syncPolarActivityForRange(runtime::ServiceRegistry &regis
                DateTime from, DateTime to, integrations::DeviceService devices) {
         // Looked up when called; the chunk's frame holds them from then on.
         return polarActivityChunk(registry.find<http::HttpClient>(),
-                         samplestore::registeredSampleStore(registry),
-                         save,
-                         from,
-                         to,
-                         std::move(devices));
+                                  samplestore::registeredSampleStore(registry),
+                                  save,
+                                  from,
+                                  to,
+                                  std::move(devices));
     };
 }
 
