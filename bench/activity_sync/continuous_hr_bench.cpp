@@ -1,6 +1,6 @@
-// 28 days of Oura heart rate every 5 seconds (483,840 samples): converted from the proxy's
-// entries and stored by both routes of the sample store, in a file-backed store. The UI
-// thread's longest stall while it runs shows that the writes happen off it.
+// 28 days of Oura heart rate every 5 seconds (483,840 samples), as the Oura leg stores them:
+// converted from the proxy's entries on a worker, then written in one upsert, in a file-backed
+// store. The UI thread's longest stall while it runs shows that the work happens off it.
 #include "bench/support/blocking_wait.h"
 #include "config/app_directory.h"
 #include "data/duckdb/duckdb_service.h"
@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrent>
+#include <qcoro/qcorofuture.h>
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,15 @@ std::vector<nlohmann::ordered_json> ouraEntries()
     return entries;
 }
 
+QCoro::Task<void> convertAndSave(activity_sync::SaveContinuousHrData save,
+                                 std::vector<nlohmann::ordered_json> entries)
+{
+    auto converting =
+        QtConcurrent::run(activity_sync::convertOuraHrDataToContinuousHrData, std::move(entries));
+    auto days = co_await std::move(converting);
+    co_await save(std::move(days));
+}
+
 void storeOuraHeartRate(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -59,10 +70,13 @@ void storeOuraHeartRate(benchmark::State &state)
 
     std::size_t stored = 0;
     for (auto _ : state) {
+        // The leg gets the entries from the answer it decoded: the copy is not the leg's work.
+        state.PauseTiming();
+        auto answer = entries;
+        state.ResumeTiming();
         sinceTick.start();
         ticker.start();
-        auto records = activity_sync::convertOuraHrDataToContinuousHrData(entries);
-        bench::blockingWait(save(std::move(records)));
+        bench::blockingWait(convertAndSave(save, std::move(answer)));
         ticker.stop();
     }
     stored = bench::blockingWait(samplestore::getHrSamplesForRange(store,

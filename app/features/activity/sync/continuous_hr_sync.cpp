@@ -3,6 +3,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/integration_codes.h"
 #include "data/duckdb/period/hr_samples.h"
+#include "data/duckdb/sample_store_error.h"
 #include "data/duckdb/sample_store_lookup.h"
 #include "features/activity/sync/internal/backend_request.h"
 #include "features/activity/sync/internal/json_fields.h"
@@ -15,7 +16,10 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrent>
+#include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -121,17 +125,88 @@ fetchOura(std::shared_ptr<http::HttpClient> client, DateTime start, DateTime end
 QCoro::Task<void> saveDays(std::shared_ptr<samplestore::AbstractDuckDbService> samples,
                            std::vector<ContinuousHrData> days)
 {
-    for (const ContinuousHrData &day : days) {
-        std::vector<samplestore::GenericPeriodEntity> entities;
-        entities.reserve(day.data().size());
-        for (const auto &[time, bpm] : day.data())
-            continuousHrToGenericPeriodEntities(entities, time, bpm, day.integration());
-        auto save = samplestore::saveGenericPeriod(samples, std::move(entities));
-        co_await std::move(save);
-    }
+    // The heart-rate generic period samples of the days land in the same rows, by source and
+    // time, as the days themselves: one upsert writes both, instead of each sample twice.
+    const bool hasSamples = std::any_of(
+        days.begin(), days.end(), [](const ContinuousHrData &day) { return !day.data().empty(); });
+    if (hasSamples && !samplestore::isOpenSampleStore(samples))
+        throw samplestore::SampleStoreStateError(
+            "DuckDB is unavailable; HR samples cannot be stored");
     // It logs its own failure before passing it on.
     auto saveAll = samplestore::saveContinuousHrSamples(samples, std::move(days));
     co_await std::move(saveAll);
+}
+
+/// "yyyy-MM-ddTHH:mm:ss", an optional fraction and "Z" or "±hh:mm": the instant and its UTC
+/// day number. None for any other form.
+struct ParsedInstant
+{
+    DateTime time;
+    std::int64_t utcDay = 0;
+};
+
+std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day)
+{
+    year -= month <= 2;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+std::optional<ParsedInstant> parseZonedInstant(const std::string &text)
+{
+    const auto digits = [&text](std::size_t at, std::size_t count) -> std::optional<int> {
+        if (at + count > text.size())
+            return std::nullopt;
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (text.size() < 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':'
+        || text[16] != ':')
+        return std::nullopt;
+    const auto year = digits(0, 4);
+    const auto month = digits(5, 2);
+    const auto day = digits(8, 2);
+    const auto hour = digits(11, 2);
+    const auto minute = digits(14, 2);
+    const auto second = digits(17, 2);
+    if (!year || !month || !day || !hour || !minute || !second || *month < 1 || *month > 12
+        || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 59)
+        return std::nullopt;
+    std::size_t at = 19;
+    std::int64_t micros = 0;
+    if (text[at] == '.') {
+        std::int64_t scale = 100000;
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            micros += (text[at] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    std::int64_t offsetSeconds = 0;
+    if (at + 1 == text.size() && text[at] == 'Z') {
+    } else if (at + 6 == text.size() && (text[at] == '+' || text[at] == '-')
+               && text[at + 3] == ':') {
+        const auto offsetHours = digits(at + 1, 2);
+        const auto offsetMinutes = digits(at + 4, 2);
+        if (!offsetHours || !offsetMinutes)
+            return std::nullopt;
+        offsetSeconds = (*offsetHours * 3600 + *offsetMinutes * 60) * (text[at] == '-' ? -1 : 1);
+    } else {
+        return std::nullopt;
+    }
+    const std::int64_t seconds =
+        daysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day)) * 86400
+        + *hour * 3600 + *minute * 60 + *second - offsetSeconds;
+    const std::int64_t utcDay = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+    return ParsedInstant{DateTime::fromMicrosecondsSinceEpoch(seconds * 1000000 + micros, true),
+                         utcDay};
 }
 
 QCoro::Task<void> syncOura(std::shared_ptr<http::HttpClient> client,
@@ -140,13 +215,16 @@ QCoro::Task<void> syncOura(std::shared_ptr<http::HttpClient> client,
                            DateTime end)
 {
     auto fetch = fetchOura(client, start, end);
-    const HeartRateFetch fetched = co_await std::move(fetch);
+    HeartRateFetch fetched = co_await std::move(fetch);
     if (fetched.isFailure()) {
         logging::getLogger().error(QStringLiteral("Failed to fetch Oura heart rate data: ")
                                    + *fetched.errorOrNull());
         co_return;
     }
-    auto save = saveDays(samples, convertOuraHrDataToContinuousHrData(*fetched.dataOrNull()));
+    // A month of samples is read on a worker, off the UI thread.
+    auto converting = QtConcurrent::run(convertOuraHrDataToContinuousHrData, *fetched.dataOrNull());
+    std::vector<ContinuousHrData> days = co_await std::move(converting);
+    auto save = saveDays(samples, std::move(days));
     co_await std::move(save);
 }
 
@@ -295,24 +373,43 @@ fetchOuraContinuousHrForRange(runtime::ServiceRegistry &registry, DateTime start
 
 std::vector<ContinuousHrData> convertOuraHrDataToContinuousHrData(const std::vector<Json> &entries)
 {
-    std::vector<std::pair<QString, std::map<DateTime, int>>> dates;
+    // Keyed by the calendar date's day number; Oura's times carry an offset, read without the
+    // general parser, which is the long part of a month of samples.
+    std::vector<std::pair<std::int64_t, std::map<DateTime, int>>> dates;
+    std::size_t last = 0;
     for (const Json &entry : entries) {
-        const DateTime time = internal::requiredDateTime(entry, "timestamp");
-        const int bpm = static_cast<int>(internal::requiredInteger(entry, "bpm"));
-        // A time with an offset is a UTC one, and its UTC date counts.
-        const QString date = time.date().toString(QStringLiteral("yyyy-MM-dd"));
-        auto found = std::find_if(
-            dates.begin(), dates.end(), [&date](const auto &day) { return day.first == date; });
-        if (found == dates.end()) {
-            dates.push_back({date, {}});
-            found = std::prev(dates.end());
+        const Json &timestamp = internal::valueAt(entry, "timestamp");
+        if (!timestamp.is_string())
+            throw std::runtime_error("\"timestamp\" is not a text");
+        std::optional<ParsedInstant> parsed =
+            parseZonedInstant(timestamp.get_ref<const std::string &>());
+        if (!parsed) {
+            // A time with an offset is a UTC one, and its UTC date counts.
+            const DateTime time = internal::requiredDateTime(entry, "timestamp");
+            const QDate date = time.date();
+            parsed = ParsedInstant{time,
+                                   daysFromCivil(date.year(),
+                                                 static_cast<unsigned>(date.month()),
+                                                 static_cast<unsigned>(date.day()))};
         }
-        found->second.insert_or_assign(time, bpm);
+        const int bpm = static_cast<int>(internal::requiredInteger(entry, "bpm"));
+        if (last >= dates.size() || dates[last].first != parsed->utcDay) {
+            const auto found = std::find_if(dates.begin(), dates.end(), [&](const auto &day) {
+                return day.first == parsed->utcDay;
+            });
+            if (found == dates.end()) {
+                dates.push_back({parsed->utcDay, {}});
+                last = dates.size() - 1;
+            } else {
+                last = static_cast<std::size_t>(found - dates.begin());
+            }
+        }
+        dates[last].second.insert_or_assign(parsed->time, bpm);
     }
     std::vector<ContinuousHrData> days;
     days.reserve(dates.size());
-    for (auto &[date, data] : dates) {
-        const QDate day = QDate::fromString(date, Qt::ISODate);
+    for (auto &[dayNumber, data] : dates) {
+        const QDate day = QDate(1970, 1, 1).addDays(dayNumber);
         days.emplace_back(std::move(data),
                           DateTime::local(day.year(), day.month(), day.day()),
                           QStringLiteral("oura"));

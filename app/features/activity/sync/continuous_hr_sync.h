@@ -37,9 +37,10 @@ void continuousHrToGenericPeriodEntities(std::vector<samplestore::GenericPeriodE
                                          int heartRate,
                                          const QString &source);
 
-/// Stores days of continuous heart rate in the sample store: day by day as heart-rate generic
-/// period samples, then all days at once as continuous heart-rate samples (both upsert by
-/// source and time). Errors reach the caller.
+/// Stores days of continuous heart rate in the sample store's heart-rate samples, upserted by
+/// source and time in one transaction: the rows that saving them as heart-rate generic period
+/// samples and then as continuous samples would leave. Without an open store it throws
+/// SampleStoreStateError; errors reach the caller.
 using SaveContinuousHrData =
     std::function<QCoro::Task<void>(std::vector<samplestore::ContinuousHrData> days)>;
 

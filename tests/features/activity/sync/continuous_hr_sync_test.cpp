@@ -2,6 +2,7 @@
 
 #include "data/database/polar_activity_summary_table.h"
 #include "data/duckdb/period/hr_samples.h"
+#include "data/duckdb/sample_store_error.h"
 #include "sync_fixture.h"
 
 namespace tavrolo::activity_sync {
@@ -81,7 +82,7 @@ TEST_F(ContinuousHrSyncTest, OuraEntriesAreDaysOfTheirUtcDatesAndStored)
 {
     const std::vector<Json> entries{
         Json{{"timestamp", "2024-03-05T23:58:00+00:00"}, {"bpm", 55}},
-        Json{{"timestamp", "2024-03-06T00:03:00Z"}, {"bpm", 57}},
+        Json{{"timestamp", "2024-03-06T02:03:00+02:00"}, {"bpm", 57}},
         Json{{"timestamp", "2024-03-05T23:58:00.000Z"}, {"bpm", 56}},
     };
     const auto days = convertOuraHrDataToContinuousHrData(entries);
@@ -100,6 +101,7 @@ TEST_F(ContinuousHrSyncTest, OuraEntriesAreDaysOfTheirUtcDatesAndStored)
     EXPECT_EQ(samples[0].timestamp, DateTime::utc(2024, 3, 5, 23, 58));
     EXPECT_EQ(samples[0].hr, 56);
     EXPECT_EQ(samples[1].hr, 57);
+    EXPECT_EQ(samples[1].timestamp, DateTime::utc(2024, 3, 6, 0, 3));
 }
 
 // A Polar day's positive samples give its heart-rate columns; an all-zero day leaves them.
@@ -149,6 +151,41 @@ TEST_F(ContinuousHrSyncTest, PolarStatusesOtherThanOkAreNoDaysOrAReadableFailure
                   QStringLiteral("Too many requests to Polar. Please try again in a few moments."));
     }
     EXPECT_TRUE(stored("polar").empty());
+}
+
+// The one write leaves the rows of the two routes it stands for: the days as heart-rate
+// generic period samples, then as continuous samples.
+TEST_F(ContinuousHrSyncTest, TheOneWriteLeavesTheRowsOfBothRoutes)
+{
+    const auto days = [](const QString &source) {
+        return std::vector<samplestore::ContinuousHrData>{
+            {{{DateTime::local(2024, 3, 5, 23, 59, 55), 61}, {DateTime::local(2024, 3, 5, 8), 50}},
+             DateTime::local(2024, 3, 5),
+             source},
+            {{{DateTime::utc(2024, 3, 5, 23, 58), 70}, {DateTime::local(2024, 3, 6), 0}},
+             DateTime::local(2024, 3, 6),
+             source},
+        };
+    };
+    for (const auto &day : days(QStringLiteral("oura"))) {
+        std::vector<samplestore::GenericPeriodEntity> entities;
+        for (const auto &[time, bpm] : day.data())
+            continuousHrToGenericPeriodEntities(entities, time, bpm, day.integration());
+        awaitTask(samplestore::saveGenericPeriod(m_store, std::move(entities)));
+    }
+    awaitTask(samplestore::saveContinuousHrSamples(m_store, days(QStringLiteral("oura"))));
+    awaitTask(saveContinuousHrData(m_store)(days(QStringLiteral("polar"))));
+
+    auto twoRoutes = stored("oura");
+    auto oneWrite = stored("polar");
+    ASSERT_EQ(oneWrite.size(), 4U);
+    for (auto &sample : twoRoutes)
+        sample.source = QStringLiteral("polar");
+    EXPECT_EQ(oneWrite, twoRoutes);
+
+    const auto closed = std::make_shared<samplestore::DuckDBService>();
+    EXPECT_THROW(awaitTask(saveContinuousHrData(closed)(days(QStringLiteral("polar")))),
+                 samplestore::SampleStoreStateError);
 }
 
 TEST_F(ContinuousHrSyncTest, AnUnreadablePolarDayIsLoggedAndStoresNothing)
