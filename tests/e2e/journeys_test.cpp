@@ -18,6 +18,7 @@
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/activity/sync/oura_activity_sync.h"
 #include "features/custom_metrics/custom_metric_manual_input_values.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/explorer/training/session_explorer_state.h"
@@ -2861,6 +2862,155 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     registry.remove<http::HttpClient>();
     registry.put(previousClient);
     dismissOverlays();
+}
+
+QString writeSyncedStepsDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const nlohmann::ordered_json widget{
+        {"version", 2},
+        {"id", "e2e-synced-steps-chart"},
+        {"title", "Synced steps"},
+        {"kind", "visualization"},
+        {"layout",
+         {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
+        {"data",
+         {{"type", "metricsQuery"},
+          {"metrics",
+           {{{"key", "m"},
+             {"metric", "activity.steps"},
+             {"name", "Synced steps"},
+             {"calculationType", "average"},
+             {"filters", nlohmann::ordered_json::array()}}}},
+          {"filters", nlohmann::ordered_json::array()},
+          {"timeRange", range}}},
+        {"presentation",
+         {{"view", "chart"},
+          {"xAxisType", "day"},
+          {"series", {{{"key", "m"}, {"graphType", "bar"}, {"position", 0}, {"limits", {}}}}}}},
+        {"timeRange", range},
+        {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json dashboard{{"Synced activity", {widget}}};
+    const QString path = homeFolder() + QStringLiteral("/synced-activity-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// One Oura activity summary of a day, as the backend's Oura proxy passes it on.
+nlohmann::ordered_json syncedOuraDay(const QDate &day, int steps)
+{
+    return nlohmann::ordered_json{
+        {"id", QString(u"e2e-synced-" + day.toString(Qt::ISODate)).toStdString()},
+        {"day", day.toString(Qt::ISODate).toStdString()},
+        {"score", 80},
+        {"active_calories", 450},
+        {"total_calories", 2500},
+        {"target_calories", 500},
+        {"steps", steps},
+        {"equivalent_walking_distance", 9000},
+        {"target_meters", 10000},
+        {"meters_to_target", 1000},
+        {"average_met_minutes", 1.8},
+        {"high_activity_met_minutes", 20},
+        {"high_activity_time", 600},
+        {"medium_activity_met_minutes", 100},
+        {"medium_activity_time", 2400},
+        {"low_activity_met_minutes", 150},
+        {"low_activity_time", 7200},
+        {"sedentary_met_minutes", 10},
+        {"sedentary_time", 30000},
+        {"resting_time", 28000},
+        {"non_wear_time", 0},
+        {"inactivity_alerts", 0},
+        {"contributors", {{"stay_active", 70}}},
+        {"class_5_min", "1112223334"},
+        {"met", {{"interval", 60}, {"items", {1.2, 3.4, 2.2}}}}};
+}
+
+// The Oura activity leg, run for one chunk with the application's backend client on a server on
+// 127.0.0.1, stores its days in the registered stores, and a dashboard chart of the steps shows
+// them.
+TEST_F(Journey, SyncedOuraActivityDaysShowOnADashboardsStepsChart)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const QDate today = QDate::currentDate();
+    // Days before the fourteen that an earlier journey stored, inside the chart's 28 days.
+    const QDate first = today.addDays(-22);
+    const QDate last = today.addDays(-20);
+    nlohmann::ordered_json days = nlohmann::ordered_json::array();
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        days.push_back(syncedOuraDay(day, 11000 + 100 * static_cast<int>(first.daysTo(day))));
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["data"] = days;
+    const QByteArray answer = QByteArray::fromStdString(body.dump());
+    tavrolo::testing::FakeHttpServer backend;
+    backend.setHandler([answer](const tavrolo::testing::RecordedRequest &request) {
+        if (request.path() == QLatin1String("/api/oura/proxy/v2/usercollection/daily_activity"))
+            return tavrolo::testing::ScriptedResponse::json(200, answer);
+        return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
+    });
+    const auto repository = std::make_shared<authentication::testing::FakeAuthRepository>();
+    repository->session = authentication::testing::sessionWithToken(QStringLiteral("e2e-token"));
+    const auto previousClient = registry.find<http::HttpClient>();
+    registry.remove<http::HttpClient>();
+    registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+        registry.find<http::RequestLogProvider>(), repository, backend.baseUrl(), nullptr));
+
+    const integrations::DeviceService devices(registry.find<database::TavroloDatabase>());
+    EXPECT_TRUE(finishes(activity_sync::syncOuraActivitySummaries(
+        common::DateTime::local(first.year(), first.month(), first.day()),
+        common::DateTime::local(last.year(), last.month(), last.day()),
+        devices)));
+    registry.remove<http::HttpClient>();
+    registry.put(previousClient);
+    ASSERT_EQ(backend.requests().size(), 1U);
+    EXPECT_EQ(backend.requests().front().header("Authorization"), "Bearer e2e-token");
+
+    // What the chart reads through the registered activity source.
+    std::optional<metric_query::Rows> steps;
+    auto query = [](common::DateTime start,
+                    common::DateTime end,
+                    std::optional<metric_query::Rows> *rows) -> QCoro::Task<void> {
+        metric_query::MetricQueryParameters parameters;
+        parameters.metrics = {QStringLiteral("activity.steps")};
+        parameters.range = {start, end};
+        parameters.bypassCache = true;
+        *rows = co_await metric_query_engine::tavroloMetricQuery(
+            std::move(parameters), runtime::ServiceRegistry::instance());
+    };
+    auto stepsRun = query(common::DateTime::local(first.year(), first.month(), first.day()),
+                          common::DateTime::local(last.year(), last.month(), last.day()),
+                          &steps);
+    ASSERT_TRUE(waitUntil([&] { return steps.has_value(); }));
+    QList<double> values;
+    for (const auto &row : *steps)
+        values << row.value(u"activity.steps").toDouble();
+    EXPECT_TRUE(values.contains(11000) && values.contains(11100)) << values.size();
+
+    const QString dashboard = writeSyncedStepsDashboard();
+    ASSERT_FALSE(dashboard.isEmpty());
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(
+        waitUntil([] { return dashboardNames().contains(QStringLiteral("Synced activity")); }));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Synced activity")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    idle(2500ms);
+    EXPECT_TRUE(showsText(RunningApp::instance().window(), QStringLiteral("Synced steps")));
+    EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")))
+        << shoot(QStringLiteral("26-synced-steps-failed")).toStdString();
+    shoot(QStringLiteral("26-synced-oura-steps"));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

@@ -3,13 +3,13 @@
 #include "data/storage/raw_file_copy.h"
 #include "features/training/backend_error/api_error.h"
 #include "features/training/fit_parser/fit_parser.h"
+#include "features/training/garmin_sync/garmin_file_name.h"
 #include "features/training/model/training_session.h"
 #include "http/http_client.h"
 #include "logging/log_manager.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 
-#include <QUrl>
 #include <QtConcurrent/QtConcurrent>
 #include <qcoro/qcorofuture.h>
 
@@ -37,13 +37,6 @@ public:
     backend_error::ApiError apiError;
 };
 
-// The name is also the raw copy's file name: anything that could leave its folder is refused.
-bool isSafeFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u"..")
-           && !name.contains(QChar(0));
-}
-
 /// A parsed file with the parser's warnings about its content, logged by the caller, which
 /// knows the file's name.
 struct ParsedFile
@@ -67,10 +60,11 @@ enum class Outcome { Imported, Skipped };
 QCoro::Task<Outcome>
 importFile(http::HttpClient &client, const QString &fileName, const SaveSession &saveSession)
 {
-    if (!isSafeFileName(fileName))
+    const std::optional<QString> path = garminDataFilePath(fileName);
+    if (!path)
         throw std::invalid_argument("the file name is not a plain file name");
     http::HttpRequest request;
-    request.path = u"/api/garmin/data/" + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+    request.path = *path;
     const auto result = co_await client.send(std::move(request));
     if (result.isFailure()) {
         const auto error = *result.errorOrNull();

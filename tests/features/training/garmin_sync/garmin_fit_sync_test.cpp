@@ -197,13 +197,18 @@ TEST_F(GarminFitSyncTest, NamesAreOneEncodedPathSegmentAndUnsafeNamesAreRefused)
 {
     serve(QStringLiteral("a%20b%3Fc.fit"), fitBytes(activityFile(kStart)));
 
-    const auto imported = sync(
-        {activity("../x.fit"), activity("a\\b.fit"), activity("sub/x.fit"), activity("a b?c.fit")});
+    const auto imported = sync({activity("../x.fit"),
+                                activity("a\\b.fit"),
+                                activity("sub/x.fit"),
+                                activity("a\tb.fit"),
+                                activity("a\x7f"
+                                         "b.fit"),
+                                activity("a b?c.fit")});
 
     EXPECT_EQ(imported, std::vector{activity("a b?c.fit")});
     ASSERT_EQ(m_server.requests().size(), 1U);
     EXPECT_EQ(m_server.requests().front().target, "/api/garmin/data/a%20b%3Fc.fit");
-    EXPECT_EQ(m_logs.messages(logging::LogLevel::Error).size(), 3);
+    EXPECT_EQ(m_logs.messages(logging::LogLevel::Error).size(), 5);
 }
 
 } // namespace
