@@ -2676,12 +2676,24 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     ASSERT_TRUE(session);
     const std::size_t before = storedTagsOfSessionForTagScreens(session->first).size();
 
-    const auto openRowMenu = [&table] {
-        const QModelIndex first = table->model()->index(0, 0);
+    // The table is built again when its row changed: it is looked up for each click.
+    const auto openRowMenu = [] {
+        QAbstractItemView *shown = nullptr;
+        if (!waitUntil([&shown] {
+                shown = tileTable(QStringLiteral("Rides with tags"));
+                return shown && shown->model() && shown->model()->rowCount() > 0;
+            }))
+            return false;
+        const QModelIndex first = shown->model()->index(0, 0);
         QTest::mouseClick(
-            table->viewport(), Qt::RightButton, {}, table->visualRect(first).center());
+            shown->viewport(), Qt::RightButton, {}, shown->visualRect(first).center());
+        return true;
     };
-    openRowMenu();
+    // On the desktop the dialog's entry leads the row menu's "Add tag".
+    ASSERT_TRUE(openRowMenu());
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Add tag")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    click(visibleMenuEntry(QStringLiteral("Add tag")));
     ASSERT_TRUE(
         waitUntil([] { return visibleMenuEntry(QStringLiteral("Open tag dialog...")); }, 5s))
         << visibleMenuEntries().join(u',').toStdString();
@@ -2715,7 +2727,7 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     click(visibleWidget(QStringLiteral("similarSessionsClose")));
     ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("similarSessionsDialog")); }));
 
-    openRowMenu();
+    ASSERT_TRUE(openRowMenu());
     ASSERT_TRUE(
         waitUntil([] { return visibleMenuEntry(QStringLiteral("Find similar sessions")); }, 5s))
         << visibleMenuEntries().join(u',').toStdString();

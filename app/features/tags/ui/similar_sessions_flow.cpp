@@ -585,9 +585,7 @@ QCoro::Task<void> SimilarSessionsQueryBody::search(QString sessionId)
     m_column->addWidget(m_content, 1);
 }
 
-namespace {
-
-QWidget *makeSimilarSessionsDialog(QString sessionId, std::vector<TagModel> tags)
+QWidget *makeSimilarSessionsDialogFrame(QWidget *body)
 {
     auto *dialog = new QWidget;
     dialog->setObjectName(QStringLiteral("similarSessionsDialog"));
@@ -617,12 +615,10 @@ QWidget *makeSimilarSessionsDialog(QString sessionId, std::vector<TagModel> tags
     header->addWidget(close);
     column->addLayout(header);
     column->addWidget(internal::makeDivider(dialog));
-    column->addWidget(
-        new SimilarSessionsQueryBody(std::move(sessionId), std::move(tags), false, dialog), 1);
+    body->setParent(dialog);
+    column->addWidget(body, 1);
     return dialog;
 }
-
-} // namespace
 
 QCoro::Task<void>
 showSimilarSessionsTaggingFlow(QWidget *context, std::vector<TagModel> tags, QString sessionId)
@@ -630,7 +626,8 @@ showSimilarSessionsTaggingFlow(QWidget *context, std::vector<TagModel> tags, QSt
     if (!context)
         co_return;
     if (!kit::WindowMetrics::of(context)->isMobileSize()) {
-        QWidget *dialog = makeSimilarSessionsDialog(std::move(sessionId), std::move(tags));
+        QWidget *dialog = makeSimilarSessionsDialogFrame(
+            new SimilarSessionsQueryBody(std::move(sessionId), std::move(tags), false));
         kit::TavroloDialogOptions<bool> none;
         auto shown = kit::TavroloDialog::show<bool>(context, dialog, std::move(none));
         co_await std::move(shown);

@@ -103,6 +103,10 @@ private:
     SimilarSessionsContent *m_content = nullptr;
 };
 
+/// The desktop dialog around the body: 550 by 520, the title "Tag similar sessions" with a
+/// close button, a divider, then the body.
+[[nodiscard]] QWidget *makeSimilarSessionsDialogFrame(QWidget *body);
+
 /// Puts tags on sessions that resemble `sessionId`, starting with `tags` selected: a dialog on
 /// the desktop, below 850 a page sheet with a confirm button. Completes when it closes.
 QCoro::Task<void>

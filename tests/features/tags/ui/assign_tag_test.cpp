@@ -35,6 +35,8 @@ protected:
             auto onSave = [test](std::vector<TagModel> tags) {
                 test->m_saved = std::move(tags);
                 ++test->m_saves;
+                if (test->m_onSaved)
+                    test->m_onSaved();
             };
             auto shown = showAssignTagDialog(test->m_window.get(), date, id, onSave);
             test->m_result = co_await std::move(shown);
@@ -71,6 +73,7 @@ protected:
     std::optional<bool> m_result;
     std::vector<TagModel> m_saved;
     int m_saves = 0;
+    std::function<void()> m_onSaved;
 };
 
 TEST_F(AssignTagDialogTest, AssignWithNothingTickedReopensWithTheErrorAndTheInputKept)
@@ -169,6 +172,35 @@ TEST_F(AssignTagDialogTest, AssignAgainAfterAPartialFailureLeavesOneRowPerTag)
     tagged.sort();
     EXPECT_EQ(tagged, QStringList({"a", "b", "c"}));
     ASSERT_EQ(m_saved.size(), 3U);
+}
+
+// Below 850 the sheet carries the confirm in its header, also from 600 up where the kit's sheet
+// otherwise shows its content alone: nothing ticked keeps it open with the error; a tick then
+// writes and closes it before onSave runs.
+TEST_F(AssignTagDialogTest, ANarrowWindowConfirmsInTheSheetsHeader)
+{
+    m_window->resize(700, 800);
+    settleEvents();
+    open(std::nullopt);
+    ASSERT_NE(named(QStringLiteral("sheet-page-header")), nullptr);
+    EXPECT_TRUE(showsText(QStringLiteral("Assign tag to date")));
+    ASSERT_TRUE(press(QStringLiteral("sheet-confirm")));
+    ASSERT_TRUE(waitUntil([this] { return shownError() == "Please select a tag to assign"; }))
+        << shownError().toStdString();
+    EXPECT_NE(named(QStringLiteral("sheet-page")), nullptr);
+
+    tick("b");
+    EXPECT_TRUE(showsText(QStringLiteral("Selected tags")));
+    int sheetsWhenSaved = -1;
+    m_onSaved = [this, &sheetsWhenSaved] {
+        sheetsWhenSaved = named(QStringLiteral("sheet-page")) ? 1 : 0;
+    };
+    ASSERT_TRUE(press(QStringLiteral("sheet-confirm")));
+    ASSERT_TRUE(waitUntil([this] { return m_result.has_value(); }));
+    EXPECT_TRUE(*m_result);
+    EXPECT_EQ(sheetsWhenSaved, 0);
+    ASSERT_EQ(assignments().size(), 1U);
+    EXPECT_EQ(assignments().front().abstractTagId, QStringLiteral("b"));
 }
 
 TEST(AssignTagSelectionTest, UntickingAndTickingAgainMovesATagToTheEnd)

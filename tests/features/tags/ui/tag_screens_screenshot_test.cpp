@@ -8,7 +8,6 @@
 #include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
 
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -69,13 +68,9 @@ TEST_F(TagScreensScreenshotTest, TheAssignDialogWithThreeTagsAndTheSimilarSessio
                                                .start = 86'400 * (i + 1),
                                                .hrAverage = i == 2 ? 0 : 142 + i}),
                                   std::vector<TagModel>{});
-            auto *frame = new QWidget;
-            frame->setFixedSize(550, 520);
-            auto *column = new QVBoxLayout(frame);
-            column->setContentsMargins(16, 12, 16, 16);
             auto *content = new SimilarSessionsContent(
-                std::move(hits), {{"s1", 0.795}, {"s2", 0.6}, {"s3", 0.594}}, {}, false, frame);
-            column->addWidget(content);
+                std::move(hits), {{"s1", 0.795}, {"s2", 0.6}, {"s3", 0.594}}, {}, false);
+            QWidget *frame = makeSimilarSessionsDialogFrame(content);
             runtime::fireAndForget(
                 [](QWidget *at, QWidget *child) -> QCoro::Task<void> {
                     kit::TavroloDialogOptions<bool> none;
