@@ -126,11 +126,9 @@ AssignTagView::AssignTagView(std::shared_ptr<AssignTagState> state,
     rebuild();
 }
 
-AssignTagView::~AssignTagView()
-{
-    // The state outlives the view; it must not call into a view that is gone.
-    m_state->changed = {};
-}
+// The state outlives the view; its refresh holds the view weakly, and a view shown again for
+// the same state replaces it, so nothing is cleared here.
+AssignTagView::~AssignTagView() = default;
 
 void AssignTagView::setCreating(bool creating)
 {
