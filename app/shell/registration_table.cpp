@@ -65,6 +65,7 @@ const RegistrationRow dependencyRows[] = {
     {"integration codes", &internal::registerIntegrationTypeConverter},
     {"window manager", &internal::registerWindowManager},
     {"custom metric dialogs", &internal::registerCustomMetricDialogs},
+    {"tag screens", &internal::registerTagScreens},
     {"command entry points", &internal::registerEntryPoints},
     {"OAuth deep links and connect flow", &internal::registerOAuthConnectFlow},
     {"URL scheme registration", nullptr, &internal::registerUrlScheme},

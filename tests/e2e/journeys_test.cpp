@@ -33,6 +33,7 @@
 #include "features/sleep/ui/sleep_charts_controller.h"
 #include "features/sleep/ui/sleep_clock_items.h"
 #include "features/sleep/ui/sleep_multi_type_chart.h"
+#include "features/tags/data/tag_repository.h"
 #include "features/tags/session_tag_writes.h"
 #include "features/tags/usecases/tag_use_cases.h"
 #include "features/training/charts/chip_legend.h"
@@ -3011,6 +3012,153 @@ TEST_F(Journey, SyncedOuraActivityDaysShowOnADashboardsStepsChart)
     EXPECT_FALSE(showsText(RunningApp::instance().window(), QStringLiteral("No data to display.")))
         << shoot(QStringLiteral("26-synced-steps-failed")).toStdString();
     shoot(QStringLiteral("26-synced-oura-steps"));
+}
+
+// The stored assignments of a session, read from the tag repository.
+std::vector<session_routes::TagModel> storedTagsOfSessionForTagScreens(const QString &sessionId)
+{
+    std::optional<std::vector<session_routes::TagModel>> read;
+    auto load = [&read](QString id) -> QCoro::Task<void> {
+        const auto repository =
+            runtime::ServiceRegistry::instance().find<tags::AbstractTagRepository>();
+        auto task = repository->getTagsForSessions(QStringList{id});
+        read = co_await std::move(task);
+    };
+    auto reading = load(sessionId);
+    waitUntil([&read] { return read.has_value(); }, 5s);
+    return read.value_or(std::vector<session_routes::TagModel>{});
+}
+
+// The tag manager from the palette makes a tag; a dashboard table row's menu assigns it to its
+// ride in the assign dialog, which then offers the similar sessions, as the row's "Find similar
+// sessions" does; the session page's "Tag session" and the home bar's "Tags" open the same
+// screens.
+TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
+{
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Manage tags")));
+    ASSERT_NE(waitForWidget(QStringLiteral("tagListDialog")), nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("tagList")); }));
+    idle(500ms);
+    shoot(QStringLiteral("19-tag-manager"));
+    click(visibleWidget(QStringLiteral("tagListFormToggle")));
+    QWidget *name = waitForWidget(QStringLiteral("tagNameField"), 5s);
+    ASSERT_NE(name, nullptr) << describeVisible();
+    typeInto(name->findChild<QLineEdit *>(), QStringLiteral("  Tempo block "));
+    idle(300ms);
+    shoot(QStringLiteral("19-tag-form"));
+    click(visibleWidget(QStringLiteral("addTagSave")));
+    const QString tagId = QStringLiteral("custom_Tempo block");
+    ASSERT_TRUE(waitUntil([&tagId] {
+        return visibleWidget(QStringLiteral("tagListEntry-") + tagId) != nullptr;
+    })) << shoot(QStringLiteral("19-failed")).toStdString();
+    idle(300ms);
+    shoot(QStringLiteral("19-tag-manager-with-tag"));
+    dismissOverlays();
+
+    // The dashboard of the stored tags' journey lists the rides in a table.
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Tagged rides")));
+    QAbstractItemView *table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        table = tileTable(QStringLiteral("Rides with tags"));
+        return table && table->model()->rowCount() > 0;
+    })) << shoot(QStringLiteral("19-failed")).toStdString();
+    const auto session = newestStoredSessionForTags();
+    ASSERT_TRUE(session);
+    const std::size_t before = storedTagsOfSessionForTagScreens(session->first).size();
+
+    // The table is built again when its row changed: it is looked up for each click.
+    const auto openRowMenu = [] {
+        QAbstractItemView *shown = nullptr;
+        if (!waitUntil([&shown] {
+                shown = tileTable(QStringLiteral("Rides with tags"));
+                return shown && shown->model() && shown->model()->rowCount() > 0;
+            }))
+            return false;
+        const QModelIndex first = shown->model()->index(0, 0);
+        QTest::mouseClick(
+            shown->viewport(), Qt::RightButton, {}, shown->visualRect(first).center());
+        return true;
+    };
+    // On the desktop the dialog's entry leads the row menu's "Add tag".
+    ASSERT_TRUE(openRowMenu());
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Add tag")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    click(visibleMenuEntry(QStringLiteral("Add tag")));
+    ASSERT_TRUE(
+        waitUntil([] { return visibleMenuEntry(QStringLiteral("Open tag dialog...")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    click(visibleMenuEntry(QStringLiteral("Open tag dialog...")));
+    ASSERT_NE(waitForWidget(QStringLiteral("assignTagView")), nullptr) << describeVisible();
+    QWidget *row = nullptr;
+    ASSERT_TRUE(waitUntil([&row, &tagId] {
+        return (row = visibleWidget(QStringLiteral("assignTagRow-") + tagId));
+    })) << describeVisible();
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 8, row->height() / 2));
+    idle(500ms);
+    shoot(QStringLiteral("19-assign-dialog"));
+    click(visibleWidget(QStringLiteral("dialog-confirm")));
+
+    // The ride carries the tag, and the similar sessions of the ride are offered.
+    ASSERT_TRUE(waitUntil([&] {
+        return storedTagsOfSessionForTagScreens(session->first).size() == before + 1;
+    })) << shoot(QStringLiteral("19-failed")).toStdString();
+    const auto stored = storedTagsOfSessionForTagScreens(session->first);
+    EXPECT_TRUE(std::ranges::any_of(
+        stored, [&tagId](const auto &tag) { return tag.abstractTagId == tagId; }));
+    ASSERT_NE(waitForWidget(QStringLiteral("similarSessionsDialog")), nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([] {
+        return visibleWidget(QStringLiteral("similarSessionsContent"))
+               || visibleWidget(QStringLiteral("similarSessionsError"));
+    })) << describeVisible();
+    idle(800ms);
+    shoot(QStringLiteral("19-similar-sessions-after-assign"));
+    EXPECT_NE(visibleWidget(QStringLiteral("similarSessionsContent")), nullptr)
+        << describeVisible();
+    click(visibleWidget(QStringLiteral("similarSessionsClose")));
+    ASSERT_TRUE(waitUntil([] { return !visibleWidget(QStringLiteral("similarSessionsDialog")); }));
+
+    ASSERT_TRUE(openRowMenu());
+    ASSERT_TRUE(
+        waitUntil([] { return visibleMenuEntry(QStringLiteral("Find similar sessions")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    click(visibleMenuEntry(QStringLiteral("Find similar sessions")));
+    ASSERT_NE(waitForWidget(QStringLiteral("similarSessionsContent")), nullptr)
+        << describeVisible();
+    idle(800ms);
+    shoot(QStringLiteral("19-similar-sessions-from-row"));
+    dismissOverlays();
+
+    // The home bar's "Tags", in its edit mode's "More" menu, opens the tag manager.
+    click(visibleWidget(QStringLiteral("edit-dashboard")));
+    QWidget *more = waitForWidget(QStringLiteral("more-dashboard-options"), 5s);
+    ASSERT_NE(more, nullptr) << describeVisible();
+    idle(400ms);
+    click(more);
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Tags")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    click(visibleMenuEntry(QStringLiteral("Tags")));
+    EXPECT_TRUE(waitUntil([&tagId] {
+        return visibleWidget(QStringLiteral("tagListEntry-") + tagId) != nullptr;
+    })) << describeVisible();
+    dismissOverlays();
+    click(visibleWidget(QStringLiteral("save-dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("edit-dashboard")), nullptr);
+
+    // The session page's "Tag session" opens the assign dialog for the ride.
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("Race day")));
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("Tag options")); }));
+    click(visibleWidget(QStringLiteral("Tag options")));
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Tag session")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    click(visibleMenuEntry(QStringLiteral("Tag session")));
+    ASSERT_NE(waitForWidget(QStringLiteral("assignTagView")), nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("assignTagSessionSummary")); }))
+        << describeVisible();
+    idle(500ms);
+    shoot(QStringLiteral("19-assign-dialog-from-session-page"));
+    click(visibleWidget(QStringLiteral("dialog-cancel")));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -43,14 +44,18 @@ public:
                      std::function<void(std::vector<session_routes::TagModel>)> onTags) = 0;
 };
 
-/// The assign-tag dialog: picks catalogue tags for the session starting at `startTime`;
-/// resolves true when the user saved. Not registered while the dialog is not built.
+/// The assign-tag dialog: picks catalogue tags for the session starting at `date`, or for the
+/// date itself without a session; `onSave` gets the written tags. Resolves true when the user
+/// saved. Registered by the tag screens.
 class AssignTagDialog
 {
 public:
     virtual ~AssignTagDialog() = default;
     virtual QCoro::Task<bool>
-    show(QWidget *context, common::DateTime startTime, QString sessionId) = 0;
+    show(QWidget *context,
+         common::DateTime date,
+         std::optional<QString> sessionId,
+         std::function<void(std::vector<session_routes::TagModel>)> onSave = {}) = 0;
 };
 
 } // namespace tavrolo::tags

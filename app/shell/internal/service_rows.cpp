@@ -39,6 +39,7 @@
 #include "features/sleep/ui/sleep_clock_items.h"
 #include "features/stress/stress_queries.h"
 #include "features/tags/tag_services.h"
+#include "features/tags/ui/tag_screens_registration.h"
 #include "features/training/capacity/threshold_change_notifier.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "features/training/data/save_training_session_use_case.h"
@@ -481,6 +482,12 @@ void registerWindowManager(RegistrationScope &scope)
 void registerCustomMetricDialogs(RegistrationScope &scope)
 {
     custom_metrics_ui::registerCustomMetricDialogs(scope.registry);
+}
+
+// The tag manager, the assign dialog and the similar-sessions flow, with their menu entries.
+void registerTagScreens(RegistrationScope &scope)
+{
+    tags_ui::registerTagScreens(scope.registry);
 }
 
 void registerEntryPoints(RegistrationScope &scope)

@@ -70,6 +70,7 @@ void registerHomePage(RegistrationScope &scope);
 void registerHttpLogs(RegistrationScope &scope);
 void registerWindowManager(RegistrationScope &scope);
 void registerCustomMetricDialogs(RegistrationScope &scope);
+void registerTagScreens(RegistrationScope &scope);
 void registerEntryPoints(RegistrationScope &scope);
 
 } // namespace tavrolo::shell::internal

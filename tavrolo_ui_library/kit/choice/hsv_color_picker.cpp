@@ -2,6 +2,7 @@
 
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,15 +60,21 @@ void paintThumb(QPainter &painter, QPointF centre, int radius)
 
 } // namespace
 
-HsvPickerLayout hsvPickerLayout(int width, bool showAlpha)
+HsvPickerLayout hsvPickerLayout(int width, bool showAlpha, HsvPalette palette)
 {
     // Inset by the thumbs' radius, so that a thumb at an edge is drawn whole.
     const int inner = width - 2 * kThumbInset;
     HsvPickerLayout layout;
-    layout.square = QRect(kThumbInset, kThumbInset, inner, kSquareHeight);
     int y = kThumbInset + kSquareHeight + kGap;
-    layout.hueBar = QRect(kThumbInset, y, inner, kBarHeight);
-    y += kBarHeight + kGap;
+    if (palette == HsvPalette::hsvWithHue) {
+        const int strip = kBarHeight + 4;
+        layout.square = QRect(kThumbInset, kThumbInset, inner - strip, kSquareHeight);
+        layout.hueBar = QRect(kThumbInset + inner - strip, kThumbInset, strip, kSquareHeight);
+    } else {
+        layout.square = QRect(kThumbInset, kThumbInset, inner, kSquareHeight);
+        layout.hueBar = QRect(kThumbInset, y, inner, kBarHeight);
+        y += kBarHeight + kGap;
+    }
     if (showAlpha) {
         layout.alphaBar = QRect(kThumbInset, y, inner, kBarHeight);
         y += kBarHeight + kGap;
@@ -142,14 +149,43 @@ void HsvColorPicker::setColor(widget_spec::ArgbColor color)
 QSize HsvColorPicker::sizeHint() const
 {
     return {kHsvColorPickerWidth,
-            hsvPickerLayout(kHsvColorPickerWidth, m_options.showAlpha).height};
+            hsvPickerLayout(kHsvColorPickerWidth, m_options.showAlpha, palette()).height};
+}
+
+HsvPalette HsvColorPicker::palette() const
+{
+    if (!m_options.paletteSwitchWidth)
+        return HsvPalette::hsv;
+    return window()->width() < *m_options.paletteSwitchWidth ? HsvPalette::hsvWithHue
+                                                             : HsvPalette::hsv;
+}
+
+void HsvColorPicker::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_options.paletteSwitchWidth || m_watchedWindow == window())
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = window();
+    m_watchedWindow->installEventFilter(this);
+    setFixedSize(sizeHint());
+}
+
+bool HsvColorPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
+        setFixedSize(sizeHint());
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HsvColorPicker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const HsvPickerLayout layout = hsvPickerLayout(width(), m_options.showAlpha);
+    const HsvPickerLayout layout = hsvPickerLayout(width(), m_options.showAlpha, palette());
     paintSquare(painter, layout);
     paintSliders(painter, layout);
     paintLabels(painter, layout);
@@ -181,14 +217,18 @@ void HsvColorPicker::paintSquare(QPainter &painter, const HsvPickerLayout &layou
 void HsvColorPicker::paintSliders(QPainter &painter, const HsvPickerLayout &layout) const
 {
     const QRect &hue = layout.hueBar;
-    QLinearGradient rainbow(hue.topLeft(), hue.topRight());
+    const bool vertical = hue.height() > hue.width();
+    QLinearGradient rainbow(hue.topLeft(), vertical ? hue.bottomLeft() : hue.topRight());
     for (int step = 0; step <= 6; ++step)
         rainbow.setColorAt(step / 6.0,
                            QColor::fromHsvF(step == 6 ? 0.0F : step / 6.0F, 1.0F, 1.0F));
     painter.setPen(Qt::NoPen);
     painter.setBrush(rainbow);
     painter.drawRoundedRect(hue, kBarHeight / 2.0, kBarHeight / 2.0);
-    paintThumb(painter, QPointF(hue.left() + m_hue * (hue.width() - 1), hue.center().y() + 0.5), 8);
+    paintThumb(painter,
+               vertical ? QPointF(hue.center().x() + 0.5, hue.top() + m_hue * (hue.height() - 1))
+                        : QPointF(hue.left() + m_hue * (hue.width() - 1), hue.center().y() + 0.5),
+               8);
     if (!m_options.showAlpha)
         return;
     const QRect &alpha = layout.alphaBar;
@@ -225,11 +265,11 @@ void HsvColorPicker::paintLabels(QPainter &painter, const HsvPickerLayout &layou
 
 void HsvColorPicker::mousePressEvent(QMouseEvent *event)
 {
-    const HsvPickerLayout layout = hsvPickerLayout(width(), m_options.showAlpha);
+    const HsvPickerLayout layout = hsvPickerLayout(width(), m_options.showAlpha, palette());
     const QPoint at = event->position().toPoint();
     if (layout.square.contains(at))
         m_drag = Drag::Square;
-    else if (layout.hueBar.adjusted(0, -4, 0, 4).contains(at))
+    else if (layout.hueBar.adjusted(-4, -4, 4, 4).contains(at))
         m_drag = Drag::Hue;
     else if (m_options.showAlpha && layout.alphaBar.adjusted(0, -4, 0, 4).contains(at))
         m_drag = Drag::Alpha;
@@ -250,7 +290,7 @@ void HsvColorPicker::mouseReleaseEvent(QMouseEvent *)
 
 void HsvColorPicker::dragTo(QPoint point)
 {
-    const HsvPickerLayout layout = hsvPickerLayout(width(), m_options.showAlpha);
+    const HsvPickerLayout layout = hsvPickerLayout(width(), m_options.showAlpha, palette());
     switch (m_drag) {
     case Drag::None:
         return;
@@ -260,9 +300,16 @@ void HsvColorPicker::dragTo(QPoint point)
         m_value = sv.y();
         break;
     }
-    case Drag::Hue:
-        m_hue = std::min(sliderFractionAt(layout.hueBar, point.x()), 0.9999);
+    case Drag::Hue: {
+        const QRect &bar = layout.hueBar;
+        // The strip beside the square runs from top to bottom.
+        const double fraction =
+            bar.height() > bar.width() ? sliderFractionAt(
+                QRect(bar.top(), bar.left(), bar.height(), bar.width()), point.y())
+                                       : sliderFractionAt(bar, point.x());
+        m_hue = std::min(fraction, 0.9999);
         break;
+    }
     case Drag::Alpha:
         m_alpha = sliderFractionAt(layout.alphaBar, point.x());
         break;

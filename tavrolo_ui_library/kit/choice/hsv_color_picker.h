@@ -3,11 +3,13 @@
 #include "tavrolo_ui_library/widget_spec/argb_color.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace tavrolo::kit {
 
@@ -22,7 +24,12 @@ struct HsvPickerLayout
     int height = 0;
 };
 
-[[nodiscard]] HsvPickerLayout hsvPickerLayout(int width, bool showAlpha);
+/// The palettes of the picker: the saturation/value square with the hue slider below it, or
+/// with a vertical hue strip joined to the square's right edge.
+enum class HsvPalette { hsv, hsvWithHue };
+
+[[nodiscard]] HsvPickerLayout
+hsvPickerLayout(int width, bool showAlpha, HsvPalette palette = HsvPalette::hsv);
 
 /// Saturation (x) and value (y, 1 at the top) at a point, clamped into the square.
 [[nodiscard]] QPointF saturationValueAt(const QRect &square, QPoint point);
@@ -38,6 +45,9 @@ struct HsvColorPickerOptions
     widget_spec::ArgbColor initial{};
     bool showAlpha = true;
     std::function<void(widget_spec::ArgbColor)> onChanged{};
+    /// When set: the hue-strip palette while the window is narrower than this, the plain one
+    /// from it on.
+    std::optional<int> paletteSwitchWidth{};
 };
 
 /// The kit's colour picker, 300 wide: a saturation/value square, a hue slider, an optional
@@ -54,7 +64,12 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
+    /// The palette drawn now, from the window's width.
+    [[nodiscard]] HsvPalette palette() const;
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -74,6 +89,7 @@ private:
     double m_value = 0.0;
     double m_alpha = 1.0;
     Drag m_drag = Drag::None;
+    QPointer<QWidget> m_watchedWindow;
 };
 
 inline constexpr int kHsvColorPickerWidth = 300;

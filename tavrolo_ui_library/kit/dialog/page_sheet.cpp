@@ -179,7 +179,7 @@ std::shared_ptr<SurfaceOutcome>
 openPageSheet(QWidget *context, const SurfaceBuilder &builder, PageSheetOptions options)
 {
     auto *host = OverlayHost::of(context);
-    if (!isPhone(host->width()))
+    if (!isPhone(host->width()) && !options.headerAtEveryWidth)
         return host->open(builder(), ownFrameSurface(options.barrierColor));
     auto *sheet = new PageSheetFrame(builder(), options);
     const QPointer<PageSheetFrame> guard(sheet);

@@ -51,6 +51,9 @@ struct PageSheetOptions
     double minHeightRatio = 0.5;
     double maxHeightRatio = 0.92;
     std::optional<QColor> barrierColor{};
+    /// The sheet with its header also from 600 up, where the builder's view is otherwise shown
+    /// alone: for a confirm action that lives in the header.
+    bool headerAtEveryWidth = false;
 };
 
 /// Builds a surface's content; it closes the surface with OverlayHost::finish(widget, value).

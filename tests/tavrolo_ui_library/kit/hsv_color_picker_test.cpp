@@ -67,3 +67,41 @@ TEST(HsvColorPickerTest, DraggingTheSquareReportsTheColour)
 
 } // namespace
 } // namespace tavrolo::kit
+
+namespace tavrolo::kit {
+namespace {
+
+// Below the switch width the hue runs down a strip beside the square; from it on, below it.
+TEST(HsvColorPickerTest, ThePaletteFollowsTheWindowWidthAroundTheSwitch)
+{
+    const HsvPickerLayout strip = hsvPickerLayout(300, false, HsvPalette::hsvWithHue);
+    EXPECT_EQ(strip.square, QRect(10, 10, 262, 180));
+    EXPECT_EQ(strip.hueBar, QRect(272, 10, 18, 180));
+    EXPECT_EQ(strip.labels.top(), 202);
+
+    QWidget window;
+    window.resize(500, 400);
+    std::vector<widget_spec::ArgbColor> changes;
+    auto *picker =
+        new HsvColorPicker({.initial = widget_spec::ArgbColor{0xFFFF0000U},
+                            .showAlpha = false,
+                            .onChanged = [&changes](auto color) { changes.push_back(color); },
+                            .paletteSwitchWidth = 600},
+                           &window);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker->palette(), HsvPalette::hsvWithHue);
+    EXPECT_EQ(picker->height(), strip.height);
+    // Half-way down the strip: cyan at full saturation and value.
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(281, 10 + 90));
+    ASSERT_EQ(changes.size(), 1U);
+    EXPECT_NEAR(QColor::fromRgba(changes.back().argb).hsvHueF(), 0.5, 0.01);
+
+    window.resize(700, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker->palette(), HsvPalette::hsv);
+    EXPECT_EQ(picker->height(), hsvPickerLayout(300, false).height);
+}
+
+} // namespace
+} // namespace tavrolo::kit

@@ -6,6 +6,7 @@
 #include "features/home/ui/mobile_home_edit_actions.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "shell/navigation/command_entry_points.h"
 #include "shell/navigation/navigator.h"
 
 namespace tavrolo::home {
@@ -21,6 +22,21 @@ void exportWidgetInMainWindow(widget_spec::TavroloWidgetSpecV2 widget)
                            QStringLiteral("export widget"));
 }
 
+// The tag manager of the palette's "Manage tags", while its owner registered it.
+std::function<void()> showTagsInMainWindow()
+{
+    const QString tag = QString::fromLatin1(navigation::entry_points::tagListDialog);
+    if (!navigation::isEntryPointRegistered(tag))
+        return {};
+    return [tag] {
+        const navigation::Navigator *navigator = navigation::RootNavigatorKey::current();
+        if (!navigator || !navigator->context())
+            return;
+        runtime::fireAndForget(navigation::runEntryPoint(tag, navigator->context()),
+                               QStringLiteral("tag list"));
+    };
+}
+
 } // namespace
 
 void installHomePageViews(runtime::ServiceRegistry &registry)
@@ -33,6 +49,7 @@ void installHomePageViews(runtime::ServiceRegistry &registry)
                                           HomePageTopActionsHooks{
                                               .addDashboard = std::move(onAddDashboard),
                                               .addWidget = std::move(onAddWidget),
+                                              .showTags = showTagsInMainWindow(),
                                           });
         },
         .mobileAddWidgetButton = &MobileHomeDashboardEditActions::buildAddWidgetButton,

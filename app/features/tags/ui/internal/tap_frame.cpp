@@ -1,0 +1,74 @@
+#include "features/tags/ui/internal/tap_frame.h"
+
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tavrolo::tags_ui::internal {
+
+TapFrame::TapFrame(std::function<void()> onTap, double radius, QWidget *parent)
+    : QWidget(parent)
+    , m_onTap(std::move(onTap))
+    , m_radius(radius)
+{
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+}
+
+void TapFrame::setFill(QColor fill)
+{
+    m_fill = fill;
+    update();
+}
+
+void TapFrame::setBorder(QColor border)
+{
+    m_border = border;
+    update();
+}
+
+void TapFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(m_fill);
+    painter.setPen(m_border.alpha() == 0 ? QPen(Qt::NoPen) : QPen(m_border, 1.0));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+}
+
+void TapFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+        && m_onTap) {
+        // The tap may replace this box: the action runs on a copy.
+        const auto tap = m_onTap;
+        tap();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+QWidget *makeDivider(QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, kit::ThemeService::current().app.scheme.outlineVariant);
+    line->setPalette(palette);
+    return line;
+}
+
+const kit::ThemeTokens &theme()
+{
+    return kit::ThemeService::current();
+}
+
+QColor faded(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+}
+
+} // namespace tavrolo::tags_ui::internal

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace tavrolo::kit {
+struct ThemeTokens;
+}
+
+namespace tavrolo::tags_ui::internal {
+
+/// A rounded box with an optional fill and border that runs `onTap` on a left click.
+class TapFrame final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TapFrame(std::function<void()> onTap, double radius, QWidget *parent = nullptr);
+
+    void setFill(QColor fill);
+    void setBorder(QColor border);
+
+    [[nodiscard]] QColor fill() const { return m_fill; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::function<void()> m_onTap;
+    double m_radius;
+    QColor m_fill = Qt::transparent;
+    QColor m_border = Qt::transparent;
+};
+
+/// A one-pixel line in the theme's divider colour.
+[[nodiscard]] QWidget *makeDivider(QWidget *parent);
+
+/// The current theme.
+[[nodiscard]] const kit::ThemeTokens &theme();
+
+/// The colour at `opacity`.
+[[nodiscard]] QColor faded(QColor color, double opacity);
+
+} // namespace tavrolo::tags_ui::internal
