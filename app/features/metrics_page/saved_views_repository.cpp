@@ -143,7 +143,7 @@ std::vector<SavedView> parseLegacySavedViews(const QByteArray &text)
                                           {.maxBytes = maxLegacySavedViewsBytes});
     if (parsed.isFailure())
         throw SavedViewFormatError("Saved views JSON cannot be read: " + *parsed.errorOrNull());
-    const widget_spec::Json &document = *parsed.dataOrNull();
+    const widget_spec::Json document = *parsed.dataOrNull();
     if (!document.is_array())
         throw SavedViewFormatError("Saved views JSON must be an array");
     std::vector<SavedView> views;
