@@ -58,6 +58,7 @@ const RegistrationRow dependencyRows[] = {
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},
     {"home page", &internal::registerHomePage},
+    {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},
     {"sync progress", &internal::registerSyncLoadingController},
     {"integration codes", &internal::registerIntegrationTypeConverter},

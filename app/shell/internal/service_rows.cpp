@@ -48,6 +48,7 @@
 #include "features/training/usecases/training_session_metric_steps.h"
 #include "features/training/zone_revisions/zone_revision_registration.h"
 #include "features/wellness/readiness_service.h"
+#include "features/metrics_page/metrics_page_registration.h"
 #include "http/http_client.h"
 #include "http/http_logs_controller.h"
 #include "platform/preferences_store.h"
@@ -304,6 +305,11 @@ void registerRaceServices(RegistrationScope &scope)
 void registerRoutePlans(RegistrationScope &scope)
 {
     routes::registerRoutePlanRepository(scope.registry);
+}
+
+void registerMetricsPage(RegistrationScope &scope)
+{
+    metrics_page::registerMetricsPage(scope.registry);
 }
 
 void registerZoneRevisions(RegistrationScope &scope)
