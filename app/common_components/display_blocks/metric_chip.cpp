@@ -45,8 +45,9 @@ TavroloMetricChip::TavroloMetricChip(QString variable, double sizeMultiplier, QW
 QSize TavroloMetricChip::sizeHint() const
 {
     const QFontMetricsF metrics(chipStyle(m_variable, m_sizeMultiplier).font());
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(m_variable) + 2 * horizontalPadding)),
-            static_cast<int>(std::ceil(metrics.height() + 2 * verticalPadding))};
+    return {
+        static_cast<int>(std::ceil(metrics.horizontalAdvance(m_variable) + 2 * horizontalPadding)),
+        static_cast<int>(std::ceil(metrics.height() + 2 * verticalPadding))};
 }
 
 void TavroloMetricChip::paintEvent(QPaintEvent *)

@@ -20,6 +20,7 @@ public:
     [[nodiscard]] const QString &variable() const { return m_variable; }
 
     [[nodiscard]] QSize sizeHint() const override;
+
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:

@@ -36,14 +36,13 @@ AddWidgetToDashboardContent::AddWidgetToDashboardContent(widget_spec::Json widge
     auto *dropdown = new kit::TavroloDropdownButton<QString>(std::move(options));
     dropdown->setObjectName(QStringLiteral("add-widget-dashboard-dropdown"));
     m_dropdown = dropdown;
-    column->addWidget(new kit::IosSettingsSection(
-        {.header = QStringLiteral("Dashboard"),
-         .children = {new kit::FormRow({.child = dropdown})},
-         .uppercaseHeader = false}));
+    column->addWidget(
+        new kit::IosSettingsSection({.header = QStringLiteral("Dashboard"),
+                                     .children = {new kit::FormRow({.child = dropdown})},
+                                     .uppercaseHeader = false}));
 
     auto *addButton = new kit::TavroloButton(
-        QStringLiteral("Add"),
-        {.onPressed = [this] { add(); }, .shrinkWrap = !nativePresentation});
+        QStringLiteral("Add"), {.onPressed = [this] { add(); }, .shrinkWrap = !nativePresentation});
     addButton->setObjectName(QStringLiteral("add-widget-add"));
     // An empty list offers nothing to add to.
     addButton->setEnabled(!m_chosen.isEmpty());

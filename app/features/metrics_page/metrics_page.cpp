@@ -27,7 +27,6 @@
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/kit/time_range/tavrolo_widget_time_range_picker_with_settings.h"
-#include "tavrolo_ui_library/kit/window_metrics.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QEvent>
@@ -36,8 +35,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -56,7 +55,7 @@ constexpr std::chrono::milliseconds pageMotion{300};
 
 // Glyphs of the bundled icon font for the layout toggle.
 constexpr kit::Icon listIcon{0xE106};
-constexpr kit::Icon gridIcon{0xE0EF};
+constexpr kit::Icon gridIcon{0xE0FF};
 
 QString text(QStringView english, QStringView finnish)
 {
@@ -114,9 +113,8 @@ QCoro::Task<void> saveView(QPointer<QWidget> page,
         co_return;
     kit::OverlayHost::finish(dialog, true);
     if (stored && page)
-        kit::showTavroloSuccessSnackbar(page,
-                                        text(u"View saved as ", u"Näkymä tallennettu nimellä ")
-                                            + name);
+        kit::showTavroloSuccessSnackbar(
+            page, text(u"View saved as ", u"Näkymä tallennettu nimellä ") + name);
 }
 
 QCoro::Task<void> addGraphToDashboard(QPointer<QWidget> page,
@@ -127,8 +125,8 @@ QCoro::Task<void> addGraphToDashboard(QPointer<QWidget> page,
 {
     QString failure;
     try {
-        auto task = controller->addToDashboard(
-            dashboardName, graphId, text(u"New graph", u"Uusi kaavio"));
+        auto task =
+            controller->addToDashboard(dashboardName, graphId, text(u"New graph", u"Uusi kaavio"));
         co_await std::move(task);
     } catch (...) {
         failure = runtime::errorMessage();
@@ -204,14 +202,14 @@ MetricsPage::MetricsPage(runtime::ServiceRegistry &registry, QWidget *parent)
     m_topRow = new kit::WrapRow(8, 8, columnWidget);
     m_topRow->setObjectName(QStringLiteral("metrics-actions"));
     if (m_chat) {
-        auto *assistant = new kit::TavroloOutlinedIconButton(
-            kit::icons::sparkles,
-            {.onPressed =
-                 [this] {
-                     if (const auto page = controller())
-                         page->toggleChatPanel();
-                 },
-             .label = QStringLiteral("Assistant")});
+        auto *assistant =
+            new kit::TavroloOutlinedIconButton(kit::icons::sparkles,
+                                               {.onPressed =
+                                                    [this] {
+                                                        if (const auto page = controller())
+                                                            page->toggleChatPanel();
+                                                    },
+                                                .label = QStringLiteral("Assistant")});
         assistant->setObjectName(QStringLiteral("metrics-assistant"));
         m_assistantButton = assistant;
         m_topRow->addWidget(assistant);
@@ -245,8 +243,9 @@ MetricsPage::MetricsPage(runtime::ServiceRegistry &registry, QWidget *parent)
     m_deleteButton->setObjectName(QStringLiteral("metrics-delete-view"));
     m_topRow->addWidget(m_deleteButton);
 
-    auto *save = new kit::TavroloOutlinedButton(text(u"Save view", u"Tallenna näkymä"),
-                                                [this] { runtime::fireAndForget(openSaveDialog()); });
+    auto *save = new kit::TavroloOutlinedButton(text(u"Save view", u"Tallenna näkymä"), [this] {
+        runtime::fireAndForget(openSaveDialog());
+    });
     save->setObjectName(QStringLiteral("metrics-save-view"));
     m_topRow->addWidget(save);
 
@@ -297,9 +296,6 @@ MetricsPage::MetricsPage(runtime::ServiceRegistry &registry, QWidget *parent)
             syncChatPanel(true);
         });
     }
-    connect(kit::WindowMetrics::of(this), &kit::WindowMetrics::formFactorChanged, this, [this] {
-        scheduleSync();
-    });
     sync();
     syncChatPanel(false);
 }
@@ -319,6 +315,12 @@ graph::DataGraphWithControlButtons *MetricsPage::card(const QString &graphId) co
 {
     const auto found = m_cards.find(graphId);
     return found == m_cards.end() ? nullptr : found->second.card.data();
+}
+
+bool MetricsPage::isNarrow() const
+{
+    // The page is built before it is put in its window: the window is asked at each use.
+    return common::isMobileSize(window()->width());
 }
 
 bool MetricsPage::isGrid() const
@@ -379,7 +381,7 @@ void MetricsPage::syncTopRow()
     m_deleteButton->setVisible(selected);
     m_updateButton->setVisible(selected);
 
-    const bool narrow = kit::WindowMetrics::of(this)->isMobileSize();
+    const bool narrow = isNarrow();
     QLayout *toggleLayout = m_toggleHolder->layout();
     while (QLayoutItem *item = toggleLayout->takeAt(0)) {
         delete item->widget();
@@ -399,8 +401,10 @@ void MetricsPage::syncTopRow()
                              : text(u"Switch to grid layout", u"Vaihda ruudukkoasetteluun")});
         toggle->setObjectName(QStringLiteral("metrics-layout-toggle"));
         toggleLayout->addWidget(toggle);
+        toggle->show();
     }
     m_toggleHolder->setVisible(!narrow);
+    m_shownNarrow = narrow;
     if (narrow) {
         m_picker->setMaximumWidth(QWIDGETSIZE_MAX);
         m_picker->setMinimumWidth(std::max(0, m_topRow->width()));
@@ -450,13 +454,15 @@ void MetricsPage::syncSelector()
     auto *dropdown = new kit::TavroloDropdownButton<QString>(std::move(options));
     dropdown->setObjectName(QStringLiteral("metrics-view-dropdown"));
     layout->addWidget(dropdown);
+    // Shown now, not at the holder's next layout pass: the row places it by its size at once.
+    dropdown->show();
 }
 
 void MetricsPage::releaseCard(const QString &graphId, Card &card)
 {
     // Only the registration this page made is removed.
-    if (card.state && m_registry.tryFind<graph::GraphWithControlButtonsController>(graphId)
-                          == card.state)
+    if (card.state
+        && m_registry.tryFind<graph::GraphWithControlButtonsController>(graphId) == card.state)
         m_registry.remove<graph::GraphWithControlButtonsController>(graphId);
     if (card.frame)
         card.frame->deleteLater();
@@ -519,20 +525,23 @@ graph::GraphCardCallbacks MetricsPage::callbacksFor(const QString &graphId)
         if (const auto page = controller())
             page->onChangeGraphChanged(config);
     };
-    callbacks.onVariablesChanged = [this, graphId](const std::vector<widget_spec::TavroloVariable> &series) {
-        if (const auto page = controller())
-            runtime::fireAndForget(page->saveVariables(graphId, series),
-                                   QStringLiteral("Metrics graph series"));
-    };
-    callbacks.onRemove = with([graphId](MetricsPageController &page) { page.removeGraph(graphId); });
+    callbacks.onVariablesChanged =
+        [this, graphId](const std::vector<widget_spec::TavroloVariable> &series) {
+            if (const auto page = controller())
+                runtime::fireAndForget(page->saveVariables(graphId, series),
+                                       QStringLiteral("Metrics graph series"));
+        };
+    callbacks.onRemove =
+        with([graphId](MetricsPageController &page) { page.removeGraph(graphId); });
     callbacks.onAddToDashboard = [this, graphId] {
         runtime::fireAndForget(openAddToDashboardDialog(graphId),
                                QStringLiteral("Metrics add to dashboard"));
     };
-    callbacks.onGraphFiltersChanged = [this, graphId](const std::vector<widget_spec::TavroloFilter> &filters) {
-        if (const auto page = controller())
-            page->setGraphSpecificFilters(graphId, filters);
-    };
+    callbacks.onGraphFiltersChanged =
+        [this, graphId](const std::vector<widget_spec::TavroloFilter> &filters) {
+            if (const auto page = controller())
+                page->setGraphSpecificFilters(graphId, filters);
+        };
     callbacks.onClearFilters =
         with([graphId](MetricsPageController &page) { page.clearGraphSpecificFilters(graphId); });
     callbacks.onUsePageTimeRange =
@@ -556,8 +565,8 @@ void MetricsPage::syncGraphs()
     const auto page = controller();
     const auto &graphs = page->graphConfigurations();
     for (auto it = m_cards.begin(); it != m_cards.end();) {
-        const bool kept = std::ranges::any_of(
-            graphs, [&](const auto &graph) { return graph.id == it->first; });
+        const bool kept =
+            std::ranges::any_of(graphs, [&](const auto &graph) { return graph.id == it->first; });
         if (kept) {
             ++it;
             continue;
@@ -573,8 +582,8 @@ void MetricsPage::syncGraphs()
     for (const chart_core::GraphConfiguration &graph : graphs) {
         Card &entry = m_cards[graph.id];
         if (!entry.card) {
-            entry.state =
-                std::make_shared<graph::GraphWithControlButtonsController>(graph.filters, preferences);
+            entry.state = std::make_shared<graph::GraphWithControlButtonsController>(graph.filters,
+                                                                                     preferences);
             // The list's control states are reachable by the controller; the grid's are not.
             if (!m_builtGrid) {
                 m_registry.remove<graph::GraphWithControlButtonsController>(graph.id);
@@ -644,7 +653,9 @@ void MetricsPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     sizeGridCards();
-    if (kit::WindowMetrics::of(this)->isMobileSize())
+    if (isNarrow() != m_shownNarrow)
+        scheduleSync();
+    else if (m_shownNarrow)
         m_picker->setMinimumWidth(std::max(0, m_topRow->width()));
 }
 
@@ -656,7 +667,8 @@ QCoro::Task<void> MetricsPage::openSaveDialog()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(bodyLabel(text(u"Enter a name for this view:", u"Anna näkymälle nimi:"), content));
+    column->addWidget(
+        bodyLabel(text(u"Enter a name for this view:", u"Anna näkymälle nimi:"), content));
     auto *field = new kit::TavroloDenseTextField(
         {.field = {.label = text(u"View name", u"Näkymän nimi"), .autofocus = true}});
     field->setObjectName(QStringLiteral("metrics-save-name"));
@@ -664,15 +676,13 @@ QCoro::Task<void> MetricsPage::openSaveDialog()
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPointer<QWidget> dialog(content);
-    auto *cancel = new kit::TavroloTextButton(text(u"Cancel", u"Peruuta"),
-                                              {.onPressed = [dialog] {
+    auto *cancel = new kit::TavroloTextButton(text(u"Cancel", u"Peruuta"), {.onPressed = [dialog] {
                                                   if (dialog)
                                                       kit::OverlayHost::finish(dialog);
                                               }});
     cancel->setObjectName(QStringLiteral("metrics-save-cancel"));
     auto *save = new kit::TavroloButton(
-        text(u"Save", u"Tallenna"),
-        {.onPressed = [this, self, dialog, field] {
+        text(u"Save", u"Tallenna"), {.onPressed = [this, self, dialog, field] {
             const QString name = field->text().trimmed();
             // A blank name keeps the dialog open and stores nothing.
             if (name.isEmpty() || !self)
@@ -685,7 +695,10 @@ QCoro::Task<void> MetricsPage::openSaveDialog()
     buttons->addWidget(save);
     column->addLayout(buttons);
     auto shown = kit::TavroloDialog::show<bool>(
-        this, content, kit::TavroloDialogOptions<bool>{.title = text(u"Save view", u"Tallenna näkymä"), .maxWidth = 440.0});
+        this,
+        content,
+        kit::TavroloDialogOptions<bool>{.title = text(u"Save view", u"Tallenna näkymä"),
+                                        .maxWidth = 440.0});
     co_await std::move(shown);
 }
 
@@ -709,9 +722,8 @@ QCoro::Task<void> MetricsPage::openDeleteDialog(SavedView view)
     auto task = page->deleteSavedView(std::move(view));
     const bool deleted = co_await std::move(task);
     if (deleted && self)
-        kit::showTavroloSuccessSnackbar(self,
-                                        text(u"View ", u"Näkymä ") + name
-                                            + text(u" deleted", u" poistettu"));
+        kit::showTavroloSuccessSnackbar(
+            self, text(u"View ", u"Näkymä ") + name + text(u" deleted", u" poistettu"));
 }
 
 QCoro::Task<void> MetricsPage::updateSelectedView()
@@ -724,9 +736,8 @@ QCoro::Task<void> MetricsPage::updateSelectedView()
     auto task = page->updateSavedView(view);
     const bool updated = co_await std::move(task);
     if (updated && self)
-        kit::showTavroloSuccessSnackbar(self,
-                                        text(u"View ", u"Näkymä ") + view.name
-                                            + text(u" updated", u" päivitetty"));
+        kit::showTavroloSuccessSnackbar(
+            self, text(u"View ", u"Näkymä ") + view.name + text(u" updated", u" päivitetty"));
 }
 
 QCoro::Task<void> MetricsPage::openAddToDashboardDialog(QString graphId)
@@ -750,8 +761,8 @@ QCoro::Task<void> MetricsPage::openAddToDashboardDialog(QString graphId)
         co_return;
     }
     if (names.empty()) {
-        kit::showTavroloErrorSnackbar(this,
-                                      text(u"No dashboards available", u"Ei kojelautoja saatavilla"));
+        kit::showTavroloErrorSnackbar(
+            this, text(u"No dashboards available", u"Ei kojelautoja saatavilla"));
         co_return;
     }
     auto *content = new QWidget;
@@ -774,8 +785,7 @@ QCoro::Task<void> MetricsPage::openAddToDashboardDialog(QString graphId)
     }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *cancel = new kit::TavroloTextButton(text(u"Cancel", u"Peruuta"),
-                                              {.onPressed = [dialog] {
+    auto *cancel = new kit::TavroloTextButton(text(u"Cancel", u"Peruuta"), {.onPressed = [dialog] {
                                                   if (dialog)
                                                       kit::OverlayHost::finish(dialog);
                                               }});

@@ -84,6 +84,7 @@ private:
     [[nodiscard]] graph::GraphCardInputs inputsFor(const QString &graphId) const;
     [[nodiscard]] graph::GraphCardCallbacks callbacksFor(const QString &graphId);
     [[nodiscard]] bool isGrid() const;
+    [[nodiscard]] bool isNarrow() const;
 
     runtime::ServiceRegistry &m_registry;
     QWidget *m_chatPanel;
@@ -104,6 +105,7 @@ private:
     std::map<QString, Card> m_cards;
     bool m_builtGrid = false;
     bool m_syncQueued = false;
+    bool m_shownNarrow = false;
     quint64 m_shownViewsRevision = ~quint64{0};
 };
 

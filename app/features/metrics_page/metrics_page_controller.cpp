@@ -224,9 +224,8 @@ GraphQueryPlan planGraphQueries(const GraphConfiguration &graph, const PageScope
                     effectiveGraphFilters(graph, page));
     }
     for (const TavroloVariable &series : ownSeries) {
-        GraphQueryPlan::OwnQuery own{series,
-                                     effectiveSeriesTimeRange(graph, series, page).toDateTimeRange(),
-                                     std::nullopt};
+        GraphQueryPlan::OwnQuery own{
+            series, effectiveSeriesTimeRange(graph, series, page).toDateTimeRange(), std::nullopt};
         if (QStringList names = metricNames(leavesOf(series)); !names.isEmpty())
             own.parameters =
                 queryOf(std::move(names), own.range, effectiveSeriesFilters(graph, series, page));
@@ -375,7 +374,7 @@ void MetricsPageController::onClose()
             m_registry.remove<graph::GraphWithControlButtonsController>(graph.id);
         } catch (...) {
             pageLog().error(QStringLiteral("Error deleting graph controller for ") + graph.id,
-                        runtime::errorMessage());
+                            runtime::errorMessage());
         }
     }
 }
@@ -475,8 +474,8 @@ QCoro::Task<void> MetricsPageController::fetchDataForGraph(QString graphId)
         }
     } catch (...) {
         pageLog().error(QStringLiteral("Error fetching graph data for %1: %2")
-                        .arg(graphId, runtime::errorMessage()),
-                    runtime::errorMessage());
+                            .arg(graphId, runtime::errorMessage()),
+                        runtime::errorMessage());
         result.clear();
     }
     if (!self)
@@ -584,8 +583,8 @@ void MetricsPageController::setGraphSpecificFilters(QString graphId,
                                                     const std::vector<TavroloFilter> &filters)
 {
     pageLog().debug(QStringLiteral("Setting graph-specific filters for %1: %2 filters")
-                    .arg(graphId)
-                    .arg(filters.size()));
+                        .arg(graphId)
+                        .arg(filters.size()));
     GraphConfiguration next = graph(graphId);
     next.filters = filters;
     onChangeGraphChanged(std::move(next));
@@ -644,7 +643,7 @@ void MetricsPageController::saveLayoutMode()
                                              graphLayoutModeText(layoutMode()));
     } catch (...) {
         pageLog().error(QStringLiteral("Error saving layout mode preference: ")
-                    + runtime::errorMessage());
+                        + runtime::errorMessage());
     }
 }
 
@@ -657,7 +656,7 @@ QCoro::Task<void> MetricsPageController::loadSavedLayoutMode()
             layoutMode.set(graphLayoutModeFromText(*stored));
     } catch (...) {
         pageLog().error(QStringLiteral("Error loading layout mode preference: ")
-                    + runtime::errorMessage());
+                        + runtime::errorMessage());
     }
     co_return;
 }
@@ -731,7 +730,7 @@ QCoro::Task<bool> MetricsPageController::saveCurrentView(QString name)
         co_return true;
     } catch (...) {
         pageLog().error(QStringLiteral("Error saving view %1: %2")
-                        .arg(quoted(trimmed), runtime::errorMessage()));
+                            .arg(quoted(trimmed), runtime::errorMessage()));
     }
     co_return false;
 }
@@ -790,8 +789,8 @@ QCoro::Task<void> MetricsPageController::loadSavedView(SavedView view)
         co_await std::move(task);
     } catch (...) {
         pageLog().error(QStringLiteral("Error loading saved view %1: %2")
-                        .arg(quoted(view.name), runtime::errorMessage()),
-                    runtime::errorMessage());
+                            .arg(quoted(view.name), runtime::errorMessage()),
+                        runtime::errorMessage());
     }
 }
 
@@ -813,8 +812,8 @@ QCoro::Task<bool> MetricsPageController::deleteSavedView(SavedView view)
         co_return true;
     } catch (...) {
         pageLog().error(QStringLiteral("Error deleting saved view %1: %2")
-                        .arg(quoted(view.name), runtime::errorMessage()),
-                    runtime::errorMessage());
+                            .arg(quoted(view.name), runtime::errorMessage()),
+                        runtime::errorMessage());
     }
     co_return false;
 }

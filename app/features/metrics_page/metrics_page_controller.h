@@ -196,7 +196,8 @@ public:
 
 private:
     void sortGraphs(std::vector<chart_core::GraphConfiguration> &graphs) const;
-    void setGraphData(const QString &graphId, std::vector<chart_core::TavroloVariableWithData> data);
+    void setGraphData(const QString &graphId,
+                      std::vector<chart_core::TavroloVariableWithData> data);
     void removeControlState(const QString &graphId);
     void saveLayoutMode();
     void startFetch(const QString &graphId);

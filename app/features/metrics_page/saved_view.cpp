@@ -103,10 +103,9 @@ SavedView SavedView::fromMap(const Json &map)
     return view;
 }
 
-SavedView
-SavedView::copyWith(std::optional<std::vector<chart_core::GraphConfiguration>> newGraphs,
-                    std::optional<std::vector<widget_spec::TavroloFilter>> newFilters,
-                    std::optional<widget_spec::TavroloTimeRange> newTimeRange) const
+SavedView SavedView::copyWith(std::optional<std::vector<chart_core::GraphConfiguration>> newGraphs,
+                              std::optional<std::vector<widget_spec::TavroloFilter>> newFilters,
+                              std::optional<widget_spec::TavroloTimeRange> newTimeRange) const
 {
     SavedView copy = *this;
     if (newGraphs)

@@ -101,7 +101,8 @@ TEST_F(AddToDashboardTest, TheWidgetCarriesEachLevelsFiltersAndRangesOnABasicCha
     EXPECT_EQ(widget["version"], 2);
     EXPECT_EQ(widget["title"], "New graph");
     EXPECT_EQ(widget["kind"], "visualization");
-    EXPECT_EQ(widget["layout"], Json::parse(R"({"x":0,"y":0,"z":0,"width":5,"height":4,"hideHeader":false})"));
+    EXPECT_EQ(widget["layout"],
+              Json::parse(R"({"x":0,"y":0,"z":0,"width":5,"height":4,"hideHeader":false})"));
 
     const auto spec = widget_spec::TavroloWidgetSpecV2::fromMap(widget);
     ASSERT_FALSE(spec.isFailure()) << spec.errorOrNull()->toString().toStdString();
@@ -152,7 +153,8 @@ TEST_F(AddToDashboardTest, DashboardNamesComeInTheRepositorysOrder)
     b.id = "2";
     b.name = "Alpha";
     m_dashboards->rows = {a, b};
-    EXPECT_EQ(awaitTask(controller().getAvailableDashboards()), (std::vector<QString>{"Alpha", "Zeta"}));
+    EXPECT_EQ(awaitTask(controller().getAvailableDashboards()),
+              (std::vector<QString>{"Alpha", "Zeta"}));
 }
 
 } // namespace

@@ -46,9 +46,8 @@ public:
         m_gates.clear();
     }
 
-    static metric_query::Rows rows(const metric_query::MetricQueryParameters &parameters,
-                                   double base,
-                                   int maxDays = 40)
+    static metric_query::Rows
+    rows(const metric_query::MetricQueryParameters &parameters, double base, int maxDays = 40)
     {
         metric_query::Rows rows;
         const QDate first = parameters.range.start.date();

@@ -1,5 +1,6 @@
-#include "fake_metric_engine.h"
 #include "features/metrics_page/metrics_page_controller.h"
+
+#include "fake_metric_engine.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
@@ -39,8 +40,8 @@ TavroloFilter filterOn(const QString &metric)
 
 TavroloTimeRange days(int year, int month, int first, int last)
 {
-    return TavroloTimeRange::fromDateTimeRange({common::DateTime::local(year, month, first),
-                                                common::DateTime::local(year, month, last)});
+    return TavroloTimeRange::fromDateTimeRange(
+        {common::DateTime::local(year, month, first), common::DateTime::local(year, month, last)});
 }
 
 class MetricsPageControllerTest : public ::testing::Test
@@ -124,8 +125,9 @@ TEST_F(MetricsPageControllerTest, SeriesWithOwnRangeOrFiltersGetTheirOwnQueryAnd
     ASSERT_EQ(m_engine.calls.size(), 3U);
     const auto &shared = m_engine.calls[0];
     // The shared query names every series' metric, also those with a query of their own.
-    EXPECT_EQ(shared.metrics,
-              QStringList({"training.distance", "sleep.score", "training.duration", "training.tss"}));
+    EXPECT_EQ(
+        shared.metrics,
+        QStringList({"training.distance", "sleep.score", "training.duration", "training.tss"}));
     EXPECT_EQ(shared.performDateCombining, std::optional(false));
     ASSERT_TRUE(shared.filters);
     EXPECT_EQ(shared.filters->front().metric, "page.metric");
@@ -141,8 +143,9 @@ TEST_F(MetricsPageControllerTest, SeriesWithOwnRangeOrFiltersGetTheirOwnQueryAnd
     ASSERT_EQ(m_engine.calls[2].filters->size(), 1U);
     EXPECT_EQ(m_engine.calls[2].filters->front().metric, "own.metric");
 
-    EXPECT_EQ(dataKeys(id),
-              QStringList({"sleep.score", "training.tss", "training.distance", "training.duration"}));
+    EXPECT_EQ(
+        dataKeys(id),
+        QStringList({"sleep.score", "training.tss", "training.distance", "training.duration"}));
     // Each shared series keeps only the rows holding its own metric.
     const auto &data = page.graphData().at(id);
     EXPECT_EQ(data[0].data.size(), 10U);
@@ -320,13 +323,15 @@ TEST_F(MetricsPageControllerTest, TheLayoutModeIsStoredAndReadBack)
         {QStringLiteral("grid"), GraphLayoutMode::List},
         {std::nullopt, GraphLayoutMode::List},
     };
+
     for (const auto &each : cases) {
         m_controller.reset();
         m_preferences = std::make_shared<platform::InMemoryPreferencesStore>();
         if (each.stored)
             m_preferences->setValue(layoutModePreferenceKey(), *each.stored);
         awaitTask(controller().loadSavedLayoutMode());
-        EXPECT_EQ(controller().layoutMode(), each.opens) << each.stored.value_or("none").toStdString();
+        EXPECT_EQ(controller().layoutMode(), each.opens)
+            << each.stored.value_or("none").toStdString();
     }
     controller().toggleLayoutMode();
     EXPECT_EQ(m_preferences->getString(layoutModePreferenceKey()),

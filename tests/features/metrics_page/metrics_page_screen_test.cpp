@@ -48,13 +48,16 @@ public:
         std::vector<SavedView> copy = views;
         co_return copy;
     }
+
     QCoro::Task<void> saveSavedView(SavedView view) override
     {
         std::erase(views, view);
         views.push_back(std::move(view));
         co_return;
     }
+
     QCoro::Task<void> updateSavedView(SavedView view) override { return saveSavedView(view); }
+
     QCoro::Task<void> deleteSavedView(QString name) override
     {
         std::erase_if(views, [&](const auto &view) { return view.name == name; });
@@ -72,9 +75,13 @@ public:
         m_widget->setObjectName(QStringLiteral("fake-embedded-chat"));
         m_widget->setAlignment(Qt::AlignCenter);
     }
+
     QWidget *widget() override { return m_widget; }
+
     void setAttachments(std::vector<agent_chat::WidgetAttachment>) override {}
+
     void setToolOverrides(agent_chat::ToolOverrides) override {}
+
     void startNewConversation() override {}
 
 private:
@@ -330,7 +337,9 @@ TEST_F(MetricsPageScreenTest, TheAddToDashboardContentAddsToTheFirstDashboardUnt
     window.show();
     auto *content = new AddWidgetToDashboardContent(
         widget,
-        [&saved](const widget_spec::Json &map, const QString &name) { saved.emplace_back(name, map); },
+        [&saved](const widget_spec::Json &map, const QString &name) {
+            saved.emplace_back(name, map);
+        },
         {"Home", "Rides"},
         false);
     kit::OverlayHost::of(&window)->open(content, {});
@@ -339,7 +348,9 @@ TEST_F(MetricsPageScreenTest, TheAddToDashboardContentAddsToTheFirstDashboardUnt
     content->add();
     content = new AddWidgetToDashboardContent(
         widget,
-        [&saved](const widget_spec::Json &map, const QString &name) { saved.emplace_back(name, map); },
+        [&saved](const widget_spec::Json &map, const QString &name) {
+            saved.emplace_back(name, map);
+        },
         {"Home", "Rides"},
         true);
     kit::OverlayHost::of(&window)->open(content, {});
@@ -370,7 +381,8 @@ TEST_F(MetricsPageScreenTest, TheGridBesideTheOpenChatHoldsTwoCardsARow)
         page->addGraph();
         auto graph = page->graphConfigurations().back();
         auto series = graph.metrics;
-        series.front().metric = i % 2 ? QStringLiteral("sleep.score") : QStringLiteral("training.tss");
+        series.front().metric =
+            i % 2 ? QStringLiteral("sleep.score") : QStringLiteral("training.tss");
         series.front().name = series.front().metric;
         awaitTask(page->saveVariables(graph.id, series));
     }

@@ -55,7 +55,8 @@ protected:
     std::shared_ptr<SqliteSavedViewsRepository> repository()
     {
         if (!m_repository)
-            m_repository = std::make_shared<SqliteSavedViewsRepository>(m_database, m_settings.path());
+            m_repository =
+                std::make_shared<SqliteSavedViewsRepository>(m_database, m_settings.path());
         return m_repository;
     }
 
@@ -169,7 +170,8 @@ TEST_F(SavedViewsTest, DeletingTheSelectedViewClearsTheSelectionAnotherKeepsIt)
 TEST_F(SavedViewsTest, TheLegacyFileIsImportedOnceNewerViewsWinOlderOnesAreSkipped)
 {
     // A stored row from 2024; the file holds an older copy of it and a new view.
-    SavedView stored{"kept", {}, {}, std::nullopt, DateTime::local(2024, 1, 1), DateTime::local(2024, 6, 1)};
+    SavedView stored{
+        "kept", {}, {}, std::nullopt, DateTime::local(2024, 1, 1), DateTime::local(2024, 6, 1)};
     {
         auto seed = std::make_shared<SqliteSavedViewsRepository>(m_database, QString());
         awaitTask(seed->saveSavedView(stored));
@@ -208,6 +210,7 @@ TEST_F(SavedViewsTest, AMalformedLegacyFileFailsTheLoadAndIsTriedAgain)
         {QByteArray(200, '[') + QByteArray(200, ']'), "Saved views JSON cannot be read"},
         {"[" + QByteArray(11 << 20, ' ') + "]", "Saved views JSON is larger than 10 MB"},
     };
+
     for (const auto &each : cases) {
         writeLegacy(each.text);
         m_repository.reset();
@@ -218,7 +221,8 @@ TEST_F(SavedViewsTest, AMalformedLegacyFileFailsTheLoadAndIsTriedAgain)
         const QStringList errors = log.messages(logging::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1) << each.error;
         EXPECT_TRUE(errors.front().startsWith("Error loading saved views: "));
-        EXPECT_TRUE(errors.front().contains(QString::fromUtf8(each.error))) << errors.front().toStdString();
+        EXPECT_TRUE(errors.front().contains(QString::fromUtf8(each.error)))
+            << errors.front().toStdString();
         EXPECT_FALSE(isMarked());
     }
     // Once the file is mended the next load imports it.
