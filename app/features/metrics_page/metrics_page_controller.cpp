@@ -20,6 +20,7 @@
 #include "tavrolo_ui_library/widget_spec/metrics_query_data.h"
 
 #include <QPointer>
+#include <QUnhandledException>
 
 #include <algorithm>
 
@@ -111,16 +112,6 @@ chart_core::SeriesDataInput processInput(const GraphConfiguration &graph,
     return input;
 }
 
-QCoro::Task<TavroloVariableWithData> processSeries(runtime::WorkerPool *pool,
-                                                   chart_core::SeriesDataInput input)
-{
-    auto task = chart_core::processVariableDataInBackground(pool, std::move(input));
-    auto processed = co_await std::move(task);
-    if (processed.isFailure())
-        throw std::runtime_error(processed.errorOrNull()->message.toStdString());
-    co_return *processed.dataOrNull();
-}
-
 metric_query::Rows rowsOfSeries(const metric_query::Rows &shared, const TavroloVariable &series)
 {
     metric_query::Rows rows;
@@ -129,6 +120,68 @@ metric_query::Rows rowsOfSeries(const metric_query::Rows &shared, const TavroloV
             rows.push_back(row);
     }
     return rows;
+}
+
+/// A graph's answered queries, processed in one go (on a worker for large graphs).
+struct GraphWork
+{
+    GraphConfiguration config;
+    GraphQueryPlan plan;
+    metric_query::Rows sharedRows;
+    std::vector<metric_query::Rows> ownRows;
+
+    [[nodiscard]] std::size_t rowCount() const
+    {
+        std::size_t count = sharedRows.size();
+        for (const auto &rows : ownRows)
+            count += rows.size();
+        return count;
+    }
+};
+
+using ProcessedGraph = std::shared_ptr<std::vector<TavroloVariableWithData>>;
+
+TavroloVariableWithData processed(chart_core::SeriesDataInput input)
+{
+    auto result = chart_core::processVariableData(std::move(input));
+    if (result.isFailure())
+        throw std::runtime_error(result.errorOrNull()->message.toStdString());
+    return std::move(result).value();
+}
+
+// Own-query series first, then the shared ones, each in list order.
+ProcessedGraph processGraph(std::shared_ptr<const GraphWork> work)
+{
+    auto out = std::make_shared<std::vector<TavroloVariableWithData>>();
+    const GraphQueryPlan &plan = work->plan;
+    for (std::size_t i = 0; i < plan.ownQueries.size(); ++i) {
+        const auto &own = plan.ownQueries[i];
+        out->push_back(
+            processed(processInput(work->config, work->ownRows[i], own.series, own.range)));
+    }
+    for (const TavroloVariable &series : plan.sharedSeries)
+        out->push_back(processed(processInput(
+            work->config, rowsOfSeries(work->sharedRows, series), series, plan.range)));
+    return out;
+}
+
+QCoro::Task<ProcessedGraph> processGraphOn(runtime::WorkerPool *pool,
+                                           std::shared_ptr<const GraphWork> work)
+{
+    // Small graphs stay on the UI thread; large ones (and their copies) go to a worker.
+    if (!pool || work->rowCount() <= chart_core::backgroundProcessingRowCount)
+        co_return processGraph(std::move(work));
+    std::exception_ptr failure;
+    ProcessedGraph result;
+    try {
+        auto task = pool->run(&processGraph, work);
+        result = co_await std::move(task);
+    } catch (const QUnhandledException &unhandled) {
+        failure = unhandled.exception() ? unhandled.exception() : std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return result;
 }
 
 QCoro::Task<void> showErrorThrough(std::shared_ptr<common::NavigationContext> context,
@@ -441,18 +494,18 @@ QCoro::Task<void> MetricsPageController::fetchDataForGraph(QString graphId)
     runtime::WorkerPool *pool = m_dependencies.processInBackground
                                     ? m_registry.tryFind<runtime::WorkerPool>().get()
                                     : nullptr;
-    std::vector<TavroloVariableWithData> result;
+    ProcessedGraph result;
     try {
-        const GraphConfiguration config = graph(graphId);
-        const GraphQueryPlan plan = planGraphQueries(config, pageScope());
-        metric_query::Rows sharedRows;
-        if (plan.shared) {
-            auto task = query(*plan.shared);
-            sharedRows = co_await std::move(task);
+        auto work = std::make_shared<GraphWork>();
+        work->config = graph(graphId);
+        work->plan = planGraphQueries(work->config, pageScope());
+        if (work->plan.shared) {
+            auto task = query(*work->plan.shared);
+            work->sharedRows = co_await std::move(task);
             if (!self)
                 co_return;
         }
-        for (const GraphQueryPlan::OwnQuery &own : plan.ownQueries) {
+        for (const GraphQueryPlan::OwnQuery &own : work->plan.ownQueries) {
             metric_query::Rows rows;
             if (own.parameters) {
                 auto task = query(*own.parameters);
@@ -460,23 +513,15 @@ QCoro::Task<void> MetricsPageController::fetchDataForGraph(QString graphId)
                 if (!self)
                     co_return;
             }
-            auto processed = processSeries(pool, processInput(config, rows, own.series, own.range));
-            result.push_back(co_await std::move(processed));
-            if (!self)
-                co_return;
+            work->ownRows.push_back(std::move(rows));
         }
-        for (const TavroloVariable &series : plan.sharedSeries) {
-            auto processed = processSeries(
-                pool, processInput(config, rowsOfSeries(sharedRows, series), series, plan.range));
-            result.push_back(co_await std::move(processed));
-            if (!self)
-                co_return;
-        }
+        auto processing = processGraphOn(pool, std::move(work));
+        result = co_await std::move(processing);
     } catch (...) {
         pageLog().error(QStringLiteral("Error fetching graph data for %1: %2")
                             .arg(graphId, runtime::errorMessage()),
                         runtime::errorMessage());
-        result.clear();
+        result.reset();
     }
     if (!self)
         co_return;
@@ -485,7 +530,17 @@ QCoro::Task<void> MetricsPageController::fetchDataForGraph(QString graphId)
     if (self->m_fetchGeneration.value(graphId) != generation
         || std::ranges::find(graphs, graphId, &GraphConfiguration::id) == graphs.end())
         co_return;
-    self->setGraphData(graphId, std::move(result));
+    auto replaced = std::make_shared<std::vector<TavroloVariableWithData>>();
+    self->graphData.update([&](auto &all) {
+        std::vector<TavroloVariableWithData> next;
+        if (result)
+            next = std::move(*result);
+        *replaced = std::exchange(all[graphId], std::move(next));
+    });
+    // The replaced series of a large graph are freed on a worker, not on the UI thread.
+    if (pool && replaced->size() > 0)
+        runtime::fireAndForget(pool->run([replaced] { replaced->clear(); }),
+                               QStringLiteral("Metrics graph data release"));
 }
 
 std::vector<TavroloFilter> MetricsPageController::getEffectiveFilters(const QString &graphId) const
