@@ -59,6 +59,7 @@ const RegistrationRow dependencyRows[] = {
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},
     {"home page", &internal::registerHomePage},
+    {"metrics page", &internal::registerMetricsPage},
     {"request log screen", &internal::registerHttpLogs},
     {"integrations screen", &internal::registerIntegrationsPageController},
     {"sync progress", &internal::registerSyncLoadingController},

@@ -4,6 +4,7 @@
 #include "authentication/backend_client.h"
 #include "common_components/display_blocks/tag_input_field.h"
 #include "common_components/graph/graph_metric_list/graph_data_selector.h"
+#include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "common_components/metric_picker/metric_popover.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
@@ -26,6 +27,9 @@
 #include "features/integrations/integration_services.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/sync_entry.h"
+#include "features/metrics_page/metrics_page.h"
+#include "features/metrics_page/metrics_page_controller.h"
+#include "features/metrics_page/saved_views_repository.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "features/routes/ui/route_list_tile.h"
@@ -3159,6 +3163,99 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     idle(500ms);
     shoot(QStringLiteral("19-assign-dialog-from-session-page"));
     click(visibleWidget(QStringLiteral("dialog-cancel")));
+}
+
+// The metrics page from the sidebar's Explore group: a graph of a stored metric fills with its
+// daily points, and the page saved as a view is offered by the view selector.
+TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto notifier = registry.find<custom_metrics::CustomMetricsNotifier>();
+    ASSERT_TRUE(finishes(notifier->addCustomMetric({.id = QStringLiteral("e2e-steady"),
+                                                    .name = QStringLiteral("custom.e2e_steady"),
+                                                    .expression = QStringLiteral("4 + 3")})));
+    if (!sidebarEntry(QStringLiteral("Metrics")))
+        click(sidebarEntry(QStringLiteral("Explore")));
+    QWidget *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Metrics"))); }, 3s))
+        << sidebarEntries().join(u',').toStdString();
+    click(entry);
+    auto *page =
+        qobject_cast<metrics_page::MetricsPage *>(waitForWidget(QStringLiteral("metrics-page")));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    const auto controller = registry.find<metrics_page::MetricsPageController>();
+    const std::size_t before = controller->graphConfigurations().size();
+    click(visibleWidget(QStringLiteral("metrics-add-graph")));
+    ASSERT_TRUE(waitUntil([&] { return controller->graphConfigurations().size() == before + 1; }));
+    const QString graphId = controller->graphConfigurations().back().id;
+    QWidget *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = page->card(graphId)) != nullptr; }));
+
+    // The new graph's series row picks the metric through the metric picker.
+    graph::GraphDataSelector *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = card->findChild<graph::GraphDataSelector *>();
+        return row != nullptr;
+    })) << shoot(QStringLiteral("30-failed")).toStdString();
+    scrollIntoView(row);
+    QWidget *picker = row->findChild<QWidget *>(QStringLiteral("metricPicker"));
+    ASSERT_NE(picker, nullptr) << describeVisible(row);
+    click(picker);
+    QWidget *popover = waitForWidget(QStringLiteral("metricPopover"), 3s);
+    ASSERT_NE(popover, nullptr) << shoot(QStringLiteral("30-failed")).toStdString();
+    auto *search = popover->findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr);
+    typeInto(search, QStringLiteral("e2e_steady"));
+    idle(300ms);
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(search, Qt::Key_Return);
+    idle(300ms);
+    if (QWidget *done = visibleButton(QStringLiteral("Done")))
+        click(done);
+    // The stored metric's value on every day of the page's last 30 days.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto &data = controller->graphData();
+        const auto found = data.find(graphId);
+        return found != data.end() && !found->second.empty()
+               && found->second.front().variable.metric == QStringLiteral("custom.e2e_steady")
+               && found->second.front().seriesData.size() >= 30;
+    })) << shoot(QStringLiteral("30-failed")).toStdString();
+    EXPECT_EQ(controller->graphData().at(graphId).front().statistics->average, 7);
+    dismissOverlays();
+    idle(500ms);
+    scrollIntoView(card);
+    shoot(QStringLiteral("30-metrics-page-graph"));
+
+    NoticeRecorder notices;
+    click(visibleWidget(QStringLiteral("metrics-save-view")));
+    QWidget *name = waitForWidget(QStringLiteral("metrics-save-name"));
+    ASSERT_NE(name, nullptr) << shoot(QStringLiteral("30-failed")).toStdString();
+    typeInto(name->findChild<QLineEdit *>(), QStringLiteral("  Steady days "));
+    click(visibleWidget(QStringLiteral("metrics-save-confirm")));
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("View saved as Steady days")));
+    auto *selector = qobject_cast<kit::DropdownButtonBase *>(
+        waitForWidget(QStringLiteral("metrics-view-dropdown")));
+    ASSERT_NE(selector, nullptr) << shoot(QStringLiteral("30-failed")).toStdString();
+    EXPECT_TRUE(selector->itemLabels().contains(QStringLiteral("Steady days")));
+    // The view is in the store, as the next run will find it.
+    auto stored = registry.find<metrics_page::AbstractSavedViewsRepository>()->loadSavedViews();
+    std::optional<std::vector<metrics_page::SavedView>> views;
+    auto read =
+        [&views](QCoro::Task<std::vector<metrics_page::SavedView>> task) -> QCoro::Task<void> {
+        views = co_await std::move(task);
+    };
+    auto reading = read(std::move(stored));
+    ASSERT_TRUE(waitUntil([&views] { return views.has_value(); }));
+    ASSERT_EQ(views->size(), 1U);
+    EXPECT_EQ(views->front().name, QStringLiteral("Steady days"));
+    EXPECT_EQ(views->front().graphs.size(), before + 1);
+    ASSERT_TRUE(chooseFromDropdown(selector, QStringLiteral("Steady days")));
+    EXPECT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("metrics-update-view")); }));
+    idle(500ms);
+    if (QWidget *shownSelector = visibleWidget(QStringLiteral("metrics-view-dropdown")))
+        scrollIntoView(shownSelector);
+
+    shoot(QStringLiteral("30-metrics-page-saved-view"));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

@@ -24,6 +24,7 @@
 #include "features/home/widget_add/widget_editor_opening.h"
 #include "features/integrations/apple_health/apple_health_domain_source.h"
 #include "features/integrations/apple_workout_kit/apple_workout_services.h"
+#include "features/metrics_page/metrics_page_registration.h"
 #include "features/planning/data/planning_registration.h"
 #include "features/routes/open_route_service_settings.h"
 #include "features/routes/route_plan_repository.h"
@@ -307,6 +308,11 @@ void registerRaceServices(RegistrationScope &scope)
 void registerRoutePlans(RegistrationScope &scope)
 {
     routes::registerRoutePlanRepository(scope.registry);
+}
+
+void registerMetricsPage(RegistrationScope &scope)
+{
+    metrics_page::registerMetricsPage(scope.registry);
 }
 
 void registerZoneRevisions(RegistrationScope &scope)

@@ -54,6 +54,7 @@ void registerAthleteSettingsUseCases(RegistrationScope &scope);
 void registerMetricQueryCache(RegistrationScope &scope);
 void registerRaceServices(RegistrationScope &scope);
 void registerRoutePlans(RegistrationScope &scope);
+void registerMetricsPage(RegistrationScope &scope);
 void registerZoneRevisions(RegistrationScope &scope);
 void registerSaveTrainingSession(RegistrationScope &scope);
 void registerCustomMetricEvaluator(RegistrationScope &scope);

@@ -6,6 +6,7 @@
 #include "features/home/ui/home_ai_chat_views_registration.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/ui/integrations_page.h"
+#include "features/metrics_page/metrics_page.h"
 #include "features/routes/ui/my_routes_list_page.h"
 #include "features/routes/ui/route_detail_page.h"
 #include "features/training/details_view/session_details_openers.h"
@@ -60,6 +61,9 @@ void registerNavigationShell(WindowScope &scope)
                     shell->handleScreenChanged(1);
             };
         return new routes::MyRoutesListPage(std::move(toSessions));
+    });
+    navigation->setPageFactory(navigation::Page::metricsExplorer, [] {
+        return new metrics_page::MetricsPage(runtime::ServiceRegistry::instance());
     });
     scope.registry.put(std::move(navigation));
 }

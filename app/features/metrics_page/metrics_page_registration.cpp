@@ -1,0 +1,16 @@
+#include "features/metrics_page/metrics_page_registration.h"
+
+#include "features/metrics_page/metrics_page_controller.h"
+#include "features/metrics_page/saved_views_repository.h"
+#include "runtime/service_registry.h"
+
+namespace tavrolo::metrics_page {
+
+void registerMetricsPage(runtime::ServiceRegistry &registry)
+{
+    registerSavedViewsRepository(registry);
+    registry.lazyPut<MetricsPageController>(
+        [&registry] { return std::make_shared<MetricsPageController>(registry); });
+}
+
+} // namespace tavrolo::metrics_page

@@ -1,0 +1,241 @@
+#include "features/metrics_page/saved_views_repository.h"
+
+#include "common/capped_json_parse.h"
+#include "data/database/import_markers.h"
+#include "data/database/query.h"
+#include "data/database/saved_metric_views_table.h"
+#include "data/database/session.h"
+#include "data/database/tavrolo_database.h"
+#include "data/storage/legacy_storage_importer.h"
+#include "features/settings/tavrolo_directories.h"
+#include "logging/log_manager.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace tavrolo::metrics_page {
+
+using database::SavedMetricViewEntity;
+using Importer = storage::LegacyStorageImporter<std::vector<SavedView>>;
+
+struct SqliteSavedViewsRepository::State
+{
+    std::shared_ptr<database::TavroloDatabase> database;
+    std::unique_ptr<Importer> importer;
+    /// Set on the writer thread by an import, logged on the GUI thread.
+    std::shared_ptr<std::atomic<qsizetype>> importedCount;
+};
+
+namespace {
+
+using StatePtr = std::shared_ptr<SqliteSavedViewsRepository::State>;
+
+// No cloud-sync write bus exists on this platform; the writes name the place it would go.
+void notifyCloudSyncWrite() {}
+
+database::SavedMetricViewEntitiesCompanion rowOf(const SavedView &view)
+{
+    SavedMetricViewEntity row;
+    row.name = view.name;
+    row.graphsJson = graphsToJson(view.graphs);
+    row.filtersJson = filtersToJson(view.filters);
+    if (view.timeRange)
+        row.timeRangeJson = view.timeRange->toJson();
+    row.createdAt = view.createdAt;
+    row.updatedAt = view.updatedAt;
+    return database::SavedMetricViewEntitiesCompanion::wholeRow(row);
+}
+
+SavedView viewOf(const SavedMetricViewEntity &row)
+{
+    SavedView view;
+    view.name = row.name;
+    view.graphs = graphsFromJson(row.graphsJson);
+    view.filters = filtersFromJson(row.filtersJson);
+    if (row.timeRangeJson) {
+        const QByteArray bytes = row.timeRangeJson->toUtf8();
+        auto parsed = common::parseCappedJson(std::string_view(bytes.constData(), bytes.size()));
+        if (parsed.isFailure() || !parsed.dataOrNull()->is_object())
+            throw SavedViewFormatError("Saved view time range must be a JSON object");
+        const auto range = widget_spec::TavroloTimeRange::fromMap(*parsed.dataOrNull());
+        if (range.isFailure())
+            throw SavedViewFormatError(range.errorOrNull()->toString().toStdString());
+        view.timeRange = *range.dataOrNull();
+    }
+    view.createdAt = row.createdAt.toLocal();
+    view.updatedAt = row.updatedAt.toLocal();
+    return view;
+}
+
+database::Query byName(const QString &name)
+{
+    database::Query query;
+    query.where = database::equals(&SavedMetricViewEntity::name, name);
+    return query;
+}
+
+QCoro::Task<bool> legacySourceExists(QString path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        co_return false;
+    // A file too large to read still counts as a source: its import fails with that reason.
+    if (QFileInfo(path).size() > static_cast<qint64>(maxLegacySavedViewsBytes))
+        co_return true;
+    QFile file(path);
+    co_return file.open(QIODevice::ReadOnly) && !file.readAll().trimmed().isEmpty();
+}
+
+QCoro::Task<std::vector<SavedView>> readLegacyViews(QString path)
+{
+    if (QFileInfo(path).size() > static_cast<qint64>(maxLegacySavedViewsBytes))
+        throw SavedViewFormatError("Saved views JSON is larger than 10 MB");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SavedViewFormatError(
+            QStringLiteral("Cannot read %1").arg(QDir::toNativeSeparators(path)).toStdString());
+    co_return parseLegacySavedViews(file.readAll());
+}
+
+struct ImportViewRows
+{
+    std::shared_ptr<std::atomic<qsizetype>> importedCount;
+
+    void operator()(database::Session &session, const std::vector<SavedView> &views) const
+    {
+        for (const SavedView &view : views) {
+            const auto stored =
+                session.selectFirst<database::SavedMetricViewEntities>(byName(view.name));
+            if (stored && !view.updatedAt.isAfter(stored->updatedAt))
+                continue;
+            session.upsert(rowOf(view));
+        }
+        importedCount->store(static_cast<qsizetype>(views.size()));
+    }
+};
+
+QCoro::Task<void> ensureImported(StatePtr state)
+{
+    auto task = state->importer->ensureImported();
+    co_await std::move(task);
+    if (const qsizetype count = state->importedCount->exchange(0); count > 0) {
+        logging::getLogger().info(
+            QStringLiteral("Imported %1 saved metric views from JSON to SQLite").arg(count));
+    }
+}
+
+QCoro::Task<void> upsertView(StatePtr state, SavedView view)
+{
+    auto task = state->database->upsert(rowOf(view));
+    co_await std::move(task);
+    notifyCloudSyncWrite();
+}
+
+} // namespace
+
+std::vector<SavedView> parseLegacySavedViews(const QByteArray &text)
+{
+    auto parsed = common::parseCappedJson(std::string_view(text.constData(), text.size()),
+                                          {.maxBytes = maxLegacySavedViewsBytes});
+    if (parsed.isFailure())
+        throw SavedViewFormatError("Saved views JSON cannot be read: " + *parsed.errorOrNull());
+    const widget_spec::Json document = *parsed.dataOrNull();
+    if (!document.is_array())
+        throw SavedViewFormatError("Saved views JSON must be an array");
+    std::vector<SavedView> views;
+    views.reserve(document.size());
+    for (const auto &element : document)
+        views.push_back(SavedView::fromMap(element));
+    return views;
+}
+
+SqliteSavedViewsRepository::SqliteSavedViewsRepository(
+    std::shared_ptr<database::TavroloDatabase> database, QString settingsDirectory)
+    : m_state(std::make_shared<State>())
+{
+    m_state->importedCount = std::make_shared<std::atomic<qsizetype>>(0);
+    const QString path =
+        settingsDirectory.isEmpty()
+            ? QString()
+            : QDir(settingsDirectory).filePath(QString::fromLatin1(legacySavedViewsFileName));
+    Importer::Steps steps{
+        [path] { return legacySourceExists(path); },
+        [path] { return readLegacyViews(path); },
+        ImportViewRows{m_state->importedCount},
+    };
+    m_state->importer = std::make_unique<Importer>(
+        database,
+        storage::ImportMarkers{database::isImportMarked, database::insertImportMarker},
+        QString::fromLatin1(database::import_keys::savedViews),
+        std::move(steps));
+    m_state->database = std::move(database);
+}
+
+SqliteSavedViewsRepository::~SqliteSavedViewsRepository() = default;
+
+QCoro::Task<std::vector<SavedView>> SqliteSavedViewsRepository::loadSavedViews()
+{
+    const StatePtr state = m_state;
+    auto importTask = ensureImported(state);
+    co_await std::move(importTask);
+    database::Query query;
+    query.orderBy = {database::orderBy(&SavedMetricViewEntity::createdAt),
+                     database::orderBy(&SavedMetricViewEntity::name)};
+    auto selectTask = state->database->select(database::SavedMetricViewEntitiesTable{}, query);
+    const std::vector<SavedMetricViewEntity> rows = co_await std::move(selectTask);
+    std::vector<SavedView> views;
+    views.reserve(rows.size());
+    for (const auto &row : rows)
+        views.push_back(viewOf(row));
+    co_return views;
+}
+
+QCoro::Task<void> SqliteSavedViewsRepository::saveSavedView(SavedView view)
+{
+    const StatePtr state = m_state;
+    auto importTask = ensureImported(state);
+    co_await std::move(importTask);
+    auto task = upsertView(state, std::move(view));
+    co_await std::move(task);
+}
+
+QCoro::Task<void> SqliteSavedViewsRepository::updateSavedView(SavedView view)
+{
+    const StatePtr state = m_state;
+    auto importTask = ensureImported(state);
+    co_await std::move(importTask);
+    auto lookup =
+        state->database->selectFirst(database::SavedMetricViewEntitiesTable{}, byName(view.name));
+    const auto stored = co_await std::move(lookup);
+    if (stored)
+        view.updatedAt = common::DateTime::now();
+    auto task = upsertView(state, std::move(view));
+    co_await std::move(task);
+}
+
+QCoro::Task<void> SqliteSavedViewsRepository::deleteSavedView(QString name)
+{
+    const StatePtr state = m_state;
+    auto importTask = ensureImported(state);
+    co_await std::move(importTask);
+    auto task = state->database->deleteWhere(database::SavedMetricViewEntitiesTable{},
+                                             database::equals(&SavedMetricViewEntity::name, name));
+    if (co_await std::move(task) > 0)
+        notifyCloudSyncWrite();
+}
+
+void registerSavedViewsRepository(runtime::ServiceRegistry &registry)
+{
+    registry.lazyPut<AbstractSavedViewsRepository>([&registry] {
+        const auto preferences = registry.tryFind<platform::PreferencesStore>();
+        return std::make_shared<SqliteSavedViewsRepository>(
+            registry.find<database::TavroloDatabase>(),
+            preferences ? settings::getTavroloSettingsDirectory(*preferences) : QString());
+    });
+}
+
+} // namespace tavrolo::metrics_page
