@@ -2861,6 +2861,17 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     window->resize(wide);
     window->setMinimumSize(least);
     idle(300ms);
+    // A sidebar folded by a narrow window stays folded when it widens: unfold it as a user
+    // would, for the journeys after this one.
+    if (QWidget *home = sidebarEntry(QStringLiteral("Home")); home && home->width() < 100) {
+        QWidget *toggle = visibleWidget(QStringLiteral("desktop_nav_expand_button"));
+        ASSERT_NE(toggle, nullptr) << describeVisible();
+        click(toggle);
+        ASSERT_TRUE(waitUntil([] {
+            QWidget *entry = sidebarEntry(QStringLiteral("Home"));
+            return entry && entry->width() >= 100;
+        }));
+    }
     registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("garmin"));
     registry.remove<authentication::AuthNotifier>();
     registry.put(previousNotifier);
