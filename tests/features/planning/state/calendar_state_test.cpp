@@ -18,6 +18,59 @@ using common::DateTime;
 using tavrolo::testing::awaitTask;
 using testing::waitFor;
 
+// Counts the range reads of the calendar's loads.
+class CountingSessions final : public AbstractPlannedTrainingSessionRepository
+{
+public:
+    explicit CountingSessions(std::shared_ptr<AbstractPlannedTrainingSessionRepository> inner)
+        : m_inner(std::move(inner))
+    {}
+
+    QCoro::Task<std::vector<PlannedTrainingSession>> getPlannedSessions() override
+    {
+        return m_inner->getPlannedSessions();
+    }
+
+    QCoro::Task<std::vector<PlannedTrainingSession>>
+    getPlannedSessionsForDateRange(DateTime start, DateTime end) override
+    {
+        ++rangeReads;
+        return m_inner->getPlannedSessionsForDateRange(start, end);
+    }
+
+    std::shared_ptr<void> plannedSessionsStream(SessionsListener onSessions,
+                                                ErrorListener onError) override
+    {
+        return m_inner->plannedSessionsStream(std::move(onSessions), std::move(onError));
+    }
+
+    QCoro::Task<std::optional<PlannedTrainingSession>>
+    getSessionByIntegrationId(QString externalId) override
+    {
+        return m_inner->getSessionByIntegrationId(std::move(externalId));
+    }
+
+    QCoro::Task<void> savePlannedSession(PlannedTrainingSession stored) override
+    {
+        return m_inner->savePlannedSession(std::move(stored));
+    }
+
+    QCoro::Task<void> updatePlannedSession(PlannedTrainingSession changed) override
+    {
+        return m_inner->updatePlannedSession(std::move(changed));
+    }
+
+    QCoro::Task<void> deletePlannedSession(QString id) override
+    {
+        return m_inner->deletePlannedSession(std::move(id));
+    }
+
+    int rangeReads = 0;
+
+private:
+    std::shared_ptr<AbstractPlannedTrainingSessionRepository> m_inner;
+};
+
 class CalendarStateTest : public testing::PlanningStateFixture
 {
 protected:
@@ -32,7 +85,7 @@ protected:
     {
         CalendarStateServices services;
         services.database = m_database;
-        services.plannedSessionRepository = m_sessions;
+        services.plannedSessionRepository = m_counting;
         services.linkingService = m_linking;
         services.raceResults = m_races;
         services.registry = &m_registry;
@@ -51,6 +104,7 @@ protected:
 
     std::shared_ptr<race::SqliteRaceResultsRepository> m_races =
         std::make_shared<race::SqliteRaceResultsRepository>(m_database);
+    std::shared_ptr<CountingSessions> m_counting = std::make_shared<CountingSessions>(m_sessions);
     std::unique_ptr<CalendarState> m_calendar;
 };
 
@@ -265,12 +319,14 @@ TEST_F(CalendarStateTest, ABurstOfPlanningChangesReloadsOnce)
     CalendarState &calendar = startCalendar(&planning);
     calendar.updatePlanningState(&planning);
     tavrolo::testing::settleEvents();
+    const int before = m_counting->rangeReads;
 
     QSignalSpy notified(&calendar, &CalendarState::changed);
     for (int i = 0; i < 5; ++i)
         emit planning.changed();
     ASSERT_TRUE(waitFor([&] { return notified.count() >= 1; }));
     tavrolo::testing::settleEvents(20);
+    EXPECT_EQ(m_counting->rangeReads - before, 1);
     EXPECT_EQ(notified.count(), 1);
 }
 
