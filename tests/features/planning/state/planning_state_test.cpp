@@ -187,6 +187,50 @@ TEST_F(PlanningStateTest, DeletingCallsGarminOnlyForANumericScheduleAndDeletesEi
     }
 }
 
+TEST_F(PlanningStateTest, DeletingAGarminWorkoutSaysHowItWent)
+{
+    struct Case
+    {
+        int status;
+        bool deleted;
+        const char *snackbar;
+    };
+
+    const Case cases[] = {
+        {200, true, "success|Workout deleted: Successfully deleted workout from Garmin Connect"},
+        {403,
+         false,
+         "error|Failed to delete workout: Could not delete workout from Garmin Connect"},
+    };
+    PlanningState &state = startState();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        m_navigation->shown.clear();
+        m_server.enqueue(ScriptedResponse::json(c.status, "{}"));
+        EXPECT_EQ(awaitTask(state.deleteGarminWorkout(5)), c.deleted);
+        EXPECT_EQ(calls().back(), QStringLiteral("DELETE ") + kWorkouts + QStringLiteral("/5"));
+        EXPECT_EQ(m_navigation->shown, std::vector<QString>{QString::fromUtf8(c.snackbar)});
+    }
+}
+
+TEST_F(PlanningStateTest, TheFitSwitchWritesTheSessionsFileEvenWhenGarminRefusesTheTemplate)
+{
+    storeTemplate(easyRun());
+    PlanningState &state =
+        startState({.garminExportEnabled = true, .garminApiExportEnabled = true});
+    // The on-the-fly sync fails: no schedule, and the file is written without the template.
+    m_server.enqueue(ScriptedResponse::json(500, "{}"));
+
+    EXPECT_TRUE(awaitTask(state.savePlannedSession(plannedRun("p1", DateTime::local(2025, 3, 5)))));
+
+    EXPECT_EQ(calls(), std::vector<QString>{QStringLiteral("POST ") + kWorkouts});
+    const QDir folder(m_appFolder.path() + QStringLiteral("/GarminPlannedWorkoutFitFiles"));
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(storedTemplates().at(0).garminWorkoutId);
+    EXPECT_FALSE(findStored(storedSessions(), QStringLiteral("p1"))->garminScheduleId);
+    EXPECT_TRUE(m_navigation->shown.empty());
+}
+
 TEST_F(PlanningStateTest, AnUnreadableSettingsStoreLeavesTheSwitchesOffAndIsLogged)
 {
     bool escaped = false;
