@@ -1,5 +1,6 @@
 #include "features/planning/state/planning_state.h"
 
+#include "authentication/auth_notifier.h"
 #include "features/routes/route_plan.h"
 #include "planning_state_fixture.h"
 #include "runtime/tasks.h"
@@ -229,6 +230,45 @@ TEST_F(PlanningStateTest, TheFitSwitchWritesTheSessionsFileEvenWhenGarminRefuses
     EXPECT_FALSE(storedTemplates().at(0).garminWorkoutId);
     EXPECT_FALSE(findStored(storedSessions(), QStringLiteral("p1"))->garminScheduleId);
     EXPECT_TRUE(m_navigation->shown.empty());
+}
+
+TEST_F(PlanningStateTest, TheGarminIntegrationIsOnlyTheLowerCaseNameOfTheBackendRecord)
+{
+    struct Case
+    {
+        const char *integrations;
+        bool hasGarmin;
+    };
+
+    const Case cases[] = {{R"(["polar","Garmin"])", false}, {R"(["polar","garmin"])", true}};
+    PlanningState &state = startState();
+    EXPECT_FALSE(state.hasGarminIntegration());
+    awaitTask(state.loadGarminWorkouts());
+    EXPECT_TRUE(calls().empty());
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.integrations);
+        const QByteArray record =
+            QByteArray(R"({"user":{"id":"u1","email":"a@b.fi","displayName":"A",)"
+                       R"("createdAt":"2024-05-01T10:00:00.000Z",)"
+                       R"("updatedAt":"2024-06-01T10:00:00.000Z"},"integrations":)")
+            + c.integrations + "}";
+        m_server.setHandler([record](const tavrolo::testing::RecordedRequest &) {
+            return ScriptedResponse::json(200, record);
+        });
+        const auto repository = std::make_shared<authentication::testing::FakeAuthRepository>();
+        repository->session = authentication::testing::sessionWithToken(QStringLiteral("t"));
+        authentication::AuthNotifierOptions options;
+        options.backendClient = [this] { return m_registry.tryFind<http::HttpClient>(); };
+        const auto notifier = std::make_shared<authentication::AuthNotifier>(repository, options);
+        awaitTask(notifier->initialize());
+        ASSERT_TRUE(waitFor([&] { return notifier->userRecord().has_value(); }));
+        state.updateAuthNotifier(notifier);
+        EXPECT_EQ(state.hasGarminIntegration(), c.hasGarmin);
+        notifier->dispose();
+    }
+    state.updateAuthNotifier(nullptr);
+    EXPECT_FALSE(state.hasGarminIntegration());
 }
 
 TEST_F(PlanningStateTest, AnUnreadableSettingsStoreLeavesTheSwitchesOffAndIsLogged)
