@@ -30,8 +30,10 @@
 #include "features/metrics_page/metrics_page.h"
 #include "features/metrics_page/metrics_page_controller.h"
 #include "features/metrics_page/saved_views_repository.h"
+#include "features/planning/data/planning_settings_repository.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/session_links/session_linking_service.h"
+#include "features/planning/state/planning_state.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
@@ -3267,6 +3269,67 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
         scrollIntoView(shownSelector);
 
     shoot(QStringLiteral("30-metrics-page-saved-view"));
+}
+
+// With the Garmin workout API switched on, a planned session saved through the planning state
+// is stored even when the backend refuses its schedule, and the refusal shows on the main
+// window as the registered navigation context's error snackbar.
+TEST_F(Journey, AGarminRefusalAfterAPlanningSaveShowsOnTheMainWindow)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    tavrolo::testing::FakeHttpServer backend;
+    backend.setHandler([](const tavrolo::testing::RecordedRequest &request) {
+        if (request.path().startsWith(QLatin1String("/api/garmin/workout-api/schedule")))
+            return tavrolo::testing::ScriptedResponse::json(401, R"({"message":"expired"})");
+        return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
+    });
+    const auto repository = std::make_shared<authentication::testing::FakeAuthRepository>();
+    repository->session = authentication::testing::sessionWithToken(QStringLiteral("e2e-token"));
+    const auto previousClient = registry.find<http::HttpClient>();
+    registry.remove<http::HttpClient>();
+    registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+        registry.find<http::RequestLogProvider>(), repository, backend.baseUrl(), nullptr));
+
+    const auto database = registry.find<database::TavroloDatabase>();
+    tavrolo::testing::awaitTask(planning::savePlanningSettings(
+        database, QString(), planning::PlanningSettings{.garminApiExportEnabled = true}));
+    const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    tavrolo::testing::awaitTask(templates->saveTemplate(
+        planning::TrainingSessionTemplate{.id = QStringLiteral("e2e-garmin-run"),
+                                          .title = QStringLiteral("Garmin tempo"),
+                                          .workoutType = planning::WorkoutType::run,
+                                          .garminWorkoutId = QStringLiteral("123")}));
+
+    const NoticeRecorder notices;
+    auto state = std::make_unique<planning::PlanningState>(
+        planning::PlanningStateServices::fromRegistry(registry, QString()));
+    ASSERT_TRUE(waitUntil(
+        [&] { return state->settings().garminApiExportEnabled && !state->templates().empty(); }));
+    const planning::PlannedTrainingSession session{.id = QStringLiteral("e2e-garmin-plan"),
+                                                   .templateId = QStringLiteral("e2e-garmin-run"),
+                                                   .scheduledDate =
+                                                       common::DateTime::now().addCalendarDays(1),
+                                                   .createdDate = common::DateTime::now()};
+    EXPECT_TRUE(tavrolo::testing::awaitTask(state->savePlannedSession(session)));
+    EXPECT_TRUE(notices.waitFor(
+        QStringLiteral("Garmin Authentication Error: Please reconnect your Garmin account in "
+                       "Settings"),
+        10s))
+        << notices.notices().join(u'|').toStdString();
+    EXPECT_EQ(backend.requests().size(), 1U);
+    shoot(QStringLiteral("21-planning-garmin-refused"));
+
+    // The journeys after this one meet no plan, template or switch of this one.
+    EXPECT_TRUE(tavrolo::testing::awaitTask(state->deletePlannedSession(session.id)));
+    EXPECT_TRUE(
+        tavrolo::testing::awaitTask(state->deleteTemplate(QStringLiteral("e2e-garmin-run"))));
+    state->dispose();
+    state.reset();
+    tavrolo::testing::awaitTask(
+        planning::savePlanningSettings(database, QString(), planning::PlanningSettings{}));
+    registry.remove<http::HttpClient>();
+    registry.put(previousClient);
+    dismissOverlays();
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

@@ -249,6 +249,20 @@ TEST_F(GarminApiServiceTest, SchedulesOnTheSessionsOwnDay)
     EXPECT_EQ(m_server.requests()[0].method, "POST");
 }
 
+// A refused schedule is an answer, not a crash: the failure keeps its status and text.
+TEST_F(GarminApiServiceTest, ARefusedScheduleAnswersWithItsStatus)
+{
+    m_server.enqueue(ScriptedResponse::json(401, "{}"));
+    m_server.enqueue(ScriptedResponse::json(429, "{}"));
+    for (const int status : {401, 429}) {
+        SCOPED_TRACE(status);
+        const auto refused = schedule(easyRun(QStringLiteral("123")));
+        EXPECT_FALSE(refused.success);
+        EXPECT_EQ(refused.statusCode, status);
+        EXPECT_FALSE(refused.errorMessage.value_or(QString()).isEmpty());
+    }
+}
+
 TEST_F(GarminApiServiceTest, TemplatesWithoutAUsableIdAreNotScheduled)
 {
     const auto missing = schedule(easyRun(std::nullopt));
