@@ -54,6 +54,8 @@ const RegistrationRow dependencyRows[] = {
     {"training analyses", &internal::registerTrainingAnalyses},
     {"sleep data", &internal::registerSleepServices},
     {"daily activity, stress, sensing and readiness data", &internal::registerHealthDataSources},
+    {"sleep pages", &internal::registerSleepPages},
+    {"activity pages", &internal::registerActivityPages},
     {"session metric steps", &internal::registerSessionMetricSteps},
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},
