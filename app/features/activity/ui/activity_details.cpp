@@ -99,7 +99,10 @@ QWidget *figure(const QString &label, const QString &value)
         styledLabel(label.toUpper(), theme().text.labelSmall, theme().scheme.onSurfaceVariant));
     QLabel *text = styledLabel(value, theme().text.titleLarge, theme().scheme.onSurface);
     QFont font = text->font();
-    font.setPointSizeF(font.pointSizeF() * 1.3);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(static_cast<int>(font.pixelSize() * 1.3));
+    else
+        font.setPointSizeF(font.pointSizeF() * 1.3);
     font.setWeight(QFont::Light);
     text->setFont(font);
     layout->addWidget(text);
