@@ -44,9 +44,30 @@ QColor mutedColor()
     return kit::ThemeService::current().app.scheme.onSurfaceVariant;
 }
 
+// One line cut with an ellipsis; several lines wrap and are cut at the last.
+class ElidedLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (wordWrap()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
+        painter.drawText(rect(), static_cast<int>(alignment() | Qt::AlignVCenter), shown);
+    }
+};
+
 QLabel *mutedSmall(const QString &text, int lines)
 {
-    auto *label = new QLabel;
+    auto *label = new ElidedLabel;
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     QFont font = kit::ThemeService::current().app.text.bodySmall.font();
@@ -177,6 +198,7 @@ QWidget *factorRow(const QString &label, std::optional<int> value, bool compact)
     layout->setSpacing(6);
     QLabel *name = mutedSmall(label, 1);
     name->setFixedWidth(compact ? 52 : 64);
+    name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addWidget(name);
     const QColor color =
         value ? readinessLevelColor(readinessFactorLevel(*value), darkTheme()) : QColor();
@@ -273,6 +295,8 @@ ReadinessWidgetContent::ReadinessWidgetContent(Loader load, QWidget *parent)
 {
     setObjectName(QStringLiteral("readiness_widget_content"));
     m_layout->setContentsMargins(0, 0, 0, 0);
+    // The parts shown follow the space given; they never ask for more.
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
     rebuild();
     runtime::fireAndForget(this->load(std::move(load)), QStringLiteral("Readiness widget"));
 }
@@ -376,7 +400,7 @@ void ReadinessWidgetContent::rebuild()
     top->addWidget(new ScoreCircle(score.score, levelColor, m_sections.circleSize));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *level = new QLabel(readinessLevelText(score.level));
+    auto *level = new ElidedLabel(readinessLevelText(score.level));
     level->setObjectName(QStringLiteral("readiness_level"));
     QFont levelFont = theme.text.titleMedium.font();
     levelFont.setBold(true);
@@ -385,6 +409,7 @@ void ReadinessWidgetContent::rebuild()
     levelPalette.setColor(QPalette::WindowText, levelColor);
     level->setPalette(levelPalette);
     level->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    level->setMinimumWidth(0);
     texts->addWidget(level);
     QLabel *recommendation = mutedSmall(score.recommendation, m_sections.compact ? 1 : 2);
     recommendation->setObjectName(QStringLiteral("readiness_recommendation"));
@@ -415,6 +440,7 @@ void ReadinessWidgetContent::rebuild()
         column->addWidget(insight);
     }
     column->addStretch(1);
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_content = box;
     m_layout->addWidget(box);
 }
