@@ -302,7 +302,10 @@ void ActivityDetailsView::showClassesFullScreen()
 void ActivityDetailsView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool narrow = common::isMobileSize(event->size().width());
+    // The window's width decides, as for every page: a detail window of the desktop keeps
+    // the wide layout.
+    const bool narrow =
+        common::isMobileSize(window() == this ? event->size().width() : window()->width());
     if (narrow != m_narrow) {
         m_narrow = narrow;
         rebuild();

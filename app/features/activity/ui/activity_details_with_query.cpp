@@ -1,5 +1,6 @@
 #include "features/activity/ui/activity_details_with_query.h"
 
+#include "common/notice_error_text.h"
 #include "features/activity/activity_rows.h"
 #include "features/activity/daily_activity_summaries.h"
 #include "features/activity/ui/activity_details.h"
@@ -158,7 +159,8 @@ QCoro::Task<void> ActivityDetailsWithQuery::load()
     try {
         days = co_await loader();
     } catch (...) {
-        failure = runtime::errorMessage();
+        // An absent service reads as a sentence, never as the registry's text.
+        failure = common::noticeErrorText();
     }
     // Only the newest load of a view still shown lands.
     if (!self || self->m_generation != generation)

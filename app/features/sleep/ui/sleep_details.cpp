@@ -1,5 +1,6 @@
 #include "features/sleep/ui/sleep_details.h"
 
+#include "common/notice_error_text.h"
 #include "common/ui_util.h"
 #include "common_components/datetime/date_format_helper.h"
 #include "common_components/display_blocks/labeled_data.h"
@@ -174,7 +175,10 @@ void SleepDetails::setAnalysisOpen(bool open)
 void SleepDetails::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool narrow = common::isMobileSize(event->size().width());
+    // The window's width decides, as for every page: a detail window of the desktop keeps
+    // the wide layout.
+    const bool narrow =
+        common::isMobileSize(window() == this ? event->size().width() : window()->width());
     if (narrow != m_narrow) {
         m_narrow = narrow;
         rebuild();
@@ -401,7 +405,8 @@ QCoro::Task<void> SleepDetailsViewWithQuery::load(Loader loader)
     try {
         night = co_await loader();
     } catch (...) {
-        failure = runtime::errorMessage();
+        // An absent service reads as a sentence, never as the registry's text.
+        failure = common::noticeErrorText();
     }
     // Only the newest read of a view still shown lands.
     if (!self || self->m_generation != generation)
