@@ -28,6 +28,7 @@
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
+#include "features/sleep/ui/sleep_card.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
 #include "features/sleep/ui/sleep_clock_items.h"
 #include "features/sleep/ui/sleep_multi_type_chart.h"
@@ -55,6 +56,7 @@
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/charts/sleep_multi_type_graph_body.h"
 #include "tavrolo_ui_library/content_widgets/query_value_widget.h"
+#include "tavrolo_ui_library/content_widgets/recent_summary_card.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/painting.h"
@@ -2779,19 +2781,22 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
         << dashboardNames().join(u',').toStdString();
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Mornings")));
     pressKey(Qt::Key_R, Qt::ControlModifier);
-    QWidget *card = nullptr;
+    // The card paints its texts: what it shows is read from what it was given.
+    sleep_ui::SleepCard *card = nullptr;
     ASSERT_TRUE(waitUntil([&card] {
-        card = visibleWidget(QStringLiteral("sleep_card"));
-        return card && showsText(card, QStringLiteral("7h 30m"));
+        card = qobject_cast<sleep_ui::SleepCard *>(visibleWidget(QStringLiteral("sleep_card")));
+        return card && !card->inputs().stats.empty()
+               && card->inputs().stats.back().average.has_value();
     })) << shoot(QStringLiteral("22-failed")).toStdString();
-    EXPECT_TRUE(showsText(card, QStringLiteral("14.5")));
+    EXPECT_EQ(card->inputs().primaryValue, QStringLiteral("7h 30m"));
+    EXPECT_EQ(card->inputs().stats.back().value, QStringLiteral("14.5"));
     QWidget *level = nullptr;
     ASSERT_TRUE(waitUntil([&level] {
         return (level = visibleWidget(QStringLiteral("readiness_level")));
     })) << shoot(QStringLiteral("22-failed")).toStdString();
     idle(1000ms);
     shoot(QStringLiteral("22-mornings-dashboard"));
-    click(card->findChild<QWidget *>());
+    click(card->findChild<content_widgets::RecentSummaryCard *>());
     QWidget *full = waitForWidget(QStringLiteral("full_screen_sleep"));
     ASSERT_NE(full, nullptr) << shoot(QStringLiteral("22-failed")).toStdString();
     EXPECT_TRUE(
