@@ -129,7 +129,8 @@ TEST_F(ActivityPagesTest, TheAnalysisButtonIsInTheHeaderWideAndBelowItNarrow)
 {
     {
         ActivityDetailsView page(ouraDay(), m_registry);
-        EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("activity_ai_analysis_button")), nullptr);
+        EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("activity_ai_analysis_button")),
+                  nullptr);
     }
     tavrolo::testing::registerFakeAgent(m_registry);
     m_registry.put(std::make_shared<agent::AiAnalysisPanelFactory>(agent::AiAnalysisPanelFactory{
@@ -142,15 +143,18 @@ TEST_F(ActivityPagesTest, TheAnalysisButtonIsInTheHeaderWideAndBelowItNarrow)
     wide.resize(1280, 900);
     wide.show();
     settleEvents();
-    EXPECT_NE(wide.findChild<kit::TavroloIconButton *>(QStringLiteral("activity_ai_analysis_button")),
-              nullptr);
+    EXPECT_NE(
+        wide.findChild<kit::TavroloIconButton *>(QStringLiteral("activity_ai_analysis_button")),
+        nullptr);
     ActivityDetailsView narrow(ouraDay(), m_registry);
     narrow.resize(800, 900);
     narrow.show();
     settleEvents();
-    EXPECT_EQ(narrow.findChild<kit::TavroloIconButton *>(QStringLiteral("activity_ai_analysis_button")),
-              nullptr);
-    auto *ask = narrow.findChild<kit::TavroloButton *>(QStringLiteral("activity_ai_analysis_button"));
+    EXPECT_EQ(
+        narrow.findChild<kit::TavroloIconButton *>(QStringLiteral("activity_ai_analysis_button")),
+        nullptr);
+    auto *ask =
+        narrow.findChild<kit::TavroloButton *>(QStringLiteral("activity_ai_analysis_button"));
     ASSERT_NE(ask, nullptr);
     ask->click();
     settleEvents();
@@ -190,23 +194,26 @@ TEST_F(ActivityPagesTest, TheQueryShowsOneDayAChoiceOfProvidersNothingOrTheError
         date, std::nullopt, answering(std::make_shared<Days>(Days{ouraDay(), polar})), m_registry);
     settleEvents();
     QStringList texts = shownTexts(both);
-    EXPECT_TRUE(texts.contains(QStringLiteral("Multiple activity data sources found for this date")));
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Multiple activity data sources found for this date")));
     EXPECT_EQ(both.findChildren<QWidget *>(QStringLiteral("activity_provider_card")).size(), 2);
     EXPECT_TRUE(texts.contains(QStringLiteral("polar Activity Data")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Score: 70 | Steps: 8000 | Calories: 2300")));
 
-    ActivityDetailsWithQuery one(date, std::nullopt, answering(std::make_shared<Days>(Days{polar})), m_registry);
+    ActivityDetailsWithQuery one(
+        date, std::nullopt, answering(std::make_shared<Days>(Days{polar})), m_registry);
     settleEvents();
     EXPECT_NE(one.findChild<ActivityDetailsView *>(), nullptr);
 
-    ActivityDetailsWithQuery none(date, std::nullopt, answering(std::make_shared<Days>()), m_registry);
+    ActivityDetailsWithQuery none(
+        date, std::nullopt, answering(std::make_shared<Days>()), m_registry);
     settleEvents();
     EXPECT_TRUE(shownTexts(none).contains(QStringLiteral("No activity data found for 2024-03-05")));
     ActivityDetailsWithQuery noneOfOura(
         date, QStringLiteral("oura"), answering(std::make_shared<Days>()), m_registry);
     settleEvents();
-    EXPECT_TRUE(
-        shownTexts(noneOfOura).contains(QStringLiteral("No activity data found for 2024-03-05 in oura")));
+    EXPECT_TRUE(shownTexts(noneOfOura)
+                    .contains(QStringLiteral("No activity data found for 2024-03-05 in oura")));
 
     // A failed load shows why; Retry loads again.
     auto calls = std::make_shared<int>(0);
