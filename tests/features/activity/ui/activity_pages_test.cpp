@@ -115,6 +115,24 @@ TEST_F(ActivityPagesTest, TheDayShowsItsFiguresSummariesAndClasses)
         shots[0], shots[1], QStringLiteral("activity_details.png"));
     EXPECT_GT(QFileInfo(path).size(), 0);
 
+    // The full-screen button opens the classes in a dialog that its close button ends.
+    m_theme->setDarkMode(false);
+    ActivityDetailsView shown(ouraDay(), m_registry);
+    shown.resize(1280, 900);
+    shown.show();
+    settleEvents();
+    auto *full = shown.findChild<kit::TavroloIconButton *>(
+        QStringLiteral("activity_classes_full_screen_button"));
+    ASSERT_NE(full, nullptr);
+    full->click();
+    tavrolo::testing::runFor(400);
+    QWidget *dialog = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (!dialog)
+            dialog = top->findChild<QWidget *>(QStringLiteral("activity_classes_dialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->findChild<ActivityClassGraph *>(), nullptr);
+
     activity::DailyActivity plain = ouraDay();
     plain.activityClasses.clear();
     ActivityDetailsView page(plain, m_registry);
