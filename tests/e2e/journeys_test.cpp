@@ -2796,7 +2796,8 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
     })) << shoot(QStringLiteral("22-failed")).toStdString();
     idle(1000ms);
     shoot(QStringLiteral("22-mornings-dashboard"));
-    click(card->findChild<content_widgets::RecentSummaryCard *>());
+    // Its painted inside takes the tap.
+    click(card->findChild<QWidget *>(QStringLiteral("recentSummaryContent")));
     QWidget *full = waitForWidget(QStringLiteral("full_screen_sleep"));
     ASSERT_NE(full, nullptr) << shoot(QStringLiteral("22-failed")).toStdString();
     EXPECT_TRUE(

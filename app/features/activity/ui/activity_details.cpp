@@ -234,16 +234,13 @@ ActivityCard::ActivityCard(const activity::DailyActivity &day, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
-    auto *header = new QHBoxLayout;
+    // The title goes under the date where the card is narrow (beside the night's page).
+    auto *header = new kit::WrapRow(8, 4);
     header->addWidget(iconLabel(activityIcon, 20, theme().scheme.onSurface));
-    header->addSpacing(8);
     header->addWidget(
         styledLabel(datetime::DateFormatHelper::formatDate(day.date), theme().text.titleLarge));
-    header->addSpacing(8);
-    QLabel *title = styledLabel(QStringLiteral("Activity Summary"), theme().text.titleLarge);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    header->addWidget(title, 1);
-    column->addLayout(header);
+    header->addWidget(styledLabel(QStringLiteral("Activity Summary"), theme().text.titleLarge));
+    column->addWidget(header);
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
