@@ -55,6 +55,8 @@ const RegistrationRow dependencyRows[] = {
     {"sleep data", &internal::registerSleepServices},
     {"daily activity, stress, sensing and readiness data", &internal::registerHealthDataSources},
     {"Apple Health data and watch workouts", &internal::registerAppleHealthServices},
+    {"sleep pages", &internal::registerSleepPages},
+    {"activity pages", &internal::registerActivityPages},
     {"session metric steps", &internal::registerSessionMetricSteps},
     {"metric value suggestions", &internal::registerMetricValueSuggestions},
     {"queryable metrics", &internal::registerQueryableMetrics},

@@ -36,6 +36,7 @@
 #include "features/planning/state/planning_state.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
+#include "features/sleep/ui/sleep_card.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
 #include "features/sleep/ui/sleep_clock_items.h"
 #include "features/sleep/ui/sleep_multi_type_chart.h"
@@ -64,6 +65,7 @@
 #include "tavrolo_ui_library/charts/chart_canvas.h"
 #include "tavrolo_ui_library/charts/sleep_multi_type_graph_body.h"
 #include "tavrolo_ui_library/content_widgets/query_value_widget.h"
+#include "tavrolo_ui_library/content_widgets/recent_summary_card.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/painting.h"
@@ -3330,6 +3332,191 @@ TEST_F(Journey, AGarminRefusalAfterAPlanningSaveShowsOnTheMainWindow)
     registry.remove<http::HttpClient>();
     registry.put(previousClient);
     dismissOverlays();
+}
+
+// Last night as Oura leaves it, for the dashboard's recent-sleep card.
+void storeLastNightForTheNightPages()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const QDate today = QDate::currentDate();
+    database::OuraSleep oura;
+    oura.id = QStringLiteral("oura-last-night");
+    oura.day = today.toString(Qt::ISODate);
+    oura.type = QStringLiteral("long_sleep");
+    oura.bedtimeEnd = common::DateTime::local(today.year(), today.month(), today.day(), 6, 40);
+    oura.bedtimeStart = oura.bedtimeEnd.subtract(std::chrono::minutes(5 * 92));
+    oura.averageHeartRate = 50.5;
+    oura.averageHrv = 61;
+    oura.averageBreath = 14.46;
+    oura.totalSleepDuration = 27000;
+    oura.sleepScore = 86;
+    oura.sleepPhase5Min = QStringLiteral("4222211111122223333222211111222233332222222233333422"
+                                         "2222221111222233332222222223333332222244");
+    (void)tavrolo::testing::awaitTask(database->insert(oura));
+}
+
+// A dashboard of last night's card and today's readiness.
+QString writeNightPagesDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const auto widget = [&range](const char *id, const char *title, int x, const char *view) {
+        return nlohmann::ordered_json{
+            {"version", 2},
+            {"id", id},
+            {"title", title},
+            {"kind", "visualization"},
+            {"layout",
+             {{"x", x}, {"y", 0}, {"z", 0}, {"width", 4}, {"height", 4}, {"hideHeader", false}}},
+            {"data",
+             {{"type", "metricsQuery"},
+              {"metrics", nlohmann::ordered_json::array()},
+              {"filters", nlohmann::ordered_json::array()},
+              {"timeRange", range}}},
+            {"presentation", {{"view", view}}},
+            {"timeRange", range},
+            {"filters", nlohmann::ordered_json::array()}};
+    };
+    const nlohmann::ordered_json dashboard{
+        {"Mornings",
+         {widget("e2e-recent-sleep", "Last night", 0, "recentSleep"),
+          widget("e2e-readiness", "Readiness today", 4, "readiness")}}};
+    const QString path = homeFolder() + QStringLiteral("/mornings-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// Right-clicks the days of the chart from the newest back until one's menu offers the entry.
+QWidget *dayMenuEntryOfTheNightPages(charts::ChartCanvas *canvas, const QString &label)
+{
+    const QRectF plot = canvas->frame().plot;
+    const double step = std::max(4.0, plot.width() / 40.0);
+    for (double x = plot.right() - 2; x > plot.left(); x -= step) {
+        const QPoint at(static_cast<int>(x), static_cast<int>(plot.bottom() - 4));
+        QTest::mouseMove(canvas, at);
+        idle(60ms);
+        QTest::mouseClick(canvas, Qt::RightButton, {}, at);
+        QWidget *entry = nullptr;
+        if (waitUntil([&entry, &label] { return (entry = visibleMenuEntry(label)); }, 1200ms))
+            return entry;
+        dismissOverlays();
+    }
+    return nullptr;
+}
+
+// A stored night opens from a chart day's menu, an activity day and a night from the palette's
+// search, a night from a sleep table's row, last night's card opens the full-screen night, and
+// a dashboard shows today's readiness.
+TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
+{
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Health days")));
+    idle(1500ms);
+    charts::ChartCanvas *canvas = nullptr;
+    ASSERT_TRUE(waitUntil([&canvas] { return (canvas = dayChartCanvasForManualInput()); }))
+        << describeVisible();
+    scrollToTop(canvas);
+    QWidget *entry = dayMenuEntryOfTheNightPages(canvas, QStringLiteral("Open Oura sleep"));
+    ASSERT_NE(entry, nullptr) << shoot(QStringLiteral("22-failed")).toStdString();
+    EXPECT_NE(visibleMenuEntry(QStringLiteral("Open oura activity")), nullptr)
+        << visibleMenuEntries().join(u',').toStdString();
+    click(entry);
+    QWidget *night = waitForWidget(QStringLiteral("sleep_details"));
+    ASSERT_NE(night, nullptr) << shoot(QStringLiteral("22-failed")).toStdString();
+    ASSERT_TRUE(waitUntil([night] { return showsText(night, QStringLiteral("Long sleep")); }))
+        << shoot(QStringLiteral("22-failed")).toStdString();
+    EXPECT_NE(visibleWidget(QStringLiteral("sleep_details_header")), nullptr);
+    EXPECT_TRUE(showsText(night, QStringLiteral("STATISTICS")));
+    idle(1000ms);
+    shoot(QStringLiteral("22-sleep-details-from-a-day-menu"));
+    closeDetailWindows();
+
+    // The palette's search hits of a day's activity and of a night.
+    QStringList rows;
+    ASSERT_TRUE(waitUntil([&rows] {
+        rows = paletteRows(QStringLiteral("oura-activity-1"));
+        return rows.contains(QStringLiteral("Activity"));
+    })) << rows.join(u',').toStdString();
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Activity"), QStringLiteral("oura-activity-1")));
+    QWidget *day = waitForWidget(QStringLiteral("activity_details"));
+    ASSERT_NE(day, nullptr) << shoot(QStringLiteral("22-failed")).toStdString();
+    EXPECT_TRUE(showsText(day, QStringLiteral("STEPS SUMMARY")));
+    EXPECT_TRUE(showsText(day, QStringLiteral("Oura")));
+    idle(800ms);
+    shoot(QStringLiteral("22-activity-details-from-the-palette"));
+    closeDetailWindows();
+    ASSERT_TRUE(waitUntil([&rows] {
+        rows = paletteRows(QStringLiteral("oura-3"));
+        return rows.contains(QStringLiteral("Sleep session"));
+    })) << rows.join(u',').toStdString();
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Sleep session"), QStringLiteral("oura-3")));
+    ASSERT_NE(waitForWidget(QStringLiteral("sleep_details")), nullptr)
+        << shoot(QStringLiteral("22-failed")).toStdString() << describeVisible();
+    idle(800ms);
+    shoot(QStringLiteral("22-sleep-details-from-the-palette"));
+    closeDetailWindows();
+
+    // A row of the sleep table opens its night.
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Nights")));
+    QAbstractItemView *table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        table = tileTable(QStringLiteral("Nights table"));
+        return table && table->model()->rowCount() > 0;
+    })) << shoot(QStringLiteral("22-failed")).toStdString();
+    const QModelIndex first = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
+    ASSERT_NE(waitForWidget(QStringLiteral("sleep_details")), nullptr)
+        << shoot(QStringLiteral("22-failed")).toStdString();
+    idle(800ms);
+    shoot(QStringLiteral("22-sleep-details-from-a-table-row"));
+    closeDetailWindows();
+
+    // Last night's card and today's readiness on a dashboard of their own.
+    storeLastNightForTheNightPages();
+    const QString dashboard = writeNightPagesDashboard();
+    ASSERT_FALSE(dashboard.isEmpty());
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] { return dashboardNames().contains(QStringLiteral("Mornings")); }))
+        << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Mornings")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    // The card paints its texts: what it shows is read from what it was given.
+    sleep_ui::SleepCard *card = nullptr;
+    ASSERT_TRUE(waitUntil([&card] {
+        card = qobject_cast<sleep_ui::SleepCard *>(visibleWidget(QStringLiteral("sleep_card")));
+        return card && !card->inputs().stats.empty()
+               && card->inputs().stats.back().average.has_value();
+    })) << shoot(QStringLiteral("22-failed")).toStdString();
+    EXPECT_EQ(card->inputs().primaryValue, QStringLiteral("7h 30m"));
+    EXPECT_EQ(card->inputs().stats.back().value, QStringLiteral("14.5"));
+    QWidget *level = nullptr;
+    ASSERT_TRUE(waitUntil([&level] {
+        return (level = visibleWidget(QStringLiteral("readiness_level")));
+    })) << shoot(QStringLiteral("22-failed")).toStdString();
+    idle(1000ms);
+    shoot(QStringLiteral("22-mornings-dashboard"));
+    // Its painted inside takes the tap.
+    click(card->findChild<QWidget *>(QStringLiteral("recentSummaryContent")));
+    QWidget *full = waitForWidget(QStringLiteral("full_screen_sleep"));
+    ASSERT_NE(full, nullptr) << shoot(QStringLiteral("22-failed")).toStdString();
+    EXPECT_TRUE(
+        waitUntil([full] { return showsText(full, QStringLiteral("Previous day activity")); }));
+    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("activity_card")) != nullptr; }))
+        << shoot(QStringLiteral("22-failed")).toStdString();
+    idle(1000ms);
+    shoot(QStringLiteral("22-full-screen-sleep-from-the-card"));
+    closeDetailWindows();
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

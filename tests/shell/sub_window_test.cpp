@@ -1,5 +1,7 @@
 #include "data/database/tavrolo_database.h"
+#include "features/activity/ui/activity_details_with_query.h"
 #include "runtime/service_registry.h"
+#include "shell/internal/service_rows.h"
 #include "shell/sub_window_content.h"
 #include "shell/sub_window_rules.h"
 #include "support/screenshots.h"
@@ -193,6 +195,30 @@ TEST_F(SubWindowContentTest, RegisteredViewsAndTheirFailures)
     EXPECT_TRUE(shown(R"({"id":"w3"})").contains(QStringLiteral("Window content not found")));
     EXPECT_TRUE(shown("{}").contains(QStringLiteral("Window arguments not found")));
     registry.remove<WindowWidgets>(QString::fromLatin1(windowWidgetsTag));
+}
+
+// The shell's activity pages give an activity day's window its page of that day's records;
+// without the activity store it says so in words.
+TEST_F(SubWindowContentTest, AnActivityDaysWindowShowsTheDaysActivityPage)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    registry.lazyPut<database::TavroloDatabase>(
+        []() -> std::shared_ptr<database::TavroloDatabase> { return nullptr; });
+    internal::RegistrationScope scope{registry};
+    internal::registerActivityPages(scope);
+    std::unique_ptr<QWidget> view(buildSubWindow(
+        subWindowArguments(
+            R"({"id":"w1","domainType":"DomainType.activity","data":{"date":"2024-03-05"}})"),
+        registry));
+    tavrolo::testing::runFor(400);
+    EXPECT_NE(view->findChild<activity_ui::ActivityDetailsWithQuery *>(), nullptr);
+    const QStringList shown = texts(view.get());
+    EXPECT_FALSE(shown.contains(QStringLiteral("Activity details not implemented")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Error loading activity data")))
+        << shown.join(u',').toStdString();
+    for (const QString &text : shown)
+        EXPECT_FALSE(text.contains(QStringLiteral("ActivityServices"))) << text.toStdString();
+    registry.remove<ActivityDetailsFactory>();
 }
 
 TEST_F(SubWindowContentTest, ScreenshotOfADetailWindowLightAndDark)

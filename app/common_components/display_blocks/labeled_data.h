@@ -67,6 +67,10 @@ public:
                        std::optional<QString> unit = std::nullopt,
                        QWidget *parent = nullptr);
 
+    [[nodiscard]] const QString &label() const { return m_label; }
+
+    [[nodiscard]] const QString &value() const { return m_value; }
+
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

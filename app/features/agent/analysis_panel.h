@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
 namespace tavrolo::agent {
 
 /// What an analysis panel asks the assistant, and how it closes.
@@ -19,6 +23,8 @@ struct AnalysisPanelOptions
     QString prompt;
     QString skillName;
     std::vector<agent_chat::TrainingSessionAttachment> attachments;
+    std::vector<agent_chat::SleepDataAttachment> sleepAttachments{};
+    std::vector<agent_chat::DailyActivityAttachment> dailyActivityAttachments{};
     QString inputHint;
     std::function<void()> onClose;
     /// Object names of the panel and of its close button.
@@ -32,5 +38,14 @@ struct AiAnalysisPanelFactory
 {
     std::function<QWidget *(AnalysisPanelOptions options, QWidget *parent)> create;
 };
+
+/// Whether a screen offers an analysis: the assistant is there and so is a panel factory.
+/// Without, the screen shows neither the panel nor its buttons.
+[[nodiscard]] bool isAnalysisPanelAvailable(runtime::ServiceRegistry &registry);
+
+/// The registered factory's panel; null while no analysis is available.
+[[nodiscard]] QWidget *buildAnalysisPanel(runtime::ServiceRegistry &registry,
+                                          AnalysisPanelOptions options,
+                                          QWidget *parent);
 
 } // namespace tavrolo::agent

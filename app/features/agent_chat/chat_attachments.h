@@ -32,11 +32,30 @@ struct TrainingSessionAttachment
 struct SleepDataAttachment
 {
     common::DateTime sleepStart;
+    /// The attachment's id and the night's id, the same text.
+    QString id{};
+    QString sleepSessionId{};
+    std::optional<common::DateTime> sleepEnd{};
+    /// Whole minutes, cut.
+    std::int64_t totalSleepMinutes = 0;
+    std::optional<std::int64_t> sleepScore{};
+    std::optional<QString> sleepQuality{};
+    QString integration{};
+    std::optional<QStringList> tags{};
+
+    bool operator==(const SleepDataAttachment &) const = default;
 };
 
 struct DailyActivityAttachment
 {
     common::DateTime date;
+    QString integration{};
+    std::int64_t steps = 0;
+    std::int64_t caloriesBurned = 0;
+    std::int64_t activeMinutes = 0;
+    std::optional<QStringList> tags{};
+
+    bool operator==(const DailyActivityAttachment &) const = default;
 };
 
 struct PlannedTrainingSessionAttachment

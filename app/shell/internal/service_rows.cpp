@@ -10,6 +10,7 @@
 #include "data/storage/icloud_config_sync_service.h"
 #include "features/activity/activity_domain_source.h"
 #include "features/activity/daily_activity_summaries.h"
+#include "features/activity/ui/activity_pages.h"
 #include "features/custom_metrics/custom_metric_evaluator.h"
 #include "features/custom_metrics/custom_metric_query_provider.h"
 #include "features/custom_metrics/custom_metric_use_cases.h"
@@ -38,6 +39,7 @@
 #include "features/sleep/sleep_nights_access.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
 #include "features/sleep/ui/sleep_clock_items.h"
+#include "features/sleep/ui/sleep_pages.h"
 #include "features/stress/stress_queries.h"
 #include "features/tags/tag_services.h"
 #include "features/tags/ui/tag_screens_registration.h"
@@ -62,6 +64,7 @@
 #include "shell/entry_point_table.h"
 #include "shell/navigation/window_manager_controller.h"
 #include "shell/notifications/notification_controller.h"
+#include "shell/sub_window_content.h"
 
 namespace tavrolo::shell::internal {
 
@@ -383,6 +386,8 @@ void registerSleepServices(RegistrationScope &scope)
         QStringLiteral("sleep"));
     registry.lazyPut<health_services::SleepDataAccess>(
         [services] { return std::make_shared<sleep::SleepNightsAccess>(services); });
+    // The night pages, the sleep card and the readiness widget read through these.
+    registry.put(std::make_shared<sleep::SleepServices>(services));
     // The link of a night's charts: the details view's under its tag, and one without.
     const auto makeChartsController = [&registry] {
         return std::make_shared<sleep_ui::SleepChartsController>(registry);
@@ -407,6 +412,7 @@ void registerHealthDataSources(RegistrationScope &scope)
     registry.lazyPut<health_services::DailyActivitySummaries>([activityServices] {
         return std::make_shared<activity::DailyActivitySummariesAccess>(activityServices);
     });
+    registry.put(std::make_shared<activity::ActivityServices>(activityServices));
     const auto &db = database(scope);
     registry.lazyPut<metric_query_engine::MetricDomainSource>(
         [db] { return std::make_shared<stress::StressDomainSource>(db); },
@@ -433,6 +439,27 @@ void registerAppleHealthServices(RegistrationScope &scope)
         [stores] { return std::make_shared<apple_health::AppleHealthDomainSource>(stores); },
         QStringLiteral("apple_health"));
     apple_workout_kit::registerAppleWorkoutServices(registry);
+}
+
+// The night pages and their ways in: a sleep table's rows, the recent-sleep card, the date
+// menu and the palette's hits.
+void registerSleepPages(RegistrationScope &scope)
+{
+    sleep_ui::registerSleepPages(scope.registry);
+}
+
+// The day's activity pages: the date menu, the palette's hits and an activity day's secondary
+// window.
+void registerActivityPages(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    activity_ui::registerActivityPages(registry);
+    registry.put(std::make_shared<ActivityDetailsFactory>([&registry](QDate day, QWidget *parent) {
+        QWidget *page = activity_ui::activityDetailsForDay(day, registry);
+        if (parent)
+            page->setParent(parent);
+        return page;
+    }));
 }
 
 void registerSessionMetricSteps(RegistrationScope &scope)

@@ -64,6 +64,8 @@ void registerTrainingAnalyses(RegistrationScope &scope);
 void registerSleepServices(RegistrationScope &scope);
 void registerHealthDataSources(RegistrationScope &scope);
 void registerAppleHealthServices(RegistrationScope &scope);
+void registerSleepPages(RegistrationScope &scope);
+void registerActivityPages(RegistrationScope &scope);
 void registerSessionMetricSteps(RegistrationScope &scope);
 void registerMetricValueSuggestions(RegistrationScope &scope);
 void registerQueryableMetrics(RegistrationScope &scope);

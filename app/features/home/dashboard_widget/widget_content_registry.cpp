@@ -4,6 +4,7 @@
 #include "features/home/dashboard_widget/entity_widget_contents.h"
 #include "features/home/dashboard_widget/performance_widget_content.h"
 #include "features/home/dashboard_widget/query_widget_contents.h"
+#include "features/home/dashboard_widget/readiness_widget_content.h"
 #include "runtime/service_registry.h"
 
 namespace tavrolo::home {
@@ -24,6 +25,8 @@ WidgetContentRegistry::WidgetContentRegistry()
     for (const auto &[view, factory] : entityWidgetContents())
         m_factories.at(slotOf(view)) = factory;
     for (const auto &[view, factory] : performanceWidgetContents())
+        m_factories.at(slotOf(view)) = factory;
+    for (const auto &[view, factory] : readinessWidgetContents())
         m_factories.at(slotOf(view)) = factory;
 }
 

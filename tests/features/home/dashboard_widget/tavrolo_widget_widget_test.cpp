@@ -10,6 +10,7 @@
 #include "features/home/dashboard_widget/graph_widget_content.h"
 #include "features/home/dashboard_widget/list_widget_content.h"
 #include "features/home/dashboard_widget/progress_bar_widget_content.h"
+#include "features/home/dashboard_widget/readiness_widget_content.h"
 #include "features/home/dashboard_widget/tavrolo_widget_content.h"
 #include "features/home/dashboard_widget/widget_content_registry.h"
 #include "features/home/widget_tile_notifier.h"
@@ -266,10 +267,11 @@ TEST_F(DashboardTileTest, ReadinessShowsItsRegisteredContentInACardWithoutHeader
     WidgetContentRegistry contents;
     const auto spec = widgetOf("r", widget_spec::ReadinessPresentation{});
     const TileEnvironment environment{.registry = &registry, .contents = &contents};
-    TavroloWidgetWidget absent(spec, false, std::nullopt, nullptr, environment);
-    EXPECT_EQ(absent.content()->content(), nullptr);
-    EXPECT_TRUE(absent.chrome().card);
-    EXPECT_EQ(absent.header(), nullptr);
+    // The readiness content is there from the start.
+    TavroloWidgetWidget builtIn(spec, false, std::nullopt, nullptr, environment);
+    EXPECT_NE(qobject_cast<ReadinessWidgetContent *>(builtIn.content()->content()), nullptr);
+    EXPECT_TRUE(builtIn.chrome().card);
+    EXPECT_EQ(builtIn.header(), nullptr);
 
     contents.registerContent(widget_spec::WidgetView::Readiness, [](const WidgetContentInputs &) {
         return new QLabel(QStringLiteral("Readiness 82"));
