@@ -14,8 +14,8 @@
 namespace tavrolo::export_archive {
 namespace {
 
+using testing::CraftedZipEntry;
 using testing::writeZip;
-using testing::ZipEntrySpec;
 
 // Everything under `root`, as relative paths, links listed and not followed.
 QStringList treeOf(const QString &root)
@@ -161,7 +161,7 @@ TEST_F(ArchiveExtractorTest, ALimitOrADamagedEntryFailsAndLeavesNoFolder)
     const struct
     {
         const char *what;
-        std::vector<ZipEntrySpec> entries;
+        std::vector<CraftedZipEntry> entries;
         std::function<void(ArchiveLimits &)> limit;
         bool corrupt = false;
         bool cancel = false;

@@ -15,7 +15,7 @@ namespace tavrolo::testing {
 
 /// One entry of a crafted archive: a name taken as it is, its bytes, and a Unix mode (a link
 /// or a device) when mode is not zero.
-struct ZipEntrySpec
+struct CraftedZipEntry
 {
     QByteArray name;
     QByteArray data;
@@ -24,7 +24,7 @@ struct ZipEntrySpec
 };
 
 /// Writes the entries into a new archive at `path`.
-inline void writeZip(const QString &path, const std::vector<ZipEntrySpec> &entries)
+inline void writeZip(const QString &path, const std::vector<CraftedZipEntry> &entries)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     int error = 0;
@@ -35,7 +35,7 @@ inline void writeZip(const QString &path, const std::vector<ZipEntrySpec> &entri
     // libzip keeps the buffers until zip_close.
     std::vector<QByteArray> keep;
     keep.reserve(entries.size());
-    for (const ZipEntrySpec &entry : entries) {
+    for (const CraftedZipEntry &entry : entries) {
         zip_int64_t index = 0;
         if (entry.name.endsWith('/') && entry.data.isEmpty() && entry.mode == 0) {
             index = zip_dir_add(archive, entry.name.chopped(1).constData(), ZIP_FL_ENC_RAW);
