@@ -93,7 +93,8 @@ void LogManager::initialize(bool isSecondaryWindow)
 
 Logger &LogManager::logger()
 {
-    if (!m_initialized || !m_logger)
+    // Made once: a reference handed out earlier stays valid until initialize() or reset().
+    if (!m_logger)
         m_logger = makeConsoleLogger();
     return *m_logger;
 }

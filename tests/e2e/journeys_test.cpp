@@ -24,6 +24,12 @@
 #include "features/custom_metrics/custom_metrics_notifier.h"
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/home/home_page_controller.h"
+#include "features/integrations/export_archive/garmin_file.h"
+#include "features/integrations/export_archive/garmin_path_discovery.h"
+#include "features/integrations/garmin_export/daily_activity.h"
+#include "features/integrations/garmin_export/sleep_parser.h"
+#include "features/integrations/garmin_export/uds_parser.h"
+#include "features/integrations/garmin_export/zones_parser.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/sync_entry.h"
@@ -74,6 +80,8 @@
 #include "tests/e2e/e2e_environment.h"
 #include "tests/e2e/recorded_files.h"
 #include "tests/e2e/shown_texts.h"
+#include "tests/features/integrations/export_archive/zip_builder.h"
+#include "tests/tavrolo_fit_tool/fit_parsers/health_fit_builder.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -3517,6 +3525,105 @@ TEST_F(Journey, StoredNightsAndDaysOpenTheirPagesFromEveryWayIn)
     idle(1000ms);
     shoot(QStringLiteral("22-full-screen-sleep-from-the-card"));
     closeDetailWindows();
+}
+
+// A Garmin data export chosen as its zip: unpacked on the application's worker pool, every file
+// typed and parsed, and no temporary folder left behind.
+QByteArray garminExportSleepFit()
+{
+    namespace fb = fit_parsers::testing;
+    auto level = [](int hour, std::int64_t value) {
+        return fb::message(
+            275, {{253, fb::millis(common::DateTime::local(2024, 3, 6, hour))}, {0, value}});
+    };
+    const auto bytes =
+        fb::buildFile({fb::fileId(), level(0, 2), level(1, 3), level(2, 4), level(3, 1)});
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+TEST_F(Journey, AGarminExportZipIsUnpackedTypedAndParsedOnTheWorkerPool)
+{
+    QTemporaryDir work;
+    QTemporaryDir staging;
+    const QString uploads = staging.filePath(QStringLiteral("UploadedFiles_0-_Part1.zip"));
+    testing::writeZip(uploads,
+                      {{"2024-03-06.fit", garminExportSleepFit()}, {"123.fit", "not fit"}});
+    QFile inner(uploads);
+    ASSERT_TRUE(inner.open(QIODevice::ReadOnly));
+    const QString exportZip = work.filePath(QStringLiteral("garmin-export.zip"));
+    testing::writeZip(
+        exportZip,
+        {{"DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip", inner.readAll()},
+         {"DI_CONNECT/DI-Connect-Aggregator/UDSFile_2024-03-01_2024-06-09.json",
+          R"([{"calendarDate":"2024-03-06","totalSteps":8123,"minHeartRate":48,"maxHeartRate":151}])"},
+         {"DI_CONNECT/DI-Connect-Wellness/1_sleepData.json",
+          R"([{"calendarDate":"2024-03-06","sleepStartTimestampGMT":"2024-03-05T22:00:00.0"}])"},
+         {"DI_CONNECT/DI-Connect-Wellness/heartRateZones.json",
+          R"([{"zone1Floor":98,"zone2Floor":118,"zone3Floor":137,"zone4Floor":157,"zone5Floor":177,"maxHeartRateUsed":196}])"},
+         {"../outside.json", "[]"}});
+    const QStringList before =
+        QDir(QDir::tempPath()).entryList({QStringLiteral("garmin_extract_*")}, QDir::Dirs);
+
+    auto pool = runtime::ServiceRegistry::instance().find<runtime::WorkerPool>();
+    QObject receiver;
+    double lastProgress = 0.0;
+    auto found = testing::awaitTask(export_archive::discoverFitFilePathsOn(
+        *pool, exportZip, &receiver, [&](double f) { lastProgress = f; }, {}));
+    ASSERT_TRUE(found) << found.error().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return lastProgress == 1.0; }));
+    ASSERT_EQ(found.value().tempDirectories.size(), 2);
+    ASSERT_EQ(found.value().fitDirectories.size(), 1);
+    ASSERT_EQ(found.value().jsonDirectories.size(), 2);
+
+    // Every found file through its parser, on the pool with copied paths.
+    QStringList folders = found.value().fitDirectories + found.value().jsonDirectories;
+    auto parseAll = [folders] {
+        QStringList parsed;
+        for (const QString &folder : folders) {
+            for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+                const auto file = export_archive::createGarminFileImpl(info.filePath());
+                const auto type = export_archive::getFileType(info.fileName());
+                bool ok = false;
+                switch (type) {
+                case export_archive::GarminHistoryFileType::dailyActivity:
+                    ok = garmin_export::parseSleepDataFromFit(*file).has_value()
+                         || garmin_export::parseDailyActivityFromFit(*file).has_value();
+                    break;
+                case export_archive::GarminHistoryFileType::dailyWellness:
+                    ok = garmin_export::parseGarminUdsJsonData(*file).has_value();
+                    break;
+                case export_archive::GarminHistoryFileType::sleepData:
+                    ok = garmin_export::parseGarminSleepData(*file).has_value();
+                    break;
+                case export_archive::GarminHistoryFileType::heartRateZones:
+                    ok = garmin_export::parseGarminHeartRateZones(*file).has_value();
+                    break;
+                default:
+                    break;
+                }
+                parsed << export_archive::toString(type)
+                              + (ok ? QStringLiteral(" parsed") : QString());
+            }
+        }
+        parsed.sort();
+        return parsed;
+    };
+    const QStringList parsed = testing::awaitTask(pool->run(parseAll));
+    EXPECT_EQ(parsed,
+              (QStringList{QStringLiteral("GarminHistoryFileType.dailyActivity parsed"),
+                           QStringLiteral("GarminHistoryFileType.dailyWellness parsed"),
+                           QStringLiteral("GarminHistoryFileType.heartRateZones parsed"),
+                           QStringLiteral("GarminHistoryFileType.sleepData parsed"),
+                           QStringLiteral("GarminHistoryFileType.trainingSession")}))
+        << parsed.join(u'\n').toStdString();
+
+    export_archive::cleanupTempDirectories(found.value().tempDirectories);
+    for (const QString &folder : found.value().tempDirectories)
+        EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({QStringLiteral("garmin_extract_*")}, QDir::Dirs),
+              before);
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/outside.json")));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

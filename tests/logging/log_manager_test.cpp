@@ -96,6 +96,16 @@ TEST_F(LogManagerTest, SecondaryWindowWritesNoFile)
     EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("logs"))).exists());
 }
 
+TEST_F(LogManagerTest, TheConsoleLoggerBeforeInitialisationStaysTheSameObject)
+{
+    // Callers keep the reference across later calls (a function that logs a few times, a
+    // worker logging meanwhile); a fresh logger per call would leave it dangling.
+    Logger &first = getLogger();
+    Logger &second = getLogger();
+    EXPECT_EQ(&first, &second);
+    first.debug(QStringLiteral("still usable"));
+}
+
 TEST(LogFormatTest, PrintedLinesLeaveOutBlankTracesAndTracesBelowWarning)
 {
     LogEvent info{LogLevel::Info, QStringLiteral("m"), QStringLiteral("e"), QStringLiteral("t")};

@@ -1,0 +1,283 @@
+#include "features/integrations/garmin_export/sleep_parser.h"
+
+#include "common/date_time.h"
+#include "common/ordered_json_parse.h"
+#include "features/integrations/export_archive/garmin_file.h"
+#include "features/integrations/garmin_export/internal/json_values.h"
+#include "features/integrations/garmin_export/internal/sample_maps.h"
+#include "logging/log_manager.h"
+#include "tavrolo_fit_tool/fit_parsers/sleep_parser.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace tavrolo::garmin_export {
+
+namespace {
+
+using internal::Json;
+
+struct SubScore
+{
+    const char *key;
+    const char *jsonSource;
+    std::optional<std::int64_t> fit_parsers::ParsedSleep::*fitSource;
+};
+
+const SubScore subScores[] = {
+    {"totalDuration", "durationScore", &fit_parsers::ParsedSleep::sleepDurationScore},
+    {"stress", "recoveryScore", &fit_parsers::ParsedSleep::sleepRecoveryScore},
+    {"awakeCount", "awakeningsCountScore", &fit_parsers::ParsedSleep::awakeningsCountScore},
+    {"remPercentage", "remScore", &fit_parsers::ParsedSleep::remSleepScore},
+    {"restlessness", "restfulnessScore", &fit_parsers::ParsedSleep::sleepRestlessnessScore},
+    {"lightPercentage", "lightScore", &fit_parsers::ParsedSleep::lightSleepScore},
+    {"deepPercentage", "deepScore", &fit_parsers::ParsedSleep::deepSleepScore},
+};
+
+Json qualifier(const QString &key)
+{
+    Json result = Json::object();
+    result["qualifierKey"] = key.toStdString();
+    return result;
+}
+
+// The GMT timestamps of the export carry no zone designator: they are UTC.
+std::optional<common::DateTime> parseGmt(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype timeAt = std::max(trimmed.indexOf(u'T'), trimmed.indexOf(u' '));
+    const bool hasZone =
+        trimmed.endsWith(u'Z') || trimmed.endsWith(u'z')
+        || (timeAt >= 0
+            && (trimmed.indexOf(u'+', timeAt) >= 0 || trimmed.indexOf(u'-', timeAt) >= 0));
+    if (hasZone)
+        return common::DateTime::tryParse(trimmed);
+    if (auto utc = common::DateTime::tryParse(QString(trimmed + u'Z')))
+        return utc;
+    const auto local = common::DateTime::tryParse(trimmed);
+    if (!local)
+        return std::nullopt;
+    return common::DateTime::utc(local->year(),
+                                 local->month(),
+                                 local->day(),
+                                 local->hour(),
+                                 local->minute(),
+                                 local->second(),
+                                 local->millisecond(),
+                                 local->microsecond());
+}
+
+Json copied(const Json &night, const char *key, Json fallback)
+{
+    const auto found = night.find(key);
+    if (found == night.end() || found->is_null())
+        return fallback;
+    return *found;
+}
+
+Json jsonNight(const Json &night, const QString &date, const common::DateTime &start)
+{
+    std::int64_t duration = 0;
+    if (const auto end = internal::text(night, "sleepEndTimestampGMT")) {
+        const auto parsed = parseGmt(*end);
+        if (!parsed)
+            throw std::invalid_argument("sleepEndTimestampGMT does not parse");
+        duration = parsed->difference(start).count() / 1'000'000;
+    }
+    Json r = Json::object();
+    r["summaryId"] = "garmin_sleep_" + date.toStdString();
+    r["calendarDate"] = date.toStdString();
+    r["startTimeInSeconds"] = start.millisecondsSinceEpoch() / 1000;
+    r["durationInSeconds"] = duration;
+    r["totalNapDurationInSeconds"] = 0;
+    r["startTimeOffsetInSeconds"] = 0;
+    r["unmeasurableSleepInSeconds"] = copied(night, "unmeasurableSeconds", 0);
+    r["deepSleepDurationInSeconds"] = copied(night, "deepSleepSeconds", 0);
+    r["lightSleepDurationInSeconds"] = copied(night, "lightSleepSeconds", 0);
+    r["remSleepInSeconds"] = copied(night, "remSleepSeconds", 0);
+    r["awakeDurationInSeconds"] = copied(night, "awakeSleepSeconds", 0);
+    r["sleepLevelsMap"] = Json::object();
+    r["validation"] = copied(night, "sleepWindowConfirmationType", "AUTO");
+    r["timeOffsetSleepSpo2"] = nullptr;
+    r["timeOffsetSleepRespiration"] = nullptr;
+    const auto scores = night.find("sleepScores");
+    if (scores != night.end() && scores->is_object()) {
+        const auto overall = scores->find("overallScore");
+        if (overall != scores->end() && !overall->is_null()) {
+            Json overallScore = Json::object();
+            overallScore["value"] = *overall;
+            overallScore["qualifierKey"] = copied(*scores, "feedback", "UNKNOWN");
+            r["overallSleepScore"] = std::move(overallScore);
+            Json sub = Json::object();
+            for (const SubScore &score : subScores) {
+                const auto source = scores->find(score.jsonSource);
+                sub[score.key] = qualifier(source != scores->end() && source->is_number_integer()
+                                               ? sleepScoreQualifier(source->get<std::int64_t>())
+                                               : QStringLiteral("UNKNOWN"));
+            }
+            r["sleepScores"] = std::move(sub);
+        }
+    }
+    return r;
+}
+
+template<typename V>
+Json sampleMap(const fit_parsers::TimedSamples<V> &samples, const common::DateTime &start)
+{
+    if (samples.empty())
+        return nullptr;
+    return internal::offsetObject(internal::byOffset(samples, start, [](V v) { return Json(v); }));
+}
+
+Json optionalInt(const std::optional<std::int64_t> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+} // namespace
+
+QString sleepScoreQualifier(std::int64_t score)
+{
+    if (score >= 80)
+        return QStringLiteral("EXCELLENT");
+    if (score >= 60)
+        return QStringLiteral("GOOD");
+    if (score >= 40)
+        return QStringLiteral("FAIR");
+    return QStringLiteral("POOR");
+}
+
+std::optional<std::vector<Json>> parseGarminSleepDataText(std::string_view text,
+                                                          const QString &path)
+{
+    auto &log = logging::getLogger();
+    const Json document = common::parseOrderedJson(text);
+    if (!document.is_array()) {
+        log.error(QStringLiteral("Failed to parse sleep data from ") + path,
+                  QStringLiteral("not a JSON array"));
+        return std::nullopt;
+    }
+    if (document.empty()) {
+        log.warning(QStringLiteral("Sleep data file is empty"));
+        return std::nullopt;
+    }
+    std::vector<Json> records;
+    for (const Json &night : document) {
+        try {
+            if (!night.is_object())
+                throw std::invalid_argument("not an object");
+            bool wrongType = false;
+            const auto start = internal::text(night, "sleepStartTimestampGMT", &wrongType);
+            const auto date = internal::text(night, "calendarDate", &wrongType);
+            internal::text(night, "sleepEndTimestampGMT", &wrongType);
+            if (wrongType)
+                throw std::invalid_argument("a timestamp or the date is not text");
+            if (!start || !date) {
+                log.warning(QStringLiteral("Missing required sleep data fields, skipping record"));
+                continue;
+            }
+            const auto startTime = parseGmt(*start);
+            if (!startTime)
+                throw std::invalid_argument("sleepStartTimestampGMT does not parse");
+            records.push_back(jsonNight(night, *date, *startTime));
+        } catch (const std::exception &error) {
+            log.warning(QStringLiteral("Failed to transform sleep record"),
+                        QString::fromUtf8(error.what()));
+        }
+    }
+    log.info(QStringLiteral("Successfully parsed ") + QString::number(records.size())
+             + QStringLiteral(" sleep records from ") + path);
+    if (records.empty())
+        return std::nullopt;
+    return records;
+}
+
+std::optional<std::vector<Json>> parseGarminSleepData(const export_archive::GarminFile &file)
+{
+    const auto bytes = file.readAsBytes();
+    if (!bytes) {
+        logging::getLogger().error(QStringLiteral("Failed to parse sleep data from ") + file.path(),
+                                   bytes.error());
+        return std::nullopt;
+    }
+    return parseGarminSleepDataText(
+        std::string_view(bytes.value().constData(), static_cast<std::size_t>(bytes.value().size())),
+        file.path());
+}
+
+std::optional<Json> parseSleepDataFromFit(const export_archive::GarminFile &file)
+{
+    const auto bytes = file.readAsBytes();
+    if (!bytes) {
+        logging::getLogger().error(QStringLiteral("Failed to parse sleep FIT file: ") + file.path(),
+                                   bytes.error());
+        return std::nullopt;
+    }
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.value().constData());
+    const auto parsed = fit_parsers::parseSleep(
+        fit::ByteView(data, static_cast<std::size_t>(bytes.value().size())));
+    if (!parsed)
+        return std::nullopt;
+    return convertParsedSleepToMap(*parsed);
+}
+
+Json convertParsedSleepToMap(const fit_parsers::ParsedSleep &p)
+{
+    const QString date = p.date.date().toString(QStringLiteral("yyyy-MM-dd"));
+    auto orZero = [](const std::optional<std::int64_t> &value) { return value.value_or(0); };
+    Json r = Json::object();
+    r["summaryId"] = (p.id.isEmpty() ? QStringLiteral("garmin_sleep_") + date : p.id).toStdString();
+    r["calendarDate"] = date.toStdString();
+    r["startTimeInSeconds"] = p.startTime.secondsSinceEpoch();
+    r["startTimeOffsetInSeconds"] = static_cast<std::int64_t>(p.startTime.timeZoneOffset().count());
+    r["durationInSeconds"] = static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(p.duration).count());
+    r["totalNapDurationInSeconds"] = 0;
+    r["unmeasurableSleepInSeconds"] = 0;
+    r["deepSleepDurationInSeconds"] = orZero(p.deepSleepDuration);
+    r["lightSleepDurationInSeconds"] = orZero(p.lightSleepDuration);
+    r["remSleepInSeconds"] = orZero(p.remSleepDuration);
+    r["awakeDurationInSeconds"] = orZero(p.awakeDuration);
+    r["sleepLevelsMap"] = internal::offsetObject(
+        internal::byOffset(p.hypnogram, p.startTime, [](fit_parsers::ParsedSleepPhase phase) {
+            return Json(fit_parsers::parsedSleepPhaseName(phase).toStdString());
+        }));
+    r["validation"] = "FIT";
+    r["timeOffsetSleepSpo2"] = sampleMap(p.spo2Samples, p.startTime);
+    r["timeOffsetSleepRespiration"] = sampleMap(p.breathingSamples, p.startTime);
+    r["hrvAverage"] = p.hrvAverage < 1 ? 0 : p.hrvAverage;
+    r["hrvMin"] = optionalInt(p.hrvMin);
+    r["hrvMax"] = p.hrvMax;
+    r["hrvSamples"] = sampleMap(p.hrvSamples, p.startTime);
+    if (p.stressAverage)
+        r["stressAverage"] = *p.stressAverage;
+    else if (p.averageStressDuringSleep)
+        r["stressAverage"] = internal::roundHalfAwayFromZero(*p.averageStressDuringSleep);
+    else
+        r["stressAverage"] = nullptr;
+    r["stressMin"] = optionalInt(p.stressMin);
+    r["stressMax"] = optionalInt(p.stressMax);
+    r["stressSamples"] = sampleMap(p.stressSamples, p.startTime);
+    r["heartRateSamples"] = sampleMap(p.hrSamples, p.startTime);
+    if (p.overallSleepScore) {
+        Json overall = Json::object();
+        overall["value"] = *p.overallSleepScore;
+        overall["qualifierKey"] = sleepScoreQualifier(*p.overallSleepScore).toStdString();
+        r["overallSleepScore"] = std::move(overall);
+    } else {
+        r["overallSleepScore"] = nullptr;
+    }
+    Json sub = Json::object();
+    for (const SubScore &score : subScores) {
+        if (const auto &value = p.*score.fitSource)
+            sub[score.key] = qualifier(sleepScoreQualifier(*value));
+    }
+    r["sleepScores"] = sub.empty() ? Json(nullptr) : std::move(sub);
+    r["deviceManufacturer"] = p.device.manufacturer.toStdString();
+    r["deviceProduct"] = p.device.product.toStdString();
+    r["deviceSerialNumber"] = p.device.serialNumber.toStdString();
+    r["deviceType"] = p.device.deviceType.toStdString();
+    return r;
+}
+
+} // namespace tavrolo::garmin_export
