@@ -32,6 +32,11 @@
 #include "features/integrations/garmin_export/zones_parser.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/integrations_page_controller.h"
+#include "features/integrations/polar_export/polar_history_activity_parser.h"
+#include "features/integrations/polar_export/polar_history_hr_data_parser.h"
+#include "features/integrations/polar_export/polar_history_nightly_recovery_parser.h"
+#include "features/integrations/polar_export/polar_history_sleep_data_parser.h"
+#include "features/integrations/polar_export/polar_history_training_data_parser.h"
 #include "features/integrations/sync_entry.h"
 #include "features/metrics_page/metrics_page.h"
 #include "features/metrics_page/metrics_page_controller.h"
@@ -3624,6 +3629,105 @@ TEST_F(Journey, AGarminExportZipIsUnpackedTypedAndParsedOnTheWorkerPool)
     EXPECT_EQ(QDir(QDir::tempPath()).entryList({QStringLiteral("garmin_extract_*")}, QDir::Dirs),
               before);
     EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/outside.json")));
+}
+
+// The Polar export parsers on the application's own worker pool, over hand-made export files.
+struct PolarExportJourneyResults
+{
+    std::vector<samplestore::ContinuousHrData> hr;
+    polar_export::PolarNightlyRecoveryMaps recovery;
+    std::vector<sleep::Sleep> nights;
+    std::optional<training::TrainingSession> session;
+    std::optional<activity::DailyActivity> day;
+    bool done = false;
+};
+
+QCoro::Task<void> runPolarExportParsersOnThePool(std::shared_ptr<PolarExportJourneyResults> out)
+{
+    const auto pool = runtime::ServiceRegistry::instance().find<runtime::WorkerPool>();
+    const auto parseHr = polar_export::parseHrDataFromJsonString(std::nullopt, std::nullopt);
+    const QString polarText1 = QStringLiteral(R"({"deviceDays": [{"date": "2024-05-03",
+        "samples": [{"heartRate": 72.0, "secondsFromDayStart": 3600.0}, {"heartRate": 72.5,
+        "secondsFromDayStart": 3660}, {"heartRate": "x", "secondsFromDayStart": 10}]}]})");
+    out->hr = co_await pool->run(parseHr, polarText1);
+    const auto parseRecovery =
+        polar_export::parseNightlyRecoveryFromJsonStringToMaps(std::nullopt, std::nullopt);
+    const QString polarText2 = QStringLiteral(R"([{"night": "2024-05-03",
+        "recoveryIndicator": 3.5, "meanNightlyRecoveryRmssd": 40, "hrvData": [{"startTime":
+        "2024-05-03T23:50:00", "samples": [0, 35.4, 28.6]}]}])");
+    out->recovery = co_await pool->run(parseRecovery, polarText2);
+
+    polar_export::PolarSleepInputs inputs;
+    inputs.nightlyRecoveryData = std::make_shared<
+        const std::map<common::DateTime, polar_export::PolarNightlyRecoveryDataPoint>>(
+        out->recovery.recoveryDataPoints);
+    inputs.nightlyRecoverySamples = std::make_shared<
+        const std::map<common::DateTime, polar_export::PolarNightlyRecoverySampleDataPoint>>(
+        out->recovery.recoverySamples);
+    const auto parseNights = [inputs](const QString &text) {
+        return polar_export::parseSleepEntriesWithScoresAndHrFromJsonString(text, inputs);
+    };
+    const QString polarText3 = QStringLiteral(R"([{"night": "2024-05-03",
+        "evaluation": {"sleepType": "SLEEP", "sleepSpan": "PT8H", "analysis": {"continuityClass": 2.0}},
+        "sleepResult": {"hypnogram": {"sleepStart": "2024-05-03T23:30:00",
+        "sleepEnd": "2024-05-04T07:30:00", "sleepStateChanges": [
+        {"offsetFromStart": "PT0S", "state": "NONREM1"}, {"offsetFromStart": "PT95S", "state": "NONREM3"}]}}}])");
+    out->nights = co_await pool->run(parseNights, polarText3);
+
+    const auto parseSession = [](const QString &text) {
+        return polar_export::parseSessionFromJsonFileString(
+            text, QStringLiteral("training-session-2024-05-03-1.json"), std::nullopt, std::nullopt);
+    };
+    const QString polarText4 = QStringLiteral(R"({"startTime": "2024-05-03T08:00:00",
+        "stopTime": "2024-05-03T09:00:00", "duration": "PT1H", "exercises": [{"startTime":
+        "2024-05-03T08:00:00", "stopTime": "2024-05-03T09:00:00", "sport": {"id": 26}}]})");
+    out->session = co_await pool->run(parseSession, polarText4);
+
+    const auto parseDay = [](const QString &text) {
+        return polar_export::parseActivityFromJsonString(text);
+    };
+    const QString polarText5 = QStringLiteral(R"({"date": "2024-05-03", "summary":
+        {"stepCount": 4200.0, "stepsDistance": 5.4321, "activityLevels": [{"level": "LIGHT",
+        "duration": "PT1H"}, {"level": "LIGHT", "duration": "PT2H"}]}})");
+    out->day = co_await pool->run(parseDay, polarText5);
+    out->done = true;
+}
+
+TEST_F(Journey, PolarExportFilesParseOnTheApplicationsWorkerPool)
+{
+    auto results = std::make_shared<PolarExportJourneyResults>();
+    auto run = runPolarExportParsersOnThePool(results);
+    ASSERT_TRUE(waitUntil([&] { return results->done; }));
+
+    ASSERT_EQ(results->hr.size(), 1U);
+    EXPECT_EQ(results->hr[0].data().size(), 2U);
+    EXPECT_EQ(results->hr[0].data().at(common::DateTime::local(2024, 5, 3, 1, 1)), 73);
+
+    const auto night = common::DateTime::local(2024, 5, 3);
+    ASSERT_TRUE(results->recovery.recoveryDataPoints.contains(night));
+    const auto &samples = results->recovery.recoverySamples.at(night);
+    EXPECT_EQ(samples.hrvMin(), 29);
+    EXPECT_EQ(samples.hrvAvg(), 21);
+    EXPECT_EQ(samples.hrvMax(), 35);
+
+    ASSERT_EQ(results->nights.size(), 1U);
+    const auto &sleep = results->nights[0].fields();
+    EXPECT_EQ(sleep.id, QStringLiteral("polar_2024-05-03"));
+    EXPECT_EQ(sleep.startTimeFromMidnightMinutes, 1410);
+    EXPECT_EQ(sleep.lightSleepDuration, 95);
+    EXPECT_EQ(sleep.hrvAvg, 40);
+    EXPECT_EQ((*sleep.integrationData)["continuity_class"], 2);
+    EXPECT_EQ((*sleep.integrationData)["sleep_goal"], 28800);
+
+    ASSERT_TRUE(results->session);
+    EXPECT_EQ(results->session->fields().type, QStringLiteral("running"));
+    EXPECT_EQ(results->session->fields().sessions[0].fields().laps[0].fields().id,
+              QStringLiteral("training-session-2024-05-03-1_0_0"));
+
+    ASSERT_TRUE(results->day);
+    EXPECT_EQ(results->day->steps, 4200);
+    EXPECT_EQ(results->day->lowActivityTime, 7200);
+    EXPECT_EQ(results->day->equivalentWalkingDistanceMeters, 5432);
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

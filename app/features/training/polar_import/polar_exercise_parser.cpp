@@ -1,7 +1,7 @@
 #include "features/training/polar_import/polar_exercise_parser.h"
 
-#include "features/training/polar_import/internal/json_reading.h"
 #include "features/training/polar_import/polar_duration.h"
+#include "features/training/polar_import/polar_json_reading.h"
 
 #include <array>
 #include <cmath>
@@ -12,7 +12,6 @@ namespace {
 
 using common::DateTime;
 using common::Microseconds;
-using internal::JsonShapeError;
 using training::IntSeries;
 using training::LapOptions;
 using training::RealSeries;
@@ -60,7 +59,7 @@ IntSeries truncated(const RealSeries &series)
 void fillSamples(LapOptions &lap, const nlohmann::ordered_json &samples, const DateTime &start)
 {
     for (const auto &sample : samples) {
-        const QString type = internal::textForm(internal::member(sample, "sample_type"));
+        const QString type = textForm(member(sample, "sample_type"));
         if (type == QLatin1String(kHeartRateSampleType)) {
             lap.hrSamples = truncated(parseSampleSimple(sample, start));
             continue;
@@ -76,10 +75,9 @@ training::PositionSeries parseRoute(const nlohmann::ordered_json &route, const D
 {
     training::PositionSeries::Builder builder;
     for (const auto &point : route) {
-        const auto offset =
-            parseDuration(internal::optionalText(point, "time").value_or(QString()));
-        const auto latitude = internal::optionalNumber(point, "latitude");
-        const auto longitude = internal::optionalNumber(point, "longitude");
+        const auto offset = parseDuration(optionalText(point, "time").value_or(QString()));
+        const auto latitude = optionalNumber(point, "latitude");
+        const auto longitude = optionalNumber(point, "longitude");
         if (!latitude || !longitude)
             throw JsonShapeError("a route point lacks \"latitude\" or \"longitude\"");
         builder.insert(start.add(offset), training::Coordinate{*latitude, *longitude});
@@ -124,7 +122,6 @@ struct ExerciseTotals
 void applyPolarValues(training::TrainingSessionOptions &options,
                       const nlohmann::ordered_json &exercise)
 {
-    using namespace internal;
     const auto &load = member(exercise, "training_load_pro");
     if (!load.is_null() && !load.is_object())
         throw JsonShapeError("\"training_load_pro\" is not an object");
@@ -143,7 +140,6 @@ void applyPolarValues(training::TrainingSessionOptions &options,
 
 training::TrainingSession buildSession(const nlohmann::ordered_json &exercise)
 {
-    using namespace internal;
     const QString id = requiredText(exercise, "id");
     const QString startText = requiredText(exercise, "start_time");
     const auto start = DateTime::tryParse(startText);
@@ -221,9 +217,9 @@ training::TrainingSession buildSession(const nlohmann::ordered_json &exercise)
 RealSeries parseSampleSimple(const nlohmann::ordered_json &sample, const DateTime &startTime)
 {
     // A rate of zero or less would stack every value on one time.
-    const std::int64_t rate = internal::optionalInteger(sample, "recording_rate").value_or(1);
+    const std::int64_t rate = optionalInteger(sample, "recording_rate").value_or(1);
     const auto step = std::chrono::seconds(rate > 0 ? rate : 1);
-    const auto data = internal::optionalText(sample, "data");
+    const auto data = optionalText(sample, "data");
     if (!data)
         throw JsonShapeError("a sample block lacks \"data\"");
     RealSeries::Builder builder;
@@ -243,11 +239,10 @@ training::ZoneMap<Microseconds> parseHeartRateZones(const nlohmann::ordered_json
 {
     std::vector<training::ZoneMap<Microseconds>::Entry> entries;
     for (const auto &zone : zones) {
-        const auto inZone = internal::optionalText(zone, "in_zone");
+        const auto inZone = optionalText(zone, "in_zone");
         if (!inZone)
             continue;
-        entries.emplace_back(u"zone_" + internal::textForm(internal::member(zone, "index")),
-                             parseDuration(*inZone));
+        entries.emplace_back(u"zone_" + textForm(member(zone, "index")), parseDuration(*inZone));
     }
     return training::ZoneMap<Microseconds>(std::move(entries));
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace tavrolo::polar_import::internal {
+namespace tavrolo::polar_import {
 
 using Json = nlohmann::ordered_json;
 
@@ -34,7 +34,19 @@ public:
 /// The array under `key`; empty for missing or null; `required` makes missing an error.
 [[nodiscard]] const Json &arrayMember(const Json &object, const char *key, bool required);
 
+/// An integer read that forgives a real: it rounds to the nearest integer, halves away from
+/// zero (72.5 reads 73). A value that is no finite number in range sets `notANumber`, so the
+/// caller drops only that value and counts it; missing or null leaves both unset.
+struct RoundedInteger
+{
+    std::optional<std::int64_t> value;
+    bool notANumber = false;
+};
+
+[[nodiscard]] RoundedInteger roundedInteger(const Json &value);
+[[nodiscard]] RoundedInteger roundedInteger(const Json &object, const char *key);
+
 /// A string as it is, any other value as its JSON text.
 [[nodiscard]] QString textForm(const Json &value);
 
-} // namespace tavrolo::polar_import::internal
+} // namespace tavrolo::polar_import

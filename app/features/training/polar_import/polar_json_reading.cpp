@@ -1,8 +1,9 @@
-#include "features/training/polar_import/internal/json_reading.h"
+#include "features/training/polar_import/polar_json_reading.h"
 
+#include <cmath>
 #include <string>
 
-namespace tavrolo::polar_import::internal {
+namespace tavrolo::polar_import {
 
 namespace {
 
@@ -89,6 +90,29 @@ const Json &arrayMember(const Json &object, const char *key, bool required)
     return value;
 }
 
+RoundedInteger roundedInteger(const Json &value)
+{
+    if (value.is_null())
+        return {};
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX)
+            return {.value = std::nullopt, .notANumber = true};
+        return {.value = value.get<std::int64_t>()};
+    }
+    if (value.is_number_float()) {
+        const double real = value.get<double>();
+        // Beyond ±2^62 llround would overflow; no count or time of these files gets near it.
+        if (std::isfinite(real) && std::fabs(real) < 4.6e18)
+            return {.value = static_cast<std::int64_t>(std::llround(real))};
+    }
+    return {.value = std::nullopt, .notANumber = true};
+}
+
+RoundedInteger roundedInteger(const Json &object, const char *key)
+{
+    return roundedInteger(member(object, key));
+}
+
 QString textForm(const Json &value)
 {
     if (value.is_string())
@@ -96,4 +120,4 @@ QString textForm(const Json &value)
     return QString::fromStdString(value.dump());
 }
 
-} // namespace tavrolo::polar_import::internal
+} // namespace tavrolo::polar_import
