@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "data/database/tavrolo_database.h"
+#include "data/search/internal/lenient_values.h"
 #include "data/search/internal/tag_select.h"
 #include "data/search/search_patterns.h"
 #include "data/search/tag_matches.h"
@@ -13,6 +14,9 @@
 #include <optional>
 
 namespace tavrolo::search {
+
+using internal::integerOf;
+using internal::textOf;
 
 using database::ResultRow;
 using database::SqlValue;
@@ -27,26 +31,6 @@ struct Condition
     QString sql;
     std::vector<SqlValue> args;
 };
-
-QString textOf(const SqlValue &value)
-{
-    if (const auto *text = std::get_if<QString>(&value))
-        return *text;
-    if (const auto *integer = std::get_if<std::int64_t>(&value))
-        return QString::number(*integer);
-    if (const auto *real = std::get_if<double>(&value))
-        return QString::number(*real);
-    return {};
-}
-
-std::optional<std::int64_t> integerOf(const SqlValue &value)
-{
-    if (const auto *integer = std::get_if<std::int64_t>(&value))
-        return *integer;
-    if (const auto *real = std::get_if<double>(&value))
-        return static_cast<std::int64_t>(*real);
-    return std::nullopt;
-}
 
 std::optional<common::DateTime> dateTimeOf(const SqlValue &value)
 {

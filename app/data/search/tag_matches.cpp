@@ -2,9 +2,13 @@
 
 #include "common/date_time.h"
 #include "data/database/tavrolo_database.h"
+#include "data/search/internal/lenient_values.h"
 #include "data/search/internal/tag_select.h"
 
 namespace tavrolo::search {
+
+using internal::integerOf;
+using internal::textOf;
 
 using database::ResultRow;
 using database::SqlValue;
@@ -17,26 +21,6 @@ const QString tagSelect = QStringLiteral(
     "a.color AS color, t.start_time AS start_time, t.end_time AS end_time, "
     "t.start_day AS start_day, t.end_day AS end_day, t.integration AS integration "
     "FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE ");
-
-QString tagText(const SqlValue &value)
-{
-    if (const auto *text = std::get_if<QString>(&value))
-        return *text;
-    if (const auto *integer = std::get_if<std::int64_t>(&value))
-        return QString::number(*integer);
-    if (const auto *real = std::get_if<double>(&value))
-        return QString::number(*real);
-    return {};
-}
-
-std::optional<std::int64_t> secondsOf(const SqlValue &value)
-{
-    if (const auto *integer = std::get_if<std::int64_t>(&value))
-        return *integer;
-    if (const auto *real = std::get_if<double>(&value))
-        return static_cast<std::int64_t>(*real);
-    return std::nullopt;
-}
 
 Json tagJsonText(const QString &text)
 {
@@ -58,24 +42,23 @@ constexpr const char *tagPatternColumns[] = {"t.id", "a.tag_type_code", "a.custo
 TagMatch tagMatchOf(const ResultRow &row)
 {
     TagMatch tag;
-    tag.id = tagText(row.value(QStringLiteral("id")));
-    tag.startTime = secondsOf(row.value(QStringLiteral("start_time")));
-    tag.endTime = secondsOf(row.value(QStringLiteral("end_time")));
-    tag.startDay = secondsOf(row.value(QStringLiteral("start_day")));
-    tag.endDay = secondsOf(row.value(QStringLiteral("end_day")));
+    tag.id = textOf(row.value(QStringLiteral("id")));
+    tag.startTime = integerOf(row.value(QStringLiteral("start_time")));
+    tag.endTime = integerOf(row.value(QStringLiteral("end_time")));
+    tag.startDay = integerOf(row.value(QStringLiteral("start_day")));
+    tag.endDay = integerOf(row.value(QStringLiteral("end_day")));
     const SqlValue &customName = row.value(QStringLiteral("custom_name"));
-    tag.map =
-        Json{{"type", "tag"},
-             {"id", tagJsonText(tag.id)},
-             {"tagTypeCode", tagJsonText(tagText(row.value(QStringLiteral("tag_type_code"))))},
-             {"customName",
-              database::isNull(customName) ? Json(nullptr) : tagJsonText(tagText(customName))},
-             {"color", tagJsonText(tagText(row.value(QStringLiteral("color"))))},
-             {"startTime", jsonSeconds(tag.startTime)},
-             {"endTime", jsonSeconds(tag.endTime)},
-             {"startDay", jsonSeconds(tag.startDay)},
-             {"endDay", jsonSeconds(tag.endDay)},
-             {"integration", tagJsonText(tagText(row.value(QStringLiteral("integration"))))}};
+    tag.map = Json{{"type", "tag"},
+                   {"id", tagJsonText(tag.id)},
+                   {"tagTypeCode", tagJsonText(textOf(row.value(QStringLiteral("tag_type_code"))))},
+                   {"customName",
+                    database::isNull(customName) ? Json(nullptr) : tagJsonText(textOf(customName))},
+                   {"color", tagJsonText(textOf(row.value(QStringLiteral("color"))))},
+                   {"startTime", jsonSeconds(tag.startTime)},
+                   {"endTime", jsonSeconds(tag.endTime)},
+                   {"startDay", jsonSeconds(tag.startDay)},
+                   {"endDay", jsonSeconds(tag.endDay)},
+                   {"integration", tagJsonText(textOf(row.value(QStringLiteral("integration"))))}};
     return tag;
 }
 
