@@ -36,24 +36,6 @@ const QString ouraHeartRatePath = QStringLiteral("/api/oura/proxy/v2/usercollect
 const QString polarHeartRatePath =
     QStringLiteral("/api/polar/proxy/v3/users/continuous-heart-rate");
 
-QString errorCodeOfStatus(int status)
-{
-    switch (status) {
-    case 400:
-        return QStringLiteral("badRequest");
-    case 401:
-        return QStringLiteral("integrationUnauthorized");
-    case 403:
-        return QStringLiteral("integrationForbidden");
-    case 404:
-        return QStringLiteral("resourceNotFound");
-    case 429:
-        return QStringLiteral("rateLimitExceeded");
-    default:
-        return QStringLiteral("proxyError");
-    }
-}
-
 // Built outside the coroutines: g++ 12 destroys temporaries of a co_return expression twice.
 HeartRateFetch entriesOf(const Json &list)
 {
@@ -96,10 +78,11 @@ fetchOura(std::shared_ptr<http::HttpClient> client, DateTime start, DateTime end
         }
         const http::HttpResponse response = *result.dataOrNull();
         if (response.statusCode != 200) {
-            const backend_error::ApiError apiError{errorCodeOfStatus(response.statusCode),
-                                                   QStringLiteral("Oura continuous HR sync failed"),
-                                                   std::nullopt,
-                                                   response.statusCode};
+            const backend_error::ApiError apiError{
+                backend_error::proxyErrorCodeForStatus(response.statusCode),
+                QStringLiteral("Oura continuous HR sync failed"),
+                std::nullopt,
+                response.statusCode};
             logging::getLogger().warning(QStringLiteral("Oura continuous HR sync error"),
                                          QString::fromStdString(apiError.toJson().dump()));
             co_return failureOf(
@@ -241,10 +224,11 @@ fetchPolar(std::shared_ptr<http::HttpClient> client, DateTime start, DateTime en
     if (response.statusCode == 204)
         co_return entriesOf(Json());
     if (response.statusCode != 200) {
-        const backend_error::ApiError apiError{errorCodeOfStatus(response.statusCode),
-                                               QStringLiteral("Polar continuous HR sync failed"),
-                                               std::nullopt,
-                                               response.statusCode};
+        const backend_error::ApiError apiError{
+            backend_error::proxyErrorCodeForStatus(response.statusCode),
+            QStringLiteral("Polar continuous HR sync failed"),
+            std::nullopt,
+            response.statusCode};
         logging::getLogger().warning(QStringLiteral("Polar continuous HR sync error"),
                                      QString::fromStdString(apiError.toJson().dump()));
         co_return failureOf(

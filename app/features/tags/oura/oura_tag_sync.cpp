@@ -31,24 +31,6 @@ QString ouraErrorMessage(const backend_error::ApiError &error)
     return backend_error::getUserFriendlyMessage(error.errorCode, QStringLiteral("Oura"));
 }
 
-QString errorCodeOfStatus(int status)
-{
-    switch (status) {
-    case 400:
-        return QStringLiteral("badRequest");
-    case 401:
-        return QStringLiteral("integrationUnauthorized");
-    case 403:
-        return QStringLiteral("integrationForbidden");
-    case 404:
-        return QStringLiteral("resourceNotFound");
-    case 429:
-        return QStringLiteral("rateLimitExceeded");
-    default:
-        return QStringLiteral("proxyError");
-    }
-}
-
 // The 500 shades of the Material palette's primary swatches.
 constexpr std::array<std::uint32_t, 18> materialShades500 = {
     0xFFF44336,
@@ -120,10 +102,11 @@ QCoro::Task<FetchResult> fetchOuraTags(std::shared_ptr<http::HttpClient> client,
             }
             const http::HttpResponse response = *result.dataOrNull();
             if (response.statusCode != 200) {
-                const backend_error::ApiError apiError{errorCodeOfStatus(response.statusCode),
-                                                       QStringLiteral("Oura tags sync failed"),
-                                                       std::nullopt,
-                                                       response.statusCode};
+                const backend_error::ApiError apiError{
+                    backend_error::proxyErrorCodeForStatus(response.statusCode),
+                    QStringLiteral("Oura tags sync failed"),
+                    std::nullopt,
+                    response.statusCode};
                 logging::getLogger().warning(QStringLiteral("Oura tags sync error"),
                                              QString::fromStdString(apiError.toJson().dump()));
                 co_return common::Failure<QString>{ouraErrorMessage(apiError)};

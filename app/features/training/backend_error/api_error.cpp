@@ -120,6 +120,24 @@ ApiError parseApiError(const std::optional<http::HttpResponse> &response)
             response->statusCode};
 }
 
+QString proxyErrorCodeForStatus(int status)
+{
+    switch (status) {
+    case 400:
+        return QStringLiteral("badRequest");
+    case 401:
+        return QStringLiteral("integrationUnauthorized");
+    case 403:
+        return QStringLiteral("integrationForbidden");
+    case 404:
+        return QStringLiteral("resourceNotFound");
+    case 429:
+        return QStringLiteral("rateLimitExceeded");
+    default:
+        return QStringLiteral("proxyError");
+    }
+}
+
 QString getUserFriendlyMessage(const QString &errorCode, const QString &integrationName)
 {
     const auto is = [&](const char *code) { return errorCode == QLatin1String(code); };

@@ -40,6 +40,10 @@ struct ApiError
 /// throws.
 [[nodiscard]] ApiError parseApiError(const std::optional<http::HttpResponse> &response);
 
+/// The code of a provider proxy's failed status when its answer names none: 400, 401, 403, 404
+/// and 429 have their own, any other is "proxyError".
+[[nodiscard]] QString proxyErrorCodeForStatus(int status);
+
 /// The sentence the user reads for an error code, naming the integration ("Polar").
 [[nodiscard]] QString getUserFriendlyMessage(const QString &errorCode,
                                              const QString &integrationName);
