@@ -22,7 +22,9 @@
 #include "features/activity/sync/oura_activity_sync.h"
 #include "features/custom_metrics/custom_metric_manual_input_values.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
+#include "features/explorer/training/session_explorer_page.h"
 #include "features/explorer/training/session_explorer_state.h"
+#include "features/explorer/training/session_explorer_workbench_widget.h"
 #include "features/home/home_page_controller.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/integrations_page_controller.h"
@@ -87,6 +89,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -3256,6 +3259,83 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
         scrollIntoView(shownSelector);
 
     shoot(QStringLiteral("30-metrics-page-saved-view"));
+}
+
+// The sessions page lists every stored session of its time range; three rows tapped in the
+// table come onto the workbench with their map and graph.
+TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const database::ResultRows span = tavrolo::testing::awaitTask(database->customSelect(
+        QStringLiteral("SELECT COUNT(*) AS n, MIN(start_time) AS first, MAX(start_time) AS last "
+                       "FROM training_sessions")));
+    ASSERT_FALSE(span.empty());
+    const auto count = std::get<std::int64_t>(span.front().value(QStringLiteral("n")));
+    ASSERT_GE(count, 3) << "earlier journeys store the rides";
+    const auto first = common::DateTime::fromSecondsSinceEpoch(
+        std::get<std::int64_t>(span.front().value(QStringLiteral("first"))));
+    const auto last = common::DateTime::fromSecondsSinceEpoch(
+        std::get<std::int64_t>(span.front().value(QStringLiteral("last"))));
+
+    if (!sidebarEntry(QStringLiteral("Sessions")))
+        click(sidebarEntry(QStringLiteral("Explore")));
+    QWidget *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Sessions"))); }, 3s))
+        << sidebarEntries().join(u',').toStdString();
+    click(entry);
+    auto *page = qobject_cast<explorer::SessionExplorerPage *>(
+        waitForWidget(QStringLiteral("session-explorer-page")));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    auto &state = page->controller();
+    // The stored rides lie years back: widen the list to all of them.
+    state.setTimeRange({.start = first.subtract(std::chrono::hours(24)),
+                        .end = last.add(std::chrono::hours(24)),
+                        .type = std::nullopt});
+    ASSERT_TRUE(waitUntil([&] {
+        return !state.isLoading() && static_cast<std::int64_t>(state.sessions().size()) == count;
+    })) << state.sessions().size();
+    auto *countLabel =
+        qobject_cast<QLabel *>(visibleWidget(QStringLiteral("explorer-result-count")));
+    ASSERT_NE(countLabel, nullptr);
+    EXPECT_EQ(countLabel->text(), QString::number(count) + QStringLiteral(" results"));
+
+    auto *table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
+    ASSERT_NE(table, nullptr) << describeVisible();
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_TRUE(waitUntil([&] { return table->model()->rowCount() >= 3; }));
+        scrollIntoView(table);
+        const QRect cell = table->visualRect(table->model()->index(row, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        idle(50ms);
+    }
+    EXPECT_EQ(page->workbench()->selectedSessionIds().size(), 3);
+    ASSERT_TRUE(waitUntil([&] { return state.workbenchSessions().size() == 3; }))
+        << shoot(QStringLiteral("31-failed")).toStdString();
+    ASSERT_NE(waitForWidget(QStringLiteral("explorer-workbench-map")), nullptr);
+    ASSERT_NE(waitForWidget(QStringLiteral("explorer-workbench-graph")), nullptr);
+    idle(800ms);
+    shoot(QStringLiteral("31-session-explorer-workbench"));
+
+    // Another page and back: the page, its workbench and its list settings stay.
+    click(sidebarEntry(QStringLiteral("Home")));
+    idle(300ms);
+    click(sidebarEntry(QStringLiteral("Sessions")));
+    ASSERT_EQ(qobject_cast<explorer::SessionExplorerPage *>(
+                  waitForWidget(QStringLiteral("session-explorer-page"))),
+              page);
+    EXPECT_EQ(state.workbenchSessions().size(), 3U);
+    EXPECT_EQ(static_cast<std::int64_t>(state.sessions().size()), count);
+
+    // The column graph of a session column opens under its title.
+    page->workbench()->showColumnGraph(QStringLiteral("distance"));
+    EXPECT_NE(waitForWidget(QStringLiteral("explorer-column-graph"), 5s), nullptr)
+        << describeVisible();
+    idle(300ms);
+    shoot(QStringLiteral("31-session-explorer-column-graph"));
+    closeDetailWindows();
+    dismissOverlays();
+    click(visibleWidget(QStringLiteral("explorer-clear-workbench")));
+    EXPECT_TRUE(waitUntil([&] { return state.workbenchSessions().empty(); }));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.
