@@ -3263,8 +3263,35 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
 
 // The sessions page lists every stored session of its time range; three rows tapped in the
 // table come onto the workbench with their map and graph.
+// Imports the recorded ride once more, moved to a day of its own, through the palette.
+bool importRideOnDayForExplorer(QDate day)
+{
+    const QString ride =
+        recordedFitMovedTo(recordedRide, day, homeFolder() + QStringLiteral("/explorer-third.fit"));
+    if (ride.isEmpty())
+        return false;
+    const NoticeRecorder notices;
+    if (!runPaletteCommand(QStringLiteral("Import training file (.tcx, .fit)"),
+                           QStringLiteral("Import training"))
+        || !testing::waitForFileDialog() || !testing::typeIntoFileDialog(ride))
+        return false;
+    const bool imported = notices.waitFor(QStringLiteral("Session imported successfully"));
+    dismissOverlays();
+    return imported;
+}
+
 TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
 {
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    const auto storedCount = [] {
+        const auto rows = tavrolo::testing::awaitTask(
+            runtime::ServiceRegistry::instance().find<database::TavroloDatabase>()->customSelect(
+                QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions")));
+        return std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
+    };
+    if (storedCount() < 3) {
+        ASSERT_TRUE(importRideOnDayForExplorer(QDate::currentDate().addDays(-3)));
+    }
     const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
     const database::ResultRows span = tavrolo::testing::awaitTask(database->customSelect(
         QStringLiteral("SELECT COUNT(*) AS n, MIN(start_time) AS first, MAX(start_time) AS last "
@@ -3334,6 +3361,55 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
     shoot(QStringLiteral("31-session-explorer-column-graph"));
     closeDetailWindows();
     dismissOverlays();
+
+    // A row's menu acts on the explorer: its session is on the workbench already.
+    scrollIntoView(table);
+    QTest::mouseClick(table->viewport(),
+                      Qt::RightButton,
+                      {},
+                      table->visualRect(table->model()->index(0, 1)).center());
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Add to workbench")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString();
+    const QStringList entries = visibleMenuEntries();
+    for (const auto *label : {"Open details",
+                              "Clip session",
+                              "Find similar sessions",
+                              "Add tag",
+                              "Add multiple",
+                              "Delete"})
+        EXPECT_TRUE(entries.contains(QString::fromLatin1(label)))
+            << label << ": " << entries.join(u',').toStdString();
+    EXPECT_FALSE(entries.contains(QStringLiteral("Save as route")));
+    shoot(QStringLiteral("31-session-explorer-row-menu"));
+    click(visibleMenuEntry(QStringLiteral("Add to workbench")));
+    idle(300ms);
+    EXPECT_EQ(state.workbenchSessions().size(), 3U);
+    dismissOverlays();
+
+    // The explorer's filter menu opens both saved-filter dialogs.
+    QWidget *filterInput = page->findChild<QWidget *>(QStringLiteral("explorer-filter-input"));
+    ASSERT_NE(filterInput, nullptr);
+    QWidget *filterMenu = filterInput->findChild<QWidget *>(QStringLiteral("filterMenuButton"));
+    ASSERT_NE(filterMenu, nullptr) << describeVisible(filterInput);
+    for (const auto *entryLabel : {"Save as named filter", "Show saved filters"}) {
+        scrollIntoView(filterMenu);
+        click(filterMenu);
+        ASSERT_TRUE(
+            waitUntil([&] { return visibleMenuEntry(QString::fromLatin1(entryLabel)); }, 5s))
+            << visibleMenuEntries().join(u',').toStdString();
+        click(visibleMenuEntry(QString::fromLatin1(entryLabel)));
+        const bool saving = QString::fromLatin1(entryLabel).startsWith(u"Save");
+        ASSERT_NE(waitForWidget(saving ? QStringLiteral("saved-filter-save-view")
+                                       : QStringLiteral("saved-filter-list-dialog"),
+                                5s),
+                  nullptr)
+            << describeVisible();
+        idle(300ms);
+        shoot(saving ? QStringLiteral("31-save-filter-dialog")
+                     : QStringLiteral("31-saved-filter-list"));
+        dismissOverlays();
+        idle(200ms);
+    }
     click(visibleWidget(QStringLiteral("explorer-clear-workbench")));
     EXPECT_TRUE(waitUntil([&] { return state.workbenchSessions().empty(); }));
 }

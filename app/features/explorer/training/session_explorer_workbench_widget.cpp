@@ -10,6 +10,7 @@
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/explorer/training/session_ids.h"
 #include "features/explorer/training/workbench_hover_link.h"
+#include "features/explorer/training/workbench_session_menu.h"
 #include "features/training/charts/training_multi_session_graph.h"
 #include "features/training/charts/training_multi_session_graph_provider.h"
 #include "features/training/details_view/session_map_header.h"
@@ -192,6 +193,11 @@ QFrame *faintDivider()
                                        " border: none; border-top: 1px solid rgba(128,128,128,40);"
                                        " margin-top: 12px; }"));
     return line;
+}
+
+QCoro::Task<std::vector<kit::TavroloMenuItem>> noMenu()
+{
+    co_return {};
 }
 
 QString lastDottedPart(const QString &key)
@@ -778,6 +784,12 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
     table.onToggleRowSelection = [guard = QPointer(this)](const QString &id) {
         if (guard)
             guard->toggleSessionSelection(id);
+    };
+    table.rowMenuBuilder = [guard = QPointer(this)](QWidget *context, metric_query::Row row) {
+        if (!guard)
+            return noMenu();
+        return buildWorkbenchSessionMenuItems(
+            context, std::move(row), guard->m_controller, guard->m_registry);
     };
     table.onColumnChart = [guard = QPointer(this)](const QString &column) {
         if (guard)
