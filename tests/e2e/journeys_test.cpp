@@ -3170,6 +3170,20 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
 
 // The metrics page from the sidebar's Explore group: a graph of a stored metric fills with its
 // daily points, and the page saved as a view is offered by the view selector.
+// Opens the "Explore" section of the desktop sidebar, expanding a collapsed sidebar first: an
+// earlier journey may leave it in its narrow form, where sections do not open.
+void openExploreSectionOfSidebar(const QString &child)
+{
+    if (sidebarEntry(child))
+        return;
+    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
+        click(expand);
+        idle(600ms);
+    }
+    if (!sidebarEntry(child))
+        click(sidebarEntry(QStringLiteral("Explore")));
+}
+
 TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
 {
     auto &registry = runtime::ServiceRegistry::instance();
@@ -3177,8 +3191,7 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
     ASSERT_TRUE(finishes(notifier->addCustomMetric({.id = QStringLiteral("e2e-steady"),
                                                     .name = QStringLiteral("custom.e2e_steady"),
                                                     .expression = QStringLiteral("4 + 3")})));
-    if (!sidebarEntry(QStringLiteral("Metrics")))
-        click(sidebarEntry(QStringLiteral("Explore")));
+    openExploreSectionOfSidebar(QStringLiteral("Metrics"));
     QWidget *entry = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Metrics"))); }, 3s))
         << sidebarEntries().join(u',').toStdString();
@@ -3289,8 +3302,8 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
                 QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions")));
         return std::get<std::int64_t>(rows.front().value(QStringLiteral("n")));
     };
-    if (storedCount() < 3) {
-        ASSERT_TRUE(importRideOnDayForExplorer(QDate::currentDate().addDays(-3)));
+    for (int day = 3; storedCount() < 3; ++day) {
+        ASSERT_TRUE(importRideOnDayForExplorer(QDate::currentDate().addDays(-day)));
     }
     const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
     const database::ResultRows span = tavrolo::testing::awaitTask(database->customSelect(
@@ -3304,8 +3317,7 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
     const auto last = common::DateTime::fromSecondsSinceEpoch(
         std::get<std::int64_t>(span.front().value(QStringLiteral("last"))));
 
-    if (!sidebarEntry(QStringLiteral("Sessions")))
-        click(sidebarEntry(QStringLiteral("Explore")));
+    openExploreSectionOfSidebar(QStringLiteral("Sessions"));
     QWidget *entry = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Sessions"))); }, 3s))
         << sidebarEntries().join(u',').toStdString();

@@ -7,10 +7,15 @@
 #include "explorer_fakes.h"
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/training/data/save_session.h"
+#include "features/training/details_view/session_map_header.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
+#include "support/screenshots.h"
 #include "support/temp_app_folder.h"
+#include "support/window_shots.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+#include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -62,6 +67,10 @@ protected:
             return training::deleteTrainingSession(m_database, m_registry, std::move(id));
         };
         hooks.removeTag = [](QString) -> QCoro::Task<void> { co_return; };
+        // The maps draw offline tiles: no test reaches the network.
+        m_registry.put(std::make_shared<training_details_view::SessionMapTiles>(
+            training_details_view::SessionMapTiles{
+                [] { return new maps::GeneratedTileProvider; }}));
         for (int i = 0; i < 3; ++i) {
             const QByteArray id = "ride-" + QByteArray::number(i);
             auto row = training::testrows::sessionRow(id.constData(), i * 7200, i * 7200 + 3600);
@@ -285,6 +294,39 @@ TEST_F(WorkbenchScreenTest, AnUnchangedWorkbenchDoesNotRebuildTheGraphInput)
     passSyncDelay();
     ASSERT_TRUE(workbenchBecomes({QStringLiteral("ride-0"), QStringLiteral("ride-1")}));
     EXPECT_EQ(m_screen->graphInputBuilds(), builds + 1);
+}
+
+TEST_F(WorkbenchScreenTest, TheScreenWithThreeWorkbenchSessionsInBothThemes)
+{
+    m_screen.reset();
+    auto theme = std::make_shared<kit::ThemeService>(false);
+    runtime::ServiceRegistry::instance().put<kit::ThemeService>(theme);
+    const auto shots = tavrolo::testing::shootWindowInBothThemes(
+        *theme,
+        QSize(1280, 800),
+        [this](QWidget &window) {
+            m_state->clearWorkbench();
+            auto *screen =
+                new SessionExplorerWorkbenchWidget(*m_state, m_registry, m_clock, &window);
+            screen->setObjectName(QStringLiteral("shot-screen"));
+            screen->resize(window.size());
+            screen->show();
+        },
+        [this](QWidget &window) {
+            auto *screen =
+                window.findChild<SessionExplorerWorkbenchWidget *>(QStringLiteral("shot-screen"));
+            ASSERT_NE(screen, nullptr);
+            for (const char *id : {"ride-0", "ride-1", "ride-2"})
+                screen->toggleSessionSelection(QString::fromLatin1(id));
+            passSyncDelay();
+            ASSERT_TRUE(
+                QTest::qWaitFor([this] { return m_state->workbenchSessions().size() == 3; }, 3000));
+            QTest::qWait(400);
+        });
+    runtime::ServiceRegistry::instance().remove<kit::ThemeService>();
+    EXPECT_FALSE(tavrolo::testing::saveSideBySide(
+                     shots.first, shots.second, QStringLiteral("session_explorer.png"))
+                     .isEmpty());
 }
 
 } // namespace

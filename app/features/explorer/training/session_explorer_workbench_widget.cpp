@@ -104,11 +104,13 @@ private:
     std::uint64_t m_hash = 1469598103934665603ULL;
 };
 
-std::uint64_t workbenchFingerprint(const SessionExplorerState &controller)
+} // namespace
+
+std::uint64_t workbenchGraphFingerprint(const std::vector<TrainingSessionWorkbenchData> &sessions,
+                                        const QHash<QString, widget_spec::ArgbColor> &colours)
 {
     Fingerprint print;
-    const auto &colours = controller.sessionColors();
-    for (const auto &session : controller.workbenchSessions()) {
+    for (const auto &session : sessions) {
         print.add(session.id);
         print.addWord(colours.value(session.id).argb);
         if (!session.cachedSamples) {
@@ -123,6 +125,8 @@ std::uint64_t workbenchFingerprint(const SessionExplorerState &controller)
     }
     return print.value();
 }
+
+namespace {
 
 // The translucent square behind a view toggle's button: visible over map tiles and charts.
 class ToggleBackdrop final : public QWidget
@@ -417,7 +421,8 @@ void SessionExplorerWorkbenchWidget::refresh()
 void SessionExplorerWorkbenchWidget::syncGraphProvider()
 {
     // The flat maps cost a copy of every sample: build them only for a changed workbench.
-    const auto print = workbenchFingerprint(*m_controller);
+    const auto print =
+        workbenchGraphFingerprint(m_controller->workbenchSessions(), m_controller->sessionColors());
     if (m_hasGraphFingerprint && print == m_graphFingerprint)
         return;
     m_hasGraphFingerprint = true;

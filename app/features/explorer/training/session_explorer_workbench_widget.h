@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/metric_query/metric_value.h"
+#include "features/explorer/training/training_session_workbench_data.h"
 #include "runtime/clock.h"
 #include "runtime/debouncer.h"
+#include "tavrolo_ui_library/widget_spec/argb_color.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QScrollArea;
@@ -48,6 +52,12 @@ inline constexpr runtime::Milliseconds workbenchSyncDelay{120};
 /// Above this width map and graph stand side by side; at or below it they are stacked.
 inline constexpr int workbenchSideBySideWidth = 900;
 inline constexpr int collapsedStripHeight = 50;
+
+/// What the multi-session graph's input depends on: the ids, colours and sample counts of the
+/// workbench. The screen builds the graph's flat maps again only when it changes.
+[[nodiscard]] std::uint64_t
+workbenchGraphFingerprint(const std::vector<TrainingSessionWorkbenchData> &sessions,
+                          const QHash<QString, widget_spec::ArgbColor> &colours);
 
 /// The body of the training session explorer: the workbench (map and multi-session graph of
 /// the compared sessions) above the explorer list with its utility sidebar. The ticks of the
