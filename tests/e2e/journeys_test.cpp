@@ -3338,10 +3338,14 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
     ASSERT_NE(countLabel, nullptr);
     EXPECT_EQ(countLabel->text(), QString::number(count) + QStringLiteral(" results"));
 
-    auto *table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
-    ASSERT_NE(table, nullptr) << describeVisible();
+    // A tick rebuilds the table with its new inputs: look the view up for every tap.
+    QTableView *table = nullptr;
+    const auto shownTable = [&] {
+        table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
+        return table && table->isVisible() && table->model() && table->model()->rowCount() >= 3;
+    };
     for (int row = 0; row < 3; ++row) {
-        ASSERT_TRUE(waitUntil([&] { return table->model()->rowCount() >= 3; }));
+        ASSERT_TRUE(waitUntil(shownTable)) << describeVisible();
         scrollIntoView(table);
         const QRect cell = table->visualRect(table->model()->index(row, 1));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
@@ -3375,6 +3379,7 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
     dismissOverlays();
 
     // A row's menu acts on the explorer: its session is on the workbench already.
+    ASSERT_TRUE(waitUntil(shownTable));
     scrollIntoView(table);
     QTest::mouseClick(table->viewport(),
                       Qt::RightButton,
