@@ -3345,11 +3345,11 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
         return table && table->isVisible() && table->model() && table->model()->rowCount() >= 3;
     };
     for (int row = 0; row < 3; ++row) {
+        // Found and tapped with no events run between: the rebuild deletes the old view.
         ASSERT_TRUE(waitUntil(shownTable)) << describeVisible();
-        scrollIntoView(table);
         const QRect cell = table->visualRect(table->model()->index(row, 1));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-        idle(50ms);
+        idle(300ms);
     }
     EXPECT_EQ(page->workbench()->selectedSessionIds().size(), 3);
     ASSERT_TRUE(waitUntil([&] { return state.workbenchSessions().size() == 3; }))
@@ -3380,7 +3380,6 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
 
     // A row's menu acts on the explorer: its session is on the workbench already.
     ASSERT_TRUE(waitUntil(shownTable));
-    scrollIntoView(table);
     QTest::mouseClick(table->viewport(),
                       Qt::RightButton,
                       {},
