@@ -5,6 +5,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/explorer/training/explorer_session_query_service.h"
+#include "features/explorer/training/session_explorer_workbench_widget.h"
 #include "features/explorer/training/training_session_workbench_data.h"
 #include "features/explorer/training/workbench_hover_link.h"
 #include "features/training/data/save_session.h"
@@ -170,10 +171,44 @@ void normaliseAndSortFiveThousandRows(benchmark::State &state)
     }
 }
 
+// A notification that changes nothing on a full workbench: ten sessions of six series of
+// 10,000 samples each; the screen compares the fingerprint and builds no graph input.
+void unchangedWorkbenchResync(benchmark::State &state)
+{
+    std::vector<explorer::TrainingSessionWorkbenchData> sessions;
+    QHash<QString, widget_spec::ArgbColor> colours;
+    for (int i = 0; i < 10; ++i) {
+        explorer::TrainingSessionWorkbenchData session;
+        session.id = QStringLiteral("session-%1").arg(i);
+        training::VariableSamples samples;
+        for (int v = 0; v < 6; ++v) {
+            std::vector<std::int64_t> micros(10000);
+            std::vector<double> values(10000);
+            for (int k = 0; k < 10000; ++k) {
+                micros[static_cast<std::size_t>(k)] = (i * 100000LL + k) * 1000000LL;
+                values[static_cast<std::size_t>(k)] = k * 0.5 + v;
+            }
+            samples.emplace_back(
+                QStringLiteral("series_%1").arg(v),
+                training::RealSeries::fromColumns(std::move(micros), std::move(values), true));
+        }
+        session.cachedSamples = std::move(samples);
+        colours.insert(session.id,
+                       widget_spec::ArgbColor{0xFF000000U + static_cast<std::uint32_t>(i)});
+        sessions.push_back(std::move(session));
+    }
+    const std::uint64_t shown = explorer::workbenchGraphFingerprint(sessions, colours);
+    for (auto _ : state) {
+        const bool changed = explorer::workbenchGraphFingerprint(sessions, colours) != shown;
+        benchmark::DoNotOptimize(changed);
+    }
+}
+
 BENCHMARK(twentySessionsWithPositions)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(hoverTimeToPosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK(hoverPositionToTime)->Unit(benchmark::kMicrosecond);
 BENCHMARK(normaliseAndSortFiveThousandRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(unchangedWorkbenchResync)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "features/dashboard/dashboard_use_cases.h"
 #include "features/dashboard/sqlite_dashboard_repository.h"
 #include "features/filter/filter_services.h"
+#include "features/filter/ui/saved_filter_screens.h"
 #include "features/home/abstract_home_page_controller.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/ui/home_page_views_installer.h"
@@ -217,6 +218,8 @@ void registerTagServices(RegistrationScope &scope)
 void registerSavedFilterServices(RegistrationScope &scope)
 {
     filter::registerSavedFilterServices(scope.registry, database(scope), scope.settingsDirectory);
+    // Every filter editor offers saving its filters as a named set and picking one.
+    filter_ui::registerSavedFilterDialogs(scope.registry);
 }
 
 // One store, also under the tag "cloud", is the local and the cloud store of the four custom

@@ -1,6 +1,7 @@
 #include "shell/internal/window_rows.h"
 
 #include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "features/explorer/training/session_explorer_page.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/page/home_page.h"
 #include "features/home/ui/home_ai_chat_views_registration.h"
@@ -46,6 +47,9 @@ void registerNavigationShell(WindowScope &scope)
     navigation->setPageFactory(navigation::Page::home, [] {
         auto &registry = runtime::ServiceRegistry::instance();
         return new home::HomePage(registry.find<home::HomePageController>());
+    });
+    navigation->setPageFactory(navigation::Page::sessionExplorer, [] {
+        return new explorer::SessionExplorerPage(runtime::ServiceRegistry::instance());
     });
     navigation->setPageFactory(navigation::Page::integrations, [] {
         return new integrations::IntegrationsPage(
