@@ -3817,6 +3817,13 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
         table = page->findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
         return table && table->isVisible() && table->model() && table->model()->rowCount() >= 3;
     };
+    // The picked columns show beside the date and the tags.
+    ASSERT_TRUE(waitUntil(shownTable)) << describeVisible();
+    QStringList headers;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        headers << table->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_TRUE(headers.join(u'|').contains(QStringLiteral("distance"), Qt::CaseInsensitive))
+        << headers.join(u'|').toStdString();
     for (int row = 0; row < 3; ++row) {
         // Found and tapped with no events run between: the rebuild deletes the old view.
         ASSERT_TRUE(waitUntil(shownTable)) << describeVisible();

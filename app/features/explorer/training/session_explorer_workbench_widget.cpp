@@ -57,6 +57,19 @@ QString text(QStringView english, QStringView finnish)
     return l10n::L10n::pick(english, finnish);
 }
 
+// The explorer's rows carry their keys without the domain ("distance"): the table's columns
+// must be named so too, or it drops every picked column as unknown.
+std::vector<metric_query::TavroloQuerableMetric>
+asRowKeys(std::vector<metric_query::TavroloQuerableMetric> metrics)
+{
+    for (auto &metric : metrics) {
+        const qsizetype dot = metric.variable.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            metric.variable = metric.variable.mid(dot + 1);
+    }
+    return metrics;
+}
+
 constexpr kit::Icon collapseIcon{0xE06E}; // chevron left
 constexpr kit::Icon expandIcon{0xE06F};   // chevron right
 constexpr kit::Icon maximizeIcon{0xE110}; // expand
@@ -767,7 +780,7 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
     const auto columns = m_controller->selectedColumns();
     inputs.selectedColumns = std::vector<QString>(columns.begin(), columns.end());
     inputs.selectionGeneration = m_selectionGeneration;
-    inputs.availableMetrics = m_controller->getAvailableTrainingMetrics();
+    inputs.availableMetrics = asRowKeys(m_controller->getAvailableTrainingMetrics());
     inputs.showTags = m_controller->showTags.value();
     inputs.onColumnsChanged = [guard = QPointer(this)](const std::vector<QString> &remaining) {
         if (guard && guard->m_controller)
