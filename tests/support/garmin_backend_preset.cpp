@@ -68,9 +68,11 @@ ScriptedResponse GarminBackendPreset::listing() const
 
 ScriptedResponse GarminBackendPreset::answer(const RecordedRequest &request)
 {
+    const QString path = request.path();
+    if (path != kDataPath && !path.startsWith(kDataPath + u'/') && m_other)
+        return m_other(request);
     if (request.header("Authorization") != "Bearer " + m_token)
         return error(401, "unauthorized", "A valid access token is required");
-    const QString path = request.path();
     if (path == kDataPath && request.method == "GET")
         return listing();
     if (!path.startsWith(kDataPath + u'/'))

@@ -33,6 +33,9 @@ public:
     /// Replaces the answer to the listing.
     void setListingResponse(ScriptedResponse response) { m_listing = std::move(response); }
 
+    /// Answers the requests outside the Garmin files (the user record, say); 404 without.
+    void setOtherRequests(FakeHttpServer::Handler handler) { m_other = std::move(handler); }
+
     /// The status that DELETE answers (200 unless set; 204 has no body).
     void setDeleteStatus(int status) { m_deleteStatus = status; }
 
@@ -59,6 +62,7 @@ private:
     QByteArray m_token;
     std::vector<File> m_files;
     std::optional<ScriptedResponse> m_listing;
+    FakeHttpServer::Handler m_other;
     int m_deleteStatus = 200;
     std::vector<QString> m_deleted;
     std::vector<QString> m_downloaded;

@@ -156,7 +156,8 @@ listGarminFiles(runtime::ServiceRegistry &registry, std::shared_ptr<http::HttpCa
         snackbarText = kListFailedText;
         files.clear();
     }
-    if (snackbarText) {
+    // A cancelled run (a restart) tells the user nothing.
+    if (snackbarText && !(cancel && cancel->isCancelled())) {
         auto shown = showErrorSnackbar(*services, *snackbarText);
         co_await std::move(shown);
     }
