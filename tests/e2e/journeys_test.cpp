@@ -2760,8 +2760,10 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
         return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
     });
     const auto synced = std::make_shared<std::vector<integrations::SyncRange>>();
+    // The application's Garmin sync steps aside for this journey's recording one.
     const auto applicationSync =
         registry.tryFind<integrations::ProviderSyncFunction>(QStringLiteral("garmin"));
+    registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("garmin"));
     integrations::registerProviderSync(
         registry,
         QStringLiteral("garmin"),
@@ -3179,7 +3181,8 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
     ASSERT_TRUE(finishes(notifier->addCustomMetric({.id = QStringLiteral("e2e-steady"),
                                                     .name = QStringLiteral("custom.e2e_steady"),
                                                     .expression = QStringLiteral("4 + 3")})));
-    if (!sidebarEntry(QStringLiteral("Metrics")))
+    // The group may still be unfolding from an earlier journey: a click then would fold it.
+    if (!waitUntil([] { return sidebarEntry(QStringLiteral("Metrics")) != nullptr; }, 1s))
         click(sidebarEntry(QStringLiteral("Explore")));
     QWidget *entry = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Metrics"))); }, 3s))
@@ -3338,7 +3341,7 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
     QWidget *indicator = waitForWidget(QStringLiteral("topBarSyncStatus"), 5s);
     ASSERT_NE(indicator, nullptr) << describeVisible();
     idle(300ms);
-    shoot(QStringLiteral("26-garmin-sync-running"));
+    shoot(QStringLiteral("28-garmin-sync-running"));
 
     ASSERT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 30s));
     EXPECT_EQ(garmin.deleted(), std::vector<QString>{fileName});
@@ -3350,13 +3353,20 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
 
     ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
     pressKey(Qt::Key_R, Qt::ControlModifier);
-    QAbstractItemView *table = nullptr;
+    // The synced ride is the table's row of its day.
+    const QString rideDay = QDate::currentDate().addDays(-2).toString(Qt::ISODate);
     ASSERT_TRUE(waitUntil([&] {
-        table = tileTable(QStringLiteral("Recent rides"));
-        return table && table->model()->rowCount() >= 2;
-    })) << shoot(QStringLiteral("26-garmin-failed")).toStdString();
+        QAbstractItemView *table = tileTable(QStringLiteral("Recent rides"));
+        if (!table)
+            return false;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (table->model()->index(row, 0).data().toString() == rideDay)
+                return true;
+        }
+        return false;
+    })) << shoot(QStringLiteral("28-garmin-failed")).toStdString();
     idle(500ms);
-    shoot(QStringLiteral("27-garmin-ride-on-the-dashboard"));
+    shoot(QStringLiteral("29-garmin-ride-on-the-dashboard"));
 
     registry.remove<authentication::AuthNotifier>();
     registry.put(previousNotifier);
