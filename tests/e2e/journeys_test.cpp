@@ -3181,8 +3181,12 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
     ASSERT_TRUE(finishes(notifier->addCustomMetric({.id = QStringLiteral("e2e-steady"),
                                                     .name = QStringLiteral("custom.e2e_steady"),
                                                     .expression = QStringLiteral("4 + 3")})));
-    // The group may still be unfolding from an earlier journey: a click then would fold it.
-    if (!waitUntil([] { return sidebarEntry(QStringLiteral("Metrics")) != nullptr; }, 1s))
+    // A narrow window of an earlier journey leaves the sidebar folded, where groups do not open.
+    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
+        click(expand);
+        idle(400ms);
+    }
+    if (!sidebarEntry(QStringLiteral("Metrics")))
         click(sidebarEntry(QStringLiteral("Explore")));
     QWidget *entry = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Metrics"))); }, 3s))
