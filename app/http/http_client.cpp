@@ -229,6 +229,7 @@ QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
 
     HttpResponse response;
     response.statusCode = status.toInt();
+    response.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     for (const auto &[name, value] : reply->rawHeaderPairs())
         response.headers.add(name, value);
     response.rawBody = reply->readAll();

@@ -94,6 +94,8 @@ struct HttpRequest
 struct HttpResponse
 {
     int statusCode = 0;
+    /// The status line's reason phrase ("No Content"); empty when the server sent none.
+    QString reasonPhrase;
     HttpHeaders headers;
     QByteArray rawBody;
     /// The decoded body: JSON for a JSON content type, otherwise the text (null when empty).

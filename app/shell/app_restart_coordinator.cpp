@@ -5,6 +5,7 @@
 #include "core/metric_query/metric_query_cache.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
+#include "features/integrations/running_syncs.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "logging/log_manager.h"
@@ -34,6 +35,21 @@ RestartWidget *enclosingRestartWidget(QWidget *context)
             return restart;
     }
     return nullptr;
+}
+
+// A running sync writes to the stores until it ends: it is cancelled and awaited first.
+QCoro::Task<void> stopRunningSyncs(runtime::ServiceRegistry &registry)
+{
+    std::shared_ptr<integrations::RunningSyncs> running;
+    try {
+        running = registry.tryFind<integrations::RunningSyncs>();
+    } catch (...) {
+    }
+    if (!running || running->runningCount() == 0)
+        co_return;
+    logging::getLogger().info(QStringLiteral("Soft restart: stopping running syncs"));
+    auto stopped = running->cancelAllAndWait();
+    co_await std::move(stopped);
 }
 
 template<typename T>
@@ -171,6 +187,7 @@ QCoro::Task<void> AppRestartCoordinator::softRestart(QWidget *context, AppRestar
     // Strictly in this order: nothing may use a store while it closes, and the disposers run
     // only once both stores are closed.
     co_await stopHttpApiServer();
+    co_await stopRunningSyncs(registry);
     shutDownWorkerPool(registry);
     disposeMetricQueryCache(registry);
     co_await closeStores(registry);

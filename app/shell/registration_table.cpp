@@ -73,6 +73,7 @@ const RegistrationRow dependencyRows[] = {
     {"OAuth deep links and connect flow", &internal::registerOAuthConnectFlow},
     {"URL scheme registration", nullptr, &internal::registerUrlScheme},
     {"integration sync", &internal::registerIntegrationSync},
+    {"Garmin backend sync", &internal::registerGarminSync},
 };
 
 /// A row of the view tree's registrations; some belong to the main window alone.

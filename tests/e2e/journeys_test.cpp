@@ -73,6 +73,7 @@
 #include "support/fake_http_server.h"
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
+#include "support/garmin_backend_preset.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
@@ -2779,6 +2780,10 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
         return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
     });
     const auto synced = std::make_shared<std::vector<integrations::SyncRange>>();
+    // The application's Garmin sync steps aside for this journey's recording one.
+    const auto applicationSync =
+        registry.tryFind<integrations::ProviderSyncFunction>(QStringLiteral("garmin"));
+    registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("garmin"));
     integrations::registerProviderSync(
         registry,
         QStringLiteral("garmin"),
@@ -2893,6 +2898,8 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
         }));
     }
     registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("garmin"));
+    if (applicationSync)
+        registry.put(applicationSync, QStringLiteral("garmin"));
     registry.remove<authentication::AuthNotifier>();
     registry.put(previousNotifier);
     registry.remove<http::HttpClient>();
@@ -3908,6 +3915,115 @@ TEST_F(Journey, TheSessionsPageTicksThreeStoredSessionsOntoTheWorkbench)
     }
     click(visibleWidget(QStringLiteral("explorer-clear-workbench")));
     EXPECT_TRUE(waitUntil([&] { return state.workbenchSessions().empty(); }));
+}
+
+// The stored sessions' count.
+int storedSessionCountForGarminJourney()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const database::ResultRows rows = tavrolo::testing::awaitTask(
+        database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM training_sessions")));
+    if (rows.empty())
+        return 0;
+    const auto &count = rows.front().value(QStringLiteral("n"));
+    return std::holds_alternative<std::int64_t>(count)
+               ? static_cast<int>(std::get<std::int64_t>(count))
+               : 0;
+}
+
+// A signed-in user whose record lists Garmin refreshes it from the palette: the application's
+// Garmin sync lists the backend's files on a server on 127.0.0.1, the top bar shows the sync
+// while the ride downloads, the ride is stored and deleted from the backend, and it stands in
+// the dashboard's table of rides.
+TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    auto &registry = runtime::ServiceRegistry::instance();
+    ASSERT_TRUE(registry.tryFind<integrations::ProviderSyncFunction>(QStringLiteral("garmin")));
+    const QString ride = recordedFitMovedTo(recordedRide,
+                                            QDate::currentDate().addDays(-2),
+                                            homeFolder() + QStringLiteral("/garmin-ride.fit"));
+    ASSERT_FALSE(ride.isEmpty());
+    QFile rideFile(ride);
+    ASSERT_TRUE(rideFile.open(QIODevice::ReadOnly));
+    tavrolo::testing::FakeHttpServer backend;
+    tavrolo::testing::GarminBackendPreset garmin(backend, "e2e-token");
+    garmin.setOtherRequests([](const tavrolo::testing::RecordedRequest &request) {
+        if (request.path() == QLatin1String("/api/users/me"))
+            return tavrolo::testing::ScriptedResponse::json(200, garminScreenRecord);
+        return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
+    });
+    tavrolo::testing::ScriptedResponse download;
+    download.headers = {{"Content-Type", "application/octet-stream"}};
+    download.body = rideFile.readAll();
+    // Long enough to see the sync running.
+    download.delay = 2500ms;
+    const QString fileName = QStringLiteral("e2e-1717236000-file.fit");
+    garmin.serveResponse(fileName, download);
+
+    const auto repository = std::make_shared<authentication::testing::FakeAuthRepository>();
+    repository->session = authentication::testing::sessionWithToken(QStringLiteral("e2e-token"));
+    const auto previousClient = registry.find<http::HttpClient>();
+    const auto previousNotifier = registry.find<authentication::AuthNotifier>();
+    registry.remove<http::HttpClient>();
+    registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+        registry.find<http::RequestLogProvider>(), repository, backend.baseUrl(), nullptr));
+    authentication::AuthNotifierOptions options;
+    options.backendClient = [] {
+        return runtime::ServiceRegistry::instance().tryFind<http::HttpClient>();
+    };
+    const auto notifier = std::make_shared<authentication::AuthNotifier>(repository, options);
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(notifier);
+    tavrolo::testing::awaitTask(notifier->initialize());
+    tavrolo::testing::awaitTask(
+        registry.find<home::HomePageController>()->refreshEnabledIntegrationNames());
+    const int sessionsBefore = storedSessionCountForGarminJourney();
+
+    click(sidebarEntry(QStringLiteral("Home")));
+    QStringList rows;
+    ASSERT_TRUE(waitUntil([&] {
+        rows = paletteRows(QStringLiteral("Refresh"));
+        return rows.contains(QStringLiteral("Refresh Garmin integration"));
+    })) << rows.join(u'|').toStdString();
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Garmin integration")));
+    const auto loading = registry.find<integrations::SyncLoadingController>();
+    ASSERT_TRUE(waitUntil([&] { return loading->isSyncing(); })) << describeVisible();
+    QWidget *indicator = waitForWidget(QStringLiteral("topBarSyncStatus"), 5s);
+    ASSERT_NE(indicator, nullptr) << describeVisible();
+    idle(300ms);
+    shoot(QStringLiteral("28-garmin-sync-running"));
+
+    ASSERT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 30s));
+    EXPECT_EQ(garmin.deleted(), std::vector<QString>{fileName});
+    EXPECT_EQ(storedSessionCountForGarminJourney(), sessionsBefore + 1);
+    EXPECT_EQ(
+        backend.requestsTo(QStringLiteral("/api/garmin/data")).front().header("Authorization"),
+        "Bearer e2e-token");
+    dismissOverlays();
+
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    // The synced ride is the table's row of its day.
+    const QString rideDay = QDate::currentDate().addDays(-2).toString(Qt::ISODate);
+    ASSERT_TRUE(waitUntil([&] {
+        QAbstractItemView *table = tileTable(QStringLiteral("Recent rides"));
+        if (!table)
+            return false;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            if (table->model()->index(row, 0).data().toString() == rideDay)
+                return true;
+        }
+        return false;
+    })) << shoot(QStringLiteral("28-garmin-failed")).toStdString();
+    idle(500ms);
+    shoot(QStringLiteral("29-garmin-ride-on-the-dashboard"));
+
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(previousNotifier);
+    registry.remove<http::HttpClient>();
+    registry.put(previousClient);
+    dismissOverlays();
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

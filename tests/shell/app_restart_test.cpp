@@ -2,6 +2,8 @@
 #include "data/database/database_errors.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_connection.h"
+#include "features/integrations/garmin/garmin_base_sync.h"
+#include "features/integrations/running_syncs.h"
 #include "features/settings/settings_notifier.h"
 #include "features/training/data/save_training_session_use_case.h"
 #include "platform/deep_link_channel.h"
@@ -12,6 +14,7 @@
 #include "shell/startup_fixture.h"
 #include "shell/theme_controller.h"
 #include "support/await_task.h"
+#include "support/fake_http_server.h"
 #include "support/fake_window_frame.h"
 #include "tavrolo_ui_library/kit/notice/notifier.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
@@ -137,6 +140,56 @@ TEST_F(AppRestartTest, ClosesEverythingInOrderKeepsTheSurvivorsAndRebuilds)
     const auto after = sorted(registry.keys());
     EXPECT_EQ(after, sorted(keysBefore));
     EXPECT_EQ(std::adjacent_find(after.begin(), after.end()), after.end());
+}
+
+// A Garmin sync stalled on its listing is cancelled by the restart, which closes the stores only
+// once the run has ended.
+TEST_F(AppRestartTest, ARunningSyncIsCancelledAndAwaitedBeforeTheStoresClose)
+{
+    start();
+    auto &registry = ServiceRegistry::instance();
+    const auto running = registry.find<integrations::RunningSyncs>();
+    const auto database = registry.find<database::TavroloDatabase>();
+
+    // The sync's own backend client and progress, on a server that never answers.
+    tavrolo::testing::FakeHttpServer server;
+    tavrolo::testing::ScriptedResponse stalled;
+    stalled.hang = true;
+    server.enqueue(stalled);
+    ServiceRegistry syncRegistry;
+    syncRegistry.put(
+        std::make_shared<http::HttpClient>(http::HttpClientOptions{.baseUrl = server.baseUrl()}));
+    syncRegistry.put(std::make_shared<integrations::SyncLoadingController>(
+        integrations::SyncLoadingController::Options{
+            .preferences = std::make_shared<platform::InMemoryPreferencesStore>(),
+            .now = {},
+            .registry = &syncRegistry}));
+    garmin_integration::GarminSyncSteps steps;
+    steps.syncDailies = [](auto) -> QCoro::Task<void> { co_return; };
+    steps.syncFitFiles = [](auto files) -> QCoro::Task<decltype(files)> { co_return files; };
+
+    std::optional<bool> closedWhenEnded;
+    std::optional<integrations::SyncOutcome> outcome;
+    auto runSync = [&]() -> QCoro::Task<void> {
+        const auto run = running->begin();
+        auto sync = garmin_integration::garminBaseSync({}, syncRegistry, steps, run->token());
+        outcome = co_await std::move(sync);
+        closedWhenEnded = database->isClosed();
+    };
+    auto sync = runSync();
+    ASSERT_TRUE(server.waitForRequests(1));
+
+    AppRestartCoordinator coordinator(runningServer());
+    awaitTask(coordinator.softRestart(app()));
+    awaitTask(std::move(sync));
+
+    ASSERT_TRUE(closedWhenEnded);
+    EXPECT_FALSE(*closedWhenEnded);
+    EXPECT_TRUE(database->isClosed());
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->failed);
+    EXPECT_NE(restartLines().indexOf(QStringLiteral("Soft restart: stopping running syncs")), -1);
+    EXPECT_EQ(running->runningCount(), 0);
 }
 
 class ListeningInstanceLink final : public platform::InstanceLink

@@ -7,9 +7,9 @@
 #include "data/database/query.h"
 #include "data/database/tavrolo_database.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 
@@ -76,16 +76,14 @@ StressModel stressFromGarmin(const database::GarminStressEntity &row)
 {
     double high = 0;
     double recovery = 0;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(row.timeOffsetStressLevelValues.toUtf8());
-    if (document.isObject()) {
-        const QJsonObject levels = document.object();
-        for (auto it = levels.begin(); it != levels.end(); ++it) {
-            if (!it->isDouble())
+    // Parsed with a reader that keeps 80 and 80.0 apart: only integer readings count.
+    const nlohmann::json levels =
+        nlohmann::json::parse(row.timeOffsetStressLevelValues.toStdString(), nullptr, false);
+    if (levels.is_object()) {
+        for (const auto &value : levels) {
+            if (!value.is_number_integer())
                 continue;
-            const double level = it->toDouble();
-            if (level != std::trunc(level))
-                continue;
+            const auto level = value.get<std::int64_t>();
             if (level > 70)
                 high += 60;
             else if (level < 30)

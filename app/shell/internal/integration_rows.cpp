@@ -2,6 +2,7 @@
 
 #include "authentication/auth_notifier.h"
 #include "common/ui_util.h"
+#include "features/integrations/garmin/garmin_base_sync.h"
 #include "features/integrations/integration_connections.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/models/integration_metadata.h"
@@ -9,6 +10,7 @@
 #include "features/integrations/oauth/oauth_callback_intake.h"
 #include "features/integrations/oauth/oauth_coordinator.h"
 #include "features/integrations/oauth/oauth_deep_link_bridge.h"
+#include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
 #include "http/http_client.h"
 #include "platform/deep_link_channel.h"
@@ -97,6 +99,13 @@ void registerIntegrationSync(RegistrationScope &scope)
                     registryPointer);
             }),
         tag);
+}
+
+void registerGarminSync(RegistrationScope &scope)
+{
+    if (!scope.registry.tryFind<integrations::RunningSyncs>())
+        scope.registry.put(integrations::RunningSyncs::create());
+    garmin_integration::registerGarminSync(scope.registry);
 }
 
 } // namespace tavrolo::shell::internal

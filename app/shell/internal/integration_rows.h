@@ -23,5 +23,8 @@ QCoro::Task<void> registerUrlScheme(RegistrationScope &scope);
 /// The connection checks and the one sync entry, under the tag "syncFunction" both as the
 /// sync of one integration and as the sync of a signed-in user's integrations.
 void registerIntegrationSync(RegistrationScope &scope);
+/// The record of running provider syncs, which a restart stops, and the Garmin backend sync
+/// as the "garmin" provider sync.
+void registerGarminSync(RegistrationScope &scope);
 
 } // namespace tavrolo::shell::internal

@@ -379,11 +379,14 @@ void registerSleepServices(RegistrationScope &scope)
     auto &registry = scope.registry;
     registry.put<query_widgets::SleepClockItemsSource>(
         std::make_shared<sleep_ui::SleepClockItems>());
+    const auto averages = std::make_shared<sleep::SleepAveragesCache>();
+    // Found by the nights' saves outside the sleep feature, which make the averages stale.
+    registry.put(averages);
     const sleep::SleepServices services{.database = database(scope),
                                         .sampleStore =
                                             registry.tryFind<samplestore::AbstractDuckDbService>(),
                                         .pool = registry.tryFind<runtime::WorkerPool>(),
-                                        .averages = std::make_shared<sleep::SleepAveragesCache>()};
+                                        .averages = averages};
     registry.lazyPut<metric_query_engine::MetricDomainSource>(
         [services] { return std::make_shared<sleep::SleepDomainSource>(services); },
         QStringLiteral("sleep"));

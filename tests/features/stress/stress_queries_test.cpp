@@ -30,6 +30,8 @@ TEST(StressFromGarminTest, CountsWholeReadingsAndNamesTheDay)
         {R"({"0": 80, "180": 20})", 60, 60, "Balanced"},
         // A real reading and a text are not whole readings; 70 and 30 are neither.
         {R"({"0": 80.5, "180": "90", "360": 70, "540": 30})", 0, 0, "Balanced"},
+        // A whole value written as a real is still a real.
+        {R"({"0": 80.0, "180": 10.0, "360": 90})", 60, 0, "High stress day"},
         {"not json", 0, 0, "Balanced"},
     };
 

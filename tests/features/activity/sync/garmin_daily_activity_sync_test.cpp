@@ -17,7 +17,7 @@ using testing::ScriptedResponse;
 
 GarminTavroloFileInfo dailies(const char *name)
 {
-    return {QString::fromUtf8(name), garmin_sync::GarminFileType::Other};
+    return {QString::fromUtf8(name), garmin_sync::GarminFileType::Dailies};
 }
 
 QByteArray summary(const char *id, const char *day, const char *extra = "")

@@ -122,7 +122,7 @@ TEST_F(GarminFitSyncTest, ImportsActivityFilesAndKeepsARawCopyUnderTheSessionDat
     serve(QStringLiteral("user-1709287200-file.fit"), fitBytes(bytes));
 
     const auto imported =
-        sync({activity("user-1709287200-file.fit"), {"dailies.fit", GarminFileType::Other}});
+        sync({activity("user-1709287200-file.fit"), {"dailies.fit", GarminFileType::Dailies}});
 
     EXPECT_EQ(imported, std::vector{activity("user-1709287200-file.fit")});
     EXPECT_EQ(m_saved.size(), 1);
@@ -146,7 +146,7 @@ TEST_F(GarminFitSyncTest, RecordsLeftOutAreLoggedUnderTheFileName)
 
 TEST_F(GarminFitSyncTest, WithoutActivityFilesNothingIsRequested)
 {
-    EXPECT_TRUE(sync({{"a-sleep.fit", GarminFileType::Other}}).empty());
+    EXPECT_TRUE(sync({{"a-sleep.fit", GarminFileType::Sleep}}).empty());
     EXPECT_TRUE(m_server.requests().empty());
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "features/training/garmin_sync/garmin_file_info.h"
+#include "http/http_types.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::http {
+class HttpClient;
+class HttpCancelToken;
+} // namespace tavrolo::http
+
+namespace tavrolo::garmin_integration {
+
+using garmin_sync::GarminFileType;
+using garmin_sync::GarminTavroloFileInfo;
+using Json = nlohmann::ordered_json;
+
+/// A backend request that failed: no answer, or a status the client or the caller refused.
+/// Carries the answer, when there was one, for the backend's error body.
+class GarminRequestError final : public std::runtime_error
+{
+public:
+    explicit GarminRequestError(http::HttpError failure);
+
+    http::HttpError error;
+};
+
+/// A run stopped by its cancel token.
+class GarminSyncCancelled final : public std::runtime_error
+{
+public:
+    GarminSyncCancelled();
+};
+
+/// Throws GarminSyncCancelled once the token is cancelled; a null token never is.
+void throwIfCancelled(const std::shared_ptr<http::HttpCancelToken> &cancel);
+
+/// The kind of a relayed file from its name: the first word of "activity-details",
+/// "-file.fit", "activity-summary", "sleep", "stress", "epochs", "dailies", "hrv" that the name
+/// contains (case-sensitive) decides, else Unknown.
+[[nodiscard]] GarminFileType getGarminFileType(const QString &fileName);
+
+/// The files the backend holds for the signed-in user, in its order. A name that could not be
+/// a plain file name is left out with a warning, so no request ever carries it. Never throws:
+/// a failed listing is logged, shown in an error snackbar and gives no files.
+QCoro::Task<std::vector<GarminTavroloFileInfo>>
+listGarminFiles(runtime::ServiceRegistry &registry,
+                std::shared_ptr<http::HttpCancelToken> cancel = {});
+
+/// Downloads one relayed file and decodes it as a JSON object. Throws GarminRequestError for a
+/// failed request or a status outside 2xx, std::runtime_error for a body that is no object.
+QCoro::Task<Json> fetchGarminJsonFile(std::shared_ptr<http::HttpClient> client,
+                                      QString fileName,
+                                      std::shared_ptr<http::HttpCancelToken> cancel = {});
+
+/// Deletes one relayed file from the backend; any 2xx answer is a success. Throws
+/// GarminRequestError when the client refuses the answer, std::runtime_error ("Failed to delete
+/// file, status code: …, message: …") for another status it accepts.
+QCoro::Task<void> deleteGarminFile(runtime::ServiceRegistry &registry,
+                                   QString fileName,
+                                   std::shared_ptr<http::HttpCancelToken> cancel = {});
+
+/// The log text of a failed request: the backend error's fields as JSON.
+[[nodiscard]] QString describeBackendError(const GarminRequestError &failure);
+
+} // namespace tavrolo::garmin_integration
