@@ -68,7 +68,9 @@ private:
     readNights(std::shared_ptr<runtime::Rx<bool>> gate)
     {
         co_await ReadGate::pass(std::move(gate));
-        co_return nights;
+        // A copy: the task's promise moves what it is handed.
+        std::vector<sleep::SleepSessionSearchResult> copy = nights;
+        co_return copy;
     }
 
     QCoro::Task<std::vector<SleepWorkbenchData>>
@@ -76,7 +78,10 @@ private:
     {
         co_await ReadGate::pass(std::move(gate));
         const auto found = records.find(id);
-        co_return found == records.end() ? std::vector<SleepWorkbenchData>{} : found->second;
+        std::vector<SleepWorkbenchData> copy;
+        if (found != records.end())
+            copy = found->second;
+        co_return copy;
     }
 };
 
