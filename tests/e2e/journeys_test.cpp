@@ -22,6 +22,8 @@
 #include "features/activity/sync/oura_activity_sync.h"
 #include "features/custom_metrics/custom_metric_manual_input_values.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
+#include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/explorer/sleep/sleep_explorer_workbench.h"
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/home/home_page_controller.h"
 #include "features/integrations/integration_services.h"
@@ -34,6 +36,7 @@
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
+#include "features/sleep/sleep_search.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
 #include "features/sleep/ui/sleep_clock_items.h"
 #include "features/sleep/ui/sleep_multi_type_chart.h"
@@ -3256,6 +3259,65 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
         scrollIntoView(shownSelector);
 
     shoot(QStringLiteral("30-metrics-page-saved-view"));
+}
+
+// The explorer's night card of the id, when its month is open.
+explorer::SleepExplorerNightCard *sleepExplorerCard(explorer::SleepExplorerPageWithDrawer *page,
+                                                    const QString &id)
+{
+    for (auto *card : page->sideList().nightCards())
+        if (card->sleepId() == id && card->isVisible())
+            return card;
+    return nullptr;
+}
+
+QStringList sleepExplorerWorkbenchIds(const explorer::SleepExplorerPageWithDrawer *page)
+{
+    QStringList ids;
+    for (const auto &night : page->state().workbenchSleeps())
+        ids << night.id;
+    return ids;
+}
+
+TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    if (tavrolo::testing::awaitTask(sleep::getSleepSearchResults(database)).empty())
+        storeRecentNights();
+    if (!sidebarEntry(QStringLiteral("Sleep")))
+        click(sidebarEntry(QStringLiteral("Explore")));
+    QWidget *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Sleep"))); }, 3s))
+        << sidebarEntries().join(u',').toStdString();
+    click(entry);
+    auto *page = qobject_cast<explorer::SleepExplorerPageWithDrawer *>(
+        waitForWidget(QStringLiteral("sleepExplorerPage")));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    // The newest stored night comes onto the workbench by itself.
+    ASSERT_TRUE(waitUntil([&] {
+        return sleepExplorerWorkbenchIds(page) == QStringList{QStringLiteral("oura-1")};
+    })) << sleepExplorerWorkbenchIds(page).join(u',').toStdString();
+    if (!sleepExplorerCard(page, QStringLiteral("garmin-2")))
+        click(page->sideList().findChild<QWidget *>(QStringLiteral("sleepMonthHeader")));
+    explorer::SleepExplorerNightCard *garmin = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (garmin = sleepExplorerCard(page, QStringLiteral("garmin-2"))); }, 3s))
+        << shoot(QStringLiteral("31-failed")).toStdString();
+    click(garmin);
+    ASSERT_TRUE(waitUntil([&] { return sleepExplorerWorkbenchIds(page).size() == 2; }));
+    EXPECT_FALSE(page->workbench().isSingleNightMode());
+    const QSet<QString> opened = page->state().expandedMonths();
+
+    // Another page and back: the same page with its nights and months.
+    click(sidebarEntry(QStringLiteral("Home")));
+    idle(300ms);
+    click(sidebarEntry(QStringLiteral("Sleep")));
+    ASSERT_EQ(waitForWidget(QStringLiteral("sleepExplorerPage")), page);
+    EXPECT_EQ(sleepExplorerWorkbenchIds(page),
+              (QStringList{QStringLiteral("oura-1"), QStringLiteral("garmin-2")}));
+    EXPECT_EQ(page->state().expandedMonths(), opened);
+    idle(500ms);
+    shoot(QStringLiteral("31-sleep-explorer"));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.
