@@ -3170,6 +3170,21 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
 
 // The metrics page from the sidebar's Explore group: a graph of a stored metric fills with its
 // daily points, and the page saved as a view is offered by the view selector.
+// An entry of the Explore group. A click on the group toggles it, and the journeys before may
+// leave it open or closed: a click that closed it is followed by one that opens it again.
+QWidget *exploreGroupEntry(const QString &label)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (QWidget *entry = sidebarEntry(label))
+            return entry;
+        click(sidebarEntry(QStringLiteral("Explore")));
+        QWidget *entry = nullptr;
+        if (waitUntil([&] { return (entry = sidebarEntry(label)); }, 1500ms))
+            return entry;
+    }
+    return nullptr;
+}
+
 TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
 {
     auto &registry = runtime::ServiceRegistry::instance();
@@ -3177,11 +3192,8 @@ TEST_F(Journey, TheMetricsPageGraphsAStoredMetricAndSavesItAsAView)
     ASSERT_TRUE(finishes(notifier->addCustomMetric({.id = QStringLiteral("e2e-steady"),
                                                     .name = QStringLiteral("custom.e2e_steady"),
                                                     .expression = QStringLiteral("4 + 3")})));
-    if (!sidebarEntry(QStringLiteral("Metrics")))
-        click(sidebarEntry(QStringLiteral("Explore")));
-    QWidget *entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Metrics"))); }, 3s))
-        << sidebarEntries().join(u',').toStdString();
+    QWidget *entry = exploreGroupEntry(QStringLiteral("Metrics"));
+    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
     click(entry);
     auto *page =
         qobject_cast<metrics_page::MetricsPage *>(waitForWidget(QStringLiteral("metrics-page")));
@@ -3284,11 +3296,8 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
     const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
     if (tavrolo::testing::awaitTask(sleep::getSleepSearchResults(database)).empty())
         storeRecentNights();
-    if (!sidebarEntry(QStringLiteral("Sleep")))
-        click(sidebarEntry(QStringLiteral("Explore")));
-    QWidget *entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (entry = sidebarEntry(QStringLiteral("Sleep"))); }, 3s))
-        << sidebarEntries().join(u',').toStdString();
+    QWidget *entry = exploreGroupEntry(QStringLiteral("Sleep"));
+    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
     click(entry);
     auto *page = qobject_cast<explorer::SleepExplorerPageWithDrawer *>(
         waitForWidget(QStringLiteral("sleepExplorerPage")));
