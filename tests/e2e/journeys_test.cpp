@@ -68,6 +68,7 @@
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/painting.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tests/authentication/fake_auth_repository.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
@@ -3170,10 +3171,15 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
 
 // The metrics page from the sidebar's Explore group: a graph of a stored metric fills with its
 // daily points, and the page saved as a view is offered by the view selector.
-// An entry of the Explore group. A click on the group toggles it, and the journeys before may
-// leave it open or closed: a click that closed it is followed by one that opens it again.
+// An entry of the Explore group. The journeys before may leave the sidebar in its narrow form
+// (expanded first: the group opens only in the wide one) and the group open or closed (a click
+// toggles it: one that closed it is followed by one that opens it again).
 QWidget *exploreGroupEntry(const QString &label)
 {
+    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
+        click(expand);
+        idle(600ms);
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (QWidget *entry = sidebarEntry(label))
             return entry;
@@ -3302,6 +3308,16 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
     auto *page = qobject_cast<explorer::SleepExplorerPageWithDrawer *>(
         waitForWidget(QStringLiteral("sleepExplorerPage")));
     ASSERT_NE(page, nullptr) << describeVisible();
+    // The page is built once and kept; an earlier journey may have built it before the nights
+    // were stored, so the list is read again through its refresh button.
+    kit::TavroloIconButton *refresh = nullptr;
+    for (auto *button : page->sideList().findChildren<kit::TavroloIconButton *>())
+        if (button->isVisible()
+            && (button->toolTip() == u"Refresh Sleep Data"
+                || button->accessibleName() == u"Refresh Sleep Data"))
+            refresh = button;
+    ASSERT_NE(refresh, nullptr);
+    click(refresh);
     // The newest stored night comes onto the workbench by itself.
     ASSERT_TRUE(waitUntil([&] {
         return sleepExplorerWorkbenchIds(page) == QStringList{QStringLiteral("oura-1")};
