@@ -75,6 +75,10 @@ Motion fullMotion(MotionKind kind)
         return {milliseconds(250), QEasingCurve(QEasingCurve::InOutCubic)};
     case MotionKind::ChatCardResize:
         return {milliseconds(220), QEasingCurve(QEasingCurve::OutCubic)};
+    case MotionKind::CardFrame:
+        return {milliseconds(300), QEasingCurve(QEasingCurve::InOutCubic)};
+    case MotionKind::CardHoverGrow:
+        return {milliseconds(150), QEasingCurve(QEasingCurve::OutCubic)};
     }
     return {milliseconds(150), QEasingCurve(QEasingCurve::OutQuad)};
 }

@@ -39,6 +39,8 @@ enum class MotionKind {
     CardReveal,      ///< a compact series card sliding its settings open or shut
     IndicatorTurn,   ///< an expand indicator turning by half a turn
     ChatCardResize,  ///< a floating chat card growing or shrinking with its content
+    CardFrame,       ///< a list card's frame colour fading to a new colour
+    CardHoverGrow,   ///< a list card growing a little under the pointer
 };
 
 /// Duration and easing of every kit animation. The duration is zero while the platform asks

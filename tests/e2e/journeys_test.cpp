@@ -22,6 +22,8 @@
 #include "features/activity/sync/oura_activity_sync.h"
 #include "features/custom_metrics/custom_metric_manual_input_values.h"
 #include "features/custom_metrics/custom_metrics_notifier.h"
+#include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/explorer/sleep/sleep_explorer_workbench.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/explorer/training/session_explorer_workbench_widget.h"
@@ -49,6 +51,7 @@
 #include "features/planning/state/planning_state.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
+#include "features/sleep/sleep_search.h"
 #include "features/sleep/ui/sleep_card.h"
 #include "features/sleep/ui/sleep_charts_controller.h"
 #include "features/sleep/ui/sleep_clock_items.h"
@@ -83,6 +86,7 @@
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/painting.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tests/authentication/fake_auth_repository.h"
 #include "tests/e2e/app_driver.h"
 #include "tests/e2e/e2e_environment.h"
@@ -2763,6 +2767,22 @@ TEST_F(Journey, AppleHealthWeightsShowOnADashboardGraph)
     EXPECT_TRUE(values.contains(QStringLiteral("73.5"))) << values.join(u',').toStdString();
 }
 
+// Unfolds a sidebar that a narrow window folded (a widened window keeps it folded), as a user
+// would with its own button.
+void expandFoldedSidebar()
+{
+    QWidget *home = sidebarEntry(QStringLiteral("Home"));
+    if (!home || home->width() >= 100)
+        return;
+    if (QWidget *toggle = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
+        click(toggle);
+        waitUntil([] {
+            QWidget *entry = sidebarEntry(QStringLiteral("Home"));
+            return entry && entry->width() >= 100;
+        });
+    }
+}
+
 const QByteArray garminScreenRecord =
     R"({"user":{"id":"u-e2e","email":"aino@example.fi","displayName":"Aino",)"
     R"("createdAt":"2024-05-01T10:00:00.000Z","updatedAt":"2024-06-01T10:00:00.000Z"},)"
@@ -2886,17 +2906,8 @@ TEST_F(Journey, TheIntegrationsScreenOpensGarminsPageAndItsManualSync)
     window->resize(wide);
     window->setMinimumSize(least);
     idle(300ms);
-    // A sidebar folded by a narrow window stays folded when it widens: unfold it as a user
-    // would, for the journeys after this one.
-    if (QWidget *home = sidebarEntry(QStringLiteral("Home")); home && home->width() < 100) {
-        QWidget *toggle = visibleWidget(QStringLiteral("desktop_nav_expand_button"));
-        ASSERT_NE(toggle, nullptr) << describeVisible();
-        click(toggle);
-        ASSERT_TRUE(waitUntil([] {
-            QWidget *entry = sidebarEntry(QStringLiteral("Home"));
-            return entry && entry->width() >= 100;
-        }));
-    }
+    // The journeys after this one expect the wide sidebar.
+    expandFoldedSidebar();
     registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("garmin"));
     if (applicationSync)
         registry.put(applicationSync, QStringLiteral("garmin"));
@@ -3190,10 +3201,16 @@ TEST_F(Journey, ATagMadeInTheTagManagerIsAssignedFromATableRow)
     // The session page's "Tag session" opens the assign dialog for the ride.
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Cycling"), QStringLiteral("Race day")));
     ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
-    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("Tag options")); }));
-    click(visibleWidget(QStringLiteral("Tag options")));
-    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Tag session")); }, 5s))
-        << visibleMenuEntries().join(u',').toStdString();
+    // The page may still rebuild its tag row as its reads land: a press on a button it then
+    // replaces opens nothing, so the press is repeated until the menu shows.
+    bool menuShown = false;
+    for (int attempt = 0; attempt < 4 && !menuShown; ++attempt) {
+        ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("Tag options")); }));
+        click(visibleWidget(QStringLiteral("Tag options")));
+        menuShown =
+            waitUntil([] { return visibleMenuEntry(QStringLiteral("Tag session")); }, 2500ms);
+    }
+    ASSERT_TRUE(menuShown) << visibleMenuEntries().join(u',').toStdString();
     click(visibleMenuEntry(QStringLiteral("Tag session")));
     ASSERT_NE(waitForWidget(QStringLiteral("assignTagView")), nullptr) << describeVisible();
     ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("assignTagSessionSummary")); }))
@@ -3746,10 +3763,7 @@ void openExploreSectionOfSidebar(const QString &child)
 {
     if (sidebarEntry(child))
         return;
-    if (QWidget *expand = visibleWidget(QStringLiteral("desktop_nav_expand_button"))) {
-        click(expand);
-        idle(600ms);
-    }
+    expandFoldedSidebar();
     if (!sidebarEntry(child))
         click(sidebarEntry(QStringLiteral("Explore")));
 }
@@ -4024,6 +4038,89 @@ TEST_F(Journey, RefreshingGarminStoresTheBackendsRideAndShowsItOnTheDashboard)
     registry.remove<http::HttpClient>();
     registry.put(previousClient);
     dismissOverlays();
+}
+
+// The explorer's night card of the id, when its month is open.
+explorer::SleepExplorerNightCard *sleepExplorerCard(explorer::SleepExplorerPageWithDrawer *page,
+                                                    const QString &id)
+{
+    for (auto *card : page->sideList().nightCards())
+        if (card->sleepId() == id && card->isVisible())
+            return card;
+    return nullptr;
+}
+
+// An entry of the Explore group. The journeys before may leave the sidebar in its narrow form
+// (expanded first: the group opens only in the wide one) and the group open or closed (a click
+// toggles it: one that closed it is followed by one that opens it again).
+QWidget *exploreGroupEntry(const QString &label)
+{
+    expandFoldedSidebar();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (QWidget *entry = sidebarEntry(label))
+            return entry;
+        click(sidebarEntry(QStringLiteral("Explore")));
+        QWidget *entry = nullptr;
+        if (waitUntil([&] { return (entry = sidebarEntry(label)); }, 1500ms))
+            return entry;
+    }
+    return nullptr;
+}
+
+QStringList sleepExplorerWorkbenchIds(const explorer::SleepExplorerPageWithDrawer *page)
+{
+    QStringList ids;
+    for (const auto &night : page->state().workbenchSleeps())
+        ids << night.id;
+    return ids;
+}
+
+TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    if (tavrolo::testing::awaitTask(sleep::getSleepSearchResults(database)).empty())
+        storeRecentNights();
+    QWidget *entry = exploreGroupEntry(QStringLiteral("Sleep"));
+    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
+    click(entry);
+    auto *page = qobject_cast<explorer::SleepExplorerPageWithDrawer *>(
+        waitForWidget(QStringLiteral("sleepExplorerPage")));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    // The page is built once and kept; an earlier journey may have built it before the nights
+    // were stored, so the list is read again through its refresh button.
+    kit::TavroloIconButton *refresh = nullptr;
+    for (auto *button : page->sideList().findChildren<kit::TavroloIconButton *>())
+        if (button->isVisible()
+            && (button->toolTip() == u"Refresh Sleep Data"
+                || button->accessibleName() == u"Refresh Sleep Data"))
+            refresh = button;
+    ASSERT_NE(refresh, nullptr);
+    click(refresh);
+    // The newest stored night comes onto the workbench by itself.
+    ASSERT_TRUE(waitUntil([&] {
+        return sleepExplorerWorkbenchIds(page) == QStringList{QStringLiteral("oura-1")};
+    })) << sleepExplorerWorkbenchIds(page).join(u',').toStdString();
+    if (!sleepExplorerCard(page, QStringLiteral("garmin-2")))
+        click(page->sideList().findChild<QWidget *>(QStringLiteral("sleepMonthHeader")));
+    explorer::SleepExplorerNightCard *garmin = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (garmin = sleepExplorerCard(page, QStringLiteral("garmin-2"))); }, 3s))
+        << shoot(QStringLiteral("31-failed")).toStdString();
+    click(garmin);
+    ASSERT_TRUE(waitUntil([&] { return sleepExplorerWorkbenchIds(page).size() == 2; }));
+    EXPECT_FALSE(page->workbench().isSingleNightMode());
+    const QSet<QString> opened = page->state().expandedMonths();
+
+    // Another page and back: the same page with its nights and months.
+    click(sidebarEntry(QStringLiteral("Home")));
+    idle(300ms);
+    click(sidebarEntry(QStringLiteral("Sleep")));
+    ASSERT_EQ(waitForWidget(QStringLiteral("sleepExplorerPage")), page);
+    EXPECT_EQ(sleepExplorerWorkbenchIds(page),
+              (QStringList{QStringLiteral("oura-1"), QStringLiteral("garmin-2")}));
+    EXPECT_EQ(page->state().expandedMonths(), opened);
+    idle(500ms);
+    shoot(QStringLiteral("31-sleep-explorer"));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

@@ -1,6 +1,8 @@
 #include "shell/internal/window_rows.h"
 
 #include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "data/database/tavrolo_database.h"
+#include "features/explorer/sleep/sleep_explorer_workbench.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/page/home_page.h"
@@ -65,6 +67,11 @@ void registerNavigationShell(WindowScope &scope)
                     shell->handleScreenChanged(1);
             };
         return new routes::MyRoutesListPage(std::move(toSessions));
+    });
+    navigation->setPageFactory(navigation::Page::sleepExplorer, [] {
+        auto &registry = runtime::ServiceRegistry::instance();
+        return new explorer::SleepExplorerPageWithDrawer(registry.find<database::TavroloDatabase>(),
+                                                         registry);
     });
     navigation->setPageFactory(navigation::Page::metricsExplorer, [] {
         return new metrics_page::MetricsPage(runtime::ServiceRegistry::instance());
