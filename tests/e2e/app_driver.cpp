@@ -404,6 +404,8 @@ bool runPaletteCommand(const QString &command, const QString &query)
         QListView *list = paletteList();
         if (!list)
             return false;
+        // A search hit may land after the rows first settle: give it a moment to come.
+        waitUntil([&] { return rowTitles(list).contains(command); }, 3s);
         const QStringList rows = rowTitles(list);
         const qsizetype found = rows.indexOf(command);
         if (found < 0) {
