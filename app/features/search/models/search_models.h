@@ -14,7 +14,7 @@
 #include <vector>
 
 // The global search's options and hits. Its WidgetData and ActivitySearchResult are its own:
-// neither the widget specification's data source nor the generic search's row.
+// neither a dashboard widget's data source nor the generic search's row.
 namespace tavrolo::global_search {
 
 using Json = nlohmann::ordered_json;
@@ -77,7 +77,7 @@ struct WidgetData
 {
     /// The name of the widget's view ("chart").
     QString viewName{};
-    /// The widget specification's map form.
+    /// The widget's map form, as a dashboard stores it.
     Json spec{};
 };
 
