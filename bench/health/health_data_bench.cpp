@@ -1,6 +1,6 @@
 // Ten years of stored days: the "activity.steps" rows with their day samples, and the
 // readiness of every day (without a sample store, so without the training-load computation).
-// File-backed stores.
+// File-backed stores. The rows read reports its peak resident memory above the loaded stores.
 #include "bench/support/blocking_wait.h"
 #include "config/app_directory.h"
 #include "data/database/oura_activity_summary_table.h"
@@ -13,11 +13,12 @@
 #include "features/wellness/readiness_service.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -119,17 +120,39 @@ std::unique_ptr<StoredDays> stored;
 
 const DateTime rangeEnd = firstDay.addCalendarDays(tenYears);
 
-double peakMegabytes()
+// Resident megabytes from /proc/self/status: "VmRSS" now, "VmHWM" the peak since the last
+// resetPeak(). The stores' set-up writes peak far above any read, so the read's own peak is
+// measured from a reset.
+double statusMegabytes(const char *field)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(std::strlen(field)))
+                       .trimmed()
+                       .split(' ')
+                       .value(0)
+                       .toDouble()
+                   / 1024.0;
+    }
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 void stepsRowsWithSamples(benchmark::State &state)
 {
     std::size_t rows = 0;
     std::size_t withSamples = 0;
+    const double before = statusMegabytes("VmRSS:");
+    resetPeak();
     for (auto _ : state) {
         activity::ActivityRowsOptions options{.getSamples = true,
                                               .variables = QStringList{"activity.steps"}};
@@ -146,7 +169,9 @@ void stepsRowsWithSamples(benchmark::State &state)
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["rowsWithSamples"] = static_cast<double>(withSamples);
-    state.counters["peakMB"] = peakMegabytes();
+    // The process's peak while reading, and how far it rose above the loaded stores.
+    state.counters["peakMB"] = statusMegabytes("VmHWM:");
+    state.counters["readPeakMB"] = statusMegabytes("VmHWM:") - before;
 }
 
 BENCHMARK(stepsRowsWithSamples)

@@ -14,6 +14,32 @@ const std::vector<RowEntry> &noEntries()
 }
 } // namespace
 
+ListElements::ListElements(ValueList elements)
+    : m_elements(std::move(elements))
+{
+    std::call_once(m_made, [] {});
+}
+
+ListElements::ListElements(std::function<ValueList()> make)
+    : m_make(std::move(make))
+{}
+
+const ValueList &ListElements::elements() const
+{
+    std::call_once(m_made, [this] {
+        m_elements = m_make();
+        m_make = nullptr; // drops the compact form the recipe captured
+    });
+    return m_elements;
+}
+
+Value Value::deferredList(std::function<ValueList()> make)
+{
+    Value value;
+    value.m_data = std::make_shared<const ListElements>(std::move(make));
+    return value;
+}
+
 Row::Row(std::initializer_list<RowEntry> entries)
 {
     mutableEntries().reserve(entries.size());

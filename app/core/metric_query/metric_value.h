@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <variant>
 #include <vector>
 
@@ -62,6 +64,23 @@ private:
 
 using ValueList = std::vector<Value>;
 
+/// The elements of a list value, made at the first read when the list was given as a recipe:
+/// a long list that rows mostly just carry (a day's samples) stays in its caller's compact
+/// form until someone looks inside. Reading is safe from several threads.
+class ListElements final
+{
+public:
+    explicit ListElements(ValueList elements);
+    explicit ListElements(std::function<ValueList()> make);
+
+    [[nodiscard]] const ValueList &elements() const;
+
+private:
+    mutable std::once_flag m_made;
+    mutable ValueList m_elements;
+    mutable std::function<ValueList()> m_make;
+};
+
 /// One value of a row: null, boolean, integer, real, text, date-time, list or map. Integers
 /// and reals stay apart (an average of integers is a real, a maximum keeps the integer).
 /// Values are plain values: a change to a copy is never seen by the original.
@@ -110,7 +129,7 @@ public:
     {}
 
     Value(ValueList value)
-        : m_data(std::make_shared<const ValueList>(std::move(value)))
+        : m_data(std::make_shared<const ListElements>(std::move(value)))
     {}
 
     Value(Row value)
@@ -118,6 +137,10 @@ public:
     {}
 
     // NOLINTEND(google-explicit-constructor)
+
+    /// A list whose elements `make` gives at the first read (called once, on the reading
+    /// thread); until then the value holds only `make` and what it captured.
+    [[nodiscard]] static Value deferredList(std::function<ValueList()> make);
 
     [[nodiscard]] Kind kind() const { return static_cast<Kind>(m_data.index()); }
 
@@ -154,7 +177,7 @@ public:
         return std::get<common::DateTime>(m_data);
     }
 
-    [[nodiscard]] const ValueList &toList() const { return *std::get<ListData>(m_data); }
+    [[nodiscard]] const ValueList &toList() const { return std::get<ListData>(m_data)->elements(); }
 
     [[nodiscard]] const Row &toMap() const { return std::get<Row>(m_data); }
 
@@ -168,7 +191,7 @@ private:
     // Lists are shared between copies (they are never changed in place), so rows that carry
     // the same tag objects or sample lists cost one reference each, not a copy. Maps share
     // their entries the same way (see Row).
-    using ListData = std::shared_ptr<const ValueList>;
+    using ListData = std::shared_ptr<const ListElements>;
 
     std::variant<std::monostate,
                  bool,

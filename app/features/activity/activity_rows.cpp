@@ -183,16 +183,22 @@ QString quoted(const QString &identifier)
     return u'"' + identifier + u'"';
 }
 
-// The day's sample records as the rows carry them.
-ValueList sampleRecords(const std::vector<samplestore::ActivitySampleEntry> &entries)
+// The day's sample records as the rows carry them: one {timestamp, metric, value} map each,
+// made when the list is first read. Years of minute samples as maps would take gigabytes, and
+// most rows are only counted, filtered or charted by their day values.
+Value sampleRecords(std::shared_ptr<const samplestore::ActivitySampleColumns> columns)
 {
-    ValueList records;
-    records.reserve(entries.size());
-    for (const samplestore::ActivitySampleEntry &entry : entries)
-        records.emplace_back(Row{{QStringLiteral("timestamp"), entry.timestamp},
-                                 {QStringLiteral("metric"), columnName(entry.metric)},
-                                 {QStringLiteral("value"), entry.value}});
-    return records;
+    return Value::deferredList([columns = std::move(columns)] {
+        ValueList records;
+        records.reserve(columns->size());
+        for (std::size_t index = 0; index < columns->size(); ++index) {
+            const samplestore::ActivitySampleEntry entry = columns->entry(index);
+            records.emplace_back(Row{{QStringLiteral("timestamp"), entry.timestamp},
+                                     {QStringLiteral("metric"), columnName(entry.metric)},
+                                     {QStringLiteral("value"), entry.value}});
+        }
+        return records;
+    });
 }
 
 struct ProviderQuery
@@ -236,10 +242,10 @@ queryProvider(ActivityServices services, ProviderQuery query, DateTime start, Da
     const std::shared_ptr<database::TavroloDatabase> db = services.database;
     const database::ResultRows rows = co_await db->read(select);
 
-    std::map<DateTime, std::vector<samplestore::ActivitySampleEntry>> samples;
+    samplestore::ActivitySampleDays samples;
     if (query.includeSamples && services.sampleStore) {
         try {
-            samples = co_await samplestore::getActivitySamplesForRange(
+            samples = co_await samplestore::getActivitySampleColumnsForRange(
                 services.sampleStore,
                 start,
                 end.add(oneDay),
@@ -303,7 +309,7 @@ queryProvider(ActivityServices services, ProviderQuery query, DateTime start, Da
             if (const Value *dayValue = row.find(u"activity.date");
                 dayValue && dayValue->isDateTime()) {
                 const auto found = samples.find(sampleDayOf(dayValue->toDateTime()));
-                if (found != samples.end() && !found->second.empty())
+                if (found != samples.end() && found->second->size() > 0)
                     row.set(QStringLiteral("activity.duckdb_samples"),
                             sampleRecords(found->second));
             }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
+#include <thread>
 
 namespace tavrolo::metric_query {
 namespace {
@@ -57,6 +59,29 @@ TEST(MetricValueTest, ACopyOfARowChangesAlone)
     EXPECT_EQ(original.size(), 2);
     EXPECT_TRUE(Row().isEmpty());
     EXPECT_TRUE(Row().value(u"a").isNull());
+}
+
+TEST(MetricValueTest, ADeferredListIsMadeOnceAtItsFirstReadWhoeverReadsIt)
+{
+    std::atomic<int> made = 0;
+    const Value deferred = Value::deferredList([&made] {
+        ++made;
+        return ValueList{1, "a"};
+    });
+    const Value copy = deferred;
+    Row row{{"samples", deferred}};
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(deferred.isList());
+
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&copy] { EXPECT_EQ(copy.toList().size(), 2u); });
+    for (std::thread &reader : readers)
+        reader.join();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(deferred, Value(ValueList{1, "a"}));
+    EXPECT_EQ(textForm(row.value(u"samples")), "[1, a]");
+    EXPECT_EQ(made, 1);
 }
 
 TEST(MetricValueTest, RowKeysKeepTheirOrderAndSetReplacesInPlace)

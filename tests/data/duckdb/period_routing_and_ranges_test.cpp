@@ -362,6 +362,38 @@ TEST_F(SampleEdgeTest, ActivityDayReplacementLeavesExactlyTheNewRows)
     EXPECT_EQ(queryInt("SELECT count(*) FROM activity_samples"), 0);
 }
 
+TEST_F(SampleEdgeTest, RangeReadGivesEachDayInTimeOrderWhateverTheStoredOrder)
+{
+    // Three days saved newest first, and one day's rows written in reverse minute order: the
+    // range read sorts in memory, not in the store.
+    const DateTime first = DateTime::local(2025, 3, 28);
+    for (int day = 2; day >= 0; --day) {
+        const DateTime start = first.addCalendarDays(day);
+        QStringList steps;
+        for (int minute = 0; minute < 3; ++minute)
+            steps << QStringLiteral("%1;%2")
+                         .arg(start.millisecondsSinceEpoch() + minute * 60'000)
+                         .arg(10 * day + minute);
+        awaitTask(savePolarActivitySamples(store(), {start, steps.join(u','), QString()}));
+    }
+    execute("CREATE TEMP TABLE reversed AS SELECT * FROM activity_samples ORDER BY timestamp DESC");
+    execute("DELETE FROM activity_samples");
+    execute("INSERT INTO activity_samples SELECT * FROM reversed");
+    execute("DROP TABLE reversed");
+
+    const auto days = awaitTask(getActivitySamplesForRange(
+        store(), first, first.addCalendarDays(3), QStringLiteral("polar")));
+    std::vector<DateTime> keys;
+    std::vector<double> values;
+    for (const auto &[day, entries] : days) {
+        keys.push_back(day);
+        for (const ActivitySampleEntry &entry : entries)
+            values.push_back(entry.value);
+    }
+    EXPECT_THAT(keys, ElementsAre(first, first.addCalendarDays(1), first.addCalendarDays(2)));
+    EXPECT_THAT(values, ElementsAre(0, 1, 2, 10, 11, 12, 20, 21, 22));
+}
+
 // --- JSON series maps ---------------------------------------------------------------------------
 
 TEST(JsonObjectEntriesTest, MembersComeInDocumentOrder)

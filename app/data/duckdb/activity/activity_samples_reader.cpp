@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
+#include <optional>
 
 namespace tavrolo::samplestore {
 
@@ -20,11 +22,13 @@ namespace {
 using common::DateTime;
 using Column = ActivitySampleColumn;
 
-constexpr const char *rangeSql =
+/// The range read without ORDER BY: sorting millions of rows in the store costs more than
+/// putting each day in order afterwards (they mostly arrive in order already).
+constexpr const char *unorderedRangeSql =
     "SELECT ass.timestamp, ass.met, ass.activity_class, ass.steps, ass.zone_index, "
     "ass.zone_duration, ass.hr FROM activity_samples ass "
     "INNER JOIN activity_mapping am ON ass.duckdb_activity_id = am.duckdb_activity_id "
-    "WHERE am.source = ? AND ass.timestamp >= ? AND ass.timestamp < ? ORDER BY ass.timestamp";
+    "WHERE am.source = ? AND ass.timestamp >= ? AND ass.timestamp < ?";
 
 constexpr std::size_t dayValueColumnCount = 4;
 
@@ -76,20 +80,74 @@ std::function<StoredRows(Connection &)> queryJob(
     };
 }
 
-std::map<DateTime, std::vector<ActivitySampleEntry>> groupEntries(const StoredRows &rows)
+constexpr std::int64_t wallClockMicrosPerDay = 86'400'000'000;
+
+std::int64_t dayNumberOfWallClock(std::int64_t wallClockUs)
 {
-    std::map<DateTime, std::vector<ActivitySampleEntry>> days;
-    for (std::size_t row = 0; row < rows.times.size(); ++row) {
-        auto &entries = days[localDayOfWallClock(rows.times[row])];
-        const DateTime time = DateTime::fromMicrosecondsSinceEpoch(rows.times[row], true);
-        for (std::size_t column = 0; column < activitySampleColumnCount; ++column) {
-            const double value = rows.values[column][row];
-            if (!std::isnan(value)) {
-                entries.push_back({time, static_cast<Column>(column), value});
+    const std::int64_t quotient = wallClockUs / wallClockMicrosPerDay;
+    return wallClockUs % wallClockMicrosPerDay < 0 ? quotient - 1 : quotient;
+}
+
+/// Puts a day's values in time order, keeping the column order of one stored row.
+void sortByTime(ActivitySampleColumns &day)
+{
+    if (std::is_sorted(day.wallClockMicros.begin(), day.wallClockMicros.end()))
+        return;
+    std::vector<std::size_t> order(day.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&day](std::size_t a, std::size_t b) {
+        return day.wallClockMicros[a] < day.wallClockMicros[b];
+    });
+    ActivitySampleColumns sorted;
+    sorted.wallClockMicros.reserve(order.size());
+    sorted.metrics.reserve(order.size());
+    sorted.values.reserve(order.size());
+    for (const std::size_t index : order) {
+        sorted.wallClockMicros.push_back(day.wallClockMicros[index]);
+        sorted.metrics.push_back(day.metrics[index]);
+        sorted.values.push_back(day.values[index]);
+    }
+    day = std::move(sorted);
+}
+
+/// Reads the range straight into day columns. A wall-clock day is a whole number of days
+/// since the epoch, so its local-midnight key is made when the day changes, not once per row.
+ActivitySampleDays
+queryDayColumns(Connection &connection, int source, std::int64_t startUs, std::int64_t endUs)
+{
+    std::map<DateTime, std::shared_ptr<ActivitySampleColumns>> days;
+    PreparedStatement statement = connection.prepare(unorderedRangeSql);
+    statement.bindInt64(1, source).bindTimestamp(2, startUs).bindTimestamp(3, endUs);
+    QueryResult result = statement.execute();
+    std::optional<std::int64_t> currentDay;
+    ActivitySampleColumns *current = nullptr;
+    for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+        const ColumnView times = chunk.column(0);
+        std::vector<ColumnView> columns;
+        columns.reserve(activitySampleColumnCount);
+        for (std::size_t column = 0; column < activitySampleColumnCount; ++column)
+            columns.push_back(chunk.column(column + 1));
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            const std::int64_t time = times.timestampAt(row);
+            if (const std::int64_t day = dayNumberOfWallClock(time); day != currentDay) {
+                currentDay = day;
+                auto &slot = days[localDayOfWallClock(time)];
+                if (!slot)
+                    slot = std::make_shared<ActivitySampleColumns>();
+                current = slot.get();
+            }
+            for (std::size_t column = 0; column < activitySampleColumnCount; ++column) {
+                if (columns[column].isNull(row))
+                    continue;
+                current->wallClockMicros.push_back(time);
+                current->metrics.push_back(static_cast<Column>(column));
+                current->values.push_back(columns[column].numberAt(row));
             }
         }
     }
-    return days;
+    for (auto &[day, values] : days)
+        sortByTime(*values);
+    return {days.begin(), days.end()};
 }
 
 /// The many-day read takes met, activity_class, steps and hr.
@@ -129,10 +187,17 @@ std::int64_t wallClockMidnight(const DateTime &day)
 
 } // namespace
 
-QCoro::Task<std::map<DateTime, std::vector<ActivitySampleEntry>>> getActivitySamplesForRange(
+ActivitySampleEntry ActivitySampleColumns::entry(std::size_t index) const
+{
+    return {DateTime::fromMicrosecondsSinceEpoch(wallClockMicros[index], true),
+            metrics[index],
+            values[index]};
+}
+
+QCoro::Task<ActivitySampleDays> getActivitySampleColumnsForRange(
     std::shared_ptr<AbstractDuckDbService> service, DateTime start, DateTime end, QString source)
 {
-    std::map<DateTime, std::vector<ActivitySampleEntry>> days;
+    ActivitySampleDays days;
     if (!service) {
         logging::getLogger().debug(
             QStringLiteral("DuckDB service not registered - returning empty activity samples"));
@@ -142,18 +207,33 @@ QCoro::Task<std::map<DateTime, std::vector<ActivitySampleEntry>>> getActivitySam
         co_return days;
     }
     try {
-        const StoredRows rows =
-            co_await service->executeWithConnection(queryJob(rangeSql,
-                                                             activitySampleColumnCount,
-                                                             sourceToInt(source),
-                                                             wallClockMicros(start),
-                                                             wallClockMicros(end)));
-        days = groupEntries(rows);
+        const int code = sourceToInt(source);
+        const std::int64_t startUs = wallClockMicros(start);
+        const std::int64_t endUs = wallClockMicros(end);
+        auto job = [code, startUs, endUs](Connection &connection) {
+            return queryDayColumns(connection, code, startUs, endUs);
+        };
+        days = co_await service->executeWithConnection(std::move(job));
     } catch (...) {
         logging::getLogger().error(
             QStringLiteral("Failed to get activity samples range from DuckDB"),
             runtime::describeError(std::current_exception()).message);
         days.clear();
+    }
+    co_return days;
+}
+
+QCoro::Task<std::map<DateTime, std::vector<ActivitySampleEntry>>> getActivitySamplesForRange(
+    std::shared_ptr<AbstractDuckDbService> service, DateTime start, DateTime end, QString source)
+{
+    const ActivitySampleDays columns = co_await getActivitySampleColumnsForRange(
+        std::move(service), std::move(start), std::move(end), std::move(source));
+    std::map<DateTime, std::vector<ActivitySampleEntry>> days;
+    for (const auto &[day, values] : columns) {
+        std::vector<ActivitySampleEntry> &entries = days[day];
+        entries.reserve(values->size());
+        for (std::size_t index = 0; index < values->size(); ++index)
+            entries.push_back(values->entry(index));
     }
     co_return days;
 }

@@ -24,6 +24,29 @@ struct ActivitySampleEntry
     bool operator==(const ActivitySampleEntry &) const = default;
 };
 
+/// One day's stored non-NULL values in columns, in time order: the compact form of the range
+/// read for callers that carry many days.
+struct ActivitySampleColumns
+{
+    std::vector<std::int64_t> wallClockMicros; // the stored wall-clock times
+    std::vector<ActivitySampleColumn> metrics;
+    std::vector<double> values;
+
+    [[nodiscard]] std::size_t size() const { return values.size(); }
+
+    [[nodiscard]] ActivitySampleEntry entry(std::size_t index) const;
+};
+
+using ActivitySampleDays = std::map<common::DateTime, std::shared_ptr<const ActivitySampleColumns>>;
+
+/// The range read of getActivitySamplesForRange in columns per day (same days, same order,
+/// same failure handling).
+QCoro::Task<ActivitySampleDays>
+getActivitySampleColumnsForRange(std::shared_ptr<AbstractDuckDbService> service,
+                                 common::DateTime start,
+                                 common::DateTime end,
+                                 QString source);
+
 /// Every stored value of one source with start <= time < end (wall-clock bounds: the fields of
 /// the date-times as given), grouped by calendar day (local midnight), in time order. A row
 /// without values still gives its day an empty list. Empty without an open store (a null
