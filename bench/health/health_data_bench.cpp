@@ -104,6 +104,11 @@ struct StoredDays
         bench::blockingWait(store->initialize());
         bench::blockingWait(storeDays(database));
         bench::blockingWait(storeActivitySamples(store));
+        // Read from a freshly opened store, as the application does after a start, not from the
+        // buffers the writes left behind.
+        bench::blockingWait(store->close());
+        store = std::make_shared<samplestore::DuckDBService>();
+        bench::blockingWait(store->initialize());
     }
 
     ~StoredDays()

@@ -392,6 +392,28 @@ TEST_F(SampleEdgeTest, RangeReadGivesEachDayInTimeOrderWhateverTheStoredOrder)
     }
     EXPECT_THAT(keys, ElementsAre(first, first.addCalendarDays(1), first.addCalendarDays(2)));
     EXPECT_THAT(values, ElementsAre(0, 1, 2, 10, 11, 12, 20, 21, 22));
+
+    // Long ranges are read half a year at a time: the last minute before a window's end and
+    // the first of the next come once each.
+    const DateTime lastOfWindow = first.addCalendarDays(182);
+    const DateTime firstOfNext = first.addCalendarDays(183);
+    awaitTask(savePolarActivitySamples(
+        store(),
+        {lastOfWindow,
+         QStringLiteral("%1;7").arg(lastOfWindow.millisecondsSinceEpoch() + 1439 * 60'000),
+         QString()}));
+    awaitTask(
+        savePolarActivitySamples(store(),
+                                 {firstOfNext,
+                                  QStringLiteral("%1;8").arg(firstOfNext.millisecondsSinceEpoch()),
+                                  QString()}));
+    const auto year = awaitTask(getActivitySamplesForRange(
+        store(), first, first.addCalendarDays(365), QStringLiteral("polar")));
+    ASSERT_EQ(year.size(), 5u);
+    ASSERT_EQ(year.at(lastOfWindow).size(), 1u);
+    EXPECT_EQ(year.at(lastOfWindow)[0].value, 7);
+    ASSERT_EQ(year.at(firstOfNext).size(), 1u);
+    EXPECT_EQ(year.at(firstOfNext)[0].value, 8);
 }
 
 // --- JSON series maps ---------------------------------------------------------------------------

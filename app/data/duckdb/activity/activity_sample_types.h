@@ -8,11 +8,20 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace tavrolo::samplestore {
 
 /// The value columns of "activity_samples", in stored order.
-enum class ActivitySampleColumn { Met, ActivityClass, Steps, ZoneIndex, ZoneDuration, Hr };
+// One byte: range reads hold one per stored value.
+enum class ActivitySampleColumn : std::uint8_t {
+    Met,
+    ActivityClass,
+    Steps,
+    ZoneIndex,
+    ZoneDuration,
+    Hr
+};
 
 inline constexpr std::size_t activitySampleColumnCount = 6;
 

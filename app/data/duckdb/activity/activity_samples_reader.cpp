@@ -110,40 +110,57 @@ void sortByTime(ActivitySampleColumns &day)
     day = std::move(sorted);
 }
 
+void shrink(ActivitySampleColumns &day)
+{
+    day.wallClockMicros.shrink_to_fit();
+    day.metrics.shrink_to_fit();
+    day.values.shrink_to_fit();
+}
+
 /// Reads the range straight into day columns. A wall-clock day is a whole number of days
 /// since the epoch, so its local-midnight key is made when the day changes, not once per row.
+/// The store hands over whole results, so years are read a window at a time: the store never
+/// holds more than one window's rows beside the columns.
 ActivitySampleDays
 queryDayColumns(Connection &connection, int source, std::int64_t startUs, std::int64_t endUs)
 {
+    constexpr std::int64_t windowUs = 183 * wallClockMicrosPerDay;
     std::map<DateTime, std::shared_ptr<ActivitySampleColumns>> days;
     PreparedStatement statement = connection.prepare(unorderedRangeSql);
-    statement.bindInt64(1, source).bindTimestamp(2, startUs).bindTimestamp(3, endUs);
-    QueryResult result = statement.execute();
     std::optional<std::int64_t> currentDay;
     ActivitySampleColumns *current = nullptr;
-    for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
-        const ColumnView times = chunk.column(0);
-        std::vector<ColumnView> columns;
-        columns.reserve(activitySampleColumnCount);
-        for (std::size_t column = 0; column < activitySampleColumnCount; ++column)
-            columns.push_back(chunk.column(column + 1));
-        for (std::size_t row = 0; row < chunk.size(); ++row) {
-            const std::int64_t time = times.timestampAt(row);
-            if (const std::int64_t day = dayNumberOfWallClock(time); day != currentDay) {
-                currentDay = day;
-                auto &slot = days[localDayOfWallClock(time)];
-                if (!slot)
-                    slot = std::make_shared<ActivitySampleColumns>();
-                current = slot.get();
-            }
-            for (std::size_t column = 0; column < activitySampleColumnCount; ++column) {
-                if (columns[column].isNull(row))
-                    continue;
-                current->wallClockMicros.push_back(time);
-                current->metrics.push_back(static_cast<Column>(column));
-                current->values.push_back(columns[column].numberAt(row));
+    for (std::int64_t windowStart = startUs; windowStart < endUs;) {
+        const std::int64_t windowEnd =
+            endUs - windowStart > windowUs ? windowStart + windowUs : endUs;
+        statement.bindInt64(1, source).bindTimestamp(2, windowStart).bindTimestamp(3, windowEnd);
+        QueryResult result = statement.execute();
+        for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+            const ColumnView times = chunk.column(0);
+            std::vector<ColumnView> columns;
+            columns.reserve(activitySampleColumnCount);
+            for (std::size_t column = 0; column < activitySampleColumnCount; ++column)
+                columns.push_back(chunk.column(column + 1));
+            for (std::size_t row = 0; row < chunk.size(); ++row) {
+                const std::int64_t time = times.timestampAt(row);
+                if (const std::int64_t day = dayNumberOfWallClock(time); day != currentDay) {
+                    currentDay = day;
+                    if (current)
+                        shrink(*current); // a finished day's growth slack, over years of days
+                    auto &slot = days[localDayOfWallClock(time)];
+                    if (!slot)
+                        slot = std::make_shared<ActivitySampleColumns>();
+                    current = slot.get();
+                }
+                for (std::size_t column = 0; column < activitySampleColumnCount; ++column) {
+                    if (columns[column].isNull(row))
+                        continue;
+                    current->wallClockMicros.push_back(time);
+                    current->metrics.push_back(static_cast<Column>(column));
+                    current->values.push_back(columns[column].numberAt(row));
+                }
             }
         }
+        windowStart = windowEnd;
     }
     for (auto &[day, values] : days)
         sortByTime(*values);
