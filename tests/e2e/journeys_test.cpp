@@ -77,6 +77,7 @@
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "support/garmin_backend_preset.h"
+#include "support/polar_backend_preset.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
 #include "tavrolo_ui_library/charts/chart_canvas.h"
@@ -103,6 +104,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -2001,6 +2004,10 @@ TEST_F(Journey, ASignedInUserWithPolarSeesItsSyncAndItsRefresh)
         return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
     });
     const auto release = std::make_shared<bool>(false);
+    // The application's own Polar sync steps aside for this one and comes back after.
+    const auto applicationPolarSync =
+        registry.tryFind<integrations::ProviderSyncFunction>(QStringLiteral("polar"));
+    registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("polar"));
     integrations::registerProviderSync(
         registry, QStringLiteral("polar"), [release](integrations::SyncRange) {
             return polarJourneySync(release);
@@ -2090,6 +2097,8 @@ TEST_F(Journey, ASignedInUserWithPolarSeesItsSyncAndItsRefresh)
 
     // The journeys after this one meet the signed-out application again.
     registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("polar"));
+    if (applicationPolarSync)
+        registry.put(applicationPolarSync, QStringLiteral("polar"));
     registry.remove<authentication::AuthNotifier>();
     registry.put(previousNotifier);
     registry.remove<http::HttpClient>();
@@ -4122,6 +4131,192 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
     EXPECT_EQ(page->state().expandedMonths(), opened);
     idle(500ms);
     shoot(QStringLiteral("31-sleep-explorer"));
+}
+
+// A Polar night of the proxy, `daysAgo` before today, with its heart-rate series.
+QByteArray polarJourneyNight(int daysAgo, int score)
+{
+    const QDate day = QDate::currentDate().addDays(-daysAgo);
+    const QDateTime start(day.addDays(-1), QTime(23, 10));
+    const QDateTime end(day, QTime(6, 50));
+    QJsonObject samples;
+    for (int minute = 0; minute < 6 * 60; minute += 30)
+        samples.insert(QString::number(start.addSecs(minute * 60).toMSecsSinceEpoch()),
+                       52 + (minute / 30) % 5);
+    const QJsonObject night{{QStringLiteral("date"), day.toString(Qt::ISODate)},
+                            {QStringLiteral("sleep_start_time"), start.toString(Qt::ISODate)},
+                            {QStringLiteral("sleep_end_time"), end.toString(Qt::ISODate)},
+                            {QStringLiteral("device_id"), QStringLiteral("E2E-POLAR")},
+                            {QStringLiteral("continuity"), 3.4},
+                            {QStringLiteral("continuity_class"), 3},
+                            {QStringLiteral("light_sleep"), 14400},
+                            {QStringLiteral("deep_sleep"), 5400},
+                            {QStringLiteral("rem_sleep"), 6000},
+                            {QStringLiteral("unrecognized_sleep_stage"), 0},
+                            {QStringLiteral("sleep_score"), score},
+                            {QStringLiteral("total_interruption_duration"), 1800},
+                            {QStringLiteral("short_interruption_duration"), 1200},
+                            {QStringLiteral("long_interruption_duration"), 600},
+                            {QStringLiteral("sleep_charge"), 4},
+                            {QStringLiteral("sleep_goal"), 28800},
+                            {QStringLiteral("heart_rate_samples"), samples}};
+    return QJsonDocument(night).toJson(QJsonDocument::Compact);
+}
+
+// The stored Polar nights' count.
+int storedPolarNightCount()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const database::ResultRows rows = tavrolo::testing::awaitTask(
+        database->customSelect(QStringLiteral("SELECT COUNT(*) AS n FROM polar_sleeps")));
+    if (rows.empty())
+        return 0;
+    const auto &count = rows.front().value(QStringLiteral("n"));
+    return std::holds_alternative<std::int64_t>(count)
+               ? static_cast<int>(std::get<std::int64_t>(count))
+               : 0;
+}
+
+// A signed-in user whose record lists Polar refreshes it from the palette: the application's
+// Polar sync asks the backend's Polar proxy on a server on 127.0.0.1, the top bar's sync card
+// shows the part it is on, and the synced nights stand in a sleep dashboard's table.
+TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboard)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    ASSERT_TRUE(registry.tryFind<integrations::ProviderSyncFunction>(QStringLiteral("polar")));
+    tavrolo::testing::FakeHttpServer backend;
+    tavrolo::testing::PolarBackendPreset polar(backend, "e2e-token");
+    polar.setOtherRequests([](const tavrolo::testing::RecordedRequest &request) {
+        if (request.path() == QLatin1String("/api/users/me"))
+            return tavrolo::testing::ScriptedResponse::json(200, polarJourneyRecord);
+        return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
+    });
+    const std::vector<int> scores{81, 74, 88};
+    for (int night = 0; night < 3; ++night)
+        polar.addNight(polarJourneyNight(night + 1, scores[static_cast<std::size_t>(night)]));
+    // Long enough to see the sync running.
+    polar.overrideRoute(
+        QStringLiteral("users/nightly-recharge"), [](const tavrolo::testing::RecordedRequest &) {
+            auto answer = tavrolo::testing::ScriptedResponse::json(200, R"({"recharges":[]})");
+            answer.delay = 2500ms;
+            return std::optional<tavrolo::testing::ScriptedResponse>(answer);
+        });
+
+    const auto repository = std::make_shared<authentication::testing::FakeAuthRepository>();
+    repository->session = authentication::testing::sessionWithToken(QStringLiteral("e2e-token"));
+    const auto previousClient = registry.find<http::HttpClient>();
+    const auto previousNotifier = registry.find<authentication::AuthNotifier>();
+    registry.remove<http::HttpClient>();
+    registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+        registry.find<http::RequestLogProvider>(), repository, backend.baseUrl(), nullptr));
+    authentication::AuthNotifierOptions options;
+    options.backendClient = [] {
+        return runtime::ServiceRegistry::instance().tryFind<http::HttpClient>();
+    };
+    const auto notifier = std::make_shared<authentication::AuthNotifier>(repository, options);
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(notifier);
+    tavrolo::testing::awaitTask(notifier->initialize());
+    tavrolo::testing::awaitTask(
+        registry.find<home::HomePageController>()->refreshEnabledIntegrationNames());
+    const int nightsBefore = storedPolarNightCount();
+
+    click(sidebarEntry(QStringLiteral("Home")));
+    QStringList rows;
+    ASSERT_TRUE(waitUntil([&] {
+        rows = paletteRows(QStringLiteral("Refresh"));
+        return rows.contains(QStringLiteral("Refresh Polar integration"));
+    })) << rows.join(u'|').toStdString();
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Polar integration")));
+    const auto loading = registry.find<integrations::SyncLoadingController>();
+    ASSERT_TRUE(waitUntil([&] { return loading->isSyncing(); })) << describeVisible();
+    const QDate today = QDate::currentDate();
+    // The palette's refresh reaches back 27 days: one part.
+    const QDate first = today.addDays(-27);
+    const QString partLine = QStringLiteral("Syncing part 1/1 (%1/%2 - %3/%4)")
+                                 .arg(first.day())
+                                 .arg(first.month())
+                                 .arg(today.day())
+                                 .arg(today.month());
+    // Pointing at the indicator opens the card; the top bar may build its indicator again as
+    // the sync moves on, so both are looked up at every turn.
+    QStringList shown;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QWidget *card = visibleWidget(QStringLiteral("syncProgressCard"));
+            if (!card) {
+                QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"));
+                if (!indicator)
+                    return false;
+                const QPointF inside = QRectF(indicator->rect()).center();
+                QEnterEvent enter(inside,
+                                  indicator->mapTo(indicator->window(), inside),
+                                  indicator->mapToGlobal(inside));
+                QApplication::sendEvent(indicator, &enter);
+                return false;
+            }
+            shown = shownTexts(card);
+            return showsText(card, partLine);
+        },
+        8s))
+        << shown.join(u'|').toStdString();
+    idle(300ms);
+    shoot(QStringLiteral("32-polar-sync-running"));
+    if (QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"))) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(indicator, &leave);
+    }
+
+    ASSERT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 30s));
+    EXPECT_EQ(storedPolarNightCount(), nightsBefore + 3);
+    EXPECT_EQ(backend.requestsTo(QStringLiteral("/api/polar/proxy/v3/users/sleep"))
+                  .front()
+                  .header("Authorization"),
+              "Bearer e2e-token");
+    dismissOverlays();
+
+    // A sleep dashboard over the Polar nights.
+    click(visibleWidget(QStringLiteral("create-dashboard")));
+    QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    ASSERT_TRUE(clickSegment(findSegmentedControl(dialog), QStringLiteral("Pre-made")));
+    ASSERT_TRUE(chooseFromDropdown(visibleWidget(QStringLiteral("premade-recovery-source")),
+                                   QStringLiteral("Polar Flow")))
+        << visibleMenuEntries().join(u',').toStdString();
+    QWidget *premade = nullptr;
+    ASSERT_TRUE(waitUntil([&premade] {
+        return (premade = premadeRow(QStringLiteral("Sleep dashboard")));
+    })) << describeVisible();
+    click(premade);
+    click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    ASSERT_TRUE(waitUntil(
+        [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; }));
+    const QString newest = today.addDays(-1).toString(Qt::ISODate);
+    QAbstractItemView *table = nullptr;
+    QStringList cells;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            table = tileTable(QStringLiteral("Recent sleep"));
+            if (!table || table->model()->rowCount() < 3)
+                return false;
+            cells.clear();
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                for (int column = 0; column < table->model()->columnCount(); ++column)
+                    cells << table->model()->index(row, column).data().toString();
+            return true;
+        },
+        15s))
+        << shoot(QStringLiteral("32-polar-failed")).toStdString();
+    idle(800ms);
+    shoot(QStringLiteral("33-polar-nights-on-the-sleep-dashboard"));
+    EXPECT_GE(table->model()->rowCount(), 3) << cells.join(u'|').toStdString();
+    EXPECT_TRUE(cells.contains(newest)) << cells.join(u'|').toStdString();
+
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(previousNotifier);
+    registry.remove<http::HttpClient>();
+    registry.put(previousClient);
+    dismissOverlays();
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

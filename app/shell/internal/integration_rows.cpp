@@ -10,6 +10,7 @@
 #include "features/integrations/oauth/oauth_callback_intake.h"
 #include "features/integrations/oauth/oauth_coordinator.h"
 #include "features/integrations/oauth/oauth_deep_link_bridge.h"
+#include "features/integrations/polar/polar_base_sync.h"
 #include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
 #include "http/http_client.h"
@@ -106,6 +107,13 @@ void registerGarminSync(RegistrationScope &scope)
     if (!scope.registry.tryFind<integrations::RunningSyncs>())
         scope.registry.put(integrations::RunningSyncs::create());
     garmin_integration::registerGarminSync(scope.registry);
+}
+
+void registerPolarSync(RegistrationScope &scope)
+{
+    if (!scope.registry.tryFind<integrations::RunningSyncs>())
+        scope.registry.put(integrations::RunningSyncs::create());
+    polar_integration::registerPolarSync(scope.registry);
 }
 
 } // namespace tavrolo::shell::internal

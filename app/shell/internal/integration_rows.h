@@ -26,5 +26,6 @@ void registerIntegrationSync(RegistrationScope &scope);
 /// The record of running provider syncs, which a restart stops, and the Garmin backend sync
 /// as the "garmin" provider sync.
 void registerGarminSync(RegistrationScope &scope);
+void registerPolarSync(RegistrationScope &scope);
 
 } // namespace tavrolo::shell::internal

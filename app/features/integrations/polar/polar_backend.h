@@ -1,0 +1,93 @@
+#pragma once
+
+#include "common/date_time.h"
+#include "http/http_types.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::http {
+class HttpClient;
+class HttpCancelToken;
+} // namespace tavrolo::http
+
+namespace tavrolo::runtime {
+class Clock;
+class ServiceRegistry;
+} // namespace tavrolo::runtime
+
+namespace tavrolo::samplestore {
+class AbstractDuckDbService;
+}
+
+namespace tavrolo::sleep {
+class SleepAveragesCache;
+}
+
+namespace tavrolo::polar_integration {
+
+using Json = nlohmann::ordered_json;
+
+/// What the Polar steps reach the backend's Polar proxy with: the signed-in backend client,
+/// the clock of the pauses between requests and of "today", and the run's cancel token.
+struct PolarBackend
+{
+    std::shared_ptr<http::HttpClient> client;
+    /// Null: the shared clock.
+    std::shared_ptr<runtime::Clock> clock = {};
+    std::shared_ptr<http::HttpCancelToken> cancel = {};
+
+    /// The registry's backend client (required) with the shared clock.
+    [[nodiscard]] static PolarBackend
+    fromRegistry(runtime::ServiceRegistry &registry,
+                 std::shared_ptr<http::HttpCancelToken> cancel = {});
+
+    /// The local midnight of the clock's today.
+    [[nodiscard]] common::DateTime today() const;
+    /// The local midnight 28 days before today: the oldest day of the recent window.
+    [[nodiscard]] common::DateTime cutoffDay() const;
+
+    /// GETs the path (with the query) and completes with the answer the client accepted,
+    /// whatever its status. Throws PolarRequestError when the request failed and
+    /// PolarSyncCancelled once the token is cancelled.
+    QCoro::Task<http::HttpResponse> get(QString path,
+                                        std::vector<std::pair<QString, QString>> query = {}) const;
+
+    /// Waits on the clock; throws PolarSyncCancelled when the token is cancelled after it.
+    QCoro::Task<void> pause(std::chrono::milliseconds delay) const;
+
+    /// Throws PolarSyncCancelled once the token is cancelled; a null token never is.
+    void throwIfCancelled() const;
+};
+
+/// Where the Polar saves write: the relational database, the sample store for the nights'
+/// series (none: a night's series are checked but not kept, with a warning) and the cached
+/// sleep averages that a stored night makes stale (none: nothing to drop).
+struct PolarStores
+{
+    std::shared_ptr<database::TavroloDatabase> database;
+    std::shared_ptr<samplestore::AbstractDuckDbService> sampleStore = {};
+    std::shared_ptr<sleep::SleepAveragesCache> sleepAverages = {};
+
+    /// The registry's database (required), sample store and averages cache.
+    [[nodiscard]] static PolarStores fromRegistry(runtime::ServiceRegistry &registry);
+};
+
+/// The name the user's texts give the service.
+inline constexpr char16_t kPolarDisplayName[] = u"Polar";
+
+/// "yyyy-MM-dd" of a date's local calendar day.
+[[nodiscard]] QString polarDayText(const common::DateTime &day);
+
+} // namespace tavrolo::polar_integration
