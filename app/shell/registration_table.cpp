@@ -74,6 +74,7 @@ const RegistrationRow dependencyRows[] = {
     {"URL scheme registration", nullptr, &internal::registerUrlScheme},
     {"integration sync", &internal::registerIntegrationSync},
     {"Garmin backend sync", &internal::registerGarminSync},
+    {"Oura backend sync and page controller", &internal::registerOuraIntegration},
 };
 
 /// A row of the view tree's registrations; some belong to the main window alone.

@@ -26,5 +26,8 @@ void registerIntegrationSync(RegistrationScope &scope);
 /// The record of running provider syncs, which a restart stops, and the Garmin backend sync
 /// as the "garmin" provider sync.
 void registerGarminSync(RegistrationScope &scope);
+/// The Oura backend sync as the "oura" provider sync, and the Oura page's controller, made at
+/// once so that its connection is checked at start.
+void registerOuraIntegration(RegistrationScope &scope);
 
 } // namespace tavrolo::shell::internal

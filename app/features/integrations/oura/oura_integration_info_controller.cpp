@@ -15,4 +15,12 @@ void registerOuraIntegrationInfoController(runtime::ServiceRegistry &registry)
     registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("oura"));
 }
 
+std::shared_ptr<OuraIntegrationInfoController>
+ouraIntegrationInfoController(runtime::ServiceRegistry &registry)
+{
+    if (!registry.tryFind<OuraIntegrationInfoController>())
+        registerOuraIntegrationInfoController(registry);
+    return registry.find<OuraIntegrationInfoController>();
+}
+
 } // namespace tavrolo::oura_integration

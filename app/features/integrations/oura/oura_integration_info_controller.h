@@ -18,5 +18,8 @@ public:
 
 /// Makes the controller and registers it under its type and under the key "oura".
 void registerOuraIntegrationInfoController(runtime::ServiceRegistry &registry);
+/// The registered controller; made and registered so at the first call without one.
+[[nodiscard]] std::shared_ptr<OuraIntegrationInfoController>
+ouraIntegrationInfoController(runtime::ServiceRegistry &registry);
 
 } // namespace tavrolo::oura_integration
