@@ -4279,8 +4279,6 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
     // Every chunk of the year asked the proxy for the nights.
     EXPECT_GE(backend.requestsTo(QStringLiteral("/api/oura/proxy/v2/usercollection/sleep")).size(),
               13U);
-    idle(400ms);
-    shoot(QStringLiteral("42-integration-oura-synced"));
 
     const QString dashboard = writeSyncedNightsDashboard();
     ASSERT_FALSE(dashboard.isEmpty());
