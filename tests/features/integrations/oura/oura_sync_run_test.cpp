@@ -1,6 +1,7 @@
 #include "features/integrations/oura/oura_base_sync.h"
 #include "features/integrations/oura/oura_fetch.h"
 #include "features/training/backend_error/api_error.h"
+#include "http/http_cancel_token.h"
 #include "oura_sync_fixture.h"
 
 #include <QTimer>
@@ -355,6 +356,25 @@ TEST_F(OuraSyncRunTest, AnEmptyRangeRunsNoChunkAndEndsWithTheFinalText)
     EXPECT_TRUE(m_server.requests().empty());
     EXPECT_EQ(entry(SyncDataType::sleep)->statusMessage,
               QStringLiteral("Completed syncing 0 sleep records"));
+}
+
+TEST_F(OuraSyncRunTest, ACancelledRunStopsBeforeItsNextChunkAndFails)
+{
+    const auto cancel = std::make_shared<http::HttpCancelToken>();
+    OuraSyncSteps steps = quietSteps();
+    // The first chunk's heart-rate leg is where a restart cancels the run.
+    steps.continuousHr = [cancel](DateTime, DateTime) -> QCoro::Task<void> {
+        cancel->cancel();
+        co_return;
+    };
+    const SyncRange twoChunks{DateTime::local(2024, 3, 1), DateTime::local(2024, 4, 28)};
+
+    const auto outcome = awaitTask(ouraBaseSync(twoChunks, m_registry, steps, cancel));
+
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.message, QStringLiteral("Oura sync failed"));
+    EXPECT_EQ(m_server.requestsTo(proxyPath("sleep")).size(), 1U);
+    EXPECT_EQ(entry(SyncDataType::sleep)->status, SyncDataTypeStatus::failed);
 }
 
 TEST_F(OuraSyncRunTest, WithoutTheProgressControllerTheRunFailsAsACaseForARetry)
