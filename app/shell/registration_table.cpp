@@ -75,6 +75,7 @@ const RegistrationRow dependencyRows[] = {
     {"integration sync", &internal::registerIntegrationSync},
     {"Garmin backend sync", &internal::registerGarminSync},
     {"Polar backend sync", &internal::registerPolarSync},
+    {"Oura backend sync and page controller", &internal::registerOuraIntegration},
 };
 
 /// A row of the view tree's registrations; some belong to the main window alone.

@@ -77,6 +77,7 @@
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "support/garmin_backend_preset.h"
+#include "support/oura_backend_preset.h"
 #include "support/polar_backend_preset.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
 #include "tavrolo_ui_library/chart_core/chart_hover_controller.h"
@@ -104,6 +105,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -112,6 +114,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -4317,6 +4320,195 @@ TEST_F(Journey, RefreshingPolarStoresTheProxysNightsAndShowsThemOnASleepDashboar
     registry.remove<http::HttpClient>();
     registry.put(previousClient);
     dismissOverlays();
+}
+
+const QByteArray ouraScreenRecord =
+    R"({"user":{"id":"u-e2e","email":"aino@example.fi","displayName":"Aino",)"
+    R"("createdAt":"2024-05-01T10:00:00.000Z","updatedAt":"2024-06-01T10:00:00.000Z"},)"
+    R"("integrations":["oura"]})";
+
+// A night the Oura proxy passes on, ending at 07:00 on the day, with its daily sleep score.
+QJsonObject ouraProxyNight(const QDate &day, const QString &id)
+{
+    const QDateTime local(day, QTime(7, 0));
+    // With the offset written out, as the proxy gives it.
+    const QDateTime end = local.toOffsetFromUtc(local.offsetFromUtc());
+    const QDateTime start = end.addSecs(-8 * 3600 - 15 * 60);
+    return QJsonObject{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("type"), QStringLiteral("long_sleep")},
+        {QStringLiteral("day"), day.toString(Qt::ISODate)},
+        {QStringLiteral("bedtime_start"), start.toString(Qt::ISODate)},
+        {QStringLiteral("bedtime_end"), end.toString(Qt::ISODate)},
+        {QStringLiteral("average_heart_rate"), 51},
+        {QStringLiteral("total_sleep_duration"), 27000},
+        {QStringLiteral("sleep_phase_5_min"), QString(QStringLiteral("1123")).repeated(24)}};
+}
+
+// A dashboard whose table lists the nights with their provider and sleep score.
+QString writeSyncedNightsDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const nlohmann::ordered_json widget{
+        {"version", 2},
+        {"id", "e2e-synced-nights-table"},
+        {"title", "Synced nights"},
+        {"kind", "visualization"},
+        {"layout",
+         {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 6}, {"hideHeader", false}}},
+        {"data",
+         {{"type", "metricsQuery"},
+          {"dataset", "sleep"},
+          {"metrics", nlohmann::ordered_json::array()},
+          {"filters", nlohmann::ordered_json::array()},
+          {"timeRange", range}}},
+        {"presentation",
+         {{"view", "table"},
+          {"columns", {"sleep.calendar_date", "sleep.provider_label", "sleep.sleep_score"}},
+          {"maxItems", 10},
+          {"orderBy", "sleep.calendar_date"},
+          {"orderType", "descending"},
+          {"showTags", false}}},
+        {"timeRange", range},
+        {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json dashboard{{"Synced nights", {widget}}};
+    const QString path = homeFolder() + QStringLiteral("/synced-nights-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// A user whose record lists Oura opens its page from the integrations screen, starts a manual
+// sync against the backend's Oura proxy (a fake on 127.0.0.1) and finds the synced nights in a
+// dashboard's sleep table.
+TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    tavrolo::testing::FakeHttpServer backend;
+    tavrolo::testing::OuraBackendPreset oura(backend, "e2e-token");
+    oura.setOtherRequests([](const tavrolo::testing::RecordedRequest &request) {
+        if (request.path() == QLatin1String("/api/users/me"))
+            return tavrolo::testing::ScriptedResponse::json(200, ouraScreenRecord);
+        return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
+    });
+    const QDate today = QDate::currentDate();
+    oura.setRecords(
+        QStringLiteral("sleep"),
+        QJsonArray{ouraProxyNight(today, QStringLiteral("e2e-oura-synced-0")),
+                   ouraProxyNight(today.addDays(-1), QStringLiteral("e2e-oura-synced-1"))});
+    oura.setRecords(
+        QStringLiteral("daily_sleep"),
+        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("ds-0")},
+                               {QStringLiteral("day"), today.toString(Qt::ISODate)},
+                               {QStringLiteral("score"), 93}},
+                   QJsonObject{{QStringLiteral("id"), QStringLiteral("ds-1")},
+                               {QStringLiteral("day"), today.addDays(-1).toString(Qt::ISODate)},
+                               {QStringLiteral("score"), 94}}});
+    const auto repository = std::make_shared<authentication::testing::FakeAuthRepository>();
+    repository->session = authentication::testing::sessionWithToken(QStringLiteral("e2e-token"));
+    const auto previousClient = registry.find<http::HttpClient>();
+    const auto previousNotifier = registry.find<authentication::AuthNotifier>();
+    registry.remove<http::HttpClient>();
+    registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+        registry.find<http::RequestLogProvider>(), repository, backend.baseUrl(), nullptr));
+    authentication::AuthNotifierOptions options;
+    options.backendClient = [] {
+        return runtime::ServiceRegistry::instance().tryFind<http::HttpClient>();
+    };
+    const auto notifier = std::make_shared<authentication::AuthNotifier>(repository, options);
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(notifier);
+    tavrolo::testing::awaitTask(notifier->initialize());
+    const auto restore = qScopeGuard([&] {
+        registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(
+            std::nullopt);
+        registry.remove<authentication::AuthNotifier>();
+        registry.put(previousNotifier);
+        registry.remove<http::HttpClient>();
+        registry.put(previousClient);
+        dismissOverlays();
+    });
+
+    click(sidebarEntry(QStringLiteral("Integrations")));
+    ASSERT_TRUE(waitUntil(
+        [] {
+            auto *button = qobject_cast<QAbstractButton *>(
+                visibleWidget(QStringLiteral("integration_card_button_oura")));
+            return button && button->text() == QLatin1String("Manage");
+        },
+        10s))
+        << describeVisible();
+    click(visibleWidget(QStringLiteral("integration_card_button_oura")));
+    QWidget *sync = waitForWidget(QStringLiteral("integration_manual_sync"), 10s);
+    ASSERT_NE(sync, nullptr) << describeVisible();
+    QWidget *page = visibleWidget(QStringLiteral("integration_info_page"));
+    ASSERT_NE(page, nullptr);
+    for (const char *text : {"Connected", "Oura in Tavrolo", "Read-only", "Metric types"})
+        EXPECT_TRUE(showsText(page, QString::fromUtf8(text))) << text;
+    EXPECT_EQ(visibleWidget(QStringLiteral("integration_history_import")), nullptr);
+    idle(400ms);
+    shoot(QStringLiteral("41-integration-oura"));
+
+    click(sync);
+    ASSERT_NE(waitForWidget(QStringLiteral("manual_sync_body"), 5s), nullptr) << describeVisible();
+    QWidget *start = visibleWidget(QStringLiteral("manual_sync_start"));
+    ASSERT_NE(start, nullptr) << describeVisible();
+    click(start);
+    const auto database = registry.find<database::TavroloDatabase>();
+    const auto progress = registry.find<integrations::SyncLoadingController>();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto nights = tavrolo::testing::awaitTask(
+                database->select(database::OuraSleepsTable{},
+                                 database::Query{database::like(&database::OuraSleep::id,
+                                                                QStringLiteral("e2e-oura-synced-"),
+                                                                database::LikeMatch::StartsWith)}));
+            return nights.size() == 2 && !progress->isSyncing();
+        },
+        60s))
+        << shoot(QStringLiteral("42-failed")).toStdString();
+    // Every chunk of the year asked the proxy for the nights.
+    EXPECT_GE(backend.requestsTo(QStringLiteral("/api/oura/proxy/v2/usercollection/sleep")).size(),
+              13U);
+
+    const QString dashboard = writeSyncedNightsDashboard();
+    ASSERT_FALSE(dashboard.isEmpty());
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] {
+        return dashboardNames().contains(QStringLiteral("Synced nights"));
+    })) << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Synced nights")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    QStringList rows;
+    ASSERT_TRUE(waitUntil([&] {
+        QAbstractItemView *table = tileTable(QStringLiteral("Synced nights"));
+        if (!table)
+            return false;
+        rows.clear();
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                cells << table->model()->index(row, column).data().toString();
+            rows << cells.join(u'|');
+        }
+        return rows.filter(QStringLiteral("|Oura|93")).size() == 1
+               && rows.filter(QStringLiteral("|Oura|94")).size() == 1;
+    })) << rows.join(u',').toStdString()
+        << shoot(QStringLiteral("43-failed")).toStdString();
+    idle(1000ms);
+    shoot(QStringLiteral("43-synced-oura-nights-dashboard"));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

@@ -11,6 +11,8 @@
 #include "features/integrations/oauth/oauth_coordinator.h"
 #include "features/integrations/oauth/oauth_deep_link_bridge.h"
 #include "features/integrations/polar/polar_base_sync.h"
+#include "features/integrations/oura/oura_base_sync.h"
+#include "features/integrations/oura/oura_integration_info_controller.h"
 #include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
 #include "http/http_client.h"
@@ -114,6 +116,14 @@ void registerPolarSync(RegistrationScope &scope)
     if (!scope.registry.tryFind<integrations::RunningSyncs>())
         scope.registry.put(integrations::RunningSyncs::create());
     polar_integration::registerPolarSync(scope.registry);
+}
+
+void registerOuraIntegration(RegistrationScope &scope)
+{
+    if (!scope.registry.tryFind<integrations::RunningSyncs>())
+        scope.registry.put(integrations::RunningSyncs::create());
+    oura_integration::registerOuraSync(scope.registry);
+    oura_integration::registerOuraIntegrationInfoController(scope.registry);
 }
 
 } // namespace tavrolo::shell::internal

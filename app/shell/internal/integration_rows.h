@@ -27,5 +27,8 @@ void registerIntegrationSync(RegistrationScope &scope);
 /// as the "garmin" provider sync.
 void registerGarminSync(RegistrationScope &scope);
 void registerPolarSync(RegistrationScope &scope);
+/// The Oura backend sync as the "oura" provider sync, and the Oura page's controller, made at
+/// once so that its connection is checked at start.
+void registerOuraIntegration(RegistrationScope &scope);
 
 } // namespace tavrolo::shell::internal
