@@ -4130,6 +4130,14 @@ TEST_F(Journey, TheSleepExplorerComparesStoredNightsOnItsWorkbench)
     shoot(QStringLiteral("31-sleep-explorer"));
 }
 
+// The text of the Intervals card's button on the integrations screen, or "<none>".
+QString intervalsCardButtonText()
+{
+    auto *button = qobject_cast<QAbstractButton *>(
+        visibleWidget(QStringLiteral("integration_card_button_intervals")));
+    return button ? button->text() : QStringLiteral("<none>");
+}
+
 // The Intervals page over a stored pair: the card reads "Manage", the page names the stored
 // athlete, the palette refreshes Intervals through the sync entry; after a disconnect the page
 // connects again through its credentials dialog against the Intervals stand-in.
@@ -4198,6 +4206,9 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     EXPECT_FALSE(tavrolo::testing::awaitTask(store->read(QStringLiteral("intervals_icu_api_key")))
                      .value()
                      .has_value());
+    // The card beside the page follows.
+    EXPECT_TRUE(waitUntil([] { return intervalsCardButtonText() == QLatin1String("Connect"); }, 5s))
+        << intervalsCardButtonText().toStdString();
 
     click(waitForWidget(QStringLiteral("intervals-open-credentials"), 5s));
     auto *athlete = qobject_cast<kit::TavroloTextField *>(
@@ -4228,6 +4239,8 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     EXPECT_EQ(tavrolo::testing::awaitTask(store->read(QStringLiteral("intervals_icu_athlete_id")))
                   .value(),
               std::optional(QStringLiteral("i12345")));
+    EXPECT_TRUE(waitUntil([] { return intervalsCardButtonText() == QLatin1String("Manage"); }, 5s))
+        << intervalsCardButtonText().toStdString();
     idle(400ms);
     shoot(QStringLiteral("34-intervals-connected"));
 

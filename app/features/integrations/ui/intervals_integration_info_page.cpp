@@ -1,6 +1,7 @@
 #include "features/integrations/ui/intervals_integration_info_page.h"
 
 #include "common_components/display_blocks/integration_blocks.h"
+#include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
 #include "features/integrations/sync_entry.h"
 #include "features/integrations/ui/integration_overview_section.h"
@@ -88,6 +89,13 @@ IntervalsIntegrationInfoPage::IntervalsIntegrationInfoPage(
                 &runtime::RxNotifier::changed,
                 this,
                 &IntervalsIntegrationInfoPage::rebuildConnectionSection);
+    // The integrations screen's card beside the page tells the same connection.
+    connect(&m_intervals->isConnected, &runtime::RxNotifier::changed, this, [] {
+        if (const auto screen =
+                runtime::ServiceRegistry::instance().tryFind<IntegrationsPageController>())
+            runtime::fireAndForget(screen->loadIntegrationStatuses(),
+                                   QStringLiteral("Integration statuses"));
+    });
 }
 
 QWidget *IntervalsIntegrationInfoPage::buildConnectionSection(bool narrow)
