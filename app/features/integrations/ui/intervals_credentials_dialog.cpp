@@ -48,6 +48,7 @@ QCoro::Task<void> submitIntervalsCredentials(
 IntervalsCredentialsForm::IntervalsCredentialsForm(
     std::shared_ptr<intervals::IntervalsIntegrationInfoController> controller,
     std::optional<QString> description,
+    bool sheet,
     QWidget *parent)
     : QWidget(parent)
     , m_controller(std::move(controller))
@@ -55,7 +56,11 @@ IntervalsCredentialsForm::IntervalsCredentialsForm(
     setObjectName(QStringLiteral("intervals-credentials-form"));
     const kit::ThemeTokens &theme = kit::ThemeService::current();
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    // The sheet holds its content without margins of its own.
+    if (sheet)
+        column->setContentsMargins(16, 0, 16, 16);
+    else
+        column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     if (description)
         column->addWidget(kit::makeStyledLabel(*description, theme.app.text.bodyMedium, this));
@@ -82,10 +87,16 @@ IntervalsCredentialsForm::IntervalsCredentialsForm(
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(8);
     auto *cancel = new kit::TavroloTextButton(
-        QStringLiteral("Cancel"), {.onPressed = [this] { kit::OverlayHost::finish(this); }}, this);
+        QStringLiteral("Cancel"),
+        {.onPressed = [this] { kit::OverlayHost::finish(this); }, .shrinkWrap = !sheet},
+        this);
     cancel->setObjectName(QStringLiteral("intervals-cancel"));
-    m_buttons->addStretch(1);
-    m_buttons->addWidget(cancel);
+    if (sheet) {
+        m_buttons->addWidget(cancel, 1);
+    } else {
+        m_buttons->addStretch(1);
+        m_buttons->addWidget(cancel);
+    }
     column->addLayout(m_buttons);
     rebuildConnectControl();
     followError();
@@ -159,7 +170,7 @@ QCoro::Task<void> showIntervalsCredentialsDialog(
     if (kit::TavroloDialog::useNativePresentation(context)) {
         // The sheet's title is the heading; the description leads the content.
         auto build = [controller, text]() -> QWidget * {
-            return new IntervalsCredentialsForm(controller, text);
+            return new IntervalsCredentialsForm(controller, text, true);
         };
         auto showing = kit::TavroloDialog::showBuilder<bool>(context, build, heading);
         co_await std::move(showing);

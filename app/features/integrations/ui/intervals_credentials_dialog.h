@@ -29,9 +29,11 @@ class IntervalsCredentialsForm final : public QWidget
     Q_OBJECT
 
 public:
+    /// `sheet`: the phone's form, padded, its Cancel taking the width beside Connect.
     IntervalsCredentialsForm(
         std::shared_ptr<intervals::IntervalsIntegrationInfoController> controller,
         std::optional<QString> description,
+        bool sheet = false,
         QWidget *parent = nullptr);
 
     [[nodiscard]] kit::TavroloTextField *athleteIdField() const { return m_athleteId; }

@@ -321,5 +321,30 @@ TEST_F(IntervalsPageTest, ScreenshotsOfThePageAndItsDialogInLightAndDark)
     Q_UNUSED(page);
 }
 
+TEST_F(IntervalsPageTest, OnAPhoneSizeWindowTheFormOpensAsASheetThatLeadsWithItsDescription)
+{
+    showPage(420);
+    ASSERT_NE(intervalsVisible(m_window, QStringLiteral("intervals-open-credentials")), nullptr);
+    openDialog();
+    QWidget *form = intervalsVisible(m_window, QStringLiteral("intervals-credentials-form"));
+    ASSERT_NE(form, nullptr);
+    QStringList texts;
+    for (const QLabel *label : form->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Enter your Intervals.icu API credentials")))
+        << texts.join(u'|').toStdString();
+    bool titled = false;
+    for (const QLabel *label : m_window->findChildren<QLabel *>())
+        titled |= label->isVisible() && label->text() == QStringLiteral("Connect Intervals.icu");
+    EXPECT_TRUE(titled);
+    tavrolo::testing::runFor(500);
+    EXPECT_FALSE(tavrolo::testing::saveScreenshot(m_window->grab().toImage(),
+                                                  QStringLiteral("intervals-credentials-sheet.png"))
+                     .isEmpty());
+    tavrolo::testing::clickCentre(intervalsVisible(m_window, QStringLiteral("intervals-cancel")));
+    EXPECT_TRUE(waitFor(
+        [&] { return !intervalsVisible(m_window, QStringLiteral("intervals-credentials-form")); }));
+}
+
 } // namespace
 } // namespace tavrolo::integrations
