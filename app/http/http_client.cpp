@@ -62,10 +62,8 @@ HttpError transportError(QNetworkReply *reply,
 {
     if (watcher.abortKind())
         return HttpError{*watcher.abortKind(), watcher.abortMessage(), request, std::nullopt};
-    const HttpErrorKind kind = reply->error() == QNetworkReply::OperationCanceledError
-                                   ? HttpErrorKind::Cancelled
-                                   : HttpErrorKind::ConnectionError;
-    return HttpError{kind, reply->errorString(), request, std::nullopt};
+    return HttpError{
+        internal::transportErrorKind(reply->error()), reply->errorString(), request, std::nullopt};
 }
 } // namespace
 
@@ -87,6 +85,7 @@ QCoro::Task<HttpResult> HttpInterceptor::onError(HttpError error)
 HttpClient::HttpClient(HttpClientOptions options)
     : m_options(std::move(options))
     , m_manager(std::make_unique<QNetworkAccessManager>())
+    , m_disposal(std::make_shared<HttpCancelToken>())
 {
     if (!m_options.clock)
         m_options.clock = runtime::Clock::shared();
@@ -95,6 +94,12 @@ HttpClient::HttpClient(HttpClientOptions options)
 }
 
 HttpClient::~HttpClient() = default;
+
+void HttpClient::dispose()
+{
+    m_disposed = true;
+    m_disposal->cancel();
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
 {
@@ -137,12 +142,21 @@ QCoro::Task<HttpResult> HttpClient::del(QString path, QVariantMap extra)
 QCoro::Task<HttpResult> HttpClient::send(HttpRequest request)
 {
     std::optional<HttpError> failure;
+    for (const auto &[name, value] : m_options.defaultHeaders.merged()) {
+        if (!request.headers.contains(name))
+            request.headers.set(name, value);
+    }
     auto url = internal::buildRequestUrl(m_options.baseUrl, request);
     if (url.isSuccess())
         request.url = *url.dataOrNull();
     else
         failure = HttpError{HttpErrorKind::Other, *url.errorOrNull(), request, std::nullopt};
 
+    if (!failure && m_disposed)
+        failure = HttpError{HttpErrorKind::Cancelled,
+                            QStringLiteral("The client was closed"),
+                            request,
+                            std::nullopt};
     if (!failure) {
         try {
             for (const auto &interceptor : m_interceptors)
@@ -214,12 +228,15 @@ QCoro::Task<HttpResult> HttpClient::perform(HttpRequest request)
         !body.isEmpty());
     if (request.onReceiveProgress)
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, request.onReceiveProgress);
+    QObject::connect(m_disposal.get(), &HttpCancelToken::cancelled, reply, &QNetworkReply::abort);
     if (request.cancelToken) {
         QObject::connect(
             request.cancelToken.get(), &HttpCancelToken::cancelled, reply, &QNetworkReply::abort);
         if (request.cancelToken->isCancelled())
             reply->abort();
     }
+    if (m_disposal->isCancelled())
+        reply->abort();
     if (!reply->isFinished())
         co_await reply;
 

@@ -18,6 +18,8 @@ class Clock;
 
 namespace tavrolo::http {
 
+class HttpCancelToken;
+
 struct HttpClientOptions
 {
     /// Relative request paths are appended to it; with a base URL every request must stay on
@@ -35,6 +37,8 @@ struct HttpClientOptions
     qsizetype backgroundDecodeThreshold = 256 * 1024;
     /// A response body beyond this ends the call with an error.
     qint64 maxResponseBytes = 256LL * 1024 * 1024;
+    /// Sent with every request unless the request sets the header itself.
+    HttpHeaders defaultHeaders{};
 };
 
 /// An HTTP client over QNetworkAccessManager with a base URL, timeouts, a status rule and a
@@ -54,6 +58,12 @@ public:
     /// Whether the URL has the base URL's scheme, host and port.
     [[nodiscard]] bool isBaseOrigin(const QUrl &url) const;
 
+    /// Aborts the requests in flight, which end as Cancelled; every later request fails so at
+    /// once.
+    void dispose();
+
+    [[nodiscard]] bool isDisposed() const { return m_disposed; }
+
     /// Runs the request through the interceptors and the network. Never throws.
     QCoro::Task<HttpResult> send(HttpRequest request);
 
@@ -71,6 +81,9 @@ private:
     HttpClientOptions m_options;
     std::unique_ptr<QNetworkAccessManager> m_manager;
     std::vector<std::shared_ptr<HttpInterceptor>> m_interceptors;
+    /// Cancelled by dispose; every reply follows it.
+    std::shared_ptr<HttpCancelToken> m_disposal;
+    bool m_disposed = false;
 };
 
 } // namespace tavrolo::http

@@ -13,6 +13,10 @@ enum class HttpErrorKind {
     BadResponse,
     Cancelled,
     ConnectionError,
+    /// The server's TLS certificate was refused (or the handshake failed).
+    BadCertificate,
+    /// Decoding the response body took longer than the client allows.
+    DecodeTimeout,
     Other,
 };
 

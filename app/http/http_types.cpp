@@ -81,6 +81,10 @@ QString toString(HttpErrorKind kind)
         return QStringLiteral("cancel");
     case HttpErrorKind::ConnectionError:
         return QStringLiteral("connectionError");
+    case HttpErrorKind::BadCertificate:
+        return QStringLiteral("badCertificate");
+    case HttpErrorKind::DecodeTimeout:
+        return QStringLiteral("decodeTimeout");
     case HttpErrorKind::Other:
         return QStringLiteral("unknown");
     }

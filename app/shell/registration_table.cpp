@@ -72,6 +72,7 @@ const RegistrationRow dependencyRows[] = {
     {"command entry points", &internal::registerEntryPoints},
     {"OAuth deep links and connect flow", &internal::registerOAuthConnectFlow},
     {"URL scheme registration", nullptr, &internal::registerUrlScheme},
+    {"Intervals connection", &internal::registerIntervalsConnection},
     {"integration sync", &internal::registerIntegrationSync},
     {"Garmin backend sync", &internal::registerGarminSync},
     {"Polar backend sync", &internal::registerPolarSync},

@@ -2,6 +2,7 @@
 // and one home folder, in this order, as one user's first session would.
 #include "authentication/auth_notifier.h"
 #include "authentication/backend_client.h"
+#include "common_components/display_blocks/integration_blocks.h"
 #include "common_components/display_blocks/tag_input_field.h"
 #include "common_components/graph/graph_metric_list/graph_data_selector.h"
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
@@ -36,6 +37,8 @@
 #include "features/integrations/garmin_export/zones_parser.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/integrations_page_controller.h"
+#include "features/integrations/intervals/intervals_config.h"
+#include "features/integrations/intervals/intervals_integration_info_controller.h"
 #include "features/integrations/polar_export/polar_history_activity_parser.h"
 #include "features/integrations/polar_export/polar_history_hr_data_parser.h"
 #include "features/integrations/polar_export/polar_history_nightly_recovery_parser.h"
@@ -66,6 +69,7 @@
 #include "logging/log_manager.h"
 #include "platform/deep_link_channel.h"
 #include "platform/preferences_store.h"
+#include "platform/secure_store.h"
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
@@ -77,6 +81,7 @@
 #include "support/file_dialogs.h"
 #include "support/fixtures.h"
 #include "support/garmin_backend_preset.h"
+#include "support/intervals_preset.h"
 #include "support/oura_backend_preset.h"
 #include "support/polar_backend_preset.h"
 #include "tavrolo_ui_library/calendars/basic_month_grid.h"
@@ -87,6 +92,7 @@
 #include "tavrolo_ui_library/content_widgets/recent_summary_card.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/painting.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tests/authentication/fake_auth_repository.h"
@@ -4509,6 +4515,128 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
         << shoot(QStringLiteral("43-failed")).toStdString();
     idle(1000ms);
     shoot(QStringLiteral("43-synced-oura-nights-dashboard"));
+}
+
+// The text of the Intervals card's button on the integrations screen, or "<none>".
+QString intervalsCardButtonText()
+{
+    auto *button = qobject_cast<QAbstractButton *>(
+        visibleWidget(QStringLiteral("integration_card_button_intervals")));
+    return button ? button->text() : QStringLiteral("<none>");
+}
+
+// The Intervals page over a stored pair: the card reads "Manage", the page names the stored
+// athlete, the palette refreshes Intervals through the sync entry; after a disconnect the page
+// connects again through its credentials dialog against the Intervals stand-in.
+TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    tavrolo::testing::FakeHttpServer service;
+    tavrolo::testing::IntervalsPreset preset(service);
+    registry.put(std::make_shared<intervals::IntervalsConfig>(
+        intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
+    const auto synced = std::make_shared<int>(0);
+    integrations::registerProviderSync(
+        registry,
+        QStringLiteral("intervals"),
+        [synced](integrations::SyncRange) -> QCoro::Task<integrations::SyncOutcome> {
+            ++*synced;
+            co_return integrations::SyncOutcome::success();
+        });
+    const auto store = registry.find<platform::SecureStore>();
+    tavrolo::testing::awaitTask(store->write(QStringLiteral("intervals_icu_api_key"),
+                                             QString::fromLatin1(preset.defaultApiKey)));
+    tavrolo::testing::awaitTask(
+        store->write(QStringLiteral("intervals_icu_athlete_id"), QStringLiteral("i12345")));
+    const auto controller = registry.find<intervals::IntervalsIntegrationInfoController>();
+    const auto intervalsCard = [] {
+        return qobject_cast<const display_blocks::IntegrationConnectionStatusCard *>(
+            visibleWidget(QStringLiteral("integration_status_card")));
+    };
+
+    const QStringList rows = paletteRows(QStringLiteral("Refresh Intervals"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Refresh Intervals integration")))
+        << rows.join(u'|').toStdString();
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Intervals integration")));
+    EXPECT_TRUE(waitUntil([&] { return *synced == 1; }, 10s));
+
+    QWidget *entry = sidebarEntry(QStringLiteral("Integrations"));
+    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u'|').toStdString();
+    click(entry);
+    EXPECT_TRUE(waitUntil(
+        [] {
+            auto *button = qobject_cast<QAbstractButton *>(
+                visibleWidget(QStringLiteral("integration_card_button_intervals")));
+            return button && button->text() == QLatin1String("Manage");
+        },
+        10s))
+        << describeVisible();
+    click(visibleWidget(QStringLiteral("integration_card_button_intervals")));
+    ASSERT_NE(waitForWidget(QStringLiteral("intervals-integration-page"), 10s), nullptr)
+        << describeVisible();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return intervalsCard()
+                   && intervalsCard()->look().description
+                          == std::optional(QStringLiteral("Athlete ID: i12345"));
+        },
+        10s));
+    EXPECT_NE(waitForWidget(QStringLiteral("manual-sync"), 5s), nullptr);
+    idle(400ms);
+    shoot(QStringLiteral("32-intervals-stored"));
+
+    click(visibleWidget(QStringLiteral("intervals-disconnect")));
+    QWidget *confirm = waitForWidget(QStringLiteral("dialog-destructive"), 5s);
+    ASSERT_NE(confirm, nullptr) << describeVisible();
+    click(confirm);
+    ASSERT_TRUE(waitUntil([&] { return !controller->isConnected(); }, 10s));
+    EXPECT_FALSE(tavrolo::testing::awaitTask(store->read(QStringLiteral("intervals_icu_api_key")))
+                     .value()
+                     .has_value());
+    // The card beside the page follows.
+    EXPECT_TRUE(waitUntil([] { return intervalsCardButtonText() == QLatin1String("Connect"); }, 5s))
+        << intervalsCardButtonText().toStdString();
+
+    click(waitForWidget(QStringLiteral("intervals-open-credentials"), 5s));
+    auto *athlete = qobject_cast<kit::TavroloTextField *>(
+        waitForWidget(QStringLiteral("intervals-athlete-id"), 5s));
+    ASSERT_NE(athlete, nullptr) << describeVisible();
+    typeInto(athlete->editor(), QStringLiteral(" i12345 "));
+    auto *key =
+        qobject_cast<kit::TavroloTextField *>(visibleWidget(QStringLiteral("intervals-api-key")));
+    ASSERT_NE(key, nullptr);
+    typeInto(key->editor(), QString::fromLatin1(preset.defaultApiKey));
+    idle(300ms);
+    shoot(QStringLiteral("33-intervals-credentials"));
+    click(visibleWidget(QStringLiteral("intervals-connect")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return controller->isConnected()
+                   && !visibleWidget(QStringLiteral("intervals-athlete-id"));
+        },
+        10s))
+        << describeVisible();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return intervalsCard()
+                   && intervalsCard()->look().description
+                          == std::optional(QStringLiteral("Athlete ID: i12345"));
+        },
+        5s));
+    EXPECT_EQ(tavrolo::testing::awaitTask(store->read(QStringLiteral("intervals_icu_athlete_id")))
+                  .value(),
+              std::optional(QStringLiteral("i12345")));
+    EXPECT_TRUE(waitUntil([] { return intervalsCardButtonText() == QLatin1String("Manage"); }, 5s))
+        << intervalsCardButtonText().toStdString();
+    idle(400ms);
+    shoot(QStringLiteral("34-intervals-connected"));
+
+    // The journeys after this one meet Intervals as the application starts: not connected.
+    tavrolo::testing::awaitTask(controller->disconnect());
+    registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
+    registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("intervals"));
+    registry.remove<intervals::IntervalsConfig>();
+    dismissOverlays();
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

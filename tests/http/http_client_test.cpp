@@ -1,6 +1,7 @@
 #include "http/http_client.h"
 
 #include "http/http_cancel_token.h"
+#include "http/internal/reply_watcher.h"
 #include "http/request_timeouts.h"
 #include "runtime/clock.h"
 #include "support/await_task.h"
@@ -363,6 +364,65 @@ TEST(HttpClientTest, ProgressIsReportedAndACancelledRequestFailsAsCancelled)
     const HttpResult early = tavrolo::testing::awaitTask(client.send(cancelled));
     ASSERT_FALSE(early.isSuccess());
     EXPECT_EQ(early.errorOrNull()->kind, HttpErrorKind::Cancelled);
+}
+
+TEST(HttpClientTest, DefaultHeadersGoWithEveryRequestUnlessTheRequestSetsItsOwn)
+{
+    FakeHttpServer server;
+    server.enqueue(ScriptedResponse::json(200, "{}"));
+    server.enqueue(ScriptedResponse::json(200, "{}"));
+    HttpClientOptions options = backendOptions(server.baseUrl());
+    options.defaultHeaders.set("Authorization", "Basic one");
+    options.defaultHeaders.set("X-Client", "tavrolo");
+    HttpClient client(options);
+
+    ASSERT_TRUE(tavrolo::testing::awaitTask(client.get(QStringLiteral("/a"))).isSuccess());
+    HttpRequest own;
+    own.path = QStringLiteral("/b");
+    own.headers.set("authorization", "Basic two");
+    ASSERT_TRUE(tavrolo::testing::awaitTask(client.send(own)).isSuccess());
+
+    ASSERT_EQ(server.requests().size(), 2U);
+    EXPECT_EQ(server.requests()[0].header("Authorization"), "Basic one");
+    EXPECT_EQ(server.requests()[1].header("Authorization"), "Basic two");
+    EXPECT_EQ(server.requests()[1].header("X-Client"), "tavrolo");
+}
+
+TEST(HttpClientTest, DisposeCancelsTheRequestsInFlightAndEveryLaterOne)
+{
+    FakeHttpServer server;
+    ScriptedResponse hang;
+    hang.hang = true;
+    server.enqueue(hang);
+    server.enqueue(hang);
+    HttpClient client(backendOptions(server.baseUrl()));
+
+    auto first = client.get(QStringLiteral("/stall/1"));
+    auto second = client.get(QStringLiteral("/stall/2"));
+    ASSERT_TRUE(server.waitForRequests(2));
+    client.dispose();
+    for (auto *task : {&first, &second}) {
+        const HttpResult result = tavrolo::testing::awaitTask(std::move(*task));
+        ASSERT_TRUE(result.isFailure());
+        EXPECT_EQ(result.errorOrNull()->kind, HttpErrorKind::Cancelled);
+    }
+
+    const HttpResult later = tavrolo::testing::awaitTask(client.get(QStringLiteral("/late")));
+    ASSERT_TRUE(later.isFailure());
+    EXPECT_EQ(later.errorOrNull()->kind, HttpErrorKind::Cancelled);
+    EXPECT_EQ(server.requests().size(), 2U);
+}
+
+TEST(HttpClientTest, ARefusedTlsHandshakeIsABadCertificate)
+{
+    const std::pair<QNetworkReply::NetworkError, HttpErrorKind> cases[] = {
+        {QNetworkReply::SslHandshakeFailedError, HttpErrorKind::BadCertificate},
+        {QNetworkReply::OperationCanceledError, HttpErrorKind::Cancelled},
+        {QNetworkReply::ConnectionRefusedError, HttpErrorKind::ConnectionError},
+        {QNetworkReply::HostNotFoundError, HttpErrorKind::ConnectionError},
+    };
+    for (const auto &[error, kind] : cases)
+        EXPECT_EQ(internal::transportErrorKind(error), kind) << int(error);
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include "features/integrations/apple_workout_kit/apple_workout_services.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/integrations_page_controller.h"
+#include "features/integrations/intervals/intervals_credentials.h"
+#include "features/integrations/intervals/intervals_integration_info_controller.h"
 #include "features/integrations/models/integration_metadata.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/planning/data/planning_use_cases.h"
@@ -167,6 +169,7 @@ std::vector<RegistrationRow> registrationTable()
         {99, keyOf<integrations::SyncLoadingController>()},
         {101, keyOf<integrations::IntegrationTypeConverter>()},
         {102, keyOf<navigation::TavroloWindowManagerController>()},
+        {106, keyOf<intervals::IntervalsIntegrationInfoController>()},
         {111, keyOf<integrations::SyncFunction>(QStringLiteral("syncFunction"))},
         {111, keyOf<authentication::IntegrationsSync>(QStringLiteral("syncFunction"))},
     };
@@ -262,6 +265,14 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     for (const Key &key : appleHealthKeys()) {
         EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key.type.name();
     }
+    // The connection checks and the frame's Intervals page read the one stored pair.
+    const auto intervalsController =
+        ServiceRegistry::instance().find<intervals::IntervalsIntegrationInfoController>();
+    EXPECT_EQ(ServiceRegistry::instance().find<integrations::IntegrationInfoController>(
+                  QStringLiteral("intervals")),
+              intervalsController);
+    EXPECT_EQ(ServiceRegistry::instance().find<integrations::IntervalsCredentialsCheck>(),
+              ServiceRegistry::instance().find<intervals::IntervalsCredentialsStorage>());
     // The engine asks this source for the body domain too.
     EXPECT_NE(std::dynamic_pointer_cast<apple_health::AppleHealthDomainSource>(
                   ServiceRegistry::instance().find<metric_query_engine::MetricDomainSource>(

@@ -54,7 +54,8 @@ public:
 
     /// Reads the signed-in user's connected integrations (reloaded at most every 30 s) into
     /// isConnected. Without a shown window nothing happens unless `shown` says a page is shown.
-    QCoro::Task<void> checkWebIntegrationStatus(bool shown = false);
+    /// A provider that keeps its connection on this device reads that instead.
+    virtual QCoro::Task<void> checkWebIntegrationStatus(bool shown = false);
     /// Hands the integration and the range to the one sync entry, which guards, reports and
     /// shows the outcome itself; the outcome is not looked at here.
     QCoro::Task<void> startSync(SyncRange range);

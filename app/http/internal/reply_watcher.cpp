@@ -6,6 +6,18 @@
 
 namespace tavrolo::http::internal {
 
+HttpErrorKind transportErrorKind(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::OperationCanceledError:
+        return HttpErrorKind::Cancelled;
+    case QNetworkReply::SslHandshakeFailedError:
+        return HttpErrorKind::BadCertificate;
+    default:
+        return HttpErrorKind::ConnectionError;
+    }
+}
+
 ReplyWatcher::ReplyWatcher(QNetworkReply *reply,
                            std::shared_ptr<runtime::Clock> clock,
                            ReplyLimits limits,

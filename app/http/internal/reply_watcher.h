@@ -2,6 +2,7 @@
 
 #include "http/http_error_kind.h"
 
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,13 +11,15 @@
 #include <memory>
 #include <optional>
 
-class QNetworkReply;
-
 namespace tavrolo::runtime {
 class Clock;
 }
 
 namespace tavrolo::http::internal {
+
+/// The kind of a reply's own network error: an aborted reply is cancelled, a refused TLS
+/// handshake a bad certificate, anything else a connection error.
+[[nodiscard]] HttpErrorKind transportErrorKind(QNetworkReply::NetworkError error);
 
 struct ReplyLimits
 {

@@ -5,6 +5,8 @@
 #include "features/integrations/garmin/garmin_base_sync.h"
 #include "features/integrations/integration_connections.h"
 #include "features/integrations/integrations_page_controller.h"
+#include "features/integrations/intervals/intervals_credentials.h"
+#include "features/integrations/intervals/intervals_integration_info_controller.h"
 #include "features/integrations/models/integration_metadata.h"
 #include "features/integrations/oauth/deep_link_handler.h"
 #include "features/integrations/oauth/oauth_callback_intake.h"
@@ -17,6 +19,7 @@
 #include "features/integrations/sync_entry.h"
 #include "http/http_client.h"
 #include "platform/deep_link_channel.h"
+#include "platform/secure_store.h"
 #include "platform/url_protocol_registry.h"
 #include "runtime/service_registry.h"
 #include "shell/internal/service_rows.h"
@@ -76,6 +79,20 @@ QCoro::Task<void> registerUrlScheme(RegistrationScope &scope)
     // Without the scheme the web fallback still connects; the answer is logged only.
     auto registration = registry->registerProtocol();
     co_await std::move(registration);
+}
+
+void registerIntervalsConnection(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const auto storage = std::make_shared<intervals::IntervalsCredentialsStorage>(
+        registry.find<platform::SecureStore>());
+    registry.put(storage);
+    registry.put<integrations::IntervalsCredentialsCheck>(storage);
+    const auto controller = std::make_shared<intervals::IntervalsIntegrationInfoController>(
+        intervals::IntervalsIntegrationInfoController::IntervalsOptions{.storage = storage},
+        integrations::IntegrationInfoController::Options{.registry = &registry});
+    registry.put(controller);
+    registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("intervals"));
 }
 
 void registerIntegrationSync(RegistrationScope &scope)

@@ -20,6 +20,10 @@ void registerOAuthConnectFlow(RegistrationScope &scope);
 /// Registers the URL scheme for this executable and waits for it, ignoring the answer; not in
 /// the test environment.
 QCoro::Task<void> registerUrlScheme(RegistrationScope &scope);
+/// The Intervals credentials over the secure store (also as the connection check's
+/// IntervalsCredentialsCheck) and the Intervals page's controller, under its own type and as the
+/// integration page controller of "intervals"; it reads the stored pair at once.
+void registerIntervalsConnection(RegistrationScope &scope);
 /// The connection checks and the one sync entry, under the tag "syncFunction" both as the
 /// sync of one integration and as the sync of a signed-in user's integrations.
 void registerIntegrationSync(RegistrationScope &scope);

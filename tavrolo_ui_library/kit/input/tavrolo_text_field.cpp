@@ -175,7 +175,7 @@ TavroloTextField::TavroloTextField(TavroloTextFieldOptions options, QWidget *par
                          [field = options.field](const ThemeTokens &tokens, FormFactor formFactor) {
                              return standardLook(tokens, formFactor, field);
                          }),
-        false,
+        options.obscureText,
         parent)
 {
     setObjectName(QStringLiteral("tavrolo-text-field"));

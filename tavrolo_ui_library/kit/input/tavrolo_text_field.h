@@ -72,6 +72,7 @@ struct TavroloTextFieldOptions
 {
     TavroloFieldOptions field{};
     bool enabled = true;
+    bool obscureText = false; ///< one line, text hidden
 };
 
 /// The standard field: as wide as its parent, one line or growing with its text.

@@ -2,9 +2,11 @@
 
 #include "common_components/display_blocks/integration_blocks.h"
 #include "features/integrations/integration_info_controller.h"
+#include "features/integrations/intervals/intervals_integration_info_controller.h"
 #include "features/integrations/oura/oura_integration_info_controller.h"
 #include "features/integrations/ui/apple_health_integration_info.h"
 #include "features/integrations/ui/base_integration_info_page.h"
+#include "features/integrations/ui/intervals_integration_info_page.h"
 #include "features/integrations/ui/oura_integration_info.h"
 
 #include <QVBoxLayout>
@@ -84,6 +86,11 @@ IntegrationView::IntegrationView(AvailableIntegration integration,
     } else if (key == QLatin1String("oura")) {
         m_page = new OuraIntegrationInfo(oura_integration::ouraIntegrationInfoController(registry),
                                          std::move(onClose));
+    } else if (const auto intervals =
+                   key == QLatin1String("intervals")
+                       ? registry.tryFind<intervals::IntervalsIntegrationInfoController>()
+                       : nullptr) {
+        m_page = new IntervalsIntegrationInfoPage(intervals, std::move(onClose));
     } else if (key == QLatin1String("intervals")) {
         m_page = new CredentialsFramePage(integrationInfoControllerFor(m_integration, registry),
                                           frameIntegrationInfoConfig(m_integration),
