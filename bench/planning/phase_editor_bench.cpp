@@ -5,11 +5,14 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,39 +44,54 @@ WorkoutStepPtr repetitionOf(int count)
                     .repeatCondition = RepeatCondition::stepCount(15)});
 }
 
-// Re-creates the editor of a repetition of 29 sub-phases as an accepted step does, `open`
-// with its sub-phase list shown, and lays it out in a scroll area as a template editor shows
-// its phases.
-void rebuild(benchmark::State &state, bool open)
+struct Window
+{
+    QScrollArea scroll;
+    QVBoxLayout *column = nullptr;
+    PhaseEditorSlot *slot = nullptr;
+};
+
+// A repetition of 29 sub-phases in a scroll area, as a template editor shows its phases.
+void showRepetition(Window &window)
+{
+    window.scroll.setWidgetResizable(true);
+    window.scroll.resize(900, 800);
+    auto *content = new QWidget;
+    window.column = new QVBoxLayout(content);
+    window.slot = new PhaseEditorSlot(
+        0, {.phase = repetitionOf(29), .onUpdate = [](WorkoutStepPtr) {}, .isLast = true}, content);
+    window.column->addWidget(window.slot);
+    window.scroll.setWidget(content);
+    window.scroll.show();
+    QApplication::processEvents();
+}
+
+// The editor handed a new step object, as an accepted step re-creates it.
+void recreate(Window &window)
+{
+    window.slot->setPhase(
+        std::make_shared<const WorkoutStep>(*window.slot->editor()->controller()->phase()), true);
+}
+
+// What the window's thread does before the event loop takes its next turn: the layout, the
+// paint and the deletion of the old editor that the rebuild posted.
+void finishTurn()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The new editor's sub-phase editors and those of the replaced editors not yet deleted.
+std::size_t phaseEditorsBelowSlot(const Window &window)
+{
+    return window.slot->findChildren<PhaseEditor *>().size();
+}
+
+void withTheme(const std::function<void()> &run)
 {
     tavrolo::runtime::ServiceRegistry::instance().put<tavrolo::kit::ThemeService>(
         std::make_shared<tavrolo::kit::ThemeService>(false));
-    {
-        QScrollArea window;
-        window.setWidgetResizable(true);
-        window.resize(900, 800);
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
-        auto *slot = new PhaseEditorSlot(
-            0,
-            {.phase = repetitionOf(29), .onUpdate = [](WorkoutStepPtr) {}, .isLast = true},
-            content);
-        column->addWidget(slot);
-        window.setWidget(content);
-        window.show();
-        QApplication::processEvents();
-        for (auto _ : state) {
-            slot->setPhase(
-                std::make_shared<const WorkoutStep>(*slot->editor()->controller()->phase()), true);
-            if (open)
-                slot->editor()->expandSubPhases();
-            column->activate();
-            QApplication::processEvents();
-            benchmark::DoNotOptimize(slot->editor()->height());
-        }
-        state.counters["widgets"] =
-            static_cast<double>(slot->editor()->findChildren<QWidget *>().size());
-    }
+    run();
     QApplication::processEvents();
     tavrolo::runtime::ServiceRegistry::instance().remove<tavrolo::kit::ThemeService>();
 }
@@ -82,19 +100,70 @@ void rebuild(benchmark::State &state, bool open)
 // Target 30 ms.
 void BM_RebuildThirtyPhaseEditor(benchmark::State &state)
 {
-    rebuild(state, false);
+    withTheme([&state] {
+        Window window;
+        showRepetition(window);
+        for (auto _ : state) {
+            recreate(window);
+            window.column->activate();
+            QApplication::processEvents();
+            benchmark::DoNotOptimize(window.slot->editor()->height());
+        }
+        state.counters["widgets"] =
+            static_cast<double>(window.slot->editor()->findChildren<QWidget *>().size());
+    });
 }
 
 BENCHMARK(BM_RebuildThirtyPhaseEditor)->Unit(benchmark::kMillisecond);
 
-// The same with all 30 phase editors built and shown: the sub-phase list reopens when the
-// focus was in it.
+// The same with the sub-phase list reopened (as when the focus was in it) and all 29 sub-phase
+// editors built and shown: the first ones in the first turn of the event loop, the rest in the
+// turns after it, while the replaced editor is taken down. Reported: the first turn's time on
+// the window's thread (target 30 ms), the mean and the longest later turn, and the time until
+// every editor is built, laid out and painted and the replaced one is gone.
 void BM_RebuildThirtyPhaseEditorOpen(benchmark::State &state)
 {
-    rebuild(state, true);
+    withTheme([&state] {
+        Window window;
+        showRepetition(window);
+        window.slot->editor()->expandSubPhases();
+        while (phaseEditorsBelowSlot(window) < 30)
+            QCoreApplication::processEvents();
+        double longestLater = 0;
+        double later = 0;
+        double total = 0;
+        double turns = 0;
+        for (auto _ : state) {
+            QElapsedTimer clock;
+            clock.start();
+            recreate(window);
+            window.slot->editor()->expandSubPhases();
+            finishTurn();
+            const qint64 firstTurn = clock.nsecsElapsed();
+            // Until the new editor's 30 are all there is below the slot.
+            while (phaseEditorsBelowSlot(window) != 30) {
+                const qint64 start = clock.nsecsElapsed();
+                QCoreApplication::processEvents();
+                finishTurn();
+                const double turn = static_cast<double>(clock.nsecsElapsed() - start) / 1e6;
+                longestLater = std::max(longestLater, turn);
+                later += turn;
+                ++turns;
+            }
+            total += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            state.SetIterationTime(static_cast<double>(firstTurn) / 1e9);
+        }
+        const auto runs = static_cast<double>(state.iterations());
+        state.counters["allTurnsMs"] = total / runs;
+        state.counters["laterTurnMs"] = turns > 0 ? later / turns : 0;
+        state.counters["longestLaterTurnMs"] = longestLater;
+        state.counters["laterTurns"] = turns / runs;
+        state.counters["widgets"] =
+            static_cast<double>(window.slot->editor()->findChildren<QWidget *>().size());
+    });
 }
 
-BENCHMARK(BM_RebuildThirtyPhaseEditorOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildThirtyPhaseEditorOpen)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -57,10 +57,16 @@ bool PhaseEditor::expandSubPhases()
     return m_details->expandSubPhases();
 }
 
+bool PhaseEditor::revealSubPhase(const QString &objectName)
+{
+    return m_details->revealSubPhase(objectName);
+}
+
 void PhaseEditor::retire()
 {
     m_focus->stop();
     m_controller->retire();
+    m_details->stopBuilding();
     for (PhaseEditor *nested : m_details->nestedEditors())
         nested->retire();
 }

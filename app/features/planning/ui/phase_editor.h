@@ -31,8 +31,13 @@ public:
 
     [[nodiscard]] PhaseEditorController *controller() const { return m_controller.get(); }
 
-    /// Opens the sub-phase list; false when the phase has none.
+    /// Opens the sub-phase list; false when the phase has none. The first sub-phase editors are
+    /// built at once, the others in later turns of the event loop.
     bool expandSubPhases();
+
+    /// Opens the sub-phase list with the sub-phase editor of that object name ("subphase_…")
+    /// and those above it built at once; false when the phase has no sub-phases.
+    bool revealSubPhase(const QString &objectName);
 
     /// The owner drops this editor: it and its nested editors report nothing more.
     void retire();

@@ -14,11 +14,13 @@
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrolo::planning::internal {
@@ -26,6 +28,13 @@ namespace tavrolo::planning::internal {
 namespace {
 
 constexpr int indentPerDepth = 24;
+/// An opened sub-phase list builds this many nested editors at once: below the phase's own
+/// fields, which fill most of a window, the first is the one in view. The others follow, a few
+/// per turn of the event loop (a focused one is built at once, see revealSubPhase).
+constexpr std::size_t nestedEditorsAtOnce = 1;
+/// Nested editors are built on the window's thread: past this much building in one turn the
+/// rest wait for the next turn, so that a long list opens without freezing the window.
+constexpr qint64 nestedBuildBudgetMs = 8;
 constexpr double cardRadius = 8.0;
 const QColor warningOrange{0xF5, 0x7C, 0x00};
 
@@ -290,6 +299,7 @@ void KeyedSlot::show(const QString &key, const std::function<QWidget *(QWidget *
 PhaseDetails::PhaseDetails(PhaseEditorController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_nestedAtOnce(nestedEditorsAtOnce)
 {
     setObjectName(QStringLiteral("phaseDetails"));
     auto *layout = column(this, 12);
@@ -737,19 +747,35 @@ void PhaseDetails::syncSubPhases()
         m_shownSubPhasesExpanded = expanded;
     }
     if (expanded && m_nested.empty())
-        buildNestedEditors();
+        startNestedEditors();
     // Collapsed editors stay alive, so their state and a change they still hold survive.
     m_nestedColumn->setVisible(expanded);
 }
 
-void PhaseDetails::buildNestedEditors()
+void PhaseDetails::startNestedEditors()
 {
-    // Hidden while they are added, so the editors are polished and laid out once, together.
+    // Hidden while the first ones are added, so they are polished and laid out once, together.
     m_nestedColumn->hide();
+    buildNestedUpTo(m_nestedAtOnce);
+    scheduleNestedTurn();
+}
+
+void PhaseDetails::buildNestedUpTo(std::size_t count, std::optional<qint64> budgetMs)
+{
     const auto &steps = *m_controller->phase()->steps;
+    count = std::min(count, steps.size());
+    if (m_stopped || m_nested.size() >= count)
+        return;
+    QElapsedTimer building;
+    building.start();
     const int depth = m_controller->options().depth;
     PhaseEditorController *controller = m_controller;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
+    // Added to a hidden row first and shown together with it, which polishes and lays them out
+    // at about half the cost of showing each one in the visible list.
+    auto *batch = new QWidget(m_nestedColumn);
+    column(batch, 0);
+    while (m_nested.size() < count) {
+        const std::size_t i = m_nested.size();
         const int position = static_cast<int>(i);
         auto *nested = new PhaseEditor(
             PhaseEditorOptions{
@@ -762,12 +788,36 @@ void PhaseDetails::buildNestedEditors()
                 .onDelete = [controller, position] { controller->deleteSubPhase(position); },
                 .onAddSubPhase = {},
                 .isLast = i + 1 == steps.size()},
-            m_nestedColumn);
+            batch);
         nested->setObjectName(QStringLiteral("subphase_%1_%2").arg(depth).arg(position));
-        m_nestedColumn->layout()->addWidget(nested);
-        nested->show();
-        m_nested.push_back(nested);
+        batch->layout()->addWidget(nested);
+        m_nested.emplace_back(nested);
+        if (budgetMs && building.elapsed() >= *budgetMs)
+            break;
     }
+    m_nestedColumn->layout()->addWidget(batch);
+    batch->show();
+}
+
+void PhaseDetails::scheduleNestedTurn()
+{
+    if (m_stopped || m_nested.size() >= m_controller->phase()->steps->size())
+        return;
+    if (!m_nestedTurn) {
+        // A timer, not a posted call: the layout and paint that the editors built so far have
+        // posted run first, so the window shows them before the next ones are built.
+        m_nestedTurn = new QTimer(this);
+        m_nestedTurn->setSingleShot(true);
+        m_nestedTurn->setInterval(0);
+        connect(m_nestedTurn, &QTimer::timeout, this, &PhaseDetails::buildNestedTurn);
+    }
+    m_nestedTurn->start();
+}
+
+void PhaseDetails::buildNestedTurn()
+{
+    buildNestedUpTo(m_controller->phase()->steps->size(), nestedBuildBudgetMs);
+    scheduleNestedTurn();
 }
 
 bool PhaseDetails::expandSubPhases()
@@ -776,6 +826,38 @@ bool PhaseDetails::expandSubPhases()
         return false;
     m_controller->setSubPhasesExpanded(true);
     return true;
+}
+
+bool PhaseDetails::revealSubPhase(const QString &objectName)
+{
+    if (!m_controller->hasSubSteps())
+        return false;
+    const QString prefix = QStringLiteral("subphase_%1_").arg(m_controller->options().depth);
+    bool isPosition = false;
+    const int position =
+        objectName.startsWith(prefix) ? objectName.mid(prefix.size()).toInt(&isPosition) : -1;
+    const std::size_t through = isPosition && position >= 0 ? std::size_t(position) + 1 : 0;
+    // A list that opens now builds them with its first ones.
+    m_nestedAtOnce = std::max(m_nestedAtOnce, through);
+    m_controller->setSubPhasesExpanded(true);
+    buildNestedUpTo(through);
+    return true;
+}
+
+std::vector<PhaseEditor *> PhaseDetails::nestedEditors() const
+{
+    std::vector<PhaseEditor *> editors;
+    for (const auto &nested : m_nested)
+        if (nested)
+            editors.push_back(nested);
+    return editors;
+}
+
+void PhaseDetails::stopBuilding()
+{
+    m_stopped = true;
+    if (m_nestedTurn)
+        m_nestedTurn->stop();
 }
 
 std::vector<QWidget *> PhaseDetails::trackedEditors() const

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 namespace tavrolo::kit {
@@ -119,7 +120,17 @@ public:
 
     bool expandSubPhases();
 
-    [[nodiscard]] std::vector<PhaseEditor *> nestedEditors() const { return m_nested; }
+    /// Opens the sub-phase list and builds at once the nested editor of that object name and
+    /// those above it, so a field inside it can take the focus; any other name only opens the
+    /// list. False when the phase has no sub-phases.
+    bool revealSubPhase(const QString &objectName);
+
+    /// The nested editors built so far; the rest of an opened list follows in later turns of
+    /// the event loop.
+    [[nodiscard]] std::vector<PhaseEditor *> nestedEditors() const;
+
+    /// No more nested editors are built; for an editor that is going away.
+    void stopBuilding();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -141,7 +152,11 @@ private:
                         const QString &minLabel,
                         const QString &maxLabel);
     QWidget *buildPaceRange(QWidget *parent);
-    void buildNestedEditors();
+    void startNestedEditors();
+    /// Builds nested editors until there are `count`, or for about the budget (at least one).
+    void buildNestedUpTo(std::size_t count, std::optional<qint64> budgetMs = std::nullopt);
+    void scheduleNestedTurn();
+    void buildNestedTurn();
 
     PhaseEditorController *m_controller;
     KeyedSlot *m_phaseType;
@@ -157,7 +172,12 @@ private:
     QWidget *m_subPhases;
     kit::TavroloIconButton *m_subPhaseToggle = nullptr;
     QWidget *m_nestedColumn = nullptr;
-    std::vector<PhaseEditor *> m_nested;
+    /// Guarded: a replaced editor is taken down a few sub-phase editors at a time.
+    std::vector<QPointer<PhaseEditor>> m_nested;
+    /// How many nested editors the list builds when it opens, before it goes on turn by turn.
+    std::size_t m_nestedAtOnce;
+    QTimer *m_nestedTurn = nullptr;
+    bool m_stopped = false;
     bool m_shownSubPhasesExpanded = false;
     QPointer<kit::TavroloDenseTextField> m_durationValue;
     QPointer<kit::TavroloDenseTextField> m_targetMin;
