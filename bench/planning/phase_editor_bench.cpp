@@ -81,10 +81,11 @@ void finishTurn()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The new editor's sub-phase editors and those of the replaced editors not yet deleted.
-std::size_t phaseEditorsBelowSlot(const Window &window)
+// Whether the new editor has all 29 sub-phase editors and the replaced ones are all gone.
+bool rebuildDone(const Window &window)
 {
-    return window.slot->findChildren<PhaseEditor *>().size();
+    return window.slot->editor()->findChildren<PhaseEditor *>().size() == 29
+           && window.slot->findChildren<PhaseEditor *>().size() == 30;
 }
 
 void withTheme(const std::function<void()> &run)
@@ -127,7 +128,7 @@ void BM_RebuildThirtyPhaseEditorOpen(benchmark::State &state)
         Window window;
         showRepetition(window);
         window.slot->editor()->expandSubPhases();
-        while (phaseEditorsBelowSlot(window) < 30)
+        while (!rebuildDone(window))
             QCoreApplication::processEvents();
         double longestLater = 0;
         double later = 0;
@@ -140,8 +141,7 @@ void BM_RebuildThirtyPhaseEditorOpen(benchmark::State &state)
             window.slot->editor()->expandSubPhases();
             finishTurn();
             const qint64 firstTurn = clock.nsecsElapsed();
-            // Until the new editor's 30 are all there is below the slot.
-            while (phaseEditorsBelowSlot(window) != 30) {
+            while (!rebuildDone(window)) {
                 const qint64 start = clock.nsecsElapsed();
                 QCoreApplication::processEvents();
                 finishTurn();
