@@ -117,16 +117,17 @@ void BM_RebuildThirtyPhaseEditor(benchmark::State &state)
 
 BENCHMARK(BM_RebuildThirtyPhaseEditor)->Unit(benchmark::kMillisecond);
 
-// The same with the sub-phase list reopened (as when the focus was in it) and all 29 sub-phase
-// editors built and shown: the first ones in the first turn of the event loop, the rest in the
-// turns after it, while the replaced editor is taken down. Reported: the first turn's time on
-// the window's thread (target 30 ms), the mean and the longest later turn, and the time until
-// every editor is built, laid out and painted and the replaced one is gone.
-void BM_RebuildThirtyPhaseEditorOpen(benchmark::State &state)
+// The same with the sub-phase list reopened and all 29 sub-phase editors built and shown: the
+// first one (or, with the focus in the list, the focused one) in the first turn of the event
+// loop, the rest in the turns after it, while the replaced editor is taken down. Reported: the
+// first turn's time on the window's thread (target 30 ms), the mean and the longest later turn,
+// and the time until every editor is built, laid out and painted and the replaced one is gone.
+void rebuildOpen(benchmark::State &state, bool focusInLast)
 {
-    withTheme([&state] {
+    withTheme([&state, focusInLast] {
         Window window;
         showRepetition(window);
+        QApplication::setActiveWindow(&window.scroll);
         window.slot->editor()->expandSubPhases();
         while (!rebuildDone(window))
             QCoreApplication::processEvents();
@@ -135,10 +136,18 @@ void BM_RebuildThirtyPhaseEditorOpen(benchmark::State &state)
         double total = 0;
         double turns = 0;
         for (auto _ : state) {
+            if (focusInLast) {
+                // The name of the last sub-phase, as when the user typed there.
+                auto *last =
+                    window.slot->editor()->findChild<QWidget *>(QStringLiteral("subphase_0_28"));
+                last->findChild<QWidget *>(QStringLiteral("phaseNameEditor"))
+                    ->setFocus(Qt::OtherFocusReason);
+            }
             QElapsedTimer clock;
             clock.start();
             recreate(window);
-            window.slot->editor()->expandSubPhases();
+            if (!focusInLast)
+                window.slot->editor()->expandSubPhases();
             finishTurn();
             const qint64 firstTurn = clock.nsecsElapsed();
             while (!rebuildDone(window)) {
@@ -163,7 +172,20 @@ void BM_RebuildThirtyPhaseEditorOpen(benchmark::State &state)
     });
 }
 
+void BM_RebuildThirtyPhaseEditorOpen(benchmark::State &state)
+{
+    rebuildOpen(state, false);
+}
+
 BENCHMARK(BM_RebuildThirtyPhaseEditorOpen)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The list reopened for the focus in its last sub-phase.
+void BM_RebuildThirtyPhaseEditorFocusInLast(benchmark::State &state)
+{
+    rebuildOpen(state, true);
+}
+
+BENCHMARK(BM_RebuildThirtyPhaseEditorFocusInLast)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

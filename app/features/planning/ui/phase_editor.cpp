@@ -62,6 +62,16 @@ bool PhaseEditor::revealSubPhase(const QString &objectName)
     return m_details->revealSubPhase(objectName);
 }
 
+void PhaseEditor::setSubPhaseHeightHints(std::vector<int> heights)
+{
+    m_details->setSubPhaseHeightHints(std::move(heights));
+}
+
+std::vector<int> PhaseEditor::subPhaseHeights() const
+{
+    return m_details->subPhaseHeights();
+}
+
 void PhaseEditor::retire()
 {
     m_focus->stop();

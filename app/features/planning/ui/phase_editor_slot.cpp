@@ -48,6 +48,7 @@ void PhaseEditorSlot::setPhase(WorkoutStepPtr phase, bool isLast)
     m_options.phase = std::move(phase);
     m_options.isLast = isLast;
     const FocusPath focus = captureFocusPath(this);
+    const std::vector<int> heights = m_editor ? m_editor->subPhaseHeights() : std::vector<int>{};
     if (m_editor) {
         // The old editor may be running the event that handed this step over: it is retired
         // now and deleted once that event ends, a few sub-phase editors a turn of the event
@@ -60,9 +61,10 @@ void PhaseEditorSlot::setPhase(WorkoutStepPtr phase, bool isLast)
         disposeRetiredLater();
     }
     build();
+    m_editor->setSubPhaseHeightHints(heights);
     if (!focus.isEmpty()) {
         // A collapsed sub-phase list on the way opens, as the user had it open, with the
-        // sub-phase that had the focus built at once.
+        // sub-phase that had the focus built first and at once, in the place it had.
         restoreFocusPath(this, focus, [this](QWidget *widget, const QString &name) {
             for (; widget && widget != this; widget = widget->parentWidget())
                 if (auto *editor = qobject_cast<PhaseEditor *>(widget))

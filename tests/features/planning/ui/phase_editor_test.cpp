@@ -231,14 +231,16 @@ TEST_F(PhaseEditorTest, ALongSubPhaseListIsBuiltOverTurnsAndRebuildsMeanwhileKee
     ASSERT_TRUE(settleUntil([&] { return phaseEditorsBelow(editor()) == count; }));
 
     // Leaving the 16th sub-phase for the 17th hands its name to the parent, which hands the
-    // repetition over 500 ms later: the new editor opens its list with the 17th built at once.
+    // repetition over 500 ms later: the new editor opens its list with the 17th built first, in
+    // the place it had, and the ones above it follow without moving it.
     focusAndType(
         named(named(editor(), QStringLiteral("subphase_0_15")), QStringLiteral("phaseNameEditor")),
         QStringLiteral("x"));
     m_clock->advance(Milliseconds(300));
-    focusAndType(
-        named(named(editor(), QStringLiteral("subphase_0_16")), QStringLiteral("phaseNameEditor")),
-        QStringLiteral("y"));
+    QWidget *typedIn =
+        named(named(editor(), QStringLiteral("subphase_0_16")), QStringLiteral("phaseNameEditor"));
+    focusAndType(typedIn, QStringLiteral("y"));
+    const QPoint place = typedIn->mapTo(m_window.get(), QPoint());
     m_clock->advance(Milliseconds(500));
     ASSERT_EQ(m_updates.size(), 1U);
     EXPECT_EQ((*m_updates[0]->steps)[15]->name, "S15x");
@@ -246,7 +248,11 @@ TEST_F(PhaseEditorTest, ALongSubPhaseListIsBuiltOverTurnsAndRebuildsMeanwhileKee
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(editor()->isAncestorOf(focused));
     EXPECT_EQ(focused->text(), "S16y");
+    EXPECT_EQ(phaseEditorsBelow(editor()), 1);
+    settleEvents(3);
+    EXPECT_EQ(focused->mapTo(m_window.get(), QPoint()), place);
     EXPECT_LT(phaseEditorsBelow(editor()), count);
+    EXPECT_EQ(nameIn(editor(), 0), "S0");
 
     // Handed over again before the list is complete, while the replaced editors still wait to
     // be taken down.

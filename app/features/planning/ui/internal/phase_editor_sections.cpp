@@ -28,10 +28,9 @@ namespace tavrolo::planning::internal {
 namespace {
 
 constexpr int indentPerDepth = 24;
-/// An opened sub-phase list builds this many nested editors at once: below the phase's own
-/// fields, which fill most of a window, the first is the one in view. The others follow, a few
-/// per turn of the event loop (a focused one is built at once, see revealSubPhase).
-constexpr std::size_t nestedEditorsAtOnce = 1;
+/// An opened sub-phase list builds its first nested editor at once: below the phase's own
+/// fields, which fill most of a window, it is the one in view. The others follow, a few per turn
+/// of the event loop; a list opened for a focused sub-phase builds that one first.
 /// Nested editors are built on the window's thread: past this much building in one turn the
 /// rest wait for the next turn, so that a long list opens without freezing the window.
 constexpr qint64 nestedBuildBudgetMs = 8;
@@ -299,7 +298,6 @@ void KeyedSlot::show(const QString &key, const std::function<QWidget *(QWidget *
 PhaseDetails::PhaseDetails(PhaseEditorController *controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
-    , m_nestedAtOnce(nestedEditorsAtOnce)
 {
     setObjectName(QStringLiteral("phaseDetails"));
     auto *layout = column(this, 12);
@@ -746,7 +744,7 @@ void PhaseDetails::syncSubPhases()
         static_cast<QHBoxLayout *>(layout->itemAt(0)->layout())->insertWidget(0, m_subPhaseToggle);
         m_shownSubPhasesExpanded = expanded;
     }
-    if (expanded && m_nested.empty())
+    if (expanded && !m_nestedStarted)
         startNestedEditors();
     // Collapsed editors stay alive, so their state and a change they still hold survive.
     m_nestedColumn->setVisible(expanded);
@@ -754,54 +752,68 @@ void PhaseDetails::syncSubPhases()
 
 void PhaseDetails::startNestedEditors()
 {
+    m_nestedStarted = true;
+    const std::size_t count = m_controller->phase()->steps->size();
+    m_nested.resize(count);
     // Hidden while the first ones are added, so they are polished and laid out once, together.
     m_nestedColumn->hide();
-    buildNestedUpTo(m_nestedAtOnce);
+    for (std::size_t i = 0; i < count; ++i) {
+        // One cell per sub-phase, in order, so an editor built out of turn lands in its place.
+        // An empty cell takes the height its editor had in the editor this one replaces, when
+        // that is known, so what is below it does not move as the editors above come in.
+        auto *cell = new QWidget(m_nestedColumn);
+        column(cell, 0);
+        const int height = i < m_heightHints.size() ? m_heightHints[i] : 0;
+        if (height > 0)
+            cell->setFixedHeight(height);
+        else
+            cell->hide();
+        m_nestedColumn->layout()->addWidget(cell);
+        m_cells.push_back(cell);
+    }
+    if (m_firstNested && *m_firstNested < count)
+        buildNested(*m_firstNested);
+    else
+        buildNested(0);
     scheduleNestedTurn();
 }
 
-void PhaseDetails::buildNestedUpTo(std::size_t count, std::optional<qint64> budgetMs)
+void PhaseDetails::buildNested(std::size_t i)
 {
-    const auto &steps = *m_controller->phase()->steps;
-    count = std::min(count, steps.size());
-    if (m_stopped || m_nested.size() >= count)
+    if (m_stopped || i >= m_nested.size() || m_nested[i])
         return;
-    QElapsedTimer building;
-    building.start();
+    const auto &steps = *m_controller->phase()->steps;
     const int depth = m_controller->options().depth;
+    const int position = static_cast<int>(i);
     PhaseEditorController *controller = m_controller;
-    // Added to a hidden row first and shown together with it, which polishes and lays them out
-    // at about half the cost of showing each one in the visible list.
-    auto *batch = new QWidget(m_nestedColumn);
-    column(batch, 0);
-    while (m_nested.size() < count) {
-        const std::size_t i = m_nested.size();
-        const int position = static_cast<int>(i);
-        auto *nested = new PhaseEditor(
-            PhaseEditorOptions{
-                .phase = steps[i],
-                .depth = depth + 1,
-                .onUpdate =
-                    [controller, position](WorkoutStepPtr step) {
-                        controller->updateSubPhase(position, std::move(step));
-                    },
-                .onDelete = [controller, position] { controller->deleteSubPhase(position); },
-                .onAddSubPhase = {},
-                .isLast = i + 1 == steps.size()},
-            batch);
-        nested->setObjectName(QStringLiteral("subphase_%1_%2").arg(depth).arg(position));
-        batch->layout()->addWidget(nested);
-        m_nested.emplace_back(nested);
-        if (budgetMs && building.elapsed() >= *budgetMs)
-            break;
-    }
-    m_nestedColumn->layout()->addWidget(batch);
-    batch->show();
+    QWidget *cell = m_cells[i];
+    // Built in its hidden cell and shown with it, which polishes and lays it out at about half
+    // the cost of showing it in the visible list.
+    cell->hide();
+    auto *nested = new PhaseEditor(
+        PhaseEditorOptions{
+            .phase = steps[i],
+            .depth = depth + 1,
+            .onUpdate =
+                [controller, position](WorkoutStepPtr step) {
+                    controller->updateSubPhase(position, std::move(step));
+                },
+            .onDelete = [controller, position] { controller->deleteSubPhase(position); },
+            .onAddSubPhase = {},
+            .isLast = i + 1 == steps.size()},
+        cell);
+    nested->setObjectName(QStringLiteral("subphase_%1_%2").arg(depth).arg(position));
+    cell->layout()->addWidget(nested);
+    m_nested[i] = nested;
+    ++m_nestedBuilt;
+    cell->setMinimumHeight(0);
+    cell->setMaximumHeight(QWIDGETSIZE_MAX);
+    cell->show();
 }
 
 void PhaseDetails::scheduleNestedTurn()
 {
-    if (m_stopped || m_nested.size() >= m_controller->phase()->steps->size())
+    if (m_stopped || m_nestedBuilt >= m_nested.size())
         return;
     if (!m_nestedTurn) {
         // A timer, not a posted call: the layout and paint that the editors built so far have
@@ -816,7 +828,16 @@ void PhaseDetails::scheduleNestedTurn()
 
 void PhaseDetails::buildNestedTurn()
 {
-    buildNestedUpTo(m_controller->phase()->steps->size(), nestedBuildBudgetMs);
+    QElapsedTimer building;
+    building.start();
+    // In order, at least one per turn, so the list always gets to its end.
+    for (std::size_t i = 0; i < m_nested.size() && !m_stopped; ++i) {
+        if (m_nested[i])
+            continue;
+        buildNested(i);
+        if (building.elapsed() >= nestedBuildBudgetMs)
+            break;
+    }
     scheduleNestedTurn();
 }
 
@@ -836,12 +857,28 @@ bool PhaseDetails::revealSubPhase(const QString &objectName)
     bool isPosition = false;
     const int position =
         objectName.startsWith(prefix) ? objectName.mid(prefix.size()).toInt(&isPosition) : -1;
-    const std::size_t through = isPosition && position >= 0 ? std::size_t(position) + 1 : 0;
-    // A list that opens now builds them with its first ones.
-    m_nestedAtOnce = std::max(m_nestedAtOnce, through);
+    if (isPosition && position >= 0 && !m_nestedStarted)
+        m_firstNested = static_cast<std::size_t>(position); // the list opens with that one
     m_controller->setSubPhasesExpanded(true);
-    buildNestedUpTo(through);
+    if (isPosition && position >= 0)
+        buildNested(static_cast<std::size_t>(position));
     return true;
+}
+
+void PhaseDetails::setSubPhaseHeightHints(std::vector<int> heights)
+{
+    const auto &steps = m_controller->phase()->steps;
+    // Kept only while they can belong to the same sub-phases.
+    if (steps && heights.size() == steps->size())
+        m_heightHints = std::move(heights);
+}
+
+std::vector<int> PhaseDetails::subPhaseHeights() const
+{
+    std::vector<int> heights;
+    for (const auto &nested : m_nested)
+        heights.push_back(nested && nested->isVisible() ? nested->height() : 0);
+    return heights;
 }
 
 std::vector<PhaseEditor *> PhaseDetails::nestedEditors() const

@@ -120,10 +120,18 @@ public:
 
     bool expandSubPhases();
 
-    /// Opens the sub-phase list and builds at once the nested editor of that object name and
-    /// those above it, so a field inside it can take the focus; any other name only opens the
-    /// list. False when the phase has no sub-phases.
+    /// Opens the sub-phase list with the nested editor of that object name built at once, so a
+    /// field inside it can take the focus (first, when the list opens now); any other name only
+    /// opens the list. False when the phase has no sub-phases.
     bool revealSubPhase(const QString &objectName);
+
+    /// The heights the nested editors had in the editor this one replaces, by position (0:
+    /// unknown): until built, their places in an opened list keep those heights, so what is
+    /// below does not move as they come in. Ignored unless there is one for every sub-phase.
+    void setSubPhaseHeightHints(std::vector<int> heights);
+
+    /// The heights of the shown nested editors by position, 0 for the others.
+    [[nodiscard]] std::vector<int> subPhaseHeights() const;
 
     /// The nested editors built so far; the rest of an opened list follows in later turns of
     /// the event loop.
@@ -153,8 +161,7 @@ private:
                         const QString &maxLabel);
     QWidget *buildPaceRange(QWidget *parent);
     void startNestedEditors();
-    /// Builds nested editors until there are `count`, or for about the budget (at least one).
-    void buildNestedUpTo(std::size_t count, std::optional<qint64> budgetMs = std::nullopt);
+    void buildNested(std::size_t position);
     void scheduleNestedTurn();
     void buildNestedTurn();
 
@@ -172,10 +179,16 @@ private:
     QWidget *m_subPhases;
     kit::TavroloIconButton *m_subPhaseToggle = nullptr;
     QWidget *m_nestedColumn = nullptr;
-    /// Guarded: a replaced editor is taken down a few sub-phase editors at a time.
+    /// By position, null until built; guarded, as a replaced editor is taken down a few
+    /// sub-phase editors at a time.
     std::vector<QPointer<PhaseEditor>> m_nested;
-    /// How many nested editors the list builds when it opens, before it goes on turn by turn.
-    std::size_t m_nestedAtOnce;
+    /// The nested editors' places in the list, by position.
+    std::vector<QWidget *> m_cells;
+    std::size_t m_nestedBuilt = 0;
+    bool m_nestedStarted = false;
+    /// The sub-phase the list builds first, and the heights empty places keep.
+    std::optional<std::size_t> m_firstNested;
+    std::vector<int> m_heightHints;
     QTimer *m_nestedTurn = nullptr;
     bool m_stopped = false;
     bool m_shownSubPhasesExpanded = false;
