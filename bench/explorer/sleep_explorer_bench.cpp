@@ -1,5 +1,6 @@
-// The sleep explorer's costs: filtering a long list of nights per keystroke, and loading the
-// workbench records of ten nights with their sample series.
+// The sleep explorer's costs: filtering a long list of nights per keystroke (and making its
+// search texts when the list changes), and loading the workbench records of ten nights with
+// their sample series.
 #include "bench/support/blocking_wait.h"
 #include "config/app_directory.h"
 #include "data/database/garmin_sleeps_table.h"
@@ -38,21 +39,28 @@ explorer::SleepMonthGroups fiveThousandNights()
     return groups;
 }
 
-void filterFiveThousandNights(benchmark::State &state)
+// One keystroke's filter of the whole list over the search texts the explorer keeps for it: a
+// text every night matches, one that keeps part of a year, one provider's quarter and one that
+// matches nothing. Target 10 ms each.
+void filterFiveThousandNights(benchmark::State &state, const QString &query)
 {
     const auto groups = fiveThousandNights();
-    const QString queries[] = {QStringLiteral("2"),
-                               QStringLiteral("2024-0"),
-                               QStringLiteral("garmin"),
-                               QStringLiteral("nothing")};
+    const auto texts = explorer::sleepSearchTexts(groups);
     std::size_t kept = 0;
-    int turn = 0;
     for (auto _ : state) {
-        const auto filtered = explorer::filterSleepMonths(groups, queries[turn++ % 4]);
+        const auto filtered = explorer::filterSleepMonths(groups, texts, query);
         kept = filtered.size();
         benchmark::DoNotOptimize(kept);
     }
     state.counters["months"] = static_cast<double>(kept);
+}
+
+// Making the search texts, once per change of the night list.
+void searchTextsOfFiveThousandNights(benchmark::State &state)
+{
+    const auto groups = fiveThousandNights();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(explorer::sleepSearchTexts(groups));
 }
 
 void tenNightsWithSamples(benchmark::State &state)
@@ -103,7 +111,15 @@ void tenNightsWithSamples(benchmark::State &state)
     config::setTavroloAppDirectoryOverride({});
 }
 
-BENCHMARK(filterFiveThousandNights)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filterFiveThousandNights, every, QStringLiteral("2"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filterFiveThousandNights, part, QStringLiteral("2024-0"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filterFiveThousandNights, provider, QStringLiteral("garmin"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filterFiveThousandNights, none, QStringLiteral("nothing"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(searchTextsOfFiveThousandNights)->Unit(benchmark::kMillisecond);
 BENCHMARK(tenNightsWithSamples)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -4639,6 +4639,52 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     dismissOverlays();
 }
 
+// The integrations of the sleep explorer's visible night cards.
+QStringList sleepExplorerFilteredIntegrations(explorer::SleepExplorerPageWithDrawer *page)
+{
+    QStringList integrations;
+    for (auto *card : page->sideList().nightCards()) {
+        if (!card->isVisible())
+            continue;
+        for (const auto &night : page->state().sleepSessions())
+            if (night.id == card->sleepId())
+                integrations << night.integration;
+    }
+    return integrations;
+}
+
+TEST_F(Journey, TheSleepExplorerFiltersItsNightsAsTheUserTypes)
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    if (tavrolo::testing::awaitTask(sleep::getSleepSearchResults(database)).empty())
+        storeRecentNights();
+    QWidget *entry = exploreGroupEntry(QStringLiteral("Sleep"));
+    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
+    click(entry);
+    auto *page = qobject_cast<explorer::SleepExplorerPageWithDrawer *>(
+        waitForWidget(QStringLiteral("sleepExplorerPage")));
+    ASSERT_NE(page, nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([&] { return !page->state().sleepSessions().empty(); }));
+    auto *field = page->sideList().findChild<QLineEdit *>();
+    ASSERT_NE(field, nullptr);
+
+    // The list follows the typed text once the typing pauses, and opens the first month found.
+    typeInto(field, QStringLiteral("GARMIN"));
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown = sleepExplorerFilteredIntegrations(page);
+        return !shown.isEmpty() && shown.count(QStringLiteral("garmin")) == shown.size();
+    })) << sleepExplorerFilteredIntegrations(page).join(u',').toStdString();
+    idle(300ms);
+    shoot(QStringLiteral("31-sleep-explorer-filtered"));
+
+    typeInto(field, QStringLiteral("no such night"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return page->sideList().emptyText() == u"No sleep data matches your search"; }));
+    typeInto(field, QString());
+    EXPECT_TRUE(waitUntil([&] { return !page->sideList().listedMonthKeys().isEmpty(); }));
+    EXPECT_TRUE(page->sideList().emptyText().isEmpty());
+}
+
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.
 TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
 {

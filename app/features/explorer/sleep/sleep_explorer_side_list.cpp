@@ -347,7 +347,7 @@ void SleepExplorerSideList::onSearchChanged(const QString &text)
 void SleepExplorerSideList::filter(const QString &text)
 {
     const SleepMonthGroups &all = m_state.sessionsByMonth();
-    m_filtered = filterSleepMonths(all, text);
+    m_filtered = filterSleepMonths(all, m_state.searchTexts(), text);
     m_filteredKeys = sortedSleepMonthKeys(m_filtered, m_state.sortAscending());
     if (text.isEmpty() || m_filteredKeys.isEmpty() || m_autoExpandedOnSearch)
         return;

@@ -158,6 +158,7 @@ void SleepExplorerState::sortSessions()
             return ascending ? order < 0 : order > 0;
         });
     m_byMonth.reset();
+    m_searchTexts.reset();
 }
 
 const SleepMonthGroups &SleepExplorerState::sessionsByMonth() const
@@ -178,6 +179,13 @@ const SleepMonthGroups &SleepExplorerState::sessionsByMonth() const
     }
     m_byMonth = std::move(groups);
     return *m_byMonth;
+}
+
+const SleepSearchTexts &SleepExplorerState::searchTexts() const
+{
+    if (!m_searchTexts)
+        m_searchTexts = sleepSearchTexts(sessionsByMonth());
+    return *m_searchTexts;
 }
 
 void SleepExplorerState::toggleSortOrder()

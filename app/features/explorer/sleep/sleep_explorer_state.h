@@ -45,6 +45,21 @@ defaultSleepExplorerSources(std::shared_ptr<database::TavroloDatabase> database,
 using SleepMonthGroups =
     std::vector<std::pair<QString, std::vector<sleep::SleepSessionSearchResult>>>;
 
+/// The lower-cased texts a night is searched by: its integration name and its date's standard
+/// text.
+struct SleepNightSearchText
+{
+    QString integration;
+    QString date;
+};
+
+/// The search texts of month groups, month by month and night by night in the groups' order.
+using SleepSearchTexts = std::vector<std::vector<SleepNightSearchText>>;
+
+/// The search texts of the groups' nights; built once per night list, a keystroke only reads
+/// them.
+[[nodiscard]] SleepSearchTexts sleepSearchTexts(const SleepMonthGroups &groups);
+
 /// The controller of the sleep explorer page: the listed nights grouped by month with the
 /// opened months, and the workbench of nights compared, each with its colour. Owned by the
 /// page and never registered; after dispose() late loads and adds change and notify nothing.
@@ -66,6 +81,10 @@ public:
     }
 
     [[nodiscard]] const SleepMonthGroups &sessionsByMonth() const;
+
+    /// The search texts of sessionsByMonth(), made again only when the nights or their order
+    /// change.
+    [[nodiscard]] const SleepSearchTexts &searchTexts() const;
 
     void toggleSortOrder();
     void toggleMonth(const QString &monthKey);
@@ -122,6 +141,7 @@ private:
     bool m_disposed = false;
     std::shared_ptr<runtime::OneShot<bool>> m_loading;
     mutable std::optional<SleepMonthGroups> m_byMonth;
+    mutable std::optional<SleepSearchTexts> m_searchTexts;
 };
 
 } // namespace tavrolo::explorer

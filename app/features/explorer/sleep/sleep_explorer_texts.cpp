@@ -69,18 +69,58 @@ QStringList sortedSleepMonthKeys(const SleepMonthGroups &groups, bool ascending)
     return keys;
 }
 
+SleepSearchTexts sleepSearchTexts(const SleepMonthGroups &groups)
+{
+    SleepSearchTexts texts;
+    texts.reserve(groups.size());
+    for (const auto &group : groups) {
+        auto &month = texts.emplace_back();
+        month.reserve(group.second.size());
+        for (const auto &night : group.second)
+            month.push_back({night.integration.toLower(), night.date.toString().toLower()});
+    }
+    return texts;
+}
+
+namespace {
+
+bool madeFor(const SleepSearchTexts &texts, const SleepMonthGroups &groups)
+{
+    return texts.size() == groups.size()
+           && std::equal(groups.begin(),
+                         groups.end(),
+                         texts.begin(),
+                         [](const auto &group, const auto &month) {
+                             return group.second.size() == month.size();
+                         });
+}
+
+} // namespace
+
 SleepMonthGroups filterSleepMonths(const SleepMonthGroups &groups, const QString &text)
 {
     if (text.isEmpty())
         return groups;
+    return filterSleepMonths(groups, sleepSearchTexts(groups), text);
+}
+
+SleepMonthGroups filterSleepMonths(const SleepMonthGroups &groups,
+                                   const SleepSearchTexts &texts,
+                                   const QString &text)
+{
+    if (text.isEmpty())
+        return groups;
+    if (!madeFor(texts, groups))
+        return filterSleepMonths(groups, sleepSearchTexts(groups), text);
     const QString query = text.toLower();
     SleepMonthGroups kept;
-    for (const auto &[key, nights] : groups) {
+    for (std::size_t m = 0; m < groups.size(); ++m) {
+        const auto &[key, nights] = groups[m];
         std::vector<sleep::SleepSessionSearchResult> matching;
-        for (const auto &night : nights) {
-            if (night.integration.toLower().contains(query)
-                || night.date.toString().toLower().contains(query))
-                matching.push_back(night);
+        for (std::size_t n = 0; n < nights.size(); ++n) {
+            const SleepNightSearchText &night = texts[m][n];
+            if (night.integration.contains(query) || night.date.contains(query))
+                matching.push_back(nights[n]);
         }
         if (!matching.empty())
             kept.push_back({key, std::move(matching)});

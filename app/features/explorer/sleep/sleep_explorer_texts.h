@@ -34,4 +34,10 @@ namespace tavrolo::explorer {
 [[nodiscard]] SleepMonthGroups filterSleepMonths(const SleepMonthGroups &groups,
                                                  const QString &text);
 
+/// The same over the groups' search texts made beforehand; texts whose months or nights do not
+/// line up with the groups are made afresh.
+[[nodiscard]] SleepMonthGroups filterSleepMonths(const SleepMonthGroups &groups,
+                                                 const SleepSearchTexts &texts,
+                                                 const QString &text);
+
 } // namespace tavrolo::explorer

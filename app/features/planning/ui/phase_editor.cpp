@@ -57,10 +57,26 @@ bool PhaseEditor::expandSubPhases()
     return m_details->expandSubPhases();
 }
 
+bool PhaseEditor::revealSubPhase(const QString &objectName)
+{
+    return m_details->revealSubPhase(objectName);
+}
+
+void PhaseEditor::setSubPhaseHeightHints(std::vector<int> heights)
+{
+    m_details->setSubPhaseHeightHints(std::move(heights));
+}
+
+std::vector<int> PhaseEditor::subPhaseHeights() const
+{
+    return m_details->subPhaseHeights();
+}
+
 void PhaseEditor::retire()
 {
     m_focus->stop();
     m_controller->retire();
+    m_details->stopBuilding();
     for (PhaseEditor *nested : m_details->nestedEditors())
         nested->retire();
 }

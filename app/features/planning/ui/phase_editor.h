@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace tavrolo::planning {
 
@@ -31,8 +32,20 @@ public:
 
     [[nodiscard]] PhaseEditorController *controller() const { return m_controller.get(); }
 
-    /// Opens the sub-phase list; false when the phase has none.
+    /// Opens the sub-phase list; false when the phase has none. The first sub-phase editors are
+    /// built at once, the others in later turns of the event loop.
     bool expandSubPhases();
+
+    /// Opens the sub-phase list with the sub-phase editor of that object name ("subphase_…")
+    /// built at once (first, when the list opens now); false when the phase has no sub-phases.
+    bool revealSubPhase(const QString &objectName);
+
+    /// The heights the sub-phase editors had in the editor this one replaces (subPhaseHeights()):
+    /// an opened list keeps their places at those heights until they are built.
+    void setSubPhaseHeightHints(std::vector<int> heights);
+
+    /// The heights of the shown sub-phase editors by position, 0 for the others.
+    [[nodiscard]] std::vector<int> subPhaseHeights() const;
 
     /// The owner drops this editor: it and its nested editors report nothing more.
     void retire();

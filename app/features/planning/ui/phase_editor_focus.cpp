@@ -69,14 +69,14 @@ FocusPath captureFocusPath(const QWidget *root)
 
 bool restoreFocusPath(QWidget *root,
                       const FocusPath &path,
-                      const std::function<bool(QWidget *)> &reveal)
+                      const std::function<bool(QWidget *, const QString &)> &reveal)
 {
     if (!root || path.isEmpty())
         return false;
     QWidget *current = root;
     for (const QString &name : path.names) {
         auto *next = current->findChild<QWidget *>(name);
-        if (!next && reveal && reveal(current))
+        if (!next && reveal && reveal(current, name))
             next = current->findChild<QWidget *>(name);
         if (!next)
             return false;

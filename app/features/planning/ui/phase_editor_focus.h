@@ -55,9 +55,10 @@ struct FocusPath
 /// Walks the names down from root and gives the field found the focus and the caret back; a
 /// text the new field does not show is typed into it, so its editor hears of it.
 /// `reveal` is asked to open a widget on the way whose next name is not found below it (a
-/// collapsed list). False when the field is not there.
+/// collapsed list, or one still being built), given that name. False when the field is not
+/// there.
 bool restoreFocusPath(QWidget *root,
                       const FocusPath &path,
-                      const std::function<bool(QWidget *)> &reveal = {});
+                      const std::function<bool(QWidget *, const QString &)> &reveal = {});
 
 } // namespace tavrolo::planning

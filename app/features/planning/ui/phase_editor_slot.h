@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
+class QTimer;
+
 namespace tavrolo::planning {
 
 class PhaseEditor;
@@ -27,10 +31,23 @@ public:
 
 private:
     void build();
+    void disposeRetiredLater();
+    void disposeSome();
 
     int m_position;
     PhaseEditorOptions m_options;
     QPointer<PhaseEditor> m_editor;
+
+    /// A replaced editor waiting to be deleted, with its sub-phase editors still to go.
+    struct Retired
+    {
+        QPointer<PhaseEditor> editor;
+        std::vector<QPointer<PhaseEditor>> parts{};
+        bool partsListed = false;
+    };
+
+    std::vector<Retired> m_retired;
+    QTimer *m_disposal = nullptr;
 };
 
 } // namespace tavrolo::planning

@@ -65,12 +65,23 @@ TEST(SleepExplorerTextsTest, FilterMatchesIntegrationNamesAndDateTexts)
         {"2024-02-03 00:00", {QStringLiteral("g")}},
         {"", {QStringLiteral("a"), QStringLiteral("p"), QStringLiteral("g")}},
     };
-    for (const auto &[text, expected] : cases) {
+    const auto idsOf = [](const SleepMonthGroups &filtered) {
         QStringList found;
-        for (const auto &group : filterSleepMonths(groups, QString::fromLatin1(text)))
+        for (const auto &group : filtered)
             for (const auto &night : group.second)
                 found << night.id;
-        EXPECT_EQ(found, expected) << text;
+        return found;
+    };
+    // Over texts made beforehand as over none; texts that do not line up with the groups
+    // (another list's, or none) are not trusted.
+    const SleepSearchTexts made = sleepSearchTexts(groups);
+    const SleepSearchTexts stale = sleepSearchTexts({groups[1], groups[0]});
+    for (const auto &[text, expected] : cases) {
+        const QString query = QString::fromLatin1(text);
+        EXPECT_EQ(idsOf(filterSleepMonths(groups, query)), expected) << text;
+        EXPECT_EQ(idsOf(filterSleepMonths(groups, made, query)), expected) << text;
+        EXPECT_EQ(idsOf(filterSleepMonths(groups, stale, query)), expected) << text;
+        EXPECT_EQ(idsOf(filterSleepMonths(groups, SleepSearchTexts{}, query)), expected) << text;
     }
     EXPECT_EQ(sortedSleepMonthKeys(groups, true),
               (QStringList{QStringLiteral("2024-02"), QStringLiteral("2024-03")}));
@@ -193,6 +204,42 @@ TEST_F(SleepExplorerViewsTest, SearchWaitsForTheDebounceAndOpensItsFirstMonthOnc
     clock->advance(runtime::Milliseconds(300));
     EXPECT_EQ(list.listedMonthKeys(),
               (QStringList{QStringLiteral("2024-03"), QStringLiteral("2024-02")}));
+}
+
+TEST_F(SleepExplorerViewsTest, SearchFollowsANewOrderAndANewListOfNights)
+{
+    // Months of two, one and two nights: either order has the same shape, so search texts kept
+    // from the other order would line up with the wrong nights.
+    m_fake.nights.push_back(searchNight(
+        QStringLiteral("h1"), QStringLiteral("apple_health"), DateTime::local(2024, 1, 9)));
+    m_fake.nights.push_back(
+        searchNight(QStringLiteral("p2"), QStringLiteral("polar"), DateTime::local(2024, 1, 3)));
+    auto clock = std::make_shared<runtime::ManualClock>();
+    SleepExplorerState state(m_fake.sources());
+    settleEvents();
+    SleepExplorerSideList list(state, clock);
+    const auto search = [&](const char *text) {
+        list.setSearchText(QString::fromLatin1(text));
+        clock->advance(runtime::Milliseconds(300));
+        state.expandAllMonths();
+        QStringList ids;
+        for (const auto *card : list.nightCards())
+            ids << card->sleepId();
+        ids.sort();
+        return std::pair{list.listedMonthKeys(), ids};
+    };
+    using Listed = std::pair<QStringList, QStringList>;
+
+    EXPECT_EQ(search("garmin"), (Listed{{"2024-03"}, {"g1"}}));
+    list.toggleSort();
+    EXPECT_EQ(search("garmin"), (Listed{{"2024-03"}, {"g1"}}));
+    EXPECT_EQ(search("apple"), (Listed{{"2024-01", "2024-03"}, {"a1", "h1"}}));
+
+    m_fake.nights[3].integration = QStringLiteral("garmin");
+    list.refresh();
+    settleEvents();
+    EXPECT_EQ(search("garmin"), (Listed{{"2024-01", "2024-03"}, {"g1", "h1"}}));
+    EXPECT_EQ(search("apple"), (Listed{{"2024-03"}, {"a1"}}));
 }
 
 TEST_F(SleepExplorerViewsTest, ClickingANightTwiceAddsAndRemovesItWithItsFrame)

@@ -193,6 +193,89 @@ TEST_F(PhaseEditorTest, TheFocusedSubPhaseFieldKeepsFocusAndCaretWhenTheTreeIsMa
     EXPECT_EQ((*m_updates[1]->steps)[1]->name, "Ea!syier");
 }
 
+WorkoutStepPtr repetitionOfNamed(int count)
+{
+    std::vector<WorkoutStepPtr> steps;
+    for (int i = 0; i < count; ++i)
+        steps.push_back(timed(60, QStringLiteral("S%1").arg(i)));
+    return repetition(std::move(steps));
+}
+
+qsizetype phaseEditorsBelow(const QWidget *root)
+{
+    return root->findChildren<PhaseEditor *>().size();
+}
+
+/// Lets the event loop turn until the condition holds; false when it never does.
+bool settleUntil(const std::function<bool()> &condition)
+{
+    for (int turn = 0; turn < 1000 && !condition(); ++turn)
+        QCoreApplication::processEvents();
+    return condition();
+}
+
+QString nameIn(const QWidget *editor, int position)
+{
+    const auto *field =
+        named<QLineEdit>(named(editor, QStringLiteral("subphase_0_%1").arg(position)),
+                         QStringLiteral("phaseNameEditor"));
+    return field ? field->text() : QStringLiteral("(not built)");
+}
+
+TEST_F(PhaseEditorTest, ALongSubPhaseListIsBuiltOverTurnsAndRebuildsMeanwhileKeepEditsAndFocus)
+{
+    constexpr int count = 20;
+    show(repetitionOfNamed(count));
+    tavrolo::testing::clickCentre(named(editor(), QStringLiteral("toggleSubPhases")));
+    EXPECT_NE(named(editor(), QStringLiteral("subphase_0_0")), nullptr);
+    ASSERT_TRUE(settleUntil([&] { return phaseEditorsBelow(editor()) == count; }));
+
+    // Leaving the 16th sub-phase for the 17th hands its name to the parent, which hands the
+    // repetition over 500 ms later: the new editor opens its list with the 17th built first, in
+    // the place it had, and the ones above it follow without moving it.
+    focusAndType(
+        named(named(editor(), QStringLiteral("subphase_0_15")), QStringLiteral("phaseNameEditor")),
+        QStringLiteral("x"));
+    m_clock->advance(Milliseconds(300));
+    QWidget *typedIn =
+        named(named(editor(), QStringLiteral("subphase_0_16")), QStringLiteral("phaseNameEditor"));
+    focusAndType(typedIn, QStringLiteral("y"));
+    const QPoint place = typedIn->mapTo(m_window.get(), QPoint());
+    m_clock->advance(Milliseconds(500));
+    ASSERT_EQ(m_updates.size(), 1U);
+    EXPECT_EQ((*m_updates[0]->steps)[15]->name, "S15x");
+    auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(editor()->isAncestorOf(focused));
+    EXPECT_EQ(focused->text(), "S16y");
+    EXPECT_EQ(phaseEditorsBelow(editor()), 1);
+    settleEvents(3);
+    EXPECT_EQ(focused->mapTo(m_window.get(), QPoint()), place);
+    EXPECT_LT(phaseEditorsBelow(editor()), count);
+    EXPECT_EQ(nameIn(editor(), 0), "S0");
+
+    // Handed over again before the list is complete, while the replaced editors still wait to
+    // be taken down.
+    QTest::keyClicks(focused, QStringLiteral("z"));
+    m_clock->advance(Milliseconds(300));
+    m_outside->setFocus(Qt::TabFocusReason);
+    m_clock->advance(Milliseconds(500));
+    ASSERT_EQ(m_updates.size(), 2U);
+    EXPECT_EQ((*m_updates[1]->steps)[15]->name, "S15x");
+    EXPECT_EQ((*m_updates[1]->steps)[16]->name, "S16yz");
+
+    // The replaced editors are all taken down; the last one's list, opened, is whole, each
+    // sub-phase once.
+    ASSERT_TRUE(settleUntil([&] { return phaseEditorsBelow(m_slot) == 1; }));
+    tavrolo::testing::clickCentre(named(editor(), QStringLiteral("toggleSubPhases")));
+    ASSERT_TRUE(settleUntil([&] { return phaseEditorsBelow(m_slot) == count + 1; }));
+    settleEvents();
+    EXPECT_EQ(phaseEditorsBelow(m_slot), count + 1);
+    EXPECT_EQ(nameIn(editor(), 15), "S15x");
+    EXPECT_EQ(nameIn(editor(), 16), "S16yz");
+    EXPECT_EQ(nameIn(editor(), count - 1), QStringLiteral("S%1").arg(count - 1));
+}
+
 TEST_F(PhaseEditorTest, RemovingTheOnlySubPhaseHidesTheRepeatCondition)
 {
     show(repetition({timed(60, QStringLiteral("Fast"))}));

@@ -14,11 +14,13 @@
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavrolo::planning::internal {
@@ -26,6 +28,12 @@ namespace tavrolo::planning::internal {
 namespace {
 
 constexpr int indentPerDepth = 24;
+/// An opened sub-phase list builds its first nested editor at once: below the phase's own
+/// fields, which fill most of a window, it is the one in view. The others follow, a few per turn
+/// of the event loop; a list opened for a focused sub-phase builds that one first.
+/// Nested editors are built on the window's thread: past this much building in one turn the
+/// rest wait for the next turn, so that a long list opens without freezing the window.
+constexpr qint64 nestedBuildBudgetMs = 8;
 constexpr double cardRadius = 8.0;
 const QColor warningOrange{0xF5, 0x7C, 0x00};
 
@@ -736,38 +744,101 @@ void PhaseDetails::syncSubPhases()
         static_cast<QHBoxLayout *>(layout->itemAt(0)->layout())->insertWidget(0, m_subPhaseToggle);
         m_shownSubPhasesExpanded = expanded;
     }
-    if (expanded && m_nested.empty())
-        buildNestedEditors();
+    if (expanded && !m_nestedStarted)
+        startNestedEditors();
     // Collapsed editors stay alive, so their state and a change they still hold survive.
     m_nestedColumn->setVisible(expanded);
 }
 
-void PhaseDetails::buildNestedEditors()
+void PhaseDetails::startNestedEditors()
 {
-    // Hidden while they are added, so the editors are polished and laid out once, together.
+    m_nestedStarted = true;
+    const std::size_t count = m_controller->phase()->steps->size();
+    m_nested.resize(count);
+    // Hidden while the first ones are added, so they are polished and laid out once, together.
     m_nestedColumn->hide();
+    for (std::size_t i = 0; i < count; ++i) {
+        // One cell per sub-phase, in order, so an editor built out of turn lands in its place.
+        // An empty cell takes the height its editor had in the editor this one replaces, when
+        // that is known, so what is below it does not move as the editors above come in.
+        auto *cell = new QWidget(m_nestedColumn);
+        column(cell, 0);
+        const int height = i < m_heightHints.size() ? m_heightHints[i] : 0;
+        if (height > 0)
+            cell->setFixedHeight(height);
+        else
+            cell->hide();
+        m_nestedColumn->layout()->addWidget(cell);
+        m_cells.push_back(cell);
+    }
+    if (m_firstNested && *m_firstNested < count)
+        buildNested(*m_firstNested);
+    else
+        buildNested(0);
+    scheduleNestedTurn();
+}
+
+void PhaseDetails::buildNested(std::size_t i)
+{
+    if (m_stopped || i >= m_nested.size() || m_nested[i])
+        return;
     const auto &steps = *m_controller->phase()->steps;
     const int depth = m_controller->options().depth;
+    const int position = static_cast<int>(i);
     PhaseEditorController *controller = m_controller;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        const int position = static_cast<int>(i);
-        auto *nested = new PhaseEditor(
-            PhaseEditorOptions{
-                .phase = steps[i],
-                .depth = depth + 1,
-                .onUpdate =
-                    [controller, position](WorkoutStepPtr step) {
-                        controller->updateSubPhase(position, std::move(step));
-                    },
-                .onDelete = [controller, position] { controller->deleteSubPhase(position); },
-                .onAddSubPhase = {},
-                .isLast = i + 1 == steps.size()},
-            m_nestedColumn);
-        nested->setObjectName(QStringLiteral("subphase_%1_%2").arg(depth).arg(position));
-        m_nestedColumn->layout()->addWidget(nested);
-        nested->show();
-        m_nested.push_back(nested);
+    QWidget *cell = m_cells[i];
+    // Built in its hidden cell and shown with it, which polishes and lays it out at about half
+    // the cost of showing it in the visible list.
+    cell->hide();
+    auto *nested = new PhaseEditor(
+        PhaseEditorOptions{
+            .phase = steps[i],
+            .depth = depth + 1,
+            .onUpdate =
+                [controller, position](WorkoutStepPtr step) {
+                    controller->updateSubPhase(position, std::move(step));
+                },
+            .onDelete = [controller, position] { controller->deleteSubPhase(position); },
+            .onAddSubPhase = {},
+            .isLast = i + 1 == steps.size()},
+        cell);
+    nested->setObjectName(QStringLiteral("subphase_%1_%2").arg(depth).arg(position));
+    cell->layout()->addWidget(nested);
+    m_nested[i] = nested;
+    ++m_nestedBuilt;
+    cell->setMinimumHeight(0);
+    cell->setMaximumHeight(QWIDGETSIZE_MAX);
+    cell->show();
+}
+
+void PhaseDetails::scheduleNestedTurn()
+{
+    if (m_stopped || m_nestedBuilt >= m_nested.size())
+        return;
+    if (!m_nestedTurn) {
+        // A timer, not a posted call: the layout and paint that the editors built so far have
+        // posted run first, so the window shows them before the next ones are built.
+        m_nestedTurn = new QTimer(this);
+        m_nestedTurn->setSingleShot(true);
+        m_nestedTurn->setInterval(0);
+        connect(m_nestedTurn, &QTimer::timeout, this, &PhaseDetails::buildNestedTurn);
     }
+    m_nestedTurn->start();
+}
+
+void PhaseDetails::buildNestedTurn()
+{
+    QElapsedTimer building;
+    building.start();
+    // In order, at least one per turn, so the list always gets to its end.
+    for (std::size_t i = 0; i < m_nested.size() && !m_stopped; ++i) {
+        if (m_nested[i])
+            continue;
+        buildNested(i);
+        if (building.elapsed() >= nestedBuildBudgetMs)
+            break;
+    }
+    scheduleNestedTurn();
 }
 
 bool PhaseDetails::expandSubPhases()
@@ -776,6 +847,54 @@ bool PhaseDetails::expandSubPhases()
         return false;
     m_controller->setSubPhasesExpanded(true);
     return true;
+}
+
+bool PhaseDetails::revealSubPhase(const QString &objectName)
+{
+    if (!m_controller->hasSubSteps())
+        return false;
+    const QString prefix = QStringLiteral("subphase_%1_").arg(m_controller->options().depth);
+    bool isPosition = false;
+    const int position =
+        objectName.startsWith(prefix) ? objectName.mid(prefix.size()).toInt(&isPosition) : -1;
+    if (isPosition && position >= 0 && !m_nestedStarted)
+        m_firstNested = static_cast<std::size_t>(position); // the list opens with that one
+    m_controller->setSubPhasesExpanded(true);
+    if (isPosition && position >= 0)
+        buildNested(static_cast<std::size_t>(position));
+    return true;
+}
+
+void PhaseDetails::setSubPhaseHeightHints(std::vector<int> heights)
+{
+    const auto &steps = m_controller->phase()->steps;
+    // Kept only while they can belong to the same sub-phases.
+    if (steps && heights.size() == steps->size())
+        m_heightHints = std::move(heights);
+}
+
+std::vector<int> PhaseDetails::subPhaseHeights() const
+{
+    std::vector<int> heights;
+    for (const auto &nested : m_nested)
+        heights.push_back(nested && nested->isVisible() ? nested->height() : 0);
+    return heights;
+}
+
+std::vector<PhaseEditor *> PhaseDetails::nestedEditors() const
+{
+    std::vector<PhaseEditor *> editors;
+    for (const auto &nested : m_nested)
+        if (nested)
+            editors.push_back(nested);
+    return editors;
+}
+
+void PhaseDetails::stopBuilding()
+{
+    m_stopped = true;
+    if (m_nestedTurn)
+        m_nestedTurn->stop();
 }
 
 std::vector<QWidget *> PhaseDetails::trackedEditors() const

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 namespace tavrolo::kit {
@@ -119,7 +120,25 @@ public:
 
     bool expandSubPhases();
 
-    [[nodiscard]] std::vector<PhaseEditor *> nestedEditors() const { return m_nested; }
+    /// Opens the sub-phase list with the nested editor of that object name built at once, so a
+    /// field inside it can take the focus (first, when the list opens now); any other name only
+    /// opens the list. False when the phase has no sub-phases.
+    bool revealSubPhase(const QString &objectName);
+
+    /// The heights the nested editors had in the editor this one replaces, by position (0:
+    /// unknown): until built, their places in an opened list keep those heights, so what is
+    /// below does not move as they come in. Ignored unless there is one for every sub-phase.
+    void setSubPhaseHeightHints(std::vector<int> heights);
+
+    /// The heights of the shown nested editors by position, 0 for the others.
+    [[nodiscard]] std::vector<int> subPhaseHeights() const;
+
+    /// The nested editors built so far; the rest of an opened list follows in later turns of
+    /// the event loop.
+    [[nodiscard]] std::vector<PhaseEditor *> nestedEditors() const;
+
+    /// No more nested editors are built; for an editor that is going away.
+    void stopBuilding();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -141,7 +160,10 @@ private:
                         const QString &minLabel,
                         const QString &maxLabel);
     QWidget *buildPaceRange(QWidget *parent);
-    void buildNestedEditors();
+    void startNestedEditors();
+    void buildNested(std::size_t position);
+    void scheduleNestedTurn();
+    void buildNestedTurn();
 
     PhaseEditorController *m_controller;
     KeyedSlot *m_phaseType;
@@ -157,7 +179,18 @@ private:
     QWidget *m_subPhases;
     kit::TavroloIconButton *m_subPhaseToggle = nullptr;
     QWidget *m_nestedColumn = nullptr;
-    std::vector<PhaseEditor *> m_nested;
+    /// By position, null until built; guarded, as a replaced editor is taken down a few
+    /// sub-phase editors at a time.
+    std::vector<QPointer<PhaseEditor>> m_nested;
+    /// The nested editors' places in the list, by position.
+    std::vector<QWidget *> m_cells;
+    std::size_t m_nestedBuilt = 0;
+    bool m_nestedStarted = false;
+    /// The sub-phase the list builds first, and the heights empty places keep.
+    std::optional<std::size_t> m_firstNested;
+    std::vector<int> m_heightHints;
+    QTimer *m_nestedTurn = nullptr;
+    bool m_stopped = false;
     bool m_shownSubPhasesExpanded = false;
     QPointer<kit::TavroloDenseTextField> m_durationValue;
     QPointer<kit::TavroloDenseTextField> m_targetMin;
