@@ -216,12 +216,16 @@ QCoro::Task<void> ExplorerSessionQueryService::initializeProvider()
     const auto provider = m_metricsProvider;
     if (!provider || provider->isLoaded())
         co_return;
+    QPointer<ExplorerSessionQueryService> self(this);
     try {
         co_await provider->initialize();
     } catch (...) {
         queryLog().error(QStringLiteral("Error initializing metrics provider"),
                          runtime::errorMessage());
     }
+    // The columns follow the catalogue: the screens learn that it has come.
+    if (self)
+        self->notify();
 }
 
 QStringList ExplorerSessionQueryService::selectedVariables() const
@@ -254,7 +258,9 @@ ExplorerSessionQueryService::getAvailableTrainingMetrics() const
     std::vector<metric_query::TavroloQuerableMetric> metrics;
     if (!m_metricsProvider || !m_metricsProvider->isLoaded())
         return metrics;
-    for (const auto &metric : m_metricsProvider->availableMetrics()) {
+    // The whole catalogue, not its availability: that is judged once at start, so on a first
+    // start it lists no training metric however many sessions are stored since.
+    for (const auto &metric : m_metricsProvider->allMetrics()) {
         if (metric.variable.startsWith(kTrainingPrefix))
             metrics.push_back(metric);
     }
