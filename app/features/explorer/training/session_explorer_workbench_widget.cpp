@@ -9,8 +9,8 @@
 #include "common_components/query_widgets/data_table/tavrolo_data_table_with_column_selector.h"
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/explorer/training/session_ids.h"
+#include "features/explorer/training/training_session_context_menu.h"
 #include "features/explorer/training/workbench_hover_link.h"
-#include "features/explorer/training/workbench_session_menu.h"
 #include "features/training/charts/training_multi_session_graph.h"
 #include "features/training/charts/training_multi_session_graph_provider.h"
 #include "features/training/details_view/session_map_header.h"
@@ -806,8 +806,11 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
     table.rowMenuBuilder = [guard = QPointer(this)](QWidget *context, metric_query::Row row) {
         if (!guard)
             return noMenu();
-        return buildWorkbenchSessionMenuItems(
-            context, std::move(row), guard->m_controller, guard->m_registry);
+        return buildTrainingSessionContextMenuItems(
+            context,
+            std::move(row),
+            {.explorer = ExplorerSessionMenu{guard->m_controller}},
+            guard->m_registry);
     };
     table.onColumnChart = [guard = QPointer(this)](const QString &column) {
         if (guard)
