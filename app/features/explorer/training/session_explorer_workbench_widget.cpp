@@ -685,6 +685,10 @@ QWidget *SessionExplorerWorkbenchWidget::mapView()
         if (link)
             link->handleMapHover(MapHoverEvent{event.sessionId, event.position});
     };
+    options.onHoverEnd = [link = QPointer(m_hoverLink)] {
+        if (link)
+            link->handleMapHover(std::nullopt);
+    };
     auto *map = new training_map::MultiSessionMap(
         std::move(options), training_details_view::sessionMapTileProvider(m_registry));
     map->setObjectName(QStringLiteral("explorer-workbench-map"));
@@ -712,6 +716,10 @@ void SessionExplorerWorkbenchWidget::updateMap()
     options.onHover = [link = QPointer(m_hoverLink)](const training_map::MapHoverEvent &event) {
         if (link)
             link->handleMapHover(MapHoverEvent{event.sessionId, event.position});
+    };
+    options.onHoverEnd = [link = QPointer(m_hoverLink)] {
+        if (link)
+            link->handleMapHover(std::nullopt);
     };
     m_map->setOptions(std::move(options));
 }
