@@ -66,7 +66,7 @@ widget_spec::TavroloWidgetSpecV2 mapCard()
 
 // The pointer over a route reports its nearest point; leaving the routes reports the end once,
 // so a marker shown elsewhere for it goes.
-TEST(MultiSessionMapTest, LeavingTheRoutesEndsTheHoverOnce)
+TEST(MultiSessionMapHoverTest, LeavingTheRoutesEndsTheHoverOnce)
 {
     training::LapOptions lap;
     lap.positionSamples = training::testing::seriesAt<training::Coordinate>(
