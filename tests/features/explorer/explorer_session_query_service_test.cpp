@@ -139,6 +139,11 @@ TEST_F(ExplorerSessionQueryServiceTest,
     ASSERT_EQ(catalogueColumns.size(), 5);
     EXPECT_EQ(service->selectedColumns(), catalogueColumns);
     EXPECT_TRUE(service->selectedColumns().contains(QStringLiteral("distance")));
+    // Every shown column is read, besides the default variables.
+    ASSERT_FALSE(m_query.calls.empty());
+    for (const auto &column : catalogueColumns)
+        EXPECT_TRUE(m_query.calls.back().metrics.contains(QStringLiteral("training.") + column))
+            << column.toStdString();
     const auto metrics = service->getAvailableTrainingMetrics();
     EXPECT_FALSE(metrics.empty());
     EXPECT_TRUE(std::all_of(metrics.begin(), metrics.end(), [](const auto &metric) {

@@ -223,9 +223,13 @@ QCoro::Task<void> ExplorerSessionQueryService::initializeProvider()
         queryLog().error(QStringLiteral("Error initializing metrics provider"),
                          runtime::errorMessage());
     }
-    // The columns follow the catalogue: the screens learn that it has come.
-    if (self)
-        self->notify();
+    // The default columns follow the catalogue: they are read and shown once it has come.
+    if (self && !self->m_disposed) {
+        if (self->m_columnsCustomised)
+            self->notify();
+        else
+            self->startLoad();
+    }
 }
 
 QStringList ExplorerSessionQueryService::selectedVariables() const
@@ -258,8 +262,14 @@ ExplorerSessionQueryService::getAvailableTrainingMetrics() const
     std::vector<metric_query::TavroloQuerableMetric> metrics;
     if (!m_metricsProvider || !m_metricsProvider->isLoaded())
         return metrics;
-    // The whole catalogue, not its availability: that is judged once at start, so on a first
-    // start it lists no training metric however many sessions are stored since.
+    for (const auto &metric : m_metricsProvider->availableMetrics()) {
+        if (metric.variable.startsWith(kTrainingPrefix))
+            metrics.push_back(metric);
+    }
+    if (!metrics.empty())
+        return metrics;
+    // The availability is judged once at start: on a first start it lists no training metric
+    // however many sessions are stored since, and then the whole catalogue stands in.
     for (const auto &metric : m_metricsProvider->allMetrics()) {
         if (metric.variable.startsWith(kTrainingPrefix))
             metrics.push_back(metric);
@@ -338,6 +348,14 @@ metric_query::MetricQueryParameters ExplorerSessionQueryService::loadParameters(
                      QStringLiteral("training.distance"),
                      QStringLiteral("training.duration"),
                      QStringLiteral("training.hr_average")};
+        // The columns shown by default come from the catalogue: each is read too, or it
+        // would stand empty ("calories").
+        for (const auto &column : selectedColumns()) {
+            const QString variable =
+                column.contains(QLatin1Char('.')) ? column : kTrainingPrefix + column;
+            if (!variables.contains(variable))
+                variables << variable;
+        }
     }
     if (!variables.contains(QStringLiteral("training.start_time")))
         variables.prepend(QStringLiteral("training.start_time"));
