@@ -94,6 +94,7 @@ const WindowViewRow windowViewRows[] = {
     {"assistant's widget chats", true, &internal::registerAiChatViews},
     {"saved route pages", true, &internal::registerSavedRoutePages},
     {"metric catalogue", false, &internal::startMetricCatalogueLoad},
+    {"graph session menu", true, &internal::installGraphSessionMenu},
 };
 } // namespace
 

@@ -96,6 +96,17 @@ TavroloDataTable::TavroloDataTable(TavroloDataTableInputs inputs, QWidget *paren
 
 TavroloDataTable::~TavroloDataTable() = default;
 
+void TavroloDataTable::setInputs(TavroloDataTableInputs inputs)
+{
+    const int across = m_view->horizontalScrollBar()->value();
+    const int down = m_view->verticalScrollBar()->value();
+    m_model->setInputs(std::move(inputs));
+    applyShape();
+    m_view->horizontalScrollBar()->setValue(across);
+    m_view->verticalScrollBar()->setValue(down);
+    m_header->viewport()->update();
+}
+
 void TavroloDataTable::replayEntrance()
 {
     m_entrance->stop();

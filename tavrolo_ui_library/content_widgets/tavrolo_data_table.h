@@ -30,6 +30,10 @@ public:
     explicit TavroloDataTable(TavroloDataTableInputs inputs, QWidget *parent = nullptr);
     ~TavroloDataTable() override;
 
+    /// New inputs without a new view: the scroll position stays and the rows do not come in
+    /// again; the sort and an open row menu's tint end.
+    void setInputs(TavroloDataTableInputs inputs);
+
     /// Sorts by the section as a header tap does; false when it is not sortable.
     bool sortBySection(int section, bool ascending);
 

@@ -4685,6 +4685,104 @@ TEST_F(Journey, TheSleepExplorerFiltersItsNightsAsTheUserTypes)
     EXPECT_TRUE(page->sideList().emptyText().isEmpty());
 }
 
+// A dashboard of the stored rides' distances, one point per session on a record axis.
+QString writeRidePointsDashboardForSessionMenu()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const nlohmann::ordered_json dashboard{
+        {"Ride points",
+         {{{"version", 2},
+           {"id", "e2e-ride-points"},
+           {"title", "Ride distances"},
+           {"kind", "visualization"},
+           {"layout",
+            {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 5}, {"hideHeader", false}}},
+           {"data",
+            {{"type", "metricsQuery"},
+             {"metrics",
+              {{{"key", "d"},
+                {"metric", "training.distance"},
+                {"name", "Distance"},
+                {"calculationType", "sum"},
+                {"filters", nlohmann::ordered_json::array()}}}},
+             {"filters", nlohmann::ordered_json::array()},
+             {"timeRange", range}}},
+           {"presentation",
+            {{"view", "chart"},
+             {"xAxisType", "record"},
+             {"series", {{{"key", "d"}, {"graphType", "bar"}, {"position", 0}, {"limits", {}}}}}}},
+           {"timeRange", range},
+           {"filters", nlohmann::ordered_json::array()}}}}};
+    const QString path = homeFolder() + QStringLiteral("/ride-points-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// A right click on a session's point of a dashboard graph opens that session's menu: its ride
+// has a track, so it offers the route entries; "Open details" opens the session.
+TEST_F(Journey, ASessionsPointOnADashboardGraphOpensItsMenu)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    const QString dashboard = writeRidePointsDashboardForSessionMenu();
+    ASSERT_FALSE(dashboard.isEmpty());
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] { return dashboardNames().contains(QStringLiteral("Ride points")); }))
+        << dashboardNames().join(u',').toStdString();
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Ride points")));
+    idle(1500ms);
+    charts::ChartCanvas *canvas = nullptr;
+    ASSERT_TRUE(waitUntil([&canvas] { return (canvas = dayChartCanvasForManualInput()); }))
+        << describeVisible();
+    scrollToTop(canvas);
+    const QRectF plot = canvas->frame().plot;
+    const QPoint point = plot.center().toPoint();
+    QTest::mouseMove(canvas, point);
+    idle(200ms);
+    QTest::mouseClick(canvas, Qt::RightButton, {}, point);
+    ASSERT_TRUE(waitUntil([] { return visibleMenuEntry(QStringLiteral("Open details")); }, 5s))
+        << visibleMenuEntries().join(u',').toStdString()
+        << shoot(QStringLiteral("32-failed")).toStdString();
+    const QStringList entries = visibleMenuEntries();
+    for (const auto *label : {"Save as route",
+                              "Add to my routes",
+                              "Find similar sessions",
+                              "Add tag",
+                              "Add to workbench",
+                              "Delete"})
+        EXPECT_TRUE(entries.contains(QString::fromLatin1(label)))
+            << label << ": " << entries.join(u',').toStdString();
+    EXPECT_FALSE(entries.contains(QStringLiteral("Clip session")));
+    idle(200ms);
+    shoot(QStringLiteral("32-dashboard-graph-session-menu"));
+
+    const auto windows =
+        runtime::ServiceRegistry::instance().find<navigation::TavroloWindowManagerController>();
+    const auto opened = windows->windows()().size();
+    click(visibleMenuEntry(QStringLiteral("Open details")));
+    ASSERT_TRUE(waitUntil([&] { return windows->windows()().size() == opened + 1; }, 5s))
+        << shoot(QStringLiteral("32-failed")).toStdString();
+    EXPECT_EQ(windows->windows()().back().title, QStringLiteral("Training session"));
+    EXPECT_TRUE(waitUntil(
+        [] { return showsText(RunningApp::instance().window(), QStringLiteral("Cycling")); }, 5s));
+    idle(800ms);
+    shoot(QStringLiteral("32-session-opened-from-graph"));
+    closeDetailWindows();
+    dismissOverlays();
+}
+
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.
 TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
 {

@@ -15,14 +15,17 @@ OwnedItems &sessionMenuItems()
     return items;
 }
 
-std::vector<kit::TavroloMenuItem> sessionMenu(QWidget *context, const widget_spec::Json &row)
+QCoro::Task<std::vector<kit::TavroloMenuItem>> sessionMenu(QWidget *context, widget_spec::Json row)
 {
+    // A copy: an owner may install or remove its entries while another's are read.
+    const OwnedItems owners = sessionMenuItems();
     std::vector<kit::TavroloMenuItem> menu;
-    for (const auto &[owner, items] : sessionMenuItems()) {
-        for (kit::TavroloMenuItem &item : items(context, row))
+    for (const auto &[owner, items] : owners) {
+        auto reading = items(context, row);
+        for (kit::TavroloMenuItem &item : co_await std::move(reading))
             menu.push_back(std::move(item));
     }
-    return menu;
+    co_return menu;
 }
 
 } // namespace
@@ -55,7 +58,7 @@ QCoro::Task<std::vector<kit::TavroloMenuItem>> graphContextMenuItems(
         resolveGraphMenuFromData(data.rows, xAxisType, data.xValue);
     switch (resolution.kind) {
     case GraphMenuKind::TrainingSession:
-        co_return sessionMenu(context, *resolution.row);
+        co_return co_await sessionMenu(context, *resolution.row);
     case GraphMenuKind::DateMenu:
         co_return co_await display_blocks::getTavroloContextMenuItemsDefault(*resolution.date,
                                                                              context);

@@ -14,9 +14,10 @@ class QWidget;
 
 namespace tavrolo::graph {
 
-/// The entries of a training session's menu for the data row that names it.
-using TrainingSessionMenuItems = std::function<std::vector<kit::TavroloMenuItem>(
-    QWidget *context, const widget_spec::Json &row)>;
+/// The entries of a training session's menu for the data row that names it; read from the
+/// stores, so they come when those reads end.
+using TrainingSessionMenuItems = std::function<QCoro::Task<std::vector<kit::TavroloMenuItem>>(
+    QWidget *context, widget_spec::Json row)>;
 
 /// Installs the entries one owner adds to a training session's menu, under the owner's key; an
 /// empty function removes them. The menu lists the owners' entries in the order they were first

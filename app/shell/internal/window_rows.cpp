@@ -4,6 +4,7 @@
 #include "data/database/tavrolo_database.h"
 #include "features/explorer/sleep/sleep_explorer_workbench.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/explorer/training/training_session_context_menu.h"
 #include "features/home/home_page_controller.h"
 #include "features/home/page/home_page.h"
 #include "features/home/ui/home_ai_chat_views_registration.h"
@@ -95,6 +96,12 @@ void startMetricCatalogueLoad(WindowScope &scope)
     if (const auto metrics =
             scope.registry.tryFind<metric_query_engine::QueryableMetricsProvider>())
         runtime::fireAndForget(loadCatalogue(metrics), QStringLiteral("Metric catalogue"));
+}
+
+// A right-click on a session's point in a query graph opens that session's menu.
+void installGraphSessionMenu(WindowScope &scope)
+{
+    explorer::installGraphTrainingSessionMenu(scope.registry);
 }
 
 } // namespace tavrolo::shell::internal

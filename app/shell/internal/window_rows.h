@@ -21,5 +21,6 @@ void registerNavigationShell(WindowScope &scope);
 void registerAiChatViews(WindowScope &scope);
 void registerSavedRoutePages(WindowScope &scope);
 void startMetricCatalogueLoad(WindowScope &scope);
+void installGraphSessionMenu(WindowScope &scope);
 
 } // namespace tavrolo::shell::internal

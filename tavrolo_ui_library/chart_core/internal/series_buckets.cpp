@@ -150,6 +150,21 @@ SeriesPoints minutePoints(const Rows &rows, SeriesContext &context)
     return points;
 }
 
+// The training session a record stands for: "id", else "training.id" or a key ending in
+// ".training.id"; none when absent or null.
+std::optional<Value> recordSessionId(const Row &row)
+{
+    if (const Value *id = row.find(u"id"); id != nullptr && !id->isNull())
+        return *id;
+    for (const auto &entry : row) {
+        if ((entry.key == QLatin1String("training.id")
+             || entry.key.endsWith(QLatin1String(".training.id")))
+            && !entry.value.isNull())
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
 SeriesPoints recordPoints(const Rows &rows, SeriesContext &context)
 {
     SeriesPoints points;
@@ -157,10 +172,14 @@ SeriesPoints recordPoints(const Rows &rows, SeriesContext &context)
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row &row = rows[index];
         const auto date = rowDate(row);
-        points.push_back({static_cast<std::int64_t>(index),
+        SeriesPoint point{static_cast<std::int64_t>(index),
                           static_cast<std::int64_t>(index),
                           row.value(context.metric),
-                          date ? Value(*date) : Value()});
+                          date ? Value(*date) : Value()};
+        // A record of a session keeps its id: a click on its point opens that session's menu.
+        if (auto id = recordSessionId(row))
+            point.children.push_back({QStringLiteral("id"), std::move(*id)});
+        points.push_back(std::move(point));
     }
     return points;
 }

@@ -36,6 +36,21 @@ DataTableModel::DataTableModel(TavroloDataTableInputs inputs, QObject *parent)
     m_columns = dataTableColumns(m_inputs.columns, m_shape);
 }
 
+void DataTableModel::setInputs(TavroloDataTableInputs inputs)
+{
+    beginResetModel();
+    m_inputs = std::move(inputs);
+    if (!m_inputs.rows)
+        m_inputs.rows = std::make_shared<metric_query::Rows>();
+    m_datePattern = dateOnlyTablePattern(m_inputs.dateFormat);
+    m_shape.selectionMode = m_inputs.selectionMode;
+    m_columns = dataTableColumns(m_inputs.columns, m_shape);
+    m_sortColumn.reset();
+    m_sortAscending = true;
+    m_menuRowId.reset();
+    endResetModel();
+}
+
 void DataTableModel::setShape(DataTableShape shape)
 {
     if (shape.mobile == m_shape.mobile && shape.selectionMode == m_shape.selectionMode)

@@ -34,6 +34,8 @@ public:
     explicit DataTableModel(TavroloDataTableInputs inputs, QObject *parent = nullptr);
 
     void setShape(DataTableShape shape);
+    /// New inputs in place: the rows and columns anew, unsorted, no row menu open.
+    void setInputs(TavroloDataTableInputs inputs);
 
     [[nodiscard]] const TavroloDataTableInputs &inputs() const { return m_inputs; }
 

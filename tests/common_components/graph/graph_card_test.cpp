@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QLabel>
 #include <qcoro/qcorotask.h>
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,15 @@ TEST(GraphCorrelationInputTest, HandsOnTheOverlayFieldsWithDefaults)
     EXPECT_TRUE(sparse->allVariableNames.isEmpty());
 }
 
+// One entry that comes after a wait, as entries read from the stores do.
+QCoro::Task<std::vector<kit::TavroloMenuItem>> menuEntryLater(QString label)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    std::vector<kit::TavroloMenuItem> items(1);
+    items.front().label = label;
+    co_return items;
+}
+
 std::vector<kit::TavroloMenuItem> menuAt(Json x, std::vector<Json> rows, XAxisType axis)
 {
     QWidget context;
@@ -74,16 +84,16 @@ TEST(GraphContextMenuTest, SessionRowsDatesAndNothing)
     EXPECT_TRUE(menuAt(1, {session}, XAxisType::Record).empty());
 
     // Each owner's entries, in the order installed; one owner's install keeps the others'.
-    installTrainingSessionMenuItems(QStringLiteral("page"), [](QWidget *, const Json &) {
-        return std::vector<kit::TavroloMenuItem>{{.label = QStringLiteral("Open session")}};
+    installTrainingSessionMenuItems(QStringLiteral("page"), [](QWidget *, Json) {
+        return menuEntryLater(QStringLiteral("Open session"));
     });
-    installTrainingSessionMenuItems(QStringLiteral("tags"), [](QWidget *, const Json &) {
-        return std::vector<kit::TavroloMenuItem>{{.label = QStringLiteral("Tag session")}};
+    installTrainingSessionMenuItems(QStringLiteral("tags"), [](QWidget *, Json) {
+        return menuEntryLater(QStringLiteral("Tag session"));
     });
     Json seenRow;
-    installTrainingSessionMenuItems(QStringLiteral("page"), [&seenRow](QWidget *, const Json &row) {
+    installTrainingSessionMenuItems(QStringLiteral("page"), [&seenRow](QWidget *, Json row) {
         seenRow = row;
-        return std::vector<kit::TavroloMenuItem>{{.label = QStringLiteral("Open session again")}};
+        return menuEntryLater(QStringLiteral("Open session again"));
     });
     const auto sessionItems = menuAt(1, {session}, XAxisType::Record);
     removeTrainingSessionMenuItems(QStringLiteral("tags"));

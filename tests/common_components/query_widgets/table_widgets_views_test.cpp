@@ -9,12 +9,15 @@
 #include "support/screenshots.h"
 #include "tavrolo_ui_library/content_widgets/tavrolo_data_table.h"
 #include "tavrolo_ui_library/gallery/themed_gallery_test.h"
+#include "tavrolo_ui_library/kit/choice/tavrolo_checkbox.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -270,6 +273,43 @@ TEST_F(TableWidgetsScreenshotTest, ClosingTheEditorReportsAWaitingLimit)
     EXPECT_TRUE(limits.empty());
     delete selector;
     EXPECT_EQ(limits, std::vector<std::optional<int>>{25});
+}
+
+// A tick or a reload hands the table new inputs: the view stays where the user scrolled it,
+// and shows the new ticks.
+TEST_F(TableWidgetsScreenshotTest, NewInputsKeepTheViewAndWhereItIsScrolled)
+{
+    const auto rows = std::make_shared<Rows>();
+    for (int i = 0; i < 60; ++i)
+        rows->push_back(Row{{"id", QStringLiteral("r%1").arg(i)}, {"training.distance", i * 1000}});
+    const auto inputsTicking = [&rows](const QSet<QString> &ticked) {
+        DataTableWithColumnSelectorInputs inputs;
+        inputs.rows = rows;
+        inputs.selectedColumns = {QStringLiteral("training.distance")};
+        inputs.showTags = false;
+        inputs.table.selectionMode = true;
+        inputs.table.selectedRowIds = ticked;
+        return inputs;
+    };
+    TavroloDataTableWithColumnSelector table(inputsTicking({}));
+    table.resize(600, 300);
+    table.show();
+    tavrolo::testing::settleEvents();
+    // The rows have come in; new inputs do not bring them in again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.table()->entranceOf(14) == 1.0; }, 3000));
+    QTableView *view = table.table()->view();
+    view->verticalScrollBar()->setValue(400);
+    ASSERT_EQ(view->verticalScrollBar()->value(), 400);
+
+    table.setInputs(inputsTicking({QStringLiteral("r14")}));
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(table.table()->view(), view);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 400);
+    auto *tick =
+        qobject_cast<kit::TavroloCheckbox *>(view->indexWidget(view->model()->index(14, 0)));
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(tick->value());
+    EXPECT_EQ(table.table()->entranceOf(14), 1.0);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "features/explorer/training/explorer_session_query_service.h"
 
+#include "core/metric_query_engine/queryable_metrics_provider.h"
+#include "data/database/tavrolo_database.h"
 #include "explorer_fakes.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/scoped_time.h"
+#include "support/temp_app_folder.h"
 
 #include <QSignalSpy>
 
@@ -108,6 +111,44 @@ TEST_F(ExplorerSessionQueryServiceTest, ColumnsAndTheVariablesTheyAskFor)
         EXPECT_FALSE(asked.filters.has_value());
         EXPECT_FALSE(asked.bypassCache);
     }
+}
+
+// A first start judges the catalogue over empty stores: no training metric counts as available,
+// yet the sessions stored since are listed with the catalogue's columns.
+TEST_F(ExplorerSessionQueryServiceTest,
+       TheColumnsComeFromTheCatalogueThoughItWasJudgedOverEmptyStores)
+{
+    tavrolo::testing::TempAppFolder folder;
+    m_registry.put<database::TavroloDatabase>(std::make_shared<database::TavroloDatabase>());
+    const auto provider =
+        std::make_shared<metric_query_engine::QueryableMetricsProvider>(m_registry);
+    tavrolo::testing::awaitTask(provider->initialize());
+    ASSERT_TRUE(provider->isLoaded());
+    const auto &available = provider->availableMetrics();
+    ASSERT_TRUE(std::none_of(available.begin(), available.end(), [](const auto &metric) {
+        return metric.variable.startsWith(u"training.");
+    }));
+    m_registry.put(provider);
+
+    auto service = makeService();
+    QStringList catalogueColumns;
+    for (const auto &metric : provider->allMetrics()) {
+        if (metric.variable.startsWith(u"training.") && catalogueColumns.size() < 5)
+            catalogueColumns << metric.variable.mid(9);
+    }
+    ASSERT_EQ(catalogueColumns.size(), 5);
+    EXPECT_EQ(service->selectedColumns(), catalogueColumns);
+    EXPECT_TRUE(service->selectedColumns().contains(QStringLiteral("distance")));
+    // Every shown column is read, besides the default variables.
+    ASSERT_FALSE(m_query.calls.empty());
+    for (const auto &column : catalogueColumns)
+        EXPECT_TRUE(m_query.calls.back().metrics.contains(QStringLiteral("training.") + column))
+            << column.toStdString();
+    const auto metrics = service->getAvailableTrainingMetrics();
+    EXPECT_FALSE(metrics.empty());
+    EXPECT_TRUE(std::all_of(metrics.begin(), metrics.end(), [](const auto &metric) {
+        return metric.variable.startsWith(u"training.");
+    }));
 }
 
 TEST_F(ExplorerSessionQueryServiceTest, InitialRangeIsTheLast28DaysAndTheSameRangeTwiceLoadsOnce)

@@ -8,6 +8,7 @@
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/training/data/save_session.h"
 #include "features/training/details_view/session_map_header.h"
+#include "features/training/race/race_results_repository.h"
 #include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/screenshots.h"
@@ -19,6 +20,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,6 +48,30 @@ QCoro::Task<QHash<QString, training::VariableSamples>> noWorkbenchSamples(QStrin
 {
     co_return {};
 }
+
+// Race results the test hands out through the watch it gave the screen.
+class HandedRaceResults final : public race::RaceResultsRepository
+{
+public:
+    class Watch final : public race::RaceResultsWatch
+    {
+    public:
+        using RaceResultsWatch::publish;
+    };
+
+    std::unique_ptr<race::RaceResultsWatch> watchAll() override
+    {
+        auto made = std::make_unique<Watch>();
+        watch = made.get();
+        return made;
+    }
+
+    QCoro::Task<void> upsert(race::RaceResult) override { co_return; }
+
+    QCoro::Task<void> deleteResult(QString) override { co_return; }
+
+    QPointer<Watch> watch;
+};
 
 class WorkbenchScreenTest : public ::testing::Test
 {
@@ -294,6 +320,38 @@ TEST_F(WorkbenchScreenTest, AnUnchangedWorkbenchDoesNotRebuildTheGraphInput)
     passSyncDelay();
     ASSERT_TRUE(workbenchBecomes({QStringLiteral("ride-0"), QStringLiteral("ride-1")}));
     EXPECT_EQ(m_screen->graphInputBuilds(), builds + 1);
+}
+
+TEST_F(WorkbenchScreenTest, ASessionLinkedToAStoredRaceIsMarkedInTheList)
+{
+    const auto races = std::make_shared<HandedRaceResults>();
+    m_registry.put<race::RaceResultsRepository>(races);
+    SessionExplorerWorkbenchWidget screen(*m_state, m_registry, m_clock);
+    screen.resize(1280, 1400);
+    screen.show();
+    settle();
+    ASSERT_NE(races->watch, nullptr);
+    auto *view = screen.findChild<QTableView *>(QStringLiteral("tavroloDataTableView"));
+    ASSERT_NE(view, nullptr);
+    // The newest first: ride-2, ride-1, ride-0; the date cell carries the marker.
+    const auto markers = [view] {
+        QStringList labels;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            labels << view->model()->index(row, 1).data(Qt::ToolTipRole).toString();
+        return labels;
+    };
+    EXPECT_EQ(markers(), (QStringList{"", "", ""}));
+
+    race::RaceResult result;
+    result.id = QStringLiteral("race-1");
+    result.distanceMeters = 10000;
+    result.linkedSessionId = QStringLiteral("ride-1");
+    races->watch->publish({result});
+    settle();
+    EXPECT_EQ(markers(), (QStringList{"", "Race result saved", ""}));
+    races->watch->publish({});
+    settle();
+    EXPECT_EQ(markers(), (QStringList{"", "", ""}));
 }
 
 TEST_F(WorkbenchScreenTest, TheScreenWithThreeWorkbenchSessionsInBothThemes)

@@ -1,10 +1,9 @@
-#include "features/explorer/training/workbench_session_menu.h"
-
 #include "data/database/abstract_tags_table.h"
 #include "data/database/tags_table.h"
 #include "data/database/tavrolo_database.h"
 #include "explorer_fakes.h"
 #include "features/explorer/training/session_explorer_state.h"
+#include "features/explorer/training/training_session_context_menu.h"
 #include "features/tags/data/tag_repository.h"
 #include "features/tags/tag_services.h"
 #include "runtime/service_registry.h"
@@ -77,8 +76,8 @@ protected:
 
     std::vector<kit::TavroloMenuItem> menuOf(const Row &row)
     {
-        return awaitTask(
-            buildWorkbenchSessionMenuItems(&m_context, row, m_state.get(), m_registry));
+        return awaitTask(buildTrainingSessionContextMenuItems(
+            &m_context, row, {.explorer = ExplorerSessionMenu{m_state.get()}}, m_registry));
     }
 
     tavrolo::testing::TempAppFolder m_folder;

@@ -157,6 +157,19 @@ TEST(SeriesDataProcessorTest, CategoryAndRecordAxes)
     EXPECT_EQ(valuesOf(records.seriesData, "index"), (std::vector<Json>{0, 1, 2}));
     EXPECT_TRUE(records.seriesData[1]["time"].is_null());
     EXPECT_EQ(valuesOf(records.seriesData, "v"), (std::vector<Json>{2, 3, 4}));
+    EXPECT_FALSE(records.seriesData[0].contains("id"));
+
+    // A session's record keeps the session's id, plain or prefixed, for its point's menu.
+    const Rows sessions{Row{{"training.id", "ride-1"}, {"v", 2}},
+                        Row{{"id", "ride-2"}, {"training.id", "other"}, {"v", 3}},
+                        Row{{"garmin.training.id", "ride-3"}, {"v", 4}},
+                        Row{{"training.id", metric_query::Value()}, {"v", 5}}};
+    const auto sessionRecords = processed(inputOf(XAxisType::Record, seriesOf("v"), sessions));
+    ASSERT_EQ(sessionRecords.seriesData.size(), 4u);
+    EXPECT_EQ(sessionRecords.seriesData[0]["id"], "ride-1");
+    EXPECT_EQ(sessionRecords.seriesData[1]["id"], "ride-2");
+    EXPECT_EQ(sessionRecords.seriesData[2]["id"], "ride-3");
+    EXPECT_FALSE(sessionRecords.seriesData[3].contains("id"));
 }
 
 TEST(SeriesDataProcessorTest, PeriodOverPeriodShiftsRowsOntoTheAnchorYears)

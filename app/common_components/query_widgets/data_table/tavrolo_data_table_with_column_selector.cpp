@@ -33,25 +33,25 @@ void TavroloDataTableWithColumnSelector::setInputs(DataTableWithColumnSelectorIn
 {
     m_inputs = std::move(inputs);
     m_selection.update(selectionInputs());
-    rebuildTable();
+    // The view stays: a tick or a reload keeps where the user has scrolled to.
+    if (m_table)
+        m_table->setInputs(tableInputs());
+    else
+        rebuildTable();
 }
 
 void TavroloDataTableWithColumnSelector::removeColumn(const QString &key)
 {
     const std::vector<QString> remaining = m_selection.removeColumn(key);
+    // A new view first: the tapped one is still in its header's click, and what the callback
+    // hands back goes to the new one.
+    rebuildTable();
     if (m_inputs.onColumnsChanged)
         m_inputs.onColumnsChanged(remaining);
-    rebuildTable();
 }
 
-void TavroloDataTableWithColumnSelector::rebuildTable()
+content_widgets::TavroloDataTableInputs TavroloDataTableWithColumnSelector::tableInputs()
 {
-    // The old table may be inside its own header tap: it goes at the next turn.
-    if (m_table) {
-        m_column->removeWidget(m_table);
-        m_table->hide();
-        m_table->deleteLater();
-    }
     content_widgets::TavroloDataTableInputs table = m_inputs.table;
     table.rows = m_inputs.rows ? m_inputs.rows : std::make_shared<metric_query::Rows>();
     table.dateFormat = kit::activeThemeDatePattern();
@@ -64,7 +64,18 @@ void TavroloDataTableWithColumnSelector::rebuildTable()
         if (self)
             self->removeColumn(key);
     };
-    m_table = new content_widgets::TavroloDataTable(std::move(table), this);
+    return table;
+}
+
+void TavroloDataTableWithColumnSelector::rebuildTable()
+{
+    // The old table may be inside its own header tap: it goes at the next turn.
+    if (m_table) {
+        m_column->removeWidget(m_table);
+        m_table->hide();
+        m_table->deleteLater();
+    }
+    m_table = new content_widgets::TavroloDataTable(tableInputs(), this);
     m_column->addWidget(m_table);
 }
 

@@ -54,6 +54,7 @@ private:
     [[nodiscard]] ColumnSelectionInputs selectionInputs() const;
     void removeColumn(const QString &key);
     void rebuildTable();
+    [[nodiscard]] content_widgets::TavroloDataTableInputs tableInputs();
 
     DataTableWithColumnSelectorInputs m_inputs;
     TableColumnSelection m_selection;

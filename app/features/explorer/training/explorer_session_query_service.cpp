@@ -216,11 +216,19 @@ QCoro::Task<void> ExplorerSessionQueryService::initializeProvider()
     const auto provider = m_metricsProvider;
     if (!provider || provider->isLoaded())
         co_return;
+    QPointer<ExplorerSessionQueryService> self(this);
     try {
         co_await provider->initialize();
     } catch (...) {
         queryLog().error(QStringLiteral("Error initializing metrics provider"),
                          runtime::errorMessage());
+    }
+    // The default columns follow the catalogue: they are read and shown once it has come.
+    if (self && !self->m_disposed) {
+        if (self->m_columnsCustomised)
+            self->notify();
+        else
+            self->startLoad();
     }
 }
 
@@ -255,6 +263,14 @@ ExplorerSessionQueryService::getAvailableTrainingMetrics() const
     if (!m_metricsProvider || !m_metricsProvider->isLoaded())
         return metrics;
     for (const auto &metric : m_metricsProvider->availableMetrics()) {
+        if (metric.variable.startsWith(kTrainingPrefix))
+            metrics.push_back(metric);
+    }
+    if (!metrics.empty())
+        return metrics;
+    // The availability is judged once at start: on a first start it lists no training metric
+    // however many sessions are stored since, and then the whole catalogue stands in.
+    for (const auto &metric : m_metricsProvider->allMetrics()) {
         if (metric.variable.startsWith(kTrainingPrefix))
             metrics.push_back(metric);
     }
@@ -332,6 +348,14 @@ metric_query::MetricQueryParameters ExplorerSessionQueryService::loadParameters(
                      QStringLiteral("training.distance"),
                      QStringLiteral("training.duration"),
                      QStringLiteral("training.hr_average")};
+        // The columns shown by default come from the catalogue: each is read too, or it
+        // would stand empty ("calories").
+        for (const auto &column : selectedColumns()) {
+            const QString variable =
+                column.contains(QLatin1Char('.')) ? column : kTrainingPrefix + column;
+            if (!variables.contains(variable))
+                variables << variable;
+        }
     }
     if (!variables.contains(QStringLiteral("training.start_time")))
         variables.prepend(QStringLiteral("training.start_time"));

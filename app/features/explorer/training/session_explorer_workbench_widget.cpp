@@ -7,14 +7,18 @@
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
 #include "common_components/query_widgets/data_table/column_chip.h"
 #include "common_components/query_widgets/data_table/tavrolo_data_table_with_column_selector.h"
+#include "core/metric_query/value_json.h"
 #include "features/explorer/training/session_explorer_state.h"
 #include "features/explorer/training/session_ids.h"
+#include "features/explorer/training/training_session_context_menu.h"
 #include "features/explorer/training/workbench_hover_link.h"
-#include "features/explorer/training/workbench_session_menu.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "features/training/charts/training_multi_session_graph.h"
 #include "features/training/charts/training_multi_session_graph_provider.h"
 #include "features/training/details_view/session_map_header.h"
 #include "features/training/map/multi_session_map.h"
+#include "features/training/race/race_results_repository.h"
+#include "features/training/race/race_session_indicators.h"
 #include "features/training/race/ui/show_race_results_dialog.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
@@ -92,6 +96,43 @@ bool isDarkTheme()
 QColor colorOf(widget_spec::ArgbColor color)
 {
     return QColor::fromRgba(color.argb);
+}
+
+// The rows' race markers: saved for a session linked to a stored result, suggested for one
+// that looks like a race.
+QHash<QString, kit::TavroloDataTableRowIndicator>
+raceMarkersOf(const metric_query::Rows &rows,
+              const std::vector<race::RaceResult> &races,
+              std::int64_t maxHeartRate)
+{
+    std::vector<nlohmann::ordered_json> jsonRows;
+    jsonRows.reserve(rows.size());
+    for (const auto &row : rows) {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (const auto &entry : row)
+            object[entry.key.toStdString()] = metric_query::jsonFromValue(entry.value);
+        jsonRows.push_back(std::move(object));
+    }
+    const auto possible = [](const QString &distance) {
+        return text(u"Possible ", u"Mahdollinen ") + distance
+               + text(u" race, tap session to add", u"-kilpailu, lisää avaamalla sessio");
+    };
+    QHash<QString, kit::TavroloDataTableRowIndicator> markers;
+    for (const auto &[id, marker] :
+         race::buildRaceRowIndicators(possible,
+                                      text(u"Race result saved", u"Kilpailutulos tallennettu"),
+                                      maxHeartRate,
+                                      races,
+                                      jsonRows)) {
+        kit::TavroloDataTableRowIndicator indicator;
+        indicator.icon = kit::Icon{static_cast<char16_t>(marker.icon)};
+        indicator.label = marker.label;
+        if (marker.color)
+            indicator.color = QColor::fromRgba(*marker.color);
+        indicator.suggested = marker.emphasis;
+        markers.insert(id, std::move(indicator));
+    }
+    return markers;
 }
 
 // FNV-1a over what the graph provider compares: ids, sample counts and colours.
@@ -348,8 +389,32 @@ SessionExplorerWorkbenchWidget::SessionExplorerWorkbenchWidget(
     connect(&m_hoverLink->mapHoverPosition, &runtime::RxNotifier::changed, this, [this] {
         updateMap();
     });
+    watchRaceMarkers();
     rebuildSidebar();
     refresh();
+}
+
+void SessionExplorerWorkbenchWidget::watchRaceMarkers()
+{
+    if (const auto races = m_registry.tryFind<race::RaceResultsRepository>()) {
+        m_raceWatch = races->watchAll();
+        connect(m_raceWatch.get(),
+                &race::RaceResultsWatch::resultsChanged,
+                this,
+                &SessionExplorerWorkbenchWidget::syncExplorerSection);
+    }
+    if (const auto athlete = m_registry.tryFind<settings::AthleteSettingsNotifier>())
+        connect(athlete.get(),
+                &settings::AthleteSettingsNotifier::changed,
+                this,
+                &SessionExplorerWorkbenchWidget::syncExplorerSection);
+}
+
+std::int64_t SessionExplorerWorkbenchWidget::athleteMaxHeartRate() const
+{
+    if (const auto athlete = m_registry.tryFind<settings::AthleteSettingsNotifier>())
+        return athlete->settings().maxHeartRate;
+    return 180;
 }
 
 SessionExplorerWorkbenchWidget::~SessionExplorerWorkbenchWidget()
@@ -685,6 +750,10 @@ QWidget *SessionExplorerWorkbenchWidget::mapView()
         if (link)
             link->handleMapHover(MapHoverEvent{event.sessionId, event.position});
     };
+    options.onHoverEnd = [link = QPointer(m_hoverLink)] {
+        if (link)
+            link->handleMapHover(std::nullopt);
+    };
     auto *map = new training_map::MultiSessionMap(
         std::move(options), training_details_view::sessionMapTileProvider(m_registry));
     map->setObjectName(QStringLiteral("explorer-workbench-map"));
@@ -712,6 +781,10 @@ void SessionExplorerWorkbenchWidget::updateMap()
     options.onHover = [link = QPointer(m_hoverLink)](const training_map::MapHoverEvent &event) {
         if (link)
             link->handleMapHover(MapHoverEvent{event.sessionId, event.position});
+    };
+    options.onHoverEnd = [link = QPointer(m_hoverLink)] {
+        if (link)
+            link->handleMapHover(std::nullopt);
     };
     m_map->setOptions(std::move(options));
 }
@@ -789,6 +862,11 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
     };
     auto &table = inputs.table;
     table.tags = std::move(tags);
+    table.rowIndicators =
+        raceMarkersOf(rows,
+                      m_raceWatch && m_raceWatch->results() ? *m_raceWatch->results()
+                                                            : std::vector<race::RaceResult>{},
+                      athleteMaxHeartRate());
     table.selectionMode = true;
     table.selectedRowIds = QSet<QString>(m_selected.begin(), m_selected.end());
     table.rowTintColors = std::move(tints);
@@ -806,8 +884,11 @@ void SessionExplorerWorkbenchWidget::syncExplorerSection()
     table.rowMenuBuilder = [guard = QPointer(this)](QWidget *context, metric_query::Row row) {
         if (!guard)
             return noMenu();
-        return buildWorkbenchSessionMenuItems(
-            context, std::move(row), guard->m_controller, guard->m_registry);
+        return buildTrainingSessionContextMenuItems(
+            context,
+            std::move(row),
+            {.explorer = ExplorerSessionMenu{guard->m_controller}},
+            guard->m_registry);
     };
     table.onColumnChart = [guard = QPointer(this)](const QString &column) {
         if (guard)

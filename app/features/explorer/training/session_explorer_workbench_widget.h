@@ -38,6 +38,10 @@ namespace tavrolo::training_map {
 class MultiSessionMap;
 }
 
+namespace tavrolo::race {
+class RaceResultsWatch;
+}
+
 namespace tavrolo::kit {
 class TavroloCheckbox;
 }
@@ -126,6 +130,8 @@ private:
     [[nodiscard]] QWidget *mapView();
     [[nodiscard]] QWidget *graphView();
     [[nodiscard]] int workbenchWidth() const;
+    void watchRaceMarkers();
+    [[nodiscard]] std::int64_t athleteMaxHeartRate() const;
 
     QPointer<SessionExplorerState> m_controller;
     runtime::ServiceRegistry &m_registry;
@@ -162,6 +168,8 @@ private:
     query_widgets::TavroloDataTableWithColumnSelector *m_table;
     QPointer<training_map::MultiSessionMap> m_map;
     QPointer<QWidget> m_graph;
+    /// The stored race results, for the rows' race markers; none without a store.
+    std::unique_ptr<race::RaceResultsWatch> m_raceWatch;
 };
 
 } // namespace tavrolo::explorer

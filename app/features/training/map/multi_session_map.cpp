@@ -43,8 +43,12 @@ MultiSessionMap::MultiSessionMap(Options options, maps::TileProvider *tiles, QWi
     };
     // Leaving a route keeps the highlight; the banner's clear button empties it.
     callbacks.onRouteHover = [self](const std::optional<maps::SessionRoute> &route) {
-        if (self && route)
+        if (!self)
+            return;
+        if (route)
             self->highlightGroupOf(*route);
+        else if (self->m_options.onHoverEnd)
+            self->m_options.onHoverEnd();
     };
     callbacks.onSimilarCleared = [self] {
         if (self)

@@ -53,6 +53,8 @@ public:
         std::optional<MapHoverEvent> hoverPosition{};
         /// Receives the nearest route point under the pointer; read when the map is made.
         std::function<void(const MapHoverEvent &)> onHover{};
+        /// The pointer has left the routes it hovered; read when the map is made.
+        std::function<void()> onHoverEnd{};
     };
 
     /// `tiles` is taken; the network tiles of OpenStreetMap when null.

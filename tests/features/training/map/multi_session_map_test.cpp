@@ -6,6 +6,7 @@
 #include "features/training/map/multi_session_map_with_query.h"
 #include "features/training/map/session_map_edit_state.h"
 #include "features/training/sample_builders.h"
+#include "features/training/session_routes/training_session_with_tags.h"
 #include "support/await_task.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
@@ -61,6 +62,36 @@ struct DelayedQuery
 widget_spec::TavroloWidgetSpecV2 mapCard()
 {
     return widget_spec::TavroloWidgetSpecV2{}.copyWith({.id = QStringLiteral("map-card")});
+}
+
+// The pointer over a route reports its nearest point; leaving the routes reports the end once,
+// so a marker shown elsewhere for it goes.
+TEST(MultiSessionMapHoverTest, LeavingTheRoutesEndsTheHoverOnce)
+{
+    training::LapOptions lap;
+    lap.positionSamples = training::testing::seriesAt<training::Coordinate>(
+        {0.0, 1.0, 2.0}, {{60.10, 24.90}, {60.11, 24.91}, {60.12, 24.92}});
+    auto session =
+        training::testing::sessionOf("running", 60, {{training::testing::lapOf(60, lap)}})
+            .copyWith({.id = QStringLiteral("ride")});
+    MultiSessionMap::Options options;
+    options.sessions = std::make_shared<std::vector<session_routes::TrainingSessionWithTags>>(
+        std::vector{session_routes::TrainingSessionWithTags(std::move(session), {})});
+    QStringList hovers;
+    int ends = 0;
+    options.onHover = [&hovers](const MapHoverEvent &event) { hovers << event.sessionId; };
+    options.onHoverEnd = [&ends] { ++ends; };
+    MultiSessionMap map(std::move(options), new maps::GeneratedTileProvider());
+
+    auto *tiles = map.sessionMap()->map();
+    emit tiles->hoverLeft();
+    EXPECT_EQ(ends, 0) << "nothing was hovered";
+    emit tiles->hovered({60.11, 24.91}, QPointF(), QVariantList{0});
+    EXPECT_EQ(hovers, QStringList{QStringLiteral("ride")});
+    EXPECT_EQ(ends, 0);
+    emit tiles->hoverLeft();
+    emit tiles->hoverLeft();
+    EXPECT_EQ(ends, 1);
 }
 
 TEST(MultiSessionMapControllerTest, TheNewestLoadWins)
