@@ -105,8 +105,10 @@ common::DateTime RoutePlanImportDialog::effectiveStartDate() const
 void RoutePlanImportDialog::rebuild()
 {
     while (QLayoutItem *item = m_content->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
     if (!m_asDialog)

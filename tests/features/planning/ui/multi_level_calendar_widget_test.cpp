@@ -214,11 +214,12 @@ TEST_F(MultiLevelCalendarWidgetTest, NarrowWindowsTakeTheMobileHeader)
 {
     MultiLevelCalendarWidget &widget = showCalendar(880);
     EXPECT_FALSE(widget.usesDesktopHeader());
-    EXPECT_FALSE(find(QStringLiteral("planning-desktop-header"))->isVisible());
-    EXPECT_TRUE(find(QStringLiteral("planning-mobile-header"))->isVisible());
+    EXPECT_EQ(find(QStringLiteral("planning-desktop-header")), nullptr);
+    EXPECT_NE(find(QStringLiteral("planning-mobile-header")), nullptr);
     m_window->resize(1200, 800);
     settleEvents();
-    EXPECT_TRUE(find(QStringLiteral("planning-desktop-header"))->isVisible());
+    EXPECT_NE(find(QStringLiteral("planning-desktop-header")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("planning-mobile-header")), nullptr);
 }
 
 } // namespace
