@@ -29,7 +29,7 @@ using internal::pick;
 using internal::SelectChip;
 using internal::textLabel;
 
-constexpr int blockDialogWidth = 560;
+constexpr int blockDialogWidth = 660;
 
 QString blockTitle()
 {
