@@ -58,7 +58,9 @@ void SelectChip::setSelected(bool selected)
 
 QSize SelectChip::sizeHint() const
 {
-    return {QFontMetrics(font()).horizontalAdvance(m_label) + 24, 30};
+    QFont bold = font();
+    bold.setWeight(QFont::DemiBold);
+    return {QFontMetrics(bold).horizontalAdvance(m_label) + 24, 30};
 }
 
 void SelectChip::paintEvent(QPaintEvent *)
@@ -67,10 +69,17 @@ void SelectChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(m_selected ? tokens.app.scheme.primary : tokens.app.scheme.outline, 1));
-    painter.setBrush(m_selected ? QBrush(tokens.app.scheme.primaryContainer) : QBrush(Qt::NoBrush));
+    // Selected: a primary tint, a primary border and a bolder label, clear in both themes.
+    QColor tint = tokens.app.scheme.primary;
+    tint.setAlphaF(0.18);
+    painter.setPen(QPen(m_selected ? tokens.app.scheme.primary : tokens.app.scheme.outline,
+                        m_selected ? 1.5 : 1.0));
+    painter.setBrush(m_selected ? QBrush(tint) : QBrush(Qt::NoBrush));
     painter.drawRoundedRect(box, 8, 8);
-    painter.setPen(m_selected ? tokens.app.scheme.onPrimaryContainer : tokens.app.scheme.onSurface);
+    QFont label = font();
+    label.setWeight(m_selected ? QFont::DemiBold : QFont::Normal);
+    painter.setFont(label);
+    painter.setPen(tokens.app.scheme.onSurface);
     painter.drawText(rect(), Qt::AlignCenter, m_label);
 }
 
