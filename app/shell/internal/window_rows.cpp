@@ -15,8 +15,8 @@
 #include "features/routes/ui/route_detail_page.h"
 #include "features/settings/settings_notifier.h"
 #include "features/settings/tavrolo_directories.h"
-#include "platform/preferences_store.h"
 #include "features/training/details_view/session_details_openers.h"
+#include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/navigation/main_navigation_controller.h"
@@ -32,6 +32,7 @@ loadCatalogue(std::shared_ptr<metric_query_engine::QueryableMetricsProvider> met
 {
     co_await metrics->initialize();
 }
+
 // The folder of the legacy planning files, as the stored settings name it.
 QString planningSettingsFolder(runtime::ServiceRegistry &registry)
 {
