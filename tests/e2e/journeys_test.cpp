@@ -4158,7 +4158,13 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
     idle(500ms);
     shoot(QStringLiteral("40-planning-calendar"));
 
-    calendar->setFocus();
+    // The shortcut is the calendar's: a click in it first, as a user's.
+    click(visibleWidget(QStringLiteral("planning-calendar-body")));
+    ASSERT_TRUE(waitUntil([calendar] {
+        return QApplication::focusWidget() == calendar
+               || calendar->isAncestorOf(QApplication::focusWidget());
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("no focus"));
     pressKey(Qt::Key_K, Qt::ControlModifier);
     ASSERT_NE(waitForWidget(QStringLiteral("planningCommandPalette")), nullptr)
         << describeVisible();

@@ -262,6 +262,8 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(
                     : runtime::ServiceRegistry::instance().tryFind<PlanningCalendarViewFactory>())
 {
     setObjectName(QStringLiteral("planning-calendar"));
+    // A click anywhere in the calendar puts the focus inside, where Ctrl+K reaches it.
+    setFocusPolicy(Qt::ClickFocus);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -295,6 +297,8 @@ MultiLevelCalendarWidget::MultiLevelCalendarWidget(
 
     m_desktopHeader = new QWidget(this);
     m_desktopHeader->setObjectName(QStringLiteral("planning-desktop-header"));
+    // Only windows wide enough show it: its width must not hold a narrowing window open.
+    m_desktopHeader->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *desktopRow = new QHBoxLayout(m_desktopHeader);
     desktopRow->setContentsMargins(8, 4, 8, 4);
     desktopRow->setSpacing(6);
@@ -408,8 +412,14 @@ void MultiLevelCalendarWidget::refresh()
             if (m_calendar)
                 m_calendar->goToToday();
         };
-        m_desktopTitle->setChild(new TitleLabel(title, 20, toToday));
-        m_mobileTitle->setChild(new TitleLabel(title, 22, toToday));
+        // The switcher only hides the title it faded from.
+        for (auto [switcher, pixels] :
+             {std::pair{m_desktopTitle, 20}, std::pair{m_mobileTitle, 22}}) {
+            QWidget *previous = switcher->child();
+            switcher->setChild(new TitleLabel(title, pixels, toToday));
+            if (previous)
+                previous->deleteLater();
+        }
     }
     rebuildActions();
     rebuildBody();
