@@ -4158,7 +4158,11 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
     idle(500ms);
     shoot(QStringLiteral("40-planning-calendar"));
 
-    // The shortcut is the calendar's: a click in it first, as a user's.
+    // The shortcut is the calendar's: a click in it first, as a user's, in the active window
+    // (an earlier journey may have left another one active).
+    QWidget *window = RunningApp::instance().window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     click(visibleWidget(QStringLiteral("planning-calendar-body")));
     ASSERT_TRUE(waitUntil([calendar] {
         return QApplication::focusWidget() == calendar
