@@ -52,6 +52,7 @@
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "features/planning/state/planning_state.h"
+#include "features/routes/route_plan_repository.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
 #include "features/sleep/sleep_search.h"
@@ -4781,6 +4782,121 @@ TEST_F(Journey, ASessionsPointOnADashboardGraphOpensItsMenu)
     shoot(QStringLiteral("32-session-opened-from-graph"));
     closeDetailWindows();
     dismissOverlays();
+}
+
+// The planning page from the sidebar: the calendar's header, its palette on Ctrl+K, the
+// assignment dialog over a stored template (a session scheduled), the route plan import over
+// a stored plan, the training block dialog and the planning settings.
+TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    tavrolo::testing::awaitTask(templates->saveTemplate(
+        planning::TrainingSessionTemplate{.id = QStringLiteral("e2e-planning-run"),
+                                          .title = QStringLiteral("Threshold intervals"),
+                                          .workoutType = planning::WorkoutType::run,
+                                          .createdDate = common::DateTime::now()}));
+    const auto plans = registry.find<routes::RoutePlanRepository>();
+    routes::RoutePlan plan;
+    plan.routeId = QStringLiteral("e2e-planning-route");
+    plan.routeName = QStringLiteral("Harbour loop");
+    plan.title = QStringLiteral("Spring week");
+    plan.startDate = common::DateTime::now().startOfDay();
+    plan.durationDays = 5;
+    plan.restDayEvery = 3;
+    const routes::RoutePlan storedPlan = tavrolo::testing::awaitTask(plans->savePlan(plan));
+
+    const NoticeRecorder notices;
+    QWidget *entry = sidebarEntry(QStringLiteral("Planning"));
+    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u',').toStdString();
+    click(entry);
+    QWidget *calendar = waitForWidget(QStringLiteral("planning-calendar"));
+    ASSERT_NE(calendar, nullptr) << describeVisible();
+    ASSERT_NE(visibleWidget(QStringLiteral("planning-desktop-header")), nullptr);
+    ASSERT_NE(visibleWidget(QStringLiteral("planning_action_create")), nullptr);
+    idle(500ms);
+    shoot(QStringLiteral("40-planning-calendar"));
+
+    // The shortcut is the calendar's: a click in it first, as a user's, in the active window
+    // (an earlier journey may have left another one active).
+    QWidget *window = RunningApp::instance().window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    click(visibleWidget(QStringLiteral("planning-calendar-body")));
+    ASSERT_TRUE(waitUntil([calendar] {
+        return QApplication::focusWidget() == calendar
+               || calendar->isAncestorOf(QApplication::focusWidget());
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("no focus"));
+    pressKey(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_NE(waitForWidget(QStringLiteral("planningCommandPalette")), nullptr)
+        << describeVisible();
+    QWidget *inert = visibleWidget(QStringLiteral("planning_command_delete"));
+    ASSERT_NE(inert, nullptr);
+    EXPECT_FALSE(inert->isEnabled());
+    shoot(QStringLiteral("40-planning-palette"));
+    click(visibleWidget(QStringLiteral("planning_command_create")));
+    ASSERT_NE(waitForWidget(QStringLiteral("template-assignment-dialog")), nullptr)
+        << describeVisible();
+    QWidget *row = nullptr;
+    ASSERT_TRUE(waitUntil([&row] {
+        for (QWidget *candidate : visibleWidgets(QStringLiteral("assignment-template-0"))) {
+            if (showsText(candidate, QStringLiteral("Threshold intervals")))
+                row = candidate;
+        }
+        return row != nullptr;
+    })) << describeVisible();
+    click(row);
+    shoot(QStringLiteral("40-planning-assignment"));
+    click(visibleWidget(QStringLiteral("assignment-schedule")));
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Training session scheduled successfully")))
+        << notices.notices().join(u'|').toStdString();
+
+    click(visibleWidget(QStringLiteral("planning_action_import_route")));
+    ASSERT_TRUE(waitUntil([] {
+        QWidget *dialog = visibleWidget(QStringLiteral("route-plan-import-dialog"));
+        // The stored five-day plan, resting on its third day.
+        return dialog && showsText(dialog, QStringLiteral("Rest"))
+               && visibleWidget(QStringLiteral("route-import-day-4"));
+    })) << describeVisible();
+    shoot(QStringLiteral("40-planning-route-import"));
+    click(visibleWidget(QStringLiteral("route-import-cancel")));
+    ASSERT_TRUE(waitUntil(
+        [] { return visibleWidget(QStringLiteral("route-plan-import-dialog")) == nullptr; }));
+
+    click(visibleWidget(QStringLiteral("planning_action_training_block")));
+    QWidget *block = waitForWidget(QStringLiteral("training-block-dialog"));
+    ASSERT_NE(block, nullptr) << describeVisible();
+    // The stored template is offered as a chip.
+    const QList<QWidget *> parts = block->findChildren<QWidget *>();
+    EXPECT_TRUE(std::any_of(parts.begin(), parts.end(), [](const QWidget *part) {
+        return part->isVisible() && part->accessibleName() == QStringLiteral("Threshold intervals");
+    }));
+    shoot(QStringLiteral("40-planning-training-block"));
+    click(visibleWidget(QStringLiteral("block-cancel")));
+    ASSERT_TRUE(waitUntil(
+        [] { return visibleWidget(QStringLiteral("training-block-dialog")) == nullptr; }));
+
+    click(visibleWidget(QStringLiteral("planning-settings-button")));
+    ASSERT_NE(waitForWidget(QStringLiteral("planning-settings-dialog")), nullptr)
+        << describeVisible();
+    shoot(QStringLiteral("40-planning-settings"));
+    click(visibleWidget(QStringLiteral("planning-settings-save")));
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Planning settings saved successfully")))
+        << notices.notices().join(u'|').toStdString();
+    idle(400ms);
+    shoot(QStringLiteral("40-planning-saved"));
+
+    // The journeys after this one meet no plan, template or session of this one.
+    const auto sessions = registry.find<planning::AbstractPlannedTrainingSessionRepository>();
+    for (const auto &session : tavrolo::testing::awaitTask(sessions->getPlannedSessions())) {
+        if (session.templateId == QStringLiteral("e2e-planning-run"))
+            tavrolo::testing::awaitTask(sessions->deletePlannedSession(session.id));
+    }
+    tavrolo::testing::awaitTask(templates->deleteTemplate(QStringLiteral("e2e-planning-run")));
+    tavrolo::testing::awaitTask(plans->deletePlan(storedPlan.id));
+    dismissOverlays();
+    click(sidebarEntry(QStringLiteral("Home")));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

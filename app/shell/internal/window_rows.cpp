@@ -11,9 +11,13 @@
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/ui/integrations_page.h"
 #include "features/metrics_page/metrics_page.h"
+#include "features/planning/ui/planning_calendar_page.h"
 #include "features/routes/ui/my_routes_list_page.h"
 #include "features/routes/ui/route_detail_page.h"
+#include "features/settings/settings_notifier.h"
+#include "features/settings/tavrolo_directories.h"
 #include "features/training/details_view/session_details_openers.h"
+#include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 #include "shell/navigation/main_navigation_controller.h"
@@ -28,6 +32,18 @@ QCoro::Task<void>
 loadCatalogue(std::shared_ptr<metric_query_engine::QueryableMetricsProvider> metrics)
 {
     co_await metrics->initialize();
+}
+
+// The folder of the legacy planning files, as the stored settings name it.
+QString planningSettingsFolder(runtime::ServiceRegistry &registry)
+{
+    const auto preferences = registry.tryFind<platform::PreferencesStore>();
+    if (!preferences)
+        return {};
+    const auto document = registry.tryFind<settings::SettingsNotifier>();
+    return settings::getTavroloSettingsDirectory(
+        *preferences,
+        document ? std::optional<settings::SettingsModel>(document->settings()) : std::nullopt);
 }
 } // namespace
 
@@ -68,6 +84,10 @@ void registerNavigationShell(WindowScope &scope)
                     shell->handleScreenChanged(1);
             };
         return new routes::MyRoutesListPage(std::move(toSessions));
+    });
+    navigation->setPageFactory(navigation::Page::planning, [] {
+        auto &registry = runtime::ServiceRegistry::instance();
+        return new planning::PlanningCalendarPage(registry, planningSettingsFolder(registry));
     });
     navigation->setPageFactory(navigation::Page::sleepExplorer, [] {
         auto &registry = runtime::ServiceRegistry::instance();

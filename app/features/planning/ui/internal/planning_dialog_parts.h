@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QStringView;
+
+// Small pieces the planning dialogs share.
+namespace tavrolo::planning::internal {
+
+/// The English or the Finnish text, by the active language.
+[[nodiscard]] QString pick(QStringView english, QStringView finnish);
+
+[[nodiscard]] QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent);
+
+/// A selectable chip: its label in a rounded box, filled with the primary colour's container
+/// tint while selected. A press reports the opposite state; the owner sets it again.
+class SelectChip final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SelectChip(const QString &label,
+               bool selected,
+               std::function<void()> onPressed,
+               QWidget *parent = nullptr);
+
+    [[nodiscard]] bool isSelected() const { return m_selected; }
+
+    void setSelected(bool selected);
+
+    [[nodiscard]] QString label() const { return m_label; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_label;
+    bool m_selected;
+    std::function<void()> m_onPressed;
+};
+
+/// A page sheet's body: the content with the sheet's side padding, scrolling, and no wider than
+/// a tablet column.
+[[nodiscard]] QWidget *pageSheetBody(QWidget *content);
+
+/// The dialog row: Cancel and the primary button (or its spinner) at the end.
+[[nodiscard]] QWidget *
+actionRow(QWidget *cancel, QWidget *primary, QWidget *spinner, QWidget *parent);
+
+} // namespace tavrolo::planning::internal

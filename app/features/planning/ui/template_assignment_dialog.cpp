@@ -1,0 +1,339 @@
+#include "features/planning/ui/template_assignment_dialog.h"
+
+#include "common_components/datetime/date_format_helper.h"
+#include "common_components/display_blocks/sport_type_icon.h"
+#include "features/planning/state/planning_state.h"
+#include "features/planning/ui/internal/planning_dialog_parts.h"
+#include "features/planning/ui/planning_dialog_rules.h"
+#include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/dialog/tavrolo_dialog.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_time_of_day_picker.h"
+#include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/overlay/overlay_host.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace tavrolo::planning {
+namespace {
+
+using internal::pick;
+using internal::textLabel;
+
+constexpr int assignmentWidth = 480;
+constexpr int listHeight = 220;
+
+QString assignmentTitle()
+{
+    return pick(u"Schedule training session", u"Ajoita harjoitus");
+}
+
+QString descriptionOf(const common::DateTime &day)
+{
+    return pick(u"Schedule a training session for ", u"Ajoita harjoitus päivälle ")
+           + datetime::DateFormatHelper::formatDate(day);
+}
+
+/// The type icon, the title and the type's caption; highlighted while selected.
+class TemplateRow final : public QWidget
+{
+public:
+    TemplateRow(const TrainingSessionTemplate &shown,
+                bool selected,
+                bool captionInTypeColour,
+                std::function<void()> onPressed,
+                QWidget *parent)
+        : QWidget(parent)
+        , m_selected(selected)
+        , m_onPressed(std::move(onPressed))
+    {
+        setAccessibleName(shown.title);
+        if (m_onPressed)
+            setCursor(Qt::PointingHandCursor);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 6, 10, 6);
+        row->setSpacing(10);
+        row->addWidget(new display_blocks::SportTypeIcon(shown.workoutType, 20, this));
+        auto *text = new QVBoxLayout;
+        text->setSpacing(0);
+        text->addWidget(textLabel(shown.title, 14, false, this));
+        QLabel *caption = textLabel(workoutTypeCaption(shown.workoutType), 11, false, this);
+        if (captionInTypeColour) {
+            QPalette palette = caption->palette();
+            palette.setColor(QPalette::WindowText,
+                             display_blocks::SportTypeIcon::getDefaultColor(shown.workoutType));
+            caption->setPalette(palette);
+        }
+        text->addWidget(caption);
+        row->addLayout(text, 1);
+    }
+
+    [[nodiscard]] bool isSelected() const { return m_selected; }
+
+    void setSelected(bool selected)
+    {
+        m_selected = selected;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_selected)
+            return;
+        const kit::ThemeTokens &tokens = kit::ThemeService::current();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = tokens.app.scheme.primary;
+        fill.setAlphaF(0.12);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && m_onPressed)
+            m_onPressed();
+    }
+
+private:
+    bool m_selected;
+    std::function<void()> m_onPressed;
+};
+
+/// A box with a value that cannot be changed here.
+QWidget *valueBox(const QString &text, QWidget *parent)
+{
+    auto *box = new QFrame(parent);
+    box->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->addWidget(textLabel(text, 14, false, box));
+    return box;
+}
+
+} // namespace
+
+TemplateAssignmentDialog::TemplateAssignmentDialog(Setup setup, QWidget *parent)
+    : QWidget(parent)
+    , m_setup(std::move(setup))
+    , m_selected(m_setup.preselectedTemplate)
+    , m_selectedDateTime(m_setup.day)
+    , m_selectedTime(m_setup.day.hour(), m_setup.day.minute())
+{
+    setObjectName(QStringLiteral("template-assignment-dialog"));
+    if (m_setup.asDialog)
+        setFixedWidth(assignmentWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    if (!m_setup.asDialog) {
+        // The dialog frame shows the description itself.
+        column->addWidget(textLabel(descriptionOf(m_setup.day), 14, false, this));
+        column->addSpacing(8);
+    }
+
+    if (m_setup.preselectedTemplate) {
+        auto *card = new QFrame(this);
+        card->setObjectName(QStringLiteral("assignment-template-card"));
+        card->setFrameShape(QFrame::StyledPanel);
+        auto *cardLayout = new QVBoxLayout(card);
+        cardLayout->setContentsMargins(4, 4, 4, 4);
+        cardLayout->addWidget(new TemplateRow(*m_setup.preselectedTemplate, false, true, {}, card));
+        column->addWidget(card);
+    } else {
+        column->addWidget(textLabel(pick(u"Select template", u"Valitse malli"), 14, true, this));
+        auto *list = new QScrollArea(this);
+        list->setObjectName(QStringLiteral("assignment-template-list"));
+        list->setFrameShape(QFrame::StyledPanel);
+        list->setWidgetResizable(true);
+        list->setFixedHeight(listHeight);
+        auto *rows = new QWidget;
+        m_rows = new QVBoxLayout(rows);
+        m_rows->setContentsMargins(4, 4, 4, 4);
+        m_rows->setSpacing(2);
+        list->setWidget(rows);
+        column->addWidget(list);
+        int index = 0;
+        if (m_setup.planningState) {
+            for (const TrainingSessionTemplate &shown : m_setup.planningState->templates()) {
+                auto *row = new TemplateRow(
+                    shown,
+                    false,
+                    false,
+                    [self = QPointer(this), shown] {
+                        if (self)
+                            self->selectTemplate(shown);
+                    },
+                    rows);
+                row->setObjectName(QStringLiteral("assignment-template-%1").arg(index++));
+                row->setProperty("templateId", shown.id);
+                m_rows->addWidget(row);
+            }
+        }
+        m_rows->addStretch(1);
+    }
+
+    column->addSpacing(4);
+    column->addWidget(textLabel(pick(u"Date", u"Päivämäärä"), 14, true, this));
+    column->addWidget(valueBox(datetime::DateFormatHelper::formatDate(m_selectedDateTime), this));
+    column->addSpacing(4);
+    column->addWidget(textLabel(pick(u"Time", u"Aika"), 14, true, this));
+    auto *time = new kit::TavroloTimeOfDayPicker(
+        {.time = m_selectedTime,
+         .onChanged = [this](const QTime &picked) { setTime(picked); },
+         .showSeconds = false},
+        this);
+    time->setObjectName(QStringLiteral("assignment-time"));
+    auto *timeRow = new QHBoxLayout;
+    timeRow->addWidget(time);
+    timeRow->addStretch(1);
+    column->addLayout(timeRow);
+
+    auto *cancel = new kit::TavroloOutlinedButton(
+        pick(u"Cancel", u"Peruuta"), [this] { kit::OverlayHost::finish(this); }, this);
+    cancel->setObjectName(QStringLiteral("assignment-cancel"));
+    m_schedule = new kit::TavroloButton(pick(u"Schedule", u"Ajoita"),
+                                        {.onPressed =
+                                             [self = QPointer(this)] {
+                                                 if (self)
+                                                     runtime::fireAndForget(
+                                                         self->scheduleSession(),
+                                                         QStringLiteral("schedule session"));
+                                             }},
+                                        this);
+    m_schedule->setObjectName(QStringLiteral("assignment-schedule"));
+    m_spinner = new kit::TavroloSpinner(kit::TavroloSpinnerSize::Small, {}, {}, this);
+    QWidget *actions = internal::actionRow(cancel, m_schedule, m_spinner, this);
+    column->addWidget(actions);
+    actions->setVisible(m_setup.asDialog);
+    refresh();
+}
+
+void TemplateAssignmentDialog::selectTemplate(const TrainingSessionTemplate &picked)
+{
+    if (m_setup.preselectedTemplate)
+        return;
+    m_selected = picked;
+    refresh();
+}
+
+void TemplateAssignmentDialog::setTime(const QTime &time)
+{
+    m_selectedTime = QTime(time.hour(), time.minute());
+    m_selectedDateTime = withTimeOfDay(m_selectedDateTime, m_selectedTime);
+}
+
+void TemplateAssignmentDialog::refresh()
+{
+    if (m_rows) {
+        for (int i = 0; i < m_rows->count(); ++i) {
+            auto *row = dynamic_cast<TemplateRow *>(m_rows->itemAt(i)->widget());
+            if (row)
+                row->setSelected(m_selected
+                                 && row->property("templateId").toString() == m_selected->id);
+        }
+    }
+    m_schedule->setEnabled(m_selected.has_value());
+    m_schedule->setVisible(!m_loading);
+    m_spinner->setVisible(m_loading);
+}
+
+QCoro::Task<void> TemplateAssignmentDialog::scheduleSession()
+{
+    if (!m_selected || m_loading)
+        co_return;
+    const QPointer<TemplateAssignmentDialog> self(this);
+    const QPointer<PlanningState> planning = m_setup.planningState;
+    const bool editing = m_setup.existingSession.has_value();
+    const common::DateTime scheduled = m_selectedDateTime;
+    m_loading = true;
+    refresh();
+    bool succeeded = false;
+    if (planning && !editing) {
+        const PlannedTrainingSession made =
+            newPlannedSession(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                              m_selected->id,
+                              scheduled,
+                              common::DateTime::now());
+        const std::function<void()> onScheduled = m_setup.onScheduled;
+        auto saving = planning->savePlannedSession(made);
+        succeeded = co_await std::move(saving);
+        if (onScheduled)
+            onScheduled();
+    } else if (planning) {
+        auto updating = planning->updatePlannedSession(
+            rescheduledSession(*m_setup.existingSession, scheduled, common::DateTime::now()));
+        succeeded = co_await std::move(updating);
+    }
+    if (!self)
+        co_return;
+    const QPointer<QWidget> window = self->window();
+    kit::OverlayHost::finish(self);
+    if (window)
+        kit::showTavroloSnackbar(window,
+                                 scheduleOutcomeText(editing, succeeded),
+                                 succeeded ? kit::SnackbarType::Success : kit::SnackbarType::Error);
+    if (self) {
+        self->m_loading = false;
+        self->refresh();
+    }
+}
+
+QCoro::Task<void>
+showTemplateAssignmentDialog(QWidget *context,
+                             std::function<void()> onScheduled,
+                             PlanningState *planningState,
+                             common::DateTime date,
+                             std::optional<PlannedTrainingSession> existingSession,
+                             std::optional<TrainingSessionTemplate> preselectedTemplate)
+{
+    TemplateAssignmentDialog::Setup setup{.day = date,
+                                          .planningState = planningState,
+                                          .preselectedTemplate = std::move(preselectedTemplate),
+                                          .existingSession = std::move(existingSession),
+                                          .onScheduled = std::move(onScheduled)};
+    if (!kit::TavroloDialog::useNativePresentation(context)) {
+        auto *content = new TemplateAssignmentDialog(setup);
+        auto shown = kit::TavroloDialog::show<bool>(context,
+                                                    content,
+                                                    {.title = assignmentTitle(),
+                                                     .message = descriptionOf(date),
+                                                     .maxWidth = assignmentWidth + 48});
+        co_await std::move(shown);
+        co_return;
+    }
+    setup.asDialog = false;
+    auto body = std::make_shared<QPointer<TemplateAssignmentDialog>>();
+    const auto build = [setup, body] {
+        auto *content = new TemplateAssignmentDialog(setup);
+        *body = content;
+        return internal::pageSheetBody(content);
+    };
+    kit::PageSheetOptions sheet{
+        .title = assignmentTitle(),
+        .trailing =
+            [body] {
+                return kit::TavroloDialog::pageSheetTrailingConfirm([body] {
+                    if (const QPointer<TemplateAssignmentDialog> dialog = *body)
+                        runtime::fireAndForget(dialog->scheduleSession(),
+                                               QStringLiteral("schedule session"));
+                });
+            },
+        .showCloseButton = false};
+    auto shown = kit::TavroloDialog::showPageSheet<bool>(context, build, std::move(sheet));
+    co_await std::move(shown);
+}
+
+} // namespace tavrolo::planning

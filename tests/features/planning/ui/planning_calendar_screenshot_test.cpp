@@ -1,0 +1,77 @@
+#include "features/planning/ui/multi_level_calendar_widget.h"
+#include "features/planning/ui/training_block_dialog.h"
+#include "planning_screens_fixture.h"
+#include "runtime/tasks.h"
+#include "support/screenshots.h"
+#include "support/window_shots.h"
+#include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace tavrolo::planning {
+namespace {
+
+using common::DateTime;
+
+class PlanningCalendarScreenshotTest : public testing::PlanningScreensFixture
+{
+protected:
+    void shootBoth(const QString &name,
+                   QSize size,
+                   const std::function<void(QWidget &)> &open,
+                   const std::function<void(QWidget &)> &then = {})
+    {
+        const auto [light, dark] =
+            tavrolo::testing::shootWindowInBothThemes(*m_theme, size, open, then);
+        const QString path = tavrolo::testing::saveSideBySide(light, dark, name);
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+};
+
+TEST_F(PlanningCalendarScreenshotTest, TheBlockDialogWithItsPreviewAndThePalette)
+{
+    storeTemplate(
+        testing::workoutTemplate(QStringLiteral("t-run"), QStringLiteral("Threshold run")));
+    storeTemplate(testing::workoutTemplate(
+        QStringLiteral("t-bike"), QStringLiteral("Endurance ride"), WorkoutType::bike));
+    storeTemplate(testing::workoutTemplate(
+        QStringLiteral("t-swim"), QStringLiteral("Drills"), WorkoutType::swim));
+    CalendarState &calendar = startCalendar(DateTime::local(2026, 3, 4));
+    PlanningState *planning = m_state.get();
+
+    shootBoth(
+        QStringLiteral("planning_training_block_dialog.png"),
+        {900, 1000},
+        [planning](QWidget &window) {
+            runtime::fireAndForget(
+                showTrainingBlockDialog(&window, DateTime::local(2026, 3, 4), planning),
+                QStringLiteral("shot"));
+        },
+        [](QWidget &window) {
+            auto *dialog = window.findChild<TrainingBlockDialog *>();
+            ASSERT_NE(dialog, nullptr);
+            for (const char *id : {"t-run", "t-bike", "t-swim"})
+                dialog->toggleTemplate(QString::fromLatin1(id));
+            // Every third day rests.
+            auto *rest =
+                window.findChild<kit::TavroloDenseTextField *>(QStringLiteral("block-rest-every"));
+            ASSERT_NE(rest, nullptr);
+            auto *line = qobject_cast<QLineEdit *>(rest->editor());
+            line->selectAll();
+            line->insert(QStringLiteral("3"));
+        });
+
+    shootBoth(QStringLiteral("planning_command_palette.png"), {1100, 640}, [&](QWidget &window) {
+        auto *widget = new MultiLevelCalendarWidget(&calendar, planning, {}, &window);
+        widget->resize(window.size());
+        widget->show();
+        calendar.selectPlannedSessions({QStringLiteral("any")});
+        widget->openCommandPalette();
+    });
+    calendar.clearPlannedSessionSelection();
+}
+
+} // namespace
+} // namespace tavrolo::planning
