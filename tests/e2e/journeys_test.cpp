@@ -4402,18 +4402,19 @@ TEST_F(Journey, TheOuraPageSyncsNightsThatStandInADashboardsSleepTable)
         return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
     });
     const QDate today = QDate::currentDate();
-    oura.setRecords(
-        QStringLiteral("sleep"),
-        QJsonArray{ouraProxyNight(today, QStringLiteral("e2e-oura-synced-0")),
-                   ouraProxyNight(today.addDays(-1), QStringLiteral("e2e-oura-synced-1"))});
-    oura.setRecords(
-        QStringLiteral("daily_sleep"),
-        QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("ds-0")},
-                               {QStringLiteral("day"), today.toString(Qt::ISODate)},
-                               {QStringLiteral("score"), 93}},
-                   QJsonObject{{QStringLiteral("id"), QStringLiteral("ds-1")},
-                               {QStringLiteral("day"), today.addDays(-1).toString(Qt::ISODate)},
-                               {QStringLiteral("score"), 94}}});
+    // The table shows one night a day, and earlier journeys stored nights of other providers on
+    // each of the five days before today: the second night stands on a day of its own.
+    const QDate earlier = today.addDays(-6);
+    oura.setRecords(QStringLiteral("sleep"),
+                    QJsonArray{ouraProxyNight(today, QStringLiteral("e2e-oura-synced-0")),
+                               ouraProxyNight(earlier, QStringLiteral("e2e-oura-synced-1"))});
+    oura.setRecords(QStringLiteral("daily_sleep"),
+                    QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("ds-0")},
+                                           {QStringLiteral("day"), today.toString(Qt::ISODate)},
+                                           {QStringLiteral("score"), 93}},
+                               QJsonObject{{QStringLiteral("id"), QStringLiteral("ds-1")},
+                                           {QStringLiteral("day"), earlier.toString(Qt::ISODate)},
+                                           {QStringLiteral("score"), 94}}});
     const auto repository = std::make_shared<authentication::testing::FakeAuthRepository>();
     repository->session = authentication::testing::sessionWithToken(QStringLiteral("e2e-token"));
     const auto previousClient = registry.find<http::HttpClient>();
@@ -4903,6 +4904,9 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
 TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
 {
     click(sidebarEntry(QStringLiteral("Home")));
+    // An earlier journey may have added the sleep dashboard already: its name is taken, so the
+    // dialog says so and stays open, and the journey goes on with the stored one.
+    const bool alreadyAdded = dashboardNames().contains(QStringLiteral("Sleep dashboard"));
     click(visibleWidget(QStringLiteral("create-dashboard")));
     QWidget *dialog = waitForWidget(QStringLiteral("add-dashboard-content"));
     ASSERT_NE(dialog, nullptr) << describeVisible();
@@ -4912,6 +4916,13 @@ TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
         << describeVisible();
     click(row);
     click(visibleWidget(QStringLiteral("add-dashboard-add")));
+    if (alreadyAdded) {
+        ASSERT_TRUE(waitUntil([dialog] {
+            return showsText(dialog, QStringLiteral("A dashboard with this name already exists"));
+        })) << describeVisible();
+        dismissOverlays();
+        ASSERT_TRUE(switchToDashboard(QStringLiteral("Sleep dashboard")));
+    }
     ASSERT_TRUE(waitUntil(
         [] { return visibleWidget(QStringLiteral("add-dashboard-content")) == nullptr; }));
     ASSERT_TRUE(waitUntil([] {

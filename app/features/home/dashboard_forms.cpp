@@ -63,6 +63,14 @@ void AddDashboardForm::choosePremade(int index)
 {
     premade.selected = index;
     m_errorFlag = false;
+    m_premadeNameInUse = false;
+}
+
+QString AddDashboardForm::premadeError(const l10n::AppLocalizations &texts) const
+{
+    return m_premadeNameInUse ? texts.pick(u"A dashboard with this name already exists",
+                                           u"Tämän niminen koontinäyttö on jo olemassa")
+                              : texts.pick(u"Please select a dashboard", u"Valitse koontinäyttö");
 }
 
 std::optional<AddDashboardForm::Creation>
@@ -70,7 +78,11 @@ AddDashboardForm::submit(const l10n::AppLocalizations &texts)
 {
     if (tab == Tab::Premade) {
         auto entry = chosenEntry(premade, texts);
-        if (!entry) {
+        m_premadeNameInUse =
+            entry
+            && std::find(m_existingNames.begin(), m_existingNames.end(), entry->displayName)
+                   != m_existingNames.end();
+        if (!entry || m_premadeNameInUse) {
             m_errorFlag = true;
             return std::nullopt;
         }

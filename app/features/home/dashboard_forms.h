@@ -58,8 +58,12 @@ public:
     /// The text under the name field.
     [[nodiscard]] const std::optional<QString> &nameError() const { return m_nameError; }
 
-    /// Whether "Please select a dashboard" shows on the Pre-made tab.
+    /// Whether an error shows on the Pre-made tab.
     [[nodiscard]] bool showsPremadeError() const { return m_errorFlag && tab == Tab::Premade; }
+
+    /// The Pre-made tab's error: "Please select a dashboard", or that the chosen dashboard's
+    /// name is in use (the home page would ignore it and the dialog would close on nothing).
+    [[nodiscard]] QString premadeError(const l10n::AppLocalizations &texts) const;
 
     /// Clears both errors.
     void editName(QString text);
@@ -76,6 +80,7 @@ private:
     QString m_name;
     std::optional<QString> m_nameError;
     bool m_errorFlag = false;
+    bool m_premadeNameInUse = false;
 };
 
 /// The state of the import dialog: pasted or read JSON, or a pre-made dashboard.

@@ -165,8 +165,8 @@ void AddDashboardDialogContent::sync()
         static_cast<ChoiceRow *>(m_layoutChoices[i])
             ->setChosen(layoutChoices[i].type == m_form.layoutType);
     m_picker->sync(m_form.premade,
-                   m_form.showsPremadeError() ? std::optional(
-                       L10n::pick(u"Please select a dashboard", u"Valitse koontinäyttö"))
+                   m_form.showsPremadeError() ? std::optional(m_form.premadeError(
+                       l10n::AppLocalizations::of().value_or(l10n::AppLocalizations::english())))
                                               : std::nullopt);
 }
 

@@ -62,6 +62,27 @@ TEST(AddDashboardForm, APremadeDashboardTakesTheLayoutChosenOnTheManualTab)
     }
 }
 
+// The home page ignores a name in use, so a pre-made dashboard whose name is taken would close
+// the dialog on nothing: the tab says so and keeps it open.
+TEST(AddDashboardForm, APremadeDashboardWhoseNameIsInUseKeepsTheDialogOpen)
+{
+    AddDashboardForm form({QStringLiteral("Sleep dashboard")});
+    form.switchTab(AddDashboardForm::Tab::Premade);
+    form.choosePremade(2);
+    EXPECT_FALSE(form.submit(english));
+    EXPECT_TRUE(form.showsPremadeError());
+    EXPECT_EQ(form.premadeError(english),
+              QStringLiteral("A dashboard with this name already exists"));
+    form.choosePremade(0);
+    EXPECT_FALSE(form.showsPremadeError());
+    EXPECT_TRUE(form.submit(english));
+
+    AddDashboardForm unchosen;
+    unchosen.switchTab(AddDashboardForm::Tab::Premade);
+    EXPECT_FALSE(unchosen.submit(english));
+    EXPECT_EQ(unchosen.premadeError(english), QStringLiteral("Please select a dashboard"));
+}
+
 TEST(AddDashboardForm, ATabSwitchKeepsTheNameErrorUntilTheNameIsEdited)
 {
     AddDashboardForm form;
