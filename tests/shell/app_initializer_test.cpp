@@ -23,6 +23,7 @@
 #include "features/home/page/home_page.h"
 #include "features/integrations/apple_health/apple_health_domain_source.h"
 #include "features/integrations/apple_workout_kit/apple_workout_services.h"
+#include "features/integrations/garmin_export/garmin_history_import.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/models/integration_metadata.h"
@@ -167,6 +168,7 @@ std::vector<RegistrationRow> registrationTable()
         {99, keyOf<integrations::SyncLoadingController>()},
         {101, keyOf<integrations::IntegrationTypeConverter>()},
         {102, keyOf<navigation::TavroloWindowManagerController>()},
+        {105, keyOf<garmin_export::GarminIntegrationInfoController>()},
         {111, keyOf<integrations::SyncFunction>(QStringLiteral("syncFunction"))},
         {111, keyOf<authentication::IntegrationsSync>(QStringLiteral("syncFunction"))},
     };

@@ -3,6 +3,7 @@
 #include "authentication/auth_notifier.h"
 #include "common/ui_util.h"
 #include "features/integrations/garmin/garmin_base_sync.h"
+#include "features/integrations/garmin_export/garmin_history_import.h"
 #include "features/integrations/integration_connections.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/models/integration_metadata.h"
@@ -12,6 +13,8 @@
 #include "features/integrations/oauth/oauth_deep_link_bridge.h"
 #include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
+#include "features/integrations/ui/garmin_integration_info.h"
+#include "features/integrations/ui/integration_view.h"
 #include "http/http_client.h"
 #include "platform/deep_link_channel.h"
 #include "platform/url_protocol_registry.h"
@@ -37,6 +40,24 @@ void registerIntegrationTypeConverter(RegistrationScope &scope)
 {
     scope.registry.lazyPut<integrations::IntegrationTypeConverter>(
         [] { return std::make_shared<integrations::IntegrationTypeConverter>(); });
+}
+
+void registerGarminIntegrationInfoController(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const auto controller = std::make_shared<garmin_export::GarminIntegrationInfoController>(
+        integrations::IntegrationInfoController::Options{.registry = &registry});
+    registry.put(controller);
+    registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("garmin"));
+    // The page takes the controller registered when it opens: a restart registers a new one.
+    integrations::setIntegrationPageFactory(
+        QStringLiteral("garmin"),
+        [](const integrations::AvailableIntegration &, std::function<void()> onClose) -> QWidget * {
+            return new integrations::GarminIntegrationInfo(
+                runtime::ServiceRegistry::instance()
+                    .find<garmin_export::GarminIntegrationInfoController>(),
+                std::move(onClose));
+        });
 }
 
 void registerOAuthConnectFlow(RegistrationScope &scope)

@@ -308,6 +308,9 @@ QCoro::Task<void> saveMerged(runtime::ServiceRegistry *registry,
                              const GarminImportProgress &progress,
                              integrations::ImportCounts &counts)
 {
+    if (gathered.jsonSleep.dates().empty() && gathered.fitSleep.dates().empty()
+        && gathered.jsonDaily.dates().empty() && gathered.fitDaily.dates().empty())
+        co_return;
     const auto database = registry->find<database::TavroloDatabase>();
     integrations::DeviceService devices(database);
     const garmin_integration::GarminStores stores =
