@@ -11,10 +11,12 @@
 #include "features/integrations/oauth/oauth_callback_intake.h"
 #include "features/integrations/oauth/oauth_coordinator.h"
 #include "features/integrations/oauth/oauth_deep_link_bridge.h"
+#include "features/integrations/polar_export/polar_history_import.h"
 #include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
 #include "features/integrations/ui/garmin_integration_info.h"
 #include "features/integrations/ui/integration_view.h"
+#include "features/integrations/ui/polar_integration_info.h"
 #include "http/http_client.h"
 #include "platform/deep_link_channel.h"
 #include "platform/url_protocol_registry.h"
@@ -40,6 +42,23 @@ void registerIntegrationTypeConverter(RegistrationScope &scope)
 {
     scope.registry.lazyPut<integrations::IntegrationTypeConverter>(
         [] { return std::make_shared<integrations::IntegrationTypeConverter>(); });
+}
+
+void registerPolarIntegrationInfoController(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const auto controller = std::make_shared<polar_export::PolarIntegrationInfoController>(
+        integrations::IntegrationInfoController::Options{.registry = &registry});
+    registry.put(controller);
+    registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("polar"));
+    integrations::setIntegrationPageFactory(
+        QStringLiteral("polar"),
+        [](const integrations::AvailableIntegration &, std::function<void()> onClose) -> QWidget * {
+            return new integrations::PolarIntegrationInfo(
+                runtime::ServiceRegistry::instance()
+                    .find<polar_export::PolarIntegrationInfoController>(),
+                std::move(onClose));
+        });
 }
 
 void registerGarminIntegrationInfoController(RegistrationScope &scope)

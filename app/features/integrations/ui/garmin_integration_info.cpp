@@ -32,7 +32,7 @@ QWidget *garminOverviewSection()
              u"mittarisirut näkyvät edelleen kohdassa Mittarityypit.")});
 }
 
-ConnectionInfo::TextBuilder picked(const char16_t *english, const char16_t *finnish)
+ConnectionInfo::TextBuilder garminPicked(const char16_t *english, const char16_t *finnish)
 {
     return [english, finnish](const std::optional<l10n::AppLocalizations> &) {
         return std::optional<QString>(L10n::pick(english, finnish));
@@ -43,16 +43,17 @@ ConnectionInfo::TextBuilder picked(const char16_t *english, const char16_t *finn
 IntegrationInfoConfig garminIntegrationInfoConfig()
 {
     ConnectionInfo connection;
-    connection.helpTextBuilder = picked(
+    connection.helpTextBuilder = garminPicked(
         u"Connect opens Garmin Connect in your browser. After you approve access, Tavrolo "
         u"returns here automatically.",
         u"Yhdistäminen avaa Garmin Connectin selaimessa. Kun hyväksyt käyttöoikeuden, Tavrolo "
         u"palaa tänne automaattisesti.");
-    connection.webHelpTextBuilder = picked(
+    connection.webHelpTextBuilder = garminPicked(
         u"If Tavrolo cannot return automatically, continue in the browser to finish connecting.",
         u"Jos Tavrolo ei palaa automaattisesti, viimeistele yhdistäminen jatkamalla selaimessa.");
-    connection.connectButtonLabelBuilder = picked(u"Connect Garmin", u"Yhdistä Garmin");
-    connection.webFallbackButtonLabelBuilder = picked(u"Continue in browser", u"Jatka selaimessa");
+    connection.connectButtonLabelBuilder = garminPicked(u"Connect Garmin", u"Yhdistä Garmin");
+    connection.webFallbackButtonLabelBuilder =
+        garminPicked(u"Continue in browser", u"Jatka selaimessa");
     connection.webFallbackVisibility = FallbackButtonVisibility::afterTrouble;
     const QString instructions =
         QStringLiteral("https://www.garmin.com/account/datamanagement/exportdata/");

@@ -4,6 +4,7 @@
 #include "features/integrations/historical_import.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/ui/garmin_integration_info.h"
+#include "features/integrations/ui/polar_integration_info.h"
 #include "l10n/app_localizations.h"
 #include "l10n/l10n.h"
 #include "runtime/service_registry.h"
@@ -240,28 +241,53 @@ TEST_F(HistoryImportDialogTest, TheProgressAreaShowsWhileThereIsSomethingToShow)
             << importing << " " << progress << " " << status;
 }
 
-TEST_F(HistoryImportDialogTest, InFinnishThePageOverviewAndConnectionAreFinnishTheImportEnglish)
+TEST_F(HistoryImportDialogTest, InFinnishThePagesOverviewAndConnectionAreFinnishTheImportEnglish)
 {
-    l10n::L10n::setActive(l10n::AppLocalizations::finnish());
-    const IntegrationInfoConfig config = garminIntegrationInfoConfig();
-    const auto help = config.connectionInfo.resolvedHelpText(std::nullopt);
-    const auto connect = config.connectionInfo.resolvedConnectButtonLabel(std::nullopt);
-    std::unique_ptr<QWidget> overview(config.overviewSections.front()());
-    QStringList overviewTexts;
-    for (const QLabel *label : overview->findChildren<QLabel *>())
-        overviewTexts << label->text();
-    l10n::L10n::setActive(std::nullopt);
+    struct Case
+    {
+        IntegrationInfoConfig (*config)();
+        const char *connect;
+        const char *overviewTitle;
+        const char *importButton;
+        const char *importTitle;
+    };
 
-    EXPECT_EQ(help.value_or(QString()),
-              QStringLiteral("Yhdistäminen avaa Garmin Connectin selaimessa. Kun hyväksyt "
-                             "käyttöoikeuden, Tavrolo palaa tänne automaattisesti."));
-    EXPECT_EQ(connect.value_or(QString()), QStringLiteral("Yhdistä Garmin"));
-    EXPECT_TRUE(overviewTexts.contains(QStringLiteral("Garmin Connect Tavrolossa")))
-        << overviewTexts.join(" | ").toStdString();
-    EXPECT_TRUE(overviewTexts.contains(QStringLiteral("Vain luku")));
-    ASSERT_TRUE(config.historicalImport);
-    EXPECT_EQ(config.historicalImport->importButtonLabel, QStringLiteral("Import Garmin History"));
-    EXPECT_EQ(config.overviewSections.size(), 1u);
+    const Case cases[] = {
+        {&garminIntegrationInfoConfig,
+         "Yhdistä Garmin",
+         "Garmin Connect Tavrolossa",
+         "Import Garmin History",
+         "Import old Garmin history"},
+        {&polarIntegrationInfoConfig,
+         "Yhdistä Polar",
+         "Polar Flow Tavrolossa",
+         "Import Polar History",
+         "Import old Polar history"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.connect);
+        l10n::L10n::setActive(l10n::AppLocalizations::finnish());
+        const IntegrationInfoConfig config = c.config();
+        const auto help = config.connectionInfo.resolvedHelpText(std::nullopt);
+        const auto connect = config.connectionInfo.resolvedConnectButtonLabel(std::nullopt);
+        const auto fallback = config.connectionInfo.resolvedWebFallbackButtonLabel(std::nullopt);
+        std::unique_ptr<QWidget> overview(config.overviewSections.front()());
+        QStringList overviewTexts;
+        for (const QLabel *label : overview->findChildren<QLabel *>())
+            overviewTexts << label->text();
+        l10n::L10n::setActive(std::nullopt);
+
+        EXPECT_TRUE(help.value_or(QString()).startsWith(QStringLiteral("Yhdistäminen avaa")));
+        EXPECT_EQ(connect.value_or(QString()), QString::fromUtf8(c.connect));
+        EXPECT_EQ(fallback.value_or(QString()), QStringLiteral("Jatka selaimessa"));
+        EXPECT_TRUE(overviewTexts.contains(QString::fromUtf8(c.overviewTitle)))
+            << overviewTexts.join(" | ").toStdString();
+        EXPECT_TRUE(overviewTexts.contains(QStringLiteral("Vain luku")));
+        EXPECT_EQ(config.overviewSections.size(), 1u);
+        ASSERT_TRUE(config.historicalImport);
+        EXPECT_EQ(config.historicalImport->title, QString::fromUtf8(c.importTitle));
+        EXPECT_EQ(config.historicalImport->importButtonLabel, QString::fromUtf8(c.importButton));
+    }
 }
 
 } // namespace
