@@ -92,9 +92,7 @@ GarminIntegrationInfo::GarminIntegrationInfo(
     QWidget *parent)
     : BaseIntegrationInfoPage(controller, garminIntegrationInfoConfig(), std::move(onClose), parent)
     , m_importController(std::move(controller))
-{
-    setObjectName(QStringLiteral("garmin_page"));
-}
+{}
 
 void GarminIntegrationInfo::showHistoricalDataImportDialog()
 {

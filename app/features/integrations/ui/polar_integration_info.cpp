@@ -98,9 +98,7 @@ PolarIntegrationInfo::PolarIntegrationInfo(
     QWidget *parent)
     : BaseIntegrationInfoPage(controller, polarIntegrationInfoConfig(), std::move(onClose), parent)
     , m_importController(std::move(controller))
-{
-    setObjectName(QStringLiteral("polar_page"));
-}
+{}
 
 void PolarIntegrationInfo::showHistoricalDataImportDialog()
 {
