@@ -4226,6 +4226,29 @@ TEST_F(Journey, AGarminExportIsImportedThroughThePagesDialog)
         waitUntil([] { return !visibleWidget(QStringLiteral("history-import-dialog")); }, 5s));
     idle(300ms);
     shoot(QStringLiteral("garmin-import-page"));
+
+    // The Polar card opens the Polar page, whose import offers Polar's four data types.
+    click(visibleWidget(QStringLiteral("integration_card_button_polar")));
+    ASSERT_TRUE(waitUntil(
+        [] {
+            QWidget *polarPage = visibleWidget(QStringLiteral("integration_info_page"));
+            return polarPage && showsText(polarPage, QStringLiteral("Polar Flow in Tavrolo"));
+        },
+        10s))
+        << describeVisible();
+    QWidget *polarImport = waitForWidget(QStringLiteral("integration_history_import_button"));
+    ASSERT_NE(polarImport, nullptr);
+    EXPECT_TRUE(showsText(polarImport, QStringLiteral("Import Polar History")));
+    click(polarImport);
+    QWidget *polarDialog = waitForWidget(QStringLiteral("history-import-dialog"), 5s);
+    ASSERT_NE(polarDialog, nullptr) << describeVisible();
+    EXPECT_TRUE(showsText(polarDialog, QStringLiteral("No file or directory selected")));
+    EXPECT_TRUE(showsText(polarDialog, QStringLiteral("24/7 Heart Rate Data")));
+    idle(400ms);
+    shoot(QStringLiteral("polar-import-dialog"));
+    click(visibleWidget(QStringLiteral("history-import-close")));
+    EXPECT_TRUE(
+        waitUntil([] { return !visibleWidget(QStringLiteral("history-import-dialog")); }, 5s));
     registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
     dismissOverlays();
 }

@@ -179,17 +179,21 @@ QCoro::Task<void> processHr247Half(Context context,
             auto parsing =
                 onPool(context.pool, &parseHrFile, std::move(text), context.start, context.end);
             const std::vector<samplestore::ContinuousHrData> days = co_await std::move(parsing);
+            // One write for the file's days: a write per day costs a transaction each, which
+            // for years of days is most of the import's time.
+            std::vector<samplestore::GenericPeriodEntity> fileEntities;
             for (const samplestore::ContinuousHrData &day : days) {
                 std::vector<samplestore::GenericPeriodEntity> dayEntities = entitiesOfDay(day);
                 if (const auto stats = statsOf(dayEntities))
                     (*dailyHrStats)[day.date()] = *stats;
-                entities->insert(entities->end(), dayEntities.begin(), dayEntities.end());
-                if (!store)
-                    throw std::runtime_error("the sample store is not open");
-                auto saving = samplestore::saveGenericPeriod(store, std::move(dayEntities));
-                co_await std::move(saving);
-                addCount(*counts, "hr247");
+                fileEntities.insert(fileEntities.end(), dayEntities.begin(), dayEntities.end());
             }
+            if (!store)
+                throw std::runtime_error("the sample store is not open");
+            entities->insert(entities->end(), fileEntities.begin(), fileEntities.end());
+            auto saving = samplestore::saveGenericPeriod(store, std::move(fileEntities));
+            co_await std::move(saving);
+            addCount(*counts, "hr247", static_cast<long long>(days.size()));
         } catch (...) {
             failure = runtime::errorMessage();
         }
