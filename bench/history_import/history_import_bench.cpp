@@ -35,16 +35,22 @@ constexpr int garminFiles = 2'500;
 constexpr int polarDays = 1'100;
 constexpr int polarSamples = 1'600'000;
 
-/// The process's peak resident set, in MiB.
-double peakRssMiB()
+/// A line of the process's status ("VmHWM:" the peak resident set, "VmRSS:" the current one),
+/// in MiB.
+double statusMiB(const std::string &key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024.0;
     }
     return 0;
+}
+
+double peakRssMiB()
+{
+    return statusMiB("VmHWM:");
 }
 
 void write(const QString &path, const QByteArray &bytes)
@@ -151,6 +157,8 @@ void polarImport(benchmark::State &state, const QString &key)
         QTemporaryDir folder;
         config::setTavroloAppDirectoryOverride(folder.path());
         bench::AppComposition app;
+        // What the started application holds before the import.
+        state.counters["rss_before_MiB"] = statusMiB("VmRSS:");
         const auto started = std::chrono::steady_clock::now();
         polar_export::PolarHistoryDataParseAndSave::Request request{
             .fileTypes = polar_export::polarFileTypesForKeys({key}),

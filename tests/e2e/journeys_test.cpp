@@ -4238,7 +4238,9 @@ TEST_F(Journey, AGarminExportIsImportedThroughThePagesDialog)
         << describeVisible();
     QWidget *polarImport = waitForWidget(QStringLiteral("integration_history_import_button"));
     ASSERT_NE(polarImport, nullptr);
-    EXPECT_TRUE(showsText(polarImport, QStringLiteral("Import Polar History")));
+    auto *polarImportButton = qobject_cast<QAbstractButton *>(polarImport);
+    ASSERT_NE(polarImportButton, nullptr);
+    EXPECT_EQ(polarImportButton->text(), QStringLiteral("Import Polar History"));
     click(polarImport);
     QWidget *polarDialog = waitForWidget(QStringLiteral("history-import-dialog"), 5s);
     ASSERT_NE(polarDialog, nullptr) << describeVisible();

@@ -567,10 +567,11 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
         co_await std::move(hr2);
         co_await std::move(rec1);
         co_await std::move(rec2);
+        // Moved, not copied: the samples of years are the run's largest value.
         auto &hrData = *gathered.hrData;
-        hrData.reserve(entitiesFirst.size() + entitiesSecond.size());
-        hrData.insert(hrData.end(), entitiesFirst.begin(), entitiesFirst.end());
+        hrData = std::move(entitiesFirst);
         hrData.insert(hrData.end(), entitiesSecond.begin(), entitiesSecond.end());
+        std::vector<samplestore::GenericPeriodEntity>().swap(entitiesSecond);
         std::ranges::stable_sort(hrData, {}, [](const samplestore::GenericPeriodEntity &entity) {
             return entity.timestamp.microsecondsSinceEpoch();
         });
