@@ -67,6 +67,8 @@ const RegistrationRow dependencyRows[] = {
     {"sync progress", &internal::registerSyncLoadingController},
     {"integration codes", &internal::registerIntegrationTypeConverter},
     {"window manager", &internal::registerWindowManager},
+    {"Polar page controller", &internal::registerPolarIntegrationInfoController},
+    {"Garmin page controller", &internal::registerGarminIntegrationInfoController},
     {"custom metric dialogs", &internal::registerCustomMetricDialogs},
     {"tag screens", &internal::registerTagScreens},
     {"command entry points", &internal::registerEntryPoints},

@@ -4900,6 +4900,137 @@ TEST_F(Journey, ThePlanningCalendarSchedulesAStoredTemplateFromItsPalette)
     click(sidebarEntry(QStringLiteral("Home")));
 }
 
+// A hand-made Garmin Connect export, chosen as its zip in the file dialog, is imported through
+// the Garmin page's dialog; while it runs the top bar shows it as the Garmin sync.
+TEST_F(Journey, AGarminExportIsImportedThroughThePagesDialog)
+{
+    const QString activityFixture = QStringLiteral("python-fitparse/garmin-fenix-5-run.fit");
+    TAVROLO_REQUIRE_FIXTURE(activityFixture);
+    QFile activity(testing::fixturePath(activityFixture));
+    ASSERT_TRUE(activity.open(QIODevice::ReadOnly));
+    QTemporaryDir staging;
+    const QString uploads = staging.filePath(QStringLiteral("UploadedFiles_0-_Part1.zip"));
+    testing::writeZip(
+        uploads,
+        {{"2024-03-06.fit", garminExportSleepFit()}, {"user_987654321.fit", activity.readAll()}});
+    QFile inner(uploads);
+    ASSERT_TRUE(inner.open(QIODevice::ReadOnly));
+    const QString exportZip = homeFolder() + QStringLiteral("/garmin-connect-export.zip");
+    testing::writeZip(
+        exportZip,
+        {{"DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip", inner.readAll()},
+         {"DI_CONNECT/DI-Connect-Wellness/1_sleepData.json",
+          R"([{"calendarDate":"2024-03-06","sleepStartTimestampGMT":"2024-03-05T22:00:00.0",
+               "sleepEndTimestampGMT":"2024-03-06T05:00:00.0","deepSleepSeconds":3600},
+              {"calendarDate":"2024-03-08","sleepStartTimestampGMT":"2024-03-07T22:00:00.0",
+               "sleepEndTimestampGMT":"2024-03-08T05:30:00.0","deepSleepSeconds":4000}])"}});
+
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto loading = registry.find<integrations::SyncLoadingController>();
+    // Looked at once while the files are read: the top bar's indicator and its card.
+    bool indicatorShown = false;
+    QStringList cardTexts;
+    const QMetaObject::Connection watch =
+        QObject::connect(loading.get(), &integrations::SyncLoadingController::changed, [&] {
+            if (!cardTexts.isEmpty()
+                || !loading->syncStatus(QStringLiteral("garmin"))
+                        .startsWith(QStringLiteral("Processing files")))
+                return;
+            QWidget *indicator = RunningApp::instance().window()->findChild<QWidget *>(
+                QStringLiteral("topBarSyncStatus"));
+            if (!indicator)
+                return;
+            indicatorShown = indicator->isVisible();
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QCoreApplication::sendEvent(indicator, &enter);
+            if (QWidget *block = kit::OverlayHost::of(indicator)->findChild<QWidget *>(
+                    QStringLiteral("syncIntegration_garmin")))
+                cardTexts = visibleTexts(block);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(indicator, &leave);
+        });
+
+    QWidget *entry = sidebarEntry(QStringLiteral("Integrations"));
+    ASSERT_NE(entry, nullptr) << sidebarEntries().join(u'|').toStdString();
+    click(entry);
+    QWidget *card = waitForWidget(QStringLiteral("integration_card_button_garmin"));
+    ASSERT_NE(card, nullptr) << describeVisible();
+    click(card);
+    QWidget *importButton = waitForWidget(QStringLiteral("integration_history_import_button"));
+    ASSERT_NE(importButton, nullptr) << describeVisible();
+    QWidget *page = visibleWidget(QStringLiteral("integration_info_page"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(showsText(page, QStringLiteral("Garmin Connect in Tavrolo")));
+    EXPECT_TRUE(showsText(page, QStringLiteral("Import old Garmin history")));
+    click(importButton);
+    QWidget *dialog = waitForWidget(QStringLiteral("history-import-dialog"), 5s);
+    ASSERT_NE(dialog, nullptr) << describeVisible();
+    EXPECT_TRUE(showsText(dialog, QStringLiteral("No file or folder selected")));
+
+    click(visibleWidget(QStringLiteral("history-import-select")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(exportZip))
+        << "the file dialog did not open or refused the export";
+    ASSERT_TRUE(waitUntil([&] { return showsText(dialog, exportZip); }, 5s))
+        << visibleTexts(dialog).join(u'|').toStdString();
+    for (const char *name : {"history-import-type-dailyActivity",
+                             "history-import-type-sleepData",
+                             "history-import-all-dates"})
+        click(visibleWidget(QString::fromLatin1(name)));
+    idle(300ms);
+    QWidget *start = visibleWidget(QStringLiteral("history-import-start"));
+    ASSERT_NE(start, nullptr) << visibleTexts(dialog).join(u'|').toStdString();
+    ASSERT_TRUE(start->isEnabled());
+    click(start);
+
+    const QString result = QStringLiteral("Imported 1 training sessions, Imported 2 sleep records");
+    EXPECT_TRUE(waitUntil([&] { return showsText(dialog, result); }, 60s))
+        << visibleTexts(dialog).join(u'|').toStdString();
+    QObject::disconnect(watch);
+    EXPECT_TRUE(indicatorShown);
+    EXPECT_TRUE(cardTexts.contains(QStringLiteral("Garmin Connect")))
+        << cardTexts.join(u'|').toStdString();
+    EXPECT_TRUE(std::ranges::any_of(cardTexts, [](const QString &text) {
+        return text.startsWith(QStringLiteral("Processing files"));
+    })) << cardTexts.join(u'|').toStdString();
+    EXPECT_EQ(visibleWidget(QStringLiteral("history-import-start")), nullptr);
+    EXPECT_FALSE(loading->isSyncing());
+    idle(500ms);
+    shoot(QStringLiteral("garmin-import-finished"));
+
+    click(visibleWidget(QStringLiteral("history-import-close")));
+    EXPECT_TRUE(
+        waitUntil([] { return !visibleWidget(QStringLiteral("history-import-dialog")); }, 5s));
+    idle(300ms);
+    shoot(QStringLiteral("garmin-import-page"));
+
+    // The Polar card opens the Polar page, whose import offers Polar's four data types.
+    click(visibleWidget(QStringLiteral("integration_card_button_polar")));
+    ASSERT_TRUE(waitUntil(
+        [] {
+            QWidget *polarPage = visibleWidget(QStringLiteral("integration_info_page"));
+            return polarPage && showsText(polarPage, QStringLiteral("Polar Flow in Tavrolo"));
+        },
+        10s))
+        << describeVisible();
+    QWidget *polarImport = waitForWidget(QStringLiteral("integration_history_import_button"));
+    ASSERT_NE(polarImport, nullptr);
+    auto *polarImportButton = qobject_cast<QAbstractButton *>(polarImport);
+    ASSERT_NE(polarImportButton, nullptr);
+    EXPECT_EQ(polarImportButton->text(), QStringLiteral("Import Polar History"));
+    click(polarImport);
+    QWidget *polarDialog = waitForWidget(QStringLiteral("history-import-dialog"), 5s);
+    ASSERT_NE(polarDialog, nullptr) << describeVisible();
+    EXPECT_TRUE(showsText(polarDialog, QStringLiteral("No file or directory selected")));
+    EXPECT_TRUE(showsText(polarDialog, QStringLiteral("24/7 Heart Rate Data")));
+    idle(400ms);
+    shoot(QStringLiteral("polar-import-dialog"));
+    click(visibleWidget(QStringLiteral("history-import-close")));
+    EXPECT_TRUE(
+        waitUntil([] { return !visibleWidget(QStringLiteral("history-import-dialog")); }, 5s));
+    registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
+    dismissOverlays();
+}
+
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.
 TEST_F(Journey, TheSleepDashboardShowsItsCalendar)
 {

@@ -23,11 +23,13 @@
 #include "features/home/page/home_page.h"
 #include "features/integrations/apple_health/apple_health_domain_source.h"
 #include "features/integrations/apple_workout_kit/apple_workout_services.h"
+#include "features/integrations/garmin_export/garmin_history_import.h"
 #include "features/integrations/integration_services.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/intervals/intervals_credentials.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
 #include "features/integrations/models/integration_metadata.h"
+#include "features/integrations/polar_export/polar_history_import.h"
 #include "features/onboarding/onboarding_completion_store.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/sqlite_training_session_template_repository.h"
@@ -169,6 +171,8 @@ std::vector<RegistrationRow> registrationTable()
         {99, keyOf<integrations::SyncLoadingController>()},
         {101, keyOf<integrations::IntegrationTypeConverter>()},
         {102, keyOf<navigation::TavroloWindowManagerController>()},
+        {104, keyOf<polar_export::PolarIntegrationInfoController>()},
+        {105, keyOf<garmin_export::GarminIntegrationInfoController>()},
         {106, keyOf<intervals::IntervalsIntegrationInfoController>()},
         {111, keyOf<integrations::SyncFunction>(QStringLiteral("syncFunction"))},
         {111, keyOf<authentication::IntegrationsSync>(QStringLiteral("syncFunction"))},

@@ -1,6 +1,7 @@
 #include "features/integrations/historical_import.h"
 
 #include "common/navigation_context.h"
+#include "features/integrations/sync_entry.h"
 #include "logging/log_manager.h"
 #include "platform/file_picker.h"
 #include "runtime/tasks.h"
@@ -8,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tavrolo::integrations {
 
@@ -48,6 +50,40 @@ dataTypes(std::initializer_list<std::tuple<const char *, const char *, bool>> ro
 QString defaultImportFailedMessage(const QString &error)
 {
     return QStringLiteral("Import failed: ") + error;
+}
+
+QCoro::Task<ImportCounts> runImportAsSync(runtime::ServiceRegistry *registry,
+                                          AvailableIntegration integration,
+                                          QString initialStatus,
+                                          QString failureLog,
+                                          std::function<QCoro::Task<ImportCounts>()> run,
+                                          std::function<QString(const ImportCounts &)> resultText)
+{
+    const auto controller = registry->find<SyncLoadingController>();
+    const auto syncing = controller->syncingIntegrations();
+    if (std::ranges::any_of(syncing, [&](const AvailableIntegration &each) {
+            return each.name == integration.name;
+        }))
+        throw std::runtime_error(syncAlreadyInProgress().message.toStdString());
+    controller->startSync(integration);
+    controller->setSyncStatus(integration.name, initialStatus);
+    std::optional<ImportCounts> counts;
+    std::exception_ptr error;
+    try {
+        auto running = run();
+        counts = co_await std::move(running);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        logging::getLogger().error(failureLog, runtime::errorMessage(error));
+        controller->setSyncStatus(integration.name, QStringLiteral("Import failed"));
+        controller->finishSync(integration, false);
+        std::rethrow_exception(error);
+    }
+    controller->setSyncStatus(integration.name, resultText(*counts));
+    controller->finishSync(integration, true);
+    co_return *counts;
 }
 
 HistoricalImportConfiguration garminHistoricalImportConfiguration()

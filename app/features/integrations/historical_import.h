@@ -53,6 +53,22 @@ struct HistoricalImportConfiguration
     QString directoryPickerTitle;
 };
 
+/// The counts of a provider's import by kind, as its result: a key only once it counted.
+using ImportCounts = nlohmann::json;
+
+/// Runs a provider's export import as a sync of its integration, under the same guard: while
+/// the integration syncs it is refused with the sync guard's text (thrown, so that the frame
+/// reports it). Otherwise the integration's entry in the registered SyncLoadingController is
+/// opened once with `initialStatus`, shows the run's result text (or "Import failed") and is
+/// closed once, as failed when the run throws; `failureLog` is logged with the error, which
+/// then passes on.
+QCoro::Task<ImportCounts> runImportAsSync(runtime::ServiceRegistry *registry,
+                                          AvailableIntegration integration,
+                                          QString initialStatus,
+                                          QString failureLog,
+                                          std::function<QCoro::Task<ImportCounts>()> run,
+                                          std::function<QString(const ImportCounts &)> resultText);
+
 [[nodiscard]] HistoricalImportConfiguration garminHistoricalImportConfiguration();
 [[nodiscard]] HistoricalImportConfiguration polarHistoricalImportConfiguration();
 

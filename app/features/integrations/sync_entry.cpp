@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -233,7 +234,14 @@ QCoro::Task<SyncOutcome> runEntry(std::shared_ptr<std::map<QString, bool>> syncI
     const AvailableIntegration integration =
         catalogueEntry(key.name).value_or(AvailableIntegration{key.name, key.name});
     bool &running = (*syncInProgress)[integration.name];
-    if (running) {
+    // An export import of the integration runs as its sync too (runImportAsSync).
+    const auto progress = registry->tryFind<SyncLoadingController>();
+    const bool importing = progress
+                           && std::ranges::any_of(progress->syncingIntegrations(),
+                                                  [&](const AvailableIntegration &each) {
+                                                      return each.name == integration.name;
+                                                  });
+    if (running || importing) {
         logging::getLogger().info(QStringLiteral("Already syncing ") + integration.name
                                   + QStringLiteral(", skipping request"));
         co_return syncAlreadyInProgress();

@@ -3,6 +3,7 @@
 #include "authentication/auth_notifier.h"
 #include "common/ui_util.h"
 #include "features/integrations/garmin/garmin_base_sync.h"
+#include "features/integrations/garmin_export/garmin_history_import.h"
 #include "features/integrations/integration_connections.h"
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/intervals/intervals_credentials.h"
@@ -15,8 +16,12 @@
 #include "features/integrations/oura/oura_base_sync.h"
 #include "features/integrations/oura/oura_integration_info_controller.h"
 #include "features/integrations/polar/polar_base_sync.h"
+#include "features/integrations/polar_export/polar_history_import.h"
 #include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
+#include "features/integrations/ui/garmin_integration_info.h"
+#include "features/integrations/ui/integration_view.h"
+#include "features/integrations/ui/polar_integration_info.h"
 #include "http/http_client.h"
 #include "platform/deep_link_channel.h"
 #include "platform/secure_store.h"
@@ -43,6 +48,41 @@ void registerIntegrationTypeConverter(RegistrationScope &scope)
 {
     scope.registry.lazyPut<integrations::IntegrationTypeConverter>(
         [] { return std::make_shared<integrations::IntegrationTypeConverter>(); });
+}
+
+void registerPolarIntegrationInfoController(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const auto controller = std::make_shared<polar_export::PolarIntegrationInfoController>(
+        integrations::IntegrationInfoController::Options{.registry = &registry});
+    registry.put(controller);
+    registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("polar"));
+    integrations::setIntegrationPageFactory(
+        QStringLiteral("polar"),
+        [](const integrations::AvailableIntegration &, std::function<void()> onClose) -> QWidget * {
+            return new integrations::PolarIntegrationInfo(
+                runtime::ServiceRegistry::instance()
+                    .find<polar_export::PolarIntegrationInfoController>(),
+                std::move(onClose));
+        });
+}
+
+void registerGarminIntegrationInfoController(RegistrationScope &scope)
+{
+    auto &registry = scope.registry;
+    const auto controller = std::make_shared<garmin_export::GarminIntegrationInfoController>(
+        integrations::IntegrationInfoController::Options{.registry = &registry});
+    registry.put(controller);
+    registry.put<integrations::IntegrationInfoController>(controller, QStringLiteral("garmin"));
+    // The page takes the controller registered when it opens: a restart registers a new one.
+    integrations::setIntegrationPageFactory(
+        QStringLiteral("garmin"),
+        [](const integrations::AvailableIntegration &, std::function<void()> onClose) -> QWidget * {
+            return new integrations::GarminIntegrationInfo(
+                runtime::ServiceRegistry::instance()
+                    .find<garmin_export::GarminIntegrationInfoController>(),
+                std::move(onClose));
+        });
 }
 
 void registerOAuthConnectFlow(RegistrationScope &scope)

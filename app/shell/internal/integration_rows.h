@@ -12,6 +12,12 @@ void registerIntegrationsPageController(RegistrationScope &scope);
 void registerSyncLoadingController(RegistrationScope &scope);
 /// The sample store's integration codes, made at the first lookup.
 void registerIntegrationTypeConverter(RegistrationScope &scope);
+/// The Polar page's controller with its export import, made at once, under its type and as
+/// the "polar" page controller, and the Polar page in the integration view's table.
+void registerPolarIntegrationInfoController(RegistrationScope &scope);
+/// The Garmin page's controller with its export import, made at once, under its type and as
+/// the "garmin" page controller, and the Garmin page in the integration view's table.
+void registerGarminIntegrationInfoController(RegistrationScope &scope);
 /// The OAuth connect flow: the deep-link handler with the start-up link, the callback intake,
 /// the bridge of forwarded links and the coordinator over the backend client, in this order, so
 /// that the intake listens before the handler reads the start-up link. None in the test

@@ -21,35 +21,35 @@ namespace tavrolo::training {
 
 namespace {
 
-/// A parsed file: a session, none (not an activity) or the reason it could not be read, and
-/// the parser's warnings about its content.
-struct ParsedFile
-{
-    std::optional<TrainingSession> session;
-    std::optional<QString> error;
-    QStringList warnings{};
-};
-
 template<typename ParseResult>
-ParsedFile fromResult(ParseResult result)
+ParsedActivityFile fromResult(ParseResult result)
 {
     if (!result)
         return {std::nullopt, result.error().message};
     return {std::move(*result), std::nullopt};
 }
 
+using ParsedFile = ParsedActivityFile;
+
+ParsedFile parseManualFile(ActivityFileFormat format, QByteArray bytes)
+{
+    return parseActivityFile(format, std::move(bytes));
+}
+} // namespace
+
 // Runs on a worker: nothing may escape it but the copied result. The warnings are logged by
 // the caller, which knows the file's name.
-ParsedFile parseActivityFile(ActivityFileFormat format, QByteArray bytes)
+ParsedActivityFile
+parseActivityFile(ActivityFileFormat format, QByteArray bytes, fit_parser::ParseFitOptions options)
 {
     try {
         if (format == ActivityFileFormat::Tcx)
             return fromResult(tcx::parseTcx(bytes));
         QStringList warnings;
+        options.warn = [&warnings](const QString &warning) { warnings << warning; };
         const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
-        ParsedFile parsed = fromResult(fit_parser::parseFit(
-            fit::ByteView(data, static_cast<std::size_t>(bytes.size())),
-            {.warn = [&warnings](const QString &warning) { warnings << warning; }}));
+        ParsedActivityFile parsed = fromResult(fit_parser::parseFit(
+            fit::ByteView(data, static_cast<std::size_t>(bytes.size())), options));
         parsed.warnings = std::move(warnings);
         return parsed;
     } catch (const std::exception &error) {
@@ -59,12 +59,14 @@ ParsedFile parseActivityFile(ActivityFileFormat format, QByteArray bytes)
     }
 }
 
+namespace {
+
 QCoro::Task<ParsedFile>
 parse(std::shared_ptr<runtime::WorkerPool> workers, ActivityFileFormat format, QByteArray bytes)
 {
     if (!workers)
-        co_return parseActivityFile(format, std::move(bytes));
-    co_return co_await workers->run(&parseActivityFile, format, std::move(bytes));
+        co_return parseManualFile(format, std::move(bytes));
+    co_return co_await workers->run(&parseManualFile, format, std::move(bytes));
 }
 
 QString failureMessage(const SaveTrainingSessionFailure &failure)

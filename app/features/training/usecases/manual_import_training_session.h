@@ -1,12 +1,18 @@
 #pragma once
 
 #include "features/training/data/save_training_session_use_case.h"
+#include "features/training/fit_parser/fit_parser.h"
+#include "features/training/model/training_session.h"
+#include "features/training/util/activity_file_format.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavrolo::platform {
 class FilePicker;
@@ -19,7 +25,21 @@ class WorkerPool;
 
 namespace tavrolo::training {
 
-class TrainingSession;
+/// A parsed activity file: a session, none (not an activity) or the reason it could not be
+/// read, and the parser's warnings about its content.
+struct ParsedActivityFile
+{
+    std::optional<TrainingSession> session;
+    std::optional<QString> error;
+    QStringList warnings{};
+};
+
+/// Parses one FIT or TCX file. Pure: safe on a worker. `options` reach the FIT parser (the
+/// archive imports pass the file's id and their integration); its warnings are collected
+/// into the result rather than logged.
+[[nodiscard]] ParsedActivityFile parseActivityFile(ActivityFileFormat format,
+                                                   QByteArray bytes,
+                                                   fit_parser::ParseFitOptions options = {});
 
 enum class ImportNoticeKind { Info, Success, Error };
 

@@ -1,0 +1,104 @@
+#include "features/integrations/ui/garmin_integration_info.h"
+
+#include "features/integrations/garmin_export/garmin_history_import.h"
+#include "features/integrations/ui/integration_overview_section.h"
+#include "l10n/l10n.h"
+#include "runtime/tasks.h"
+
+namespace tavrolo::integrations {
+
+namespace {
+using l10n::L10n;
+
+QWidget *garminOverviewSection()
+{
+    return new IntegrationOverviewSection(
+        {.title = L10n::pick(u"Garmin Connect in Tavrolo", u"Garmin Connect Tavrolossa"),
+         .accessLabel = L10n::pick(u"Read-only", u"Vain luku"),
+         .accessText = L10n::pick(u"Tavrolo downloads your Garmin Connect data for viewing and "
+                                  u"analysis. Nothing is written back to Garmin Connect.",
+                                  u"Tavrolo lataa Garmin Connect -datasi tarkastelua ja analyysiä "
+                                  u"varten. Mitään ei kirjoiteta takaisin Garmin Connectiin."),
+         .dataTitle = L10n::pick(u"Data in Tavrolo", u"Data Tavrolossa"),
+         .dataText = L10n::pick(
+             u"Tavrolo can use Garmin training sessions, daily activity summaries, sleep, heart "
+             u"rate, heart rate zones, and power zones when available.",
+             u"Tavrolo voi käyttää Garminin harjoituksia, päivittäisiä aktiivisuustiivistelmiä, "
+             u"unta, sykettä, sykealueita ja tehoalueita, kun niitä on saatavilla."),
+         .overviewNote = L10n::pick(
+             u"For older history, import your Garmin Connect export below. The detailed metric "
+             u"chips remain listed in Metric types.",
+             u"Vanhempaa historiaa varten voit tuoda Garmin Connect -viennin alta. Tarkat "
+             u"mittarisirut näkyvät edelleen kohdassa Mittarityypit.")});
+}
+
+ConnectionInfo::TextBuilder garminPicked(const char16_t *english, const char16_t *finnish)
+{
+    return [english, finnish](const std::optional<l10n::AppLocalizations> &) {
+        return std::optional<QString>(L10n::pick(english, finnish));
+    };
+}
+} // namespace
+
+IntegrationInfoConfig garminIntegrationInfoConfig()
+{
+    ConnectionInfo connection;
+    connection.helpTextBuilder = garminPicked(
+        u"Connect opens Garmin Connect in your browser. After you approve access, Tavrolo "
+        u"returns here automatically.",
+        u"Yhdistäminen avaa Garmin Connectin selaimessa. Kun hyväksyt käyttöoikeuden, Tavrolo "
+        u"palaa tänne automaattisesti.");
+    connection.webHelpTextBuilder = garminPicked(
+        u"If Tavrolo cannot return automatically, continue in the browser to finish connecting.",
+        u"Jos Tavrolo ei palaa automaattisesti, viimeistele yhdistäminen jatkamalla selaimessa.");
+    connection.connectButtonLabelBuilder = garminPicked(u"Connect Garmin", u"Yhdistä Garmin");
+    connection.webFallbackButtonLabelBuilder =
+        garminPicked(u"Continue in browser", u"Jatka selaimessa");
+    connection.webFallbackVisibility = FallbackButtonVisibility::afterTrouble;
+    const QString instructions =
+        QStringLiteral("https://www.garmin.com/account/datamanagement/exportdata/");
+    return {.title = QStringLiteral("Garmin Connect"),
+            .integrationKey = QStringLiteral("garmin"),
+            .overviewSections = {&garminOverviewSection},
+            .connectionInfo = std::move(connection),
+            .historicalImport = HistoricalImportConfig{
+                .title = QStringLiteral("Import old Garmin history"),
+                .description = QStringLiteral(
+                    "Import data from a Garmin Connect export ZIP file or folder. This is useful "
+                    "for older history that is not available through the live connection."),
+                .instructionsUrl = instructions,
+                .instructionsLinkText = instructions,
+                .importButtonLabel = QStringLiteral("Import Garmin History"),
+                .importNotes = {QStringLiteral(
+                    "Select the downloaded export from Garmin Connect. Tavrolo can find and "
+                    "import supported FIT files from the export.")}}};
+}
+
+HistoryImportDialogTexts garminHistoryImportDialogTexts()
+{
+    return {.title = QStringLiteral("Import Historical Garmin Connect Data"),
+            .description = QStringLiteral(
+                "Select either a zip file or folder containing your Garmin Connect export data."),
+            .selectButtonLabel = QStringLiteral("Select Garmin Export (Zip or Folder)"),
+            .noPathText = QStringLiteral("No file or folder selected"),
+            .fieldError =
+                QStringLiteral("Please select a Garmin Connect export zip file or folder"),
+            .buttonAbovePath = false};
+}
+
+GarminIntegrationInfo::GarminIntegrationInfo(
+    std::shared_ptr<garmin_export::GarminIntegrationInfoController> controller,
+    std::function<void()> onClose,
+    QWidget *parent)
+    : BaseIntegrationInfoPage(controller, garminIntegrationInfoConfig(), std::move(onClose), parent)
+    , m_importController(std::move(controller))
+{}
+
+void GarminIntegrationInfo::showHistoricalDataImportDialog()
+{
+    runtime::fireAndForget(
+        HistoryImportDialog::show(this, m_importController, garminHistoryImportDialogTexts()),
+        QStringLiteral("Garmin import dialog"));
+}
+
+} // namespace tavrolo::integrations

@@ -1,0 +1,384 @@
+#include "features/integrations/garmin_export/garmin_history_import.h"
+
+#include "data/database/tavrolo_database.h"
+#include "data/database/training_sessions_table.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/integrations/historical_import.h"
+#include "features/integrations/integration_services.h"
+#include "features/integrations/sync_entry.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
+#include "support/await_task.h"
+#include "support/fixtures.h"
+#include "support/log_capture.h"
+#include "support/scoped_time.h"
+#include "support/temp_app_folder.h"
+#include "tests/data/storage/qt_printers.h"
+#include "tests/tavrolo_fit_tool/fit_parsers/health_fit_builder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+
+namespace tavrolo::garmin_export {
+namespace {
+
+using tavrolo::testing::awaitTask;
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray fixtureBytes(const QString &relative)
+{
+    QFile file(tavrolo::testing::fixturePath(relative));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+    return file.readAll();
+}
+
+/// A FIT sleep file of one night (00:00 to 03:00 on 6 March 2024, local time).
+QByteArray fitNight()
+{
+    using namespace fit_parsers::testing;
+    auto at = [](int hour) { return common::DateTime::local(2024, 3, 6, hour); };
+    auto level = [&](int hour, std::int64_t value) {
+        return message(275, {{253, millis(at(hour))}, {0, value}});
+    };
+    const auto bytes = buildFile({fileId(), level(0, 2), level(1, 3), level(2, 4), level(3, 1)});
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray jsonNights(const QStringList &dates)
+{
+    QByteArray text = "[";
+    for (const QString &date : dates) {
+        if (text.size() > 1)
+            text += ',';
+        text += R"({"calendarDate":")" + date.toUtf8() + R"(","sleepStartTimestampGMT":")"
+                + date.toUtf8() + R"(T00:00:00.0","sleepEndTimestampGMT":")" + date.toUtf8()
+                + R"(T06:00:00.0","deepSleepSeconds":3600,"lightSleepSeconds":14400})";
+    }
+    return text + "]";
+}
+
+/// A zip archive of the given entries (name, content).
+void writeZip(const QString &zipPath, const std::vector<std::pair<QString, QByteArray>> &entries)
+{
+    QDir().mkpath(QFileInfo(zipPath).absolutePath());
+    int error = 0;
+    zip_t *archive = zip_open(zipPath.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto &[name, bytes] : entries) {
+        zip_source_t *source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
+        ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, 0), 0);
+    }
+    // The buffers are read when the archive is written.
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+class GarminHistoryImportTest : public ::testing::Test
+{
+protected:
+    GarminHistoryImportTest()
+    {
+        qputenv("TMPDIR", m_tmp.path().toUtf8());
+        m_registry.put<database::TavroloDatabase>(m_database);
+        awaitTask(m_store->initialize());
+        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
+        m_registry.put(m_progress);
+        m_registry.put(std::make_shared<runtime::WorkerPool>());
+    }
+
+    ~GarminHistoryImportTest() override
+    {
+        awaitTask(m_store->close());
+        qunsetenv("TMPDIR");
+    }
+
+    QString exportPath(const QString &relative) const { return m_export.filePath(relative); }
+
+    integrations::ImportCounts run(std::vector<QString> keys,
+                                   QString path,
+                                   std::optional<common::DateTime> start = {},
+                                   std::optional<common::DateTime> end = {})
+    {
+        GarminHistoryDataParseAndSave::Request request{.fileTypes = garminFileTypesForKeys(keys),
+                                                       .shouldOverride = false,
+                                                       .path = std::move(path),
+                                                       .start = start,
+                                                       .end = end};
+        return awaitTask(GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
+            &m_registry, request, [this](double value, const QString &status) {
+                m_reports.emplace_back(value, status);
+            }));
+    }
+
+    std::vector<QString> storedSessionIds()
+    {
+        std::vector<QString> ids;
+        for (const auto &row : awaitTask(m_database->select(database::TrainingSessionsTable{})))
+            ids.push_back(row.id);
+        std::ranges::sort(ids);
+        return ids;
+    }
+
+    QStringList extractionFolders() const
+    {
+        return QDir(m_tmp.path()).entryList({QStringLiteral("garmin_extract_*")}, QDir::Dirs);
+    }
+
+    QTemporaryDir m_tmp;
+    tavrolo::testing::TempAppFolder m_folder;
+    tavrolo::testing::LogCapture m_log;
+    QTemporaryDir m_export;
+    runtime::ServiceRegistry m_registry;
+    std::shared_ptr<database::TavroloDatabase> m_database =
+        std::make_shared<database::TavroloDatabase>();
+    std::shared_ptr<samplestore::DuckDBService> m_store =
+        std::make_shared<samplestore::DuckDBService>();
+    std::shared_ptr<platform::InMemoryPreferencesStore> m_preferences =
+        std::make_shared<platform::InMemoryPreferencesStore>();
+    std::shared_ptr<integrations::SyncLoadingController> m_progress =
+        std::make_shared<integrations::SyncLoadingController>(
+            integrations::SyncLoadingController::Options{
+                .preferences = m_preferences, .now = {}, .registry = &m_registry});
+    std::vector<std::pair<double, QString>> m_reports;
+};
+
+TEST(GarminHistoryImportNamesTest, TheActivityIdIsTheNameAfterItsLastUnderscoreWithoutFit)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"user_123456789.fit", "123456789"},
+        {"123456789.fit", "123456789"},
+        {"user_5.FIT", "5"},
+        {"a_b_77.Fit", "77"},
+        {"x.fit.fit", "x"},
+    };
+    for (const auto &[name, id] : cases)
+        EXPECT_EQ(garminActivityIdFromFileName(QString::fromUtf8(name)), QString::fromUtf8(id))
+            << name;
+}
+
+TEST(GarminHistoryImportNamesTest, TheResultTextListsWhatWasStoredInItsOrder)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"{}", ""},
+        {R"({"trainingSession":0,"sleepData":0})", ""},
+        {R"({"sleepData":12})", "Imported 12 sleep records"},
+        {R"({"powerZones":1,"trainingSession":3,"heartRateZones":2,"dailyActivity":4,
+             "sleepData":5})",
+         "Imported 3 training sessions, Imported 5 sleep records, Imported 4 daily activity "
+         "records, Updated heart rate zones, Updated power zones"},
+    };
+    for (const auto &[counts, text] : cases)
+        EXPECT_EQ(
+            GarminIntegrationInfoController::formatImportResults(nlohmann::json::parse(counts)),
+            QString::fromUtf8(text))
+            << counts;
+}
+
+TEST_F(GarminHistoryImportTest, TwentyFiveFilesReportAfterTenTwentyAndTwentyFiveAndStoreTheirIds)
+{
+    TAVROLO_REQUIRE_FIXTURE(QStringLiteral("python-fitparse/garmin-fenix-5-run.fit"));
+    const QByteArray activity =
+        fixtureBytes(QStringLiteral("python-fitparse/garmin-fenix-5-run.fit"));
+    // FIT monitoring files without monitoring data: read without an error, storing nothing.
+    const QByteArray idOnly =
+        fixtureBytes(QStringLiteral("muktihari-fit/valid_only_contain_fileid.fit"));
+    const QString folder = QStringLiteral("DI_CONNECT/DI-Connect-Uploaded-Files/");
+    writeFile(exportPath(folder + QStringLiteral("user_123456789.fit")), activity);
+    writeFile(exportPath(folder + QStringLiteral("user_5.FIT")), activity);
+    for (int i = 0; i < 23; ++i)
+        writeFile(exportPath(folder + QStringLiteral("monitoring_%1.fit").arg(1000 + i)), idOnly);
+
+    const integrations::ImportCounts counts =
+        run({QStringLiteral("trainingSession"), QStringLiteral("dailyActivity")}, m_export.path());
+
+    EXPECT_EQ(counts, nlohmann::json::parse(R"({"trainingSession":2})"));
+    EXPECT_EQ(storedSessionIds(), (std::vector<QString>{"123456789", "5"}));
+    std::vector<std::pair<double, QString>> fileReports;
+    std::ranges::copy_if(m_reports, std::back_inserter(fileReports), [](const auto &report) {
+        return report.second.startsWith(QStringLiteral("Processing files"));
+    });
+    ASSERT_EQ(fileReports.size(), 3u) << m_log.errors().toStdString();
+    EXPECT_NEAR(fileReports[0].first, 0.3 + 0.4 * 10 / 25, 1e-9);
+    EXPECT_EQ(fileReports[0].second, QStringLiteral("Processing files... 46%"));
+    EXPECT_NEAR(fileReports[1].first, 0.3 + 0.4 * 20 / 25, 1e-9);
+    EXPECT_NEAR(fileReports[2].first, 0.7, 1e-9);
+    EXPECT_EQ(fileReports[2].second, QStringLiteral("Processing files... 70%"));
+    EXPECT_EQ(m_reports.front().second, QStringLiteral("Discovering files..."));
+    EXPECT_EQ(m_reports.back().second, QStringLiteral("Merging data..."));
+}
+
+TEST_F(GarminHistoryImportTest, ADateWithJsonAndFitSleepIsSavedOnceFromBothSources)
+{
+    tavrolo::testing::ScopedTimeZone zone("Europe/Helsinki");
+    writeFile(
+        exportPath(QStringLiteral("DI_CONNECT/DI-Connect-Wellness/2024-03-06_sleepData.json")),
+        jsonNights({QStringLiteral("2024-03-06"), QStringLiteral("2024-03-08")}));
+    // The uploaded FIT files of an export come in zips of their own.
+    writeZip(exportPath(QStringLiteral("DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_0.zip")),
+             {{QStringLiteral("2024-03-06_sleep.fit"), fitNight()}});
+
+    const integrations::ImportCounts counts =
+        run({QStringLiteral("sleepData"), QStringLiteral("dailyActivity")}, m_export.path());
+
+    EXPECT_EQ(counts.value("sleepData", 0), 2) << counts.dump();
+    const QStringList saved =
+        m_log.messages(logging::LogLevel::Info).filter(QStringLiteral("Saved sleep record for "));
+    EXPECT_EQ(saved.join('\n'),
+              QStringLiteral("Saved sleep record for 2024-03-06 (sources: json+fit)\n"
+                             "Saved sleep record for 2024-03-08 (sources: json)"));
+}
+
+TEST_F(GarminHistoryImportTest, TheRangeKeepsRecordsByCalendarDateAndSessionsByStartTime)
+{
+    tavrolo::testing::ScopedTimeZone zone("Europe/Helsinki");
+    TAVROLO_REQUIRE_FIXTURE(QStringLiteral("python-fitparse/garmin-fenix-5-run.fit"));
+    writeFile(exportPath(QStringLiteral("DI_CONNECT/DI-Connect-Wellness/x_sleepData.json")),
+              jsonNights({QStringLiteral("2024-03-05"),
+                          QStringLiteral("2024-03-06"),
+                          QStringLiteral("2024-03-07")}));
+    writeFile(exportPath(QStringLiteral("DI_CONNECT/DI-Connect-Uploaded-Files/user_42.fit")),
+              fixtureBytes(QStringLiteral("python-fitparse/garmin-fenix-5-run.fit")));
+
+    // The range's ends carry a time of day; the calendar dates of both ends are kept.
+    const integrations::ImportCounts counts =
+        run({QStringLiteral("sleepData"), QStringLiteral("trainingSession")},
+            m_export.path(),
+            common::DateTime::local(2024, 3, 6, 18),
+            common::DateTime::local(2024, 3, 7, 6));
+
+    EXPECT_EQ(counts, nlohmann::json::parse(R"({"sleepData":2})"))
+        << "the session of the file was recorded years before the range";
+    EXPECT_EQ(m_log.messages(logging::LogLevel::Info)
+                  .filter(QStringLiteral("Saved sleep record"))
+                  .join('\n'),
+              QStringLiteral("Saved sleep record for 2024-03-06 (sources: json)\n"
+                             "Saved sleep record for 2024-03-07 (sources: json)"));
+}
+
+class GarminImportControllerTest : public GarminHistoryImportTest
+{
+protected:
+    GarminImportControllerTest()
+    {
+        m_progress->onInit();
+        m_controller = std::make_shared<GarminIntegrationInfoController>(
+            integrations::IntegrationInfoController::Options{.registry = &m_registry});
+    }
+
+    integrations::ImportCounts importVia(QString path)
+    {
+        return awaitTask(m_controller->performImport(
+            std::nullopt, std::nullopt, {}, {QStringLiteral("sleepData")}, false, std::move(path)));
+    }
+
+    std::shared_ptr<GarminIntegrationInfoController> m_controller;
+};
+
+TEST_F(GarminImportControllerTest, AFailedImportStoresNoLastSyncAndLeavesNoExtractionFolder)
+{
+    QTemporaryDir source;
+    const QString zip = source.filePath(QStringLiteral("export.zip"));
+    writeZip(zip, {{QStringLiteral("export/readme.txt"), "nothing to import"}});
+    QStringList statuses;
+    QObject::connect(m_progress.get(), &integrations::SyncLoadingController::changed, [&] {
+        const QString status = m_progress->syncStatus(QStringLiteral("garmin"));
+        if (!status.isEmpty() && (statuses.isEmpty() || statuses.back() != status))
+            statuses << status;
+    });
+
+    EXPECT_ANY_THROW(importVia(zip));
+
+    EXPECT_TRUE(extractionFolders().isEmpty()) << extractionFolders().join(", ").toStdString();
+    EXPECT_FALSE(m_progress->isSyncing());
+    EXPECT_FALSE(m_progress->getLastSyncTimestamp(m_controller->integration()));
+    EXPECT_FALSE(m_preferences->contains(QStringLiteral("garmin_last_sync")));
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(
+        statuses.mid(0, 2),
+        (QStringList{QStringLiteral("Starting sync..."), QStringLiteral("Preparing import...")}));
+    EXPECT_EQ(statuses.back(), QStringLiteral("Import failed"));
+}
+
+TEST_F(GarminImportControllerTest, AZippedExportIsImportedOnceAsTheGarminSyncAndItsFolderRemoved)
+{
+    QTemporaryDir source;
+    const QString zip = source.filePath(QStringLiteral("export.zip"));
+    writeZip(zip,
+             {{QStringLiteral("DI_CONNECT/DI-Connect-Wellness/a_sleepData.json"),
+               jsonNights({QStringLiteral("2024-03-06")})}});
+    std::vector<bool> syncing;
+    QStringList statuses;
+    QObject::connect(m_progress.get(), &integrations::SyncLoadingController::changed, [&] {
+        if (syncing.empty() || syncing.back() != m_progress->isSyncing())
+            syncing.push_back(m_progress->isSyncing());
+        const QString status = m_progress->syncStatus(QStringLiteral("garmin"));
+        if (!status.isEmpty() && (statuses.isEmpty() || statuses.back() != status))
+            statuses << status;
+    });
+
+    const integrations::ImportCounts counts = importVia(zip);
+
+    EXPECT_EQ(counts, nlohmann::json::parse(R"({"sleepData":1})"));
+    EXPECT_EQ(syncing, (std::vector<bool>{true, false})) << "one start and one finish";
+    EXPECT_TRUE(m_progress->getLastSyncTimestamp(m_controller->integration()));
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(
+        statuses.mid(0, 2),
+        (QStringList{QStringLiteral("Starting sync..."), QStringLiteral("Preparing import...")}));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Extracting archive... 100%")))
+        << statuses.join(" | ").toStdString();
+    EXPECT_EQ(statuses.back(), QStringLiteral("Imported 1 sleep records"));
+    EXPECT_TRUE(extractionFolders().isEmpty());
+}
+
+TEST_F(GarminImportControllerTest, AnImportAndASyncOfGarminRefuseEachOther)
+{
+    writeFile(exportPath(QStringLiteral("DI_CONNECT/DI-Connect-Wellness/a_sleepData.json")),
+              jsonNights({QStringLiteral("2024-03-06")}));
+    const auto garmin = m_controller->integration();
+
+    m_progress->startSync(garmin);
+    try {
+        importVia(m_export.path());
+        ADD_FAILURE() << "an import during a Garmin sync ran";
+    } catch (const std::exception &error) {
+        EXPECT_STREQ(error.what(), "A sync is already in progress. Try again when it finishes.");
+    }
+    EXPECT_TRUE(m_progress->isSyncing()) << "the refused import left the sync's entry alone";
+    m_progress->finishSync(garmin);
+
+    // And a sync asked for while an import runs is refused by the sync entry.
+    bool refused = false;
+    integrations::registerProviderSync(m_registry, garmin.name, [](integrations::SyncRange) {
+        return []() -> QCoro::Task<integrations::SyncOutcome> {
+            co_return integrations::SyncOutcome::success();
+        }();
+    });
+    const integrations::SyncFunction entry = integrations::statefulBaseSync(m_registry);
+    m_progress->startSync(garmin); // as the import's own start does
+    const integrations::SyncOutcome outcome = awaitTask(entry.run(
+        integrations::Integration::garmin(), integrations::defaultIntegrationSyncDateRange()));
+    refused =
+        outcome.failed
+        && outcome.message
+               == QStringLiteral("A sync is already in progress. Try again when it finishes.");
+    EXPECT_TRUE(refused) << outcome.message.toStdString();
+    m_progress->finishSync(garmin);
+}
+
+} // namespace
+} // namespace tavrolo::garmin_export

@@ -1,0 +1,268 @@
+#include "features/integrations/polar_export/polar_history_import.h"
+
+#include "data/database/tavrolo_database.h"
+#include "data/database/training_sessions_table.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/integrations/integration_services.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
+#include "support/await_task.h"
+#include "support/log_capture.h"
+#include "support/scoped_time.h"
+#include "support/temp_app_folder.h"
+#include "tests/data/storage/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <algorithm>
+
+namespace tavrolo::polar_export {
+namespace {
+
+using tavrolo::testing::awaitTask;
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray session(const char *day)
+{
+    return QByteArray(R"({"startTime": "2024-05-)") + day + R"(T08:00:00", "stopTime": "2024-05-)"
+           + day + R"(T08:10:00",
+        "durationMillis": 600000, "distanceMeters": 2000, "calories": 120,
+        "hrAvg": 140, "hrMax": 170, "timezoneOffsetMinutes": 180,
+        "exercises": [{"startTime": "2024-05-)"
+           + day + R"(T08:00:00", "stopTime": "2024-05-)" + day + R"(T08:10:00",
+            "sport": {"id": 26}, "distanceMeters": 2000, "calories": 120,
+            "heartRate": {"avg": 141, "max": 171}}]})";
+}
+
+QByteArray night(const char *date, const char *start, const char *end)
+{
+    return QByteArray(R"({"night": ")") + date + R"(",
+        "evaluation": {"sleepType": "SLEEP", "sleepSpan": "PT8H", "asleepDuration": "PT7H30M",
+                       "analysis": {"continuityIndex": 3.5, "continuityClass": 2.0},
+                       "interruptions": {"totalDuration": "PT20M", "longDuration": "PT5M"}},
+        "sleepResult": {"hypnogram": {"sleepStart": ")"
+           + start + R"(", "sleepEnd": ")" + end + R"(", "rating": "SLEPT_WELL",
+            "sleepStateChanges": [{"offsetFromStart": "PT0S", "state": "NONREM2"}]},
+            "sleepCycles": {"cycles": {"sleepCycleModels": [{}]}}}})";
+}
+
+/// A hand-made export: three sessions (one written with ".JSON"), two nights, two days of
+/// 24/7 heart rate, a nightly-recovery file and a day of activity, in a folder whose name
+/// holds a kind's marker.
+void writeExport(const QString &root)
+{
+    const QString folder = root + QStringLiteral("/polar-activity-2024/");
+    writeFile(folder + QStringLiteral("training-session-2024-05-03-a.json"), session("03"));
+    writeFile(folder + QStringLiteral("training-session-2024-05-04-b.JSON"), session("04"));
+    writeFile(folder + QStringLiteral("training-session-2024-05-05-c.json"), session("05"));
+    writeFile(folder + QStringLiteral("sleep_result_1.json"),
+              "[" + night("2024-05-03", "2024-05-03T23:00:00", "2024-05-04T07:00:00") + ","
+                  + night("2024-05-04", "2024-05-04T23:00:00", "2024-05-05T06:30:00") + "]");
+    writeFile(folder + QStringLiteral("247ohr_2024_05.json"), R"({"deviceDays": [
+        {"date": "2024-05-03", "samples": [{"heartRate": 60, "secondsFromDayStart": 3600},
+                                           {"heartRate": 71, "secondsFromDayStart": 3660}]},
+        {"date": "2024-05-04", "samples": [{"heartRate": 55, "secondsFromDayStart": 82800}]}]})");
+    writeFile(folder + QStringLiteral("nightly_recovery_1.json"),
+              R"([{"night": "2024-05-03", "ansStatus": 1, "ansRate": 3,
+                   "meanNightlyRecoveryRmssd": 41}])");
+    writeFile(folder + QStringLiteral("activity-2024-05-03-x.json"),
+              R"({"date": "2024-05-03", "summary": {"stepCount": 4200, "calories": 2100}})");
+}
+
+void writeZip(const QString &zipPath, const std::vector<std::pair<QString, QByteArray>> &entries)
+{
+    int error = 0;
+    zip_t *archive = zip_open(zipPath.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto &[name, bytes] : entries) {
+        zip_source_t *source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
+        ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, 0), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+class PolarHistoryImportTest : public ::testing::Test
+{
+protected:
+    PolarHistoryImportTest()
+    {
+        qputenv("TMPDIR", m_tmp.path().toUtf8());
+        m_registry.put<database::TavroloDatabase>(m_database);
+        awaitTask(m_store->initialize());
+        m_registry.put<samplestore::AbstractDuckDbService>(m_store);
+        m_registry.put(m_progress);
+        m_registry.put(std::make_shared<runtime::WorkerPool>());
+        writeExport(m_export.path());
+    }
+
+    ~PolarHistoryImportTest() override
+    {
+        awaitTask(m_store->close());
+        qunsetenv("TMPDIR");
+    }
+
+    integrations::ImportCounts run(const std::vector<QString> &keys,
+                                   bool shouldOverride = false,
+                                   std::optional<QString> path = {})
+    {
+        m_reports.clear();
+        PolarHistoryDataParseAndSave::Request request{.fileTypes = polarFileTypesForKeys(keys),
+                                                      .shouldOverride = shouldOverride,
+                                                      .path = path.value_or(m_export.path())};
+        return awaitTask(PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
+            &m_registry, request, [this](double value, const QString &status) {
+                m_reports.emplace_back(value, status);
+            }));
+    }
+
+    QStringList extractionFolders() const
+    {
+        return QDir(m_tmp.path()).entryList({QStringLiteral("polar_extract_*")}, QDir::Dirs);
+    }
+
+    QTemporaryDir m_tmp;
+    tavrolo::testing::ScopedTimeZone m_zone{"Europe/Helsinki"};
+    tavrolo::testing::TempAppFolder m_folder;
+    tavrolo::testing::LogCapture m_log;
+    QTemporaryDir m_export;
+    runtime::ServiceRegistry m_registry;
+    std::shared_ptr<database::TavroloDatabase> m_database =
+        std::make_shared<database::TavroloDatabase>();
+    std::shared_ptr<samplestore::DuckDBService> m_store =
+        std::make_shared<samplestore::DuckDBService>();
+    std::shared_ptr<integrations::SyncLoadingController> m_progress =
+        std::make_shared<integrations::SyncLoadingController>(
+            integrations::SyncLoadingController::Options{
+                .preferences = std::make_shared<platform::InMemoryPreferencesStore>(),
+                .now = {},
+                .registry = &m_registry});
+    std::vector<std::pair<double, QString>> m_reports;
+};
+
+TEST(PolarHistoryImportTextsTest, TheResultTextAndTheDerivedStatus)
+{
+    const std::pair<const char *, const char *> results[] = {
+        {"{}", ""},
+        {R"({"trainingSession":3,"sleepResult":12,"hr247":40})",
+         "Imported 3 training sessions, 12 sleep records, 40 heart rate records"},
+        {R"({"sleepResult":12,"hr247":40,"nightlyRecovery":2})",
+         "12 sleep records, 40 heart rate records"},
+        {R"({"activity":5})", "5 activity records"},
+    };
+    for (const auto &[counts, text] : results)
+        EXPECT_EQ(
+            PolarIntegrationInfoController::formatImportResults(nlohmann::json::parse(counts)),
+            QString::fromUtf8(text))
+            << counts;
+    const std::pair<double, const char *> statuses[] = {
+        {0.15, "Extracting files... 50%"},
+        {0.65, "Processing files... 50%"},
+        {1.0, "Finalizing import..."},
+    };
+    for (const auto &[value, text] : statuses)
+        EXPECT_EQ(PolarIntegrationInfoController::statusForProgress(value), QString::fromUtf8(text))
+            << value;
+}
+
+TEST(PolarHistoryImportTextsTest, AFileKindComesFromItsNameAlone)
+{
+    const std::pair<const char *, PolarHistoryFileType> cases[] = {
+        {"activity-2024-05-03-x.json", PolarHistoryFileType::activity},
+        {"training-session-2024-05-03-a.json", PolarHistoryFileType::trainingSession},
+        {"247ohr_2024_05.json", PolarHistoryFileType::hr247},
+        {"sleep_result_1.json", PolarHistoryFileType::sleepResult},
+        {"sleep_score_1.json", PolarHistoryFileType::sleepScore},
+        {"ppi-samples-1.json", PolarHistoryFileType::ppiSamples},
+        {"nightly-recovery-1.json", PolarHistoryFileType::nightlyRecovery},
+        {"account-data.json", PolarHistoryFileType::unknown},
+    };
+    for (const auto &[name, type] : cases)
+        EXPECT_EQ(toString(getPolarFileType(QString::fromUtf8(name))), toString(type)) << name;
+}
+
+TEST_F(PolarHistoryImportTest, SleepAloneAlsoReadsTheHeartRateAndRecoveryFiles)
+{
+    const integrations::ImportCounts counts = run({QStringLiteral("sleep")});
+
+    EXPECT_EQ(counts, nlohmann::json::parse(R"({"hr247":2,"sleepResult":2})"));
+    EXPECT_EQ(PolarIntegrationInfoController::formatImportResults(counts),
+              QStringLiteral("2 sleep records, 2 heart rate records"));
+    EXPECT_TRUE(m_log.messages(logging::LogLevel::Debug)
+                    .contains(QStringLiteral("Processed 1 Nightly Recovery data points and 0 "
+                                             "sample sets for analysis")))
+        << m_log.messages(logging::LogLevel::Warning).join('\n').toStdString();
+}
+
+TEST_F(PolarHistoryImportTest, EveryKindIsStoredWhateverTheFolderAndExtensionCase)
+{
+    const integrations::ImportCounts counts = run({QStringLiteral("activity"),
+                                                   QStringLiteral("trainingSession"),
+                                                   QStringLiteral("hr247"),
+                                                   QStringLiteral("sleep")});
+
+    EXPECT_EQ(
+        counts,
+        nlohmann::json::parse(R"({"hr247":2,"activity":1,"trainingSession":3,"sleepResult":2})"))
+        << m_log.errors().toStdString();
+    EXPECT_EQ(m_reports.front().second, QStringLiteral("Discovering files..."));
+    EXPECT_EQ(m_reports.back(), std::make_pair(1.0, QStringLiteral("Processing files... 100%")));
+}
+
+TEST_F(PolarHistoryImportTest, AStoredSessionIsNeitherParsedNorCountedWithoutTheOverride)
+{
+    EXPECT_EQ(run({QStringLiteral("trainingSession")}),
+              nlohmann::json::parse(R"({"trainingSession":3})"));
+
+    const integrations::ImportCounts again = run({QStringLiteral("trainingSession")});
+    EXPECT_EQ(again, nlohmann::json::object());
+    // No file gave a step: only the two opening reports.
+    EXPECT_EQ(m_reports.size(), 2u);
+
+    EXPECT_EQ(run({QStringLiteral("trainingSession")}, true),
+              nlohmann::json::parse(R"({"trainingSession":3})"));
+}
+
+TEST_F(PolarHistoryImportTest, TheExtractionFolderIsGoneAfterARunThatWorkedOrFailed)
+{
+    QTemporaryDir source;
+    const QString zip = source.filePath(QStringLiteral("polar.zip"));
+    writeZip(zip,
+             {{QStringLiteral("polar-user/247ohr_2024_05.json"),
+               R"({"deviceDays": [{"date": "2024-05-03", "samples":
+                   [{"heartRate": 60, "secondsFromDayStart": 3600}]}]})"}});
+    EXPECT_EQ(run({QStringLiteral("hr247")}, false, zip), nlohmann::json::parse(R"({"hr247":1})"));
+    EXPECT_TRUE(extractionFolders().isEmpty());
+
+    // An archive whose entry is damaged fails while it is extracted, after its folder was made.
+    const QString damaged = source.filePath(QStringLiteral("damaged.zip"));
+    const QString name = QStringLiteral("polar-user/247ohr_2024_06.json");
+    writeZip(damaged, {{name, QByteArray(4096, 'x')}});
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 data = 30 + name.size() + 8;
+        file.seek(data);
+        file.write("\xff\x00\xff\x00", 4);
+    }
+    EXPECT_ANY_THROW(run({QStringLiteral("hr247")}, false, damaged));
+    EXPECT_TRUE(m_log.messages(logging::LogLevel::Error)
+                    .contains(QStringLiteral("Failed to parse and save Polar history data")));
+    EXPECT_TRUE(extractionFolders().isEmpty()) << extractionFolders().join(", ").toStdString();
+}
+
+} // namespace
+} // namespace tavrolo::polar_export
