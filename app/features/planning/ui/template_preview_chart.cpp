@@ -13,14 +13,14 @@
 namespace tavrolo::planning_ui {
 namespace {
 
-widget_spec::ArgbColor gridColor()
+widget_spec::ArgbColor previewGridColor()
 {
     QColor color = kit::ThemeService::current().app.scheme.outlineVariant;
     color.setAlphaF(0.15F);
     return {static_cast<std::uint32_t>(color.rgba())};
 }
 
-std::vector<double> pointTimes(const TemplateChartData &data)
+std::vector<double> previewPointTimes(const TemplateChartData &data)
 {
     std::vector<double> times;
     times.reserve(data.points.size());
@@ -103,8 +103,8 @@ void TemplatePreviewChart::placeOverlays()
 
 void TemplatePreviewChart::rebuild(bool animate)
 {
-    m_hover->updateXValues(pointTimes(m_data));
-    m_canvasData = templateCanvasData(m_data, gridColor());
+    m_hover->updateXValues(previewPointTimes(m_data));
+    m_canvasData = templateCanvasData(m_data, previewGridColor());
     m_canvas->setTouchCallback(
         chart_core::ChartTouchAdapter::lineTouchData(m_hover, m_canvasData.lineSeries, {})
             .touchCallback);

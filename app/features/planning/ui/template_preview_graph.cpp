@@ -23,16 +23,16 @@
 namespace tavrolo::planning_ui {
 namespace {
 
-constexpr kit::Icon emptyIcon{0xE106}; // list
+constexpr kit::Icon previewEmptyIcon{0xE106}; // list
 
-const kit::ThemeTokens &tokens()
+const kit::ThemeTokens &previewTokens()
 {
     return kit::ThemeService::current();
 }
 
-QFont legendFont()
+QFont previewLegendFont()
 {
-    return tokens().app.text.bodySmall.font();
+    return previewTokens().app.text.bodySmall.font();
 }
 
 } // namespace
@@ -128,17 +128,17 @@ void TemplatePreviewGraph::rebuild()
         box->setFixedHeight(m_chartHeight);
         box->setStyleSheet(QStringLiteral("#template-preview-empty { border: 1px solid %1; "
                                           "border-radius: 8px; }")
-                               .arg(tokens().app.scheme.outlineVariant.name()));
+                               .arg(previewTokens().app.scheme.outlineVariant.name()));
         auto *inner = new QVBoxLayout(box);
         inner->setAlignment(Qt::AlignCenter);
-        auto *icon = new QLabel(emptyIcon.text(), box);
+        auto *icon = new QLabel(previewEmptyIcon.text(), box);
         icon->setFont(kit::iconFont(48));
         icon->setAlignment(Qt::AlignCenter);
         QPalette muted = icon->palette();
-        muted.setColor(QPalette::WindowText, tokens().app.scheme.onSurfaceVariant);
+        muted.setColor(QPalette::WindowText, previewTokens().app.scheme.onSurfaceVariant);
         icon->setPalette(muted);
         auto *text = kit::makeStyledLabel(QStringLiteral("No workout structure defined"),
-                                          tokens().app.text.bodyMedium,
+                                          previewTokens().app.text.bodyMedium,
                                           box,
                                           true);
         text->setAlignment(Qt::AlignCenter);
@@ -178,7 +178,7 @@ void TemplatePreviewGraph::rebuild()
     m_chart = new TemplatePreviewChart({}, area);
     stack->addWidget(m_chart, 0, 0);
     m_hint = kit::makeStyledLabel(QStringLiteral("Add intensity targets to improve preview"),
-                                  tokens().app.text.bodySmall,
+                                  previewTokens().app.text.bodySmall,
                                   area,
                                   true);
     m_hint->setObjectName(QStringLiteral("template-preview-hint"));
@@ -235,7 +235,7 @@ TemplatePreviewLegend::TemplatePreviewLegend(std::vector<PreviewLegendEntry> ent
 
 std::vector<QRectF> TemplatePreviewLegend::boxes(double width) const
 {
-    const QFontMetricsF metrics(legendFont());
+    const QFontMetricsF metrics(previewLegendFont());
     const double height = std::max<double>(swatch, metrics.height());
     std::vector<QRectF> placed;
     std::vector<std::size_t> lineStarts{0};
@@ -279,16 +279,16 @@ void TemplatePreviewLegend::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(legendFont());
+    painter.setFont(previewLegendFont());
     const auto placed = boxes(width());
-    const QFontMetricsF metrics(legendFont());
+    const QFontMetricsF metrics(previewLegendFont());
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const QRectF &box = placed[i];
         const QColor color = QColor::fromRgba(
             planning::getPhaseIntensityClassColor(m_entries[i].intensityClass, 0.6).argb);
         const QRectF square(box.left(), box.center().y() - swatch / 2.0, swatch, swatch);
         painter.fillRect(square, color);
-        painter.setPen(tokens().app.scheme.onSurface);
+        painter.setPen(previewTokens().app.scheme.onSurface);
         painter.drawText(QRectF(square.right() + swatchGap, box.top(), box.width(), box.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          m_entries[i].name);
