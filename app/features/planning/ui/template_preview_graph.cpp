@@ -103,6 +103,13 @@ void TemplatePreviewGraph::setZonesShown(bool shown)
     redraw();
 }
 
+QSize TemplatePreviewGraph::sizeHint() const
+{
+    // A centring layout hands out no more than the hint's width.
+    constexpr int wideEnough = 1600;
+    return {wideEnough, QWidget::sizeHint().height()};
+}
+
 bool TemplatePreviewGraph::showsHint() const
 {
     return m_hint && !m_hint->isHidden();

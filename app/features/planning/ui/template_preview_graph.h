@@ -57,6 +57,9 @@ public:
     /// Whether the "Add intensity targets" hint shows.
     [[nodiscard]] bool showsHint() const;
 
+    /// Wide: an owner that centres the graph gives it this much of its width.
+    [[nodiscard]] QSize sizeHint() const override;
+
 private:
     void rebuild();
     void redraw();
