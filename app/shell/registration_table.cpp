@@ -50,6 +50,7 @@ const RegistrationRow dependencyRows[] = {
     {"saving training sessions", &internal::registerSaveTrainingSession},
     {"custom metric expressions", &internal::registerCustomMetricEvaluator},
     {"session analysis slots", &internal::registerSessionAnalysisSlots},
+    {"template preview graphs", &internal::registerTemplatePreviewGraphs},
     {"route matching", &internal::registerRouteMatching},
     {"training analyses", &internal::registerTrainingAnalyses},
     {"sleep data", &internal::registerSleepServices},

@@ -24,7 +24,8 @@ double sideRoom(const ChartSideTitles &side)
 
 bool sameShape(const ChartCanvasData &from, const ChartCanvasData &to)
 {
-    if (from.lineSeries.size() != to.lineSeries.size()
+    // An axis that turns over is not moved through.
+    if (from.invertedY != to.invertedY || from.lineSeries.size() != to.lineSeries.size()
         || from.barGroups.size() != to.barGroups.size())
         return false;
     for (std::size_t i = 0; i < to.lineSeries.size(); ++i) {

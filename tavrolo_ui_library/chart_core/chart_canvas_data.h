@@ -23,6 +23,8 @@ struct ChartCanvasData
     double maxX = 1.0;
     double minY = 0.0;
     double maxY = 1.0;
+    /// maxY at the bottom and minY at the top (a pace axis, where faster is smaller and higher).
+    bool invertedY = false;
     ChartAxisTitles titles{};
     bool showGrid = true;
     /// Room kept free around the plot besides the titles, so that the labels at the plot's

@@ -100,7 +100,9 @@ double ChartCanvasFrame::xToPixel(double x) const
 
 double ChartCanvasFrame::yToPixel(double y) const
 {
-    return plot.bottom() - (y - minY) / spanOrOne(maxY - minY) * plot.height();
+    const double fraction = (y - minY) / spanOrOne(maxY - minY);
+    return invertedY ? plot.top() + fraction * plot.height()
+                     : plot.bottom() - fraction * plot.height();
 }
 
 double ChartCanvasFrame::pixelToX(double pixelX) const

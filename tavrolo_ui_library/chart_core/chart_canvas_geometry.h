@@ -19,6 +19,8 @@ struct ChartCanvasFrame
     double maxX = 1.0;
     double minY = 0.0;
     double maxY = 1.0;
+    /// minY at the top of the plot and maxY at its bottom.
+    bool invertedY = false;
 
     [[nodiscard]] double xToPixel(double x) const;
     [[nodiscard]] double yToPixel(double y) const;

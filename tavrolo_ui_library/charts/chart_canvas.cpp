@@ -114,7 +114,8 @@ chart_core::ChartCanvasFrame ChartCanvas::frame() const
             .minX = drawn.minX,
             .maxX = drawn.maxX,
             .minY = drawn.minY,
-            .maxY = drawn.maxY};
+            .maxY = drawn.maxY,
+            .invertedY = drawn.invertedY};
 }
 
 chart_core::ChartTouchResponse ChartCanvas::hitTest(QPointF position) const

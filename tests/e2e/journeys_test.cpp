@@ -52,6 +52,8 @@
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/template_preview_chart.h"
+#include "features/planning/ui/template_preview_graph.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
@@ -5029,6 +5031,117 @@ TEST_F(Journey, AGarminExportIsImportedThroughThePagesDialog)
         waitUntil([] { return !visibleWidget(QStringLiteral("history-import-dialog")); }, 5s));
     registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
     dismissOverlays();
+}
+
+// Gives the linked plans' template a structure through the registered update use case and
+// links a plan of it to the newest ride, as the planning screens do.
+bool storeSteppedPlanForPreviewJourney(const QString &rideId, const common::DateTime &start)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    using planning::IntensityClass;
+    using planning::IntensityTarget;
+    using planning::IntensityUnit;
+    using tavrolo::testing::awaitTask;
+    const auto timed =
+        [](QString name, double seconds, IntensityTarget target, IntensityClass intensityClass) {
+            return std::make_shared<const planning::WorkoutStep>(
+                planning::WorkoutStep{.intensityClass = intensityClass,
+                                      .name = std::move(name),
+                                      .length = {planning::LengthUnit::second, seconds},
+                                      .intensityTarget = target});
+        };
+    const auto intervals = std::make_shared<const planning::WorkoutStep>(planning::WorkoutStep{
+        .name = QStringLiteral("5 x 3 min"),
+        .length = {planning::LengthUnit::repetition, 1},
+        .type = planning::StepType::repetition,
+        .steps = std::vector{timed(QStringLiteral("Hard"),
+                                   180,
+                                   IntensityTarget{IntensityUnit::heartRate, 0, 165, 175},
+                                   IntensityClass::active),
+                             timed(QStringLiteral("Float"),
+                                   120,
+                                   IntensityTarget{IntensityUnit::heartRateZone, 1},
+                                   IntensityClass::rest)},
+        .repeatCondition = planning::RepeatCondition::stepCount(5)});
+    const planning::TrainingSessionTemplate workout{
+        .id = QStringLiteral("e2e-plan-template"),
+        .title = QStringLiteral("Threshold intervals"),
+        .workoutType = planning::WorkoutType::bike,
+        .structure = {timed(QStringLiteral("Warm up"),
+                            900,
+                            IntensityTarget{IntensityUnit::percentOfThresholdHr, 70},
+                            IntensityClass::warmUp),
+                      intervals,
+                      timed(QStringLiteral("Cool down"),
+                            600,
+                            IntensityTarget{IntensityUnit::heartRateZone, 0},
+                            IntensityClass::coolDown)},
+        .createdDate = common::DateTime::now()};
+    const auto update = registry.find<planning::UpdateTrainingSessionTemplateUseCase>();
+    const auto save = registry.find<planning::SaveTrainingSessionTemplateUseCase>();
+    if (!awaitTask(update->call({workout})).isSuccess()
+        && !awaitTask(save->call({workout})).isSuccess())
+        return false;
+    const planning::PlannedTrainingSession plan{.id = QStringLiteral("e2e-preview-plan"),
+                                                .templateId = workout.id,
+                                                .scheduledDate = start.toLocal(),
+                                                .createdDate = common::DateTime::now()};
+    const auto savePlan = registry.find<planning::SavePlannedTrainingSessionUseCase>();
+    if (!awaitTask(savePlan->call({plan})).isSuccess())
+        return false;
+    // The ride may already be linked to the earlier plan of the same template.
+    (void)awaitTask(
+        registry.find<planning::SessionLinkingService>()->createManualLink(plan.id, rideId));
+    return true;
+}
+
+// A ride linked to a plan opens from a dashboard tile, and its planned-session block, asked for
+// the template's graph, draws the plan's steps as their intensity preview through the
+// registered graph factory.
+TEST_F(Journey, ARideOpenedFromATileDrawsItsPlannedTemplatesSteps)
+{
+    const auto session = newestStoredSessionForTags();
+    ASSERT_TRUE(session) << "an earlier journey stores a ride";
+    ASSERT_TRUE(storeSteppedPlanForPreviewJourney(session->first, session->second));
+
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Cycling dashboard")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    QAbstractItemView *table = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        table = tileTable(QStringLiteral("Recent rides"));
+        return table && table->model()->rowCount() > 0;
+    })) << shoot(QStringLiteral("30-failed")).toStdString();
+    const QModelIndex first = table->model()->index(0, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    // The linked plan's block offers the template's graph; pressed, the page draws it.
+    QWidget *showGraph = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        showGraph = visibleWidget(QStringLiteral("linked-session-graph"));
+        return showGraph != nullptr;
+    })) << describeVisible();
+    click(showGraph);
+    QWidget *graph = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        graph = visibleWidget(QStringLiteral("planned_session_graph"));
+        return graph != nullptr;
+    })) << describeVisible();
+    idle(500ms);
+    graph = visibleWidget(QStringLiteral("planned_session_graph"));
+    ASSERT_NE(graph, nullptr);
+    auto *preview = qobject_cast<planning_ui::TemplatePreviewGraph *>(graph);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->chart(), nullptr);
+    EXPECT_FALSE(preview->chart()->canvas()->data().lineSeries.empty());
+    EXPECT_FALSE(preview->showsHint());
+    EXPECT_GT(graph->width(), 600);
+    QWidget *title = visibleWidget(QStringLiteral("planned_session_title"));
+    ASSERT_NE(title, nullptr);
+    scrollToTop(title);
+    idle(800ms);
+    shoot(QStringLiteral("30-planned-template-graph-on-session-page"));
+    closeDetailWindows();
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

@@ -28,6 +28,7 @@
 #include "features/integrations/apple_workout_kit/apple_workout_services.h"
 #include "features/metrics_page/metrics_page_registration.h"
 #include "features/planning/data/planning_registration.h"
+#include "features/planning/ui/template_preview_factory.h"
 #include "features/routes/open_route_service_settings.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/session_route_matcher.h"
@@ -344,6 +345,12 @@ void registerCustomMetricEvaluator(RegistrationScope &scope)
 void registerSessionAnalysisSlots(RegistrationScope &scope)
 {
     training_details_view::registerSessionAnalysisSlots(scope.registry);
+}
+
+// The session page's planned-session block draws the template's steps with the preview.
+void registerTemplatePreviewGraphs(RegistrationScope &scope)
+{
+    planning_ui::registerTemplatePreviewGraphs(scope.registry);
 }
 
 void registerRouteMatching(RegistrationScope &scope)

@@ -59,6 +59,7 @@ void registerZoneRevisions(RegistrationScope &scope);
 void registerSaveTrainingSession(RegistrationScope &scope);
 void registerCustomMetricEvaluator(RegistrationScope &scope);
 void registerSessionAnalysisSlots(RegistrationScope &scope);
+void registerTemplatePreviewGraphs(RegistrationScope &scope);
 void registerRouteMatching(RegistrationScope &scope);
 void registerTrainingAnalyses(RegistrationScope &scope);
 void registerSleepServices(RegistrationScope &scope);

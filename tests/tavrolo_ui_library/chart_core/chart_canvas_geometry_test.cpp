@@ -145,5 +145,30 @@ TEST(ChartCanvasGeometryTest, PlotTicksCornersAndTransitions)
               other.lineSeries[0].spots);
 }
 
+TEST(ChartCanvasGeometryTest, AnInvertedAxisPutsTheSmallestValueOnTop)
+{
+    const ChartCanvasFrame upright{.plot = QRectF(0, 10, 100, 200), .minY = 4, .maxY = 8};
+    ChartCanvasFrame inverted = upright;
+    inverted.invertedY = true;
+
+    struct Case
+    {
+        double y;
+        double uprightPixel;
+        double invertedPixel;
+    };
+
+    for (const Case c : {Case{4, 210, 10}, Case{8, 10, 210}, Case{5, 160, 60}}) {
+        EXPECT_DOUBLE_EQ(upright.yToPixel(c.y), c.uprightPixel) << c.y;
+        EXPECT_DOUBLE_EQ(inverted.yToPixel(c.y), c.invertedPixel) << c.y;
+    }
+    // An axis that turns over jumps to its new side instead of moving through the middle.
+    const ChartCanvasData from{.lineSeries = {{.spots = {{0, 5}}}}, .minY = 4, .maxY = 8};
+    ChartCanvasData to = from;
+    to.invertedY = true;
+    to.maxY = 10;
+    EXPECT_EQ(interpolateCanvasData(from, to, 0.5).maxY, 10);
+}
+
 } // namespace
 } // namespace tavrolo::chart_core
