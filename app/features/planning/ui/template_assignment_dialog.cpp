@@ -182,6 +182,14 @@ TemplateAssignmentDialog::TemplateAssignmentDialog(Setup setup, QWidget *parent)
                 m_rows->addWidget(row);
             }
         }
+        // Without templates the list would stand as an empty box: say why Schedule stays off.
+        if (index == 0) {
+            auto *none =
+                textLabel(pick(u"No templates yet.", u"Ei vielä malleja."), 14, false, rows);
+            none->setObjectName(QStringLiteral("assignment-no-templates"));
+            none->setWordWrap(true);
+            m_rows->addWidget(none);
+        }
         m_rows->addStretch(1);
     }
 

@@ -173,6 +173,7 @@ TEST_F(PlanningDialogsTest, OnAPhoneTheSheetsCheckMarkWaitsForATemplate)
     // No templates: nothing to pick, nothing to schedule.
     open(showTemplateAssignmentDialog(m_window.get(), {}, &planning, DateTime::local(2026, 3, 4)));
     EXPECT_EQ(find(QStringLiteral("assignment-template-0")), nullptr);
+    EXPECT_NE(find(QStringLiteral("assignment-no-templates")), nullptr);
     EXPECT_FALSE(find(QStringLiteral("assignment-schedule"))->isEnabled());
     kit::OverlayHost::of(m_window.get())->dismissAll();
     ASSERT_TRUE(waitClosed());
