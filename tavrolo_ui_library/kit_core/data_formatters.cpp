@@ -16,6 +16,16 @@ QString formatDuration(common::Microseconds duration)
     return sign + QString::number(fields.seconds) + u's';
 }
 
+QString formatDurationInMinutes(common::Microseconds duration)
+{
+    const internal::DurationFields fields = internal::durationFields(duration);
+    const QString sign = fields.negative ? QStringLiteral("-") : QString();
+    if (fields.hours > 0)
+        return sign + QString::number(fields.hours) + QStringLiteral("h ")
+               + QString::number(fields.minutes) + u'm';
+    return sign + QString::number(fields.minutes) + u'm';
+}
+
 QString formatDistance(double metres)
 {
     if (metres >= 1000.0)

@@ -10,6 +10,10 @@ namespace tavrolo::kit_core {
 /// "1h 5m". A negative duration is "-" and the text of its magnitude.
 [[nodiscard]] QString formatDuration(common::Microseconds duration);
 
+/// Whole minutes at every length, for lists of recorded sessions: "0m" and "59m" under an
+/// hour, else "1h 0m" (seconds dropped). A negative duration is "-" and its magnitude's text.
+[[nodiscard]] QString formatDurationInMinutes(common::Microseconds duration);
+
 /// From 1000 m kilometres with one decimal ("12.3 km"), below whole metres with halves rounded
 /// away from zero ("850 m").
 [[nodiscard]] QString formatDistance(double metres);

@@ -54,6 +54,7 @@
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/template_preview_chart.h"
 #include "features/planning/ui/template_preview_graph.h"
+#include "features/routes/route_data_access.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/ui/route_list_tile.h"
 #include "features/sleep/save_sleep.h"
@@ -93,6 +94,7 @@
 #include "tavrolo_ui_library/charts/sleep_multi_type_graph_body.h"
 #include "tavrolo_ui_library/content_widgets/query_value_widget.h"
 #include "tavrolo_ui_library/content_widgets/recent_summary_card.h"
+#include "tavrolo_ui_library/content_widgets/training_session_template_widget.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 #include "tavrolo_ui_library/kit/choice/segmented_control_base.h"
 #include "tavrolo_ui_library/kit/input/tavrolo_text_field.h"
@@ -5142,6 +5144,167 @@ TEST_F(Journey, ARideOpenedFromATileDrawsItsPlannedTemplatesSteps)
     idle(800ms);
     shoot(QStringLiteral("30-planned-template-graph-on-session-page"));
     closeDetailWindows();
+}
+
+// A dashboard of one template widget whose filter names the stored template.
+QString writeTemplateWidgetDashboard(const QString &templateId)
+{
+    const nlohmann::ordered_json range{{"start", nullptr}, {"end", nullptr}, {"type", nullptr}};
+    const nlohmann::ordered_json widget{
+        {"version", 2},
+        {"id", "e2e-template-widget"},
+        {"title", "Key session"},
+        {"kind", "visualization"},
+        {"layout",
+         {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 6}, {"height", 5}, {"hideHeader", false}}},
+        {"data",
+         {{"type", "entitySelection"},
+          {"source", "templates"},
+          {"entityIds", nlohmann::ordered_json::array({templateId.toStdString()})}}},
+        {"presentation", {{"view", "trainingSessionTemplate"}}},
+        {"timeRange", range},
+        // The filter picks the template; the widget's id and title name none.
+        {"filters",
+         nlohmann::ordered_json::array({{{"metric", "templateId"},
+                                         {"comparison", "="},
+                                         {"values", {templateId.toStdString()}}}})}};
+    const nlohmann::ordered_json dashboard{{"Key sessions", {widget}}};
+    const QString path = homeFolder() + QStringLiteral("/key-sessions-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// A stored template shows on a dashboard's template widget; a saved route goes to a fake
+// backend as a Garmin course from its page's "Export to Garmin", and the route keeps the
+// course id the backend answered.
+TEST_F(Journey, AStoredTemplateShowsOnItsWidgetAndASavedRouteExportsToGarmin)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    tavrolo::testing::FakeHttpServer backend;
+    backend.setHandler([](const tavrolo::testing::RecordedRequest &request) {
+        if (request.path() == QLatin1String("/api/users/me"))
+            return tavrolo::testing::ScriptedResponse::json(200, garminScreenRecord);
+        if (request.method == "POST"
+            && request.path() == QLatin1String("/api/garmin/course-api/course"))
+            return tavrolo::testing::ScriptedResponse::json(201, R"({"courseId":"e2e-course-7"})");
+        return tavrolo::testing::ScriptedResponse::json(404, R"({"message":"not here"})");
+    });
+    const auto repository = std::make_shared<authentication::testing::FakeAuthRepository>();
+    repository->session = authentication::testing::sessionWithToken(QStringLiteral("e2e-token"));
+    const auto previousClient = registry.find<http::HttpClient>();
+    const auto previousNotifier = registry.find<authentication::AuthNotifier>();
+    registry.remove<http::HttpClient>();
+    registry.put<http::HttpClient>(authentication::createTavroloBackendClient(
+        registry.find<http::RequestLogProvider>(), repository, backend.baseUrl(), nullptr));
+    authentication::AuthNotifierOptions options;
+    options.backendClient = [] {
+        return runtime::ServiceRegistry::instance().tryFind<http::HttpClient>();
+    };
+    const auto notifier = std::make_shared<authentication::AuthNotifier>(repository, options);
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(notifier);
+    tavrolo::testing::awaitTask(notifier->initialize());
+
+    const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    const auto interval = std::make_shared<planning::WorkoutStep>(planning::WorkoutStep{
+        .name = QStringLiteral("Threshold"),
+        .length = {.unit = planning::LengthUnit::second, .value = 600},
+        .intensityTarget = planning::IntensityTarget{.unit = planning::IntensityUnit::heartRate,
+                                                     .value = 150,
+                                                     .minValue = 140,
+                                                     .maxValue = 155}});
+    tavrolo::testing::awaitTask(templates->saveTemplate(planning::TrainingSessionTemplate{
+        .id = QStringLiteral("e2e-widget-template"),
+        .title = QStringLiteral("Threshold builder"),
+        .description = QStringLiteral("Three long blocks just under threshold."),
+        .workoutType = planning::WorkoutType::run,
+        .totalTimePlanned = 1.25,
+        .distancePlanned = 14000,
+        .tssPlanned = 85,
+        .structure = {interval, interval, interval},
+        .createdDate = common::DateTime::now()}));
+
+    click(sidebarEntry(QStringLiteral("Home")));
+    const QString dashboard = writeTemplateWidgetDashboard(QStringLiteral("e2e-widget-template"));
+    ASSERT_FALSE(dashboard.isEmpty());
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] { return dashboardNames().contains(QStringLiteral("Key sessions")); }))
+        << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Key sessions")));
+    content_widgets::TrainingSessionTemplateWidget *card = nullptr;
+    ASSERT_TRUE(waitUntil([&card] {
+        for (auto *shown : RunningApp::instance()
+                               .window()
+                               ->findChildren<content_widgets::TrainingSessionTemplateWidget *>()) {
+            if (shown->isVisible())
+                card = shown;
+        }
+        return card != nullptr;
+    })) << shoot(QStringLiteral("47-failed")).toStdString();
+    EXPECT_TRUE(showsText(card, QStringLiteral("Threshold builder")));
+    EXPECT_FALSE(
+        showsText(RunningApp::instance().window(), QStringLiteral("No template data available.")));
+    idle(800ms);
+    shoot(QStringLiteral("47-template-widget-on-a-dashboard"));
+
+    ASSERT_TRUE(openMyRoutes());
+    routes::RouteListTile *tile = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tile = routeTile(QStringLiteral("Evening loop"))); }))
+        << routeNames().join(u',').toStdString();
+    const QString routeId = tile->route().id;
+    openRoute(tile);
+    QWidget *exportButton = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (exportButton = visibleWidget(QStringLiteral("garminExportButton"))); }, 10s))
+        << describeVisible();
+    EXPECT_EQ(exportButton->toolTip(), QStringLiteral("Export to Garmin"));
+    const NoticeRecorder notices;
+    click(exportButton);
+    ASSERT_TRUE(notices.waitFor(
+        QStringLiteral("Exported to Garmin: Route \"Evening loop\" synced to Garmin Connect"), 10s))
+        << notices.notices().join(u'|').toStdString();
+    const auto sent = backend.requestsTo(QStringLiteral("/api/garmin/course-api/course"));
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent.front().header("Authorization"), "Bearer e2e-token");
+    const auto course = nlohmann::ordered_json::parse(sent.front().body.toStdString());
+    EXPECT_EQ(course["courseName"], "Evening loop");
+    EXPECT_EQ(course["sportType"], "CYCLING");
+    EXPECT_GT(course["coursePoints"].size(), 10U);
+    const auto database = registry.find<database::TavroloDatabase>();
+    const auto stored = tavrolo::testing::awaitTask(routes::getSavedRouteById(*database, routeId));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->garminCourseId, QStringLiteral("e2e-course-7"));
+    // The page reloads the route: the same button now updates the course.
+    EXPECT_TRUE(waitUntil([] {
+        QWidget *button = visibleWidget(QStringLiteral("garminExportButton"));
+        return button && button->toolTip() == QStringLiteral("Update on Garmin");
+    })) << describeVisible();
+    idle(800ms);
+    shoot(QStringLiteral("47-route-exported-to-garmin"));
+
+    // The journeys after this one meet no widget, template or course of this one.
+    closeDetailWindows();
+    tavrolo::testing::awaitTask(
+        database->update(database::SavedRoutesCompanion{}.set(&database::SavedRoute::garminCourseId,
+                                                              std::optional<QString>()),
+                         database::equals(&database::SavedRoute::id, routeId)));
+    tavrolo::testing::awaitTask(templates->deleteTemplate(QStringLiteral("e2e-widget-template")));
+    registry.remove<authentication::AuthNotifier>();
+    registry.put(previousNotifier);
+    registry.remove<http::HttpClient>();
+    registry.put(previousClient);
+    dismissOverlays();
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

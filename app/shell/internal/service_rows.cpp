@@ -28,6 +28,8 @@
 #include "features/integrations/apple_workout_kit/apple_workout_services.h"
 #include "features/metrics_page/metrics_page_registration.h"
 #include "features/planning/data/planning_registration.h"
+#include "features/planning/garmin/garmin_course_export_service.h"
+#include "features/planning/template_widget/stored_template_widget_controller.h"
 #include "features/planning/ui/template_preview_factory.h"
 #include "features/routes/open_route_service_settings.h"
 #include "features/routes/route_plan_repository.h"
@@ -209,6 +211,12 @@ void registerWorkoutTemplates(RegistrationScope &scope)
     planning::registerPlanningServices(scope.registry, database(scope), scope.settingsDirectory);
 }
 
+// Dashboard template widgets load their template through the factory registered here.
+void registerTemplateWidgetControllers(RegistrationScope &scope)
+{
+    planning_template_widget::registerTemplateWidgetControllerFactory(scope.registry);
+}
+
 // The tag repository with its use cases and the tag reads of the other screens.
 void registerTagServices(RegistrationScope &scope)
 {
@@ -315,6 +323,12 @@ void registerRaceServices(RegistrationScope &scope)
 void registerRoutePlans(RegistrationScope &scope)
 {
     routes::registerRoutePlanRepository(scope.registry);
+}
+
+// The route page offers its Garmin export only when this is registered.
+void registerGarminCourseExport(RegistrationScope &scope)
+{
+    planning::registerGarminCourseExport(scope.registry);
 }
 
 void registerMetricsPage(RegistrationScope &scope)

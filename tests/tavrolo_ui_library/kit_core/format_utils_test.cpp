@@ -254,6 +254,15 @@ TEST(FormatUtilsTest, CompactDurationsAndDistances)
         {minutes(-5), "-5m"},
     };
     testing::expectTexts(durations, formatDuration);
+    // The whole-minute form never falls back to seconds.
+    const std::pair<common::Microseconds, const char *> inMinutes[] = {
+        {seconds(45), "0m"},
+        {seconds(3599), "59m"},
+        {seconds(3600), "1h 0m"},
+        {seconds(3725), "1h 2m"},
+        {seconds(-125), "-2m"},
+    };
+    testing::expectTexts(inMinutes, formatDurationInMinutes);
     const std::pair<double, const char *> distances[] = {
         {12345.0, "12.3 km"},
         {1000.0, "1.0 km"},

@@ -471,8 +471,12 @@ QCoro::Task<RouteDetailNotice> RouteDetailController::exportToGarmin()
                             QStringLiteral("Exported to Garmin: Route \"%1\" synced to Garmin "
                                            "Connect")
                                 .arg(name));
-            if (self)
+            if (self) {
+                // The page's copy of the route names the course from now on: a second export
+                // updates it rather than creating another.
+                self->m_route.garminCourseId = exported.garminCourseId;
                 runtime::fireAndForget(self->load(), QStringLiteral("Route page"));
+            }
         }
     } catch (const std::exception &) {
         result =

@@ -184,15 +184,35 @@ public:
                                                       database::SavedRoute route) override
     {
         exported.emplace_back(route.id, points.size());
+        courseIds.push_back(route.garminCourseId);
         if (throws)
             throw std::runtime_error("backend down");
-        co_return result;
+        // A copy: g++ 12 moves a member named in co_return.
+        GarminCourseExportResult answer = result;
+        co_return answer;
     }
 
     GarminCourseExportResult result{.success = true, .garminCourseId = QStringLiteral("c1")};
     bool throws = false;
     std::vector<std::pair<QString, std::size_t>> exported;
+    std::vector<std::optional<QString>> courseIds;
 };
+
+TEST_F(RouteDetailControllerTest, AfterAnExportThePageUpdatesTheSameCourse)
+{
+    auto withExport = dependencies();
+    withExport.isGarminConnected = []() -> QCoro::Task<bool> { co_return true; };
+    auto garmin = std::make_shared<FakeGarminExport>();
+    withExport.garminExport = garmin;
+    RouteDetailController controller(m_route, withExport);
+    awaitTask(controller.load());
+    awaitTask(controller.checkGarminConnection());
+    (void)awaitTask(controller.exportToGarmin());
+    (void)awaitTask(controller.exportToGarmin());
+    EXPECT_EQ(garmin->courseIds,
+              (std::vector<std::optional<QString>>{std::nullopt, QStringLiteral("c1")}));
+    EXPECT_EQ(controller.route().garminCourseId, QStringLiteral("c1"));
+}
 
 TEST_F(RouteDetailControllerTest, GarminIsOfferedOnlyWhenConnectedAndItsExportTellsEachOutcome)
 {
