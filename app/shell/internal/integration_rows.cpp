@@ -5,6 +5,7 @@
 #include "features/integrations/garmin/garmin_base_sync.h"
 #include "features/integrations/integration_connections.h"
 #include "features/integrations/integrations_page_controller.h"
+#include "features/integrations/intervals/intervals_base_sync.h"
 #include "features/integrations/intervals/intervals_credentials.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
 #include "features/integrations/models/integration_metadata.h"
@@ -12,9 +13,9 @@
 #include "features/integrations/oauth/oauth_callback_intake.h"
 #include "features/integrations/oauth/oauth_coordinator.h"
 #include "features/integrations/oauth/oauth_deep_link_bridge.h"
-#include "features/integrations/polar/polar_base_sync.h"
 #include "features/integrations/oura/oura_base_sync.h"
 #include "features/integrations/oura/oura_integration_info_controller.h"
+#include "features/integrations/polar/polar_base_sync.h"
 #include "features/integrations/running_syncs.h"
 #include "features/integrations/sync_entry.h"
 #include "http/http_client.h"
@@ -141,6 +142,11 @@ void registerOuraIntegration(RegistrationScope &scope)
         scope.registry.put(integrations::RunningSyncs::create());
     oura_integration::registerOuraSync(scope.registry);
     oura_integration::registerOuraIntegrationInfoController(scope.registry);
+}
+
+void registerIntervalsSync(RegistrationScope &scope)
+{
+    intervals::registerIntervalsSync(scope.registry);
 }
 
 } // namespace tavrolo::shell::internal
