@@ -29,7 +29,7 @@ QByteArray sixHourAnswer()
     streams.push_back(stream("cadence", [](int i) { return 85 + i % 10; }));
     streams.push_back(stream("altitude", [](int i) { return 120.4 + (i % 300) * 0.1; }));
     streams.push_back(stream("velocity_smooth", [](int i) { return 8.1 + (i % 20) * 0.05; }));
-    streams.push_back(stream("distance", [](int i) { return i * 8.3; }));
+    streams.push_back(stream("distance", [](int i) { return i * 8.312471; }));
     // Kinds the sync ignores still cost their parse.
     streams.push_back(stream("time", [](int i) { return i; }));
     streams.push_back(stream("temp", [](int i) { return 18.25 + (i % 50) * 0.01; }));

@@ -64,6 +64,7 @@
 #include "features/tags/session_tag_writes.h"
 #include "features/tags/usecases/tag_use_cases.h"
 #include "features/training/charts/chip_legend.h"
+#include "features/training/data/save_session.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "l10n/l10n.h"
@@ -4790,10 +4791,17 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     idle(1000ms);
     shoot(QStringLiteral("35-intervals-rides-dashboard"));
 
-    // The journeys after this one meet Intervals as the application starts: not connected.
+    // The journeys after this one meet Intervals as the application starts: not connected, and
+    // none of its rides among the sessions they point at.
     tavrolo::testing::awaitTask(controller->disconnect());
     registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
     registry.remove<intervals::IntervalsConfig>();
+    const auto database = registry.find<database::TavroloDatabase>();
+    for (int day = 1; day <= 12; ++day) {
+        tavrolo::testing::awaitTask(training::deleteTrainingSession(
+            *database, registry, QStringLiteral("intervals_e2e%1").arg(day)));
+    }
+    EXPECT_EQ(storedIntervalsJourneySessions(), 0);
     dismissOverlays();
 }
 

@@ -156,10 +156,10 @@ QCoro::Task<int> saveSessions(std::shared_ptr<Run> run,
 QCoro::Task<void> syncZones(std::shared_ptr<Run> run)
 {
     auto &logger = logging::getLogger();
-    run->training(0, SyncDataTypeStatus::inProgress, QStringLiteral("Syncing training zones..."));
     const auto phase = run->registry->tryFind<IntervalsZoneSyncPhase>();
     if (!phase)
         co_return;
+    run->training(0, SyncDataTypeStatus::inProgress, QStringLiteral("Syncing training zones..."));
     std::exception_ptr failure;
     try {
         auto zones = phase->syncZones(run->client);
