@@ -82,6 +82,7 @@ const RegistrationRow dependencyRows[] = {
     {"Garmin backend sync", &internal::registerGarminSync},
     {"Polar backend sync", &internal::registerPolarSync},
     {"Oura backend sync and page controller", &internal::registerOuraIntegration},
+    {"Intervals activity sync", &internal::registerIntervalsSync},
 };
 
 /// A row of the view tree's registrations; some belong to the main window alone.

@@ -67,6 +67,7 @@
 #include "features/tags/session_tag_writes.h"
 #include "features/tags/usecases/tag_use_cases.h"
 #include "features/training/charts/chip_legend.h"
+#include "features/training/data/save_session.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
 #include "l10n/l10n.h"
@@ -4531,24 +4532,95 @@ QString intervalsCardButtonText()
     return button ? button->text() : QStringLiteral("<none>");
 }
 
+// Twelve rides of the last twelve days as the Intervals activity list gives them, each with a
+// heart-rate stream.
+QByteArray intervalsJourneyActivities()
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    const QDateTime today = QDateTime(QDate::currentDate(), QTime(7, 0));
+    for (int day = 0; day < 12; ++day) {
+        const QDateTime start = today.addDays(-day);
+        list.push_back({{"id", QStringLiteral("e2e%1").arg(day + 1).toStdString()},
+                        {"type", "Ride"},
+                        {"name", QStringLiteral("Intervals ride %1").arg(day + 1).toStdString()},
+                        {"start_date", start.toUTC().toString(Qt::ISODate).toStdString()},
+                        {"start_date_local", start.toString(Qt::ISODate).toStdString()},
+                        {"elapsed_time", 3600},
+                        {"distance", 30000 + 1000 * day},
+                        {"average_speed", 8.5},
+                        {"average_heartrate", 140},
+                        {"device_name", "Wahoo ELEMNT"}});
+    }
+    return QByteArray::fromStdString(list.dump());
+}
+
+// A training dashboard whose table lists the synced Intervals rides.
+QString writeIntervalsRidesDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const nlohmann::ordered_json widget{
+        {"version", 2},
+        {"id", "e2e-intervals-rides-table"},
+        {"title", "Intervals rides"},
+        {"kind", "visualization"},
+        {"layout",
+         {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 8}, {"hideHeader", false}}},
+        {"data",
+         {{"type", "metricsQuery"},
+          {"dataset", "training"},
+          {"metrics", nlohmann::ordered_json::array()},
+          {"filters", nlohmann::ordered_json::array()},
+          {"timeRange", range}}},
+        {"presentation",
+         {{"view", "table"},
+          {"columns", {"training.start_time", "training.type", "training.distance"}},
+          {"maxItems", 40},
+          {"orderBy", "training.start_time"},
+          {"orderType", "descending"},
+          {"showTags", false}}},
+        {"timeRange", range},
+        {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json dashboard{{"Intervals rides", {widget}}};
+    const QString path = homeFolder() + QStringLiteral("/intervals-rides-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// The number of stored sessions that came from the Intervals stand-in.
+int storedIntervalsJourneySessions()
+{
+    const auto database = runtime::ServiceRegistry::instance().find<database::TavroloDatabase>();
+    const auto rows = tavrolo::testing::awaitTask(database->customSelect(QStringLiteral(
+        "SELECT COUNT(*) AS n FROM training_sessions WHERE id LIKE 'intervals_e2e%'")));
+    return static_cast<int>(std::get<std::int64_t>(rows.front().value(QStringLiteral("n"))));
+}
+
 // The Intervals page over a stored pair: the card reads "Manage", the page names the stored
-// athlete, the palette refreshes Intervals through the sync entry; after a disconnect the page
-// connects again through its credentials dialog against the Intervals stand-in.
+// athlete, the palette and the page's manual sync run the Intervals sync against the stand-in
+// (its progress in the top bar's card, its outcome in a snackbar); after a disconnect the page
+// connects again through its credentials dialog; the synced rides stand in a dashboard's table.
 TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog)
 {
     auto &registry = runtime::ServiceRegistry::instance();
+    ASSERT_TRUE(registry.tryFind<integrations::ProviderSyncFunction>(QStringLiteral("intervals")));
+    NoticeRecorder notices;
     tavrolo::testing::FakeHttpServer service;
     tavrolo::testing::IntervalsPreset preset(service);
+    preset.setList(QStringLiteral("/athlete/i12345/activities"), intervalsJourneyActivities());
+    for (int day = 1; day <= 12; ++day) {
+        auto streams = tavrolo::testing::ScriptedResponse::json(
+            200, R"([{"type": "heartrate", "data": [120, 130, 140]}])");
+        // Long enough to see the run in the top bar's card.
+        streams.delay = 300ms;
+        preset.setResponse(QStringLiteral("/activity/e2e%1/streams").arg(day), streams);
+    }
     registry.put(std::make_shared<intervals::IntervalsConfig>(
         intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
-    const auto synced = std::make_shared<int>(0);
-    integrations::registerProviderSync(
-        registry,
-        QStringLiteral("intervals"),
-        [synced](integrations::SyncRange) -> QCoro::Task<integrations::SyncOutcome> {
-            ++*synced;
-            co_return integrations::SyncOutcome::success();
-        });
+    const auto loading = registry.find<integrations::SyncLoadingController>();
     const auto store = registry.find<platform::SecureStore>();
     tavrolo::testing::awaitTask(store->write(QStringLiteral("intervals_icu_api_key"),
                                              QString::fromLatin1(preset.defaultApiKey)));
@@ -4564,7 +4636,12 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     EXPECT_TRUE(rows.contains(QStringLiteral("Refresh Intervals integration")))
         << rows.join(u'|').toStdString();
     ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Intervals integration")));
-    EXPECT_TRUE(waitUntil([&] { return *synced == 1; }, 10s));
+    const QString completed =
+        QStringLiteral("Intervals.icu sync complete: Successfully imported 12 activities from "
+                       "Intervals.icu");
+    EXPECT_TRUE(notices.waitFor(completed, 30s)) << notices.notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 10s));
+    EXPECT_EQ(storedIntervalsJourneySessions(), 12);
 
     QWidget *entry = sidebarEntry(QStringLiteral("Integrations"));
     ASSERT_NE(entry, nullptr) << sidebarEntries().join(u'|').toStdString();
@@ -4587,9 +4664,54 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
                           == std::optional(QStringLiteral("Athlete ID: i12345"));
         },
         10s));
-    EXPECT_NE(waitForWidget(QStringLiteral("manual-sync"), 5s), nullptr);
+    QWidget *manualSync = waitForWidget(QStringLiteral("manual-sync"), 5s);
+    ASSERT_NE(manualSync, nullptr);
     idle(400ms);
     shoot(QStringLiteral("32-intervals-stored"));
+
+    // The page's manual sync runs the same sync again; the stored rides are replaced.
+    const int shownBefore = static_cast<int>(notices.notices().count(completed));
+    click(manualSync);
+    ASSERT_NE(waitForWidget(QStringLiteral("manual_sync_body"), 5s), nullptr) << describeVisible();
+    click(visibleWidget(QStringLiteral("manual_sync_start")));
+    ASSERT_TRUE(waitUntil([&] { return loading->isSyncing(); })) << describeVisible();
+    QStringList shown;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QWidget *card = visibleWidget(QStringLiteral("syncProgressCard"));
+            if (!card) {
+                QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"));
+                if (!indicator)
+                    return false;
+                const QPointF inside = QRectF(indicator->rect()).center();
+                QEnterEvent enter(inside,
+                                  indicator->mapTo(indicator->window(), inside),
+                                  indicator->mapToGlobal(inside));
+                QApplication::sendEvent(indicator, &enter);
+                return false;
+            }
+            const QString text = shownTexts(card).join(u'|');
+            if (!shown.contains(text))
+                shown << text;
+            return text.contains(QStringLiteral("Syncing training records (5/12)"))
+                   || text.contains(QStringLiteral("Syncing training records (10/12)"));
+        },
+        10s))
+        << shown.join(u'|').toStdString();
+    idle(200ms);
+    shoot(QStringLiteral("32-intervals-sync-running"));
+    if (QWidget *indicator = visibleWidget(QStringLiteral("topBarSyncStatus"))) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(indicator, &leave);
+    }
+    EXPECT_TRUE(waitUntil(
+        [&] { return static_cast<int>(notices.notices().count(completed)) > shownBefore; }, 30s))
+        << notices.notices().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 10s));
+    EXPECT_EQ(storedIntervalsJourneySessions(), 12);
+    idle(300ms);
+    shoot(QStringLiteral("32-intervals-sync-complete"));
+    dismissOverlays();
 
     click(visibleWidget(QStringLiteral("intervals-disconnect")));
     QWidget *confirm = waitForWidget(QStringLiteral("dialog-destructive"), 5s);
@@ -4637,11 +4759,54 @@ TEST_F(Journey, TheIntervalsPageShowsTheStoredAthleteAndConnectsThroughItsDialog
     idle(400ms);
     shoot(QStringLiteral("34-intervals-connected"));
 
-    // The journeys after this one meet Intervals as the application starts: not connected.
+    // The synced rides in a home dashboard's table of training sessions.
+    const QString dashboard = writeIntervalsRidesDashboard();
+    ASSERT_FALSE(dashboard.isEmpty());
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] {
+        return dashboardNames().contains(QStringLiteral("Intervals rides"));
+    })) << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Intervals rides")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    QStringList tableRows;
+    ASSERT_TRUE(waitUntil([&] {
+        QAbstractItemView *table = tileTable(QStringLiteral("Intervals rides"));
+        if (!table)
+            return false;
+        tableRows.clear();
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                cells << table->model()->index(row, column).data().toString();
+            tableRows << cells.join(u'|');
+        }
+        return tableRows.filter(QStringLiteral("|Cycling|30.0 km")).size() == 1
+               && tableRows.filter(QStringLiteral("|Cycling|41.0 km")).size() == 1;
+    })) << tableRows.join(u',').toStdString()
+        << shoot(QStringLiteral("35-failed")).toStdString();
+    idle(1000ms);
+    shoot(QStringLiteral("35-intervals-rides-dashboard"));
+
+    // The journeys after this one meet Intervals as the application starts: not connected, and
+    // none of its rides among the sessions they point at.
     tavrolo::testing::awaitTask(controller->disconnect());
     registry.find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
-    registry.remove<integrations::ProviderSyncFunction>(QStringLiteral("intervals"));
     registry.remove<intervals::IntervalsConfig>();
+    const auto database = registry.find<database::TavroloDatabase>();
+    for (int day = 1; day <= 12; ++day) {
+        tavrolo::testing::awaitTask(training::deleteTrainingSession(
+            *database, registry, QStringLiteral("intervals_e2e%1").arg(day)));
+    }
+    EXPECT_EQ(storedIntervalsJourneySessions(), 0);
     dismissOverlays();
 }
 

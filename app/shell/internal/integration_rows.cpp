@@ -6,6 +6,7 @@
 #include "features/integrations/garmin_export/garmin_history_import.h"
 #include "features/integrations/integration_connections.h"
 #include "features/integrations/integrations_page_controller.h"
+#include "features/integrations/intervals/intervals_base_sync.h"
 #include "features/integrations/intervals/intervals_credentials.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
 #include "features/integrations/models/integration_metadata.h"
@@ -181,6 +182,11 @@ void registerOuraIntegration(RegistrationScope &scope)
         scope.registry.put(integrations::RunningSyncs::create());
     oura_integration::registerOuraSync(scope.registry);
     oura_integration::registerOuraIntegrationInfoController(scope.registry);
+}
+
+void registerIntervalsSync(RegistrationScope &scope)
+{
+    intervals::registerIntervalsSync(scope.registry);
 }
 
 } // namespace tavrolo::shell::internal

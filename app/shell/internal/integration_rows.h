@@ -40,5 +40,7 @@ void registerPolarSync(RegistrationScope &scope);
 /// The Oura backend sync as the "oura" provider sync, and the Oura page's controller, made at
 /// once so that its connection is checked at start.
 void registerOuraIntegration(RegistrationScope &scope);
+/// The Intervals activity sync as the "intervals" provider sync.
+void registerIntervalsSync(RegistrationScope &scope);
 
 } // namespace tavrolo::shell::internal

@@ -365,7 +365,7 @@ IntervalsApiClient::listActivities(common::DateTime oldest, common::DateTime new
                                op));
 }
 
-QCoro::Task<IntervalsResult<IntervalsList>>
+QCoro::Task<IntervalsResult<IntervalsObject>>
 IntervalsApiClient::getActivityStreams(QString activityId)
 {
     Operation op = listOperation(QStringLiteral("Fetching activity streams: ") + activityId,
@@ -377,8 +377,8 @@ IntervalsApiClient::getActivityStreams(QString activityId)
     op.specialFailure = QStringLiteral("Activity streams not found");
     const std::optional<QString> segment = pathSegment(activityId);
     if (!segment)
-        return refused<IntervalsList>(op.failurePrefix + QStringLiteral("Invalid activity ID"));
-    return asList(runOperation(
+        return refused<IntervalsObject>(op.failurePrefix + QStringLiteral("Invalid activity ID"));
+    return asObject(runOperation(
         m_http,
         makeRequest("GET", QStringLiteral("/activity/") + *segment + QStringLiteral("/streams")),
         op));

@@ -64,8 +64,9 @@ public:
     QCoro::Task<IntervalsResult<IntervalsObject>> validateCredentials();
     QCoro::Task<IntervalsResult<IntervalsList>> listActivities(common::DateTime oldest,
                                                                common::DateTime newest);
-    /// 404 fails "Activity streams not found".
-    QCoro::Task<IntervalsResult<IntervalsList>> getActivityStreams(QString activityId);
+    /// The answer as it came (a list of streams, or a map holding it under "stream"); 404 fails
+    /// "Activity streams not found".
+    QCoro::Task<IntervalsResult<IntervalsObject>> getActivityStreams(QString activityId);
     QCoro::Task<IntervalsResult<IntervalsList>> listWellness(common::DateTime oldest,
                                                              common::DateTime newest);
     /// The sport settings objects in the service's order.
