@@ -187,7 +187,7 @@ QWidget *ComplexTemplateEditor::buildProperties()
             return;
         m_draft.workoutType =
             static_cast<planning::WorkoutType>(m_typeField->itemData(index).toInt());
-        rebuildPhases();
+        scheduleRebuild();
     });
     column->addWidget(m_typeField);
     column->addStretch(1);
@@ -302,32 +302,48 @@ TemplateDraft ComplexTemplateEditor::draft() const
 void ComplexTemplateEditor::addPhase()
 {
     phase_list::addPhase(m_draft.phases, l10n::L10n::isFinnish());
-    rebuildPhases();
+    scheduleRebuild();
 }
 
 void ComplexTemplateEditor::addSubPhase(const planning::WorkoutStepPtr &phase)
 {
     phase_list::addSubPhase(m_draft.phases, phase, l10n::L10n::isFinnish());
-    rebuildPhases();
+    scheduleRebuild();
 }
 
 void ComplexTemplateEditor::deletePhase(const planning::WorkoutStepPtr &phase)
 {
     phase_list::removePhase(m_draft.phases, phase);
-    rebuildPhases();
+    scheduleRebuild();
 }
 
 void ComplexTemplateEditor::updatePhase(const planning::WorkoutStepPtr &oldPhase,
                                         planning::WorkoutStepPtr newPhase)
 {
     phase_list::replacePhase(m_draft.phases, oldPhase, std::move(newPhase));
-    rebuildPhases();
+    scheduleRebuild();
 }
 
 void ComplexTemplateEditor::reorderPhases(int oldIndex, int newIndex)
 {
     phase_list::reorderPhases(m_draft.phases, oldIndex, newIndex);
-    rebuildPhases();
+    scheduleRebuild();
+}
+
+void ComplexTemplateEditor::scheduleRebuild()
+{
+    // A phase editor reports from inside its own events (a focus change among them): the list
+    // is rebuilt when the event loop next turns, once for all changes until then.
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildPending = false;
+            rebuildPhases();
+        },
+        Qt::QueuedConnection);
 }
 
 void ComplexTemplateEditor::rebuildPhases()

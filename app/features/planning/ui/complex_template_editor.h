@@ -101,6 +101,7 @@ private:
     QWidget *buildProperties();
     QWidget *buildStructure();
     void scheduleTitleCheck();
+    void scheduleRebuild();
     void rebuildPhases();
     void refreshSaveControl();
     QCoro::Task<void> saveTemplate();
@@ -110,6 +111,7 @@ private:
     TemplateDraft m_draft;
     std::optional<QString> m_titleError;
     bool m_saving = false;
+    bool m_rebuildPending = false;
     std::unique_ptr<runtime::Debouncer> m_titleDebounce;
 
     QLineEdit *m_nameField = nullptr;

@@ -143,7 +143,8 @@ QWidget *PlanningPage::buildSidebarSlot()
     auto *column = new QVBoxLayout(slot);
     column->setContentsMargins(12, 12, 8, 12);
     auto *header = new QHBoxLayout;
-    header->addWidget(planning::internal::textLabel(QStringLiteral("Planning"), 22, true, slot), 1);
+    header->addWidget(planning::internal::textLabel(QStringLiteral("Templates"), 18, true, slot),
+                      1);
     header->addWidget(iconButton(
         kit::icons::settings,
         QStringLiteral("Planning settings"),

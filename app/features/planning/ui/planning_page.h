@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planning/training_session_template.h"
+#include "features/planning/ui/complex_template_editor.h"
 #include "features/planning/ui/planning_settings_dialog.h"
 
 #include <QPointer>
@@ -29,8 +30,6 @@ class PlanningState;
 } // namespace tavrolo::planning
 
 namespace tavrolo::planning_ui {
-
-class ComplexTemplateEditor;
 
 /// The planning page: the template sidebar (or its 44 px rail), the load projection card over
 /// the calendar, and the template editor, in place on wide windows and as a pushed page on

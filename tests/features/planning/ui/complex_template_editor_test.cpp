@@ -3,6 +3,7 @@
 #include "features/planning/ui/phase_editor.h"
 #include "planning_screens_fixture.h"
 #include "runtime/clock.h"
+#include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -140,6 +141,34 @@ TEST_F(ComplexTemplateEditorTest, PhasesAreAddedNestedAndReorderedThroughTheScre
     EXPECT_EQ(editor.phases()[2]->type, planning::StepType::repetition);
     EXPECT_EQ(editor.phases()[2]->steps->front()->name, QStringLiteral("Sub phase 1"));
     EXPECT_EQ(m_window->findChildren<planning::PhaseEditor *>().size() >= 3, true);
+}
+
+TEST_F(ComplexTemplateEditorTest, AnEditHandedOverWhenItsFieldLosesFocusReplacesThePhase)
+{
+    ComplexTemplateEditor &editor = open();
+    editor.addPhase();
+    tavrolo::testing::settleEvents();
+    find<kit::DropdownButtonBase>(QStringLiteral("target_type_none"))->pickIndex(3);
+    tavrolo::testing::settleEvents();
+    auto *minimum = find<QLineEdit>(QStringLiteral("targetMinEditor"));
+    ASSERT_NE(minimum, nullptr);
+    m_window->activateWindow();
+    minimum->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(minimum, QStringLiteral("85"));
+    clock->advance(1000ms);
+    // Leaving the field hands the edit over from inside the focus change.
+    find<QLineEdit>(QStringLiteral("templateNameField"))->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    clock->advance(1000ms);
+    ASSERT_TRUE(planning::testing::waitFor([&editor] {
+        const auto &target = editor.phases()[0]->intensityTarget;
+        return target && target->unit == planning::IntensityUnit::percentOfThresholdHr;
+    }));
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(m_window->findChildren<planning::PhaseEditor *>().size(), 1);
+    EXPECT_EQ(m_window->findChildren<planning::PhaseEditor *>()[0]->controller()->phase(),
+              editor.phases()[0]);
 }
 
 TEST_F(ComplexTemplateEditorTest, SavingAnExistingTemplateKeepsItsIdentity)
