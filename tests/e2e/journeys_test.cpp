@@ -5164,6 +5164,8 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
         QWidget *sidebar = visibleWidget(QStringLiteral("planning-sidebar"));
         return sidebar && sidebar->width() == 44;
     }));
+    const auto preferences = registry.find<platform::PreferencesStore>();
+    EXPECT_EQ(preferences->getBool(QStringLiteral("planning_sidebar_collapsed")), true);
     idle(300ms);
     shoot(QStringLiteral("41-planning-rail"));
     click(railNew);
@@ -5223,6 +5225,7 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
     // The journeys after this one meet the full sidebar and no template of this one.
     click(visibleWidget(QStringLiteral("planning-rail-expand")));
     ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("planning-sidebar-slot")); }));
+    EXPECT_EQ(preferences->getBool(QStringLiteral("planning_sidebar_collapsed")), false);
     tavrolo::testing::awaitTask(templates->deleteTemplate(saved->id));
     dismissOverlays();
     click(sidebarEntry(QStringLiteral("Home")));
