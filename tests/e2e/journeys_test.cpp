@@ -52,6 +52,7 @@
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/ui/complex_template_editor.h"
 #include "features/planning/ui/template_preview_chart.h"
 #include "features/planning/ui/template_preview_graph.h"
 #include "features/routes/route_data_access.h"
@@ -5470,6 +5471,92 @@ TEST_F(Journey, AStoredTemplateShowsOnItsWidgetAndASavedRouteExportsToGarmin)
     registry.remove<http::HttpClient>();
     registry.put(previousClient);
     dismissOverlays();
+}
+
+// The planning page from the sidebar: its load card over the calendar, the sidebar folded to
+// its rail, and the rail's "New Template" opening the editor, in which one phase gets a target
+// in its phase editor before the template is saved and stored.
+TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const NoticeRecorder notices;
+    click(sidebarEntry(QStringLiteral("Planning")));
+    ASSERT_NE(waitForWidget(QStringLiteral("planning-calendar")), nullptr) << describeVisible();
+    ASSERT_NE(visibleWidget(QStringLiteral("planning-load-card")), nullptr) << describeVisible();
+    ASSERT_NE(visibleWidget(QStringLiteral("planning-desktop-header")), nullptr);
+
+    click(visibleWidget(QStringLiteral("planning-sidebar-collapse")));
+    QWidget *railNew = waitForWidget(QStringLiteral("planning-rail-new-template"));
+    ASSERT_NE(railNew, nullptr) << describeVisible();
+    ASSERT_TRUE(waitUntil([] {
+        QWidget *sidebar = visibleWidget(QStringLiteral("planning-sidebar"));
+        return sidebar && sidebar->width() == 44;
+    }));
+    const auto preferences = registry.find<platform::PreferencesStore>();
+    EXPECT_EQ(preferences->getBool(QStringLiteral("planning_sidebar_collapsed")), true);
+    idle(300ms);
+    shoot(QStringLiteral("41-planning-rail"));
+    click(railNew);
+
+    QWidget *editor = waitForWidget(QStringLiteral("complexTemplateEditor"));
+    ASSERT_NE(editor, nullptr) << describeVisible();
+    EXPECT_TRUE(showsText(editor, QStringLiteral("Create template")));
+    EXPECT_TRUE(showsText(editor, QStringLiteral("No phases yet")));
+    typeInto(visibleWidget(QStringLiteral("templateNameField")), QStringLiteral("Journey tempo"));
+    click(visibleWidget(QStringLiteral("addFirstPhaseButton")));
+    auto *targetType =
+        qobject_cast<kit::DropdownButtonBase *>(waitForWidget(QStringLiteral("target_type_none")));
+    ASSERT_NE(targetType, nullptr) << describeVisible();
+    // Percent of threshold heart rate: a range typed as two numbers.
+    targetType->pickIndex(3);
+    QWidget *minimum = waitForWidget(QStringLiteral("targetMinEditor"));
+    QWidget *maximum = waitForWidget(QStringLiteral("targetMaxEditor"));
+    ASSERT_NE(minimum, nullptr) << describeVisible();
+    ASSERT_NE(maximum, nullptr);
+    typeInto(minimum, QStringLiteral("85"));
+    typeInto(maximum, QStringLiteral("92"));
+    // Leaving the phase editor hands its edits over.
+    click(visibleWidget(QStringLiteral("templateNameField")));
+    auto *templateEditor = qobject_cast<planning_ui::ComplexTemplateEditor *>(editor);
+    ASSERT_NE(templateEditor, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [templateEditor] {
+            return templateEditor->phases().size() == 1
+                   && templateEditor->phases()[0]->intensityTarget.has_value()
+                   && templateEditor->phases()[0]->intensityTarget->maxValue.has_value();
+        },
+        5s))
+        << describeVisible();
+    ASSERT_NE(waitForWidget(QStringLiteral("templatePreviewSection")), nullptr);
+    idle(500ms);
+    shoot(QStringLiteral("41-planning-template-editor"));
+
+    click(visibleWidget(QStringLiteral("templateSaveButton")));
+    EXPECT_TRUE(notices.waitFor(QStringLiteral("Template created successfully")))
+        << notices.notices().join(u'|').toStdString();
+    ASSERT_NE(waitForWidget(QStringLiteral("planning-calendar")), nullptr) << describeVisible();
+    const auto templates = registry.find<planning::AbstractTrainingSessionTemplateRepository>();
+    std::optional<planning::TrainingSessionTemplate> saved;
+    for (const auto &candidate : tavrolo::testing::awaitTask(templates->getTemplates())) {
+        if (candidate.title == QStringLiteral("Journey tempo"))
+            saved = candidate;
+    }
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->structure.size(), 1u);
+    ASSERT_TRUE(saved->structure[0]->intensityTarget.has_value());
+    EXPECT_EQ(saved->structure[0]->intensityTarget->unit,
+              planning::IntensityUnit::percentOfThresholdHr);
+    EXPECT_GT(saved->tssPlanned.value_or(0), 0);
+    idle(400ms);
+    shoot(QStringLiteral("41-planning-template-saved"));
+
+    // The journeys after this one meet the full sidebar and no template of this one.
+    click(visibleWidget(QStringLiteral("planning-rail-expand")));
+    ASSERT_TRUE(waitUntil([] { return visibleWidget(QStringLiteral("planning-sidebar-slot")); }));
+    EXPECT_EQ(preferences->getBool(QStringLiteral("planning_sidebar_collapsed")), false);
+    tavrolo::testing::awaitTask(templates->deleteTemplate(saved->id));
+    dismissOverlays();
+    click(sidebarEntry(QStringLiteral("Home")));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

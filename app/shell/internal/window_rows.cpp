@@ -11,7 +11,7 @@
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/ui/integrations_page.h"
 #include "features/metrics_page/metrics_page.h"
-#include "features/planning/ui/planning_calendar_page.h"
+#include "features/planning/ui/planning_page.h"
 #include "features/routes/ui/my_routes_list_page.h"
 #include "features/routes/ui/route_detail_page.h"
 #include "features/settings/settings_notifier.h"
@@ -87,7 +87,7 @@ void registerNavigationShell(WindowScope &scope)
     });
     navigation->setPageFactory(navigation::Page::planning, [] {
         auto &registry = runtime::ServiceRegistry::instance();
-        return new planning::PlanningCalendarPage(registry, planningSettingsFolder(registry));
+        return new planning_ui::PlanningPage(registry, planningSettingsFolder(registry));
     });
     navigation->setPageFactory(navigation::Page::sleepExplorer, [] {
         auto &registry = runtime::ServiceRegistry::instance();

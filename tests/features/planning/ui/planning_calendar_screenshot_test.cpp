@@ -1,3 +1,4 @@
+#include "features/planning/ui/complex_template_editor.h"
 #include "features/planning/ui/multi_level_calendar_widget.h"
 #include "features/planning/ui/training_block_dialog.h"
 #include "planning_screens_fixture.h"
@@ -29,6 +30,23 @@ protected:
         EXPECT_TRUE(QFileInfo::exists(path));
     }
 };
+
+TEST_F(PlanningCalendarScreenshotTest, TheTemplateEditorWithPhasesAndItsPreview)
+{
+    TrainingSessionTemplate edited =
+        testing::workoutTemplate(QStringLiteral("t-tempo"), QStringLiteral("Tempo run"));
+    PlanningState &planning = startState();
+    shootBoth(QStringLiteral("planning_template_editor.png"),
+              {1280, 900},
+              [&planning, edited](QWidget &window) {
+                  auto *editor =
+                      new planning_ui::ComplexTemplateEditor(planning, {.edited = edited}, &window);
+                  editor->addPhase();
+                  editor->addPhase();
+                  editor->resize(window.size());
+                  editor->show();
+              });
+}
 
 TEST_F(PlanningCalendarScreenshotTest, TheBlockDialogWithItsPreviewAndThePalette)
 {

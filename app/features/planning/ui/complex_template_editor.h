@@ -1,0 +1,132 @@
+#pragma once
+
+#include "features/planning/training_session_template.h"
+#include "features/planning/ui/template_editor_rules.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+namespace tavrolo::runtime {
+class Clock;
+class Debouncer;
+class ServiceRegistry;
+} // namespace tavrolo::runtime
+
+namespace tavrolo::settings {
+class AthleteSettingsNotifier;
+}
+
+namespace tavrolo::planning {
+class PhaseEditor;
+class PlanningState;
+} // namespace tavrolo::planning
+
+namespace tavrolo::planning_ui {
+
+class TemplatePreviewGraph;
+
+/// The screen in which a template is created or edited: the properties on the left, the phase
+/// list with its preview and estimated load on the right. It edits a working copy; nothing is
+/// stored before a save, which goes through the planning state.
+class ComplexTemplateEditor final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        /// None creates a new template.
+        std::optional<planning::TrainingSessionTemplate> edited{};
+        /// The back button and a successful save.
+        std::function<void()> onClose{};
+        std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettings{};
+        /// The title check's debounce; the shared clock without one.
+        std::shared_ptr<runtime::Clock> clock{};
+    };
+
+    static constexpr int titleCheckDelayMs = 300;
+
+    ComplexTemplateEditor(planning::PlanningState &planning,
+                          Options options,
+                          QWidget *parent = nullptr);
+    ~ComplexTemplateEditor() override;
+
+    [[nodiscard]] bool isNew() const { return !m_options.edited.has_value(); }
+
+    [[nodiscard]] bool canSave() const { return !m_titleError && !m_saving; }
+
+    [[nodiscard]] bool isSaving() const { return m_saving; }
+
+    [[nodiscard]] const std::optional<QString> &titleError() const { return m_titleError; }
+
+    [[nodiscard]] const std::vector<planning::WorkoutStepPtr> &phases() const
+    {
+        return m_draft.phases;
+    }
+
+    /// The working copy as the fields show it.
+    [[nodiscard]] TemplateDraft draft() const;
+
+    void addPhase();
+    void addSubPhase(const planning::WorkoutStepPtr &phase);
+    void deletePhase(const planning::WorkoutStepPtr &phase);
+    void updatePhase(const planning::WorkoutStepPtr &oldPhase, planning::WorkoutStepPtr newPhase);
+    /// `newIndex` is the drop gap, the list's size below the last phase.
+    void reorderPhases(int oldIndex, int newIndex);
+
+    /// Saves as the save control does; a host with its own save action calls it.
+    QCoro::Task<void> triggerSave();
+
+signals:
+    /// canSave() may have changed.
+    void saveStateChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildProperties();
+    QWidget *buildStructure();
+    void scheduleTitleCheck();
+    void scheduleRebuild();
+    void rebuildPhases();
+    void refreshSaveControl();
+    QCoro::Task<void> saveTemplate();
+
+    planning::PlanningState &m_planning;
+    Options m_options;
+    TemplateDraft m_draft;
+    std::optional<QString> m_titleError;
+    bool m_saving = false;
+    bool m_rebuildPending = false;
+    std::unique_ptr<runtime::Debouncer> m_titleDebounce;
+
+    QLineEdit *m_nameField = nullptr;
+    QLabel *m_nameError = nullptr;
+    QPlainTextEdit *m_descriptionField = nullptr;
+    QComboBox *m_typeField = nullptr;
+    QWidget *m_saveButton = nullptr;
+    QWidget *m_saveSpinner = nullptr;
+    QWidget *m_emptyState = nullptr;
+    QWidget *m_phaseList = nullptr;
+    QVBoxLayout *m_phaseColumn = nullptr;
+    QWidget *m_previewSection = nullptr;
+    QLabel *m_loadSummary = nullptr;
+    TemplatePreviewGraph *m_preview = nullptr;
+    std::vector<QPointer<planning::PhaseEditor>> m_phaseEditors;
+};
+
+} // namespace tavrolo::planning_ui

@@ -1,0 +1,363 @@
+#include "features/planning/ui/planning_page.h"
+
+#include "common/ui_util.h"
+#include "features/planning/state/calendar_state.h"
+#include "features/planning/state/planning_state.h"
+#include "features/planning/ui/complex_template_editor.h"
+#include "features/planning/ui/internal/planning_dialog_parts.h"
+#include "features/planning/ui/load_projection_card.h"
+#include "features/planning/ui/multi_level_calendar_widget.h"
+#include "features/planning/ui/template_editor_rules.h"
+#include "features/settings/athlete_settings_notifier.h"
+#include "logging/log_manager.h"
+#include "platform/preferences_store.h"
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "shell/navigation/mobile_navigation_helper.h"
+#include "shell/navigation/navigator.h"
+#include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
+#include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
+#include "tavrolo_ui_library/kit/tavrolo_button.h"
+#include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace tavrolo::planning_ui {
+
+namespace {
+
+using planning::internal::pick;
+
+kit::TavroloIconButton *iconButton(kit::Icon icon,
+                                   const QString &tooltip,
+                                   const QString &name,
+                                   std::function<void()> onPressed,
+                                   QWidget *parent)
+{
+    auto *button = new kit::TavroloIconButton(
+        icon,
+        kit::IconButtonFrame::Borderless,
+        {.onPressed = std::move(onPressed), .tooltip = tooltip, .iconSize = 18},
+        parent);
+    button->setObjectName(name);
+    return button;
+}
+
+} // namespace
+
+PlanningPage::PlanningPage(runtime::ServiceRegistry &registry,
+                           const QString &settingsFolderPath,
+                           QWidget *parent)
+    : QWidget(parent)
+    , m_registry(registry)
+    , m_settingsServices(
+          planning::PlanningSettingsDialogServices::fromRegistry(registry, settingsFolderPath))
+    , m_preferences(registry.tryFind<platform::PreferencesStore>())
+    , m_planning(new planning::PlanningState(
+          planning::PlanningStateServices::fromRegistry(registry, settingsFolderPath), this))
+    , m_calendar(new planning::CalendarState(
+          planning::CalendarStateServices::fromRegistry(registry), m_planning, this))
+{
+    setObjectName(QStringLiteral("planning-page"));
+    m_stack = new QStackedLayout(this);
+
+    m_loading = new QWidget(this);
+    m_loading->setObjectName(QStringLiteral("planning-loading"));
+    auto *loadingLayout = new QVBoxLayout(m_loading);
+    loadingLayout->addWidget(
+        new kit::TavroloSpinner(kit::TavroloSpinnerSize::Medium, {}, {}, m_loading),
+        0,
+        Qt::AlignCenter);
+    m_stack->addWidget(m_loading);
+
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("planning-content"));
+    auto *row = new QHBoxLayout(m_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new QWidget(m_content);
+    m_sidebar->setObjectName(QStringLiteral("planning-sidebar"));
+    m_sidebar->setFixedWidth(sidebarWidth);
+    auto *sidebarLayout = new QVBoxLayout(m_sidebar);
+    sidebarLayout->setContentsMargins(0, 0, 0, 0);
+    m_sidebarSlot = buildSidebarSlot();
+    m_rail = buildRail();
+    sidebarLayout->addWidget(m_sidebarSlot);
+    sidebarLayout->addWidget(m_rail);
+    row->addWidget(m_sidebar);
+
+    auto *calendarColumn = new QWidget(m_content);
+    calendarColumn->setObjectName(QStringLiteral("planning-calendar-column"));
+    auto *column = new QVBoxLayout(calendarColumn);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    auto *card = new PlanningLoadProjectionCard(
+        *m_planning, {.initiallyExpanded = true, .compact = false}, calendarColumn);
+    card->setObjectName(QStringLiteral("planning-load-card"));
+    column->addWidget(card);
+    column->addWidget(
+        new planning::MultiLevelCalendarWidget(m_calendar, m_planning, {}, calendarColumn), 1);
+    row->addWidget(calendarColumn, 1);
+    m_stack->addWidget(m_content);
+
+    // The sidebar's width follows its form; the content is clipped while it changes.
+    m_sidebarAnimation = new QVariantAnimation(this);
+    m_sidebarAnimation->setDuration(200);
+    m_sidebarAnimation->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_sidebarAnimation,
+            &QVariantAnimation::valueChanged,
+            this,
+            [this](const QVariant &width) { m_sidebar->setFixedWidth(width.toInt()); });
+    showSidebarForm();
+
+    connect(m_planning, &planning::PlanningState::changed, this, [this] { followPlanningState(); });
+    followPlanningState();
+
+    // The stored form comes after the first frame: the page starts with the full sidebar.
+    QTimer::singleShot(0, this, [this] {
+        if (m_preferences
+            && m_preferences->getBool(QString::fromLatin1(collapsedPreference)).value_or(false)) {
+            m_sidebarCollapsed = true;
+            showSidebarForm();
+        }
+    });
+}
+
+PlanningPage::~PlanningPage()
+{
+    m_calendar->dispose();
+    m_planning->dispose();
+}
+
+QWidget *PlanningPage::buildSidebarSlot()
+{
+    auto *slot = new QWidget(m_sidebar);
+    slot->setObjectName(QStringLiteral("planning-sidebar-slot"));
+    auto *column = new QVBoxLayout(slot);
+    column->setContentsMargins(12, 12, 8, 12);
+    auto *header = new QHBoxLayout;
+    header->addWidget(planning::internal::textLabel(QStringLiteral("Templates"), 18, true, slot),
+                      1);
+    header->addWidget(iconButton(
+        kit::icons::settings,
+        QStringLiteral("Planning settings"),
+        QStringLiteral("planning-settings-button"),
+        [self = QPointer(this)] {
+            if (self)
+                runtime::fireAndForget(self->showPlanningSettingsDialog(),
+                                       QStringLiteral("planning settings"));
+        },
+        slot));
+    header->addWidget(iconButton(
+        kit::icons::chevronLeft,
+        QStringLiteral("Collapse sidebar"),
+        QStringLiteral("planning-sidebar-collapse"),
+        [this] { setSidebarCollapsed(true); },
+        slot));
+    column->addLayout(header);
+    auto *create =
+        new kit::TavroloButton(QStringLiteral("New Template"),
+                               {.onPressed = [this] { navigateToTemplateEditor(std::nullopt); },
+                                .icon = kit::icons::plus,
+                                .shrinkWrap = false},
+                               slot);
+    create->setObjectName(QStringLiteral("planning-sidebar-new-template"));
+    column->addWidget(create);
+    column->addStretch(1);
+    return slot;
+}
+
+QWidget *PlanningPage::buildRail()
+{
+    auto *rail = new QWidget(m_sidebar);
+    rail->setObjectName(QStringLiteral("planning-sidebar-rail"));
+    rail->setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(rail);
+    column->setContentsMargins(0, 16, 0, 16);
+    column->setSpacing(0);
+    column->addWidget(iconButton(
+                          kit::icons::chevronRight,
+                          QStringLiteral("Expand sidebar"),
+                          QStringLiteral("planning-rail-expand"),
+                          [this] { setSidebarCollapsed(false); },
+                          rail),
+                      0,
+                      Qt::AlignHCenter);
+    column->addSpacing(12);
+    column->addWidget(iconButton(
+                          kit::icons::plus,
+                          QStringLiteral("New Template"),
+                          QStringLiteral("planning-rail-new-template"),
+                          [this] { navigateToTemplateEditor(std::nullopt); },
+                          rail),
+                      0,
+                      Qt::AlignHCenter);
+    column->addSpacing(8);
+    column->addWidget(iconButton(
+                          kit::icons::settings,
+                          QStringLiteral("Settings"),
+                          QStringLiteral("planning-rail-settings"),
+                          [self = QPointer(this)] {
+                              if (self)
+                                  runtime::fireAndForget(self->showPlanningSettingsDialog(),
+                                                         QStringLiteral("planning settings"));
+                          },
+                          rail),
+                      0,
+                      Qt::AlignHCenter);
+    column->addStretch(1);
+    return rail;
+}
+
+void PlanningPage::showSidebarForm()
+{
+    m_sidebarSlot->setVisible(!m_sidebarCollapsed);
+    m_rail->setVisible(m_sidebarCollapsed);
+    m_sidebarAnimation->stop();
+    m_sidebarAnimation->setStartValue(m_sidebar->width());
+    m_sidebarAnimation->setEndValue(m_sidebarCollapsed ? railWidth : sidebarWidth);
+    if (isVisible()) {
+        m_sidebarAnimation->start();
+    } else {
+        m_sidebar->setFixedWidth(m_sidebarCollapsed ? railWidth : sidebarWidth);
+    }
+}
+
+void PlanningPage::setSidebarCollapsed(bool collapsed)
+{
+    m_sidebarCollapsed = collapsed;
+    showSidebarForm();
+    if (m_preferences)
+        m_preferences->setValue(QString::fromLatin1(collapsedPreference), collapsed);
+}
+
+void PlanningPage::followPlanningState()
+{
+    if (m_editor) {
+        m_stack->setCurrentWidget(m_editor);
+        return;
+    }
+    m_stack->setCurrentWidget(m_planning->isLoading() ? m_loading : m_content);
+}
+
+void PlanningPage::navigateToTemplateEditor(std::optional<planning::TrainingSessionTemplate> edited)
+{
+    const bool creating = !edited.has_value();
+    ComplexTemplateEditor::Options options{
+        .edited = std::move(edited),
+        .athleteSettings = m_registry.tryFind<settings::AthleteSettingsNotifier>()};
+    if (!common::isMobileSize(window()->width())) {
+        if (m_editor)
+            return;
+        options.onClose = [self = QPointer(this)] {
+            if (self)
+                self->closeInPlaceEditor();
+        };
+        m_editor = new ComplexTemplateEditor(*m_planning, std::move(options), this);
+        m_stack->addWidget(m_editor);
+        m_stack->setCurrentWidget(m_editor);
+        return;
+    }
+    // The pushed page closes through the navigator it shows in.
+    auto pushed = std::make_shared<QPointer<ComplexTemplateEditor>>();
+    options.onClose = [pushed] {
+        if (!*pushed)
+            return;
+        if (auto *navigator = navigation::MobileNavigationHelper::navigatorFor(*pushed))
+            navigator->maybePop();
+    };
+    auto *editor = new ComplexTemplateEditor(*m_planning, std::move(options));
+    editor->setObjectName(QStringLiteral("complexTemplateEditorPage"));
+    *pushed = editor;
+    const QPointer<ComplexTemplateEditor> editorRef(editor);
+    navigation::PageActions actions{
+        .actionsWidgetBuilder = [editorRef](QWidget *context) -> QWidget * {
+            auto *save = new kit::TavroloButton(pick(u"Save", u"Tallenna"),
+                                                {.onPressed =
+                                                     [editorRef] {
+                                                         if (editorRef && editorRef->canSave())
+                                                             runtime::fireAndForget(
+                                                                 editorRef->triggerSave(),
+                                                                 QStringLiteral("template save"));
+                                                     }},
+                                                context);
+            save->setObjectName(QStringLiteral("templateEditorActionSave"));
+            if (editorRef) {
+                save->setEnabled(editorRef->canSave());
+                QObject::connect(
+                    editorRef, &ComplexTemplateEditor::saveStateChanged, save, [save, editorRef] {
+                        if (editorRef)
+                            save->setEnabled(editorRef->canSave());
+                    });
+            }
+            return save;
+        }};
+    try {
+        navigation::MobileNavigationHelper::to(editor,
+                                               creating ? pick(u"Create template", u"Luo malli")
+                                                        : pick(u"Edit template", u"Muokkaa mallia"),
+                                               {.context = this, .actions = std::move(actions)});
+    } catch (const std::exception &error) {
+        logging::getLogger().warning(QString::fromUtf8(error.what()));
+    }
+}
+
+void PlanningPage::closeInPlaceEditor()
+{
+    if (!m_editor)
+        return;
+    ComplexTemplateEditor *editor = m_editor;
+    m_editor = nullptr;
+    m_stack->removeWidget(editor);
+    editor->hide();
+    editor->deleteLater();
+    followPlanningState();
+}
+
+QCoro::Task<void> PlanningPage::showPlanningSettingsDialog()
+{
+    const QPointer<PlanningPage> self(this);
+    const QPointer<planning::PlanningState> planning = m_planning;
+    auto shown =
+        planning::showPlanningSettingsDialog(this, m_planning->settings(), m_settingsServices);
+    const std::optional<planning::PlanningSettings> saved = co_await std::move(shown);
+    if (!saved || !self || !planning)
+        co_return;
+    auto reloading = planning->reloadSettings();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<bool> PlanningPage::handleSessionMove(planning::PlannedTrainingSession session,
+                                                  QDateTime newDateTime)
+{
+    const QPointer<PlanningPage> self(this);
+    const QPointer<planning::PlanningState> planning = m_planning;
+    const QPointer<planning::CalendarState> calendar = m_calendar;
+    const QString title = movedTemplateTitle(m_planning->templates(), session.templateId);
+    session.scheduledDate = common::DateTime::fromQDateTime(newDateTime);
+    session.modifiedDate = common::DateTime::now();
+    auto updating = m_planning->updatePlannedSession(std::move(session));
+    const bool moved = co_await std::move(updating);
+    if (moved && calendar) {
+        auto reloading = calendar->reloadCurrentView();
+        co_await std::move(reloading);
+    }
+    if (self) {
+        if (moved)
+            kit::showTavroloSnackbar(
+                self, sessionMovedMessage(title, newDateTime), kit::SnackbarType::Success);
+        else
+            kit::showTavroloSnackbar(
+                self, QStringLiteral("Failed to move session"), kit::SnackbarType::Error);
+    }
+    co_return moved;
+}
+
+} // namespace tavrolo::planning_ui

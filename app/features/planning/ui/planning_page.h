@@ -1,0 +1,98 @@
+#pragma once
+
+#include "features/planning/training_session_template.h"
+#include "features/planning/ui/complex_template_editor.h"
+#include "features/planning/ui/planning_settings_dialog.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QStackedLayout;
+class QVariantAnimation;
+
+namespace tavrolo::platform {
+class PreferencesStore;
+}
+
+namespace tavrolo::runtime {
+class ServiceRegistry;
+}
+
+namespace tavrolo::planning {
+class CalendarState;
+class MultiLevelCalendarWidget;
+struct PlannedTrainingSession;
+class PlanningState;
+} // namespace tavrolo::planning
+
+namespace tavrolo::planning_ui {
+
+/// The planning page: the template sidebar (or its 44 px rail), the load projection card over
+/// the calendar, and the template editor, in place on wide windows and as a pushed page on
+/// narrow ones. While the planning state loads only a spinner shows.
+class PlanningPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int sidebarWidth = 300;
+    static constexpr int railWidth = 44;
+    static constexpr auto collapsedPreference = "planning_sidebar_collapsed";
+
+    /// `settingsFolderPath`: where the legacy planning files live.
+    PlanningPage(runtime::ServiceRegistry &registry,
+                 const QString &settingsFolderPath,
+                 QWidget *parent = nullptr);
+    ~PlanningPage() override;
+
+    [[nodiscard]] planning::PlanningState &planningState() const { return *m_planning; }
+
+    [[nodiscard]] planning::CalendarState &calendarState() const { return *m_calendar; }
+
+    [[nodiscard]] bool isSidebarCollapsed() const { return m_sidebarCollapsed; }
+
+    /// Shows that sidebar form and stores it, without waiting for the write.
+    void setSidebarCollapsed(bool collapsed);
+
+    /// The editor for the template (none creates one): in place from 850 px of window width,
+    /// a pushed page "Create template" / "Edit template" below.
+    void navigateToTemplateEditor(std::optional<planning::TrainingSessionTemplate> edited);
+
+    /// The in-place editor while it shows; null otherwise.
+    [[nodiscard]] ComplexTemplateEditor *inPlaceEditor() const { return m_editor; }
+
+    /// Opens the planning settings and, after a save, reloads the state's settings.
+    QCoro::Task<void> showPlanningSettingsDialog();
+
+    /// Moves the planned session to the time and reports it as the week view does.
+    QCoro::Task<bool> handleSessionMove(planning::PlannedTrainingSession session,
+                                        QDateTime newDateTime);
+
+private:
+    QWidget *buildSidebarSlot();
+    QWidget *buildRail();
+    void followPlanningState();
+    void showSidebarForm();
+    void closeInPlaceEditor();
+
+    runtime::ServiceRegistry &m_registry;
+    planning::PlanningSettingsDialogServices m_settingsServices;
+    std::shared_ptr<platform::PreferencesStore> m_preferences;
+    planning::PlanningState *m_planning;
+    planning::CalendarState *m_calendar;
+    QStackedLayout *m_stack = nullptr;
+    QWidget *m_loading = nullptr;
+    QWidget *m_content = nullptr;
+    QWidget *m_sidebar = nullptr;
+    QWidget *m_sidebarSlot = nullptr;
+    QWidget *m_rail = nullptr;
+    QVariantAnimation *m_sidebarAnimation = nullptr;
+    QPointer<ComplexTemplateEditor> m_editor;
+    bool m_sidebarCollapsed = false;
+};
+
+} // namespace tavrolo::planning_ui
