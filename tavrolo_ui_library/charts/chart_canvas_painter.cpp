@@ -26,6 +26,8 @@ namespace {
 
 constexpr double labelGap = 4.0;
 constexpr std::size_t polylineChunk = 32;
+// Device rows of one piece of an upright grid line.
+constexpr double gridPieceRows = 32.0;
 
 QColor qColor(chart_core::ArgbColor color)
 {
@@ -310,10 +312,28 @@ void paintGrid(QPainter &painter,
     }
     if (!style.vertical)
         return;
+    const bool solid = style.dashPattern.size() < 2;
+    const double rowsPerPixel = std::abs(painter.deviceTransform().m22());
+    const double pieceLength = gridPieceRows / (rowsPerPixel > 0 ? rowsPerPixel : 1.0);
     for (const double x :
          chart_core::chartTickValues(data.minX, data.maxX, style.verticalInterval, false, false)) {
         const double pixel = std::round(frame.xToPixel(x)) + 0.5;
-        painter.drawLine(QPointF(pixel, frame.plot.top()), QPointF(pixel, frame.plot.bottom()));
+        // Dashes keep one line so their phase runs on.
+        if (!solid) {
+            painter.drawLine(QPointF(pixel, frame.plot.top()), QPointF(pixel, frame.plot.bottom()));
+            continue;
+        }
+        // The raster engine hands a fill of more than about a hundred spans to its thread pool,
+        // and a thin upright line takes a span or two per device row: a tall line would wake
+        // the pool's threads each time. Pieces cut at whole rows cover the same pixels alike.
+        double top = frame.plot.top();
+        for (double cut = std::floor(top / pieceLength) + 1; top < frame.plot.bottom(); ++cut) {
+            const double bottom = std::min(cut * pieceLength, frame.plot.bottom());
+            if (bottom <= top)
+                continue;
+            painter.drawLine(QPointF(pixel, top), QPointF(pixel, bottom));
+            top = bottom;
+        }
     }
 }
 
