@@ -248,6 +248,27 @@ void showNotice(QWidget *context, kit::SnackbarType type, const QString &title, 
     kit::showTavroloSnackbar(context, kit::formatTavroloSnackbarMessage(title, text), type);
 }
 
+// After a dialog that creates planned sessions: reloads the shown range and tells how many
+// were made. Holds the widget and the calendar by guarded pointers across the waits.
+QCoro::Task<void> reportCreatedSessions(QPointer<QWidget> widget,
+                                        QPointer<CalendarState> calendar,
+                                        QCoro::Task<std::optional<int>> shown,
+                                        QString title)
+{
+    const std::optional<int> created = co_await std::move(shown);
+    if (!created || *created <= 0 || !widget || !calendar)
+        co_return;
+    auto reloading = calendar->reloadCurrentView();
+    co_await std::move(reloading);
+    if (!widget)
+        co_return;
+    kit::showTavroloSnackbar(
+        widget,
+        kit::formatTavroloSnackbarMessage(
+            title, QStringLiteral("Created %1 planned sessions").arg(*created)),
+        kit::SnackbarType::Success);
+}
+
 } // namespace
 
 MultiLevelCalendarWidget::MultiLevelCalendarWidget(
@@ -703,42 +724,20 @@ QCoro::Task<void> MultiLevelCalendarWidget::openTrainingBlockDialog()
 {
     if (!m_calendar || !m_planning)
         co_return;
-    const QPointer<MultiLevelCalendarWidget> self(this);
-    const QPointer<CalendarState> calendar = m_calendar;
-    auto shown = showTrainingBlockDialog(this, calendar->currentDate(), m_planning);
-    const std::optional<int> created = co_await std::move(shown);
-    if (!created || *created <= 0 || !self || !calendar)
-        co_return;
-    auto reloading = calendar->reloadCurrentView();
-    co_await std::move(reloading);
-    if (!self)
-        co_return;
-    kit::showTavroloSnackbar(self,
-                             kit::formatTavroloSnackbarMessage(
-                                 QStringLiteral("Training block created"),
-                                 QStringLiteral("Created %1 planned sessions").arg(*created)),
-                             kit::SnackbarType::Success);
+    auto shown = showTrainingBlockDialog(this, m_calendar->currentDate(), m_planning);
+    auto reported = reportCreatedSessions(
+        this, m_calendar, std::move(shown), QStringLiteral("Training block created"));
+    co_await std::move(reported);
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::openImportRoutePlan()
 {
     if (!m_calendar || !m_planning)
         co_return;
-    const QPointer<MultiLevelCalendarWidget> self(this);
-    const QPointer<CalendarState> calendar = m_calendar;
-    auto shown = showRoutePlanImportDialog(this, calendar->currentDate(), m_planning);
-    const std::optional<int> created = co_await std::move(shown);
-    if (!created || *created <= 0 || !self || !calendar)
-        co_return;
-    auto reloading = calendar->reloadCurrentView();
-    co_await std::move(reloading);
-    if (!self)
-        co_return;
-    kit::showTavroloSnackbar(self,
-                             kit::formatTavroloSnackbarMessage(
-                                 QStringLiteral("Route plan imported"),
-                                 QStringLiteral("Created %1 planned sessions").arg(*created)),
-                             kit::SnackbarType::Success);
+    auto shown = showRoutePlanImportDialog(this, m_calendar->currentDate(), m_planning);
+    auto reported = reportCreatedSessions(
+        this, m_calendar, std::move(shown), QStringLiteral("Route plan imported"));
+    co_await std::move(reported);
 }
 
 QCoro::Task<void> MultiLevelCalendarWidget::openCreatePlannedSession()
