@@ -32,33 +32,30 @@ Value optionalValue(const std::optional<T> &value)
     return value ? Value(*value) : Value();
 }
 
-Row seriesRow(const sleep::IntSamples &samples)
+Value sampleValue(int value)
 {
-    Row row;
-    row.reserve(static_cast<int>(samples.size()));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        row.append(QString::number(samples.timeAt(i).millisecondsSinceEpoch()),
-                   Value(samples.valueAt(i)));
-    return row;
+    return Value(value);
 }
 
-Row seriesRow(const sleep::RealSamples &samples)
+Value sampleValue(double value)
 {
-    Row row;
-    row.reserve(static_cast<int>(samples.size()));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        row.append(QString::number(samples.timeAt(i).millisecondsSinceEpoch()),
-                   Value(samples.valueAt(i)));
-    return row;
+    return Value(value);
 }
 
-Row seriesRow(const sleep::Hypnogram &samples)
+Value sampleValue(sleep::SleepPhase phase)
+{
+    return Value(sleep::sleepPhaseText(phase));
+}
+
+// A series as the rows carry it: each sample under its time in epoch milliseconds.
+template<typename Samples>
+Row seriesRow(const Samples &samples)
 {
     Row row;
     row.reserve(static_cast<int>(samples.size()));
     for (std::size_t i = 0; i < samples.size(); ++i)
         row.append(QString::number(samples.timeAt(i).millisecondsSinceEpoch()),
-                   Value(sleep::sleepPhaseText(samples.valueAt(i))));
+                   sampleValue(samples.valueAt(i)));
     return row;
 }
 

@@ -980,22 +980,26 @@ void SessionExplorerWorkbenchWidget::rebuildSidebar()
         buttons->addWidget(made);
         return made;
     };
+    // The sidebar is rebuilt on the next turn: the pressed button is part of what goes.
+    const auto setCollapsedLater = [guard](bool collapsed) {
+        return [guard, collapsed] {
+            if (!guard)
+                return;
+            guard->m_sidebarCollapsed = collapsed;
+            QMetaObject::invokeMethod(
+                guard,
+                [guard] {
+                    if (guard)
+                        guard->rebuildSidebar();
+                },
+                Qt::QueuedConnection);
+        };
+    };
     if (m_sidebarCollapsed) {
         iconButton(sidebarExpandIcon,
                    text(u"Expand explorer sidebar", u"Laajena selaimen sivupaneeli"),
                    "explorer-sidebar-expand",
-                   [guard] {
-                       if (guard) {
-                           guard->m_sidebarCollapsed = false;
-                           QMetaObject::invokeMethod(
-                               guard,
-                               [guard] {
-                                   if (guard)
-                                       guard->rebuildSidebar();
-                               },
-                               Qt::QueuedConnection);
-                       }
-                   });
+                   setCollapsedLater(false));
         buttons->addStretch(1);
         layout->addLayout(buttons);
         layout->addStretch(1);
@@ -1003,18 +1007,7 @@ void SessionExplorerWorkbenchWidget::rebuildSidebar()
         iconButton(sidebarCollapseIcon,
                    text(u"Collapse explorer sidebar", u"Tiivistä selaimen sivupaneeli"),
                    "explorer-sidebar-collapse",
-                   [guard] {
-                       if (guard) {
-                           guard->m_sidebarCollapsed = true;
-                           QMetaObject::invokeMethod(
-                               guard,
-                               [guard] {
-                                   if (guard)
-                                       guard->rebuildSidebar();
-                               },
-                               Qt::QueuedConnection);
-                       }
-                   });
+                   setCollapsedLater(true));
         m_refreshButton = iconButton(
             refreshIcon, text(u"Refresh data", u"Päivitä tiedot"), "explorer-refresh", [guard] {
                 if (guard && guard->m_controller && !guard->m_controller->isLoading())
