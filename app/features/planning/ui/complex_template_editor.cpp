@@ -39,8 +39,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace tavrolo::planning_ui {
@@ -84,6 +86,57 @@ QLabel *iconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent
     label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
     return label;
 }
+
+/// A path in at most two lines, broken anywhere and cut with an ellipsis at the end.
+class TwoLinePath final : public QWidget
+{
+public:
+    explicit TwoLinePath(QWidget *parent)
+        : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setPath(const QString &path)
+    {
+        m_path = path;
+        setToolTip(path);
+        update();
+    }
+
+    [[nodiscard]] const QString &path() const { return m_path; }
+
+    [[nodiscard]] QSize sizeHint() const override { return {120, fontMetrics().lineSpacing() * 2}; }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics metrics = fontMetrics();
+        QTextLayout layout(m_path, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        if (!first.isValid()) {
+            layout.endLayout();
+            return;
+        }
+        first.setLineWidth(width());
+        layout.endLayout();
+        const int firstLength = first.textLength();
+        painter.drawText(QPoint(0, metrics.ascent()), m_path.left(firstLength));
+        const QString rest = m_path.mid(firstLength);
+        if (!rest.isEmpty())
+            painter.drawText(QPoint(0, metrics.lineSpacing() + metrics.ascent()),
+                             metrics.elidedText(rest, Qt::ElideRight, width()));
+    }
+
+private:
+    QString m_path;
+};
 
 /// The export card: a click opens the folder.
 class ClickableCard final : public QFrame
@@ -397,6 +450,11 @@ QWidget *ComplexTemplateEditor::buildExportSection(QWidget *parent)
     column->addWidget(m_exportLoading);
     m_exportCard = new ClickableCard([this] { openExportFolder(); }, m_exportSection);
     m_exportCard->setObjectName(QStringLiteral("templateExportCard"));
+    QColor edge = palette().color(QPalette::WindowText);
+    edge.setAlphaF(0.25F);
+    m_exportCard->setStyleSheet(
+        QStringLiteral("#templateExportCard { border: 1px solid %1; border-radius: 8px; }")
+            .arg(edge.name(QColor::HexArgb)));
     m_exportCard->setToolTip(
         planning::internal::pick(u"Click to open export folder in file explorer",
                                  u"Klikkaa avataksesi vientikansion tiedostonhallinnassa"));
@@ -413,15 +471,12 @@ QWidget *ComplexTemplateEditor::buildExportSection(QWidget *parent)
                        1);
     heading->addWidget(iconLabel(folderIcon, 16, ink, m_exportCard));
     card->addLayout(heading);
-    m_exportPath = new QLabel(m_exportCard);
+    m_exportPath = new TwoLinePath(m_exportCard);
     m_exportPath->setObjectName(QStringLiteral("templateExportPath"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setUnderline(true);
     mono.setPixelSize(12);
     m_exportPath->setFont(mono);
-    m_exportPath->setWordWrap(true);
-    m_exportPath->setTextFormat(Qt::PlainText);
-    m_exportPath->setMaximumHeight(QFontMetrics(mono).lineSpacing() * 2 + 2);
     card->addWidget(m_exportPath);
     column->addWidget(m_exportCard);
     return m_exportSection;
@@ -442,11 +497,7 @@ void ComplexTemplateEditor::refreshExportSection()
         return;
     const QString path = templateExportPath(planning::PlanningSettings::getGarminExportPath(folder),
                                             m_nameField->text());
-    // At most two lines, cut with an ellipsis.
-    const QFontMetrics metrics(m_exportPath->font());
-    const int width = std::max(m_exportPath->width(), 120);
-    m_exportPath->setText(metrics.elidedText(path, Qt::ElideRight, width * 2 - 8));
-    m_exportPath->setToolTip(path);
+    static_cast<TwoLinePath *>(m_exportPath)->setPath(path);
 }
 
 void ComplexTemplateEditor::openExportFolder()
@@ -742,7 +793,8 @@ QWidget *ComplexTemplateEditor::buildAssistantEmptyState(QWidget *parent) const
                            false,
                            empty);
     text->setAlignment(Qt::AlignHCenter);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    text->setWordWrap(true);
+    column->addWidget(text);
     column->addStretch(1);
     return empty;
 }

@@ -196,7 +196,7 @@ private:
     QWidget *m_exportSection = nullptr;
     QLabel *m_exportLoading = nullptr;
     QWidget *m_exportCard = nullptr;
-    QLabel *m_exportPath = nullptr;
+    QWidget *m_exportPath = nullptr;
 
     QHBoxLayout *m_panes = nullptr;
     QVBoxLayout *m_leftColumn = nullptr;

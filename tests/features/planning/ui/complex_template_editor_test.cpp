@@ -549,7 +549,7 @@ TEST_F(ComplexTemplateEditorTest, TheExportCardOpensTheExportFolderInTheFileMana
     open({}, {}, exporting);
     find<QLineEdit>(QStringLiteral("templateNameField"))->setText(QStringLiteral("Tempo!"));
     const QString folder = m_appFolder.path() + QStringLiteral("/GarminPlannedWorkoutFitFiles");
-    auto *path = find<QLabel>(QStringLiteral("templateExportPath"));
+    auto *path = find(QStringLiteral("templateExportPath"));
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->toolTip(), folder + QStringLiteral("/Tempo.fit"));
 
