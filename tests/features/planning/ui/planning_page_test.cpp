@@ -165,6 +165,42 @@ TEST_F(PlanningPageTest, TheEditorIsPushedBelow850AndOpensInPlaceFrom850)
     EXPECT_TRUE(shown("planning-content"));
 }
 
+TEST_F(PlanningPageTest, AMovedSessionIsStoredAndReportedWithItsTemplate)
+{
+    storeTemplate(planning::testing::workoutTemplate(QStringLiteral("t-1"), QStringLiteral("T")));
+    const common::DateTime day = common::DateTime::local(2026, 3, 4, 18, 0);
+    storeSession(planning::testing::plannedOn(QStringLiteral("p-1"), QStringLiteral("t-1"), day));
+    storeSession(planning::testing::plannedOn(QStringLiteral("p-2"), QStringLiteral("gone"), day));
+    PlanningPage &page = openPage(1280);
+    const QDateTime morning(QDate(2026, 3, 5), QTime(7, 5));
+
+    struct Case
+    {
+        const char *session;
+        const char *report;
+    };
+
+    for (const Case &c :
+         {Case{"p-1", "Moved \"T\" to 07:05"}, Case{"p-2", "Moved \"Unknown\" to 07:05"}}) {
+        std::optional<planning::PlannedTrainingSession> moving;
+        for (const auto &session : page.planningState().plannedSessions()) {
+            if (session.id == QString::fromLatin1(c.session))
+                moving = session;
+        }
+        ASSERT_TRUE(moving.has_value());
+        EXPECT_TRUE(tavrolo::testing::awaitTask(page.handleSessionMove(*moving, morning)));
+        const auto *toast = m_navigator->findChild<QLabel *>(QStringLiteral("toast-message"));
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->text(), QString::fromUtf8(c.report));
+        bool stored = false;
+        for (const auto &session : storedSessions()) {
+            if (session.id == QString::fromLatin1(c.session))
+                stored = session.scheduledDate.toQDateTime() == morning;
+        }
+        EXPECT_TRUE(stored) << c.session;
+    }
+}
+
 TEST_F(PlanningPageTest, ThePageInLightAndDark)
 {
     planning::TrainingSessionTemplate tempo =
