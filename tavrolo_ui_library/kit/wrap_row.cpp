@@ -4,6 +4,7 @@
 
 #include <QChildEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrolo::kit {
@@ -20,6 +21,15 @@ void WrapRow::addWidget(QWidget *child)
 {
     child->setParent(this);
     m_children.append(child);
+    updateGeometry();
+}
+
+void WrapRow::insertWidget(int index, QWidget *child)
+{
+    child->setParent(this);
+    // A child given again keeps one place.
+    m_children.removeAll(child);
+    m_children.insert(std::clamp(index, 0, static_cast<int>(m_children.size())), child);
     updateGeometry();
 }
 

@@ -13,6 +13,8 @@ public:
     WrapRow(double spacing, double runSpacing, QWidget *parent = nullptr);
 
     void addWidget(QWidget *child);
+    /// Puts the child at that place of the lines (clamped to the end).
+    void insertWidget(int index, QWidget *child);
 
     /// Places the children again after one was shown, hidden or changed its size.
     void relayout();

@@ -51,6 +51,7 @@
 #include "features/planning/data/planning_settings_repository.h"
 #include "features/planning/data/planning_use_cases.h"
 #include "features/planning/data/session_links/session_linking_service.h"
+#include "features/planning/data/template_tag_functions.h"
 #include "features/planning/state/planning_state.h"
 #include "features/planning/ui/complex_template_editor.h"
 #include "features/planning/ui/template_preview_chart.h"
@@ -5503,6 +5504,23 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
     EXPECT_TRUE(showsText(editor, QStringLiteral("Create template")));
     EXPECT_TRUE(showsText(editor, QStringLiteral("No phases yet")));
     typeInto(visibleWidget(QStringLiteral("templateNameField")), QStringLiteral("Journey tempo"));
+    // A tag typed while creating waits as a grey chip until the save links it.
+    QWidget *tagInput = visibleWidget(QStringLiteral("templateTagInput"));
+    ASSERT_NE(tagInput, nullptr) << describeVisible();
+    QWidget *addTag = nullptr;
+    for (QWidget *child : tagInput->findChildren<QWidget *>()) {
+        if (child->isVisible() && child->toolTip() == QStringLiteral("Add tag"))
+            addTag = child;
+    }
+    ASSERT_NE(addTag, nullptr);
+    click(addTag);
+    auto *tagName = tagInput->findChild<QLineEdit *>();
+    ASSERT_TRUE(waitUntil([tagName] { return tagName->isVisible(); }));
+    typeInto(tagName, QStringLiteral("Journey intervals"));
+    QTest::keyClick(tagName, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([editor] {
+        return showsText(editor, QStringLiteral("Journey intervals"));
+    })) << describeVisible();
     click(visibleWidget(QStringLiteral("addFirstPhaseButton")));
     auto *targetType =
         qobject_cast<kit::DropdownButtonBase *>(waitForWidget(QStringLiteral("target_type_none")));
@@ -5547,6 +5565,11 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
     EXPECT_EQ(saved->structure[0]->intensityTarget->unit,
               planning::IntensityUnit::percentOfThresholdHr);
     EXPECT_GT(saved->tssPlanned.value_or(0), 0);
+    ASSERT_EQ(saved->tagIds.size(), 1u);
+    const auto linkedTags = tavrolo::testing::awaitTask(
+        planning::getTemplateTagsWithColors(registry.find<database::TavroloDatabase>(), saved->id));
+    ASSERT_EQ(linkedTags.size(), 1u);
+    EXPECT_EQ(linkedTags[0].tag.customName, QStringLiteral("Journey intervals"));
     idle(400ms);
     shoot(QStringLiteral("41-planning-template-saved"));
 

@@ -161,6 +161,31 @@ TEST_F(CrossFadeAndPullTest, AHiddenWrapRowChildTakesNoPlace)
     EXPECT_EQ(row.sizeHint().width(), 58);
 }
 
+TEST_F(CrossFadeAndPullTest, AnInsertedWrapRowChildTakesItsPlaceOnce)
+{
+    struct Box final : QWidget
+    {
+        [[nodiscard]] QSize sizeHint() const override { return {50, 20}; }
+    };
+
+    WrapRow row(8, 4);
+    auto *last = new Box;
+    row.addWidget(last);
+    auto *first = new Box;
+    row.insertWidget(0, first);
+    auto *middle = new Box;
+    row.insertWidget(1, middle);
+    // Given again, a child moves rather than taking a second place.
+    row.insertWidget(5, first);
+    row.insertWidget(0, first);
+    row.resize(300, 40);
+    row.relayout();
+    EXPECT_EQ(first->x(), 0);
+    EXPECT_EQ(middle->x(), 58);
+    EXPECT_EQ(last->x(), 116);
+    EXPECT_EQ(row.sizeHint().width(), 3 * 58);
+}
+
 TEST_F(CrossFadeAndPullTest, AShownSizeRevealGrowsWithItsContent)
 {
     auto *content = new QWidget;

@@ -7,6 +7,7 @@
 #include "features/planning/data/session_links/session_linking_service.h"
 #include "features/planning/data/sqlite_planned_training_session_repository.h"
 #include "features/planning/data/sqlite_training_session_template_repository.h"
+#include "features/planning/template_editor_updates.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
 
@@ -69,6 +70,9 @@ void registerPlanningServices(runtime::ServiceRegistry &registry,
         return std::make_shared<SessionLinkingService>(
             scope->find<AbstractSessionLinkRepository>(), sessions, database, *scope);
     });
+    // The assistant's template tool publishes to the open editors through it.
+    registry.lazyPut<TemplateEditorUpdateController>(
+        [] { return std::make_shared<TemplateEditorUpdateController>(); });
 }
 
 } // namespace tavrolo::planning

@@ -92,7 +92,36 @@ struct CreateAndLinkTag
     }
 };
 
+struct CatalogueTagIds
+{
+    std::vector<QString> tagIds;
+
+    std::vector<QString> operator()(database::Session &session) const
+    {
+        std::vector<QString> kept;
+        if (tagIds.empty())
+            return kept;
+        std::vector<QString> found;
+        for (const AbstractTag &tag : session.selectRows<database::AbstractTags>(
+                 database::Query{.where = database::isIn(&AbstractTag::id, tagIds)}))
+            found.push_back(tag.id);
+        for (const QString &id : tagIds) {
+            if (std::find(found.begin(), found.end(), id) != found.end())
+                kept.push_back(id);
+        }
+        return kept;
+    }
+};
+
 } // namespace
+
+QCoro::Task<std::vector<QString>>
+catalogueTagIds(std::shared_ptr<database::TavroloDatabase> database, std::vector<QString> tagIds)
+{
+    const CatalogueTagIds body{std::move(tagIds)};
+    auto task = database->read(body);
+    co_return co_await std::move(task);
+}
 
 QCoro::Task<std::vector<TemplateTagWithAbstractTag>>
 getTemplateTagsWithColors(std::shared_ptr<database::TavroloDatabase> database, QString templateId)

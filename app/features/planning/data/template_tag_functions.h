@@ -37,6 +37,10 @@ createAndAddTemplateTag(std::shared_ptr<database::TavroloDatabase> database,
                         QString name,
                         QString color);
 
+/// The ids among `tagIds` that name a catalogue tag, in their order.
+[[nodiscard]] QCoro::Task<std::vector<QString>>
+catalogueTagIds(std::shared_ptr<database::TavroloDatabase> database, std::vector<QString> tagIds);
+
 /// One of the eight palette colours ("0xFF3B82F6", …), picked by the current millisecond.
 [[nodiscard]] QString getDefaultTagColor();
 

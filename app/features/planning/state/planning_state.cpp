@@ -1055,6 +1055,11 @@ bool PlanningState::isLoading() const
     return m_state->isLoading;
 }
 
+QString PlanningState::appDirectory() const
+{
+    return m_state->services.appDirectory ? m_state->services.appDirectory() : QString();
+}
+
 bool PlanningState::isLoadingGarminWorkouts() const
 {
     return m_state->isLoadingGarminWorkouts;

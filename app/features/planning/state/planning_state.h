@@ -85,6 +85,8 @@ public:
     [[nodiscard]] const PlanningSettings &settings() const;
     [[nodiscard]] bool isLoading() const;
     [[nodiscard]] bool isLoadingGarminWorkouts() const;
+    /// The application folder the FIT files go below; empty while it is unknown.
+    [[nodiscard]] QString appDirectory() const;
     [[nodiscard]] bool hasGarminIntegration() const;
 
     /// Keeps another sign-in state and checks the Garmin integration again.

@@ -1,16 +1,26 @@
 #include "features/planning/ui/complex_template_editor.h"
 
+#include "common_components/display_blocks/tag_input_field.h"
+#include "data/database/tavrolo_database.h"
+#include "features/agent_chat/embedded_agent_chat.h"
+#include "features/planning/data/template_tag_functions.h"
+#include "features/planning/planned_training_session.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/template_editor_updates.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/phase_editor.h"
 #include "features/planning/ui/template_preview_graph.h"
 #include "features/planning/workout_type.h"
+#include "features/tags/data/template_tags.h"
 #include "l10n/l10n.h"
 #include "logging/log_manager.h"
+#include "platform/url_launcher.h"
 #include "runtime/clock.h"
 #include "runtime/debouncer.h"
 #include "runtime/tasks.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/icons.h"
+#include "tavrolo_ui_library/kit/kit_fonts.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_spinner.h"
 #include "tavrolo_ui_library/kit/notice/snackbar_rules.h"
 #include "tavrolo_ui_library/kit/notice/tavrolo_snackbar.h"
@@ -18,15 +28,21 @@
 #include "tavrolo_ui_library/kit/tavrolo_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/tavrolo_outlined_button.h"
+#include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace tavrolo::planning_ui {
@@ -55,6 +71,142 @@ QFrame *divider(QWidget *parent)
     line->setFrameShape(QFrame::VLine);
     line->setFixedWidth(1);
     return line;
+}
+
+constexpr kit::Icon fileIcon{0xE32A};
+constexpr kit::Icon folderIcon{0xE0D7};
+constexpr auto pendingTagColor = "#808080";
+constexpr double tagChipScale = 0.9;
+constexpr int tagInputWidth = 140;
+
+QLabel *iconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(icon.text(), parent);
+    label->setFont(kit::iconFont(size));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+    return label;
+}
+
+/// A path in at most two lines, broken anywhere and cut with an ellipsis at the end.
+class TwoLinePath final : public QWidget
+{
+public:
+    explicit TwoLinePath(QWidget *parent)
+        : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setPath(const QString &path)
+    {
+        m_path = path;
+        setToolTip(path);
+        update();
+    }
+
+    [[nodiscard]] const QString &path() const { return m_path; }
+
+    [[nodiscard]] QSize sizeHint() const override { return {120, fontMetrics().lineSpacing() * 2}; }
+
+protected:
+    void paintEvent(QPaintEvent * /*event*/) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics metrics = fontMetrics();
+        QTextLayout layout(m_path, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        if (!first.isValid()) {
+            layout.endLayout();
+            return;
+        }
+        first.setLineWidth(width());
+        layout.endLayout();
+        const int firstLength = first.textLength();
+        painter.drawText(QPoint(0, metrics.ascent()), m_path.left(firstLength));
+        const QString rest = m_path.mid(firstLength);
+        if (!rest.isEmpty())
+            painter.drawText(QPoint(0, metrics.lineSpacing() + metrics.ascent()),
+                             metrics.elidedText(rest, Qt::ElideRight, width()));
+    }
+
+private:
+    QString m_path;
+};
+
+/// The export card: a click opens the folder.
+class ClickableCard final : public QFrame
+{
+public:
+    ClickableCard(std::function<void()> onClick, QWidget *parent)
+        : QFrame(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setFrameShape(QFrame::StyledPanel);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+            && m_onClick)
+            m_onClick();
+        QFrame::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+/// The catalogue ids of the names typed while creating, made where missing.
+QCoro::Task<QStringList> resolvePendingTags(std::shared_ptr<database::TavroloDatabase> database,
+                                            std::vector<QString> names)
+{
+    if (names.empty() || !database)
+        co_return QStringList();
+    const QStringList list(names.begin(), names.end());
+    log().debug(QStringLiteral("_aiTags: ") + list.join(u", "));
+    auto resolving = tags::getOrCreateAbstractTagIdsByName(database, list);
+    QStringList resolved = co_await std::move(resolving);
+    log().debug(QStringLiteral("resolvedAiTagIds: ") + resolved.join(u", "));
+    co_return resolved;
+}
+
+/// Links the saved template to those of its tags the catalogue holds; a failure is logged only,
+/// the template counts as saved.
+QCoro::Task<void> saveTagLinks(std::shared_ptr<database::TavroloDatabase> database,
+                               QString templateId,
+                               std::vector<QString> tagIds)
+{
+    if (!database)
+        co_return;
+    try {
+        log().debug(QStringLiteral("Saving template tags for template: ") + templateId
+                    + QStringLiteral(", tagIds: ")
+                    + QStringList(tagIds.begin(), tagIds.end()).join(u", "));
+        auto checking = planning::catalogueTagIds(database, tagIds);
+        const std::vector<QString> kept = co_await std::move(checking);
+        for (const QString &id : tagIds) {
+            if (std::find(kept.begin(), kept.end(), id) == kept.end())
+                log().warning(QStringLiteral("Abstract tag with ID ") + id
+                              + QStringLiteral(" does not exist, skipping"));
+        }
+        if (kept.empty())
+            co_return;
+        auto writing =
+            tags::setTemplateTags(database, templateId, QStringList(kept.begin(), kept.end()));
+        co_await std::move(writing);
+        log().debug(
+            QStringLiteral("Template tags saved successfully for %1 valid tags").arg(kept.size()));
+    } catch (const std::exception &error) {
+        log().error(QStringLiteral("Error saving template tags: ")
+                    + QString::fromUtf8(error.what()));
+    }
 }
 
 } // namespace
@@ -88,19 +240,53 @@ ComplexTemplateEditor::ComplexTemplateEditor(planning::PlanningState &planning,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    auto *panes = new QHBoxLayout;
-    panes->setSpacing(0);
-    panes->addWidget(scrolling(buildProperties(), box), 30);
-    panes->addWidget(divider(box));
-    panes->addWidget(scrolling(buildStructure(), box), 70);
-    column->addLayout(panes, 1);
+    // The structure sits in the right pane, or below the properties while the assistant takes
+    // the right pane.
+    m_panes = new QHBoxLayout;
+    m_panes->setSpacing(0);
+    auto *left = new QWidget(box);
+    left->setObjectName(QStringLiteral("templateEditorLeftColumn"));
+    m_leftColumn = new QVBoxLayout(left);
+    m_leftColumn->setContentsMargins(0, 0, 0, 0);
+    m_leftColumn->setSpacing(0);
+    m_leftColumn->addWidget(buildProperties());
+    m_structureGap = new QWidget(left);
+    m_structureGap->setFixedHeight(24);
+    m_structureGap->hide();
+    m_leftColumn->addWidget(m_structureGap);
+    m_leftColumn->addStretch(1);
+    m_panes->addWidget(scrolling(left, box), 30);
+    m_panes->addWidget(divider(box));
+    m_structure = buildStructure();
+    m_structureScroll = scrolling(m_structure, box);
+    m_panes->addWidget(m_structureScroll, 70);
+    m_assistantPane = new QWidget(box);
+    m_assistantPane->setObjectName(QStringLiteral("templateAssistantPanel"));
+    auto *assistantLayout = new QVBoxLayout(m_assistantPane);
+    assistantLayout->setContentsMargins(0, 0, 0, 0);
+    m_assistantPane->hide();
+    m_panes->addWidget(m_assistantPane, 0);
+    column->addLayout(m_panes, 1);
+
+    if (m_options.updates)
+        connect(m_options.updates.get(),
+                &planning::TemplateEditorUpdateController::templatePublished,
+                this,
+                [this](const planning::TrainingSessionTemplate &update) { takeOver(update); });
+    connect(
+        &m_planning, &planning::PlanningState::changed, this, [this] { refreshExportSection(); });
 
     // Filled before listening, so opening checks nothing.
     connect(m_nameField, &QLineEdit::textChanged, this, [this] { scheduleTitleCheck(); });
     connect(m_nameField, &QLineEdit::cursorPositionChanged, this, [this] { scheduleTitleCheck(); });
     m_nameField->installEventFilter(this);
+    connect(m_nameField, &QLineEdit::textChanged, this, [this] { refreshExportSection(); });
     rebuildPhases();
     refreshSaveControl();
+    refreshExportSection();
+    rebuildTagChips();
+    if (!isNew())
+        runtime::fireAndForget(loadStoredTags(), QStringLiteral("template tags"));
 }
 
 ComplexTemplateEditor::~ComplexTemplateEditor() = default;
@@ -130,6 +316,28 @@ QWidget *ComplexTemplateEditor::buildHeader()
     titleLabel->setObjectName(QStringLiteral("templateEditorTitle"));
     row->addWidget(titleLabel);
     row->addStretch(1);
+    if (hasAssistant()) {
+        auto *toggle =
+            new kit::TavroloOutlinedIconButton(kit::icons::sparkles,
+                                               {.onPressed = [this] { setAssistantExpanded(true); },
+                                                .label = QStringLiteral("Tavrolo AI")},
+                                               header);
+        toggle->setObjectName(QStringLiteral("templateAssistantToggle"));
+        m_assistantToggle = toggle;
+        row->addWidget(toggle);
+        auto *collapse = new kit::TavroloIconButton(
+            kit::icons::chevronRight,
+            kit::IconButtonFrame::Borderless,
+            {.onPressed = [this] { setAssistantExpanded(false); },
+             .tooltip = planning::internal::pick(u"Collapse to side", u"Tiivistä sivulle"),
+             .iconSize = 18},
+            header);
+        collapse->setObjectName(QStringLiteral("templateAssistantCollapse"));
+        collapse->hide();
+        m_assistantCollapse = collapse;
+        row->addWidget(collapse);
+        row->addSpacing(8);
+    }
     const QString saveLabel = isNew() ? planning::internal::pick(u"Save", u"Tallenna") : title;
     m_saveButton = new kit::TavroloButton(
         saveLabel,
@@ -190,8 +398,305 @@ QWidget *ComplexTemplateEditor::buildProperties()
         scheduleRebuild();
     });
     column->addWidget(m_typeField);
-    column->addStretch(1);
+    column->addSpacing(8);
+    column->addWidget(buildTagsSection(panel));
+    column->addSpacing(8);
+    column->addWidget(buildExportSection(panel));
     return panel;
+}
+
+QWidget *ComplexTemplateEditor::buildTagsSection(QWidget *parent)
+{
+    auto *section = new QWidget(parent);
+    section->setObjectName(QStringLiteral("templateTagsSection"));
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(
+        textLabel(planning::internal::pick(u"Tags", u"Tunnisteet"), 13, false, section));
+    m_tagsRow = new kit::WrapRow(6, 6, section);
+    m_tagsRow->setObjectName(QStringLiteral("templateTagsRow"));
+    const QPointer<ComplexTemplateEditor> self(this);
+    m_tagInput = new display_blocks::TagInputField({.onSubmit =
+                                                        [self](const QString &name) {
+                                                            if (self)
+                                                                runtime::fireAndForget(
+                                                                    self->addTagInline(name),
+                                                                    QStringLiteral("template tag"));
+                                                        },
+                                                    .expandedWidth = tagInputWidth});
+    m_tagInput->setObjectName(QStringLiteral("templateTagInput"));
+    m_tagsRow->addWidget(m_tagInput);
+    column->addWidget(m_tagsRow);
+    return section;
+}
+
+QWidget *ComplexTemplateEditor::buildExportSection(QWidget *parent)
+{
+    m_exportSection = new QWidget(parent);
+    m_exportSection->setObjectName(QStringLiteral("templateExportSection"));
+    auto *column = new QVBoxLayout(m_exportSection);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(textLabel(planning::internal::pick(u"Template export", u"Mallin vienti"),
+                                13,
+                                false,
+                                m_exportSection));
+    m_exportLoading = textLabel(
+        planning::internal::pick(u"Loading app directory...", u"Ladataan sovelluskansiota..."),
+        12,
+        false,
+        m_exportSection);
+    column->addWidget(m_exportLoading);
+    m_exportCard = new ClickableCard([this] { openExportFolder(); }, m_exportSection);
+    m_exportCard->setObjectName(QStringLiteral("templateExportCard"));
+    QColor edge = palette().color(QPalette::WindowText);
+    edge.setAlphaF(0.25F);
+    m_exportCard->setStyleSheet(
+        QStringLiteral("#templateExportCard { border: 1px solid %1; border-radius: 8px; }")
+            .arg(edge.name(QColor::HexArgb)));
+    m_exportCard->setToolTip(
+        planning::internal::pick(u"Click to open export folder in file explorer",
+                                 u"Klikkaa avataksesi vientikansion tiedostonhallinnassa"));
+    auto *card = new QVBoxLayout(m_exportCard);
+    card->setContentsMargins(12, 10, 12, 10);
+    card->setSpacing(6);
+    auto *heading = new QHBoxLayout;
+    const QColor ink = palette().color(QPalette::WindowText);
+    heading->addWidget(iconLabel(fileIcon, 16, ink, m_exportCard));
+    heading->addWidget(textLabel(planning::internal::pick(u"FIT export path", u"FIT-vientipolku"),
+                                 13,
+                                 true,
+                                 m_exportCard),
+                       1);
+    heading->addWidget(iconLabel(folderIcon, 16, ink, m_exportCard));
+    card->addLayout(heading);
+    m_exportPath = new TwoLinePath(m_exportCard);
+    m_exportPath->setObjectName(QStringLiteral("templateExportPath"));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setUnderline(true);
+    mono.setPixelSize(12);
+    m_exportPath->setFont(mono);
+    card->addWidget(m_exportPath);
+    column->addWidget(m_exportCard);
+    return m_exportSection;
+}
+
+void ComplexTemplateEditor::refreshExportSection()
+{
+    if (!m_exportSection || !m_nameField)
+        return;
+    const bool shown = m_planning.settings().garminExportEnabled;
+    m_exportSection->setVisible(shown);
+    if (!shown)
+        return;
+    const QString folder = m_planning.appDirectory();
+    m_exportLoading->setVisible(folder.isEmpty());
+    m_exportCard->setVisible(!folder.isEmpty());
+    if (folder.isEmpty())
+        return;
+    const QString path = templateExportPath(planning::PlanningSettings::getGarminExportPath(folder),
+                                            m_nameField->text());
+    static_cast<TwoLinePath *>(m_exportPath)->setPath(path);
+}
+
+void ComplexTemplateEditor::openExportFolder()
+{
+    const QString folder = m_planning.appDirectory();
+    if (folder.isEmpty())
+        return;
+    const QString exportFolder = planning::PlanningSettings::getGarminExportPath(folder);
+    bool opened = false;
+    QString failure;
+    try {
+        // The folder may not exist before the first export.
+        QDir().mkpath(exportFolder);
+        opened = platform::urlLauncher()->launch(QUrl::fromLocalFile(exportFolder));
+        if (!opened)
+            failure = QStringLiteral("The file manager did not open ") + exportFolder;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (opened)
+        return;
+    log().error(QStringLiteral("Error opening file location"), failure);
+    kit::showTavroloSnackbar(
+        this,
+        kit::formatTavroloSnackbarMessage(
+            planning::internal::pick(u"Error", u"Virhe"),
+            planning::internal::pick(u"Could not open file location",
+                                     u"Tiedostosijainnin avaaminen epäonnistui")),
+        kit::SnackbarType::Error);
+}
+
+QCoro::Task<void> ComplexTemplateEditor::loadStoredTags()
+{
+    if (isNew() || !m_options.database)
+        co_return;
+    const QPointer<ComplexTemplateEditor> self(this);
+    const int read = ++m_storedTagsRead;
+    const auto database = m_options.database;
+    const QString templateId = m_options.edited->id;
+    std::vector<planning::TemplateTagWithAbstractTag> loaded;
+    std::exception_ptr failure;
+    try {
+        auto reading = planning::getTemplateTagsWithColors(database, templateId);
+        loaded = co_await std::move(reading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A later read supersedes this one.
+    if (!self || read != self->m_storedTagsRead)
+        co_return;
+    if (failure) {
+        self->reportTagError(QStringLiteral("Error loading template tags: "), failure);
+        co_return;
+    }
+    self->m_storedTags = std::move(loaded);
+    self->scheduleTagChips();
+}
+
+void ComplexTemplateEditor::scheduleTagChips()
+{
+    // A chip's remove reports from inside its own button: the row is rebuilt afterwards.
+    if (m_tagChipsPending)
+        return;
+    m_tagChipsPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_tagChipsPending = false;
+            rebuildTagChips();
+        },
+        Qt::QueuedConnection);
+}
+
+void ComplexTemplateEditor::rebuildTagChips()
+{
+    for (QWidget *old : m_tagsRow->findChildren<QWidget *>(QStringLiteral("tag-chip"),
+                                                           Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    // The field stays (it may hold typing); the chips go before it.
+    int place = 0;
+    const QPointer<ComplexTemplateEditor> self(this);
+    std::vector<QString> storedNames;
+    for (const planning::TemplateTagWithAbstractTag &stored : m_storedTags) {
+        const QString name = stored.tag.customName.value_or(stored.tag.tagTypeCode);
+        if (stored.tag.customName)
+            storedNames.push_back(*stored.tag.customName);
+        const QString tagId = stored.tag.id;
+        auto *chip = new kit::TagChipSquared(stored.tag.color, name, tagChipScale, [self, tagId] {
+            if (self)
+                runtime::fireAndForget(self->removeTagById(tagId), QStringLiteral("template tag"));
+        });
+        m_tagsRow->insertWidget(place++, chip);
+    }
+    for (const QString &name : pendingTagNamesToShow(m_aiTags, storedNames)) {
+        auto *chip = new kit::TagChipSquared(
+            QString::fromLatin1(pendingTagColor), name, tagChipScale, [self, name] {
+                if (!self)
+                    return;
+                auto &pending = self->m_aiTags;
+                if (const auto found = std::find(pending.begin(), pending.end(), name);
+                    found != pending.end())
+                    pending.erase(found);
+                self->scheduleTagChips();
+            });
+        m_tagsRow->insertWidget(place++, chip);
+    }
+    for (QWidget *chip :
+         m_tagsRow->findChildren<QWidget *>(QStringLiteral("tag-chip"), Qt::FindDirectChildrenOnly))
+        chip->show();
+    m_tagsRow->relayout();
+}
+
+void ComplexTemplateEditor::reportTagError(const QString &what, std::exception_ptr failure)
+{
+    const QString error = runtime::errorMessage(failure);
+    log().error(what + error, error);
+    kit::showTavroloSnackbar(this,
+                             kit::formatTavroloSnackbarMessage(
+                                 planning::internal::pick(u"Error", u"Virhe"),
+                                 planning::internal::pick(u"Could not update the tags",
+                                                          u"Tunnisteiden päivitys epäonnistui")),
+                             kit::SnackbarType::Error);
+}
+
+QCoro::Task<void> ComplexTemplateEditor::addTagInline(QString name)
+{
+    name = name.trimmed();
+    if (name.isEmpty())
+        co_return;
+    if (isNew()) {
+        if (addPendingTagName(m_aiTags, name))
+            scheduleTagChips();
+        co_return;
+    }
+    if (!m_options.database)
+        co_return;
+    const QPointer<ComplexTemplateEditor> self(this);
+    const auto database = m_options.database;
+    const QString templateId = m_options.edited->id;
+    std::optional<QString> linked;
+    std::exception_ptr failure;
+    try {
+        auto reading = planning::getTemplateTagsWithColors(database, templateId);
+        const std::vector<planning::TemplateTagWithAbstractTag> stored =
+            co_await std::move(reading);
+        const bool known = std::any_of(stored.begin(), stored.end(), [&name](const auto &tag) {
+            return tag.tag.customName.value_or(tag.tag.tagTypeCode)
+                       .compare(name, Qt::CaseInsensitive)
+                   == 0;
+        });
+        if (!known) {
+            auto linking = planning::createAndAddTemplateTag(
+                database, templateId, name, planning::getDefaultTagColor());
+            linked = co_await std::move(linking);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->reportTagError(QStringLiteral("Error adding template tag: "), failure);
+        co_return;
+    }
+    if (!linked)
+        co_return;
+    self->m_draft.tagIds.push_back(*linked);
+    auto reloading = self->loadStoredTags();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<void> ComplexTemplateEditor::removeTagById(QString tagId)
+{
+    if (isNew() || !m_options.database)
+        co_return;
+    const QPointer<ComplexTemplateEditor> self(this);
+    const auto database = m_options.database;
+    const QString templateId = m_options.edited->id;
+    std::exception_ptr failure;
+    try {
+        auto removing = tags::removeTemplateTag(database, templateId, tagId);
+        co_await std::move(removing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->reportTagError(QStringLiteral("Error removing template tag: "), failure);
+        co_return;
+    }
+    auto &ids = self->m_draft.tagIds;
+    if (const auto found = std::find(ids.begin(), ids.end(), tagId); found != ids.end())
+        ids.erase(found);
+    auto reloading = self->loadStoredTags();
+    co_await std::move(reloading);
 }
 
 QWidget *ComplexTemplateEditor::buildStructure()
@@ -266,6 +771,109 @@ QWidget *ComplexTemplateEditor::buildStructure()
     column->addWidget(m_previewSection);
     column->addStretch(1);
     return panel;
+}
+
+bool ComplexTemplateEditor::hasAssistant() const
+{
+    return m_options.chats && m_options.chats->create;
+}
+
+QWidget *ComplexTemplateEditor::buildAssistantEmptyState(QWidget *parent) const
+{
+    auto *empty = new QWidget(parent);
+    empty->setObjectName(QStringLiteral("templateAssistantEmpty"));
+    auto *column = new QVBoxLayout(empty);
+    column->addStretch(1);
+    column->addWidget(
+        iconLabel(kit::icons::sparkles, 32, QColor(0xE5, 0x39, 0x35), empty), 0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    auto *text = textLabel(planning::internal::pick(u"Describe your training session plan",
+                                                    u"Kuvaile treenisuunnitelmasi"),
+                           14,
+                           false,
+                           empty);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    column->addStretch(1);
+    return empty;
+}
+
+void ComplexTemplateEditor::setAssistantExpanded(bool expanded)
+{
+    if (!hasAssistant() || expanded == isAssistantExpanded())
+        return;
+    if (expanded) {
+        agent_chat::EmbeddedAgentChatOptions options;
+        options.sessionKey = QString::fromLatin1(chatSessionKey);
+        options.keepSession = true;
+        options.startNewConversation = false;
+        options.widgetMode = QStringLiteral("embed");
+        options.conversationContext = {{"modules", {"training", "scheduling"}}};
+        options.showAppBar = false;
+        options.showSuggestionChips = true;
+        options.embedded = true;
+        options.widgetActions.defaultActions = false;
+        options.placeholder =
+            l10n::L10n::isFinnish()
+                ? QStringLiteral("esim. \"Lisää 10min lämmittely\" tai \"Tee siitä 5K lenkki\"")
+                : QStringLiteral("e.g., \"Add 10min warm-up\" or \"Make it a 5K run\"");
+        const QPointer<const ComplexTemplateEditor> self(this);
+        options.emptyConversation = [self](QWidget *parent) -> QWidget * {
+            return self ? self->buildAssistantEmptyState(parent) : new QWidget(parent);
+        };
+        // Computed when the message is sent: the working copy as it is then.
+        options.messageDecorator = [self](const QString &typed) {
+            return aiTemplateEditMessageDecorator(
+                typed, self ? self->currentTemplateJson() : QStringLiteral("{}"));
+        };
+        m_chat = m_options.chats->create(std::move(options), m_assistantPane);
+        if (!m_chat)
+            return;
+        if (QWidget *view = m_chat->widget())
+            m_assistantPane->layout()->addWidget(view);
+        m_leftColumn->insertWidget(m_leftColumn->indexOf(m_structureGap) + 1,
+                                   m_structureScroll->takeWidget());
+        m_structureGap->show();
+        m_structureScroll->hide();
+        m_assistantPane->show();
+        m_panes->setStretch(0, 55);
+        m_panes->setStretch(2, 0);
+        m_panes->setStretch(3, 45);
+    } else {
+        // The conversation stays in the chat's session store.
+        QPointer<QWidget> view = m_chat->widget();
+        m_chat.reset();
+        delete view.data();
+        m_leftColumn->removeWidget(m_structure);
+        m_structureScroll->setWidget(m_structure);
+        m_structureGap->hide();
+        m_assistantPane->hide();
+        m_structureScroll->show();
+        m_panes->setStretch(0, 30);
+        m_panes->setStretch(2, 70);
+        m_panes->setStretch(3, 0);
+    }
+    m_assistantToggle->setVisible(!expanded);
+    m_assistantCollapse->setVisible(expanded);
+}
+
+QString ComplexTemplateEditor::currentTemplateJson() const
+{
+    return planning_ui::currentTemplateJson(draft(), m_options.edited, common::DateTime::now());
+}
+
+void ComplexTemplateEditor::takeOver(const planning::TrainingSessionTemplate &update)
+{
+    // Id, dates, planned totals and display unit stay the editor's own.
+    m_nameField->setText(update.title);
+    m_descriptionField->setPlainText(update.description.value_or(QString()));
+    m_draft.workoutType = update.workoutType;
+    m_typeField->setCurrentIndex(m_typeField->findData(static_cast<int>(update.workoutType)));
+    m_draft.phases = update.structure;
+    m_draft.tagIds = update.tagIds;
+    log().debug(QStringLiteral("Template updated from AI: ") + update.title);
+    scheduleRebuild();
 }
 
 bool ComplexTemplateEditor::eventFilter(QObject *watched, QEvent *event)
@@ -446,13 +1054,26 @@ QCoro::Task<void> ComplexTemplateEditor::saveTemplate()
     refreshSaveControl();
     std::exception_ptr failure;
     bool saved = false;
+    TemplateDraft current = draft();
+    const std::optional<planning::TrainingSessionTemplate> edited = m_options.edited;
+    const auto database = m_options.database;
+    const std::vector<QString> pending = m_aiTags;
     try {
+        auto resolving = resolvePendingTags(database, pending);
+        const QStringList resolved = co_await std::move(resolving);
+        current.tagIds = mergedTagIds(current.tagIds, resolved);
+        log().debug(QStringLiteral("allTagIds: ")
+                    + QStringList(current.tagIds.begin(), current.tagIds.end()).join(u", "));
         const planning::TrainingSessionTemplate stored =
-            templateToSave(draft(), m_options.edited, common::DateTime::now());
+            templateToSave(current, edited, common::DateTime::now());
         if (planning) {
             auto writing =
                 creating ? planning->saveTemplate(stored) : planning->updateTemplate(stored);
             saved = co_await std::move(writing);
+        }
+        if (saved && !stored.id.isEmpty() && !stored.tagIds.empty()) {
+            auto linking = saveTagLinks(database, stored.id, stored.tagIds);
+            co_await std::move(linking);
         }
     } catch (...) {
         failure = std::current_exception();

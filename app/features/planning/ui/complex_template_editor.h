@@ -13,10 +13,29 @@
 #include <vector>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QVBoxLayout;
+
+namespace tavrolo::agent_chat {
+class EmbeddedAgentChat;
+struct EmbeddedAgentChatFactory;
+} // namespace tavrolo::agent_chat
+
+namespace tavrolo::database {
+class TavroloDatabase;
+}
+
+namespace tavrolo::display_blocks {
+class TagInputField;
+}
+
+namespace tavrolo::kit {
+class WrapRow;
+}
 
 namespace tavrolo::runtime {
 class Clock;
@@ -31,6 +50,8 @@ class AthleteSettingsNotifier;
 namespace tavrolo::planning {
 class PhaseEditor;
 class PlanningState;
+class TemplateEditorUpdateController;
+struct TemplateTagWithAbstractTag;
 } // namespace tavrolo::planning
 
 namespace tavrolo::planning_ui {
@@ -54,7 +75,15 @@ public:
         std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettings{};
         /// The title check's debounce; the shared clock without one.
         std::shared_ptr<runtime::Clock> clock{};
+        /// The store of the tag links; without one the tags section shows only pending names.
+        std::shared_ptr<database::TavroloDatabase> database{};
+        /// The assistant's templates, taken over as the working copy.
+        std::shared_ptr<planning::TemplateEditorUpdateController> updates{};
+        /// The assistant's chat; none (no assistant) leaves the panel and its toggle out.
+        std::shared_ptr<agent_chat::EmbeddedAgentChatFactory> chats{};
     };
+
+    static constexpr auto chatSessionKey = "agent_chat_template_editor";
 
     static constexpr int titleCheckDelayMs = 300;
 
@@ -89,6 +118,27 @@ public:
     /// Saves as the save control does; a host with its own save action calls it.
     QCoro::Task<void> triggerSave();
 
+    /// The tags section's submit: a pending name while creating, a link written at once while
+    /// editing a stored template. Failures are reported, nothing changes then.
+    QCoro::Task<void> addTagInline(QString name);
+    /// A stored tag's chip remove: unlinks it at once (editing only).
+    QCoro::Task<void> removeTagById(QString tagId);
+
+    [[nodiscard]] const std::vector<QString> &pendingTagNames() const { return m_aiTags; }
+
+    /// Whether the assistant panel (and so its toggle) can show.
+    [[nodiscard]] bool hasAssistant() const;
+
+    [[nodiscard]] bool isAssistantExpanded() const { return m_chat != nullptr; }
+
+    void setAssistantExpanded(bool expanded);
+
+    /// The working copy as template JSON for the assistant.
+    [[nodiscard]] QString currentTemplateJson() const;
+
+    /// Takes the assistant's template over: name, description, type, phases and tag ids.
+    void takeOver(const planning::TrainingSessionTemplate &update);
+
 signals:
     /// canSave() may have changed.
     void saveStateChanged();
@@ -99,7 +149,16 @@ protected:
 private:
     QWidget *buildHeader();
     QWidget *buildProperties();
+    QWidget *buildTagsSection(QWidget *parent);
+    QWidget *buildExportSection(QWidget *parent);
     QWidget *buildStructure();
+    QWidget *buildAssistantEmptyState(QWidget *parent) const;
+    void refreshExportSection();
+    void openExportFolder();
+    QCoro::Task<void> loadStoredTags();
+    void scheduleTagChips();
+    void rebuildTagChips();
+    void reportTagError(const QString &what, std::exception_ptr failure);
     void scheduleTitleCheck();
     void scheduleRebuild();
     void rebuildPhases();
@@ -127,6 +186,27 @@ private:
     QLabel *m_loadSummary = nullptr;
     TemplatePreviewGraph *m_preview = nullptr;
     std::vector<QPointer<planning::PhaseEditor>> m_phaseEditors;
+
+    std::vector<QString> m_aiTags;
+    std::vector<planning::TemplateTagWithAbstractTag> m_storedTags;
+    int m_storedTagsRead = 0;
+    bool m_tagChipsPending = false;
+    kit::WrapRow *m_tagsRow = nullptr;
+    display_blocks::TagInputField *m_tagInput = nullptr;
+    QWidget *m_exportSection = nullptr;
+    QLabel *m_exportLoading = nullptr;
+    QWidget *m_exportCard = nullptr;
+    QWidget *m_exportPath = nullptr;
+
+    QHBoxLayout *m_panes = nullptr;
+    QVBoxLayout *m_leftColumn = nullptr;
+    QWidget *m_structureGap = nullptr;
+    QWidget *m_structure = nullptr;
+    QScrollArea *m_structureScroll = nullptr;
+    QWidget *m_assistantPane = nullptr;
+    QWidget *m_assistantToggle = nullptr;
+    QWidget *m_assistantCollapse = nullptr;
+    std::unique_ptr<agent_chat::EmbeddedAgentChat> m_chat;
 };
 
 } // namespace tavrolo::planning_ui

@@ -1,8 +1,12 @@
 #include "features/planning/ui/planning_page.h"
 
 #include "common/ui_util.h"
+#include "data/database/tavrolo_database.h"
+#include "features/agent/agent.h"
+#include "features/agent_chat/embedded_agent_chat.h"
 #include "features/planning/state/calendar_state.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/template_editor_updates.h"
 #include "features/planning/ui/complex_template_editor.h"
 #include "features/planning/ui/internal/planning_dialog_parts.h"
 #include "features/planning/ui/load_projection_card.h"
@@ -252,7 +256,12 @@ void PlanningPage::navigateToTemplateEditor(std::optional<planning::TrainingSess
     const bool creating = !edited.has_value();
     ComplexTemplateEditor::Options options{
         .edited = std::move(edited),
-        .athleteSettings = m_registry.tryFind<settings::AthleteSettingsNotifier>()};
+        .athleteSettings = m_registry.tryFind<settings::AthleteSettingsNotifier>(),
+        .database = m_registry.tryFind<database::TavroloDatabase>(),
+        .updates = m_registry.tryFind<planning::TemplateEditorUpdateController>()};
+    // Without the assistant its panel and toggle stay out.
+    if (agent::isAgentAvailable(m_registry))
+        options.chats = m_registry.tryFind<agent_chat::EmbeddedAgentChatFactory>();
     if (!common::isMobileSize(window()->width())) {
         if (m_editor)
             return;

@@ -1,6 +1,7 @@
 #include "features/planning/ui/template_editor_rules.h"
 
 #include "features/planning/workout_type.h"
+#include "logging/log_manager.h"
 
 #include <QRegularExpression>
 
@@ -193,6 +194,116 @@ templateToSave(const TemplateDraft &draft,
     stored.totalTimePlanned = static_cast<double>(estimate.durationSeconds) / 3600.0;
     stored.tssPlanned = estimate.tss;
     return stored;
+}
+
+QString currentTemplateJson(const TemplateDraft &draft,
+                            const std::optional<planning::TrainingSessionTemplate> &edited,
+                            const common::DateTime &now)
+{
+    try {
+        planning::TrainingSessionTemplate current;
+        current.id = edited
+                         ? edited->id
+                         : QStringLiteral("temp_") + QString::number(now.millisecondsSinceEpoch());
+        current.title = draft.title;
+        if (!draft.description.isEmpty())
+            current.description = draft.description;
+        current.workoutType = draft.workoutType;
+        current.structure = draft.phases;
+        current.tagIds = draft.tagIds;
+        current.createdDate = edited ? edited->createdDate : now;
+        current.modifiedDate = edited && edited->modifiedDate ? edited->modifiedDate : now;
+        return current.toJson();
+    } catch (const std::exception &error) {
+        logging::getLogger().error(QStringLiteral("Error serializing template to JSON"),
+                                   QString::fromUtf8(error.what()));
+        return QStringLiteral("{}");
+    }
+}
+
+QString aiTemplateEditMessageDecorator(const QString &userText, const QString &templateJson)
+{
+    const QStringList lines{
+        QStringLiteral("<extra_instructions>"),
+        QStringLiteral("You are helping edit a training template. The current template state is "
+                       "provided below."),
+        QString(),
+        QStringLiteral(
+            "Based on the user's request, call the 'create_training_template' tool with:"),
+        QStringLiteral("1. **editor_mode: true** (REQUIRED - this updates the editor instead of "
+                       "creating a new template)"),
+        QString(),
+        QStringLiteral("IMPORTANT: Always include the complete template structure. If the user "
+                       "asks to modify one phase,"),
+        QStringLiteral("include ALL phases in the structure array."),
+        QString(),
+        QStringLiteral(
+            "After calling the tool, respond with a brief, friendly confirmation. Examples:"),
+        QStringLiteral("- \"✓ Added warm-up phase (600 seconds)\""),
+        QStringLiteral("- \"✓ Updated main workout to 2000 meters\""),
+        QStringLiteral("- \"✓ Changed workout type to running\""),
+        QStringLiteral("- \"✓ Removed cool-down phase\""),
+        QStringLiteral("- \"✓ Updated title to 'Long Easy Run'\""),
+        QString(),
+        QStringLiteral("Current template state:"),
+        QStringLiteral("<current_template>"),
+        templateJson,
+        QStringLiteral("</current_template>"),
+        QString(),
+        QStringLiteral("<user_input>"),
+        userText,
+        QStringLiteral("</user_input>"),
+        QStringLiteral("</extra_instructions>"),
+    };
+    return lines.join(u'\n');
+}
+
+QString templateExportPath(const QString &folder, const QString &name)
+{
+    return folder + u'/' + templateExportFileName(name);
+}
+
+bool addPendingTagName(std::vector<QString> &pending, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const bool known = std::any_of(pending.begin(), pending.end(), [&trimmed](const QString &had) {
+        return had.compare(trimmed, Qt::CaseInsensitive) == 0;
+    });
+    if (known)
+        return false;
+    pending.push_back(trimmed);
+    return true;
+}
+
+std::vector<QString> pendingTagNamesToShow(const std::vector<QString> &pending,
+                                           const std::vector<QString> &storedNames)
+{
+    std::vector<QString> shown;
+    for (const QString &name : pending) {
+        const bool stored =
+            std::any_of(storedNames.begin(), storedNames.end(), [&name](const QString &other) {
+                return other.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        if (!stored)
+            shown.push_back(name);
+    }
+    return shown;
+}
+
+std::vector<QString> mergedTagIds(const std::vector<QString> &tagIds, const QStringList &resolved)
+{
+    std::vector<QString> merged;
+    const auto add = [&merged](const QString &id) {
+        if (std::find(merged.begin(), merged.end(), id) == merged.end())
+            merged.push_back(id);
+    };
+    for (const QString &id : tagIds)
+        add(id);
+    for (const QString &id : resolved)
+        add(id);
+    return merged;
 }
 
 QString formatTimeSlot(const QDateTime &time)

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -68,6 +69,34 @@ templateToSave(const TemplateDraft &draft,
 [[nodiscard]] planning::TemplateLoadEstimate
 draftLoadEstimate(const TemplateDraft &draft,
                   const std::optional<planning::TrainingSessionTemplate> &edited);
+
+/// The working copy as the assistant is shown it: the name as typed, the edited template's id
+/// and dates (now where missing; a new template "temp_" and the time in milliseconds), no
+/// planned totals. "{}" when it cannot be written.
+[[nodiscard]] QString
+currentTemplateJson(const TemplateDraft &draft,
+                    const std::optional<planning::TrainingSessionTemplate> &edited,
+                    const common::DateTime &now);
+
+/// The text sent to the assistant for a typed message: the editing instructions, the current
+/// template on line 19 and the typed text on line 23, joined by line feeds.
+[[nodiscard]] QString aiTemplateEditMessageDecorator(const QString &userText,
+                                                     const QString &templateJson);
+
+/// The export card's path: the folder, "/" and templateExportFileName(name).
+[[nodiscard]] QString templateExportPath(const QString &folder, const QString &name);
+
+/// Adds a tag name waiting for a new template's save unless one equal to it ignoring case
+/// waits already; false when nothing was added.
+bool addPendingTagName(std::vector<QString> &pending, const QString &name);
+
+/// The waiting names that are no custom name of a stored tag (ignoring case), in order.
+[[nodiscard]] std::vector<QString> pendingTagNamesToShow(const std::vector<QString> &pending,
+                                                         const std::vector<QString> &storedNames);
+
+/// A save's tag list: the draft's ids, then the resolved ones not among them, without repeats.
+[[nodiscard]] std::vector<QString> mergedTagIds(const std::vector<QString> &tagIds,
+                                                const QStringList &resolved);
 
 /// Two-digit hour and minute of the local time ("07:05").
 [[nodiscard]] QString formatTimeSlot(const QDateTime &time);

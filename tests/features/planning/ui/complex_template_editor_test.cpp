@@ -1,12 +1,20 @@
 #include "features/planning/ui/complex_template_editor.h"
 
+#include "common_components/display_blocks/tag_input_field.h"
+#include "features/agent_chat/embedded_agent_chat.h"
+#include "features/planning/data/template_tag_functions.h"
+#include "features/planning/template_editor_updates.h"
 #include "features/planning/ui/phase_editor.h"
 #include "planning_screens_fixture.h"
+#include "platform/url_launcher.h"
 #include "runtime/clock.h"
+#include "tavrolo_ui_library/kit/blocks/display_blocks.h"
 #include "tavrolo_ui_library/kit/choice/dropdown_button_base.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace tavrolo::planning_ui {
 namespace {
@@ -17,15 +25,75 @@ using planning::testing::PlanningScreensFixture;
 class ComplexTemplateEditorTest : public PlanningScreensFixture
 {
 protected:
-    ComplexTemplateEditor &open(std::optional<planning::TrainingSessionTemplate> edited = {})
+    ComplexTemplateEditor &open(std::optional<planning::TrainingSessionTemplate> edited = {},
+                                ComplexTemplateEditor::Options options = {},
+                                planning::PlanningSettings settings = {})
     {
-        planning::PlanningState &planning = startState();
-        auto *editor = new ComplexTemplateEditor(
-            planning,
-            {.edited = std::move(edited), .onClose = [this] { ++closed; }, .clock = clock});
+        planning::PlanningState &planning = startState(settings);
+        options.edited = std::move(edited);
+        options.onClose = [this] { ++closed; };
+        options.clock = clock;
+        auto *editor = new ComplexTemplateEditor(planning, std::move(options));
         showWindow(1280, editor);
         return *editor;
     }
+
+    /// The editor with the tag store and the assistant's update channel.
+    ComplexTemplateEditor &
+    openWithTags(std::optional<planning::TrainingSessionTemplate> edited = {})
+    {
+        return open(std::move(edited), {.database = m_database, .updates = m_updates});
+    }
+
+    void addCatalogueTag(const QString &id, const QString &name)
+    {
+        (void)tavrolo::testing::awaitTask(
+            m_database->insert(database::AbstractTag{.id = id,
+                                                     .tagTypeCode = name.toLower(),
+                                                     .customName = name,
+                                                     .integration = QStringLiteral("tavrolo"),
+                                                     .color = QStringLiteral("0xFF10B981")}));
+    }
+
+    /// Typed into the tags section's field and submitted as the user does.
+    void typeTag(const QString &name)
+    {
+        auto *input = find<display_blocks::TagInputField>(QStringLiteral("templateTagInput"));
+        ASSERT_NE(input, nullptr);
+        input->expand();
+        input->field()->setText(name);
+        QTest::keyClick(input->field(), Qt::Key_Return);
+        tavrolo::testing::settleEvents();
+    }
+
+    /// "label colour" of each chip shown, in order.
+    [[nodiscard]] std::vector<QString> chips() const
+    {
+        std::vector<QString> shown;
+        auto *row = find(QStringLiteral("templateTagsRow"));
+        if (!row)
+            return shown;
+        for (auto *chip : row->findChildren<kit::TagChipSquared *>()) {
+            if (!chip->isVisible())
+                continue;
+            auto *label = chip->findChild<QLabel *>(QStringLiteral("tag-chip-label"));
+            shown.push_back(label->text() + u' ' + chip->look().color.name().toUpper());
+        }
+        return shown;
+    }
+
+    [[nodiscard]] std::vector<QString> linkedTagIds(const QString &templateId)
+    {
+        std::vector<QString> ids;
+        for (const auto &joined : tavrolo::testing::awaitTask(
+                 planning::getTemplateTagsWithColors(m_database, templateId)))
+            ids.push_back(joined.tag.id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    std::shared_ptr<planning::TemplateEditorUpdateController> m_updates =
+        std::make_shared<planning::TemplateEditorUpdateController>();
 
     [[nodiscard]] std::vector<planning::TrainingSessionTemplate> stored()
     {
@@ -214,6 +282,299 @@ TEST_F(ComplexTemplateEditorTest, ARefusedSaveKeepsTheEditorOpen)
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(editor.phases().size(), 1u);
     EXPECT_TRUE(find(QStringLiteral("templateSaveButton"))->isEnabled());
+}
+
+TEST_F(ComplexTemplateEditorTest, NamesTypedWhileCreatingWaitAsOneGreyChipAndAreLinkedOnSave)
+{
+    ComplexTemplateEditor &editor = openWithTags();
+    find<QLineEdit>(QStringLiteral("templateNameField"))->setText(QStringLiteral("Threshold"));
+    clock->advance(300ms);
+    typeTag(QStringLiteral("Tempo"));
+    typeTag(QStringLiteral("tempo"));
+    typeTag(QStringLiteral("  "));
+    EXPECT_EQ(editor.pendingTagNames(), std::vector<QString>{QStringLiteral("Tempo")});
+    EXPECT_EQ(chips(), std::vector<QString>{QStringLiteral("Tempo #808080")});
+
+    press(QStringLiteral("templateSaveButton"));
+    ASSERT_TRUE(planning::testing::waitFor([this] { return closed == 1; }));
+    const auto templates = stored();
+    ASSERT_EQ(templates.size(), 1u);
+    ASSERT_EQ(templates[0].tagIds.size(), 1u);
+    const auto linked = tavrolo::testing::awaitTask(
+        planning::getTemplateTagsWithColors(m_database, templates[0].id));
+    ASSERT_EQ(linked.size(), 1u);
+    EXPECT_EQ(linked[0].tag.id, templates[0].tagIds[0]);
+    EXPECT_EQ(linked[0].tag.customName, QStringLiteral("Tempo"));
+}
+
+TEST_F(ComplexTemplateEditorTest, TagsOfAStoredTemplateAreLinkedAndUnlinkedAtOnce)
+{
+    addCatalogueTag(QStringLiteral("intervals"), QStringLiteral("Intervals"));
+    planning::TrainingSessionTemplate kept =
+        planning::testing::workoutTemplate(QStringLiteral("t-3"), QStringLiteral("Track"));
+    kept.tagIds = {QStringLiteral("intervals")};
+    storeTemplate(kept);
+    ComplexTemplateEditor &editor = openWithTags(kept);
+    ASSERT_TRUE(planning::testing::waitFor([this] { return chips().size() == 1; }));
+    EXPECT_EQ(chips()[0], QStringLiteral("Intervals #10B981"));
+
+    // A name the template carries already, in any case, adds nothing.
+    typeTag(QStringLiteral("INTERVALS"));
+    tavrolo::testing::awaitTask(editor.addTagInline(QStringLiteral("intervals")));
+    EXPECT_EQ(linkedTagIds(QStringLiteral("t-3")),
+              std::vector<QString>{QStringLiteral("intervals")});
+
+    typeTag(QStringLiteral("Hills"));
+    ASSERT_TRUE(planning::testing::waitFor([this] { return chips().size() == 2; }));
+    // Linked before any save; the new tag wears a palette colour, not the waiting grey.
+    const std::vector<QString> links = linkedTagIds(QStringLiteral("t-3"));
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(editor.draft().tagIds.size(), 2u);
+    EXPECT_TRUE(chips()[1].startsWith(QStringLiteral("Hills #"))) << chips()[1].toStdString();
+    EXPECT_NE(chips()[1], QStringLiteral("Hills #808080"));
+    EXPECT_TRUE(editor.pendingTagNames().empty());
+
+    // The stored chip's remove unlinks it at once.
+    auto *row = find(QStringLiteral("templateTagsRow"));
+    auto *remove = row->findChildren<kit::TagChipSquared *>()[0]->findChild<QToolButton *>(
+        QStringLiteral("tag-chip-remove"));
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    ASSERT_TRUE(planning::testing::waitFor([this] { return chips().size() == 1; }));
+    EXPECT_EQ(linkedTagIds(QStringLiteral("t-3")).size(), 1u);
+    EXPECT_TRUE(chips()[0].startsWith(QStringLiteral("Hills"))) << chips()[0].toStdString();
+    EXPECT_EQ(editor.draft().tagIds.size(), 1u);
+    EXPECT_NE(editor.draft().tagIds[0], QStringLiteral("intervals"));
+}
+
+TEST_F(ComplexTemplateEditorTest, AFailedTagWriteIsReportedAndChangesNothing)
+{
+    planning::TrainingSessionTemplate kept =
+        planning::testing::workoutTemplate(QStringLiteral("t-4"), QStringLiteral("Fartlek"));
+    storeTemplate(kept);
+    ComplexTemplateEditor &editor = openWithTags(kept);
+    (void)tavrolo::testing::awaitTask(m_database->customStatement(
+        QStringLiteral("CREATE TRIGGER refuse_link BEFORE INSERT ON template_tags "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+    typeTag(QStringLiteral("Hills"));
+    ASSERT_TRUE(planning::testing::waitFor([this] { return !toastText().isEmpty(); }));
+    EXPECT_EQ(toastText(), QStringLiteral("Could not update the tags"));
+    EXPECT_TRUE(m_logs.errors().contains(QStringLiteral("disk full")))
+        << m_logs.errors().toStdString();
+    EXPECT_TRUE(editor.draft().tagIds.empty());
+    EXPECT_TRUE(chips().empty());
+    EXPECT_TRUE(linkedTagIds(QStringLiteral("t-4")).empty());
+}
+
+/// Records the chats the editor makes; each chat's view is a plain label.
+struct RecordedChats
+{
+    std::vector<agent_chat::EmbeddedAgentChatOptions> made;
+    int alive = 0;
+};
+
+class RecordingChat final : public agent_chat::EmbeddedAgentChat
+{
+public:
+    RecordingChat(std::shared_ptr<RecordedChats> record, QWidget *parent)
+        : m_record(std::move(record))
+        , m_view(new QLabel(QStringLiteral("chat"), parent))
+    {
+        m_view->setObjectName(QStringLiteral("recordedChat"));
+        ++m_record->alive;
+    }
+
+    ~RecordingChat() override { --m_record->alive; }
+
+    QWidget *widget() override { return m_view; }
+
+    void setAttachments(std::vector<agent_chat::WidgetAttachment>) override {}
+
+    void setToolOverrides(agent_chat::ToolOverrides) override {}
+
+    void startNewConversation() override {}
+
+private:
+    std::shared_ptr<RecordedChats> m_record;
+    QLabel *m_view;
+};
+
+TEST_F(ComplexTemplateEditorTest, TheAssistantPanelIsLeftOutWithoutAChat)
+{
+    open({}, {.database = m_database});
+    EXPECT_EQ(find(QStringLiteral("templateAssistantToggle")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("templateAssistantPanel")), nullptr);
+}
+
+TEST_F(ComplexTemplateEditorTest, TheAssistantIsToldTheWorkingCopyWithEachMessage)
+{
+    const auto record = std::make_shared<RecordedChats>();
+    auto chats =
+        std::make_shared<agent_chat::EmbeddedAgentChatFactory>(agent_chat::EmbeddedAgentChatFactory{
+            [record](agent_chat::EmbeddedAgentChatOptions options, QWidget *parent) {
+                record->made.push_back(options);
+                return std::make_unique<RecordingChat>(record, parent);
+            }});
+    ComplexTemplateEditor &editor = open({}, {.database = m_database, .chats = chats});
+    editor.addPhase();
+    editor.addPhase();
+    tavrolo::testing::settleEvents();
+    press(QStringLiteral("templateAssistantToggle"));
+    ASSERT_EQ(record->made.size(), 1u);
+    EXPECT_TRUE(editor.isAssistantExpanded());
+    EXPECT_NE(find(QStringLiteral("recordedChat")), nullptr);
+    EXPECT_NE(find(QStringLiteral("templateAssistantCollapse")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("templateAssistantToggle")), nullptr);
+    // The structure moves below the properties while the chat takes the right pane.
+    EXPECT_TRUE(find(QStringLiteral("templateEditorLeftColumn"))
+                    ->isAncestorOf(find(QStringLiteral("templateStructurePanel"))));
+
+    const agent_chat::EmbeddedAgentChatOptions &options = record->made[0];
+    EXPECT_EQ(options.sessionKey, QStringLiteral("agent_chat_template_editor"));
+    EXPECT_TRUE(options.keepSession);
+    EXPECT_FALSE(options.startNewConversation);
+    EXPECT_FALSE(options.showAppBar);
+    EXPECT_FALSE(options.widgetActions.defaultActions);
+    EXPECT_TRUE(options.widgetActions.customActions.empty());
+    EXPECT_EQ(options.widgetMode, QStringLiteral("embed"));
+    EXPECT_EQ(options.conversationContext.dump(), R"({"modules":["training","scheduling"]})");
+    EXPECT_EQ(options.placeholder,
+              QStringLiteral("e.g., \"Add 10min warm-up\" or \"Make it a 5K run\""));
+    ASSERT_TRUE(options.emptyConversation);
+    QWidget empty;
+    QWidget *shown = options.emptyConversation(&empty);
+    bool describes = false;
+    for (const QLabel *label : shown->findChildren<QLabel *>())
+        describes =
+            describes || label->text() == QStringLiteral("Describe your training session plan");
+    EXPECT_TRUE(describes);
+
+    // The name as typed, computed when the message goes.
+    find<QLineEdit>(QStringLiteral("templateNameField"))->setText(QStringLiteral("Tempo "));
+    ASSERT_TRUE(options.messageDecorator);
+    const QStringList lines =
+        options.messageDecorator(QStringLiteral("Make it a 5K run")).split(u'\n');
+    ASSERT_EQ(lines.size(), 25);
+    EXPECT_EQ(lines[0], QStringLiteral("<extra_instructions>"));
+    EXPECT_EQ(lines[17], QStringLiteral("<current_template>"));
+    const auto current = nlohmann::ordered_json::parse(lines[18].toStdString());
+    EXPECT_TRUE(QString::fromStdString(current["id"].get<std::string>()).startsWith(u"temp_"));
+    EXPECT_EQ(current["title"], "Tempo ");
+    ASSERT_EQ(current["structure"].size(), 2u);
+    EXPECT_EQ(current["structure"][0]["name"], "New phase 1");
+    EXPECT_EQ(current["structure"][1]["name"], "New phase 2");
+    EXPECT_EQ(lines[22], QStringLiteral("Make it a 5K run"));
+    EXPECT_EQ(lines[24], QStringLiteral("</extra_instructions>"));
+
+    // Collapsing drops the panel; reopening asks for the same kept session.
+    press(QStringLiteral("templateAssistantCollapse"));
+    EXPECT_EQ(record->alive, 0);
+    EXPECT_FALSE(editor.isAssistantExpanded());
+    EXPECT_FALSE(find(QStringLiteral("templateEditorLeftColumn"))
+                     ->isAncestorOf(find(QStringLiteral("templateStructurePanel"))));
+    press(QStringLiteral("templateAssistantToggle"));
+    ASSERT_EQ(record->made.size(), 2u);
+    EXPECT_EQ(record->made[1].sessionKey, record->made[0].sessionKey);
+}
+
+TEST_F(ComplexTemplateEditorTest, APublishedTemplateReplacesTheWorkingCopyButNotItsIdentity)
+{
+    // Linked to nothing: the tag shows no chip but goes with the save.
+    addCatalogueTag(QStringLiteral("unlinked"), QStringLiteral("Race pace"));
+    planning::TrainingSessionTemplate kept =
+        planning::testing::workoutTemplate(QStringLiteral("t-9"), QStringLiteral("Easy"));
+    kept.garminWorkoutId = QStringLiteral("g-9");
+    storeTemplate(kept);
+    ComplexTemplateEditor &editor = openWithTags(kept);
+    editor.addPhase();
+    editor.addPhase();
+    tavrolo::testing::settleEvents();
+
+    planning::TrainingSessionTemplate update = planning::testing::workoutTemplate(
+        QStringLiteral("assistant-id"), QStringLiteral("5K run"), planning::WorkoutType::bike);
+    update.description = QStringLiteral("Steady");
+    update.tagIds = {QStringLiteral("unlinked")};
+    for (int i = 1; i <= 3; ++i) {
+        auto step = std::make_shared<planning::WorkoutStep>();
+        step->name = QStringLiteral("Block %1").arg(i);
+        step->length = planning::Length{planning::LengthUnit::second, 600};
+        update.structure.push_back(step);
+    }
+    m_updates->publish(update);
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(editor.phases().size(), 3u);
+    EXPECT_EQ(editor.phases()[2]->name, QStringLiteral("Block 3"));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("templateNameField"))->text(),
+              QStringLiteral("5K run"));
+    EXPECT_EQ(find<QPlainTextEdit>(QStringLiteral("templateDescriptionField"))->toPlainText(),
+              QStringLiteral("Steady"));
+    EXPECT_EQ(editor.draft().workoutType, planning::WorkoutType::bike);
+    EXPECT_EQ(m_window->findChildren<planning::PhaseEditor *>().size(), 3);
+    EXPECT_TRUE(chips().empty());
+
+    clock->advance(300ms);
+    press(QStringLiteral("templateSaveButton"));
+    ASSERT_TRUE(planning::testing::waitFor([this] { return closed == 1; }));
+    const auto templates = stored();
+    ASSERT_EQ(templates.size(), 1u);
+    EXPECT_EQ(templates[0].id, QStringLiteral("t-9"));
+    EXPECT_EQ(templates[0].title, QStringLiteral("5K run"));
+    EXPECT_EQ(templates[0].garminWorkoutId, QStringLiteral("g-9"));
+    EXPECT_EQ(templates[0].structure.size(), 3u);
+    EXPECT_EQ(templates[0].tagIds, std::vector<QString>{QStringLiteral("unlinked")});
+}
+
+/// Records the folders it is asked to open.
+class RecordingLauncher final : public platform::UrlLauncher
+{
+public:
+    [[nodiscard]] bool canLaunch(const QUrl &) const override { return true; }
+
+    bool launch(const QUrl &url) override
+    {
+        opened.push_back(url);
+        return opens;
+    }
+
+    bool opens = true;
+    std::vector<QUrl> opened;
+};
+
+TEST_F(ComplexTemplateEditorTest, TheExportCardOpensTheExportFolderInTheFileManager)
+{
+    const auto launcher = std::make_shared<RecordingLauncher>();
+    runtime::ServiceRegistry::instance().put<platform::UrlLauncher>(launcher);
+    planning::PlanningSettings exporting;
+    exporting.garminExportEnabled = true;
+    open({}, {}, exporting);
+    find<QLineEdit>(QStringLiteral("templateNameField"))->setText(QStringLiteral("Tempo!"));
+    const QString folder = m_appFolder.path() + QStringLiteral("/GarminPlannedWorkoutFitFiles");
+    auto *path = find(QStringLiteral("templateExportPath"));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->toolTip(), folder + QStringLiteral("/Tempo.fit"));
+
+    struct Case
+    {
+        bool opens;
+        QString toast;
+    };
+
+    for (const Case &c : {Case{true, QString()}, Case{false, "Could not open file location"}}) {
+        launcher->opens = c.opens;
+        launcher->opened.clear();
+        press(QStringLiteral("templateExportCard"));
+        ASSERT_EQ(launcher->opened.size(), 1u);
+        EXPECT_EQ(launcher->opened[0], QUrl::fromLocalFile(folder));
+        EXPECT_EQ(toastText(), c.toast);
+    }
+    runtime::ServiceRegistry::instance().remove<platform::UrlLauncher>();
+}
+
+TEST_F(ComplexTemplateEditorTest, TheExportSectionShowsOnlyWhileTheExportIsOn)
+{
+    open();
+    EXPECT_EQ(find(QStringLiteral("templateExportSection")), nullptr);
+    EXPECT_NE(find(QStringLiteral("templateTagsSection")), nullptr);
 }
 
 } // namespace

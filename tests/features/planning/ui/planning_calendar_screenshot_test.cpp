@@ -1,3 +1,5 @@
+#include "features/agent_chat/embedded_agent_chat.h"
+#include "features/planning/data/template_tag_functions.h"
 #include "features/planning/ui/complex_template_editor.h"
 #include "features/planning/ui/multi_level_calendar_widget.h"
 #include "features/planning/ui/training_block_dialog.h"
@@ -46,6 +48,60 @@ TEST_F(PlanningCalendarScreenshotTest, TheTemplateEditorWithPhasesAndItsPreview)
                   editor->resize(window.size());
                   editor->show();
               });
+}
+
+/// A chat whose view is an empty conversation.
+class EmptyChat final : public agent_chat::EmbeddedAgentChat
+{
+public:
+    EmptyChat(const agent_chat::EmbeddedAgentChatOptions &options, QWidget *parent)
+        : m_view(options.emptyConversation ? options.emptyConversation(parent)
+                                           : new QWidget(parent))
+    {}
+
+    QWidget *widget() override { return m_view; }
+
+    void setAttachments(std::vector<agent_chat::WidgetAttachment>) override {}
+
+    void setToolOverrides(agent_chat::ToolOverrides) override {}
+
+    void startNewConversation() override {}
+
+private:
+    QWidget *m_view;
+};
+
+TEST_F(PlanningCalendarScreenshotTest, TheTemplateEditorWithTagsTheExportPathAndTheAssistant)
+{
+    TrainingSessionTemplate edited =
+        testing::workoutTemplate(QStringLiteral("t-hills"), QStringLiteral("Hill repeats"));
+    storeTemplate(edited);
+    for (const char *name : {"Hills", "Strength endurance"})
+        (void)tavrolo::testing::awaitTask(createAndAddTemplateTag(
+            m_database, edited.id, QString::fromLatin1(name), QStringLiteral("0xFF10B981")));
+    PlanningSettings exporting;
+    exporting.garminExportEnabled = true;
+    PlanningState &planning = startState(exporting);
+    const auto chats =
+        std::make_shared<agent_chat::EmbeddedAgentChatFactory>(agent_chat::EmbeddedAgentChatFactory{
+            [](agent_chat::EmbeddedAgentChatOptions options, QWidget *parent) {
+                return std::make_unique<EmptyChat>(options, parent);
+            }});
+    const auto database = m_database;
+    for (const bool assistant : {false, true}) {
+        shootBoth(
+            assistant ? QStringLiteral("planning_template_editor_assistant.png")
+                      : QStringLiteral("planning_template_editor_tags.png"),
+            {1280, 900},
+            [&planning, edited, chats, database, assistant](QWidget &window) {
+                auto *editor = new planning_ui::ComplexTemplateEditor(
+                    planning, {.edited = edited, .database = database, .chats = chats}, &window);
+                editor->addPhase();
+                editor->resize(window.size());
+                editor->show();
+                editor->setAssistantExpanded(assistant);
+            });
+    }
 }
 
 TEST_F(PlanningCalendarScreenshotTest, TheBlockDialogWithItsPreviewAndThePalette)

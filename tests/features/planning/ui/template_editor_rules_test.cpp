@@ -1,6 +1,7 @@
 #include "features/planning/ui/template_editor_rules.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace tavrolo::planning_ui {
 namespace {
@@ -163,6 +164,51 @@ TEST(TemplateEditorSave, AnEditedTemplateKeepsItsIdentityAndTakesTheEstimate)
     EXPECT_EQ(created.createdDate, now);
     EXPECT_FALSE(created.modifiedDate.has_value());
     EXPECT_FALSE(created.garminWorkoutId.has_value());
+}
+
+TEST(TemplateEditorAssistant, TheCurrentTemplateIsTheWorkingCopyWithTheEditedIdentity)
+{
+    const common::DateTime now = common::DateTime::local(2026, 3, 4, 9, 30);
+    TemplateDraft draft;
+    draft.tagIds = {QStringLiteral("tag-1")};
+    // A new template with an untouched name: a temporary id, an empty title, dates of now.
+    const auto fresh =
+        nlohmann::ordered_json::parse(currentTemplateJson(draft, std::nullopt, now).toStdString());
+    EXPECT_EQ(fresh["id"], "temp_" + std::to_string(now.millisecondsSinceEpoch()));
+    EXPECT_EQ(fresh["title"], "");
+    EXPECT_EQ(fresh["createdDate"], now.millisecondsSinceEpoch());
+    EXPECT_EQ(fresh["tagIds"], nlohmann::ordered_json::array({"tag-1"}));
+    EXPECT_TRUE(!fresh.contains("tssPlanned") || fresh["tssPlanned"].is_null());
+
+    planning::TrainingSessionTemplate edited;
+    edited.id = QStringLiteral("t-1");
+    edited.createdDate = common::DateTime::local(2025, 1, 1);
+    edited.tssPlanned = 80;
+    draft.title = QStringLiteral(" Tempo ");
+    draft.description = QStringLiteral("Steady");
+    const auto kept =
+        nlohmann::ordered_json::parse(currentTemplateJson(draft, edited, now).toStdString());
+    EXPECT_EQ(kept["id"], "t-1");
+    EXPECT_EQ(kept["title"], " Tempo ");
+    EXPECT_EQ(kept["description"], "Steady");
+    EXPECT_EQ(kept["createdDate"], edited.createdDate.millisecondsSinceEpoch());
+    EXPECT_EQ(kept["modifiedDate"], now.millisecondsSinceEpoch());
+    EXPECT_TRUE(!kept.contains("tssPlanned") || kept["tssPlanned"].is_null());
+}
+
+TEST(TemplateEditorTags, PendingNamesAndSavedTagLists)
+{
+    std::vector<QString> pending;
+    EXPECT_TRUE(addPendingTagName(pending, QStringLiteral(" Tempo ")));
+    EXPECT_FALSE(addPendingTagName(pending, QStringLiteral("TEMPO")));
+    EXPECT_FALSE(addPendingTagName(pending, QStringLiteral("   ")));
+    EXPECT_TRUE(addPendingTagName(pending, QStringLiteral("Hills")));
+    EXPECT_EQ(pending, (std::vector<QString>{"Tempo", "Hills"}));
+    // A waiting name that a stored tag carries shows once, as the stored chip.
+    EXPECT_EQ(pendingTagNamesToShow(pending, {QStringLiteral("hills")}),
+              std::vector<QString>{QStringLiteral("Tempo")});
+    EXPECT_EQ(mergedTagIds({"a", "b", "a"}, {"b", "c", "c"}),
+              (std::vector<QString>{"a", "b", "c"}));
 }
 
 TEST(PlanningWeekRoutines, TimeSlotsColoursAndMoveReports)

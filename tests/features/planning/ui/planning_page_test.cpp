@@ -1,0 +1,238 @@
+#include "features/planning/ui/planning_page.h"
+
+#include "features/planning/data/planning_registration.h"
+#include "features/planning/state/planning_state.h"
+#include "planning_screens_fixture.h"
+#include "platform/preferences_store.h"
+#include "shell/navigation/page_with_actions.h"
+#include "shell/navigation/root_navigator.h"
+#include "support/screenshots.h"
+#include "support/window_shots.h"
+
+#include <QFileInfo>
+#include <QVariant>
+
+namespace tavrolo::planning_ui {
+namespace {
+
+using planning::testing::PlanningScreensFixture;
+using planning::testing::waitFor;
+
+/// The planning page over the registry's planning services and an in-memory preferences
+/// store, as the application builds it.
+class PlanningPageTest : public PlanningScreensFixture
+{
+protected:
+    PlanningPageTest()
+    {
+        planning::registerPlanningServices(m_registry, m_database, m_appFolder.path());
+        m_registry.put<platform::PreferencesStore>(m_preferences);
+    }
+
+    ~PlanningPageTest() override { m_navigator.reset(); }
+
+    /// The page as the root of a navigator window of that width.
+    PlanningPage &openPage(int width, bool waitForLoad = true)
+    {
+        auto *page = new PlanningPage(m_registry, m_appFolder.path());
+        m_page = page;
+        m_navigator = std::make_unique<navigation::RootNavigator>(page, true);
+        m_navigator->resize(width, 800);
+        m_navigator->show();
+        if (waitForLoad) {
+            EXPECT_TRUE(waitFor([page] { return !page->planningState().isLoading(); }));
+        }
+        return *page;
+    }
+
+    [[nodiscard]] bool shown(const char *name) const
+    {
+        auto *widget = m_page->findChild<QWidget *>(QString::fromLatin1(name));
+        return widget && widget->isVisible();
+    }
+
+    void pressShown(const QString &name)
+    {
+        for (QWidget *found : m_navigator->findChildren<QWidget *>(name)) {
+            if (found->isVisible()) {
+                tavrolo::testing::clickCentre(found);
+                return;
+            }
+        }
+        ADD_FAILURE() << "nothing shown named " << name.toStdString();
+    }
+
+    [[nodiscard]] int sidebarWidth() const
+    {
+        return m_page->findChild<QWidget *>(QStringLiteral("planning-sidebar"))->width();
+    }
+
+    std::shared_ptr<platform::InMemoryPreferencesStore> m_preferences =
+        std::make_shared<platform::InMemoryPreferencesStore>();
+    std::unique_ptr<navigation::RootNavigator> m_navigator;
+    QPointer<PlanningPage> m_page;
+};
+
+TEST_F(PlanningPageTest, TheStoredSidebarFormTakesOverOnceRead)
+{
+    struct Case
+    {
+        std::optional<bool> stored;
+        int width;
+    };
+
+    for (const Case &c : {Case{std::nullopt, PlanningPage::sidebarWidth},
+                          Case{false, PlanningPage::sidebarWidth},
+                          Case{true, PlanningPage::railWidth}}) {
+        SCOPED_TRACE(c.stored ? (*c.stored ? "true" : "false") : "missing");
+        m_preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+        if (c.stored)
+            m_preferences->setValue(QString::fromLatin1(PlanningPage::collapsedPreference),
+                                    *c.stored);
+        m_registry.remove<platform::PreferencesStore>();
+        m_registry.put<platform::PreferencesStore>(m_preferences);
+        auto *page = new PlanningPage(m_registry, m_appFolder.path());
+        m_page = page;
+        // The first frame has the full sidebar, whatever is stored.
+        EXPECT_FALSE(page->isSidebarCollapsed());
+        EXPECT_EQ(sidebarWidth(), PlanningPage::sidebarWidth);
+        m_navigator = std::make_unique<navigation::RootNavigator>(page, true);
+        m_navigator->resize(1280, 800);
+        m_navigator->show();
+        ASSERT_TRUE(waitFor([page] { return !page->planningState().isLoading(); }));
+        tavrolo::testing::runFor(300);
+        EXPECT_EQ(sidebarWidth(), c.width);
+        EXPECT_EQ(shown("planning-sidebar-rail"), c.width == PlanningPage::railWidth);
+        EXPECT_EQ(shown("planning-sidebar-slot"), c.width == PlanningPage::sidebarWidth);
+        m_navigator.reset();
+    }
+
+    // Collapsing from the sidebar stores the form for the next page.
+    m_preferences->setValue(QString::fromLatin1(PlanningPage::collapsedPreference), false);
+    PlanningPage &page = openPage(1280);
+    tavrolo::testing::runFor(300);
+    pressShown(QStringLiteral("planning-sidebar-collapse"));
+    EXPECT_EQ(m_preferences->getBool(QString::fromLatin1(PlanningPage::collapsedPreference)), true);
+    EXPECT_TRUE(page.isSidebarCollapsed());
+}
+
+TEST_F(PlanningPageTest, WhileThePlanningStateLoadsOnlyTheSpinnerShows)
+{
+    PlanningPage &page = openPage(1280, false);
+    ASSERT_TRUE(page.planningState().isLoading());
+    EXPECT_TRUE(shown("planning-loading"));
+    EXPECT_FALSE(shown("planning-content"));
+    ASSERT_TRUE(waitFor([&page] { return !page.planningState().isLoading(); }));
+    EXPECT_FALSE(shown("planning-loading"));
+    EXPECT_TRUE(shown("planning-content"));
+
+    // A refresh hides the calendar that was shown until it ends.
+    auto refreshing = page.planningState().refresh();
+    EXPECT_TRUE(page.planningState().isLoading());
+    EXPECT_TRUE(shown("planning-loading"));
+    EXPECT_FALSE(shown("planning-content"));
+    tavrolo::testing::awaitTask(std::move(refreshing));
+    EXPECT_TRUE(shown("planning-content"));
+}
+
+TEST_F(PlanningPageTest, TheEditorIsPushedBelow850AndOpensInPlaceFrom850)
+{
+    const planning::TrainingSessionTemplate edited =
+        planning::testing::workoutTemplate(QStringLiteral("t-1"), QStringLiteral("Tempo"));
+    {
+        PlanningPage &page = openPage(849);
+        page.navigateToTemplateEditor(edited);
+        tavrolo::testing::settleEvents();
+        EXPECT_EQ(page.inPlaceEditor(), nullptr);
+        ASSERT_EQ(m_navigator->depth(), 2);
+        auto *pushed = qobject_cast<navigation::PageWithActions *>(m_navigator->topPage());
+        ASSERT_NE(pushed, nullptr);
+        EXPECT_EQ(pushed->title(), QStringLiteral("Edit template"));
+        EXPECT_NE(pushed->findChild<ComplexTemplateEditor *>(), nullptr);
+        m_navigator.reset();
+    }
+    PlanningPage &page = openPage(850);
+    page.navigateToTemplateEditor(edited);
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(m_navigator->depth(), 1);
+    ASSERT_NE(page.inPlaceEditor(), nullptr);
+    EXPECT_TRUE(page.inPlaceEditor()->isVisible());
+    EXPECT_FALSE(shown("planning-content"));
+    // Its back button gives the page back.
+    pressShown(QStringLiteral("templateEditorBack"));
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(page.inPlaceEditor(), nullptr);
+    EXPECT_TRUE(shown("planning-content"));
+}
+
+TEST_F(PlanningPageTest, AMovedSessionIsStoredAndReportedWithItsTemplate)
+{
+    storeTemplate(planning::testing::workoutTemplate(QStringLiteral("t-1"), QStringLiteral("T")));
+    const common::DateTime day = common::DateTime::local(2026, 3, 4, 18, 0);
+    storeSession(planning::testing::plannedOn(QStringLiteral("p-1"), QStringLiteral("t-1"), day));
+    storeSession(planning::testing::plannedOn(QStringLiteral("p-2"), QStringLiteral("gone"), day));
+    PlanningPage &page = openPage(1280);
+    const QDateTime morning(QDate(2026, 3, 5), QTime(7, 5));
+
+    struct Case
+    {
+        const char *session;
+        const char *report;
+    };
+
+    for (const Case &c :
+         {Case{"p-1", "Moved \"T\" to 07:05"}, Case{"p-2", "Moved \"Unknown\" to 07:05"}}) {
+        std::optional<planning::PlannedTrainingSession> moving;
+        for (const auto &session : page.planningState().plannedSessions()) {
+            if (session.id == QString::fromLatin1(c.session))
+                moving = session;
+        }
+        ASSERT_TRUE(moving.has_value());
+        EXPECT_TRUE(tavrolo::testing::awaitTask(page.handleSessionMove(*moving, morning)));
+        const auto *toast = m_navigator->findChild<QLabel *>(QStringLiteral("toast-message"));
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->text(), QString::fromUtf8(c.report));
+        bool stored = false;
+        for (const auto &session : storedSessions()) {
+            if (session.id == QString::fromLatin1(c.session))
+                stored = session.scheduledDate.toQDateTime() == morning;
+        }
+        EXPECT_TRUE(stored) << c.session;
+    }
+}
+
+TEST_F(PlanningPageTest, ThePageInLightAndDark)
+{
+    planning::TrainingSessionTemplate tempo =
+        planning::testing::workoutTemplate(QStringLiteral("t-tempo"), QStringLiteral("Tempo run"));
+    tempo.tssPlanned = 70;
+    tempo.totalTimePlanned = 1;
+    storeTemplate(tempo);
+    const common::DateTime today = common::DateTime::now();
+    storeSession(
+        planning::testing::plannedOn(QStringLiteral("p-1"), QStringLiteral("t-tempo"), today));
+    runtime::ServiceRegistry *registry = &m_registry;
+    const QString folder = m_appFolder.path();
+    const auto [light, dark] = tavrolo::testing::shootWindowInBothThemes(
+        *m_theme,
+        {1440, 900},
+        [registry, folder](QWidget &window) {
+            auto *page = new PlanningPage(*registry, folder, &window);
+            page->resize(window.size());
+            page->show();
+        },
+        [](QWidget &window) {
+            auto *page = window.findChild<PlanningPage *>();
+            ASSERT_NE(page, nullptr);
+            EXPECT_TRUE(waitFor([page] {
+                return !page->planningState().isLoading() && !page->calendarState().needsDataLoad();
+            }));
+        });
+    const QString path =
+        tavrolo::testing::saveSideBySide(light, dark, QStringLiteral("planning_page.png"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+} // namespace
+} // namespace tavrolo::planning_ui
