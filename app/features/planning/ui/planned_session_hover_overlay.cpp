@@ -424,12 +424,16 @@ void PlannedSessionHoverOverlay::showTags(const std::vector<TemplateTagWithAbstr
         }
         m_column->insertWidget(m_tagsAt, row);
         m_column->insertWidget(m_tagsAt, heading);
-        m_column->setStretch(m_column->count() - 1, 1);
         heading->show();
         row->show();
         updateGeometry();
-        if (parentWidget())
-            kit::OverlayHost::of(this)->relayout();
+        // Taller now: its host places it again.
+        for (QWidget *at = parentWidget(); at; at = at->parentWidget()) {
+            if (auto *host = qobject_cast<kit::OverlayHost *>(at)) {
+                host->relayout();
+                break;
+            }
+        }
     }
     emit tagsLoaded();
 }

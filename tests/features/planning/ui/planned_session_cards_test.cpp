@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace tavrolo::planning {
@@ -342,12 +343,15 @@ TEST_F(PlannedSessionCardsTest, RestingOnTheCardOpensItsHoverCardAfter400Millise
     EXPECT_EQ(hover->mapTo(m_window.get(), QPoint(0, 0)), QPoint(248, 100));
     EXPECT_EQ(hover->width(), 260);
     EXPECT_LE(hover->height(), 350);
+    // The card grows under the pointer and shrinks back once it has left.
+    EXPECT_TRUE(testing::waitFor([&] { return std::abs(session->scale() - 1.03) < 1e-9; }));
 
     // Leaving the session card without entering the hover card keeps it open.
     leave(session);
     m_clock->advance(milliseconds(5000));
     settleEvents();
     EXPECT_NE(hoverCard(), nullptr);
+    EXPECT_TRUE(testing::waitFor([&] { return session->scale() == 1.0; }));
 
     // A press elsewhere closes it and still reaches what was pressed.
     QTest::mouseClick(beside, Qt::LeftButton);
