@@ -547,6 +547,11 @@ TEST_F(PlannedSessionCardsTest, TheMenuSelectsLinksEditsAndDeletes)
     pickMenuEntry(session, QStringLiteral("Edit Time"));
     ASSERT_TRUE(testing::waitFor(
         [&] { return m_window->findChild<TemplateAssignmentDialog *>() != nullptr; }));
+    // Opened on the session itself: its template picked and its time proposed.
+    const auto *assignment = m_window->findChild<TemplateAssignmentDialog *>();
+    ASSERT_TRUE(assignment->selectedTemplate().has_value());
+    EXPECT_EQ(assignment->selectedTemplate()->id, workout.id);
+    EXPECT_EQ(assignment->selectedDateTime(), m_when);
     kit::OverlayHost::of(m_window.get())->dismissAll();
     settleEvents();
 
