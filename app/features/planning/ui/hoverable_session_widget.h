@@ -75,14 +75,6 @@ public:
     /// The entries of its secondary-click menu, with their actions.
     [[nodiscard]] std::vector<kit::TavroloMenuItem> menuItems();
 
-    /// The confirmed deletion: through the planning state, then out of the calendar with a
-    /// snackbar on the card's window, or "Failed to delete session".
-    static QCoro::Task<void> deleteSession(QPointer<QWidget> screen,
-                                           QPointer<PlanningState> planning,
-                                           QPointer<CalendarState> calendar,
-                                           QString id,
-                                           QString title);
-
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -100,6 +92,13 @@ protected:
 private:
     static QCoro::Task<void>
     loadTags(QPointer<HoverableSessionWidget> self, TemplateTagsLoader loader, QString templateId);
+    /// The confirmed deletion: through the planning state, then out of the calendar with a
+    /// snackbar on the card's window, or "Failed to delete session".
+    static QCoro::Task<void> deleteSession(QPointer<QWidget> screen,
+                                           QPointer<PlanningState> planning,
+                                           QPointer<CalendarState> calendar,
+                                           QString id,
+                                           QString title);
     static QCoro::Task<void> confirmAndDelete(QPointer<QWidget> screen,
                                               QPointer<PlanningState> planning,
                                               QPointer<CalendarState> calendar,
