@@ -2,6 +2,8 @@
 
 #include "tavrolo_ui_library/kit_core/internal/number_text.h"
 
+#include <cstdint>
+
 namespace tavrolo::kit_core {
 
 QString formatDuration(common::Microseconds duration)
@@ -24,6 +26,23 @@ QString formatDurationInMinutes(common::Microseconds duration)
         return sign + QString::number(fields.hours) + QStringLiteral("h ")
                + QString::number(fields.minutes) + u'm';
     return sign + QString::number(fields.minutes) + u'm';
+}
+
+QString formatDurationWholeHours(common::Microseconds duration)
+{
+    const bool negative = duration.count() < 0;
+    const std::int64_t magnitude = negative ? -duration.count() : duration.count();
+    constexpr std::int64_t minute = 60'000'000;
+    const std::int64_t minutes = (magnitude + minute / 2) / minute;
+    const QString sign = negative && minutes > 0 ? QStringLiteral("-") : QString();
+    const std::int64_t hours = minutes / 60;
+    const std::int64_t rest = minutes % 60;
+    if (hours == 0)
+        return sign + QString::number(rest) + u'm';
+    QString text = sign + QString::number(hours) + QStringLiteral("h ");
+    if (rest > 0)
+        text += QString::number(rest) + u'm';
+    return text;
 }
 
 QString formatDistance(double metres)

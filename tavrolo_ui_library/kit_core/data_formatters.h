@@ -14,6 +14,11 @@ namespace tavrolo::kit_core {
 /// hour, else "1h 0m" (seconds dropped). A negative duration is "-" and its magnitude's text.
 [[nodiscard]] QString formatDurationInMinutes(common::Microseconds duration);
 
+/// For planned durations: rounded to the nearest whole minute first, then "15m" under an hour,
+/// "1h 30m", and "2h " (the hours alone, with their space) for whole hours. A negative duration
+/// is "-" and its magnitude's text.
+[[nodiscard]] QString formatDurationWholeHours(common::Microseconds duration);
+
 /// From 1000 m kilometres with one decimal ("12.3 km"), below whole metres with halves rounded
 /// away from zero ("850 m").
 [[nodiscard]] QString formatDistance(double metres);

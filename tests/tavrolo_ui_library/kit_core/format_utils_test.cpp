@@ -263,6 +263,20 @@ TEST(FormatUtilsTest, CompactDurationsAndDistances)
         {seconds(-125), "-2m"},
     };
     testing::expectTexts(inMinutes, formatDurationInMinutes);
+    // Planned durations round to the minute before splitting: 1h 59m 40s is "2h ", never
+    // "1h 60m"; whole hours keep the space after "h".
+    const std::pair<common::Microseconds, const char *> planned[] = {
+        {minutes(15), "15m"},
+        {seconds(29), "0m"},
+        {seconds(30), "1m"},
+        {minutes(90), "1h 30m"},
+        {minutes(120), "2h "},
+        {seconds(7180), "2h "},
+        {seconds(3599), "1h "},
+        {seconds(3569), "59m"},
+        {minutes(-90), "-1h 30m"},
+    };
+    testing::expectTexts(planned, formatDurationWholeHours);
     const std::pair<double, const char *> distances[] = {
         {12345.0, "12.3 km"},
         {1000.0, "1.0 km"},
