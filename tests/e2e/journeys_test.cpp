@@ -16,6 +16,8 @@
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "data/database/apple_health_sleeps_table.h"
 #include "data/database/garmin_sleeps_table.h"
+#include "data/database/intervals_sensing_entities_table.h"
+#include "data/database/intervals_sleeps_table.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
@@ -58,6 +60,7 @@
 #include "features/routes/route_data_access.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/ui/route_list_tile.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "features/sleep/save_sleep.h"
 #include "features/sleep/sleep_search.h"
 #include "features/sleep/ui/sleep_card.h"
@@ -5557,6 +5560,179 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
     tavrolo::testing::awaitTask(templates->deleteTemplate(saved->id));
     dismissOverlays();
     click(sidebarEntry(QStringLiteral("Home")));
+}
+
+// One ride of today, the athlete's wellness of yesterday and their sport settings, as the
+// Intervals stand-in gives them to the wellness-and-zones journey.
+struct IntervalsWellnessJourneyData
+{
+    QString day;
+    QByteArray activities;
+    QByteArray wellness;
+    QByteArray sportSettings;
+};
+
+IntervalsWellnessJourneyData intervalsWellnessJourneyData()
+{
+    const QDateTime start(QDate::currentDate(), QTime(6, 30));
+    const QString day = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    const nlohmann::ordered_json activities = nlohmann::ordered_json::array(
+        {{{"id", "e2ew1"},
+          {"type", "Ride"},
+          {"name", "Intervals wellness ride"},
+          {"start_date", start.toUTC().toString(Qt::ISODate).toStdString()},
+          {"start_date_local", start.toString(Qt::ISODate).toStdString()},
+          {"elapsed_time", 2400},
+          {"distance", 18000}}});
+    const nlohmann::ordered_json wellness =
+        nlohmann::ordered_json::array({{{"id", day.toStdString()},
+                                        {"restingHR", 47},
+                                        {"hrv", 68.4},
+                                        {"mood", 2},
+                                        {"sleep_secs", 27900.6},
+                                        {"steps", 10250}}});
+    const nlohmann::ordered_json sportSettings = nlohmann::ordered_json::array(
+        {{{"types", {"Ride", "VirtualRide"}},
+          {"ftp", 265},
+          {"max_hr", 192},
+          {"power_zones", {55, 75, 90, 105}},
+          {"hr_zones", {100, 125, 145, 165, 185}},
+          {"hr_zone_names", {"Recovery", "Endurance", "Tempo", "Threshold"}}}});
+    return {day,
+            QByteArray::fromStdString(activities.dump()),
+            QByteArray::fromStdString(wellness.dump()),
+            QByteArray::fromStdString(sportSettings.dump())};
+}
+
+// A dashboard whose table lists the synced body measurements.
+QString writeIntervalsWellnessDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const nlohmann::ordered_json widget{
+        {"version", 2},
+        {"id", "e2e-intervals-wellness-table"},
+        {"title", "Intervals wellness"},
+        {"kind", "visualization"},
+        {"layout",
+         {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 6}, {"hideHeader", false}}},
+        {"data",
+         {{"type", "metricsQuery"},
+          {"dataset", "sensing"},
+          {"metrics", nlohmann::ordered_json::array()},
+          {"filters", nlohmann::ordered_json::array()},
+          {"timeRange", range}}},
+        {"presentation",
+         {{"view", "table"},
+          {"columns", {"sensing.measurement_hr_average", "sensing.hrv"}},
+          {"maxItems", 10},
+          {"orderBy", "sensing.date"},
+          {"orderType", "descending"},
+          {"showTags", false}}},
+        {"timeRange", range},
+        {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json dashboard{{"Intervals wellness", {widget}}};
+    const QString path = homeFolder() + QStringLiteral("/intervals-wellness-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// The registered Intervals sync against the stand-in stores the day's wellness rows and the
+// sport settings' zones: the app-wide athlete settings hold the synced heart-rate zones, and
+// the day's resting heart rate and HRV stand in a dashboard's table.
+TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    NoticeRecorder notices;
+    tavrolo::testing::FakeHttpServer service;
+    tavrolo::testing::IntervalsPreset preset(service);
+    const IntervalsWellnessJourneyData data = intervalsWellnessJourneyData();
+    preset.setList(QStringLiteral("/athlete/i12345/activities"), data.activities);
+    preset.setList(QStringLiteral("/athlete/i12345/wellness"), data.wellness);
+    preset.setList(QStringLiteral("/athlete/i12345/sport-settings"), data.sportSettings);
+    registry.remove<intervals::IntervalsConfig>();
+    registry.put(std::make_shared<intervals::IntervalsConfig>(
+        intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
+    const auto store = registry.find<platform::SecureStore>();
+    tavrolo::testing::awaitTask(store->write(QStringLiteral("intervals_icu_api_key"),
+                                             QString::fromLatin1(preset.defaultApiKey)));
+    tavrolo::testing::awaitTask(
+        store->write(QStringLiteral("intervals_icu_athlete_id"), QStringLiteral("i12345")));
+    const auto athlete = registry.find<settings::AthleteSettingsNotifier>();
+    ASSERT_NE(athlete, nullptr);
+    const std::vector<settings::HeartRateZone> synced{
+        {QStringLiteral("Recovery"), 100, 125, settings::heartRateZoneColor},
+        {QStringLiteral("Endurance"), 125, 145, settings::heartRateZoneColor},
+        {QStringLiteral("Tempo"), 145, 165, settings::heartRateZoneColor},
+        {QStringLiteral("Threshold"), 165, 185, settings::heartRateZoneColor}};
+    ASSERT_NE(athlete->settings().heartRateZones, synced);
+
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Intervals integration")));
+    const QString completed =
+        QStringLiteral("Intervals.icu sync complete: Successfully imported 1 activities from "
+                       "Intervals.icu");
+    EXPECT_TRUE(notices.waitFor(completed, 30s)) << notices.notices().join(u'|').toStdString();
+    const auto loading = registry.find<integrations::SyncLoadingController>();
+    EXPECT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 10s));
+    EXPECT_FALSE(service.requestsTo(QStringLiteral("/api/v1/athlete/i12345/wellness")).empty());
+
+    const auto database = registry.find<database::TavroloDatabase>();
+    const auto sensing = tavrolo::testing::awaitTask(database->select(
+        database::IntervalsSensingEntitiesTable{},
+        database::Query{database::equals(&database::IntervalsSensingEntity::id, data.day)}));
+    ASSERT_EQ(sensing.size(), 1U);
+    EXPECT_EQ(sensing[0].rhr, std::optional(47.0));
+    EXPECT_EQ(sensing[0].hrv, std::optional(68.4));
+    // The fractional sleep time is rounded, and the day's other rows are stored beside it.
+    const auto sleeps = tavrolo::testing::awaitTask(database->select(
+        database::IntervalsSleepsTable{},
+        database::Query{database::equals(&database::IntervalsSleepEntity::id, data.day)}));
+    ASSERT_EQ(sleeps.size(), 1U);
+    EXPECT_EQ(sleeps[0].sleepSecs, 27901);
+
+    // The notifier follows the store's write.
+    EXPECT_TRUE(waitUntil([&] { return athlete->settings().heartRateZones == synced; }, 10s))
+        << athlete->settings().heartRateZones.size();
+    EXPECT_EQ(athlete->settings().maxHeartRate, 192);
+    EXPECT_EQ(athlete->settings().ftp, 265);
+
+    const QString dashboard = writeIntervalsWellnessDashboard();
+    ASSERT_FALSE(dashboard.isEmpty());
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] {
+        return dashboardNames().contains(QStringLiteral("Intervals wellness"));
+    })) << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Intervals wellness")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    QStringList rows;
+    ASSERT_TRUE(waitUntil([&] {
+        QAbstractItemView *table = tileTable(QStringLiteral("Intervals wellness"));
+        if (!table)
+            return false;
+        rows.clear();
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                cells << table->model()->index(row, column).data().toString();
+            rows << cells.join(u'|');
+        }
+        return rows.filter(QStringLiteral("|47|68")).size() == 1;
+    })) << rows.join(u',').toStdString()
+        << shoot(QStringLiteral("48-failed")).toStdString();
+    idle(1000ms);
+    shoot(QStringLiteral("48-intervals-wellness-dashboard"));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.
