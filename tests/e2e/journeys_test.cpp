@@ -8,6 +8,7 @@
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "common_components/metric_picker/metric_popover.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
+#include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "common_components/query_widgets/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
@@ -71,6 +72,7 @@
 #include "features/tags/session_tag_writes.h"
 #include "features/tags/usecases/tag_use_cases.h"
 #include "features/training/charts/chip_legend.h"
+#include "features/training/charts/zone_graph.h"
 #include "features/training/data/save_session.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
@@ -5653,6 +5655,9 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
     preset.setList(QStringLiteral("/athlete/i12345/activities"), data.activities);
     preset.setList(QStringLiteral("/athlete/i12345/wellness"), data.wellness);
     preset.setList(QStringLiteral("/athlete/i12345/sport-settings"), data.sportSettings);
+    preset.setResponse(QStringLiteral("/activity/e2ew1/streams"),
+                       tavrolo::testing::ScriptedResponse::json(
+                           200, R"([{"type": "heartrate", "data": [118, 130, 150, 170, 150]}])"));
     registry.remove<intervals::IntervalsConfig>();
     registry.put(std::make_shared<intervals::IntervalsConfig>(
         intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
@@ -5663,6 +5668,10 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
         store->write(QStringLiteral("intervals_icu_athlete_id"), QStringLiteral("i12345")));
     const auto athlete = registry.find<settings::AthleteSettingsNotifier>();
     ASSERT_NE(athlete, nullptr);
+    // The journeys after this one meet the athlete's zones as they were.
+    const settings::AthleteSettings before = athlete->settings();
+    const auto restore = qScopeGuard(
+        [&] { EXPECT_TRUE(tavrolo::testing::awaitTask(athlete->updateSettings(before))); });
     const std::vector<settings::HeartRateZone> synced{
         {QStringLiteral("Recovery"), 100, 125, settings::heartRateZoneColor},
         {QStringLiteral("Endurance"), 125, 145, settings::heartRateZoneColor},
@@ -5698,6 +5707,38 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
         << athlete->settings().heartRateZones.size();
     EXPECT_EQ(athlete->settings().maxHeartRate, 192);
     EXPECT_EQ(athlete->settings().ftp, 265);
+
+    // Synced again with the zones in force, the ride's page shows its time in the synced zones.
+    const auto shown = notices.notices().count(completed);
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Intervals integration")));
+    EXPECT_TRUE(waitUntil([&] { return notices.notices().count(completed) > shown; }, 30s));
+    EXPECT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 10s));
+    dismissOverlays();
+    const QStringList rides = paletteRows(QStringLiteral("e2ew1"));
+    ASSERT_FALSE(rides.isEmpty());
+    ASSERT_TRUE(runPaletteCommand(rides.front(), QStringLiteral("e2ew1")))
+        << rides.join(u'|').toStdString();
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    idle(1500ms);
+    QWidget *ridePage = detailWindowOf(visibleWidget(QStringLiteral("session_title")));
+    ASSERT_NE(ridePage, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return showsText(ridePage, QStringLiteral("HEART RATE ZONES")); }))
+        << shownTexts(ridePage).join(u'|').toStdString();
+    const auto graphs = ridePage->findChildren<training_charts::ZoneGraph *>();
+    ASSERT_FALSE(graphs.isEmpty());
+    scrollTo(graphs.front());
+    // The bars name the synced zones with their limits, the highest on top.
+    ASSERT_NE(graphs.front()->barList(), nullptr);
+    QStringList bars;
+    for (const auto &bar : graphs.front()->barList()->displayRows())
+        bars << bar.label;
+    EXPECT_EQ(bars,
+              (QStringList{QStringLiteral("165-185\nThreshold"),
+                           QStringLiteral("145-165\nTempo"),
+                           QStringLiteral("125-145\nEndurance"),
+                           QStringLiteral("100-125\nRecovery")}));
+    shoot(QStringLiteral("48-intervals-zones-on-the-ride"));
+    closeDetailWindows();
 
     const QString dashboard = writeIntervalsWellnessDashboard();
     ASSERT_FALSE(dashboard.isEmpty());

@@ -126,9 +126,33 @@ SaveIntervalsWellnessRow saverOf(std::shared_ptr<database::TavroloDatabase> data
 struct RowKind
 {
     std::optional<IntervalsObject> (*extract)(const IntervalsWellness &);
+    SaveIntervalsWellnessRow save;
     const char *words;
     int WellnessSyncResult::*count;
 };
+
+// In the order a day's rows are stored; the step rows go through the activity leg's save.
+std::vector<RowKind> rowKinds(const std::shared_ptr<database::TavroloDatabase> &database)
+{
+    return {
+        {&IntervalsWellnessMapper::extractStressData,
+         saveIntervalsStressJson(database),
+         "stress",
+         &WellnessSyncResult::stress},
+        {&IntervalsWellnessMapper::extractSensingData,
+         saveIntervalsSensingJson(database),
+         "sensing",
+         &WellnessSyncResult::sensing},
+        {&IntervalsWellnessMapper::extractSleepData,
+         saveIntervalsSleepJson(database),
+         "sleep",
+         &WellnessSyncResult::sleep},
+        {&IntervalsWellnessMapper::extractActivityMetricsData,
+         activity_sync::saveIntervalsActivityMetricsJson(database),
+         "activity metrics",
+         &WellnessSyncResult::activityMetrics},
+    };
+}
 
 QCoro::Task<WellnessSyncResult> runWellnessSync(std::shared_ptr<IntervalsApiClient> client,
                                                 std::shared_ptr<database::TavroloDatabase> database,
@@ -158,31 +182,16 @@ QCoro::Task<WellnessSyncResult> runWellnessSync(std::shared_ptr<IntervalsApiClie
     logger.debug(QStringLiteral("Fetched %1 wellness records").arg(records.size()));
     result.processed = static_cast<int>(records.size());
 
-    const SaveIntervalsWellnessRow stress = saveIntervalsStressJson(database);
-    const SaveIntervalsWellnessRow sensing = saveIntervalsSensingJson(database);
-    const SaveIntervalsWellnessRow sleep = saveIntervalsSleepJson(database);
-    const activity_sync::SaveIntervalsActivityMetrics activity =
-        activity_sync::saveIntervalsActivityMetricsJson(database);
-    const SaveIntervalsWellnessRow *saves[] = {&stress, &sensing, &sleep, nullptr};
-    const RowKind kinds[] = {
-        {&IntervalsWellnessMapper::extractStressData, "stress", &WellnessSyncResult::stress},
-        {&IntervalsWellnessMapper::extractSensingData, "sensing", &WellnessSyncResult::sensing},
-        {&IntervalsWellnessMapper::extractSleepData, "sleep", &WellnessSyncResult::sleep},
-        {&IntervalsWellnessMapper::extractActivityMetricsData,
-         "activity metrics",
-         &WellnessSyncResult::activityMetrics},
-    };
+    const std::vector<RowKind> kinds = rowKinds(database);
     for (const IntervalsWellness &record : records) {
-        for (std::size_t index = 0; index < std::size(kinds); ++index) {
-            const RowKind &kind = kinds[index];
+        for (const RowKind &kind : kinds) {
             std::optional<IntervalsObject> map = kind.extract(record);
             if (!map)
                 continue;
             const QString words = QString::fromLatin1(kind.words);
             std::exception_ptr failure;
             try {
-                auto save =
-                    saves[index] ? (*saves[index])(std::move(*map)) : activity(std::move(*map));
+                auto save = kind.save(std::move(*map));
                 co_await std::move(save);
             } catch (...) {
                 failure = std::current_exception();
