@@ -199,7 +199,8 @@ std::vector<settings::HeartRateZone> mapHeartRateZones(const IntervalsSportSetti
 
 std::vector<settings::PaceZone> mapPaceZones(const IntervalsSportSettings &settings,
                                              std::int64_t thresholdSecondsPerKm,
-                                             settings::SpeedUnit unit)
+                                             settings::SpeedUnit unit,
+                                             QStringList *warnings)
 {
     if (!settings.paceZones)
         return {};
@@ -211,6 +212,8 @@ std::vector<settings::PaceZone> mapPaceZones(const IntervalsSportSettings &setti
     for (const double percent : *settings.paceZones) {
         if (percent > 0.0)
             paces.push_back(thresholdMinutes * 100.0 / percent);
+        else if (warnings)
+            *warnings << QStringLiteral("Ignoring pace zone limit %1: not above 0 %").arg(percent);
     }
     return zonesFromLimits<settings::PaceZone>(
         std::optional(paces), settings.paceZoneNames, settings::paceZoneColor);
@@ -248,8 +251,8 @@ mergeIntervalsSportSettings(const settings::AthleteSettings &loaded,
         }
         if (appliesToTypes(record, {"Run"}) && record.paceZones && record.paceZones->size() >= 2) {
             if (loaded.ftpa && *loaded.ftpa > 0) {
-                if (auto pace =
-                        IntervalsZoneMapper::mapPaceZones(record, *loaded.ftpa, loaded.speedUnit);
+                if (auto pace = IntervalsZoneMapper::mapPaceZones(
+                        record, *loaded.ftpa, loaded.speedUnit, warnings);
                     !pace.empty())
                     changes.paceZones = std::move(pace);
             } else {

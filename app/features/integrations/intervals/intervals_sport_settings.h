@@ -48,11 +48,13 @@ namespace IntervalsZoneMapper {
 mapHeartRateZones(const IntervalsSportSettings &settings);
 /// The limits are percentages of the threshold pace (`thresholdSecondsPerKm`, the athlete's
 /// FTPa); the zones are in decimal minutes per kilometre, per mile for `unit` miles, so 80 %
-/// of 300 s/km is 6.25. A limit that is not above zero is left out.
+/// of 300 s/km is 6.25. A limit that is not above zero has no pace: it is left out, with a
+/// line in `warnings` (when given).
 [[nodiscard]] std::vector<settings::PaceZone>
 mapPaceZones(const IntervalsSportSettings &settings,
              std::int64_t thresholdSecondsPerKm,
-             settings::SpeedUnit unit = settings::SpeedUnit::meters);
+             settings::SpeedUnit unit = settings::SpeedUnit::meters,
+             QStringList *warnings = nullptr);
 /// Percent of FTP, as the service sends them.
 [[nodiscard]] std::vector<settings::PowerZone>
 mapPowerZones(const IntervalsSportSettings &settings);

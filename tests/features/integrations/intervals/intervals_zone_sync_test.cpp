@@ -21,6 +21,26 @@
 
 #include <gtest/gtest.h>
 
+namespace tavrolo::settings {
+
+// Zones in failure messages as their map form.
+void PrintTo(const HeartRateZone &zone, std::ostream *out)
+{
+    *out << zone.toMap().dump();
+}
+
+void PrintTo(const PaceZone &zone, std::ostream *out)
+{
+    *out << zone.toMap().dump();
+}
+
+void PrintTo(const PowerZone &zone, std::ostream *out)
+{
+    *out << zone.toMap().dump();
+}
+
+} // namespace tavrolo::settings
+
 namespace tavrolo::intervals {
 namespace {
 
@@ -114,6 +134,12 @@ TEST(IntervalsZoneMapperTest, PacePercentagesBecomeMinutesPerKilometreOrMile)
     EXPECT_EQ(IntervalsZoneMapper::mapPaceZones(record, 300),
               (std::vector<PaceZone>{{QStringLiteral("Easy"), 6.25, 5.0, 0xFF2196F3},
                                      {QStringLiteral("Threshold"), 5.0, 4.0, 0xFF2196F3}}));
+    // A limit without a pace is left out with a warning; its neighbours still make a zone.
+    QStringList warnings;
+    EXPECT_EQ(IntervalsZoneMapper::mapPaceZones(
+                  readSport(R"({"pace_zones": [80, 0, 100]})"), 300, {}, &warnings),
+              (std::vector<PaceZone>{{QStringLiteral("Zone 1"), 6.25, 5.0, 0xFF2196F3}}));
+    EXPECT_EQ(warnings.size(), 1);
     const auto miles = IntervalsZoneMapper::mapPaceZones(record, 300, settings::SpeedUnit::miles);
     ASSERT_EQ(miles.size(), 2U);
     EXPECT_DOUBLE_EQ(miles[0].lowerBound, 6.25 * 1.609344);
