@@ -8,6 +8,7 @@
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "common_components/metric_picker/metric_popover.h"
 #include "common_components/metric_picker/querable_metrics_dropdown.h"
+#include "common_components/query_widgets/bar_list/tavrolo_bar_row_list.h"
 #include "common_components/query_widgets/calendar/basic_calendar_query_controller.h"
 #include "common_components/query_widgets/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/query_widgets/clock_graph/sleep_clock_items_source.h"
@@ -16,6 +17,8 @@
 #include "core/metric_query_engine/tavrolo_metric_query.h"
 #include "data/database/apple_health_sleeps_table.h"
 #include "data/database/garmin_sleeps_table.h"
+#include "data/database/intervals_sensing_entities_table.h"
+#include "data/database/intervals_sleeps_table.h"
 #include "data/database/oura_activity_summary_table.h"
 #include "data/database/oura_sleeps_table.h"
 #include "data/database/tavrolo_database.h"
@@ -59,6 +62,7 @@
 #include "features/routes/route_data_access.h"
 #include "features/routes/route_plan_repository.h"
 #include "features/routes/ui/route_list_tile.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "features/sleep/save_sleep.h"
 #include "features/sleep/sleep_search.h"
 #include "features/sleep/ui/sleep_card.h"
@@ -69,6 +73,7 @@
 #include "features/tags/session_tag_writes.h"
 #include "features/tags/usecases/tag_use_cases.h"
 #include "features/training/charts/chip_legend.h"
+#include "features/training/charts/zone_graph.h"
 #include "features/training/data/save_session.h"
 #include "http/http_client.h"
 #include "http/request_log_provider.h"
@@ -5580,6 +5585,218 @@ TEST_F(Journey, APlanningTemplateIsCreatedFromTheRailWithAPhaseAndATarget)
     tavrolo::testing::awaitTask(templates->deleteTemplate(saved->id));
     dismissOverlays();
     click(sidebarEntry(QStringLiteral("Home")));
+}
+
+// One ride of today, the athlete's wellness of yesterday and their sport settings, as the
+// Intervals stand-in gives them to the wellness-and-zones journey.
+struct IntervalsWellnessJourneyData
+{
+    QString day;
+    QByteArray activities;
+    QByteArray wellness;
+    QByteArray sportSettings;
+};
+
+IntervalsWellnessJourneyData intervalsWellnessJourneyData()
+{
+    const QDateTime start(QDate::currentDate(), QTime(6, 30));
+    const QString day = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    const nlohmann::ordered_json activities = nlohmann::ordered_json::array(
+        {{{"id", "e2ew1"},
+          {"type", "Ride"},
+          {"name", "Intervals wellness ride"},
+          {"start_date", start.toUTC().toString(Qt::ISODate).toStdString()},
+          {"start_date_local", start.toString(Qt::ISODate).toStdString()},
+          {"elapsed_time", 2400},
+          {"distance", 18000}}});
+    const nlohmann::ordered_json wellness =
+        nlohmann::ordered_json::array({{{"id", day.toStdString()},
+                                        {"restingHR", 47},
+                                        {"hrv", 68.4},
+                                        {"mood", 2},
+                                        {"sleep_secs", 27900.6},
+                                        {"steps", 10250}}});
+    const nlohmann::ordered_json sportSettings = nlohmann::ordered_json::array(
+        {{{"types", {"Ride", "VirtualRide"}},
+          {"ftp", 265},
+          {"max_hr", 192},
+          {"power_zones", {55, 75, 90, 105}},
+          {"hr_zones", {100, 125, 145, 165, 185}},
+          {"hr_zone_names", {"Recovery", "Endurance", "Tempo", "Threshold"}}}});
+    return {day,
+            QByteArray::fromStdString(activities.dump()),
+            QByteArray::fromStdString(wellness.dump()),
+            QByteArray::fromStdString(sportSettings.dump())};
+}
+
+// A dashboard whose table lists the synced body measurements.
+QString writeIntervalsWellnessDashboard()
+{
+    const nlohmann::ordered_json range{
+        {"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+    const nlohmann::ordered_json widget{
+        {"version", 2},
+        {"id", "e2e-intervals-wellness-table"},
+        {"title", "Intervals wellness"},
+        {"kind", "visualization"},
+        {"layout",
+         {{"x", 0}, {"y", 0}, {"z", 0}, {"width", 8}, {"height", 6}, {"hideHeader", false}}},
+        {"data",
+         {{"type", "metricsQuery"},
+          {"dataset", "sensing"},
+          {"metrics", nlohmann::ordered_json::array()},
+          {"filters", nlohmann::ordered_json::array()},
+          {"timeRange", range}}},
+        {"presentation",
+         {{"view", "table"},
+          {"columns", {"sensing.measurement_hr_average", "sensing.hrv"}},
+          {"maxItems", 10},
+          {"orderBy", "sensing.date"},
+          {"orderType", "descending"},
+          {"showTags", false}}},
+        {"timeRange", range},
+        {"filters", nlohmann::ordered_json::array()}};
+    const nlohmann::ordered_json dashboard{{"Intervals wellness", {widget}}};
+    const QString path = homeFolder() + QStringLiteral("/intervals-wellness-dashboard.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(dashboard.dump(2)));
+    return path;
+}
+
+// The registered Intervals sync against the stand-in stores the day's wellness rows and the
+// sport settings' zones: the app-wide athlete settings hold the synced heart-rate zones, and
+// the day's resting heart rate and HRV stand in a dashboard's table.
+TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    NoticeRecorder notices;
+    tavrolo::testing::FakeHttpServer service;
+    tavrolo::testing::IntervalsPreset preset(service);
+    const IntervalsWellnessJourneyData data = intervalsWellnessJourneyData();
+    preset.setList(QStringLiteral("/athlete/i12345/activities"), data.activities);
+    preset.setList(QStringLiteral("/athlete/i12345/wellness"), data.wellness);
+    preset.setList(QStringLiteral("/athlete/i12345/sport-settings"), data.sportSettings);
+    preset.setResponse(QStringLiteral("/activity/e2ew1/streams"),
+                       tavrolo::testing::ScriptedResponse::json(
+                           200, R"([{"type": "heartrate", "data": [118, 130, 150, 170, 150]}])"));
+    registry.remove<intervals::IntervalsConfig>();
+    registry.put(std::make_shared<intervals::IntervalsConfig>(
+        intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
+    const auto store = registry.find<platform::SecureStore>();
+    tavrolo::testing::awaitTask(store->write(QStringLiteral("intervals_icu_api_key"),
+                                             QString::fromLatin1(preset.defaultApiKey)));
+    tavrolo::testing::awaitTask(
+        store->write(QStringLiteral("intervals_icu_athlete_id"), QStringLiteral("i12345")));
+    const auto athlete = registry.find<settings::AthleteSettingsNotifier>();
+    ASSERT_NE(athlete, nullptr);
+    // The journeys after this one meet the athlete's zones as they were.
+    const settings::AthleteSettings before = athlete->settings();
+    const auto restore = qScopeGuard(
+        [&] { EXPECT_TRUE(tavrolo::testing::awaitTask(athlete->updateSettings(before))); });
+    const std::vector<settings::HeartRateZone> synced{
+        {QStringLiteral("Recovery"), 100, 125, settings::heartRateZoneColor},
+        {QStringLiteral("Endurance"), 125, 145, settings::heartRateZoneColor},
+        {QStringLiteral("Tempo"), 145, 165, settings::heartRateZoneColor},
+        {QStringLiteral("Threshold"), 165, 185, settings::heartRateZoneColor}};
+    ASSERT_NE(athlete->settings().heartRateZones, synced);
+
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Intervals integration")));
+    const QString completed =
+        QStringLiteral("Intervals.icu sync complete: Successfully imported 1 activities from "
+                       "Intervals.icu");
+    EXPECT_TRUE(notices.waitFor(completed, 30s)) << notices.notices().join(u'|').toStdString();
+    const auto loading = registry.find<integrations::SyncLoadingController>();
+    EXPECT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 10s));
+    EXPECT_FALSE(service.requestsTo(QStringLiteral("/api/v1/athlete/i12345/wellness")).empty());
+
+    const auto database = registry.find<database::TavroloDatabase>();
+    const auto sensing = tavrolo::testing::awaitTask(database->select(
+        database::IntervalsSensingEntitiesTable{},
+        database::Query{database::equals(&database::IntervalsSensingEntity::id, data.day)}));
+    ASSERT_EQ(sensing.size(), 1U);
+    EXPECT_EQ(sensing[0].rhr, std::optional(47.0));
+    EXPECT_EQ(sensing[0].hrv, std::optional(68.4));
+    // The fractional sleep time is rounded, and the day's other rows are stored beside it.
+    const auto sleeps = tavrolo::testing::awaitTask(database->select(
+        database::IntervalsSleepsTable{},
+        database::Query{database::equals(&database::IntervalsSleepEntity::id, data.day)}));
+    ASSERT_EQ(sleeps.size(), 1U);
+    EXPECT_EQ(sleeps[0].sleepSecs, 27901);
+
+    // The notifier follows the store's write.
+    EXPECT_TRUE(waitUntil([&] { return athlete->settings().heartRateZones == synced; }, 10s))
+        << athlete->settings().heartRateZones.size();
+    EXPECT_EQ(athlete->settings().maxHeartRate, 192);
+    EXPECT_EQ(athlete->settings().ftp, 265);
+
+    // Synced again with the zones in force, the ride's page shows its time in the synced zones.
+    const auto shown = notices.notices().count(completed);
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Intervals integration")));
+    EXPECT_TRUE(waitUntil([&] { return notices.notices().count(completed) > shown; }, 30s));
+    EXPECT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 10s));
+    dismissOverlays();
+    const QStringList rides = paletteRows(QStringLiteral("e2ew1"));
+    ASSERT_FALSE(rides.isEmpty());
+    ASSERT_TRUE(runPaletteCommand(rides.front(), QStringLiteral("e2ew1")))
+        << rides.join(u'|').toStdString();
+    ASSERT_NE(waitForWidget(QStringLiteral("session_title")), nullptr) << describeVisible();
+    idle(1500ms);
+    QWidget *ridePage = detailWindowOf(visibleWidget(QStringLiteral("session_title")));
+    ASSERT_NE(ridePage, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return showsText(ridePage, QStringLiteral("HEART RATE ZONES")); }))
+        << shownTexts(ridePage).join(u'|').toStdString();
+    const auto graphs = ridePage->findChildren<training_charts::ZoneGraph *>();
+    ASSERT_FALSE(graphs.isEmpty());
+    scrollTo(graphs.front());
+    // The bars name the synced zones with their limits, the highest on top.
+    ASSERT_NE(graphs.front()->barList(), nullptr);
+    QStringList bars;
+    for (const auto &bar : graphs.front()->barList()->displayRows())
+        bars << bar.label;
+    EXPECT_EQ(bars,
+              (QStringList{QStringLiteral("165-185\nThreshold"),
+                           QStringLiteral("145-165\nTempo"),
+                           QStringLiteral("125-145\nEndurance"),
+                           QStringLiteral("100-125\nRecovery")}));
+    shoot(QStringLiteral("48-intervals-zones-on-the-ride"));
+    closeDetailWindows();
+
+    const QString dashboard = writeIntervalsWellnessDashboard();
+    ASSERT_FALSE(dashboard.isEmpty());
+    click(sidebarEntry(QStringLiteral("Home")));
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Import dashboard")));
+    ASSERT_NE(waitForWidget(QStringLiteral("import-dashboard-content")), nullptr);
+    click(visibleWidget(QStringLiteral("import-select-file")));
+    ASSERT_TRUE(testing::typeIntoFileDialog(dashboard));
+    ASSERT_TRUE(waitUntil([] {
+        auto *editor = visibleWidget(QStringLiteral("import-json-editor"));
+        return editor && !qobject_cast<QPlainTextEdit *>(editor)->toPlainText().isEmpty();
+    }));
+    click(visibleWidget(QStringLiteral("import-json")));
+    ASSERT_TRUE(waitUntil([] {
+        return dashboardNames().contains(QStringLiteral("Intervals wellness"));
+    })) << dashboardNames().join(u',').toStdString();
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Intervals wellness")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    QStringList rows;
+    ASSERT_TRUE(waitUntil([&] {
+        QAbstractItemView *table = tileTable(QStringLiteral("Intervals wellness"));
+        if (!table)
+            return false;
+        rows.clear();
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                cells << table->model()->index(row, column).data().toString();
+            rows << cells.join(u'|');
+        }
+        return rows.filter(QStringLiteral("|47|68")).size() == 1;
+    })) << rows.join(u',').toStdString()
+        << shoot(QStringLiteral("48-failed")).toStdString();
+    idle(1000ms);
+    shoot(QStringLiteral("48-intervals-wellness-dashboard"));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

@@ -28,6 +28,8 @@
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/intervals/intervals_credentials.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
+#include "features/integrations/intervals/intervals_wellness_sync.h"
+#include "features/integrations/intervals/intervals_zone_sync.h"
 #include "features/integrations/models/integration_metadata.h"
 #include "features/integrations/polar_export/polar_history_import.h"
 #include "features/onboarding/onboarding_completion_store.h"
@@ -277,6 +279,13 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
               intervalsController);
     EXPECT_EQ(ServiceRegistry::instance().find<integrations::IntervalsCredentialsCheck>(),
               ServiceRegistry::instance().find<intervals::IntervalsCredentialsStorage>());
+    // The Intervals sync finds its zones and wellness steps.
+    EXPECT_NE(std::dynamic_pointer_cast<intervals::IntervalsZoneSync>(
+                  ServiceRegistry::instance().tryFind<intervals::IntervalsZoneSyncPhase>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<intervals::IntervalsWellnessSync>(
+                  ServiceRegistry::instance().tryFind<intervals::IntervalsWellnessSyncPhase>()),
+              nullptr);
     // The engine asks this source for the body domain too.
     EXPECT_NE(std::dynamic_pointer_cast<apple_health::AppleHealthDomainSource>(
                   ServiceRegistry::instance().find<metric_query_engine::MetricDomainSource>(

@@ -9,6 +9,8 @@
 #include "features/integrations/intervals/intervals_base_sync.h"
 #include "features/integrations/intervals/intervals_credentials.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
+#include "features/integrations/intervals/intervals_wellness_sync.h"
+#include "features/integrations/intervals/intervals_zone_sync.h"
 #include "features/integrations/models/integration_metadata.h"
 #include "features/integrations/oauth/deep_link_handler.h"
 #include "features/integrations/oauth/oauth_callback_intake.h"
@@ -187,6 +189,12 @@ void registerOuraIntegration(RegistrationScope &scope)
 void registerIntervalsSync(RegistrationScope &scope)
 {
     intervals::registerIntervalsSync(scope.registry);
+}
+
+void registerIntervalsZoneAndWellnessSteps(RegistrationScope &scope)
+{
+    intervals::registerIntervalsZoneSync(scope.registry);
+    intervals::registerIntervalsWellnessSync(scope.registry);
 }
 
 } // namespace tavrolo::shell::internal

@@ -42,5 +42,8 @@ void registerPolarSync(RegistrationScope &scope);
 void registerOuraIntegration(RegistrationScope &scope);
 /// The Intervals activity sync as the "intervals" provider sync.
 void registerIntervalsSync(RegistrationScope &scope);
+/// The Intervals sync's zones step (into the athlete settings) and its wellness step (into the
+/// Intervals wellness tables).
+void registerIntervalsZoneAndWellnessSteps(RegistrationScope &scope);
 
 } // namespace tavrolo::shell::internal
