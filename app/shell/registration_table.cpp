@@ -83,6 +83,7 @@ const RegistrationRow dependencyRows[] = {
     {"Polar backend sync", &internal::registerPolarSync},
     {"Oura backend sync and page controller", &internal::registerOuraIntegration},
     {"Intervals activity sync", &internal::registerIntervalsSync},
+    {"Intervals planned-session sync", &internal::registerIntervalsPlannedSessionSync},
 };
 
 /// A row of the view tree's registrations; some belong to the main window alone.

@@ -42,5 +42,7 @@ void registerPolarSync(RegistrationScope &scope);
 void registerOuraIntegration(RegistrationScope &scope);
 /// The Intervals activity sync as the "intervals" provider sync.
 void registerIntervalsSync(RegistrationScope &scope);
+/// The Intervals planned-session step of that sync, behind the planning settings' switch.
+void registerIntervalsPlannedSessionSync(RegistrationScope &scope);
 
 } // namespace tavrolo::shell::internal
