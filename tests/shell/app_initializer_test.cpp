@@ -28,6 +28,7 @@
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/intervals/intervals_credentials.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
+#include "features/integrations/intervals/intervals_planned_sync.h"
 #include "features/integrations/models/integration_metadata.h"
 #include "features/integrations/polar_export/polar_history_import.h"
 #include "features/onboarding/onboarding_completion_store.h"
@@ -277,6 +278,11 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
               intervalsController);
     EXPECT_EQ(ServiceRegistry::instance().find<integrations::IntervalsCredentialsCheck>(),
               ServiceRegistry::instance().find<intervals::IntervalsCredentialsStorage>());
+    // The Intervals run finds its planned-session step.
+    EXPECT_NE(
+        std::dynamic_pointer_cast<intervals::IntervalsPlannedSessionSync>(
+            ServiceRegistry::instance().tryFind<intervals::IntervalsPlannedSessionSyncPhase>()),
+        nullptr);
     // The engine asks this source for the body domain too.
     EXPECT_NE(std::dynamic_pointer_cast<apple_health::AppleHealthDomainSource>(
                   ServiceRegistry::instance().find<metric_query_engine::MetricDomainSource>(

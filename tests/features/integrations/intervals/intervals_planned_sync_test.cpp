@@ -1,13 +1,20 @@
 #include "features/integrations/intervals/intervals_planned_sync.h"
 
 #include "data/database/tavrolo_database.h"
+#include "features/integrations/integration_services.h"
 #include "features/integrations/intervals/intervals_api_client.h"
+#include "features/integrations/intervals/intervals_base_sync.h"
 #include "features/integrations/intervals/intervals_config.h"
+#include "features/integrations/intervals/intervals_credentials.h"
+#include "features/planning/data/planning_settings_repository.h"
 #include "features/planning/data/sqlite_planned_training_session_repository.h"
 #include "features/planning/data/sqlite_training_session_template_repository.h"
 #include "features/training/capacity/uuid_generator.h"
 #include "logging/log_manager.h"
+#include "platform/in_memory_secure_store.h"
+#include "platform/preferences_store.h"
 #include "runtime/clock.h"
+#include "runtime/service_registry.h"
 #include "support/await_task.h"
 #include "support/fake_http_server.h"
 #include "support/intervals_preset.h"
@@ -524,6 +531,61 @@ TEST_F(IntervalsPlannedSyncTest, ALinkedTemplateFollowsItsWorkoutOnlyWhenTheWork
         ASSERT_EQ(stored.size(), 1U);
         EXPECT_EQ(stored[0].title, QString::fromLatin1(entry.title));
     }
+}
+
+TEST_F(IntervalsPlannedSyncTest, TheRegisteredStepRunsInTheIntervalsSyncOnlyWhileSwitchedOn)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<database::TavroloDatabase>(m_database);
+    registry.put<planning::AbstractTrainingSessionTemplateRepository>(m_storedTemplates);
+    registry.put<planning::AbstractPlannedTrainingSessionRepository>(m_storedSessions);
+    registry.put(
+        std::make_shared<IntervalsConfig>(IntervalsConfig::forSite(m_preset.siteUrl()).value()));
+    const auto credentials = std::make_shared<IntervalsCredentialsStorage>(
+        std::make_shared<platform::InMemorySecureStore>());
+    awaitTask(credentials->saveCredentials(QString::fromLatin1(IntervalsPreset::defaultApiKey),
+                                           QString::fromLatin1(IntervalsPreset::defaultAthleteId)));
+    registry.put(credentials);
+    const auto progress = std::make_shared<integrations::SyncLoadingController>(
+        integrations::SyncLoadingController::Options{
+            .preferences = std::make_shared<platform::InMemoryPreferencesStore>(),
+            .now = {},
+            .registry = &registry});
+    registry.put(progress);
+    QStringList messages;
+    QObject::connect(progress.get(), &integrations::SyncLoadingController::changed, [&] {
+        for (const auto &[name, entries] : progress->getAllSyncProgress()) {
+            for (const integrations::SyncDataTypeProgress &entry : entries) {
+                if (!messages.contains(entry.statusMessage))
+                    messages << entry.statusMessage;
+            }
+        }
+    });
+    registerIntervalsPlannedSessionSync(registry, m_database, m_folder.path());
+    m_preset.setList(QStringLiteral("/athlete/i12345/activities"),
+                     R"([{"id":"i1","type":"Ride","start_date":"2024-03-02T06:00:00Z",
+                          "start_date_local":"2024-03-02T08:00:00","elapsed_time":3600}])");
+    m_preset.setResponse(kWorkouts, ScriptedResponse::json(500, "{}"));
+    const auto run = [&] {
+        return awaitTask(intervalsBaseSync(
+            registry,
+            {common::DateTime::utc(2024, 3, 1), common::DateTime::utc(2024, 4, 1)},
+            IntervalsSyncPacing{
+                .batchSize = 5, .pause = std::chrono::milliseconds(0), .clock = m_clock}));
+    };
+
+    EXPECT_FALSE(run().failed);
+    EXPECT_TRUE(messages.contains(QStringLiteral("Planned workouts sync disabled")))
+        << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(m_server.requestsTo(QStringLiteral("/api/v1") + kWorkouts).empty());
+
+    planning::PlanningSettings switchedOn;
+    switchedOn.intervalsPlannedSessionSyncEnabled = true;
+    awaitTask(planning::savePlanningSettings(m_database, m_folder.path(), switchedOn));
+    EXPECT_FALSE(run().failed);
+    EXPECT_EQ(m_server.requestsTo(QStringLiteral("/api/v1") + kWorkouts).size(), 1U);
+    EXPECT_TRUE(messages.contains(QStringLiteral("Partial sync: 3/4 phases completed")))
+        << messages.join(u'\n').toStdString();
 }
 
 } // namespace
