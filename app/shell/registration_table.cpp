@@ -84,6 +84,7 @@ const RegistrationRow dependencyRows[] = {
     {"Oura backend sync and page controller", &internal::registerOuraIntegration},
     {"Intervals activity sync", &internal::registerIntervalsSync},
     {"Intervals zones and wellness steps", &internal::registerIntervalsZoneAndWellnessSteps},
+    {"Intervals planned-session sync", &internal::registerIntervalsPlannedSessionSync},
 };
 
 /// A row of the view tree's registrations; some belong to the main window alone.

@@ -42,6 +42,7 @@
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/intervals/intervals_config.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
+#include "features/integrations/intervals/intervals_planned_sync.h"
 #include "features/integrations/polar_export/polar_history_activity_parser.h"
 #include "features/integrations/polar_export/polar_history_hr_data_parser.h"
 #include "features/integrations/polar_export/polar_history_nightly_recovery_parser.h"
@@ -5797,6 +5798,173 @@ TEST_F(Journey, TheIntervalsSyncStoresTheWellnessDayAndTheAthletesZones)
         << shoot(QStringLiteral("48-failed")).toStdString();
     idle(1000ms);
     shoot(QStringLiteral("48-intervals-wellness-dashboard"));
+}
+
+// The Intervals library workout and calendar events of the planned-session journey: two events
+// of the library's workout and one of a workout fetched by its id, on the last three days.
+struct PlannedSyncJourneyDays
+{
+    QDate first;
+    QDate second;
+    QDate third;
+};
+
+PlannedSyncJourneyDays plannedSyncJourneyDays()
+{
+    const QDate today = QDate::currentDate();
+    return {today.addDays(-1), today.addDays(-2), today.addDays(-3)};
+}
+
+QByteArray plannedSyncJourneyEvents(const PlannedSyncJourneyDays &days)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    const auto event = [&list](int id, qint64 workout, const QDate &day) {
+        list.push_back({{"id", id},
+                        {"category", "WORKOUT"},
+                        {"plan_workout_id", workout},
+                        {"start_date_local",
+                         QDateTime(day, QTime(17, 30)).toString(Qt::ISODate).toStdString()},
+                        {"updated", "2024-01-01T00:00:00Z"}});
+    };
+    event(7001, 9001, days.first);
+    event(7002, 9001, days.second);
+    event(7003, 9002, days.third);
+    return QByteArray::fromStdString(list.dump());
+}
+
+// The planned sessions whose link names one of the journey's events.
+std::vector<planning::PlannedTrainingSession> plannedSyncJourneySessions()
+{
+    const auto sessions = runtime::ServiceRegistry::instance()
+                              .find<planning::AbstractPlannedTrainingSessionRepository>();
+    std::vector<planning::PlannedTrainingSession> found;
+    for (const auto &session : tavrolo::testing::awaitTask(sessions->getPlannedSessions())) {
+        if (session.integration && session.integration->source == QLatin1String("intervals")
+            && session.integration->externalId.value_or(QString()).startsWith(u"700"))
+            found.push_back(session);
+    }
+    return found;
+}
+
+// With the planning switch on, the registered Intervals sync pulls the library's workouts and
+// the calendar's planned workouts from the stand-in; the pulled sessions show on their days in
+// a dashboard's basic calendar under their workouts' names.
+TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCalendar)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    ASSERT_TRUE(registry.tryFind<intervals::IntervalsPlannedSessionSyncPhase>());
+    const auto database = registry.find<database::TavroloDatabase>();
+    planning::PlanningSettings switchedOn;
+    switchedOn.intervalsPlannedSessionSyncEnabled = true;
+    tavrolo::testing::awaitTask(planning::savePlanningSettings(database, {}, switchedOn));
+
+    NoticeRecorder notices;
+    tavrolo::testing::FakeHttpServer service;
+    tavrolo::testing::IntervalsPreset preset(service);
+    // The earlier journeys' templates and plans go out too, each under an id of its own.
+    preset.keepCreated();
+    preset.setList(QStringLiteral("/athlete/i12345/activities"), intervalsJourneyActivities());
+    for (int day = 1; day <= 12; ++day)
+        preset.setResponse(QStringLiteral("/activity/e2e%1/streams").arg(day),
+                           tavrolo::testing::ScriptedResponse::json(
+                               200, R"([{"type": "heartrate", "data": [120, 130, 140]}])"));
+    preset.setList(QStringLiteral("/athlete/i12345/workouts"),
+                   R"([{"id": 9001, "name": "Sweet spot 3x12", "type": "Ride",
+                        "updated": "2024-01-01T00:00:00Z",
+                        "workout_doc": {"steps": [
+                          {"type": "warmup", "duration": 600, "hr": {"units": "hr_zone", "value": 2}},
+                          {"type": "repeat", "value": 3, "items": [
+                            {"duration": 720, "power": {"units": "%ftp", "value": 90}},
+                            {"type": "recover", "duration": 300}]}]}}])");
+    preset.setResponse(QStringLiteral("/athlete/i12345/workouts/9002"),
+                       tavrolo::testing::ScriptedResponse::json(
+                           200, R"({"id": 9002, "name": "Long endurance", "type": "Ride"})"));
+    const PlannedSyncJourneyDays days = plannedSyncJourneyDays();
+    preset.setList(QStringLiteral("/athlete/i12345/events"), plannedSyncJourneyEvents(days));
+    registry.put(std::make_shared<intervals::IntervalsConfig>(
+        intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
+    const auto store = registry.find<platform::SecureStore>();
+    tavrolo::testing::awaitTask(store->write(QStringLiteral("intervals_icu_api_key"),
+                                             QString::fromLatin1(preset.defaultApiKey)));
+    tavrolo::testing::awaitTask(
+        store->write(QStringLiteral("intervals_icu_athlete_id"), QStringLiteral("i12345")));
+
+    ASSERT_TRUE(runPaletteCommand(QStringLiteral("Refresh Intervals integration")));
+    EXPECT_TRUE(notices.waitFor(
+        QStringLiteral("Intervals.icu sync complete: Successfully imported 12 activities from "
+                       "Intervals.icu"),
+        30s))
+        << notices.notices().join(u'|').toStdString();
+    const auto loading = registry.find<integrations::SyncLoadingController>();
+    EXPECT_TRUE(waitUntil([&] { return !loading->isSyncing(); }, 10s));
+    // The second workout was fetched once for its event.
+    EXPECT_EQ(service.requestsTo(QStringLiteral("/api/v1/athlete/i12345/workouts/9002")).size(),
+              1u);
+
+    const std::vector<planning::PlannedTrainingSession> pulled = plannedSyncJourneySessions();
+    ASSERT_EQ(pulled.size(), 3u);
+    std::map<QDate, QString> titleByDay;
+    const auto templates = tavrolo::testing::awaitTask(
+        registry.find<planning::AbstractTrainingSessionTemplateRepository>()->getTemplates());
+    for (const auto &session : pulled) {
+        for (const auto &candidate : templates) {
+            if (candidate.id == session.templateId)
+                titleByDay[session.scheduledDate.toLocal().date()] = candidate.title;
+        }
+    }
+    const std::map<QDate, QString> expected{{days.first, QStringLiteral("Sweet spot 3x12")},
+                                            {days.second, QStringLiteral("Sweet spot 3x12")},
+                                            {days.third, QStringLiteral("Long endurance")}};
+    EXPECT_EQ(titleByDay, expected);
+
+    ASSERT_TRUE(switchToDashboard(QStringLiteral("Tagged rides")));
+    pressKey(Qt::Key_R, Qt::ControlModifier);
+    std::shared_ptr<query_widgets::BasicCalendarQueryController> calendar;
+    const auto showsPlan = [&calendar](const QDate &day, const QString &title) {
+        const auto &byDay = calendar->sessionsByDate();
+        const auto found = byDay.find(day);
+        return found != byDay.end()
+               && std::any_of(found->second.begin(), found->second.end(), [&](const auto &entry) {
+                      return entry.isPlanned && entry.title == title;
+                  });
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        calendar = taggedCalendarController(QStringLiteral("Ride calendar"));
+        if (!calendar)
+            return false;
+        return std::ranges::all_of(
+            expected, [&](const auto &entry) { return showsPlan(entry.first, entry.second); });
+    })) << shoot(QStringLiteral("48-intervals-plans-failed")).toStdString();
+    idle(1500ms);
+    shoot(QStringLiteral("48-intervals-plans-on-dashboard-calendar"));
+
+    // The day's popup names the pulled workout, where the shown month holds the day.
+    calendars::BasicMonthGrid *grid = nullptr;
+    for (auto *shown :
+         RunningApp::instance().window()->findChildren<calendars::BasicMonthGrid *>()) {
+        if (shown->isVisible()
+            && std::ranges::find(shown->grid().days, days.first) != shown->grid().days.end())
+            grid = shown;
+    }
+    if (grid) {
+        const auto &gridDays = grid->grid().days;
+        const auto cells = grid->grid().cellRects(grid->size());
+        const QRectF cell = cells.at(
+            static_cast<std::size_t>(std::ranges::find(gridDays, days.first) - gridDays.begin()));
+        QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
+        ASSERT_TRUE(waitUntil([&] { return grid->isPopupOpen(); }, 3s));
+        idle(300ms);
+        const QStringList popup = shownTexts(grid->popup());
+        EXPECT_TRUE(popup.contains(QStringLiteral("Sweet spot 3x12")))
+            << popup.join(u'|').toStdString();
+        shoot(QStringLiteral("48-intervals-plan-in-calendar-day"));
+        QTest::mouseClick(grid, Qt::LeftButton, {}, cell.center().toPoint());
+        ASSERT_TRUE(waitUntil([&] { return !grid->isPopupOpen(); }, 3s));
+    }
+
+    // The journeys after this one sync without the planned step.
+    tavrolo::testing::awaitTask(
+        planning::savePlanningSettings(database, {}, planning::PlanningSettings{}));
 }
 
 // A premade dashboard with a calendar; it stays selected for the narrow window after it.

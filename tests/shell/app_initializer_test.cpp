@@ -28,6 +28,7 @@
 #include "features/integrations/integrations_page_controller.h"
 #include "features/integrations/intervals/intervals_credentials.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
+#include "features/integrations/intervals/intervals_planned_sync.h"
 #include "features/integrations/intervals/intervals_wellness_sync.h"
 #include "features/integrations/intervals/intervals_zone_sync.h"
 #include "features/integrations/models/integration_metadata.h"
@@ -286,6 +287,11 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
     EXPECT_NE(std::dynamic_pointer_cast<intervals::IntervalsWellnessSync>(
                   ServiceRegistry::instance().tryFind<intervals::IntervalsWellnessSyncPhase>()),
               nullptr);
+    // The Intervals run finds its planned-session step.
+    EXPECT_NE(
+        std::dynamic_pointer_cast<intervals::IntervalsPlannedSessionSync>(
+            ServiceRegistry::instance().tryFind<intervals::IntervalsPlannedSessionSyncPhase>()),
+        nullptr);
     // The engine asks this source for the body domain too.
     EXPECT_NE(std::dynamic_pointer_cast<apple_health::AppleHealthDomainSource>(
                   ServiceRegistry::instance().find<metric_query_engine::MetricDomainSource>(

@@ -43,7 +43,17 @@ void IntervalsPreset::setResponse(const QString &path, ScriptedResponse response
     m_responses[path] = std::move(response);
 }
 
-ScriptedResponse IntervalsPreset::answer(const RecordedRequest &request) const
+ScriptedResponse IntervalsPreset::created(const QString &route, const QByteArray &body)
+{
+    const QByteArray object = createdFrom(body, m_nextId++);
+    QJsonArray list =
+        QJsonDocument::fromJson(m_lists.contains(route) ? m_lists[route] : "[]").array();
+    list.append(QJsonDocument::fromJson(object).object());
+    m_lists[route] = QJsonDocument(list).toJson(QJsonDocument::Compact);
+    return ScriptedResponse::json(201, object);
+}
+
+ScriptedResponse IntervalsPreset::answer(const RecordedRequest &request)
 {
     const QString path = request.path();
     if (!path.startsWith(kApiPrefix + u'/'))
@@ -81,7 +91,8 @@ ScriptedResponse IntervalsPreset::answer(const RecordedRequest &request) const
             return ScriptedResponse::json(200, list != m_lists.end() ? list->second : "[]");
         }
         if (post && (parts[2] == QLatin1String("events") || parts[2] == QLatin1String("workouts")))
-            return ScriptedResponse::json(200, createdFrom(request.body, 1001));
+            return m_keepCreated ? created(route, request.body)
+                                 : ScriptedResponse::json(200, createdFrom(request.body, 1001));
     }
     if (parts.size() == 4 && parts[2] == QLatin1String("workouts") && get) {
         const auto list =

@@ -33,14 +33,21 @@ public:
     /// The answer to every request of the path (below "/api/v1"), in place of the preset's own.
     void setResponse(const QString &path, ScriptedResponse response);
 
+    /// From now on a POST to events or workouts answers 201 with the next id from 1001, and
+    /// the created object (its "id" set) joins the list that GET answers, as the service does.
+    void keepCreated() { m_keepCreated = true; }
+
 private:
-    ScriptedResponse answer(const RecordedRequest &request) const;
+    ScriptedResponse answer(const RecordedRequest &request);
+    ScriptedResponse created(const QString &route, const QByteArray &body);
 
     FakeHttpServer &m_server;
     QByteArray m_authorization;
     QString m_athleteId;
     std::map<QString, QByteArray> m_lists;
     std::map<QString, ScriptedResponse> m_responses;
+    bool m_keepCreated = false;
+    qint64 m_nextId = 1001;
 };
 
 } // namespace tavrolo::testing

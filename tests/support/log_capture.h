@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tavrolo::testing {
@@ -31,6 +32,7 @@ public:
     [[nodiscard]] QStringList messages() const
     {
         QStringList result;
+        const std::lock_guard lock(m_output->mutex);
         for (const auto &event : m_output->events)
             result << event.message;
         return result;
@@ -39,6 +41,7 @@ public:
     [[nodiscard]] QStringList messages(logging::LogLevel level) const
     {
         QStringList result;
+        const std::lock_guard lock(m_output->mutex);
         for (const auto &event : m_output->events) {
             if (event.level == level)
                 result << event.message;
@@ -50,6 +53,7 @@ public:
     [[nodiscard]] QString errors() const
     {
         QStringList result;
+        const std::lock_guard lock(m_output->mutex);
         for (const auto &event : m_output->events) {
             if (event.error)
                 result << *event.error;
@@ -57,13 +61,23 @@ public:
         return result.join(u'\n');
     }
 
-    void clear() { m_output->events.clear(); }
+    void clear()
+    {
+        const std::lock_guard lock(m_output->mutex);
+        m_output->events.clear();
+    }
 
 private:
     struct Output final : logging::LogOutput
     {
-        void output(const logging::LogEvent &event) override { events.push_back(event); }
+        // Work on the worker pool logs too.
+        void output(const logging::LogEvent &event) override
+        {
+            const std::lock_guard lock(mutex);
+            events.push_back(event);
+        }
 
+        std::mutex mutex;
         std::vector<logging::LogEvent> events;
     };
 

@@ -2,6 +2,7 @@
 
 #include "authentication/auth_notifier.h"
 #include "common/ui_util.h"
+#include "data/database/tavrolo_database.h"
 #include "features/integrations/garmin/garmin_base_sync.h"
 #include "features/integrations/garmin_export/garmin_history_import.h"
 #include "features/integrations/integration_connections.h"
@@ -9,6 +10,7 @@
 #include "features/integrations/intervals/intervals_base_sync.h"
 #include "features/integrations/intervals/intervals_credentials.h"
 #include "features/integrations/intervals/intervals_integration_info_controller.h"
+#include "features/integrations/intervals/intervals_planned_sync.h"
 #include "features/integrations/intervals/intervals_wellness_sync.h"
 #include "features/integrations/intervals/intervals_zone_sync.h"
 #include "features/integrations/models/integration_metadata.h"
@@ -195,6 +197,14 @@ void registerIntervalsZoneAndWellnessSteps(RegistrationScope &scope)
 {
     intervals::registerIntervalsZoneSync(scope.registry);
     intervals::registerIntervalsWellnessSync(scope.registry);
+}
+
+void registerIntervalsPlannedSessionSync(RegistrationScope &scope)
+{
+    if (!scope.database)
+        scope.database = scope.registry.find<database::TavroloDatabase>();
+    intervals::registerIntervalsPlannedSessionSync(
+        scope.registry, scope.database, scope.settingsDirectory);
 }
 
 } // namespace tavrolo::shell::internal

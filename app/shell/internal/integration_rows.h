@@ -46,4 +46,7 @@ void registerIntervalsSync(RegistrationScope &scope);
 /// Intervals wellness tables).
 void registerIntervalsZoneAndWellnessSteps(RegistrationScope &scope);
 
+/// The Intervals planned-session step of that sync, behind the planning settings' switch.
+void registerIntervalsPlannedSessionSync(RegistrationScope &scope);
+
 } // namespace tavrolo::shell::internal
