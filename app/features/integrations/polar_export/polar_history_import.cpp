@@ -216,9 +216,9 @@ ParsedHrFile parseHrFile(QString path,
     return parsed;
 }
 
-/// Samples gathered for one write: each write is a transaction of its own with a fixed cost in
-/// the store, so a month's file alone is too small a write, and the whole export too large a
-/// value to hold.
+/// The most samples gathered for one write. Each write is a transaction of its own with a
+/// fixed cost in the store, so a month's file alone is a small write, and the whole export too
+/// large a value to hold.
 constexpr std::size_t hrSamplesPerWrite = 150'000;
 /// Files parsed ahead of the one being gathered, so that no more than a few files are held at
 /// once, whatever the length of the export.
@@ -259,11 +259,11 @@ QCoro::Task<void> finishHrWrite(std::optional<QCoro::Task<void>> *writing,
         steps->step();
 }
 
-/// Stores the files' days in list order, the samples of consecutive files gathered into
-/// writes of hrSamplesPerWrite or more. The store writes one batch while the next is parsed
-/// and gathered. A file that cannot be read or parsed is reported alone; a failed write loses
-/// the counts of its files. `entities`, when given, also receives every sample, for the sleep
-/// parses.
+/// Stores the files' days in list order. The store writes the samples of consecutive files
+/// while the next files are parsed: what was gathered meanwhile (up to hrSamplesPerWrite) is
+/// the next write, so that the store never waits for more than the first file. A file that
+/// cannot be read or parsed is reported alone; a failed write loses the counts of its files.
+/// `entities`, when given, also receives every sample, for the sleep parses.
 QCoro::Task<void> processHr247Files(Context context,
                                     std::vector<ListedFile> files,
                                     integrations::ImportCounts *counts,
@@ -287,6 +287,9 @@ QCoro::Task<void> processHr247Files(Context context,
     while (nextToGather < files.size()) {
         HrWrite batch;
         while (nextToGather < files.size() && batch.samples.size() < hrSamplesPerWrite) {
+            // A store with nothing to write takes what is gathered rather than wait for more.
+            if (batch.files > 0 && (!writing || writing->isReady()))
+                break;
             parseAhead();
             QCoro::Task<ParsedHrFile> parse = std::move(parsing.front());
             parsing.pop_front();
