@@ -153,6 +153,11 @@ void DuckDBService::openOnExecutor(const QString &path, JobLog &log)
             // for a statement spins against them.
             const int cores = std::max(1, QThread::idealThreadCount());
             connection.execute(("SET threads = " + std::to_string(cores)).c_str());
+            // The store's allocator keeps the memory a statement frees for a second before it
+            // gives it back, so that a run of large writes (an import of years of samples)
+            // holds the transient memory of all of them at once. Freeing a statement's
+            // transaction-local data now hands it back straight away.
+            connection.execute("SET allocator_bulk_deallocation_flush_threshold = '1MB'");
         } catch (...) {
             log.warning(QStringLiteral("Failed to configure DuckDB settings"),
                         describe(std::current_exception()));

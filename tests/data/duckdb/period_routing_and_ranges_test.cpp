@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -100,6 +101,67 @@ TEST_F(SampleEdgeTest, GenericPeriodSendsEachKindToItsTable)
     EXPECT_EQ(queryInt("SELECT hour(timestamp) FROM met_samples"), 8);
     EXPECT_EQ(queryInt("SELECT steps FROM step_samples WHERE integration = 0"), 57);
     EXPECT_EQ(queryInt("SELECT steps FROM step_samples WHERE integration = 6"), 12);
+}
+
+TEST_F(SampleEdgeTest, GenericHeartRateKeepsTheLastReadingOfEachSourceAndInstant)
+{
+    // 01:00 in Helsinki on 2 March is 23:00 UTC on 1 March: the UTC reading of that instant
+    // has another day than the local one, and still the later of the two wins.
+    const DateTime local = DateTime::local(2025, 3, 2, 1);
+    const DateTime utc = local.toUtc();
+    const DateTime evening = DateTime::local(2025, 3, 1, 22);
+    const DateTime nextNight = DateTime::local(2025, 3, 3, 0, 30);
+
+    struct Case
+    {
+        const char *name;
+        std::vector<GenericPeriodEntity> readings;
+        /// (source, seconds since the epoch, bpm) in time order, then source.
+        std::vector<std::array<std::int64_t, 3>> stored;
+    };
+
+    const auto row = [](int source, const DateTime &time, int bpm) {
+        return std::array<std::int64_t, 3>{source, time.secondsSinceEpoch(), bpm};
+    };
+    const std::vector<Case> cases{
+        {"days and sources interleaved, an instant read again",
+         {{nextNight, 70, Type::HeartRate, 2},
+          {evening, 60, Type::HeartRate, 2},
+          {nextNight, 55, Type::HeartRate, 1},
+          {evening, 61, Type::HeartRate, 2},
+          {local, 65, Type::HeartRate, 2}},
+         {row(2, evening, 61), row(2, local, 65), row(1, nextNight, 55), row(2, nextNight, 70)}},
+        {"codes without a name are one source",
+         {{evening, 50, Type::HeartRate, 9}, {evening, 51, Type::HeartRate, 6}},
+         {row(6, evening, 51)}},
+        {"UTC then local",
+         {{utc, 50, Type::HeartRate, 0}, {local, 60, Type::HeartRate, 0}},
+         {row(0, local, 60)}},
+        {"local then UTC",
+         {{local, 60, Type::HeartRate, 0}, {utc, 50, Type::HeartRate, 0}},
+         {row(0, local, 50)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        execute("DELETE FROM hr_samples");
+        awaitTask(saveGenericPeriod(store(), c.readings));
+        const auto stored = awaitTask(store()->executeWithConnection([](Connection &connection) {
+            std::vector<std::array<std::int64_t, 3>> rows;
+            QueryResult result =
+                connection.query("SELECT source, epoch(timestamp)::BIGINT, hr FROM hr_samples "
+                                 "ORDER BY timestamp, source");
+            for (DataChunk chunk = result.nextChunk(); chunk.isValid();
+                 chunk = result.nextChunk()) {
+                for (std::size_t i = 0; i < chunk.size(); ++i) {
+                    rows.push_back({chunk.column(0).int64At(i),
+                                    chunk.column(1).int64At(i),
+                                    chunk.column(2).int64At(i)});
+                }
+            }
+            return rows;
+        }));
+        EXPECT_EQ(stored, c.stored);
+    }
 }
 
 TEST_F(SampleEdgeTest, GenericPeriodWithoutHeartRateNeverTouchesItsTable)

@@ -1,5 +1,6 @@
 #include "data/duckdb/period/generic_period.h"
 
+#include "common/local_calendar.h"
 #include "data/duckdb/integration_codes.h"
 #include "data/duckdb/period/hr_samples.h"
 #include "data/duckdb/period/met_step_samples.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace tavrolo::samplestore {
@@ -16,6 +18,14 @@ namespace tavrolo::samplestore {
 namespace {
 
 using common::DateTime;
+
+struct GroupKeyHash
+{
+    std::size_t operator()(const std::pair<int, std::int64_t> &key) const
+    {
+        return std::hash<std::int64_t>{}(key.second * 31 + key.first);
+    }
+};
 
 std::optional<int> truncatedBpm(double value)
 {
@@ -25,32 +35,60 @@ std::optional<int> truncatedBpm(double value)
     return static_cast<int>(value);
 }
 
+/// The integration code as a group key: every code without a name is one source, "unknown".
+int sourceKey(int integration)
+{
+    return intToSource(integration) == QStringLiteral("unknown") ? -1 : integration;
+}
+
 /// One ContinuousHrData per source and calendar day (of the reading's own date fields), in
 /// order of first appearance; a later reading of the same instant replaces the earlier one.
+/// Readings come in runs of one source and day, mostly in time order: the day is asked of a
+/// calendar that caches the zone's offsets, a group is looked up only when the run changes and
+/// a reading is first tried at the end of its day.
 std::vector<ContinuousHrData> groupHeartRate(const std::vector<GenericPeriodEntity> &readings)
 {
-    std::vector<std::pair<std::pair<QString, DateTime>, std::map<DateTime, int>>> groups;
+    struct Group
+    {
+        int source;
+        DateTime day;
+        std::map<DateTime, int> data;
+    };
+
+    std::vector<Group> groups;
+    std::unordered_map<std::pair<int, std::int64_t>, std::size_t, GroupKeyHash> groupOf;
+    std::unordered_map<int, int> sourceKeys;
+    common::LocalCalendar calendar;
+    std::optional<std::pair<int, std::int64_t>> lastKey;
+    std::map<DateTime, int> *data = nullptr;
     for (const GenericPeriodEntity &reading : readings) {
+        if (reading.type != GenericPeriodType::HeartRate) {
+            continue;
+        }
         const auto bpm = truncatedBpm(reading.value);
         if (!bpm) {
             continue;
         }
-        const QString source = intToSource(reading.integration);
-        const QDate date = reading.timestamp.date();
-        const DateTime day = DateTime::local(date.year(), date.month(), date.day());
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &entry) {
-            return entry.first.first == source && entry.first.second == day;
-        });
-        if (group == groups.end()) {
-            groups.push_back({{source, day}, {}});
-            group = std::prev(groups.end());
+        auto source = sourceKeys.find(reading.integration);
+        if (source == sourceKeys.end()) {
+            source = sourceKeys.emplace(reading.integration, sourceKey(reading.integration)).first;
         }
-        group->second.insert_or_assign(reading.timestamp, *bpm);
+        const std::pair<int, std::int64_t> key{source->second,
+                                               calendar.dayNumber(reading.timestamp)};
+        if (key != lastKey) {
+            auto [found, added] = groupOf.try_emplace(key, groups.size());
+            if (added) {
+                groups.push_back({key.first, calendar.localMidnight(key.second), {}});
+            }
+            data = &groups[found->second].data;
+            lastKey = key;
+        }
+        data->insert_or_assign(data->end(), reading.timestamp, *bpm);
     }
     std::vector<ContinuousHrData> days;
     days.reserve(groups.size());
-    for (auto &[key, data] : groups) {
-        days.emplace_back(std::move(data), key.second, key.first);
+    for (Group &group : groups) {
+        days.emplace_back(std::move(group.data), group.day, intToSource(group.source));
     }
     return days;
 }
@@ -58,25 +96,31 @@ std::vector<ContinuousHrData> groupHeartRate(const std::vector<GenericPeriodEnti
 QCoro::Task<void> saveToSpecializedTables(std::shared_ptr<AbstractDuckDbService> service,
                                           std::vector<GenericPeriodEntity> entities)
 {
-    std::vector<GenericPeriodEntity> heartRate;
+    bool hasHeartRate = false;
     std::vector<PeriodSample> met;
     std::vector<PeriodSample> steps;
     for (const GenericPeriodEntity &entity : entities) {
-        const QString name = intToSource(entity.integration);
         switch (entity.type) {
         case GenericPeriodType::HeartRate:
-            heartRate.push_back(entity);
+            hasHeartRate = true;
             break;
         case GenericPeriodType::Met:
-            met.push_back({name, entity.timestamp, entity.value});
+            met.push_back({intToSource(entity.integration), entity.timestamp, entity.value});
             break;
         case GenericPeriodType::Steps:
-            steps.push_back({name, entity.timestamp, std::trunc(entity.value)});
+            steps.push_back(
+                {intToSource(entity.integration), entity.timestamp, std::trunc(entity.value)});
             break;
         }
     }
-    if (!heartRate.empty()) {
-        co_await saveHrSamples(service, groupHeartRate(heartRate));
+    std::vector<ContinuousHrData> heartRate;
+    if (hasHeartRate) {
+        heartRate = groupHeartRate(entities);
+    }
+    // The readings are grouped or copied: they need not wait for the writes.
+    std::vector<GenericPeriodEntity>().swap(entities);
+    if (hasHeartRate) {
+        co_await saveHrSamples(service, std::move(heartRate));
     }
     if (!met.empty()) {
         co_await saveMetSamples(service, std::move(met));

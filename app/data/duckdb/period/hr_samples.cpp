@@ -26,7 +26,12 @@ constexpr int appleHealthCode = 4;
 
 std::vector<PeriodRow> hrRows(const std::vector<ContinuousHrData> &days)
 {
+    std::size_t count = 0;
+    for (const ContinuousHrData &day : days) {
+        count += day.data().size();
+    }
     std::vector<PeriodRow> rows;
+    rows.reserve(count);
     for (const ContinuousHrData &day : days) {
         const int source = sourceToInt(day.integration());
         for (const auto &[time, bpm] : day.data()) {
@@ -149,6 +154,8 @@ QCoro::Task<void> saveHrSamples(std::shared_ptr<AbstractDuckDbService> service,
                                 std::vector<ContinuousHrData> days)
 {
     std::vector<PeriodRow> rows = hrRows(days);
+    // The rows are what is written: the days need not wait for the write.
+    std::vector<ContinuousHrData>().swap(days);
     if (rows.empty()) {
         co_return;
     }
@@ -166,6 +173,7 @@ QCoro::Task<void> saveContinuousHrSamples(std::shared_ptr<AbstractDuckDbService>
         co_return;
     }
     std::vector<PeriodRow> rows = hrRows(days);
+    std::vector<ContinuousHrData>().swap(days);
     if (rows.empty()) {
         co_return;
     }

@@ -42,22 +42,27 @@ const PeriodSampleTable stepSampleTable{
 namespace {
 
 /// Sorted by instant, then source; one row per (source, instant), the last given one. One
-/// upsert statement cannot update the same row twice, so duplicates must go first.
+/// upsert statement cannot update the same row twice, so duplicates must go first. Rows mostly
+/// come in that order already: they are then left where they are, and the duplicates go in
+/// place, without a copy of the rows.
 void sortAndKeepLast(std::vector<PeriodRow> &rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const PeriodRow &a, const PeriodRow &b) {
+    const auto before = [](const PeriodRow &a, const PeriodRow &b) {
         return a.timeUs != b.timeUs ? a.timeUs < b.timeUs : a.source < b.source;
-    });
-    std::vector<PeriodRow> kept;
-    kept.reserve(rows.size());
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), before)) {
+        std::stable_sort(rows.begin(), rows.end(), before);
+    }
+    std::size_t kept = 0;
     for (const PeriodRow &row : rows) {
-        if (!kept.empty() && kept.back().timeUs == row.timeUs && kept.back().source == row.source) {
-            kept.back() = row;
+        if (kept > 0 && rows[kept - 1].timeUs == row.timeUs
+            && rows[kept - 1].source == row.source) {
+            rows[kept - 1] = row;
         } else {
-            kept.push_back(row);
+            rows[kept++] = row;
         }
     }
-    rows = std::move(kept);
+    rows.resize(kept);
 }
 
 } // namespace

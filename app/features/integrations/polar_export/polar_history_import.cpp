@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -96,7 +97,8 @@ void addCount(integrations::ImportCounts &counts, const char *key, long long amo
     counts[key] = counts.value(key, 0LL) + amount;
 }
 
-QString readText(const QString &path)
+/// The bytes of a file of at most the JSON read cap.
+QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     if (file.size() > export_archive::GarminFile::maxJsonBytes)
@@ -106,7 +108,12 @@ QString readText(const QString &path)
         throw std::runtime_error(QString(QStringLiteral("Cannot read ") + path
                                          + QStringLiteral(": ") + file.errorString())
                                      .toStdString());
-    return QString::fromUtf8(file.readAll());
+    return file.readAll();
+}
+
+QString readText(const QString &path)
+{
+    return QString::fromUtf8(readBytes(path));
 }
 
 template<typename Fn, typename... Args>
@@ -157,51 +164,172 @@ std::optional<DayHrStats> statsOf(const std::vector<samplestore::GenericPeriodEn
         roundHalfAway(common::getMinNonZeroForNumberList(std::span<const double>(reals)))};
 }
 
-std::vector<samplestore::ContinuousHrData> parseHrFile(QString text,
-                                                       std::optional<common::DateTime> start,
-                                                       std::optional<common::DateTime> end)
+/// One 24/7 file made ready for its write off the window's thread: its samples as the
+/// generic-period entities the store takes and the statistics of each day that has any.
+struct ParsedHrFile
 {
-    return parseHrDataFromJsonString(start, end)(text);
+    std::size_t days = 0;
+    std::vector<samplestore::GenericPeriodEntity> entities;
+    std::vector<std::pair<common::DateTime, DayHrStats>> dailyStats;
+};
+
+/// The days of a 24/7 file. Valid UTF-8 is decoded straight from the bytes, without the two
+/// copies of the text that parseHrDataFromJsonString takes; other bytes go through it, so
+/// that they read as they always have (each bad sequence one replacement character).
+std::vector<samplestore::ContinuousHrData>
+parseHrBytes(const QByteArray &bytes,
+             const std::optional<common::DateTime> &start,
+             const std::optional<common::DateTime> &end)
+{
+    std::optional<nlohmann::ordered_json> decoded;
+    try {
+        decoded.emplace(nlohmann::ordered_json::parse(bytes.begin(), bytes.end()));
+    } catch (const nlohmann::json::parse_error &) {
+    }
+    if (!decoded)
+        return parseHrDataFromJsonString(start, end)(QString::fromUtf8(bytes));
+    if (!decoded->is_object())
+        throw polar_import::JsonShapeError("a 24/7 heart-rate file is not a JSON object");
+    return parseHrData(*decoded, start, end);
 }
 
-QCoro::Task<void> processHr247Half(Context context,
-                                   std::vector<ListedFile> files,
-                                   integrations::ImportCounts *counts,
-                                   std::vector<samplestore::GenericPeriodEntity> *entities,
-                                   std::map<common::DateTime, DayHrStats> *dailyHrStats,
-                                   Steps *steps)
+ParsedHrFile parseHrFile(QString path,
+                         std::optional<common::DateTime> start,
+                         std::optional<common::DateTime> end)
+{
+    std::vector<samplestore::ContinuousHrData> days = parseHrBytes(readBytes(path), start, end);
+    ParsedHrFile parsed;
+    parsed.days = days.size();
+    std::size_t samples = 0;
+    for (const samplestore::ContinuousHrData &day : days)
+        samples += day.data().size();
+    parsed.entities.reserve(samples);
+    for (samplestore::ContinuousHrData &day : days) {
+        std::vector<samplestore::GenericPeriodEntity> dayEntities = entitiesOfDay(day);
+        if (const auto stats = statsOf(dayEntities))
+            parsed.dailyStats.emplace_back(day.date(), *stats);
+        parsed.entities.insert(parsed.entities.end(), dayEntities.begin(), dayEntities.end());
+        day = samplestore::ContinuousHrData({}, day.date(), {});
+    }
+    days.clear();
+    days.shrink_to_fit();
+    return parsed;
+}
+
+/// The most samples gathered for one write. Each write is a transaction of its own with a
+/// fixed cost in the store, so a month's file alone is a small write, and the whole export too
+/// large a value to hold.
+constexpr std::size_t hrSamplesPerWrite = 150'000;
+/// Files parsed ahead of the one being gathered, so that no more than a few files are held at
+/// once, whatever the length of the export.
+constexpr std::size_t hrFilesParsedAhead = 2;
+
+/// Files whose samples go to the store in one write.
+struct HrWrite
+{
+    std::vector<samplestore::GenericPeriodEntity> samples;
+    std::size_t files = 0;
+    long long days = 0;
+};
+
+void reportHrFailure(const QString &failure)
+{
+    logging::getLogger().warning(QStringLiteral("Failed to process HR 24/7 file"), failure);
+}
+
+/// Waits for the write under way, if any, and counts its files.
+QCoro::Task<void> finishHrWrite(std::optional<QCoro::Task<void>> *writing,
+                                const HrWrite *written,
+                                integrations::ImportCounts *counts,
+                                Steps *steps)
+{
+    if (!*writing)
+        co_return;
+    std::optional<QString> failure;
+    try {
+        co_await std::move(**writing);
+        addCount(*counts, "hr247", written->days);
+    } catch (...) {
+        failure = runtime::errorMessage();
+    }
+    writing->reset();
+    if (failure)
+        reportHrFailure(*failure);
+    for (std::size_t file = 0; file < written->files; ++file)
+        steps->step();
+}
+
+/// Stores the files' days in list order. The store writes the samples of consecutive files
+/// while the next files are parsed: what was gathered meanwhile (up to hrSamplesPerWrite) is
+/// the next write, so that the store never waits for more than the first file. A file that
+/// cannot be read or parsed is reported alone; a failed write loses the counts of its files.
+/// `entities`, when given, also receives every sample, for the sleep parses.
+QCoro::Task<void> processHr247Files(Context context,
+                                    std::vector<ListedFile> files,
+                                    integrations::ImportCounts *counts,
+                                    std::vector<samplestore::GenericPeriodEntity> *entities,
+                                    std::map<common::DateTime, DayHrStats> *dailyHrStats,
+                                    Steps *steps)
 {
     const auto store = context.registry->tryFind<samplestore::AbstractDuckDbService>();
-    for (const ListedFile &file : files) {
-        std::optional<QString> failure;
-        try {
-            QString text = readText(file.path);
-            auto parsing =
-                onPool(context.pool, &parseHrFile, std::move(text), context.start, context.end);
-            const std::vector<samplestore::ContinuousHrData> days = co_await std::move(parsing);
-            // One write for the file's days: a write per day costs a transaction each, which
-            // for years of days is most of the import's time.
-            std::vector<samplestore::GenericPeriodEntity> fileEntities;
-            for (const samplestore::ContinuousHrData &day : days) {
-                std::vector<samplestore::GenericPeriodEntity> dayEntities = entitiesOfDay(day);
-                if (const auto stats = statsOf(dayEntities))
-                    (*dailyHrStats)[day.date()] = *stats;
-                fileEntities.insert(fileEntities.end(), dayEntities.begin(), dayEntities.end());
-            }
-            if (!store)
-                throw std::runtime_error("the sample store is not open");
-            entities->insert(entities->end(), fileEntities.begin(), fileEntities.end());
-            auto saving = samplestore::saveGenericPeriod(store, std::move(fileEntities));
-            co_await std::move(saving);
-            addCount(*counts, "hr247", static_cast<long long>(days.size()));
-        } catch (...) {
-            failure = runtime::errorMessage();
+    std::deque<QCoro::Task<ParsedHrFile>> parsing;
+    std::size_t nextToParse = 0;
+    const auto parseAhead = [&] {
+        while (nextToParse < files.size() && parsing.size() < hrFilesParsedAhead) {
+            parsing.push_back(onPool(
+                context.pool, &parseHrFile, files[nextToParse].path, context.start, context.end));
+            ++nextToParse;
         }
-        if (failure)
-            logging::getLogger().warning(QStringLiteral("Failed to process HR 24/7 file"),
-                                         *failure);
-        steps->step();
+    };
+    std::optional<QCoro::Task<void>> writing;
+    HrWrite written;
+    std::size_t nextToGather = 0;
+    while (nextToGather < files.size()) {
+        HrWrite batch;
+        while (nextToGather < files.size() && batch.samples.size() < hrSamplesPerWrite) {
+            // A store with nothing to write takes what is gathered rather than wait for more.
+            if (batch.files > 0 && (!writing || writing->isReady()))
+                break;
+            parseAhead();
+            QCoro::Task<ParsedHrFile> parse = std::move(parsing.front());
+            parsing.pop_front();
+            ++nextToGather;
+            parseAhead();
+            std::optional<QString> failure;
+            try {
+                ParsedHrFile parsed = co_await std::move(parse);
+                if (!store)
+                    throw std::runtime_error("the sample store is not open");
+                for (const auto &[date, stats] : parsed.dailyStats)
+                    (*dailyHrStats)[date] = stats;
+                if (entities)
+                    entities->insert(
+                        entities->end(), parsed.entities.begin(), parsed.entities.end());
+                if (batch.samples.empty())
+                    batch.samples = std::move(parsed.entities);
+                else
+                    batch.samples.insert(
+                        batch.samples.end(), parsed.entities.begin(), parsed.entities.end());
+                batch.days += static_cast<long long>(parsed.days);
+                ++batch.files;
+            } catch (...) {
+                failure = runtime::errorMessage();
+            }
+            if (failure) {
+                reportHrFailure(*failure);
+                steps->step();
+            }
+        }
+        auto finishing = finishHrWrite(&writing, &written, counts, steps);
+        co_await std::move(finishing);
+        if (batch.files == 0)
+            continue;
+        written.files = batch.files;
+        written.days = batch.days;
+        writing.emplace(samplestore::saveGenericPeriod(store, std::move(batch.samples)));
     }
+    auto finishing = finishHrWrite(&writing, &written, counts, steps);
+    co_await std::move(finishing);
 }
 
 PolarNightlyRecoveryMaps parseRecoveryFile(QString text,
@@ -547,34 +675,31 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
     const std::vector<ListedFile> hrFiles = ofType(PolarHistoryFileType::hr247);
     const std::vector<ListedFile> recoveryFiles = ofType(PolarHistoryFileType::nightlyRecovery);
     if (!hrFiles.empty() || !recoveryFiles.empty()) {
-        const auto [hrFirst, hrSecond] = halves(hrFiles);
         const auto [recoveryFirst, recoverySecond] = halves(recoveryFiles);
         integrations::ImportCounts hrCounts = integrations::ImportCounts::object();
         integrations::ImportCounts recoveryCounts = integrations::ImportCounts::object();
-        std::vector<samplestore::GenericPeriodEntity> entitiesFirst, entitiesSecond;
+        // Only the sleep parses read the samples again; without them none is held.
+        const bool keepSamples = holds(kinds, PolarHistoryFileType::sleepResult);
         RecoveryPoints pointsFirst, pointsSecond;
         RecoverySamples samplesFirst, samplesSecond;
-        // The four loops run side by side; each keeps its own lists until all have ended.
-        auto hr1 = processHr247Half(
-            context, hrFirst, &hrCounts, &entitiesFirst, &gathered.dailyHrStats, &steps);
-        auto hr2 = processHr247Half(
-            context, hrSecond, &hrCounts, &entitiesSecond, &gathered.dailyHrStats, &steps);
+        // The three loops run side by side; each keeps its own lists until all have ended.
+        auto hr = processHr247Files(context,
+                                    hrFiles,
+                                    &hrCounts,
+                                    keepSamples ? gathered.hrData.get() : nullptr,
+                                    &gathered.dailyHrStats,
+                                    &steps);
         auto rec1 = processRecoveryHalf(
             context, recoveryFirst, &recoveryCounts, &pointsFirst, &samplesFirst, &steps);
         auto rec2 = processRecoveryHalf(
             context, recoverySecond, &recoveryCounts, &pointsSecond, &samplesSecond, &steps);
-        co_await std::move(hr1);
-        co_await std::move(hr2);
+        co_await std::move(hr);
         co_await std::move(rec1);
         co_await std::move(rec2);
-        // Moved, not copied: the samples of years are the run's largest value.
-        auto &hrData = *gathered.hrData;
-        hrData = std::move(entitiesFirst);
-        hrData.insert(hrData.end(), entitiesSecond.begin(), entitiesSecond.end());
-        std::vector<samplestore::GenericPeriodEntity>().swap(entitiesSecond);
-        std::ranges::stable_sort(hrData, {}, [](const samplestore::GenericPeriodEntity &entity) {
-            return entity.timestamp.microsecondsSinceEpoch();
-        });
+        std::ranges::stable_sort(
+            *gathered.hrData, {}, [](const samplestore::GenericPeriodEntity &entity) {
+                return entity.timestamp.microsecondsSinceEpoch();
+            });
         *gathered.recoveryPoints = std::move(pointsFirst);
         for (auto &[date, point] : pointsSecond)
             gathered.recoveryPoints->try_emplace(date, point);
@@ -583,7 +708,7 @@ QCoro::Task<integrations::ImportCounts> readAndSave(runtime::ServiceRegistry *re
             (*gathered.recoverySamples)[date] = set;
         mergeCounts(counts, hrCounts);
         mergeCounts(counts, recoveryCounts);
-        if (!hrFiles.empty())
+        if (keepSamples && !hrFiles.empty())
             logging::getLogger().debug(QStringLiteral("Processed %1 HR data points for analysis")
                                            .arg(gathered.hrData->size()));
         if (!recoveryFiles.empty())

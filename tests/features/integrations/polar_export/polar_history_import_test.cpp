@@ -3,7 +3,10 @@
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/period/hr_samples.h"
 #include "features/integrations/integration_services.h"
+#include "features/sleep/sleep_queries.h"
+#include "features/sleep/sleep_services.h"
 #include "platform/preferences_store.h"
 #include "runtime/service_registry.h"
 #include "runtime/worker_pool.h"
@@ -205,6 +208,63 @@ TEST_F(PolarHistoryImportTest, SleepAloneAlsoReadsTheHeartRateAndRecoveryFiles)
                     .contains(QStringLiteral("Processed 1 Nightly Recovery data points and 0 "
                                              "sample sets for analysis")))
         << m_log.messages(logging::LogLevel::Warning).join('\n').toStdString();
+}
+
+TEST_F(PolarHistoryImportTest, TheNightsReadTheHeartRateOfTheDayFiles)
+{
+    ASSERT_EQ(run({QStringLiteral("sleep")}),
+              nlohmann::json::parse(R"({"hr247":2,"sleepResult":2})"));
+
+    // The second night (23:00 to 06:30) holds the 24/7 sample of 23:00; the first holds none.
+    const sleep::SleepServices services{.database = m_database, .sampleStore = m_store};
+    const std::vector<sleep::Sleep> nights =
+        awaitTask(sleep::getSleepForRange(services,
+                                          common::DateTime::local(2024, 5, 3),
+                                          common::DateTime::local(2024, 5, 4, 23, 59, 59)));
+    std::vector<std::pair<std::string, std::int64_t>> averages;
+    for (const sleep::Sleep &night : nights)
+        averages.emplace_back(night->startTime.toLocal().toString().toStdString(), night->hrAvg);
+    std::ranges::sort(averages);
+    EXPECT_EQ(averages,
+              (std::vector<std::pair<std::string, std::int64_t>>{{"2024-05-03 23:00:00.000", 0},
+                                                                 {"2024-05-04 23:00:00.000", 55}}));
+}
+
+TEST_F(PolarHistoryImportTest, DayFilesAreStoredInListOrderAndABadOneCostsOnlyItself)
+{
+    QTemporaryDir exported;
+    const QString folder = exported.path() + QStringLiteral("/polar-user/");
+    writeFile(folder + QStringLiteral("247ohr_1.json"), R"({"deviceDays": [
+        {"date": "2024-06-01", "samples": [{"heartRate": 60, "secondsFromDayStart": 3600},
+                                           {"heartRate": 70, "secondsFromDayStart": 7200}]}]})");
+    writeFile(folder + QStringLiteral("247ohr_2.json"), R"({"deviceDays": [{"date": )");
+    // A name that is no UTF-8 reads as it always has: the file still counts.
+    writeFile(folder + QStringLiteral("247ohr_3.json"),
+              "{\"deviceName\": \"Unit \xff\", "
+              "\"deviceDays\": [{\"date\": "
+              "\"2024-06-01\", \"samples\": "
+              "[{\"heartRate\": 80, "
+              "\"secondsFromDayStart\": 7200}]}]}");
+
+    EXPECT_EQ(run({QStringLiteral("hr247")}, false, exported.path()),
+              nlohmann::json::parse(R"({"hr247":2})"));
+
+    // The later file's reading of 02:00 replaced the earlier one's.
+    std::vector<std::pair<std::string, std::optional<int>>> stored;
+    for (const samplestore::HrSample &sample :
+         awaitTask(samplestore::getHrSamplesForRange(m_store,
+                                                     common::DateTime::local(2024, 6, 1),
+                                                     common::DateTime::local(2024, 6, 2),
+                                                     QStringLiteral("polar"))))
+        stored.emplace_back(sample.timestamp.toLocal().toString().toStdString(), sample.hr);
+    EXPECT_EQ(stored,
+              (std::vector<std::pair<std::string, std::optional<int>>>{
+                  {"2024-06-01 01:00:00.000", 60}, {"2024-06-01 02:00:00.000", 80}}));
+    EXPECT_EQ(m_log.messages(logging::LogLevel::Warning)
+                  .filter(QStringLiteral("Failed to process HR 24/7 file"))
+                  .size(),
+              1);
+    EXPECT_EQ(m_reports.back(), std::make_pair(1.0, QStringLiteral("Processing files... 100%")));
 }
 
 TEST_F(PolarHistoryImportTest, EveryKindIsStoredWhateverTheFolderAndExtensionCase)
