@@ -8,7 +8,9 @@
 // With --session-pages the dashboard switches are left out (start-up, session pages, metrics).
 // The home folder (default: <temp>/tavrolo-ten-years) is filled once, through the save use
 // case and the home page controller, and kept between runs; the first run then starts again
-// on the filled folder. TAVROLO_FIXTURES_DIR names the folder of the recorded files.
+// on the filled folder. TAVROLO_FIXTURES_DIR names the folder of the recorded files. With
+// TAVROLO_TEN_YEARS_STALLS set, every stall above 40 ms is listed on stderr with its start and
+// end on the monotonic clock.
 #include "common/date_time.h"
 #include "common/system_time_zone.h"
 #include "data/database/tavrolo_database.h"
@@ -42,6 +44,7 @@
 #include <QTimer>
 
 #include <sched.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -148,10 +151,30 @@ private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        if (m_last > 0)
+        if (m_last > 0) {
             m_longest = std::max(m_longest, now - m_last);
+            if (m_listStalls && now - m_last > stallListedNs)
+                listStall(now - m_last);
+        }
         m_last = now;
     }
+
+    // On the monotonic clock a profiler can be told to use (perf record -k CLOCK_MONOTONIC), so
+    // that its samples inside a stall can be picked out.
+    static void listStall(qint64 lengthNs)
+    {
+        timespec at{};
+        clock_gettime(CLOCK_MONOTONIC, &at);
+        const double end = static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) / 1e9;
+        std::fprintf(stderr,
+                     "stall %.6f %.6f %.1f ms\n",
+                     end - static_cast<double>(lengthNs) / 1e9,
+                     end,
+                     static_cast<double>(lengthNs) / 1e6);
+    }
+
+    static constexpr qint64 stallListedNs = 40'000'000;
+    const bool m_listStalls = qEnvironmentVariableIsSet("TAVROLO_TEN_YEARS_STALLS");
 
     QTimer m_timer;
     QElapsedTimer m_clock;
