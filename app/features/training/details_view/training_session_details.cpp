@@ -215,7 +215,9 @@ void TrainingSessionDetails::loadMatchedRoute()
                                                 controller().session().id(),
                                                 self.data(),
                                                 [self](MatchedRoute matched) {
-                                                    if (self) {
+                                                    // The same match (mostly none) changes
+                                                    // nothing the page shows.
+                                                    if (self && !(matched == self->m_matched)) {
                                                         self->m_matched = std::move(matched);
                                                         if (self->m_header) {
                                                             self->m_header->setSectionOverlays(

@@ -1,3 +1,4 @@
+#include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "details_view_fakes.h"
 #include "features/training/details_view/session_analysis_sections.h"
@@ -15,6 +16,7 @@
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -193,6 +195,22 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
     EXPECT_EQ(charts(), QList<QWidget *>{chart});
     tavrolo::testing::settleEvents();
     EXPECT_EQ(charts(), QList<QWidget *>{chart});
+}
+
+// Reading the session's route match finds none: the page built without one stays as it is.
+TEST(SessionDetailsSectionsTest, NoRouteMatchLeavesThePageAsBuilt)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<database::TavroloDatabase>(std::make_shared<database::TavroloDatabase>());
+    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, {})}}),
+                                registry);
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    const QPointer<QLabel> title = page.findChild<QLabel *>(QStringLiteral("session_title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(QTest::qWaitFor([&title] { return title.isNull(); }, 500));
+    EXPECT_FALSE(page.matchedRoute().route.has_value());
 }
 
 // A store that counts the reads it is asked for and fails them; with holdFirst set, its first
