@@ -3,12 +3,15 @@
 // holds 3,650 one-hour sessions with heart rate, speed, power and positions every second (and
 // the 12-hour recorded run when the fixtures are given) and the running and cycling premade
 // dashboards. Reports per phase its time, the longest stall of the window's thread (the
-// longest gap between the ticks of a 2 ms timer) and the resident memory after it.
+// longest gap between the ticks of a 2 ms timer, and the most processor time the thread spent
+// in one such gap) and the resident memory after it.
 //   ten_years_bench [--home=DIR] [--session-pages]
 // With --session-pages the dashboard switches are left out (start-up, session pages, metrics).
 // The home folder (default: <temp>/tavrolo-ten-years) is filled once, through the save use
 // case and the home page controller, and kept between runs; the first run then starts again
-// on the filled folder. TAVROLO_FIXTURES_DIR names the folder of the recorded files.
+// on the filled folder. TAVROLO_FIXTURES_DIR names the folder of the recorded files. With
+// TAVROLO_TEN_YEARS_STALLS set, every stall above 40 ms is listed on stderr with its start and
+// end on the monotonic clock.
 #include "common/date_time.h"
 #include "common/system_time_zone.h"
 #include "data/database/tavrolo_database.h"
@@ -42,6 +45,7 @@
 #include <QTimer>
 
 #include <sched.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -135,7 +139,9 @@ public:
     void reset()
     {
         m_last = m_clock.nsecsElapsed();
+        m_lastCpu = threadCpuNs();
         m_longest = 0;
+        m_longestCpu = 0;
     }
 
     [[nodiscard]] double longestMs()
@@ -144,19 +150,60 @@ public:
         return static_cast<double>(m_longest) / 1e6;
     }
 
+    /// The most processor time the window's thread spent between two ticks: the stall less
+    /// what other processes on a busy machine took from it.
+    [[nodiscard]] double longestCpuMs()
+    {
+        tick();
+        return static_cast<double>(m_longestCpu) / 1e6;
+    }
+
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        if (m_last > 0)
+        const qint64 cpu = threadCpuNs();
+        if (m_lastCpu > 0)
+            m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+        m_lastCpu = cpu;
+        if (m_last > 0) {
             m_longest = std::max(m_longest, now - m_last);
+            if (m_listStalls && now - m_last > stallListedNs)
+                listStall(now - m_last);
+        }
         m_last = now;
     }
+
+    // On the monotonic clock a profiler can be told to use (perf record -k CLOCK_MONOTONIC), so
+    // that its samples inside a stall can be picked out.
+    static void listStall(qint64 lengthNs)
+    {
+        timespec at{};
+        clock_gettime(CLOCK_MONOTONIC, &at);
+        const double end = static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) / 1e9;
+        std::fprintf(stderr,
+                     "stall %.6f %.6f %.1f ms\n",
+                     end - static_cast<double>(lengthNs) / 1e9,
+                     end,
+                     static_cast<double>(lengthNs) / 1e6);
+    }
+
+    static qint64 threadCpuNs()
+    {
+        timespec spent{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+        return qint64{spent.tv_sec} * 1'000'000'000 + spent.tv_nsec;
+    }
+
+    static constexpr qint64 stallListedNs = 40'000'000;
+    const bool m_listStalls = qEnvironmentVariableIsSet("TAVROLO_TEN_YEARS_STALLS");
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_longestCpu = 0;
 };
 
 /// When each dashboard card was first painted without a spinner in it (its value shown).
@@ -439,6 +486,7 @@ struct Phase
     QString name;
     double ms = 0;
     double stallMs = 0;
+    double stallCpuMs = 0;
     double rssMb = 0;
     QString note;
 };
@@ -454,12 +502,14 @@ public:
     /// With `endsPhase` false the stall probe goes on into the next figure.
     void record(const QString &name, double ms, const QString &note = {}, bool endsPhase = true)
     {
-        m_phases.push_back({name, ms, m_probe.longestMs(), residentMegabytes(), note});
+        const double stall = m_probe.longestMs();
+        m_phases.push_back({name, ms, stall, m_probe.longestCpuMs(), residentMegabytes(), note});
         const Phase &p = m_phases.back();
-        std::printf("%-44s %9.1f ms   longest stall %7.1f ms   RSS %6.0f MB  %s\n",
+        std::printf("%-44s %9.1f ms   longest stall %7.1f ms (cpu %5.1f)   RSS %6.0f MB  %s\n",
                     qPrintable(p.name),
                     p.ms,
                     p.stallMs,
+                    p.stallCpuMs,
                     p.rssMb,
                     qPrintable(p.note));
         std::fflush(stdout);

@@ -22,23 +22,6 @@ double sideRoom(const ChartSideTitles &side)
     return side.shown ? side.reservedSize : 0.0;
 }
 
-bool sameShape(const ChartCanvasData &from, const ChartCanvasData &to)
-{
-    // An axis that turns over is not moved through.
-    if (from.invertedY != to.invertedY || from.lineSeries.size() != to.lineSeries.size()
-        || from.barGroups.size() != to.barGroups.size())
-        return false;
-    for (std::size_t i = 0; i < to.lineSeries.size(); ++i) {
-        if (from.lineSeries[i].spots.size() != to.lineSeries[i].spots.size())
-            return false;
-    }
-    for (std::size_t i = 0; i < to.barGroups.size(); ++i) {
-        if (from.barGroups[i].rods.size() != to.barGroups[i].rods.size())
-            return false;
-    }
-    return true;
-}
-
 void lerpRod(const ChartBarRod &from, ChartBarRod &rod, double t)
 {
     rod.fromY = lerp(from.fromY, rod.fromY, t);
@@ -87,11 +70,28 @@ std::vector<double> chartTickValues(
     return ticks;
 }
 
+bool canMoveBetween(const ChartCanvasData &from, const ChartCanvasData &to)
+{
+    // An axis that turns over is not moved through.
+    if (from.invertedY != to.invertedY || from.lineSeries.size() != to.lineSeries.size()
+        || from.barGroups.size() != to.barGroups.size())
+        return false;
+    for (std::size_t i = 0; i < to.lineSeries.size(); ++i) {
+        if (from.lineSeries[i].spots.size() != to.lineSeries[i].spots.size())
+            return false;
+    }
+    for (std::size_t i = 0; i < to.barGroups.size(); ++i) {
+        if (from.barGroups[i].rods.size() != to.barGroups[i].rods.size())
+            return false;
+    }
+    return true;
+}
+
 ChartCanvasData
 interpolateCanvasData(const ChartCanvasData &from, const ChartCanvasData &to, double t)
 {
     ChartCanvasData data = to;
-    if (t >= 1 || !sameShape(from, to))
+    if (t >= 1 || !canMoveBetween(from, to))
         return data;
     data.minX = lerp(from.minX, to.minX, t);
     data.maxX = lerp(from.maxX, to.maxX, t);

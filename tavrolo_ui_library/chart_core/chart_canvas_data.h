@@ -46,6 +46,10 @@ chartPlotRect(QSizeF size, const ChartAxisTitles &titles, const QMarginsF &paddi
 [[nodiscard]] std::vector<double> chartTickValues(
     double min, double max, std::optional<double> interval, bool includeMin, bool includeMax);
 
+/// Whether the data can move from one state to the other: the same series and groups with
+/// the same counts of spots and rods, on an axis of the same direction.
+[[nodiscard]] bool canMoveBetween(const ChartCanvasData &from, const ChartCanvasData &to);
+
 /// The data on the way from one state to the next (t from 0 to 1): ranges, spot and rod
 /// values move linearly where both states have the same shape; otherwise the new state.
 [[nodiscard]] ChartCanvasData

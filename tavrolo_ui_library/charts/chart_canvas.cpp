@@ -65,6 +65,12 @@ ChartCanvas::ChartCanvas(QWidget *parent)
 void ChartCanvas::setData(chart_core::ChartCanvasData data)
 {
     const bool moving = m_transition.state() == QAbstractAnimation::Running;
+    // Without a way from the drawn state (a first fill, another count of spots) every step of
+    // a transition would draw the new data again, the whole chart each time.
+    if (!chart_core::canMoveBetween(moving ? m_shown : m_target, data)) {
+        showData(std::move(data));
+        return;
+    }
     m_transition.stop();
     m_from = moving ? std::move(m_shown) : std::move(m_target);
     m_target = std::move(data);

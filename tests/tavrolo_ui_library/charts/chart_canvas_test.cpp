@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace tavrolo::charts {
 namespace {
 
@@ -219,6 +222,64 @@ TEST_P(ChartCanvasTest, PointerEventsReportTheSpotsNearTheirX)
                                   {Kind::PanEnd, 1},
                                   {Kind::SecondaryTap, 1}};
     EXPECT_EQ(seen, expected);
+}
+
+/// Counts the paint events of one widget.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Every step of a transition draws the whole chart: a state the drawn one cannot move to (a
+// first fill, another count of spots) is drawn once, one of the same shape moves over steps.
+TEST_P(ChartCanvasTest, OnlyAStateOfTheSameShapeIsDrawnOnTheWay)
+{
+    const ChartCanvasData threeSpots{
+        .lineSeries = {{.spots = {{0, 10}, {50, 20}, {100, 30}}}}, .maxX = 100, .maxY = 100};
+    ChartCanvasData higher = threeSpots;
+    for (ChartSpot &spot : higher.lineSeries[0].spots)
+        spot.y += 40;
+    ChartCanvasData twoSpots = threeSpots;
+    twoSpots.lineSeries[0].spots.pop_back();
+
+    struct Case
+    {
+        const char *name;
+        std::optional<ChartCanvasData> before;
+        ChartCanvasData after;
+        bool moves;
+    };
+
+    const std::vector<Case> cases{{"a first fill", std::nullopt, threeSpots, false},
+                                  {"another count of spots", threeSpots, twoSpots, false},
+                                  {"the same spots elsewhere", threeSpots, higher, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartCanvas canvas;
+        canvas.resize(100, 100);
+        if (c.before)
+            canvas.showData(*c.before);
+        canvas.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+        QTest::qWait(50);
+        PaintCounter paints(canvas);
+        canvas.setData(c.after);
+        QTest::qWait(ChartCanvas::transitionMs * 3);
+        if (c.moves)
+            EXPECT_GE(paints.count, 3);
+        else
+            EXPECT_EQ(paints.count, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, ChartCanvasTest, ::testing::Bool());

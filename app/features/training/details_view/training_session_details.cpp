@@ -56,6 +56,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 
 namespace tavrolo::training_details_view {
 
@@ -214,7 +215,9 @@ void TrainingSessionDetails::loadMatchedRoute()
                                                 controller().session().id(),
                                                 self.data(),
                                                 [self](MatchedRoute matched) {
-                                                    if (self) {
+                                                    // The same match (mostly none) changes
+                                                    // nothing the page shows.
+                                                    if (self && !(matched == self->m_matched)) {
                                                         self->m_matched = std::move(matched);
                                                         if (self->m_header) {
                                                             self->m_header->setSectionOverlays(
@@ -575,11 +578,38 @@ void TrainingSessionDetails::fillTrainingGraph()
                           session.endTime(),
                           controller.lapColors(),
                           m_mobileActions);
-    if (!m_trainingGraph || m_trainingGraphKey != key) {
-        delete m_trainingGraph;
-        m_trainingGraph = buildTrainingGraph();
-        m_trainingGraphKey = std::move(key);
+    if (m_trainingGraph && m_trainingGraphKey == key) {
+        m_trainingGraphSlot->layout()->addWidget(m_trainingGraph);
+        m_trainingGraph->show();
+        return;
     }
+    delete m_trainingGraph;
+    m_trainingGraphKey.reset();
+    // The chart is the heaviest part of the page: it is built in a turn of its own, after the
+    // column it sits in has been laid out and painted. Its slot keeps the height meanwhile.
+    if (m_trainingGraphPending) {
+        return;
+    }
+    m_trainingGraphPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_trainingGraphPending = false;
+        buildPendingTrainingGraph();
+    });
+}
+
+void TrainingSessionDetails::buildPendingTrainingGraph()
+{
+    auto &controller = *m_lease.controller();
+    if (!m_trainingGraphSlot || controller.isLoading() || !m_sized || m_trainingGraph) {
+        return;
+    }
+    const auto &session = controller.session();
+    m_trainingGraph = buildTrainingGraph();
+    m_trainingGraphKey = std::tuple(session.id(),
+                                    session.startTime(),
+                                    session.endTime(),
+                                    controller.lapColors(),
+                                    m_mobileActions);
     m_trainingGraphSlot->layout()->addWidget(m_trainingGraph);
     m_trainingGraph->show();
 }

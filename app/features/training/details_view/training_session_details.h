@@ -95,8 +95,11 @@ private:
     void refreshTagChips();
     void addTrainingData(QVBoxLayout *column);
     /// Puts the training chart in its slot once the page has its width and the athlete
-    /// settings; the one built before is reused while its inputs stay.
+    /// settings; the one built before is reused while its inputs stay, a new one is built on
+    /// the next turn.
     void fillTrainingGraph();
+    /// Builds the chart fillTrainingGraph left for a later turn, when its slot still wants one.
+    void buildPendingTrainingGraph();
     [[nodiscard]] QWidget *buildTrainingGraph();
     void addZones(QVBoxLayout *column);
     void addHrAccumulation(QVBoxLayout *column);
@@ -138,6 +141,8 @@ private:
     QPointer<QWidget> m_trainingGraphSlot;
     /// Set by the first resize: the width class is known from then on.
     bool m_sized = false;
+    /// A chart build is queued for the next turn.
+    bool m_trainingGraphPending = false;
     std::optional<std::tuple<QString,
                              common::DateTime,
                              common::DateTime,

@@ -1,3 +1,4 @@
+#include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "details_view_fakes.h"
 #include "features/training/details_view/session_analysis_sections.h"
@@ -15,6 +16,7 @@
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +160,57 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     trimmed.endTime = trimmed.endTime.add(std::chrono::seconds(-10));
     page.controller().setSession(TrainingSession(trimmed));
     EXPECT_NE(page.figures(), first);
+}
+
+// The training chart is the heaviest part of the page: it is built in a turn after the column
+// that holds it, once however often the page is rebuilt meanwhile, and kept after that.
+TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
+                                registry);
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    const auto charts = [&page] {
+        return page.findChildren<QWidget *>(QStringLiteral("multiValueGraph"));
+    };
+    page.resize(1000, 1200);
+    page.show();
+    EXPECT_TRUE(charts().isEmpty());
+    // Rebuilt twice before the chart's turn came.
+    page.controller().setSession(page.controller().session());
+    page.controller().errorMessage.set(QStringLiteral("late"));
+    page.controller().errorMessage.set(QString());
+    EXPECT_TRUE(charts().isEmpty());
+    tavrolo::testing::settleEvents();
+    ASSERT_EQ(charts().size(), 1);
+    QWidget *chart = charts().front();
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_NE(page.findChild<QTableWidget *>(QStringLiteral("laps_table")), nullptr);
+    // A rebuild for the same session keeps it in place.
+    page.controller().errorMessage.set(QStringLiteral("late"));
+    EXPECT_EQ(charts(), QList<QWidget *>{chart});
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(charts(), QList<QWidget *>{chart});
+}
+
+// Reading the session's route match finds none: the page built without one stays as it is.
+TEST(SessionDetailsSectionsTest, NoRouteMatchLeavesThePageAsBuilt)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<database::TavroloDatabase>(std::make_shared<database::TavroloDatabase>());
+    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, {})}}),
+                                registry);
+    ASSERT_TRUE(QTest::qWaitFor([&page] { return !page.controller().isLoading(); }));
+    const QPointer<QLabel> title = page.findChild<QLabel *>(QStringLiteral("session_title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(QTest::qWaitFor([&title] { return title.isNull(); }, 500));
+    EXPECT_FALSE(page.matchedRoute().route.has_value());
 }
 
 // A store that counts the reads it is asked for and fails them; with holdFirst set, its first
