@@ -262,13 +262,37 @@ TrainingSession withEfficiency(AbstractSessionMetricSteps &steps, const Training
     return TrainingSession(std::move(f));
 }
 
-/// A stored positive normalized power stays; otherwise it comes from the power samples of all
-/// laps in one time-keyed series (for equal times the later lap's value wins).
-TrainingSession withNormalizedPower(AbstractSessionMetricSteps &steps,
-                                    const TrainingSession &session)
+/// The power samples of all laps joined in lap order, when their times rise throughout.
+bool joinPowerInOrder(const TrainingSession &session,
+                      std::vector<std::int64_t> &times,
+                      std::vector<double> &values)
 {
-    if (session.normalizedPower() && *session.normalizedPower() > 0) {
-        return session;
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        for (const Lap &lap : subSession.laps()) {
+            const RealSeries &samples = lap.powerSamples();
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const std::int64_t time = samples.micros()[i];
+                if (!times.empty() && time <= times.back()) {
+                    return false;
+                }
+                times.push_back(time);
+                values.push_back(samples.valueAt(i));
+            }
+        }
+    }
+    return true;
+}
+
+/// The power samples of all laps in one time-keyed series: for equal times the later lap's
+/// value wins.
+std::pair<std::vector<std::int64_t>, std::vector<double>>
+timeKeyedPower(const TrainingSession &session)
+{
+    std::vector<std::int64_t> times;
+    std::vector<double> values;
+    // Laps follow one another in time as a rule: their samples then simply join up.
+    if (joinPowerInOrder(session, times, values)) {
+        return {std::move(times), std::move(values)};
     }
     std::map<std::int64_t, double> power;
     for (const TrainingSubSession &subSession : session.sessions()) {
@@ -279,16 +303,26 @@ TrainingSession withNormalizedPower(AbstractSessionMetricSteps &steps,
             }
         }
     }
-    if (power.empty()) {
-        return session;
-    }
-    std::vector<std::int64_t> times;
-    std::vector<double> values;
-    times.reserve(power.size());
-    values.reserve(power.size());
+    times.clear();
+    values.clear();
     for (const auto &[time, value] : power) {
         times.push_back(time);
         values.push_back(value);
+    }
+    return {std::move(times), std::move(values)};
+}
+
+/// A stored positive normalized power stays; otherwise it comes from the power samples of all
+/// laps in one time-keyed series (for equal times the later lap's value wins).
+TrainingSession withNormalizedPower(AbstractSessionMetricSteps &steps,
+                                    const TrainingSession &session)
+{
+    if (session.normalizedPower() && *session.normalizedPower() > 0) {
+        return session;
+    }
+    const auto [times, values] = timeKeyedPower(session);
+    if (times.empty()) {
+        return session;
     }
     const auto normalized = steps.normalizedPower(times, values);
     if (!normalized) {
