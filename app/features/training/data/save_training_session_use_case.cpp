@@ -496,26 +496,44 @@ SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSession
     }
 }
 
-QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
-SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params)
+struct SaveTrainingSessionUseCase::StoredRows
 {
-    const auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
+    TrainingSession session;
+    std::shared_ptr<AbstractSessionMetricSteps> steps;
+    ScoringSettings settings;
+};
+
+QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingSessionFailure>>
+SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
+{
+    auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
     auto scored = co_await scoredSession(m_registry, steps, params);
     if (!scored) {
         co_return common::Failure{std::move(scored).error()};
     }
-    TrainingSession session = scored->session;
     try {
-        const SaveSessionRows body = saveBody(session, params.shouldOverride);
+        const SaveSessionRows body = saveBody(scored->session, params.shouldOverride);
         co_await m_database.transaction(body);
     } catch (...) {
         co_return common::Failure{databaseFailure(std::current_exception())};
     }
-    if (steps) {
-        co_await runMetricSteps(
-            steps, scored->settings.settings, scored->settings.repositoryRegistered, session);
+    co_return StoredRows{std::move(scored->session), std::move(steps), std::move(scored->settings)};
+}
+
+QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
+SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params)
+{
+    auto stored = co_await storeRows(params);
+    if (!stored) {
+        co_return common::Failure{std::move(stored).error()};
     }
-    co_return session;
+    if (stored->steps) {
+        co_await runMetricSteps(stored->steps,
+                                stored->settings.settings,
+                                stored->settings.repositoryRegistered,
+                                stored->session);
+    }
+    co_return std::move(stored->session);
 }
 
 QCoro::Task<SaveTrainingSessionUseCase::Outcome>
@@ -526,12 +544,26 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
             samplestore::unavailableSampleStoreError(m_registry)) {
         co_return common::Failure{samplesFailure(params.session.id(), unavailable)};
     }
-    auto saved = co_await saveRows(params);
-    if (!saved) {
-        co_return common::Failure{std::move(saved).error()};
+    auto stored = co_await storeRows(params);
+    if (!stored) {
+        co_return common::Failure{std::move(stored).error()};
     }
-    const auto store = co_await sampleStore(required, saved->id());
-    co_return co_await saveSamples(store, *saved, required);
+    const TrainingSession &session = stored->session;
+    const auto store = co_await sampleStore(required, session.id());
+    // The samples go to their store while the metric steps run: neither reads what the other
+    // writes. Both hold `session`, which this frame keeps until both are done.
+    auto written = writeSamples(store, session, required);
+    if (stored->steps) {
+        co_await runMetricSteps(stored->steps,
+                                stored->settings.settings,
+                                stored->settings.repositoryRegistered,
+                                session);
+    }
+    if (auto outcome = co_await std::move(written)) {
+        co_return std::move(*outcome);
+    }
+    co_await matchAfterWrite(store, session);
+    co_return common::noValueSuccess;
 }
 
 QCoro::Task<std::vector<SaveTrainingSessionUseCase::Outcome>>
@@ -628,29 +660,46 @@ SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuc
                                         const TrainingSession &session,
                                         bool required)
 {
+    if (auto outcome = co_await writeSamples(store, session, required)) {
+        co_return std::move(*outcome);
+    }
+    co_await matchAfterWrite(store, session);
+    co_return common::noValueSuccess;
+}
+
+QCoro::Task<void> SaveTrainingSessionUseCase::matchAfterWrite(
+    std::shared_ptr<samplestore::AbstractDuckDbService> store, const TrainingSession &session)
+{
+    // Without a store there are no samples; matching then only notes why it skips.
+    if (store || m_registry.tryFind<AbstractSessionRouteMatcher>()) {
+        co_await matchSessionToRoutes(store, session);
+    }
+}
+
+QCoro::Task<std::optional<SaveTrainingSessionUseCase::Outcome>>
+SaveTrainingSessionUseCase::writeSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                         const TrainingSession &session,
+                                         bool required)
+{
     if (store && !store->isInitialized() && required) {
-        co_return common::Failure{databaseFailure(errorWithMessage(
+        co_return Outcome(common::Failure{databaseFailure(errorWithMessage(
             QStringLiteral("DuckDB is not initialized but samples are required for session %1")
-                .arg(session.id())))};
+                .arg(session.id())))});
     }
     if (!store) {
         if (required) {
             // Required samples that found no store are not stored: reported as the sample
             // failure, never as a success.
-            co_return common::Failure{samplesFailure(
+            co_return Outcome(common::Failure{samplesFailure(
                 session.id(),
                 errorWithMessage(
                     QStringLiteral("No sample store for the required samples of session %1")
-                        .arg(session.id())))};
+                        .arg(session.id())))});
         }
-        // Without a store there are no samples; matching then only notes why it skips.
-        if (m_registry.tryFind<AbstractSessionRouteMatcher>()) {
-            co_await matchSessionToRoutes(store, session);
-        }
-        co_return common::noValueSuccess;
+        co_return std::nullopt;
     }
     if (!store->isInitialized()) {
-        co_return common::noValueSuccess;
+        co_return Outcome(common::noValueSuccess);
     }
     try {
         samplestore::TrainingSessionSamples samples = sessionSamplesOf(session, session.id());
@@ -667,12 +716,11 @@ SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuc
     } catch (...) {
         const auto failure = samplesFailure(session.id(), std::current_exception());
         if (required) {
-            co_return common::Failure{failure};
+            co_return Outcome(common::Failure{failure});
         }
-        co_return common::noValueSuccess;
+        co_return Outcome(common::noValueSuccess);
     }
-    co_await matchSessionToRoutes(store, session);
-    co_return common::noValueSuccess;
+    co_return std::nullopt;
 }
 
 } // namespace tavrolo::training
