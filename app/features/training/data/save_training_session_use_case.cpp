@@ -395,6 +395,19 @@ scoredSession(runtime::ServiceRegistry &registry,
     }
 }
 
+QCoro::Task<void> upsertBestEffortsLogged(AbstractSessionMetricSteps &steps,
+                                          database::TavroloDatabase &database,
+                                          const TrainingSession &session)
+{
+    try {
+        co_await steps.upsertBestEfforts(database, session);
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("Failed to upsert power best efforts for session %1").arg(session.id()),
+            runtime::errorMessage(std::current_exception()));
+    }
+}
+
 } // namespace
 
 QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>>
@@ -477,23 +490,19 @@ SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSession
                                            bool estimateCapacity,
                                            const TrainingSession &session)
 {
-    try {
-        co_await steps->upsertBestEfforts(m_database, session);
-    } catch (...) {
-        logging::getLogger().error(
-            QStringLiteral("Failed to upsert power best efforts for session %1").arg(session.id()),
-            runtime::errorMessage(std::current_exception()));
+    // The two steps write different tables: the estimate is made while the best efforts are
+    // being stored.
+    auto bestEfforts = upsertBestEffortsLogged(*steps, m_database, session);
+    if (estimateCapacity) {
+        try {
+            co_await steps->estimateCapacity(settings, m_database, m_registry, session);
+        } catch (...) {
+            logging::getLogger().error(
+                QStringLiteral("Capacity estimation failed for %1").arg(session.id()),
+                runtime::errorMessage(std::current_exception()));
+        }
     }
-    if (!estimateCapacity) {
-        co_return;
-    }
-    try {
-        co_await steps->estimateCapacity(settings, m_database, m_registry, session);
-    } catch (...) {
-        logging::getLogger().error(
-            QStringLiteral("Capacity estimation failed for %1").arg(session.id()),
-            runtime::errorMessage(std::current_exception()));
-    }
+    co_await std::move(bestEfforts);
 }
 
 struct SaveTrainingSessionUseCase::StoredRows

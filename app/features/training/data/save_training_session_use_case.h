@@ -101,8 +101,8 @@ private:
     /// The registered store; without one and when samples are required, one opened now.
     QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>> sampleStore(bool required,
                                                                                  const QString &id);
-    /// Best efforts, then (with an athlete-settings repository) capacities; each failure is
-    /// logged and the save goes on.
+    /// Best efforts and, with an athlete-settings repository, capacities, side by side; each
+    /// failure is logged and the save goes on.
     QCoro::Task<void> runMetricSteps(const std::shared_ptr<AbstractSessionMetricSteps> &steps,
                                      const AthleteSettings &settings,
                                      bool estimateCapacity,
