@@ -178,24 +178,25 @@ matchSessionToRoutes(database::TavroloDatabase &database,
         log.debug(QStringLiteral("Session %1 has no GPS data, skipping route matching").arg(id));
         co_return std::nullopt;
     }
-    const QString hash = generateRouteHash(session);
-    if (hash.isEmpty()) {
-        log.debug(
-            QStringLiteral("Session %1 generated empty hash, skipping route matching").arg(id));
-        co_return std::nullopt;
-    }
     std::vector<Coordinate> positions = sessionPositions(session);
-    if (const auto route = co_await getSavedRouteByHash(database, hash)) {
-        logging::getLogger().info(
-            QStringLiteral("Session %1 matched route %2 by hash").arg(id, route->id));
-        RouteMatch byHash{route->id, route->name, 1.0};
-        co_return byHash;
-    }
+    // Most saves meet no saved route at all: one read settles it, before the track is hashed.
     std::vector<SavedRoute> routes = co_await getAllSavedRoutes(database);
     if (routes.empty()) {
         logging::getLogger().debug(
             QStringLiteral("No saved routes exist, skipping route matching"));
         co_return std::nullopt;
+    }
+    const QString hash = generateRouteHashFromPoints(positions);
+    if (hash.isEmpty()) {
+        logging::getLogger().debug(
+            QStringLiteral("Session %1 generated empty hash, skipping route matching").arg(id));
+        co_return std::nullopt;
+    }
+    if (const auto route = co_await getSavedRouteByHash(database, hash)) {
+        logging::getLogger().info(
+            QStringLiteral("Session %1 matched route %2 by hash").arg(id, route->id));
+        RouteMatch byHash{route->id, route->name, 1.0};
+        co_return byHash;
     }
     routes = ofSport(std::move(routes), sportType);
     if (routes.empty()) {

@@ -66,24 +66,23 @@ std::vector<StoreId> findOrCreateDuckDbSessionIds(Connection &connection,
                                                   std::span<const QString> ids)
 {
     if (ids.size() == 1) {
-        // The common save of one new session in one statement kept prepared on the connection;
-        // a stored one is then looked up.
-        if (const auto created =
-                connection
-                    .prepareCached("INSERT INTO session_mapping (duckdb_session_id, "
-                                   "sqlite_session_id) SELECT nextval('session_id_seq'), $1 "
-                                   "WHERE NOT EXISTS (SELECT 1 FROM session_mapping "
-                                   "WHERE sqlite_session_id = $1) RETURNING duckdb_session_id")
-                    .bindText(1, ids.front())
-                    .execute()
-                    .firstInt64()) {
-            return {StoreId{*created, true}};
-        }
+        // The common save of one session: two point statements kept prepared on the
+        // connection, each answered from its column's index.
         if (const auto id = connection.prepareCached(sessionMappingTable.selectSql)
                                 .bindText(1, ids.front())
                                 .execute()
                                 .firstInt64()) {
             return {StoreId{*id, false}};
+        }
+        if (const auto created =
+                connection
+                    .prepareCached("INSERT INTO session_mapping (duckdb_session_id, "
+                                   "sqlite_session_id) VALUES (nextval('session_id_seq'), $1) "
+                                   "RETURNING duckdb_session_id")
+                    .bindText(1, ids.front())
+                    .execute()
+                    .firstInt64()) {
+            return {StoreId{*created, true}};
         }
         throw SampleStoreError("Mapping row missing after insert");
     }

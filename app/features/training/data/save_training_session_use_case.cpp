@@ -262,13 +262,37 @@ TrainingSession withEfficiency(AbstractSessionMetricSteps &steps, const Training
     return TrainingSession(std::move(f));
 }
 
-/// A stored positive normalized power stays; otherwise it comes from the power samples of all
-/// laps in one time-keyed series (for equal times the later lap's value wins).
-TrainingSession withNormalizedPower(AbstractSessionMetricSteps &steps,
-                                    const TrainingSession &session)
+/// The power samples of all laps joined in lap order, when their times rise throughout.
+bool joinPowerInOrder(const TrainingSession &session,
+                      std::vector<std::int64_t> &times,
+                      std::vector<double> &values)
 {
-    if (session.normalizedPower() && *session.normalizedPower() > 0) {
-        return session;
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        for (const Lap &lap : subSession.laps()) {
+            const RealSeries &samples = lap.powerSamples();
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const std::int64_t time = samples.micros()[i];
+                if (!times.empty() && time <= times.back()) {
+                    return false;
+                }
+                times.push_back(time);
+                values.push_back(samples.valueAt(i));
+            }
+        }
+    }
+    return true;
+}
+
+/// The power samples of all laps in one time-keyed series: for equal times the later lap's
+/// value wins.
+std::pair<std::vector<std::int64_t>, std::vector<double>>
+timeKeyedPower(const TrainingSession &session)
+{
+    std::vector<std::int64_t> times;
+    std::vector<double> values;
+    // Laps follow one another in time as a rule: their samples then simply join up.
+    if (joinPowerInOrder(session, times, values)) {
+        return {std::move(times), std::move(values)};
     }
     std::map<std::int64_t, double> power;
     for (const TrainingSubSession &subSession : session.sessions()) {
@@ -279,16 +303,26 @@ TrainingSession withNormalizedPower(AbstractSessionMetricSteps &steps,
             }
         }
     }
-    if (power.empty()) {
-        return session;
-    }
-    std::vector<std::int64_t> times;
-    std::vector<double> values;
-    times.reserve(power.size());
-    values.reserve(power.size());
+    times.clear();
+    values.clear();
     for (const auto &[time, value] : power) {
         times.push_back(time);
         values.push_back(value);
+    }
+    return {std::move(times), std::move(values)};
+}
+
+/// A stored positive normalized power stays; otherwise it comes from the power samples of all
+/// laps in one time-keyed series (for equal times the later lap's value wins).
+TrainingSession withNormalizedPower(AbstractSessionMetricSteps &steps,
+                                    const TrainingSession &session)
+{
+    if (session.normalizedPower() && *session.normalizedPower() > 0) {
+        return session;
+    }
+    const auto [times, values] = timeKeyedPower(session);
+    if (times.empty()) {
+        return session;
     }
     const auto normalized = steps.normalizedPower(times, values);
     if (!normalized) {
@@ -358,6 +392,19 @@ scoredSession(runtime::ServiceRegistry &registry,
         co_return ScoredSession{std::move(session), std::move(settings)};
     } catch (...) {
         co_return common::Failure{databaseFailure(std::current_exception())};
+    }
+}
+
+QCoro::Task<void> upsertBestEffortsLogged(AbstractSessionMetricSteps &steps,
+                                          database::TavroloDatabase &database,
+                                          const TrainingSession &session)
+{
+    try {
+        co_await steps.upsertBestEfforts(database, session);
+    } catch (...) {
+        logging::getLogger().error(
+            QStringLiteral("Failed to upsert power best efforts for session %1").arg(session.id()),
+            runtime::errorMessage(std::current_exception()));
     }
 }
 
@@ -443,45 +490,59 @@ SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSession
                                            bool estimateCapacity,
                                            const TrainingSession &session)
 {
+    // The two steps write different tables: the estimate is made while the best efforts are
+    // being stored.
+    auto bestEfforts = upsertBestEffortsLogged(*steps, m_database, session);
+    if (estimateCapacity) {
+        try {
+            co_await steps->estimateCapacity(settings, m_database, m_registry, session);
+        } catch (...) {
+            logging::getLogger().error(
+                QStringLiteral("Capacity estimation failed for %1").arg(session.id()),
+                runtime::errorMessage(std::current_exception()));
+        }
+    }
+    co_await std::move(bestEfforts);
+}
+
+struct SaveTrainingSessionUseCase::StoredRows
+{
+    TrainingSession session;
+    std::shared_ptr<AbstractSessionMetricSteps> steps;
+    ScoringSettings settings;
+};
+
+QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingSessionFailure>>
+SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
+{
+    auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
+    auto scored = co_await scoredSession(m_registry, steps, params);
+    if (!scored) {
+        co_return common::Failure{std::move(scored).error()};
+    }
     try {
-        co_await steps->upsertBestEfforts(m_database, session);
+        const SaveSessionRows body = saveBody(scored->session, params.shouldOverride);
+        co_await m_database.transaction(body);
     } catch (...) {
-        logging::getLogger().error(
-            QStringLiteral("Failed to upsert power best efforts for session %1").arg(session.id()),
-            runtime::errorMessage(std::current_exception()));
+        co_return common::Failure{databaseFailure(std::current_exception())};
     }
-    if (!estimateCapacity) {
-        co_return;
-    }
-    try {
-        co_await steps->estimateCapacity(settings, m_database, m_registry, session);
-    } catch (...) {
-        logging::getLogger().error(
-            QStringLiteral("Capacity estimation failed for %1").arg(session.id()),
-            runtime::errorMessage(std::current_exception()));
-    }
+    co_return StoredRows{std::move(scored->session), std::move(steps), std::move(scored->settings)};
 }
 
 QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
 SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params)
 {
-    const auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
-    auto scored = co_await scoredSession(m_registry, steps, params);
-    if (!scored) {
-        co_return common::Failure{std::move(scored).error()};
+    auto stored = co_await storeRows(params);
+    if (!stored) {
+        co_return common::Failure{std::move(stored).error()};
     }
-    TrainingSession session = scored->session;
-    try {
-        const SaveSessionRows body = saveBody(session, params.shouldOverride);
-        co_await m_database.transaction(body);
-    } catch (...) {
-        co_return common::Failure{databaseFailure(std::current_exception())};
+    if (stored->steps) {
+        co_await runMetricSteps(stored->steps,
+                                stored->settings.settings,
+                                stored->settings.repositoryRegistered,
+                                stored->session);
     }
-    if (steps) {
-        co_await runMetricSteps(
-            steps, scored->settings.settings, scored->settings.repositoryRegistered, session);
-    }
-    co_return session;
+    co_return std::move(stored->session);
 }
 
 QCoro::Task<SaveTrainingSessionUseCase::Outcome>
@@ -492,12 +553,26 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
             samplestore::unavailableSampleStoreError(m_registry)) {
         co_return common::Failure{samplesFailure(params.session.id(), unavailable)};
     }
-    auto saved = co_await saveRows(params);
-    if (!saved) {
-        co_return common::Failure{std::move(saved).error()};
+    auto stored = co_await storeRows(params);
+    if (!stored) {
+        co_return common::Failure{std::move(stored).error()};
     }
-    const auto store = co_await sampleStore(required, saved->id());
-    co_return co_await saveSamples(store, *saved, required);
+    const TrainingSession &session = stored->session;
+    const auto store = co_await sampleStore(required, session.id());
+    // The samples go to their store while the metric steps run: neither reads what the other
+    // writes. Both hold `session`, which this frame keeps until both are done.
+    auto written = writeSamples(store, session, required);
+    if (stored->steps) {
+        co_await runMetricSteps(stored->steps,
+                                stored->settings.settings,
+                                stored->settings.repositoryRegistered,
+                                session);
+    }
+    if (auto outcome = co_await std::move(written)) {
+        co_return std::move(*outcome);
+    }
+    co_await matchAfterWrite(store, session);
+    co_return common::noValueSuccess;
 }
 
 QCoro::Task<std::vector<SaveTrainingSessionUseCase::Outcome>>
@@ -594,29 +669,46 @@ SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuc
                                         const TrainingSession &session,
                                         bool required)
 {
+    if (auto outcome = co_await writeSamples(store, session, required)) {
+        co_return std::move(*outcome);
+    }
+    co_await matchAfterWrite(store, session);
+    co_return common::noValueSuccess;
+}
+
+QCoro::Task<void> SaveTrainingSessionUseCase::matchAfterWrite(
+    std::shared_ptr<samplestore::AbstractDuckDbService> store, const TrainingSession &session)
+{
+    // Without a store there are no samples; matching then only notes why it skips.
+    if (store || m_registry.tryFind<AbstractSessionRouteMatcher>()) {
+        co_await matchSessionToRoutes(store, session);
+    }
+}
+
+QCoro::Task<std::optional<SaveTrainingSessionUseCase::Outcome>>
+SaveTrainingSessionUseCase::writeSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                         const TrainingSession &session,
+                                         bool required)
+{
     if (store && !store->isInitialized() && required) {
-        co_return common::Failure{databaseFailure(errorWithMessage(
+        co_return Outcome(common::Failure{databaseFailure(errorWithMessage(
             QStringLiteral("DuckDB is not initialized but samples are required for session %1")
-                .arg(session.id())))};
+                .arg(session.id())))});
     }
     if (!store) {
         if (required) {
             // Required samples that found no store are not stored: reported as the sample
             // failure, never as a success.
-            co_return common::Failure{samplesFailure(
+            co_return Outcome(common::Failure{samplesFailure(
                 session.id(),
                 errorWithMessage(
                     QStringLiteral("No sample store for the required samples of session %1")
-                        .arg(session.id())))};
+                        .arg(session.id())))});
         }
-        // Without a store there are no samples; matching then only notes why it skips.
-        if (m_registry.tryFind<AbstractSessionRouteMatcher>()) {
-            co_await matchSessionToRoutes(store, session);
-        }
-        co_return common::noValueSuccess;
+        co_return std::nullopt;
     }
     if (!store->isInitialized()) {
-        co_return common::noValueSuccess;
+        co_return Outcome(common::noValueSuccess);
     }
     try {
         samplestore::TrainingSessionSamples samples = sessionSamplesOf(session, session.id());
@@ -633,12 +725,11 @@ SaveTrainingSessionUseCase::saveSamples(std::shared_ptr<samplestore::AbstractDuc
     } catch (...) {
         const auto failure = samplesFailure(session.id(), std::current_exception());
         if (required) {
-            co_return common::Failure{failure};
+            co_return Outcome(common::Failure{failure});
         }
-        co_return common::noValueSuccess;
+        co_return Outcome(common::noValueSuccess);
     }
-    co_await matchSessionToRoutes(store, session);
-    co_return common::noValueSuccess;
+    co_return std::nullopt;
 }
 
 } // namespace tavrolo::training

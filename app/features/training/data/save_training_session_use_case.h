@@ -89,15 +89,20 @@ public:
                                                       const QString &forcedId);
 
 private:
-    /// Scores the session, replaces its rows and runs the metric steps: everything but the
-    /// samples. The session as stored.
+    struct StoredRows;
+
+    /// Scores the session and replaces its rows; the session as stored, with what its metric
+    /// steps need.
+    QCoro::Task<common::Result<StoredRows, SaveTrainingSessionFailure>>
+    storeRows(const SaveTrainingSessionParams &params);
+    /// storeRows, then the metric steps: everything but the samples. The session as stored.
     QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
     saveRows(const SaveTrainingSessionParams &params);
     /// The registered store; without one and when samples are required, one opened now.
     QCoro::Task<std::shared_ptr<samplestore::AbstractDuckDbService>> sampleStore(bool required,
                                                                                  const QString &id);
-    /// Best efforts, then (with an athlete-settings repository) capacities; each failure is
-    /// logged and the save goes on.
+    /// Best efforts and, with an athlete-settings repository, capacities, side by side; each
+    /// failure is logged and the save goes on.
     QCoro::Task<void> runMetricSteps(const std::shared_ptr<AbstractSessionMetricSteps> &steps,
                                      const AthleteSettings &settings,
                                      bool estimateCapacity,
@@ -108,6 +113,15 @@ private:
     QCoro::Task<Outcome> saveSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
                                      const TrainingSession &session,
                                      bool required);
+    /// The sample write of saveSamples: the save's outcome when it ends there, nothing when
+    /// the session goes on to be matched to the routes.
+    QCoro::Task<std::optional<Outcome>>
+    writeSamples(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                 const TrainingSession &session,
+                 bool required);
+    /// The route matching of saveSamples after its write.
+    QCoro::Task<void> matchAfterWrite(std::shared_ptr<samplestore::AbstractDuckDbService> store,
+                                      const TrainingSession &session);
     /// saveSamples for the saved sessions of a batch (`outcomes` successful so far), the
     /// samples written in one transaction; fills in the failures.
     QCoro::Task<void> saveBatchSamples(const std::vector<SaveTrainingSessionParams> &batch,

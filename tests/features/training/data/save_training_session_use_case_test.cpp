@@ -191,6 +191,24 @@ TrainingSession withPower(const TrainingSession &session, std::optional<double> 
     return TrainingSession(std::move(f));
 }
 
+/// A session whose first sub-session has one lap per power series, copies of its first lap.
+TrainingSession withLapPower(const TrainingSession &session,
+                             const std::vector<RealSeries> &lapPower)
+{
+    TrainingSessionFields f = session.fields();
+    TrainingSubSessionFields sub = f.sessions.front().fields();
+    const LapFields first = sub.laps.front().fields();
+    sub.laps.clear();
+    for (std::size_t i = 0; i < lapPower.size(); ++i) {
+        LapFields lap = first;
+        lap.id = first.id + QString::number(i);
+        lap.powerSamples = lapPower[i];
+        sub.laps.emplace_back(std::move(lap));
+    }
+    f.sessions.front() = TrainingSubSession(std::move(sub));
+    return TrainingSession(std::move(f));
+}
+
 class SaveTrainingSessionUseCaseTest : public ::testing::Test
 {
 protected:
@@ -392,6 +410,22 @@ TEST_F(SaveTrainingSessionUseCaseTest, NormalizedPowerIsKeptOrComputedFromThePow
         {"zero is recomputed", withPower(testsessions::session("s1"), 0.0), 300.0},
         {"computed", withPower(testsessions::session("s1"), std::nullopt), 300.0},
         {"no power samples", testsessions::session("s1"), std::nullopt},
+        // The fake sums the series it is given and checks that its times are sorted.
+        {"laps one after another",
+         withLapPower(testsessions::session("s1"),
+                      {testrows::series<double>({{0, 100.0}, {300, 200.0}}),
+                       testrows::series<double>({{600, 50.0}})}),
+         350.0},
+        {"a shared time takes the later lap's value",
+         withLapPower(testsessions::session("s1"),
+                      {testrows::series<double>({{0, 100.0}, {300, 200.0}}),
+                       testrows::series<double>({{300, 50.0}, {600, 10.0}})}),
+         160.0},
+        {"a later lap recorded earlier",
+         withLapPower(testsessions::session("s1"),
+                      {testrows::series<double>({{600, 10.0}}),
+                       testrows::series<double>({{0, 100.0}, {300, 200.0}})}),
+         310.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
