@@ -5881,6 +5881,8 @@ TEST_F(Journey, PlannedWorkoutsPulledFromIntervalsShowOnTheirDaysInADashboardCal
                            200, R"({"id": 9002, "name": "Long endurance", "type": "Ride"})"));
     const PlannedSyncJourneyDays days = plannedSyncJourneyDays();
     preset.setList(QStringLiteral("/athlete/i12345/events"), plannedSyncJourneyEvents(days));
+    // An earlier journey's site may still be registered; this journey's server replaces it.
+    registry.remove<intervals::IntervalsConfig>();
     registry.put(std::make_shared<intervals::IntervalsConfig>(
         intervals::IntervalsConfig::forSite(preset.siteUrl()).value()));
     const auto store = registry.find<platform::SecureStore>();

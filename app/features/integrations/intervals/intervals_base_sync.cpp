@@ -307,6 +307,17 @@ std::shared_ptr<Run> makeRun(runtime::ServiceRegistry *registry,
     return run;
 }
 
+/// The phases after the activities; none of their failures changes the run's outcome.
+QCoro::Task<void> syncLaterPhases(std::shared_ptr<Run> run)
+{
+    auto zones = syncZones(run);
+    co_await std::move(zones);
+    auto planned = syncPlanned(run);
+    co_await std::move(planned);
+    auto wellness = syncWellness(run);
+    co_await std::move(wellness);
+}
+
 /// Steps after the credentials; throws what none of them handled.
 QCoro::Task<SyncOutcome> syncActivities(std::shared_ptr<Run> run)
 {
@@ -336,9 +347,15 @@ QCoro::Task<SyncOutcome> syncActivities(std::shared_ptr<Run> run)
     }
     logger.debug(QStringLiteral("Fetched %1 activities from ").arg(listed.value().size()) + name);
     if (listed.value().empty()) {
+        // Zones, plans and wellness do not hang on recorded activities: a rest week still
+        // brings its nights and resting heart rate.
+        auto later = syncLaterPhases(run);
+        co_await std::move(later);
         run->training(0,
                       SyncDataTypeStatus::completed,
                       QStringLiteral("No activities found for the selected date range"));
+        auto refreshing = refreshQueryableMetricsProvider(run->registry);
+        co_await std::move(refreshing);
         co_return SyncOutcome::success();
     }
     activities = deduplicateActivities(activities);
@@ -358,12 +375,8 @@ QCoro::Task<SyncOutcome> syncActivities(std::shared_ptr<Run> run)
     auto saving = saveSessions(run, std::move(sessions));
     const int saved = co_await std::move(saving);
 
-    auto zones = syncZones(run);
-    co_await std::move(zones);
-    auto planned = syncPlanned(run);
-    co_await std::move(planned);
-    auto wellness = syncWellness(run);
-    co_await std::move(wellness);
+    auto later = syncLaterPhases(run);
+    co_await std::move(later);
 
     run->training(saved,
                   SyncDataTypeStatus::completed,

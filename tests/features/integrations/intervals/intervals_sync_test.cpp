@@ -332,15 +332,19 @@ TEST_F(IntervalsSyncTest, FailingLaterPhasesNeverChangeTheOutcome)
     EXPECT_TRUE(trainingMessages().contains(QStringLiteral("Partial sync: 3/4 phases completed")));
 }
 
-TEST_F(IntervalsSyncTest, AFailedListOrAnEmptyRangeEndsEarly)
+TEST_F(IntervalsSyncTest, AnEmptyRangeStillSyncsZonesAndWellnessAndAFailedListEndsEarly)
 {
     storeCredentials();
     const auto zones = std::make_shared<ZonesPhase>();
+    const auto wellness = std::make_shared<WellnessPhase>();
     m_registry.put<IntervalsZoneSyncPhase>(zones);
+    m_registry.put<IntervalsWellnessSyncPhase>(wellness);
     SyncOutcome outcome = sync();
     EXPECT_FALSE(outcome.failed);
     EXPECT_TRUE(outcome.message.isEmpty());
-    EXPECT_EQ(zones->calls, 0);
+    // A week without recordings still has its nights and zones to bring.
+    EXPECT_EQ(zones->calls, 1);
+    EXPECT_EQ(wellness->calls, 1);
     EXPECT_TRUE(trainingMessages().contains(
         QStringLiteral("No activities found for the selected date range")));
 
