@@ -721,7 +721,6 @@ QWidget *ComplexTemplateEditor::buildStructure()
     m_emptyState->setObjectName(QStringLiteral("templateEmptyPhases"));
     auto *empty = new QVBoxLayout(m_emptyState);
     empty->setContentsMargins(0, 32, 0, 32);
-    empty->setAlignment(Qt::AlignHCenter);
     for (QLabel *label :
          {textLabel(planning::internal::pick(u"No phases yet", u"Ei vaiheita vielä"),
                     16,

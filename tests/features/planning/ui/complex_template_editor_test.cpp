@@ -118,6 +118,12 @@ TEST_F(ComplexTemplateEditorTest, ANewTemplateOpensEmptyAndAnUntouchedNameSavesE
     ComplexTemplateEditor &editor = open();
     EXPECT_TRUE(shows(QStringLiteral("Create template")));
     EXPECT_TRUE(shows(QStringLiteral("No phases yet")));
+    // The hint under it gets the height its wrapped text needs, not one cut line.
+    for (const QLabel *label : m_window->findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("Add phases to structure your workout")) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        }
+    }
     EXPECT_EQ(find(QStringLiteral("templatePreviewSection")), nullptr);
     QWidget *save = find(QStringLiteral("templateSaveButton"));
     ASSERT_NE(save, nullptr);
