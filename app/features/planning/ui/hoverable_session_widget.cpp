@@ -133,16 +133,8 @@ QCoro::Task<void> HoverableSessionWidget::loadTags(QPointer<HoverableSessionWidg
                                                    TemplateTagsLoader loader,
                                                    QString templateId)
 {
-    std::vector<TemplateTagWithAbstractTag> tags;
-    try {
-        auto pending = loader(templateId);
-        tags = co_await std::move(pending);
-    } catch (...) {
-        // The card is whole without its tags.
-        logging::getLogger().warning(QStringLiteral("Failed to load template tags: ")
-                                     + runtime::errorMessage(std::current_exception()));
-        tags.clear();
-    }
+    auto loading = loadTemplateTagsOrNone(std::move(loader), std::move(templateId));
+    const std::vector<TemplateTagWithAbstractTag> tags = co_await std::move(loading);
     if (!self)
         co_return;
     self->showTags(tags);

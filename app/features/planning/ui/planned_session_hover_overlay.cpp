@@ -385,20 +385,25 @@ PlannedSessionHoverOverlay::~PlannedSessionHoverOverlay()
     cancelCloseTimer();
 }
 
+QCoro::Task<std::vector<TemplateTagWithAbstractTag>>
+loadTemplateTagsOrNone(TemplateTagsLoader loader, QString templateId)
+{
+    try {
+        auto pending = loader(templateId);
+        co_return co_await std::move(pending);
+    } catch (...) {
+        logging::getLogger().warning(QStringLiteral("Failed to load template tags: ")
+                                     + runtime::errorMessage(std::current_exception()));
+    }
+    co_return std::vector<TemplateTagWithAbstractTag>{};
+}
+
 QCoro::Task<void> PlannedSessionHoverOverlay::loadTags(QPointer<PlannedSessionHoverOverlay> self,
                                                        TemplateTagsLoader loader,
                                                        QString templateId)
 {
-    std::vector<TemplateTagWithAbstractTag> tags;
-    try {
-        auto pending = loader(templateId);
-        tags = co_await std::move(pending);
-    } catch (...) {
-        // The card is whole without its tags.
-        logging::getLogger().warning(QStringLiteral("Failed to load template tags: ")
-                                     + runtime::errorMessage(std::current_exception()));
-        tags.clear();
-    }
+    auto loading = loadTemplateTagsOrNone(std::move(loader), std::move(templateId));
+    const std::vector<TemplateTagWithAbstractTag> tags = co_await std::move(loading);
     if (!self)
         co_return;
     self->showTags(tags);

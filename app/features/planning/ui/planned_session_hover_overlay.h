@@ -29,6 +29,11 @@ namespace tavrolo::planning {
 using TemplateTagsLoader =
     std::function<QCoro::Task<std::vector<TemplateTagWithAbstractTag>>(QString templateId)>;
 
+/// The template's tags through the loader; a failed read is logged and reads as none, since
+/// a card is whole without its tags.
+QCoro::Task<std::vector<TemplateTagWithAbstractTag>>
+loadTemplateTagsOrNone(TemplateTagsLoader loader, QString templateId);
+
 /// What the planned-session cards read besides their session: the tags (from the registry's
 /// database when not given) and the clock of their timers (the shared clock when not given).
 struct PlannedSessionCardServices
