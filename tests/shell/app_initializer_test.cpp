@@ -71,6 +71,7 @@
 #include "shell/base_navigation.h"
 #include "shell/dependencies.h"
 #include "shell/lazy_page_stack.h"
+#include "shell/navigation/command_entry_points.h"
 #include "shell/navigation/main_navigation_controller.h"
 #include "shell/navigation/navigator.h"
 #include "shell/navigation/root_navigator.h"
@@ -292,6 +293,16 @@ TEST_F(AppInitializerTest, RegistersTheStoresThePoolAndEveryServiceInOrder)
         std::dynamic_pointer_cast<intervals::IntervalsPlannedSessionSync>(
             ServiceRegistry::instance().tryFind<intervals::IntervalsPlannedSessionSyncPhase>()),
         nullptr);
+    // The palette, the top bar and the add sheet offer these dialogs; start-up registers each.
+    for (const char *entry : {navigation::entry_points::addDashboardDialog,
+                              navigation::entry_points::addWidgetEditor,
+                              navigation::entry_points::importDashboardDialog,
+                              navigation::entry_points::exportDashboardDialog,
+                              navigation::entry_points::manualImportTrainingSession,
+                              navigation::entry_points::raceResultsDialog,
+                              navigation::entry_points::trainingSessionDetails}) {
+        EXPECT_TRUE(navigation::isEntryPointRegistered(QString::fromLatin1(entry))) << entry;
+    }
     // The engine asks this source for the body domain too.
     EXPECT_NE(std::dynamic_pointer_cast<apple_health::AppleHealthDomainSource>(
                   ServiceRegistry::instance().find<metric_query_engine::MetricDomainSource>(
