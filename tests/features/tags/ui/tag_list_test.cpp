@@ -76,8 +76,11 @@ TEST_F(TagListTest, DeleteRemovesTheEntryWithoutAQuestion)
     openDialog();
     ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("tagListEntry-t1")); }));
     ASSERT_TRUE(press(QStringLiteral("tagListDelete-t1")));
-    ASSERT_TRUE(waitUntil([this] { return !named(QStringLiteral("tagListEntry-t1")); }));
-    EXPECT_NE(named(QStringLiteral("tagListEntry-t2")), nullptr);
+    // A rebuilt entry shows one event turn after the old one hides: wait for both.
+    ASSERT_TRUE(waitUntil([this] {
+        return !named(QStringLiteral("tagListEntry-t1"))
+               && named(QStringLiteral("tagListEntry-t2"));
+    }));
     ASSERT_EQ(catalogue().size(), 1U);
     EXPECT_EQ(catalogue().front().id, QStringLiteral("t2"));
 }
