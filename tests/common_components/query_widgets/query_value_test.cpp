@@ -1,8 +1,10 @@
 #include "common_components/query_widgets/query/query_value_result.h"
 #include "common_components/query_widgets/query/query_value_widget_state_notifier.h"
+#include "common_components/query_widgets/query/query_value_with_query.h"
 #include "common_components/query_widgets/query/text_query_editor_state.h"
 #include "common_components/query_widgets/query/text_query_widget_controller.h"
 #include "common_components/widget_controllers/widget_controller_registry.h"
+#include "tavrolo_ui_library/content_widgets/progress_layout.h"
 #include "tests/common_components/query_widgets/fake_widget_query.h"
 #include "tests/support/await_task.h"
 #include "tests/support/log_capture.h"
@@ -77,6 +79,21 @@ TEST(QueryValueResult, NoRowsOrNoValuesGiveZeroFromZeroValues)
             EXPECT_EQ(result.resultValue, 0.0);
             EXPECT_EQ(result.itemCountForResult, 0);
         }
+}
+
+TEST(QueryValueResult, TheTileShowsNoDataRatherThanTheZeroOfNoValues)
+{
+    const QueryValueMetric metric{.metric = valueDistance, .type = CalculationType::Average};
+    const auto none = queryValueInputs(resultOf({}, CalculationType::Average), metric, {}, false);
+    EXPECT_FALSE(none.value.has_value());
+    EXPECT_EQ(content_widgets::queryValueCountText(none.value, none.count),
+              QStringLiteral("No data in this range"));
+
+    const auto some =
+        queryValueInputs(resultOf(twoDays(), CalculationType::Average), metric, {}, false);
+    ASSERT_TRUE(some.value.has_value());
+    EXPECT_EQ(content_widgets::queryValueCountText(some.value, some.count),
+              QStringLiteral("3 values"));
 }
 
 TEST(QueryValueResult, TextsCountButAddNothingAndMapsAddTheirNumbers)

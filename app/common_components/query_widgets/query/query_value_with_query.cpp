@@ -20,7 +20,9 @@ queryValueInputs(const std::optional<graph::TextQueryVariableResult> &result,
     inputs.title = title;
     inputs.useImperialUnits = useImperialUnits;
     if (result) {
-        inputs.value = result->resultValue;
+        // A reduction over no values reads 0; the tile says there is no data instead.
+        if (result->itemCountForResult > 0)
+            inputs.value = result->resultValue;
         inputs.count = static_cast<int>(result->itemCountForResult);
     }
     return inputs;
