@@ -172,6 +172,18 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     , m_mobileActions(false)
 {
     runtime::fireAndForget(m_linkedSession->loadLinkedSession(), QStringLiteral("linked session"));
+    // Zero-interval timers rather than queued calls: the event loop lets the other timers due
+    // (animations, spinners) run before them, where queued calls, paints and layouts run back
+    // to back.
+    for (QTimer *turn : {m_partsTurn, m_trainingGraphTurn}) {
+        turn->setSingleShot(true);
+        turn->setInterval(0);
+    }
+    connect(m_partsTurn, &QTimer::timeout, this, &TrainingSessionDetails::buildPendingParts);
+    connect(m_trainingGraphTurn,
+            &QTimer::timeout,
+            this,
+            &TrainingSessionDetails::buildPendingTrainingGraph);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
@@ -343,13 +355,7 @@ void TrainingSessionDetails::buildPendingParts()
         // The rest waits for the next turn once this one has built for long enough, so the
         // window paints and answers in between.
         if (builtOne && building.elapsed() >= partBuildBudgetMs) {
-            if (!m_partsQueued) {
-                m_partsQueued = true;
-                QTimer::singleShot(0, this, [this] {
-                    m_partsQueued = false;
-                    buildPendingParts();
-                });
-            }
+            m_partsTurn->start();
             return;
         }
         const PagePart part = m_pendingParts.front();
@@ -740,14 +746,7 @@ void TrainingSessionDetails::fillTrainingGraph()
     m_trainingGraphKey.reset();
     // The chart is the heaviest part of the page: it is built in a turn of its own, after the
     // column it sits in has been laid out and painted. Its slot keeps the height meanwhile.
-    if (m_trainingGraphPending) {
-        return;
-    }
-    m_trainingGraphPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_trainingGraphPending = false;
-        buildPendingTrainingGraph();
-    });
+    m_trainingGraphTurn->start();
 }
 
 void TrainingSessionDetails::buildPendingTrainingGraph()

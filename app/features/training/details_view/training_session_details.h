@@ -10,6 +10,7 @@
 #include "features/training/session_routes/tag_model.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -177,8 +178,6 @@ private:
     QPointer<QWidget> m_trainingGraphSlot;
     /// Set by the first resize: the width class is known from then on.
     bool m_sized = false;
-    /// A chart build is queued for the next turn.
-    bool m_trainingGraphPending = false;
     std::optional<std::tuple<QString,
                              common::DateTime,
                              common::DateTime,
@@ -195,7 +194,9 @@ private:
     std::vector<std::pair<PagePart, QPointer<QWidget>>> m_partSlots;
     /// The parts left for a later turn, in the page's order.
     std::vector<PagePart> m_pendingParts;
-    bool m_partsQueued = false;
+    /// The next turn of building parts, and of building the training chart.
+    QTimer *m_partsTurn = new QTimer(this);
+    QTimer *m_trainingGraphTurn = new QTimer(this);
     MatchedRoute m_matched;
     std::vector<session_routes::TagModel> m_tags;
     // Dropping it ends the tag stream's deliveries.

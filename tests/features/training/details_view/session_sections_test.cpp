@@ -168,8 +168,8 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     EXPECT_NE(page.figures(), first);
 }
 
-// The training chart is the heaviest part of the page: it is built in a turn after the column
-// that holds it, once however often the page is rebuilt meanwhile, and kept after that.
+// The training chart is the heaviest part of the page: it is built in a timer turn after the
+// column that holds it, once however often the page is rebuilt meanwhile, and kept after that.
 TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
 {
     runtime::ServiceRegistry registry;
@@ -190,6 +190,10 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
     page.controller().setSession(page.controller().session());
     page.controller().errorMessage.set(QStringLiteral("late"));
     page.controller().errorMessage.set(QString());
+    EXPECT_TRUE(charts().isEmpty());
+    // Its turn is a timer's: the queued events (layouts, paints) go first, and the timers due
+    // get their turns beside it.
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(charts().isEmpty());
     tavrolo::testing::settleEvents();
     ASSERT_EQ(charts().size(), 1);
