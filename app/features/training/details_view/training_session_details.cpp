@@ -50,6 +50,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_icon_button.h"
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,6 +58,9 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
+#include <array>
 
 namespace tavrolo::training_details_view {
 
@@ -80,11 +84,40 @@ QFrame *divider()
     return line;
 }
 
-bool dependsOnFigures(SessionSection section)
-{
-    return section == SessionSection::efficiency || section == SessionSection::effort
-           || section == SessionSection::biomechanics || section == SessionSection::analysis;
-}
+constexpr qint64 partBuildBudgetMs = 8;
+
+constexpr std::array allPageParts{PagePart::actions,
+                                  PagePart::aiPanel,
+                                  PagePart::title,
+                                  PagePart::metrics,
+                                  PagePart::matchedRoute,
+                                  PagePart::statistics,
+                                  PagePart::metadata,
+                                  PagePart::efficiency,
+                                  PagePart::planned,
+                                  PagePart::trainingData,
+                                  PagePart::zones,
+                                  PagePart::hrAccumulation,
+                                  PagePart::powerCurve,
+                                  PagePart::effort,
+                                  PagePart::biomechanics,
+                                  PagePart::analysis,
+                                  PagePart::laps};
+
+// The parts that show the session's figures.
+constexpr std::array figureParts{
+    PagePart::efficiency, PagePart::effort, PagePart::biomechanics, PagePart::analysis};
+
+// The parts that read the athlete settings: units, zones and the figures' limits.
+constexpr std::array settingsParts{PagePart::metrics,
+                                   PagePart::statistics,
+                                   PagePart::efficiency,
+                                   PagePart::zones,
+                                   PagePart::powerCurve,
+                                   PagePart::effort,
+                                   PagePart::biomechanics,
+                                   PagePart::analysis,
+                                   PagePart::laps};
 
 bool hasHeartRateZoneTimes(const training::TrainingSession &session)
 {
@@ -139,6 +172,18 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     , m_mobileActions(false)
 {
     runtime::fireAndForget(m_linkedSession->loadLinkedSession(), QStringLiteral("linked session"));
+    // Zero-interval timers rather than queued calls: the event loop lets the other timers due
+    // (animations, spinners) run before them, where queued calls, paints and layouts run back
+    // to back.
+    for (QTimer *turn : {m_partsTurn, m_trainingGraphTurn}) {
+        turn->setSingleShot(true);
+        turn->setInterval(0);
+    }
+    connect(m_partsTurn, &QTimer::timeout, this, &TrainingSessionDetails::buildPendingParts);
+    connect(m_trainingGraphTurn,
+            &QTimer::timeout,
+            this,
+            &TrainingSessionDetails::buildPendingTrainingGraph);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
@@ -161,16 +206,23 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     outer->addWidget(scroll);
 
     auto &controller = *m_lease.controller();
-    for (runtime::RxNotifier *observed :
-         std::initializer_list<runtime::RxNotifier *>{&controller.session,
-                                                      &controller.templateToShow,
-                                                      &controller.isLoading,
-                                                      &controller.errorMessage}) {
-        connect(observed, &runtime::RxNotifier::changed, this, [this] { rebuild(); });
+    connect(&controller.session, &runtime::RxNotifier::changed, this, [this] { rebuild(); });
+    connect(&controller.templateToShow, &runtime::RxNotifier::changed, this, [this] {
+        rebuildParts(std::array{PagePart::planned});
+    });
+    // The settings load decides the zone block and lets the training chart be built.
+    for (runtime::RxNotifier *observed : std::initializer_list<runtime::RxNotifier *>{
+             &controller.isLoading, &controller.errorMessage}) {
+        connect(observed, &runtime::RxNotifier::changed, this, [this] {
+            rebuildParts(std::array{PagePart::zones});
+            fillTrainingGraph();
+        });
     }
     if (const auto holder = registry.tryFind<settings::AthleteSettingsNotifier>()) {
-        connect(
-            holder.get(), &settings::AthleteSettingsNotifier::changed, this, [this] { rebuild(); });
+        connect(holder.get(),
+                &settings::AthleteSettingsNotifier::changed,
+                this,
+                &TrainingSessionDetails::applyAthleteSettings);
     }
     if (const auto stream = registry.tryFind<tags::SessionTagStream>()) {
         QPointer<TrainingSessionDetails> self(this);
@@ -211,21 +263,21 @@ void TrainingSessionDetails::loadMatchedRoute()
     }
     QPointer<TrainingSessionDetails> self(this);
     runtime::fireAndForget(
-        training_details_view::loadMatchedRoute(database,
-                                                controller().session().id(),
-                                                self.data(),
-                                                [self](MatchedRoute matched) {
-                                                    // The same match (mostly none) changes
-                                                    // nothing the page shows.
-                                                    if (self && !(matched == self->m_matched)) {
-                                                        self->m_matched = std::move(matched);
-                                                        if (self->m_header) {
-                                                            self->m_header->setSectionOverlays(
-                                                                sectionOverlays(self->m_matched));
-                                                        }
-                                                        self->rebuild();
-                                                    }
-                                                }),
+        training_details_view::loadMatchedRoute(
+            database,
+            controller().session().id(),
+            self.data(),
+            [self](MatchedRoute matched) {
+                // The same match (mostly none) changes
+                // nothing the page shows.
+                if (self && !(matched == self->m_matched)) {
+                    self->m_matched = std::move(matched);
+                    if (self->m_header) {
+                        self->m_header->setSectionOverlays(sectionOverlays(self->m_matched));
+                    }
+                    self->rebuildParts(std::array{PagePart::actions, PagePart::matchedRoute});
+                }
+            }),
         QStringLiteral("matched route"));
 }
 
@@ -259,98 +311,220 @@ void TrainingSessionDetails::resizeEvent(QResizeEvent *event)
 void TrainingSessionDetails::rebuild()
 {
     // A fresh body each time: nested rows go with it.
-    for (QWidget *kept : {static_cast<QWidget *>(m_metadata.data()),
-                          static_cast<QWidget *>(m_accumulation.data()),
-                          static_cast<QWidget *>(m_trainingGraph.data())}) {
-        if (kept) {
-            kept->hide();
-            kept->setParent(this);
-        }
-    }
+    rescueKeptWidgets(m_body);
     delete m_body;
     m_body = new QWidget;
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     m_column->layout()->addWidget(m_body);
+    const training::TrainingSession &session = m_lease.controller()->session();
+    updateHeader(session);
+    requestFigures(session, figureSettings());
+    m_partSlots.clear();
+    m_pendingParts.clear();
+    for (const PagePart part : allPageParts) {
+        auto *slot = new QWidget;
+        (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
+        // Shown once built with something in it.
+        slot->hide();
+        column->addWidget(slot);
+        m_partSlots.emplace_back(part, slot);
+    }
+    column->addStretch();
+    rebuildParts(allPageParts);
+}
+
+void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
+{
+    for (const PagePart part : parts) {
+        if (std::find(m_pendingParts.begin(), m_pendingParts.end(), part) == m_pendingParts.end()) {
+            m_pendingParts.push_back(part);
+        }
+    }
+    // In the page's order: the parts at its top, the ones in view, come first.
+    std::stable_sort(m_pendingParts.begin(), m_pendingParts.end());
+    buildPendingParts();
+}
+
+void TrainingSessionDetails::buildPendingParts()
+{
+    QElapsedTimer building;
+    building.start();
+    bool builtOne = false;
+    while (!m_pendingParts.empty()) {
+        // The rest waits for the next turn once this one has built for long enough, so the
+        // window paints and answers in between.
+        if (builtOne && building.elapsed() >= partBuildBudgetMs) {
+            m_partsTurn->start();
+            return;
+        }
+        const PagePart part = m_pendingParts.front();
+        m_pendingParts.erase(m_pendingParts.begin());
+        buildPart(part);
+        builtOne = true;
+    }
+}
+
+void TrainingSessionDetails::rescueKeptWidgets(QWidget *leaving)
+{
+    if (!leaving) {
+        return;
+    }
+    for (QWidget *kept : {static_cast<QWidget *>(m_metadata.data()),
+                          static_cast<QWidget *>(m_accumulation.data()),
+                          static_cast<QWidget *>(m_trainingGraph.data())}) {
+        if (kept && leaving->isAncestorOf(kept)) {
+            kept->hide();
+            kept->setParent(this);
+        }
+    }
+}
+
+void TrainingSessionDetails::buildPart(PagePart part)
+{
+    const auto found = std::find_if(m_partSlots.begin(),
+                                    m_partSlots.end(),
+                                    [part](const auto &slot) { return slot.first == part; });
+    if (found == m_partSlots.end() || !found->second || !m_body) {
+        return;
+    }
+    // A new slot in the old one's place: the rows and layouts the part built before go with it.
+    auto *column = static_cast<QVBoxLayout *>(m_body->layout());
+    const int index = column->indexOf(found->second.data());
+    rescueKeptWidgets(found->second);
+    delete found->second.data();
+    auto *slot = new QWidget;
+    auto *inner = new QVBoxLayout(slot);
+    inner->setContentsMargins(0, 0, 0, 0);
+    column->insertWidget(index, slot);
+    found->second = slot;
+
     const auto &controller = *m_lease.controller();
     const training::TrainingSession &session = controller.session();
-    updateHeader(session);
-    addActions(column);
-    if (m_aiPanelOpen && actionServices().ai) {
-        column->addWidget(new SessionAiAnalysisPanel(
-            session,
-            [self = QPointer(this)] {
-                if (self) {
-                    self->m_aiPanelOpen = false;
-                    self->rebuild();
-                }
-            },
-            m_registry));
-    }
-    addTitleRow(column, session);
-    // Wrapping, so that a narrow window moves a metric to the next line instead of cutting it.
-    auto *metrics = new kit::WrapRow(24, 8);
-    metrics->setObjectName(QStringLiteral("session_compact_metrics"));
-    // The app-wide holder gives the unit; its change rebuilds the page (connected below).
-    const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
-    const bool usesMiles = holder ? holder->settings().usesMiles() : false;
-    requestFigures(session,
-                   holder ? FigureSettings{holder->settings().maxHeartRate, holder->settings().ftp}
-                          : FigureSettings{});
-    for (const CompactMetric &metric : compactMetricsFor(session, usesMiles)) {
-        metrics->addWidget(
-            new display_blocks::CompactLabeledData(metric.label, metric.value, metric.unit));
-    }
-    column->addWidget(metrics);
-    addMatchedRoute(column);
-    const FigureSectionInputs own{session, m_figures, usesMiles, m_mobileActions};
-    m_figureSlots.clear();
+    const FigureSectionInputs own{session, m_figures, usesMiles(), m_mobileActions};
     const auto addSection = [&](SessionSection section) {
-        QWidget *built = buildSection(section, own);
-        if (dependsOnFigures(section) && (built || !m_figures)) {
-            // A slot of its own: the figures land in it without a rebuild of the page.
-            auto *slot = new QWidget;
-            (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
-            if (built) {
-                slot->layout()->addWidget(built);
-            } else {
-                slot->hide();
-            }
-            m_figureSlots.emplace_back(section, slot);
-            built = slot;
-        }
-        if (built) {
-            column->addWidget(built);
+        if (QWidget *built = buildSection(section, own)) {
+            inner->addWidget(built);
         }
     };
-    addSection(SessionSection::statistics);
-    addMetadata(column, session);
-    addSection(SessionSection::efficiency);
-    column->addWidget(divider());
-    if (const auto &shownTemplate = controller.templateToShow()) {
-        QLabel *title =
-            sectionTitle(QStringLiteral("PLANNED SESSION: ") + shownTemplate->title.toUpper());
-        title->setObjectName(QStringLiteral("planned_session_title"));
-        column->addWidget(title);
-        const auto graphs = m_registry.tryFind<TemplateGraphFactory>();
-        if (QWidget *graph = graphs ? graphs->buildTemplateGraph(*shownTemplate) : nullptr) {
-            graph->setObjectName(QStringLiteral("planned_session_graph"));
-            graph->setFixedHeight(TemplateGraphFactory::graphHeight);
-            column->addWidget(graph, 0, Qt::AlignHCenter);
+    switch (part) {
+    case PagePart::actions:
+        addActions(inner);
+        break;
+    case PagePart::aiPanel:
+        if (m_aiPanelOpen && actionServices().ai) {
+            inner->addWidget(new SessionAiAnalysisPanel(
+                session,
+                [self = QPointer(this)] {
+                    if (self) {
+                        self->m_aiPanelOpen = false;
+                        self->rebuildParts(std::array{PagePart::aiPanel});
+                    }
+                },
+                m_registry));
         }
-        column->addWidget(divider());
+        break;
+    case PagePart::title:
+        addTitleRow(inner, session);
+        break;
+    case PagePart::metrics: {
+        // Wrapping, so that a narrow window moves a metric to the next line instead of cutting
+        // it.
+        auto *metrics = new kit::WrapRow(24, 8);
+        metrics->setObjectName(QStringLiteral("session_compact_metrics"));
+        for (const CompactMetric &metric : compactMetricsFor(session, own.miles)) {
+            metrics->addWidget(
+                new display_blocks::CompactLabeledData(metric.label, metric.value, metric.unit));
+        }
+        inner->addWidget(metrics);
+        break;
     }
-    addTrainingData(column);
-    addZones(column);
-    addHrAccumulation(column);
-    addSection(SessionSection::powerCurve);
-    if (controller.hasAnySamples()) {
-        addSection(SessionSection::effort);
-        addSection(SessionSection::biomechanics);
+    case PagePart::matchedRoute:
+        addMatchedRoute(inner);
+        break;
+    case PagePart::statistics:
+        addSection(SessionSection::statistics);
+        break;
+    case PagePart::metadata:
+        addMetadata(inner, session);
+        break;
+    case PagePart::efficiency:
+        addSection(SessionSection::efficiency);
+        inner->addWidget(divider());
+        break;
+    case PagePart::planned:
+        addPlannedSession(inner);
+        break;
+    case PagePart::trainingData:
+        addTrainingData(inner);
+        break;
+    case PagePart::zones:
+        addZones(inner);
+        break;
+    case PagePart::hrAccumulation:
+        addHrAccumulation(inner);
+        break;
+    case PagePart::powerCurve:
+        addSection(SessionSection::powerCurve);
+        break;
+    case PagePart::effort:
+        if (controller.hasAnySamples()) {
+            addSection(SessionSection::effort);
+        }
+        break;
+    case PagePart::biomechanics:
+        if (controller.hasAnySamples()) {
+            addSection(SessionSection::biomechanics);
+        }
+        break;
+    case PagePart::analysis:
+        addSection(SessionSection::analysis);
+        break;
+    case PagePart::laps:
+        addSection(SessionSection::laps);
+        break;
     }
-    addSection(SessionSection::analysis);
-    addSection(SessionSection::laps);
-    column->addStretch();
+    slot->setVisible(inner->count() > 0);
+}
+
+bool TrainingSessionDetails::usesMiles() const
+{
+    // The app-wide holder gives the unit; its change builds the parts that show units again.
+    const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+    return holder ? holder->settings().usesMiles() : false;
+}
+
+FigureSettings TrainingSessionDetails::figureSettings() const
+{
+    const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
+    return holder ? FigureSettings{holder->settings().maxHeartRate, holder->settings().ftp}
+                  : FigureSettings{};
+}
+
+void TrainingSessionDetails::applyAthleteSettings()
+{
+    // The figures follow the maximum heart rate and threshold power; they land in their parts.
+    requestFigures(m_lease.controller()->session(), figureSettings());
+    rebuildParts(settingsParts);
+}
+
+void TrainingSessionDetails::addPlannedSession(QVBoxLayout *column)
+{
+    const auto &shownTemplate = m_lease.controller()->templateToShow();
+    if (!shownTemplate) {
+        return;
+    }
+    QLabel *title =
+        sectionTitle(QStringLiteral("PLANNED SESSION: ") + shownTemplate->title.toUpper());
+    title->setObjectName(QStringLiteral("planned_session_title"));
+    column->addWidget(title);
+    const auto graphs = m_registry.tryFind<TemplateGraphFactory>();
+    if (QWidget *graph = graphs ? graphs->buildTemplateGraph(*shownTemplate) : nullptr) {
+        graph->setObjectName(QStringLiteral("planned_session_graph"));
+        graph->setFixedHeight(TemplateGraphFactory::graphHeight);
+        column->addWidget(graph, 0, Qt::AlignHCenter);
+    }
+    column->addWidget(divider());
 }
 
 void TrainingSessionDetails::addMetadata(QVBoxLayout *column,
@@ -367,22 +541,7 @@ void TrainingSessionDetails::addMetadata(QVBoxLayout *column,
 
 void TrainingSessionDetails::refreshFigureSections()
 {
-    const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
-    const FigureSectionInputs own{m_lease.controller()->session(),
-                                  m_figures,
-                                  holder ? holder->settings().usesMiles() : false,
-                                  m_mobileActions};
-    for (const auto &[section, slot] : m_figureSlots) {
-        if (!slot) {
-            continue;
-        }
-        qDeleteAll(slot->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-        QWidget *built = buildSection(section, own);
-        if (built) {
-            slot->layout()->addWidget(built);
-        }
-        slot->setVisible(built != nullptr);
-    }
+    rebuildParts(figureParts);
 }
 
 QWidget *TrainingSessionDetails::buildSection(SessionSection section,
@@ -587,14 +746,7 @@ void TrainingSessionDetails::fillTrainingGraph()
     m_trainingGraphKey.reset();
     // The chart is the heaviest part of the page: it is built in a turn of its own, after the
     // column it sits in has been laid out and painted. Its slot keeps the height meanwhile.
-    if (m_trainingGraphPending) {
-        return;
-    }
-    m_trainingGraphPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_trainingGraphPending = false;
-        buildPendingTrainingGraph();
-    });
+    m_trainingGraphTurn->start();
 }
 
 void TrainingSessionDetails::buildPendingTrainingGraph()
@@ -754,7 +906,7 @@ void TrainingSessionDetails::runAction(SessionAction action, QWidget *button)
             return;
         }
         m_aiPanelOpen = !m_aiPanelOpen;
-        rebuild();
+        rebuildParts(std::array{PagePart::aiPanel});
         return;
     case SessionAction::moreActions:
         showMoreActions(button);

@@ -10,9 +10,11 @@
 #include "features/training/session_routes/tag_model.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -38,10 +40,34 @@ class SessionMetadataHeader;
 class SessionHrAccumulation;
 class SessionMapHeader;
 
+/// The parts of the session page, in their order down the column.
+enum class PagePart {
+    actions,
+    aiPanel,
+    title,
+    metrics,
+    matchedRoute,
+    statistics,
+    metadata,
+    efficiency,
+    planned,
+    trainingData,
+    zones,
+    hrAccumulation,
+    powerCurve,
+    effort,
+    biomechanics,
+    analysis,
+    laps,
+};
+
 /// The page of one stored session: actions, title, compact metrics, the training chart, the
 /// zone block and the sections of the registered factory, in one centred column at most 900 px
-/// wide. The column is rebuilt when the controller's session, template or settings load
-/// change; a hover moves only the chart's cursor.
+/// wide. Each part has a slot of its own in the column; the parts are built from the top over
+/// as many turns as they take (a few milliseconds of building a turn). A new session or width
+/// class builds every part again; the template, the settings load, the athlete settings, the
+/// figures and the matched route build only the parts that show them. A hover moves only the
+/// chart's cursor.
 class TrainingSessionDetails final : public QWidget
 {
     Q_OBJECT
@@ -78,7 +104,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// Builds every part again, the first ones in this turn.
     void rebuild();
+    /// Builds the parts again in their slots, in the page's order, sliced over turns.
+    void rebuildParts(std::span<const PagePart> parts);
+    void buildPendingParts();
+    void buildPart(PagePart part);
+    /// Moves the widgets kept over rebuilds out of a slot or body about to be deleted.
+    void rescueKeptWidgets(QWidget *leaving);
+    void applyAthleteSettings();
+    [[nodiscard]] bool usesMiles() const;
+    [[nodiscard]] FigureSettings figureSettings() const;
+    void addPlannedSession(QVBoxLayout *column);
     void addActions(QVBoxLayout *column);
     /// The tag service and the assistant's analysis panel, as registered now.
     [[nodiscard]] SessionActionServices actionServices() const;
@@ -105,7 +142,7 @@ private:
     void addHrAccumulation(QVBoxLayout *column);
     void addMetadata(QVBoxLayout *column, const training::TrainingSession &session);
     void updateHeader(const training::TrainingSession &session);
-    /// Builds the sections that show the figures again, in their slots.
+    /// Builds the parts that show the figures again.
     void refreshFigureSections();
     /// The page's own section for the slot, else the registered factory's; null for none.
     [[nodiscard]] QWidget *buildSection(SessionSection section,
@@ -141,8 +178,6 @@ private:
     QPointer<QWidget> m_trainingGraphSlot;
     /// Set by the first resize: the width class is known from then on.
     bool m_sized = false;
-    /// A chart build is queued for the next turn.
-    bool m_trainingGraphPending = false;
     std::optional<std::tuple<QString,
                              common::DateTime,
                              common::DateTime,
@@ -155,7 +190,13 @@ private:
     std::optional<std::tuple<QString, common::DateTime, common::DateTime, FigureSettings>>
         m_figuresKey;
     int m_figuresGeneration = 0;
-    std::vector<std::pair<SessionSection, QPointer<QWidget>>> m_figureSlots;
+    /// Each part's slot in the column, in order.
+    std::vector<std::pair<PagePart, QPointer<QWidget>>> m_partSlots;
+    /// The parts left for a later turn, in the page's order.
+    std::vector<PagePart> m_pendingParts;
+    /// The next turn of building parts, and of building the training chart.
+    QTimer *m_partsTurn = new QTimer(this);
+    QTimer *m_trainingGraphTurn = new QTimer(this);
     MatchedRoute m_matched;
     std::vector<session_routes::TagModel> m_tags;
     // Dropping it ends the tag stream's deliveries.

@@ -72,7 +72,10 @@ QCoro::Task<void> MultiSessionMapWithQueryController::runFetch(widget_controller
     loaded->reserve(rows.size());
     for (const auto &row : rows)
         loaded->push_back(sessionForMap(row));
-    sessions.set(std::move(loaded));
+    // A refetch that finds the sessions shown keeps them, and with them the map built over
+    // them.
+    if (!sessions() || *sessions() != *loaded)
+        sessions.set(std::move(loaded));
     hasError.set(false);
     errorMessage.set({});
     isLoading.set(false);

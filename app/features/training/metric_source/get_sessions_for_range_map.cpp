@@ -13,10 +13,13 @@
 #include "features/training/zones/zone_series.h"
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <set>
 
 namespace tavrolo::training {
@@ -415,6 +418,40 @@ std::vector<split_analysis::SplitWindow> splitWindows(const database::ResultRows
     return windows;
 }
 
+struct MapInput
+{
+    database::ResultRows rows;
+    RangeContext context;
+};
+
+struct MappedRows
+{
+    std::vector<Row> rows;
+    std::exception_ptr failure;
+};
+
+std::shared_ptr<const MapInput> mapInput(database::ResultRows rows, RangeContext context)
+{
+    return std::make_shared<const MapInput>(MapInput{std::move(rows), std::move(context)});
+}
+
+// Ten years of rows take tens of milliseconds to map: on the worker pool when there is one, so
+// the window keeps drawing. A failure is carried back and thrown on the caller's thread.
+MappedRows mapRows(const MapInput &input)
+{
+    MappedRows mapped;
+    try {
+        mapped.rows.reserve(input.rows.size());
+        for (const database::ResultRow &row : input.rows) {
+            mapped.rows.push_back(mapRow(row, input.context));
+        }
+    } catch (...) {
+        mapped.rows.clear();
+        mapped.failure = std::current_exception();
+    }
+    return mapped;
+}
+
 } // namespace
 
 std::optional<std::set<SampleColumn>>
@@ -475,11 +512,10 @@ QCoro::Task<std::vector<Row>> getTrainingSessionsForRangeMap(database::TavroloDa
     for (const QString &integration : options.integrations) {
         args.emplace_back(integration);
     }
-    const database::ResultRows rows = co_await database.customSelect(
+    database::ResultRows rows = co_await database.customSelect(
         statementText(context.plan.columns, options.integrations.size()), std::move(args));
-    std::vector<Row> result;
     if (rows.empty()) {
-        co_return result;
+        co_return std::vector<Row>{};
     }
 
     QStringList ids;
@@ -522,19 +558,27 @@ QCoro::Task<std::vector<Row>> getTrainingSessionsForRangeMap(database::TavroloDa
         context.revisions = co_await revisionsOf(registry, revisionIds);
     }
 
-    try {
-        result.reserve(rows.size());
-        for (const database::ResultRow &row : rows) {
-            result.push_back(mapRow(row, context));
-        }
-    } catch (const std::exception &error) {
-        logging::getLogger().error(
-            QStringLiteral("[getTrainingSessionsForRangeMap] Error mapping rows: ")
-                + QString::fromUtf8(error.what()),
-            QString::fromUtf8(error.what()));
-        throw;
+    const auto input = mapInput(std::move(rows), std::move(context));
+    const auto map = [input] { return mapRows(*input); };
+    const auto pool = registry.tryFind<runtime::WorkerPool>();
+    MappedRows mapped;
+    if (pool) {
+        mapped = co_await pool->run(map);
+    } else {
+        mapped = map();
     }
-    co_return result;
+    if (mapped.failure) {
+        try {
+            std::rethrow_exception(mapped.failure);
+        } catch (const std::exception &error) {
+            logging::getLogger().error(
+                QStringLiteral("[getTrainingSessionsForRangeMap] Error mapping rows: ")
+                    + QString::fromUtf8(error.what()),
+                QString::fromUtf8(error.what()));
+            throw;
+        }
+    }
+    co_return std::move(mapped.rows);
 }
 
 } // namespace tavrolo::training

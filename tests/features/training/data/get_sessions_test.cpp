@@ -1,6 +1,7 @@
 #include "features/training/data/queries/get_sessions.h"
 
 #include "features/training/data/queries/get_session_by_id_as_map.h"
+#include "features/training/data/queries/get_training_samples.h"
 #include "features/training/data/queries/session_scripts.h"
 #include "runtime/worker_pool.h"
 #include "stored_sessions_fixture.h"
@@ -90,6 +91,48 @@ TEST_F(GetSessionsTest, WithAWorkerPoolTheSessionIsMappedOnItAsInline)
     ASSERT_TRUE(pooledRead && pooledRead->has_value());
     EXPECT_EQ(**pooledRead, *inlineRead);
     EXPECT_TRUE((*pooledRead)->hasHrSamples());
+}
+
+// The samples read are converted on the worker pool when there is one: the read cannot end
+// while every worker is held, and then gives what the inline conversion gives.
+TEST_F(GetSessionsTest, WithAWorkerPoolTheSamplesAreConvertedOnItAsInline)
+{
+    openSampleStore();
+    save(testsessions::session("s1"));
+    const QStringList ids{QStringLiteral("s1")};
+    const auto inlineSamples = awaitTask(getTrainingSamples(m_registry, ids));
+    ASSERT_TRUE(inlineSamples.contains(QStringLiteral("s1")));
+
+    const auto pool = std::make_shared<runtime::WorkerPool>();
+    m_registry.put<runtime::WorkerPool>(pool);
+    QSemaphore letGo;
+    const auto hold = [&letGo] {
+        letGo.acquire();
+        return 0;
+    };
+    std::vector<QCoro::Task<int>> holders;
+    for (int i = 0; i < runtime::WorkerPool::workerCount; ++i)
+        holders.push_back(pool->run(hold));
+    std::optional<SamplesBySession> pooledSamples;
+    std::exception_ptr error;
+    bool done = false;
+    auto reading = tavrolo::testing::detail::capture(
+        getTrainingSamples(m_registry, ids), pooledSamples, error, done);
+    EXPECT_THROW(tavrolo::testing::detail::spinUntil(done, std::chrono::milliseconds(500)),
+                 tavrolo::testing::TaskTimeout);
+    letGo.release(runtime::WorkerPool::workerCount);
+    tavrolo::testing::detail::spinUntil(done, std::chrono::seconds(30));
+    for (auto &holder : holders)
+        awaitTask(std::move(holder));
+    ASSERT_FALSE(error);
+    ASSERT_TRUE(pooledSamples.has_value());
+    ASSERT_EQ(pooledSamples->keys(), inlineSamples.keys());
+    const TrainingSamplesData &pooled = pooledSamples->value(QStringLiteral("s1"));
+    const TrainingSamplesData &inlined = inlineSamples.value(QStringLiteral("s1"));
+    EXPECT_FALSE(pooled.hrSamples().isEmpty());
+    EXPECT_EQ(pooled.hrSamples(), inlined.hrSamples());
+    EXPECT_EQ(pooled.positionSamples(), inlined.positionSamples());
+    EXPECT_EQ(pooled.powerSamples(), inlined.powerSamples());
 }
 
 TEST_F(GetSessionsTest, WithoutSampleStoreSessionsLoadWithoutSamples)

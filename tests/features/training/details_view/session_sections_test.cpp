@@ -1,6 +1,8 @@
+#include "common_components/display_blocks/labeled_data.h"
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_service.h"
 #include "details_view_fakes.h"
+#include "features/settings/athlete_settings_notifier.h"
 #include "features/training/details_view/session_analysis_sections.h"
 #include "features/training/details_view/session_efficiency_section.h"
 #include "features/training/details_view/session_figures.h"
@@ -11,6 +13,7 @@
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/sample_builders.h"
 #include "runtime/worker_pool.h"
+#include "support/await_task.h"
 #include "support/event_turns.h"
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
@@ -19,6 +22,7 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <qcoro/qcorosignal.h>
 
@@ -150,7 +154,9 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     }));
     EXPECT_EQ(page.findChild<QLabel *>(QStringLiteral("session_title")), title);
     EXPECT_DOUBLE_EQ(page.figures()->totalEffort, 160.0);
-    EXPECT_NE(page.findChild<QTableWidget *>(QStringLiteral("laps_table")), nullptr);
+    // The lower parts may still be building, a few a turn.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&page] { return page.findChild<QTableWidget *>(QStringLiteral("laps_table")); }));
 
     // The same session value again keeps the figures; a trimmed one computes anew.
     const auto first = page.figures();
@@ -162,8 +168,8 @@ TEST(SessionDetailsSectionsTest, TheFiguresLandOnThePage)
     EXPECT_NE(page.figures(), first);
 }
 
-// The training chart is the heaviest part of the page: it is built in a turn after the column
-// that holds it, once however often the page is rebuilt meanwhile, and kept after that.
+// The training chart is the heaviest part of the page: it is built in a timer turn after the
+// column that holds it, once however often the page is rebuilt meanwhile, and kept after that.
 TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
 {
     runtime::ServiceRegistry registry;
@@ -184,6 +190,10 @@ TEST(SessionDetailsSectionsTest, TheTrainingChartComesInATurnOfItsOwn)
     page.controller().setSession(page.controller().session());
     page.controller().errorMessage.set(QStringLiteral("late"));
     page.controller().errorMessage.set(QString());
+    EXPECT_TRUE(charts().isEmpty());
+    // Its turn is a timer's: the queued events (layouts, paints) go first, and the timers due
+    // get their turns beside it.
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(charts().isEmpty());
     tavrolo::testing::settleEvents();
     ASSERT_EQ(charts().size(), 1);
@@ -425,6 +435,143 @@ TEST(SessionDetailsSectionsTest, ThePlannedSessionByTitleWithItsGraph)
             EXPECT_EQ(factory->shownIds.back(), QStringLiteral("t-17"));
         }
     }
+}
+
+// A factory whose sections take 20 ms each to build, longer than the page builds in one turn.
+class SlowSectionFactory final : public SessionSectionFactory
+{
+public:
+    QWidget *buildSection(SessionSection section,
+                          const TrainingSession &,
+                          const std::shared_ptr<const SessionFigures> &) override
+    {
+        if (section != SessionSection::powerCurve && section != SessionSection::analysis) {
+            return nullptr;
+        }
+        QThread::msleep(20);
+        auto *label = new QLabel(QStringLiteral("section"));
+        label->setObjectName(section == SessionSection::powerCurve
+                                 ? QStringLiteral("slow_power_curve")
+                                 : QStringLiteral("slow_analysis"));
+        return label;
+    }
+};
+
+// The names of the page's parts, by their place down the page; a name shown twice counts
+// twice.
+QStringList shownTopToBottom(const QWidget &page, const QStringList &names)
+{
+    std::vector<std::pair<int, QString>> placed;
+    for (const QString &name : names) {
+        for (const QWidget *widget : page.findChildren<QWidget *>(name)) {
+            if (widget->isVisibleTo(&page)) {
+                placed.emplace_back(widget->mapTo(&page, QPoint(0, 0)).y(), name);
+            }
+        }
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) {
+        return a.first < b.first;
+    });
+    QStringList order;
+    for (const auto &[y, name] : placed) {
+        order << name;
+    }
+    return order;
+}
+
+// The page builds its parts from the top for a few milliseconds a turn and the rest on the
+// next turns; built out, it holds each part once, in the page's order, and the settings load
+// landing meanwhile keeps what was built.
+TEST(SessionDetailsSectionsTest, ThePartsAreBuiltFromTheTopOverTurns)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<SessionSectionFactory>(std::make_shared<SlowSectionFactory>());
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
+                                registry);
+    const QPointer<QLabel> title = page.findChild<QLabel *>(QStringLiteral("session_title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("slow_analysis")), nullptr);
+    EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("laps_table")), nullptr);
+
+    page.resize(1000, 4000);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return !page.controller().isLoading()
+               && page.findChild<QWidget *>(QStringLiteral("laps_table"))
+               && page.findChild<QWidget *>(QStringLiteral("multiValueGraph"));
+    }));
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(page.findChild<QLabel *>(QStringLiteral("session_title")), title.data());
+    const QStringList names{QStringLiteral("session_title"),
+                            QStringLiteral("session_compact_metrics"),
+                            QStringLiteral("session-metadata-header"),
+                            QStringLiteral("multiValueGraph"),
+                            QStringLiteral("slow_power_curve"),
+                            QStringLiteral("slow_analysis"),
+                            QStringLiteral("laps_table")};
+    EXPECT_EQ(shownTopToBottom(page, names), names);
+}
+
+// New athlete settings build the parts that show units, zones or the figures again and keep
+// the others: the title, the notes header and the training chart stay the widgets they were.
+TEST(SessionDetailsSectionsTest, NewAthleteSettingsKeepThePartsThatDoNotShowThem)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    const auto athlete = std::make_shared<settings::AthleteSettingsNotifier>(
+        settings::AthleteSettings::defaultSettings(), &registry);
+    tavrolo::testing::awaitTask(athlete->initialize());
+    registry.put<settings::AthleteSettingsNotifier>(athlete);
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    TrainingSessionFields ride =
+        sessionOf(QStringLiteral("Cycling"), 60, {{lapOf(60, options)}}).fields();
+    ride.totalDistance = 16'093.4;
+    TrainingSessionDetails page{TrainingSession(ride), registry};
+    page.resize(1000, 3000);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return !page.controller().isLoading() && page.figures()
+               && page.findChild<QWidget *>(QStringLiteral("laps_table"))
+               && page.findChild<QWidget *>(QStringLiteral("multiValueGraph"));
+    }));
+    tavrolo::testing::settleEvents();
+    const auto distance = [&page]() -> QPointer<display_blocks::CompactLabeledData> {
+        for (auto *metric : page.findChildren<display_blocks::CompactLabeledData *>()) {
+            if (metric->label() == QStringLiteral("Distance")) {
+                return metric;
+            }
+        }
+        return nullptr;
+    };
+    const QPointer<QWidget> kept[] = {
+        page.findChild<QLabel *>(QStringLiteral("session_title")),
+        page.findChild<QWidget *>(QStringLiteral("session-metadata-header")),
+        page.findChild<QWidget *>(QStringLiteral("multiValueGraph"))};
+    const QPointer<display_blocks::CompactLabeledData> kilometres = distance();
+    ASSERT_NE(kilometres, nullptr);
+    const QString kilometresValue = kilometres->value();
+    const auto firstFigures = page.figures();
+
+    settings::AthleteSettings miles = athlete->settings();
+    miles.speedUnit = settings::SpeedUnit::miles;
+    miles.ftp += 40;
+    ASSERT_TRUE(tavrolo::testing::awaitTask(athlete->updateSettings(miles)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.figures() && page.figures() != firstFigures; }));
+    tavrolo::testing::settleEvents();
+
+    for (const auto &widget : kept) {
+        EXPECT_NE(widget, nullptr);
+    }
+    EXPECT_EQ(kilometres, nullptr);
+    ASSERT_NE(distance(), nullptr);
+    EXPECT_NE(distance()->value(), kilometresValue);
+    EXPECT_EQ(page.findChildren<QWidget *>(QStringLiteral("laps_table")).size(), 1);
 }
 
 TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)

@@ -14,6 +14,7 @@
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 #include "tavrolo_ui_library/widget_spec/table_presentation.h"
 
+#include <QPointer>
 #include <QTest>
 #include <qcoro/qcorotimer.h>
 
@@ -176,6 +177,47 @@ TEST_F(MultiSessionMapWithQueryTest, SpinnerThenMapThenErrorAndATapOpensTheSessi
     controller->hasError.set(false);
     EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Content);
     EXPECT_EQ(builds, 1);
+}
+
+// A refetch that reads the same sessions keeps the map it built; other sessions build it anew.
+TEST_F(MultiSessionMapWithQueryTest, ARefetchOfTheSameSessionsKeepsTheMap)
+{
+    auto rows = std::make_shared<std::vector<TrainingSessionWithRoute>>(
+        std::vector{trackRow(QStringLiteral("kept"))});
+    const auto controller =
+        widget_controllers::getOrCreateWidgetController<MultiSessionMapWithQueryController>(
+            QStringLiteral("map-card"), [rows] {
+                return std::make_shared<MultiSessionMapWithQueryController>(
+                    mapCard(),
+                    [rows](
+                        widget_spec::DateTimeRange,
+                        std::vector<widget_spec::TavroloFilter>,
+                        std::optional<int>) -> QCoro::Task<std::vector<TrainingSessionWithRoute>> {
+                        // A copy: QCoro moves from what is co_returned.
+                        auto copy = *rows;
+                        co_return copy;
+                    });
+            });
+    int builds = 0;
+    const auto mapBuilder =
+        multiSessionMapBuilder([] { return new maps::GeneratedTileProvider(); }, false);
+    MultiSessionMapWithQuery body(
+        QStringLiteral("map-card"), {}, [&builds, mapBuilder](const auto &shown, const auto &open) {
+            ++builds;
+            return mapBuilder(shown, open);
+        });
+    awaitTask(controller->fetchData());
+    ASSERT_EQ(builds, 1);
+    const QPointer<QWidget> built = body.content();
+    awaitTask(controller->fetchData());
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(body.content(), built.data());
+    EXPECT_EQ(body.shown(), MultiSessionMapWithQuery::Shown::Content);
+
+    rows->front().endTime = atSecond(900);
+    awaitTask(controller->fetchData());
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(controller->sessions()->front().trainingSession().endTime(), atSecond(900));
 }
 
 TEST_F(MultiSessionMapWithQueryTest, TheEditorStartsFromTheCardAndThenFollowsItsController)

@@ -4,7 +4,10 @@
 #include "data/duckdb/duckdb_connection.h"
 #include "features/training/data/session_column_mapping.h"
 #include "features/training/zones/zone_calculator.h"
+#include "runtime/worker_pool.h"
 #include "tests/features/training/data/stored_sessions_fixture.h"
+
+#include <QSemaphore>
 
 namespace tavrolo::training {
 namespace {
@@ -53,6 +56,46 @@ TEST_F(RangeMapTest, WithoutVariablesOnlyTheBaseKeys)
               at(0).secondsSinceEpoch());
     EXPECT_TRUE(rows[0].value(u"crumbTrailLocations").toList().empty());
     EXPECT_EQ(rows[0].value(u"domainType"), Value(QStringLiteral("training")));
+}
+
+// With a worker pool the rows are mapped on it: a read cannot end while every worker is held,
+// and then gives what the inline mapping gives.
+TEST_F(RangeMapTest, WithAWorkerPoolTheRowsAreMappedOnItAsInline)
+{
+    save(testsessions::session("s1"));
+    const RangeMapOptions options{
+        .variables = {QStringLiteral("training.distance"), QStringLiteral("training.hr_zone_1")}};
+    const auto inlineRows = rangeMap(options);
+    ASSERT_EQ(inlineRows.size(), 1u);
+
+    const auto pool = std::make_shared<runtime::WorkerPool>();
+    m_registry.put<runtime::WorkerPool>(pool);
+    QSemaphore letGo;
+    const auto hold = [&letGo] {
+        letGo.acquire();
+        return 0;
+    };
+    std::vector<QCoro::Task<int>> holders;
+    for (int i = 0; i < runtime::WorkerPool::workerCount; ++i)
+        holders.push_back(pool->run(hold));
+    const common::DateTime day = common::DateTime::local(2024, 3, 5);
+    std::optional<std::vector<Row>> pooledRows;
+    std::exception_ptr error;
+    bool done = false;
+    auto reading = tavrolo::testing::detail::capture(
+        getTrainingSessionsForRangeMap(m_database, m_registry, day, day, options),
+        pooledRows,
+        error,
+        done);
+    EXPECT_THROW(tavrolo::testing::detail::spinUntil(done, std::chrono::milliseconds(500)),
+                 tavrolo::testing::TaskTimeout);
+    letGo.release(runtime::WorkerPool::workerCount);
+    tavrolo::testing::detail::spinUntil(done, std::chrono::seconds(30));
+    for (auto &holder : holders)
+        awaitTask(std::move(holder));
+    ASSERT_FALSE(error);
+    ASSERT_TRUE(pooledRows.has_value());
+    EXPECT_EQ(*pooledRows, inlineRows);
 }
 
 TEST_F(RangeMapTest, AliasesAndDuplicateVariables)

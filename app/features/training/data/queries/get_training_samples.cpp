@@ -5,6 +5,10 @@
 #include "data/duckdb/training/training_samples_reader.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
+
+#include <memory>
+#include <vector>
 
 namespace tavrolo::training {
 
@@ -42,6 +46,15 @@ TrainingSamplesData toSamplesData(const samplestore::LapSamplesData &s)
     });
 }
 
+SamplesBySession samplesBySession(const std::vector<samplestore::SessionSamples> &loaded)
+{
+    SamplesBySession converted;
+    for (const samplestore::SessionSamples &entry : loaded) {
+        converted.insert(entry.sessionId, toSamplesData(entry.samples));
+    }
+    return converted;
+}
+
 } // namespace
 
 std::set<samplestore::SampleColumn> allSampleColumns()
@@ -74,10 +87,17 @@ QCoro::Task<SamplesBySession> getTrainingSamples(runtime::ServiceRegistry &regis
                 "[getTrainingSamples] DuckDB not initialized, no training samples available"));
             co_return result;
         }
-        const std::vector<samplestore::SessionSamples> loaded =
+        std::vector<samplestore::SessionSamples> read =
             co_await samplestore::getSessionSamplesFromDuckDB(store, sessionIds, columns);
-        for (const samplestore::SessionSamples &entry : loaded) {
-            result.insert(entry.sessionId, toSamplesData(entry.samples));
+        const auto loaded =
+            std::make_shared<const std::vector<samplestore::SessionSamples>>(std::move(read));
+        // Many sessions' or one long session's samples take milliseconds to convert: on the
+        // worker pool when there is one, so the window keeps drawing.
+        const auto convert = [loaded] { return samplesBySession(*loaded); };
+        if (const auto pool = registry.tryFind<runtime::WorkerPool>()) {
+            result = co_await pool->run(convert);
+        } else {
+            result = convert();
         }
     } catch (...) {
         failure = std::current_exception();
