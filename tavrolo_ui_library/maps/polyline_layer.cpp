@@ -18,11 +18,6 @@ constexpr double frameMargin = 256.0;
 /// Longer changed stretches are drawn with the whole picture.
 constexpr std::size_t maxEditedPoints = 2048;
 
-int integerZoom(double zoom)
-{
-    return std::clamp(static_cast<int>(std::floor(zoom)), 0, 30);
-}
-
 /// World pixels of the integer zoom to screen pixels of the camera.
 QTransform worldToScreen(const MapCamera &camera, QSizeF view, int zoom)
 {
@@ -112,7 +107,37 @@ QImage transparentImage(QSize pixels, qreal ratio)
     return image;
 }
 
+std::size_t pointCount(const std::vector<MapPolyline> &polylines)
+{
+    std::size_t count = 0;
+    for (const MapPolyline &line : polylines)
+        count += line.points.size();
+    return count;
+}
+
 } // namespace
+
+int PolylineLayer::integerZoom(double zoom)
+{
+    return std::clamp(static_cast<int>(std::floor(zoom)), 0, 30);
+}
+
+std::shared_ptr<const PolylineLayer::Projection>
+PolylineLayer::project(const std::vector<MapPolyline> &polylines, int zoom)
+{
+    auto projection = std::make_shared<Projection>();
+    projection->grid = std::make_unique<SegmentGrid>(gridCellPixels);
+    projection->lines.reserve(polylines.size());
+    for (const MapPolyline &line : polylines) {
+        const std::vector<QPointF> world = worldPoints(line.points, zoom);
+        std::vector<QPointF> simplified;
+        for (const int index : simplifiedIndices(world, simplifyTolerance))
+            simplified.push_back(world[static_cast<std::size_t>(index)]);
+        projection->grid->addLine(simplified);
+        projection->lines.push_back(std::move(simplified));
+    }
+    return projection;
+}
 
 void PolylineLayer::setPolylines(std::vector<MapPolyline> polylines)
 {
@@ -127,33 +152,68 @@ void PolylineLayer::setPolylines(std::vector<MapPolyline> polylines)
             && drawsSeamless(polylines[changed->line]))
             m_edited = redrawnStretch(*changed, polylines[changed->line].points.size());
     }
+    // A hover restyles the lines: their projections hold the points alone.
+    const bool samePoints =
+        std::ranges::equal(m_polylines, polylines, {}, &MapPolyline::points, &MapPolyline::points);
     m_polylines = std::move(polylines);
-    m_projections.clear();
+    if (!samePoints) {
+        m_projections.clear();
+        m_awaited.clear();
+        ++m_revision;
+    }
     m_frameCamera.reset();
+}
+
+std::optional<int> PolylineLayer::zoomToProjectAway(const MapCamera &camera) const
+{
+    // A dragged stretch is drawn anew at once.
+    if (m_edited)
+        return std::nullopt;
+    const int zoom = integerZoom(camera.zoom);
+    if (m_projections.contains(zoom) || m_awaited.contains(zoom)
+        || pointCount(m_polylines) <= projectAwayPoints)
+        return std::nullopt;
+    return zoom;
+}
+
+void PolylineLayer::awaitProjection(int zoom)
+{
+    m_awaited.insert(zoom);
+}
+
+bool PolylineLayer::addProjection(std::uint64_t revision,
+                                  int zoom,
+                                  std::shared_ptr<const Projection> made)
+{
+    if (revision != m_revision || !made)
+        return false;
+    m_awaited.erase(zoom);
+    m_projections.insert_or_assign(zoom, std::move(made));
+    m_frameCamera.reset();
+    return true;
 }
 
 const PolylineLayer::Projection &PolylineLayer::projectionFor(int zoom) const
 {
-    const auto found = m_projections.find(zoom);
-    if (found != m_projections.end())
-        return found->second;
-    Projection projection;
-    projection.grid = std::make_unique<SegmentGrid>(gridCellPixels);
-    projection.lines.reserve(m_polylines.size());
-    for (const MapPolyline &line : m_polylines) {
-        const std::vector<QPointF> world = worldPoints(line.points, zoom);
-        std::vector<QPointF> simplified;
-        for (const int index : simplifiedIndices(world, simplifyTolerance))
-            simplified.push_back(world[static_cast<std::size_t>(index)]);
-        projection.lines.push_back(std::move(simplified));
+    auto found = m_projections.find(zoom);
+    if (found == m_projections.end())
+        found = m_projections.emplace(zoom, project(m_polylines, zoom)).first;
+    return *found->second;
+}
+
+std::pair<const PolylineLayer::Projection *, int> PolylineLayer::drawnProjection(int zoom) const
+{
+    if (!m_awaited.contains(zoom))
+        return {&projectionFor(zoom), zoom};
+    const Projection *nearest = nullptr;
+    int nearestZoom = zoom;
+    for (const auto &[kept, projection] : m_projections) {
+        if (!nearest || std::abs(kept - zoom) < std::abs(nearestZoom - zoom)) {
+            nearest = projection.get();
+            nearestZoom = kept;
+        }
     }
-    for (std::size_t i = 0; i < m_polylines.size(); ++i) {
-        const MapPolyline &line = m_polylines[i];
-        projection.grid->addLine(projection.lines[i]);
-        projection.hitLines.push_back(
-            {projection.lines[i], line.width / 2 + line.borderWidth + hitSlop});
-    }
-    return m_projections.emplace(zoom, std::move(projection)).first->second;
+    return {nearest, nearestZoom};
 }
 
 void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF view) const
@@ -178,8 +238,10 @@ void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF vie
         m_frame.setDevicePixelRatio(ratio);
         m_frame.fill(Qt::transparent);
         QPainter framePainter(&m_frame);
-        render(framePainter, camera, framed);
-        m_frameCamera = camera;
+        // Drawn from a stand-in projection, the frame is drawn again once the own one is in.
+        m_frameCamera.reset();
+        if (render(framePainter, camera, framed))
+            m_frameCamera = camera;
         shift = {};
     }
     painter.drawImage(QPointF(-frameMargin, -frameMargin) + shift, m_frame);
@@ -246,19 +308,22 @@ PolylineRaster *PolylineLayer::rasterFor(const QPainter &painter) const
     return m_raster->attach(painter) ? m_raster.get() : nullptr;
 }
 
-void PolylineLayer::render(QPainter &painter, const MapCamera &camera, QSizeF view) const
+bool PolylineLayer::render(QPainter &painter, const MapCamera &camera, QSizeF view) const
 {
-    renderLines(painter, camera, view, 0, m_polylines.size());
+    return renderLines(painter, camera, view, 0, m_polylines.size());
 }
 
-void PolylineLayer::renderLines(
+bool PolylineLayer::renderLines(
     QPainter &painter, const MapCamera &camera, QSizeF view, std::size_t from, std::size_t to) const
 {
     if (from >= to)
-        return;
+        return true;
     const int zoom = integerZoom(camera.zoom);
-    const Projection &projection = projectionFor(zoom);
-    const QTransform transform = worldToScreen(camera, view, zoom);
+    const auto [drawn, drawnZoom] = drawnProjection(zoom);
+    if (!drawn)
+        return false;
+    const Projection &projection = *drawn;
+    const QTransform transform = worldToScreen(camera, view, drawnZoom);
     const QRectF visible = QRectF(QPointF(0, 0), view).adjusted(-32, -32, 32, 32);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -276,19 +341,26 @@ void PolylineLayer::renderLines(
     if (raster)
         raster->flush();
     painter.restore();
+    return drawnZoom == zoom;
 }
 
 std::vector<int> PolylineLayer::hitTest(const MapCamera &camera, QSizeF view, QPointF screen) const
 {
-    const int zoom = integerZoom(camera.zoom);
-    const Projection &projection = projectionFor(zoom);
+    // What is hit is what is drawn.
+    const auto [projection, zoom] = drawnProjection(integerZoom(camera.zoom));
+    if (!projection)
+        return {};
     // Hit radii are in screen pixels: test in the integer zoom's world scaled to the screen.
     const double scale = std::exp2(camera.zoom - zoom);
     const QPointF world = worldToScreen(camera, view, zoom).inverted().map(screen);
-    std::vector<HitLine> scaled = projection.hitLines;
-    for (HitLine &line : scaled)
-        line.hitRadius /= scale;
-    return hitLines(scaled, *projection.grid, world);
+    std::vector<HitLine> scaled;
+    scaled.reserve(m_polylines.size());
+    for (std::size_t i = 0; i < m_polylines.size(); ++i) {
+        const MapPolyline &line = m_polylines[i];
+        scaled.push_back(
+            {projection->lines[i], (line.width / 2 + line.borderWidth + hitSlop) / scale});
+    }
+    return hitLines(scaled, *projection->grid, world);
 }
 
 QVariantList PolylineLayer::hitValues(const MapCamera &camera, QSizeF view, QPointF screen) const
