@@ -234,7 +234,13 @@ void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF vie
     if (reusable)
         shift = toWorldPixel(m_frameCamera->center, camera.zoom) - centre;
     if (!reusable || std::abs(shift.x()) > frameMargin || std::abs(shift.y()) > frameMargin) {
-        m_frame = QImage((framed * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        // Nothing to draw while the only projection is awaited.
+        if (!drawnProjection(integerZoom(camera.zoom)).first)
+            return;
+        // The frame's memory is kept: a new image of megabytes faults in every page again.
+        const QSize pixels = (framed * ratio).toSize();
+        if (m_frame.size() != pixels)
+            m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_frame.setDevicePixelRatio(ratio);
         m_frame.fill(Qt::transparent);
         QPainter framePainter(&m_frame);
