@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <unordered_map>
 
 namespace tavrolo::maps {
 
@@ -115,7 +116,49 @@ std::size_t pointCount(const std::vector<MapPolyline> &polylines)
     return count;
 }
 
+std::size_t shapeKey(const MapPolyline &line)
+{
+    std::size_t key = line.points.size();
+    if (!line.points.empty())
+        key = qHash(line.points.front(), qHash(line.points.back(), key));
+    return key;
+}
+
+/// For each line after, a line before of the same points; none when one has no such line.
+std::optional<std::vector<std::size_t>> sameLinesIn(const std::vector<MapPolyline> &before,
+                                                    const std::vector<MapPolyline> &after)
+{
+    std::unordered_multimap<std::size_t, std::size_t> byShape;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        byShape.emplace(shapeKey(before[i]), i);
+    std::vector<std::size_t> sources;
+    sources.reserve(after.size());
+    for (const MapPolyline &line : after) {
+        const auto [from, to] = byShape.equal_range(shapeKey(line));
+        const auto found = std::find_if(from, to, [&](const auto &entry) {
+            return before[entry.second].points == line.points;
+        });
+        if (found == to)
+            return std::nullopt;
+        sources.push_back(found->second);
+    }
+    return sources;
+}
+
 } // namespace
+
+std::shared_ptr<const PolylineLayer::Projection>
+PolylineLayer::picked(const Projection &projection, const std::vector<std::size_t> &sources)
+{
+    auto made = std::make_shared<Projection>();
+    made->grid = std::make_unique<SegmentGrid>(gridCellPixels);
+    made->lines.reserve(sources.size());
+    for (const std::size_t source : sources) {
+        made->lines.push_back(projection.lines[source]);
+        made->grid->addLine(made->lines.back());
+    }
+    return made;
+}
 
 int PolylineLayer::integerZoom(double zoom)
 {
@@ -152,15 +195,22 @@ void PolylineLayer::setPolylines(std::vector<MapPolyline> polylines)
             && drawsSeamless(polylines[changed->line]))
             m_edited = redrawnStretch(*changed, polylines[changed->line].points.size());
     }
-    // A hover restyles the lines: their projections hold the points alone.
+    // A hover restyles the lines (their projections hold the points alone) and adds a halo of
+    // the hovered line's points: such lines are drawn at once from the kept projections.
     const bool samePoints =
         std::ranges::equal(m_polylines, polylines, {}, &MapPolyline::points, &MapPolyline::points);
-    m_polylines = std::move(polylines);
     if (!samePoints) {
-        m_projections.clear();
+        const auto sources = sameLinesIn(m_polylines, polylines);
+        std::map<int, std::shared_ptr<const Projection>> kept;
+        if (sources) {
+            for (const auto &[zoom, projection] : m_projections)
+                kept.emplace(zoom, picked(*projection, *sources));
+        }
+        m_projections = std::move(kept);
         m_awaited.clear();
         ++m_revision;
     }
+    m_polylines = std::move(polylines);
     m_frameCamera.reset();
 }
 

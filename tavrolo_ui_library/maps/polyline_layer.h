@@ -94,6 +94,9 @@ private:
     };
 
     [[nodiscard]] const Projection &projectionFor(int zoom) const;
+    /// The projection of other lines of the same points: line i is line sources[i] of it.
+    [[nodiscard]] static std::shared_ptr<const Projection>
+    picked(const Projection &projection, const std::vector<std::size_t> &sources);
     /// The projection drawn at the integer zoom: its own, or while it is awaited the nearest
     /// kept one (null without any); with the zoom it was made for.
     [[nodiscard]] std::pair<const Projection *, int> drawnProjection(int zoom) const;

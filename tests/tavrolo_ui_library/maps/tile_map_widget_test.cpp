@@ -402,6 +402,15 @@ TEST_F(LongLinesTest, ALongLineIsProjectedOnTheWorkersAndThenDrawnAsInline)
     restyled[0].color = Qt::darkGreen;
     shown->setPolylines(restyled);
     EXPECT_EQ(shown->grab().toImage(), drawnInline(restyled));
+    // So are lines reordered or repeated with another width, as a hover's halo is.
+    MapPolyline halo = restyled[0];
+    halo.width = 10;
+    halo.color = QColor(0, 0, 0, 60);
+    const std::vector<MapPolyline> hovered{restyled[1], halo, restyled[0]};
+    shown->setPolylines(hovered);
+    EXPECT_EQ(shown->grab().toImage(), drawnInline(hovered));
+    EXPECT_EQ(shown->hitTest(shown->geoToScreen({60.17, 25.04})),
+              (QVariantList{u"track"_qs, u"track"_qs}));
 }
 
 TEST_F(LongLinesTest, AProjectionAnsweredLateIsDropped)
