@@ -34,12 +34,12 @@ ChartCanvasFrame frameFor(int count)
     return {.plot = QRectF(0, 0, 1280, 400), .maxX = count - 1.0, .maxY = 100};
 }
 
-void paintLine(benchmark::State &state, int count, bool showDots = false)
+void paintLine(benchmark::State &state, int count, bool showDots = false, bool area = false)
 {
-    const ChartCanvasData data{
-        .lineSeries = {{.spots = wave(count), .color = {0xFF3B82F6U}, .showDots = showDots}},
-        .maxX = count - 1.0,
-        .maxY = 100};
+    ChartLineSeries line{.spots = wave(count), .color = {0xFF3B82F6U}, .showDots = showDots};
+    if (area)
+        line.areaBelow = tavrolo::chart_core::ArgbColor{0x593B82F6U};
+    const ChartCanvasData data{.lineSeries = {line}, .maxX = count - 1.0, .maxY = 100};
     QImage image(1280, 400, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);
@@ -71,6 +71,14 @@ void BM_PaintDecimatedLine(benchmark::State &state)
 }
 
 BENCHMARK(BM_PaintDecimatedLine)->Unit(benchmark::kMillisecond);
+
+// The 12-hour elevation profile's case: a 43,200-spot line over a faint area down to the axis.
+void BM_PaintDenseArea(benchmark::State &state)
+{
+    paintLine(state, 43'200, false, true);
+}
+
+BENCHMARK(BM_PaintDenseArea)->Unit(benchmark::kMillisecond);
 
 void BM_HoverHitTest(benchmark::State &state)
 {

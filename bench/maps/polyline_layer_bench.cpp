@@ -118,6 +118,43 @@ void BM_HoverHitTest(benchmark::State &state)
 
 BENCHMARK(BM_HoverHitTest)->Unit(benchmark::kMicrosecond);
 
+/// The 12-hour track's projection for one zoom, as the worker pool makes it for a first paint.
+void BM_ProjectTwelveHourTrack(benchmark::State &state)
+{
+    MapPolyline track;
+    for (int i = 0; i < 43'200; ++i) {
+        const double turn = i / 2'000.0;
+        track.points.push_back({60.17 + 0.05 * std::sin(turn) + 0.0001 * std::sin(i / 7.0),
+                                24.94 + 0.1 * std::cos(turn)});
+    }
+    const std::vector<MapPolyline> lines{track};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PolylineLayer::project(lines, 14));
+}
+
+BENCHMARK(BM_ProjectTwelveHourTrack)->Unit(benchmark::kMillisecond);
+
+/// A hover over the 500 routes: the hovered one restyled with a halo of its points below it,
+/// then the hit test under the pointer (which draws on the same projection).
+void BM_HoverRestyleAndHitTest(benchmark::State &state)
+{
+    PolylineLayer &layer = sharedLayer();
+    const std::vector<MapPolyline> plain = layer.polylines();
+    std::vector<MapPolyline> hovered = plain;
+    MapPolyline halo = hovered[7];
+    halo.width += 6;
+    hovered.insert(hovered.begin() + 7, halo);
+    bool toggle = false;
+    for (auto _ : state) {
+        toggle = !toggle;
+        layer.setPolylines(toggle ? hovered : plain);
+        benchmark::DoNotOptimize(layer.hitValues(camera, frame, {600, 400}));
+    }
+    layer.setPolylines(plain);
+}
+
+BENCHMARK(BM_HoverRestyleAndHitTest)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

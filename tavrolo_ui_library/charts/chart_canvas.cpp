@@ -140,8 +140,9 @@ void ChartCanvas::paintEvent(QPaintEvent * /*event*/)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
     if (m_cache.size() != pixels) {
-        // Not premultiplied: faint fills keep exactly the colours a direct painting gives.
-        m_cache = QImage(pixels, QImage::Format_ARGB32);
+        // Premultiplied, the raster engine's own format: any other takes its slow generic
+        // blending for every fill of the chart and again when the cache is drawn.
+        m_cache = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_cache.setDevicePixelRatio(ratio);
         m_cache.fill(Qt::transparent);
         QPainter cachePainter(&m_cache);

@@ -7,10 +7,12 @@
 #include "tavrolo_ui_library/kit/painting.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -181,17 +183,92 @@ void paintArea(QPainter &painter,
     painter.fillPath(area, qColor(*line.areaBelow));
 }
 
+// The premultiplied colour at a share of its coverage.
+QRgb covered(QRgb colour, double share)
+{
+    const auto part = [share](int channel) { return static_cast<int>(channel * share + 0.5); };
+    return qRgba(
+        part(qRed(colour)), part(qGreen(colour)), part(qBlue(colour)), part(qAlpha(colour)));
+}
+
+// A dense run's area is the band from each pixel column's top down to the axis, laid out as an
+// image of whole device pixels with the top pixel shaded by its coverage. The outline through
+// thousands of spots would take the rasterizer hundreds of milliseconds, most of it handing
+// batches of spans to its thread pool and waiting for them. False where the painter's
+// transform is not a whole-pixel scale and shift; the outline is filled then.
+bool fillDenseArea(QPainter &painter,
+                   std::span<const ChartSpot> run,
+                   const ChartLineSeries &line,
+                   const ChartCanvasFrame &frame)
+{
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    const auto whole = [](double value) { return value == std::floor(value); };
+    if (device.type() > QTransform::TxScale || scale != device.m22() || scale < 1 || !whole(scale)
+        || !whole(device.dx()) || !whole(device.dy()))
+        return false;
+    const auto spans = chart_core::columnEnvelope(run, frame);
+    if (spans.empty())
+        return true;
+    // Each column's edge, the gaps between columns joined straight from the last spot before.
+    const double axis = frame.plot.bottom();
+    const int first = static_cast<int>(std::floor(spans.front().x));
+    const int columns = static_cast<int>(std::floor(spans.back().x)) - first + 1;
+    std::vector<double> edges(static_cast<std::size_t>(columns), std::nan(""));
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const int at = static_cast<int>(std::floor(spans[i].x)) - first;
+        edges[static_cast<std::size_t>(at)] = spans[i].top;
+        if (i == 0)
+            continue;
+        const int before = static_cast<int>(std::floor(spans[i - 1].x)) - first;
+        for (int gap = before + 1; gap < at; ++gap) {
+            const double share = static_cast<double>(gap - before) / (at - before);
+            edges[static_cast<std::size_t>(gap)] =
+                spans[i - 1].lastY + share * (spans[i].top - spans[i - 1].lastY);
+        }
+    }
+    const auto [lowest, highest] = std::ranges::minmax(edges);
+    const double top = std::floor(std::min(lowest, axis));
+    const double bottom = std::ceil(std::max(highest, axis));
+    const int ratio = static_cast<int>(scale);
+    QImage image(columns * ratio,
+                 static_cast<int>(bottom - top) * ratio,
+                 QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return true;
+    image.fill(Qt::transparent);
+    const QRgb colour = qPremultiply(qColor(*line.areaBelow).rgba());
+    auto *pixels = reinterpret_cast<QRgb *>(image.bits());
+    const auto rowLength = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    for (int column = 0; column < columns; ++column) {
+        const double edge = edges[static_cast<std::size_t>(column)];
+        const double from = (std::min(edge, axis) - top) * ratio;
+        const double to = (std::max(edge, axis) - top) * ratio;
+        for (int y = static_cast<int>(std::floor(from)); y < static_cast<int>(std::ceil(to)); ++y) {
+            const double share = std::min(to, y + 1.0) - std::max(from, static_cast<double>(y));
+            const QRgb value = share >= 1 ? colour : covered(colour, share);
+            QRgb *row = pixels + static_cast<std::size_t>(y) * rowLength;
+            std::fill_n(row + static_cast<std::ptrdiff_t>(column) * ratio, ratio, value);
+        }
+    }
+    image.setDevicePixelRatio(scale);
+    painter.drawImage(QPointF(first, top), image);
+    return true;
+}
+
 void paintLine(QPainter &painter, const ChartLineSeries &line, const ChartCanvasFrame &frame)
 {
     // More spots than pixel columns show no curve and no step: a dense run of any solid line
     // is the band of its columns.
     const bool solid = line.dashPattern.empty();
     for (const auto run : chart_core::gapFreeRuns(line.spots)) {
-        const bool band = solid && chart_core::isDenseRun(run.size(), frame);
+        const bool dense = chart_core::isDenseRun(run.size(), frame);
+        const bool band = solid && dense;
+        const bool areaDrawn = line.areaBelow && dense && fillDenseArea(painter, run, line, frame);
         std::vector<QPointF> points;
-        if (line.areaBelow || !band)
+        if ((line.areaBelow && !areaDrawn) || !band)
             points = linePixelsOf(chart_core::decimateSpotsPerPixel(run, frame), line, frame);
-        if (line.areaBelow)
+        if (line.areaBelow && !areaDrawn)
             paintArea(painter, points, line, frame);
         if (band)
             fillDenseRun(painter, run, line, frame);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <unordered_map>
 
 namespace tavrolo::maps {
 
@@ -17,11 +18,6 @@ constexpr double gridCellPixels = 64.0;
 constexpr double frameMargin = 256.0;
 /// Longer changed stretches are drawn with the whole picture.
 constexpr std::size_t maxEditedPoints = 2048;
-
-int integerZoom(double zoom)
-{
-    return std::clamp(static_cast<int>(std::floor(zoom)), 0, 30);
-}
 
 /// World pixels of the integer zoom to screen pixels of the camera.
 QTransform worldToScreen(const MapCamera &camera, QSizeF view, int zoom)
@@ -112,7 +108,79 @@ QImage transparentImage(QSize pixels, qreal ratio)
     return image;
 }
 
+std::size_t pointCount(const std::vector<MapPolyline> &polylines)
+{
+    std::size_t count = 0;
+    for (const MapPolyline &line : polylines)
+        count += line.points.size();
+    return count;
+}
+
+std::size_t shapeKey(const MapPolyline &line)
+{
+    std::size_t key = line.points.size();
+    if (!line.points.empty())
+        key = qHash(line.points.front(), qHash(line.points.back(), key));
+    return key;
+}
+
+/// For each line after, a line before of the same points; none when one has no such line.
+std::optional<std::vector<std::size_t>> sameLinesIn(const std::vector<MapPolyline> &before,
+                                                    const std::vector<MapPolyline> &after)
+{
+    std::unordered_multimap<std::size_t, std::size_t> byShape;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        byShape.emplace(shapeKey(before[i]), i);
+    std::vector<std::size_t> sources;
+    sources.reserve(after.size());
+    for (const MapPolyline &line : after) {
+        const auto [from, to] = byShape.equal_range(shapeKey(line));
+        const auto found = std::find_if(from, to, [&](const auto &entry) {
+            return before[entry.second].points == line.points;
+        });
+        if (found == to)
+            return std::nullopt;
+        sources.push_back(found->second);
+    }
+    return sources;
+}
+
 } // namespace
+
+std::shared_ptr<const PolylineLayer::Projection>
+PolylineLayer::picked(const Projection &projection, const std::vector<std::size_t> &sources)
+{
+    auto made = std::make_shared<Projection>();
+    made->grid = std::make_unique<SegmentGrid>(gridCellPixels);
+    made->lines.reserve(sources.size());
+    for (const std::size_t source : sources) {
+        made->lines.push_back(projection.lines[source]);
+        made->grid->addLine(made->lines.back());
+    }
+    return made;
+}
+
+int PolylineLayer::integerZoom(double zoom)
+{
+    return std::clamp(static_cast<int>(std::floor(zoom)), 0, 30);
+}
+
+std::shared_ptr<const PolylineLayer::Projection>
+PolylineLayer::project(const std::vector<MapPolyline> &polylines, int zoom)
+{
+    auto projection = std::make_shared<Projection>();
+    projection->grid = std::make_unique<SegmentGrid>(gridCellPixels);
+    projection->lines.reserve(polylines.size());
+    for (const MapPolyline &line : polylines) {
+        const std::vector<QPointF> world = worldPoints(line.points, zoom);
+        std::vector<QPointF> simplified;
+        for (const int index : simplifiedIndices(world, simplifyTolerance))
+            simplified.push_back(world[static_cast<std::size_t>(index)]);
+        projection->grid->addLine(simplified);
+        projection->lines.push_back(std::move(simplified));
+    }
+    return projection;
+}
 
 void PolylineLayer::setPolylines(std::vector<MapPolyline> polylines)
 {
@@ -127,33 +195,75 @@ void PolylineLayer::setPolylines(std::vector<MapPolyline> polylines)
             && drawsSeamless(polylines[changed->line]))
             m_edited = redrawnStretch(*changed, polylines[changed->line].points.size());
     }
+    // A hover restyles the lines (their projections hold the points alone) and adds a halo of
+    // the hovered line's points: such lines are drawn at once from the kept projections.
+    const bool samePoints =
+        std::ranges::equal(m_polylines, polylines, {}, &MapPolyline::points, &MapPolyline::points);
+    if (!samePoints) {
+        const auto sources = sameLinesIn(m_polylines, polylines);
+        std::map<int, std::shared_ptr<const Projection>> kept;
+        if (sources) {
+            for (const auto &[zoom, projection] : m_projections)
+                kept.emplace(zoom, picked(*projection, *sources));
+        }
+        m_projections = std::move(kept);
+        m_awaited.clear();
+        ++m_revision;
+    }
     m_polylines = std::move(polylines);
-    m_projections.clear();
     m_frameCamera.reset();
+}
+
+std::optional<int> PolylineLayer::zoomToProjectAway(const MapCamera &camera) const
+{
+    // A dragged stretch is drawn anew at once.
+    if (m_edited)
+        return std::nullopt;
+    const int zoom = integerZoom(camera.zoom);
+    if (m_projections.contains(zoom) || m_awaited.contains(zoom)
+        || pointCount(m_polylines) <= projectAwayPoints)
+        return std::nullopt;
+    return zoom;
+}
+
+void PolylineLayer::awaitProjection(int zoom)
+{
+    m_awaited.insert(zoom);
+}
+
+bool PolylineLayer::addProjection(std::uint64_t revision,
+                                  int zoom,
+                                  std::shared_ptr<const Projection> made)
+{
+    if (revision != m_revision || !made)
+        return false;
+    m_awaited.erase(zoom);
+    m_projections.insert_or_assign(zoom, std::move(made));
+    m_frameCamera.reset();
+    return true;
 }
 
 const PolylineLayer::Projection &PolylineLayer::projectionFor(int zoom) const
 {
-    const auto found = m_projections.find(zoom);
-    if (found != m_projections.end())
-        return found->second;
-    Projection projection;
-    projection.grid = std::make_unique<SegmentGrid>(gridCellPixels);
-    projection.lines.reserve(m_polylines.size());
-    for (const MapPolyline &line : m_polylines) {
-        const std::vector<QPointF> world = worldPoints(line.points, zoom);
-        std::vector<QPointF> simplified;
-        for (const int index : simplifiedIndices(world, simplifyTolerance))
-            simplified.push_back(world[static_cast<std::size_t>(index)]);
-        projection.lines.push_back(std::move(simplified));
+    auto found = m_projections.find(zoom);
+    if (found == m_projections.end())
+        found = m_projections.emplace(zoom, project(m_polylines, zoom)).first;
+    return *found->second;
+}
+
+std::pair<const PolylineLayer::Projection *, int> PolylineLayer::drawnProjection(int zoom) const
+{
+    if (!m_awaited.contains(zoom))
+        return {&projectionFor(zoom), zoom};
+    const Projection *nearest = nullptr;
+    int nearestZoom = zoom;
+    for (const auto &[kept, projection] : m_projections) {
+        if (!nearest || std::abs(kept - zoom) < std::abs(nearestZoom - zoom)) {
+            nearest = projection.get();
+            nearestZoom = kept;
+        }
     }
-    for (std::size_t i = 0; i < m_polylines.size(); ++i) {
-        const MapPolyline &line = m_polylines[i];
-        projection.grid->addLine(projection.lines[i]);
-        projection.hitLines.push_back(
-            {projection.lines[i], line.width / 2 + line.borderWidth + hitSlop});
-    }
-    return m_projections.emplace(zoom, std::move(projection)).first->second;
+    return {nearest, nearestZoom};
 }
 
 void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF view) const
@@ -174,12 +284,20 @@ void PolylineLayer::paint(QPainter &painter, const MapCamera &camera, QSizeF vie
     if (reusable)
         shift = toWorldPixel(m_frameCamera->center, camera.zoom) - centre;
     if (!reusable || std::abs(shift.x()) > frameMargin || std::abs(shift.y()) > frameMargin) {
-        m_frame = QImage((framed * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        // Nothing to draw while the only projection is awaited.
+        if (!drawnProjection(integerZoom(camera.zoom)).first)
+            return;
+        // The frame's memory is kept: a new image of megabytes faults in every page again.
+        const QSize pixels = (framed * ratio).toSize();
+        if (m_frame.size() != pixels)
+            m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_frame.setDevicePixelRatio(ratio);
         m_frame.fill(Qt::transparent);
         QPainter framePainter(&m_frame);
-        render(framePainter, camera, framed);
-        m_frameCamera = camera;
+        // Drawn from a stand-in projection, the frame is drawn again once the own one is in.
+        m_frameCamera.reset();
+        if (render(framePainter, camera, framed))
+            m_frameCamera = camera;
         shift = {};
     }
     painter.drawImage(QPointF(-frameMargin, -frameMargin) + shift, m_frame);
@@ -246,19 +364,22 @@ PolylineRaster *PolylineLayer::rasterFor(const QPainter &painter) const
     return m_raster->attach(painter) ? m_raster.get() : nullptr;
 }
 
-void PolylineLayer::render(QPainter &painter, const MapCamera &camera, QSizeF view) const
+bool PolylineLayer::render(QPainter &painter, const MapCamera &camera, QSizeF view) const
 {
-    renderLines(painter, camera, view, 0, m_polylines.size());
+    return renderLines(painter, camera, view, 0, m_polylines.size());
 }
 
-void PolylineLayer::renderLines(
+bool PolylineLayer::renderLines(
     QPainter &painter, const MapCamera &camera, QSizeF view, std::size_t from, std::size_t to) const
 {
     if (from >= to)
-        return;
+        return true;
     const int zoom = integerZoom(camera.zoom);
-    const Projection &projection = projectionFor(zoom);
-    const QTransform transform = worldToScreen(camera, view, zoom);
+    const auto [drawn, drawnZoom] = drawnProjection(zoom);
+    if (!drawn)
+        return false;
+    const Projection &projection = *drawn;
+    const QTransform transform = worldToScreen(camera, view, drawnZoom);
     const QRectF visible = QRectF(QPointF(0, 0), view).adjusted(-32, -32, 32, 32);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -276,19 +397,26 @@ void PolylineLayer::renderLines(
     if (raster)
         raster->flush();
     painter.restore();
+    return drawnZoom == zoom;
 }
 
 std::vector<int> PolylineLayer::hitTest(const MapCamera &camera, QSizeF view, QPointF screen) const
 {
-    const int zoom = integerZoom(camera.zoom);
-    const Projection &projection = projectionFor(zoom);
+    // What is hit is what is drawn.
+    const auto [projection, zoom] = drawnProjection(integerZoom(camera.zoom));
+    if (!projection)
+        return {};
     // Hit radii are in screen pixels: test in the integer zoom's world scaled to the screen.
     const double scale = std::exp2(camera.zoom - zoom);
     const QPointF world = worldToScreen(camera, view, zoom).inverted().map(screen);
-    std::vector<HitLine> scaled = projection.hitLines;
-    for (HitLine &line : scaled)
-        line.hitRadius /= scale;
-    return hitLines(scaled, *projection.grid, world);
+    std::vector<HitLine> scaled;
+    scaled.reserve(m_polylines.size());
+    for (std::size_t i = 0; i < m_polylines.size(); ++i) {
+        const MapPolyline &line = m_polylines[i];
+        scaled.push_back(
+            {projection->lines[i], (line.width / 2 + line.borderWidth + hitSlop) / scale});
+    }
+    return hitLines(scaled, *projection->grid, world);
 }
 
 QVariantList PolylineLayer::hitValues(const MapCamera &camera, QSizeF view, QPointF screen) const

@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QVariantList>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QPainter;
@@ -27,10 +29,41 @@ public:
     static constexpr double simplifyTolerance = 0.5;
     /// Pixels beyond a line's stroke that still count as a hit.
     static constexpr double hitSlop = 2.0;
+    /// Lines of more points than this in all are worth projecting away from the window's
+    /// thread (a 12-hour track takes tens of milliseconds).
+    static constexpr std::size_t projectAwayPoints = 10'000;
+
+    /// The lines in world pixels of one integer zoom, simplified, with their segment grid.
+    struct Projection
+    {
+        std::vector<std::vector<QPointF>> lines;
+        std::unique_ptr<SegmentGrid> grid;
+    };
+
+    /// The projection a paint at the integer zoom draws; safe on any thread.
+    [[nodiscard]] static std::shared_ptr<const Projection>
+    project(const std::vector<MapPolyline> &polylines, int zoom);
+
+    /// The integer zoom a camera is drawn at.
+    [[nodiscard]] static int integerZoom(double zoom);
 
     /// New lines. When they differ from the present ones in one stretch of one line only (a
-    /// dragged point), repaints keep the rest in images and draw just that stretch anew.
+    /// dragged point), repaints keep the rest in images and draw just that stretch anew. Lines
+    /// of the same points (another colour or width) keep their projections.
     void setPolylines(std::vector<MapPolyline> polylines);
+
+    /// Counts the changes of the lines' points.
+    [[nodiscard]] std::uint64_t revision() const { return m_revision; }
+
+    /// The integer zoom a paint at the camera lacks a projection for, when the lines are long
+    /// enough to project it away and it is neither kept nor awaited.
+    [[nodiscard]] std::optional<int> zoomToProjectAway(const MapCamera &camera) const;
+    /// The owner projects the zoom elsewhere: until it is added, paints and hit tests use the
+    /// nearest zoom kept, or draw no line.
+    void awaitProjection(int zoom);
+    /// Keeps a projection made elsewhere; one made for the points of another revision is
+    /// dropped. Returns whether it was kept.
+    bool addProjection(std::uint64_t revision, int zoom, std::shared_ptr<const Projection> made);
 
     /// The stretch repaints draw anew over kept images, while the lines change in it alone.
     [[nodiscard]] const std::optional<LineStretch> &editedStretch() const { return m_edited; }
@@ -50,14 +83,6 @@ public:
     hitValues(const MapCamera &camera, QSizeF view, QPointF screen) const;
 
 private:
-    /// The lines in world pixels of one integer zoom.
-    struct Projection
-    {
-        std::vector<std::vector<QPointF>> lines;
-        std::vector<HitLine> hitLines;
-        std::unique_ptr<SegmentGrid> grid;
-    };
-
     /// The images round the edited stretch for one camera: the lines drawn before it with the
     /// rest of its own line, and the lines drawn after it.
     struct EditFrame
@@ -69,8 +94,15 @@ private:
     };
 
     [[nodiscard]] const Projection &projectionFor(int zoom) const;
-    void render(QPainter &painter, const MapCamera &camera, QSizeF view) const;
-    void renderLines(QPainter &painter,
+    /// The projection of other lines of the same points: line i is line sources[i] of it.
+    [[nodiscard]] static std::shared_ptr<const Projection>
+    picked(const Projection &projection, const std::vector<std::size_t> &sources);
+    /// The projection drawn at the integer zoom: its own, or while it is awaited the nearest
+    /// kept one (null without any); with the zoom it was made for.
+    [[nodiscard]] std::pair<const Projection *, int> drawnProjection(int zoom) const;
+    /// These return whether the lines were drawn from the projection of the camera's zoom.
+    bool render(QPainter &painter, const MapCamera &camera, QSizeF view) const;
+    bool renderLines(QPainter &painter,
                      const MapCamera &camera,
                      QSizeF view,
                      std::size_t from,
@@ -80,7 +112,9 @@ private:
     [[nodiscard]] PolylineRaster *rasterFor(const QPainter &painter) const;
 
     std::vector<MapPolyline> m_polylines;
-    mutable std::map<int, Projection> m_projections;
+    std::uint64_t m_revision = 0;
+    mutable std::map<int, std::shared_ptr<const Projection>> m_projections;
+    std::set<int> m_awaited;
     /// The lines as last drawn round the view, for repaints and small pans.
     mutable QImage m_frame;
     mutable std::optional<MapCamera> m_frameCamera;

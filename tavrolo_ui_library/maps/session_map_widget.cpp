@@ -244,11 +244,19 @@ void SessionMapWidget::rebuildMarkers()
         auto *widget =
             new RouteDotWidget(dot.fill, dot.border, dot.borderWidth, dot.diameter, false);
         widget->setToolTip(dot.isStart ? m_startLabel : m_endLabel);
-        const SessionRoute route = m_routes[static_cast<std::size_t>(dot.routeIndex)];
+        // The route is looked up at the tap: a copy per dot would copy every point of it, for
+        // hundreds of routes on each rebuild.
+        const QString sessionId = m_routes[static_cast<std::size_t>(dot.routeIndex)].sessionId;
         const int id = m_map->addMarker(widget, dot.position);
-        connect(m_map, &TileMapWidget::markerTapped, widget, [this, id, route](int tapped) {
-            if (tapped == id && m_callbacks.onRouteTap)
-                m_callbacks.onRouteTap(route);
+        connect(m_map, &TileMapWidget::markerTapped, widget, [this, id, sessionId](int tapped) {
+            if (tapped != id || !m_callbacks.onRouteTap)
+                return;
+            const auto found = std::ranges::find(m_routes, sessionId, &SessionRoute::sessionId);
+            if (found == m_routes.end())
+                return;
+            // The callback may replace the routes.
+            const SessionRoute route = *found;
+            m_callbacks.onRouteTap(route);
         });
     }
     const auto hoverDot = [this](const GeoPoint &at, const QColor &border) {

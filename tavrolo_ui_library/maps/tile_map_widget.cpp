@@ -1,5 +1,9 @@
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 
+#include "runtime/service_registry.h"
+#include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -105,6 +109,34 @@ void TileMapWidget::setPolylines(std::vector<MapPolyline> polylines)
 {
     m_lines.setPolylines(std::move(polylines));
     update();
+}
+
+void TileMapWidget::projectLinesAway()
+{
+    const std::optional<int> zoom = m_lines.zoomToProjectAway(m_camera);
+    if (!zoom)
+        return;
+    auto pool = runtime::ServiceRegistry::instance().tryFind<runtime::WorkerPool>();
+    if (!pool || !pool->isRunning())
+        return; // projected where they are drawn
+    m_lines.awaitProjection(*zoom);
+    runtime::fireAndForget(
+        projectOnPool(
+            QPointer(this), std::move(pool), m_lines.polylines(), *zoom, m_lines.revision()),
+        QStringLiteral("map lines"));
+}
+
+QCoro::Task<void> TileMapWidget::projectOnPool(QPointer<TileMapWidget> map,
+                                               std::shared_ptr<runtime::WorkerPool> pool,
+                                               std::vector<MapPolyline> lines,
+                                               int zoom,
+                                               std::uint64_t revision)
+{
+    auto work = [lines = std::move(lines), zoom] { return PolylineLayer::project(lines, zoom); };
+    std::shared_ptr<const PolylineLayer::Projection> made = co_await pool->run(std::move(work));
+    // The map may be closed by now, or hold other lines.
+    if (map && map->m_lines.addProjection(revision, zoom, std::move(made)))
+        map->update();
 }
 
 QVariantList TileMapWidget::hitTest(QPointF screen) const
@@ -246,6 +278,7 @@ void TileMapWidget::paintEvent(QPaintEvent * /*event*/)
         if (!image.isNull())
             painter.drawImage(tile.screenRect, image);
     }
+    projectLinesAway();
     m_lines.paint(painter, m_camera, viewSize());
     m_paintedMarkers.paint(painter, m_camera, size());
     if (!m_attribution.isEmpty()) {

@@ -11,10 +11,15 @@
 #include <QTimer>
 #include <QVariantList>
 #include <QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <map>
 #include <optional>
 #include <vector>
+
+namespace tavrolo::runtime {
+class WorkerPool;
+}
 
 namespace tavrolo::maps {
 
@@ -28,6 +33,8 @@ struct MarkerOptions
 
 /// The one map of the product: Web Mercator tiles under polylines with hit tests and child
 /// widgets as markers, a camera with a fractional zoom, pan and zoom by pointer and wheel.
+/// Long lines are projected for a zoom on the registered worker pool; till then the map shows
+/// them as at the nearest zoom done, or not yet.
 class TileMapWidget final : public QWidget
 {
     Q_OBJECT
@@ -130,6 +137,13 @@ private:
         std::optional<int> marker;
     };
 
+    /// Starts projecting the lines for the camera's zoom on the pool, when they are long.
+    void projectLinesAway();
+    static QCoro::Task<void> projectOnPool(QPointer<TileMapWidget> map,
+                                           std::shared_ptr<runtime::WorkerPool> pool,
+                                           std::vector<MapPolyline> lines,
+                                           int zoom,
+                                           std::uint64_t revision);
     void cameraMoved();
     void syncTiles();
     void dropTiles();

@@ -68,5 +68,82 @@ TEST(ChartCanvasPainter, AnUprightGridLineIsEvenFromTopToBottom)
     }
 }
 
+// A wave filled down to the axis, from `count` spots: dense beyond two spots per pixel column.
+ChartCanvasData waveArea(int count)
+{
+    chart_core::ChartLineSeries line{.color = {0x00000000U},
+                                     .areaBelow = chart_core::ArgbColor{0xC0E03020U}};
+    for (int i = 0; i < count; ++i) {
+        const double x = 100.0 * i / (count - 1);
+        line.spots.push_back({x, 50 + 30 * std::sin(x / 15)});
+    }
+    ChartCanvasData data{.lineSeries = {line}, .maxX = 100, .maxY = 100};
+    data.showGrid = false;
+    return data;
+}
+
+QImage painted(const ChartCanvasData &data, QRectF plot, double pixelRatio, bool outlined = false)
+{
+    QImage image(QSize(120, 110) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    // Off the whole-pixel grid by a billionth of a pixel, an area is filled through its outline.
+    if (outlined)
+        painter.translate(1e-9, 0);
+    paintChartCanvas(painter, data, {.plot = plot, .maxX = 100, .maxY = 100}, {});
+    return image;
+}
+
+// Pixels of `a` whose colour no pixel of `b` within one pixel matches to half the fill's alpha:
+// a band of columns shades the pixel at its top by the column's highest spot, an outline by
+// the slope through it, while a missing or misplaced area differs fully.
+int unmatchedPixels(const QImage &a, const QImage &b)
+{
+    const auto near = [](QRgb p, QRgb q) {
+        return std::abs(qAlpha(p) - qAlpha(q)) <= 96 && std::abs(qRed(p) - qRed(q)) <= 96;
+    };
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy)
+                for (int dx = -1; dx <= 1 && !matched; ++dx)
+                    matched = b.rect().contains(x + dx, y + dy)
+                              && near(a.pixel(x, y), b.pixel(x + dx, y + dy));
+            count += matched ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+TEST(ChartCanvasPainter, ADenseAreaCoversWhatTheOutlineOfTheSameShapeCovers)
+{
+    struct Case
+    {
+        double pixelRatio;
+        QRectF plot;
+    };
+
+    const Case cases[] = {
+        {1.0, QRectF(0, 0, 100, 100)},
+        {1.0, QRectF(10, 4.5, 100, 90.25)}, // the axis inside a row
+        {2.0, QRectF(5, 3, 100, 90)},
+        {1.5, QRectF(5, 3, 100, 90)}, // no whole-pixel scale: the outline
+    };
+    for (const Case &one : cases) {
+        SCOPED_TRACE(::testing::Message() << one.pixelRatio << " " << one.plot.top());
+        const QImage outline = painted(waveArea(2'000), one.plot, one.pixelRatio, true);
+        const QImage dense = painted(waveArea(2'000), one.plot, one.pixelRatio);
+        // Filled well below the wave, empty well above it.
+        const QPointF inside = one.plot.topLeft() + QPointF(50, 80) * (one.plot.height() / 100);
+        const QPointF outside = one.plot.topLeft() + QPointF(50, 5) * (one.plot.height() / 100);
+        EXPECT_EQ(qAlpha(dense.pixel((inside * one.pixelRatio).toPoint())), 0xC0);
+        EXPECT_EQ(qAlpha(dense.pixel((outside * one.pixelRatio).toPoint())), 0);
+        EXPECT_EQ(unmatchedPixels(dense, outline), 0);
+        EXPECT_EQ(unmatchedPixels(outline, dense), 0);
+    }
+}
+
 } // namespace
 } // namespace tavrolo::charts

@@ -186,7 +186,8 @@ TEST_P(ChartCanvasTest, AFillSwitchesColourHardWhereTheLinesCross)
     EXPECT_GT(colourAt(30, 60).blue(), 0);
     EXPECT_EQ(colourAt(30, 60).red(), 0);
     EXPECT_GT(colourAt(48, 51).blue(), 0);
-    EXPECT_EQ(colourAt(52, 49).blue(), 0);
+    // Row 49 holds the faint edge of A's own stroke, row 48 the fill alone.
+    EXPECT_EQ(colourAt(52, 48).blue(), 0);
     EXPECT_GT(colourAt(70, 40).red(), 0);
 }
 

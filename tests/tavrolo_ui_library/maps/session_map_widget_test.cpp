@@ -2,6 +2,7 @@
 
 #include "route_fixtures.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
+#include "tavrolo_ui_library/maps/route_dot_widget.h"
 #include "tavrolo_ui_library/maps/session_map_overlays.h"
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 
@@ -105,6 +106,31 @@ TEST_F(SessionMapWidgetTest, HoverEmphasisesTheRouteAndReportsTheNearestPoint)
     ASSERT_EQ(m_hovers.size(), 2U);
     EXPECT_FALSE(m_hovers[1].has_value());
     EXPECT_FALSE(m_widget.findChild<QWidget *>(u"hoverInfoOverlay"_qs)->isVisible());
+}
+
+TEST_F(SessionMapWidgetTest, ATapOnARoutesEndDotReportsThatRoute)
+{
+    std::vector<SessionRoute> routes{routeThrough(u"a"_qs, {{0, -0.01}, {0, 0.01}}),
+                                     routeThrough(u"b"_qs, {{0.005, -0.01}, {0.005, 0.01}})};
+    for (SessionRoute &route : routes) {
+        route.startPosition = route.points.front();
+        route.endPosition = route.points.back();
+    }
+    m_widget.setRoutes(routes);
+    QTRY_VERIFY(m_widget.isViewFitted());
+    // The routes replaced by ones of other points: a dot reports the route as it is now.
+    routes[1].points.push_back({0.006, 0.01});
+    m_widget.setRoutes(routes);
+    const QPoint endOfB = m_widget.map()->geoToScreen(*routes[1].endPosition).toPoint();
+    QWidget *dot = nullptr;
+    for (auto *marker : m_widget.map()->findChildren<RouteDotWidget *>()) {
+        if (marker->geometry().contains(endOfB))
+            dot = marker;
+    }
+    ASSERT_NE(dot, nullptr);
+    QTest::mouseClick(dot, Qt::LeftButton, {}, dot->rect().center());
+    ASSERT_EQ(m_tappedRoutes.size(), 1U);
+    EXPECT_EQ(m_tappedRoutes[0], routes[1]);
 }
 
 TEST_F(SessionMapWidgetTest, HighlightedRoutesShowTheBannerUntilItsClearButton)

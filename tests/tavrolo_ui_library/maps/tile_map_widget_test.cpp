@@ -1,15 +1,21 @@
 #include "tavrolo_ui_library/maps/tile_map_widget.h"
 
+#include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
+#include "support/await_task.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 #include "tile_fixtures.h"
 
 #include <QLabel>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace tavrolo::maps {
 namespace {
@@ -282,6 +288,144 @@ TEST(TileMapTiles, TheColourMatrixIsAppliedToEachTile)
     // White turns black, fully opaque.
     pixel.setPixel(0, 0, 0xFFFFFFFF);
     EXPECT_EQ(applyColorMatrix(pixel, darkTileMatrix()).pixel(0, 0), 0xFF000000);
+}
+
+} // namespace
+} // namespace tavrolo::maps
+
+namespace tavrolo::maps {
+namespace {
+
+/// A 12-hour track: 43,200 points winding round Helsinki.
+MapPolyline longTrack()
+{
+    MapPolyline line;
+    line.width = 4;
+    line.color = Qt::red;
+    line.hitValue = QStringLiteral("track");
+    for (int i = 0; i < 43'200; ++i) {
+        const double turn = i / 2'000.0;
+        line.points.push_back({60.17 + 0.05 * std::sin(turn) + 0.001 * std::sin(i / 7.0),
+                               24.94 + 0.1 * std::cos(turn)});
+    }
+    return line;
+}
+
+MapPolyline shortLine()
+{
+    return {
+        {{60.15, 24.85}, {60.19, 25.05}}, 6, Qt::blue, 0, Qt::transparent, QStringLiteral("short")};
+}
+
+/// Maps over no tiles at zoom 10 with the registered worker pool, whose workers can be held.
+class LongLinesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { runtime::ServiceRegistry::instance().put<runtime::WorkerPool>(m_pool); }
+
+    void TearDown() override
+    {
+        letGo(runtime::WorkerPool::workerCount - m_released);
+        for (auto &holder : m_holders)
+            testing::awaitTask(std::move(holder));
+        runtime::ServiceRegistry::instance().remove<runtime::WorkerPool>();
+    }
+
+    static std::unique_ptr<TileMapWidget> map(std::vector<MapPolyline> lines)
+    {
+        auto map = std::make_unique<TileMapWidget>();
+        map->resize(400, 300);
+        map->setCamera({{60.17, 24.94}, 10, 3, 18});
+        map->setPolylines(std::move(lines));
+        return map;
+    }
+
+    /// The map drawn with its lines projected on this thread, as without a pool.
+    static QImage drawnInline(std::vector<MapPolyline> lines)
+    {
+        auto &registry = runtime::ServiceRegistry::instance();
+        const auto pool = registry.tryFind<runtime::WorkerPool>();
+        registry.remove<runtime::WorkerPool>();
+        const QImage image = map(std::move(lines))->grab().toImage();
+        if (pool)
+            registry.put<runtime::WorkerPool>(pool);
+        return image;
+    }
+
+    /// Every worker waits until let go: work handed to the pool queues up behind them.
+    void holdWorkers()
+    {
+        const auto hold = [this] {
+            m_letGo.acquire();
+            return 0;
+        };
+        for (int i = 0; i < runtime::WorkerPool::workerCount; ++i)
+            m_holders.push_back(m_pool->run(hold));
+    }
+
+    void letGo(int workers)
+    {
+        m_letGo.release(workers);
+        m_released += workers;
+    }
+
+    /// Lets one worker go and waits until it ran the work queued so far and the answers were
+    /// handed back: the queue is served in order, the answers come back in order.
+    void runQueuedOnOneWorker()
+    {
+        letGo(1);
+        const auto nothing = [] { return 0; };
+        testing::awaitTask(m_pool->run(nothing));
+    }
+
+    std::shared_ptr<runtime::WorkerPool> m_pool = std::make_shared<runtime::WorkerPool>();
+    QSemaphore m_letGo;
+    int m_released = 0;
+    std::vector<QCoro::Task<int>> m_holders;
+};
+
+TEST_F(LongLinesTest, ALongLineIsProjectedOnTheWorkersAndThenDrawnAsInline)
+{
+    const QImage expected = drawnInline({longTrack(), shortLine()});
+    const QImage empty = drawnInline({});
+    ASSERT_NE(expected, empty);
+    holdWorkers();
+    const auto shown = map({longTrack(), shortLine()});
+    // The first paint leaves the projection to the workers, the hits with it.
+    EXPECT_EQ(shown->grab().toImage(), empty);
+    EXPECT_TRUE(shown->hitTest(shown->geoToScreen({60.17, 25.04})).isEmpty());
+    runQueuedOnOneWorker();
+    EXPECT_EQ(shown->grab().toImage(), expected);
+    EXPECT_EQ(shown->hitTest(shown->geoToScreen({60.17, 25.04})), QVariantList{u"track"_qs});
+    // Restyled lines of the same points are drawn at once from the kept projection.
+    std::vector<MapPolyline> restyled{longTrack(), shortLine()};
+    restyled[0].color = Qt::darkGreen;
+    shown->setPolylines(restyled);
+    EXPECT_EQ(shown->grab().toImage(), drawnInline(restyled));
+    // So are lines reordered or repeated with another width, as a hover's halo is.
+    MapPolyline halo = restyled[0];
+    halo.width = 10;
+    halo.color = QColor(0, 0, 0, 60);
+    const std::vector<MapPolyline> hovered{restyled[1], halo, restyled[0]};
+    shown->setPolylines(hovered);
+    EXPECT_EQ(shown->grab().toImage(), drawnInline(hovered));
+    EXPECT_EQ(shown->hitTest(shown->geoToScreen({60.17, 25.04})),
+              (QVariantList{u"track"_qs, u"track"_qs}));
+}
+
+TEST_F(LongLinesTest, AProjectionAnsweredLateIsDropped)
+{
+    holdWorkers();
+    // The map closed before the answer.
+    auto closed = map({longTrack()});
+    static_cast<void>(closed->grab());
+    closed.reset();
+    // The map given other lines meanwhile: drawn as those, the late answer left out.
+    const auto replaced = map({longTrack()});
+    static_cast<void>(replaced->grab());
+    replaced->setPolylines({shortLine()});
+    runQueuedOnOneWorker();
+    EXPECT_EQ(replaced->grab().toImage(), drawnInline({shortLine()}));
 }
 
 } // namespace
