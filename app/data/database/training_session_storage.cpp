@@ -76,12 +76,18 @@ void SaveTrainingSession::operator()(Session &session) const
     const QString &id = stored.session.id;
     // Rows are updated in place, never deleted and inserted again: the rows that refer to the
     // session (its devices, best efforts, estimates) stay.
-    if (!session.replace(stored.session, columnsTheSaveKeeps))
+    const bool wasStored = session.replace(stored.session, columnsTheSaveKeeps);
+    if (!wasStored)
         session.insert(stored.session);
-    deleteDroppedChildren(session, id, stored.subSessions);
+    // Sub-session and lap rows are written with their session row and deleted with it: a
+    // session stored for the first time has none to drop, and the search for them reads the
+    // whole of both tables.
+    if (wasStored)
+        deleteDroppedChildren(session, id, stored.subSessions);
     for (const TrainingSessionSessionEntity &row : stored.subSessions)
         writeChildRow(session, row, overrideExisting);
-    deleteDroppedChildren(session, id, stored.laps);
+    if (wasStored)
+        deleteDroppedChildren(session, id, stored.laps);
     for (const SessionLap &row : stored.laps)
         writeChildRow(session, row, overrideExisting);
     if (!stored.devices.empty())

@@ -1,5 +1,7 @@
 #include "features/training/capacity/capacity_estimation_service.h"
 
+#include "data/database/session.h"
+#include "data/database/tavrolo_database.h"
 #include "features/training/capacity/capacity_estimators.h"
 #include "features/training/capacity/capacity_repository.h"
 #include "features/training/capacity/uuid_generator.h"
@@ -32,7 +34,112 @@ TimeSeries<V> mergedLapSeries(const TrainingSession &session,
     return std::move(builder).build();
 }
 
+/// The estimate log rows of one session, written in one transaction: the estimates from its
+/// own samples, then its VO2max from the recent sessions (this one included, as stored), else
+/// from the threshold pace. Gives the VO2max stored.
+struct StoreSessionEstimates
+{
+    struct Row
+    {
+        QString id;
+        QString metricType;
+        QString source;
+        double value = 0.0;
+    };
+
+    std::vector<Row> fromSamples;
+    QString vo2MaxId;
+    std::optional<std::int64_t> thresholdPace;
+    common::DateTime recordedAt;
+    std::optional<QString> sessionId;
+
+    std::optional<double> operator()(database::Session &db) const
+    {
+        for (const Row &row : fromSamples) {
+            CapacityRepository::insertEstimate(
+                db, row.id, row.metricType, recordedAt, sessionId, row.source, row.value);
+        }
+        const std::vector<double> recent = CapacityRepository::recentSessionVo2MaxValues(db);
+        if (const auto vo2Max = Vo2MaxEstimator::estimateFromRecentSessions(recent)) {
+            CapacityRepository::insertEstimate(db,
+                                               vo2MaxId,
+                                               QStringLiteral("vo2max"),
+                                               recordedAt,
+                                               sessionId,
+                                               QStringLiteral("session_vo2max"),
+                                               *vo2Max);
+            return vo2Max;
+        }
+        if (!thresholdPace) {
+            return std::nullopt;
+        }
+        const auto vo2Max = Vo2MaxEstimator::estimateFromFtpa(*thresholdPace);
+        if (vo2Max) {
+            CapacityRepository::insertEstimate(db,
+                                               vo2MaxId,
+                                               QStringLiteral("vo2max"),
+                                               recordedAt,
+                                               sessionId,
+                                               QStringLiteral("ftpa_formula"),
+                                               *vo2Max);
+        }
+        return vo2Max;
+    }
+};
+
+StoreSessionEstimates storeBody(const CapacityEstimationResult &fromSamples,
+                                UuidGenerator &uuid,
+                                std::optional<std::int64_t> thresholdPace,
+                                std::optional<QString> sessionId)
+{
+    StoreSessionEstimates body;
+    if (fromSamples.ftpa) {
+        body.fromSamples.push_back({uuid.v4(),
+                                    QStringLiteral("ftpa"),
+                                    QStringLiteral("estimated_20min"),
+                                    static_cast<double>(*fromSamples.ftpa)});
+    }
+    if (fromSamples.lthr) {
+        body.fromSamples.push_back({uuid.v4(),
+                                    QStringLiteral("lthr"),
+                                    QStringLiteral("session_hr"),
+                                    static_cast<double>(*fromSamples.lthr)});
+    }
+    body.vo2MaxId = uuid.v4();
+    body.thresholdPace = thresholdPace;
+    body.recordedAt = common::DateTime::now().toLocal();
+    body.sessionId = std::move(sessionId);
+    return body;
+}
+
 } // namespace
+
+std::optional<SessionCapacityWrites>
+CapacityEstimationService::prepareForSession(const AthleteSettings &settings,
+                                             runtime::ServiceRegistry &registry,
+                                             const TrainingSession &session)
+{
+    if (!registry.isRegistered<UuidGenerator>()) {
+        return std::nullopt;
+    }
+    const IntSeries heartRate = mergedLapSeries<std::int64_t>(session, &Lap::hrSamples);
+    const RealSeries pace = mergedLapSeries<double>(session, &Lap::paceSamples);
+
+    CapacityEstimationResult result;
+    if (SportClassifier::isRunningType(session.type()) && !pace.isEmpty()) {
+        result.ftpa = FtpaEstimator::estimate(pace);
+    }
+    if (heartRate.size() >= LthrEstimator::minimumSamples
+        && session.duration() >= minimumLthrDuration) {
+        result.lthr = LthrEstimator::estimateFromSession(heartRate, session.duration());
+    }
+    // One transaction for all of them: a save does not wait on a commit per estimate.
+    StoreSessionEstimates body = storeBody(result,
+                                           *registry.find<UuidGenerator>(),
+                                           result.ftpa ? result.ftpa : settings.ftpa,
+                                           session.id());
+    return SessionCapacityWrites{result, std::move(body)};
+}
 
 QCoro::Task<CapacityEstimationResult>
 CapacityEstimationService::estimateForSession(AthleteSettings settings,
@@ -40,58 +147,14 @@ CapacityEstimationService::estimateForSession(AthleteSettings settings,
                                               runtime::ServiceRegistry &registry,
                                               TrainingSession session)
 {
-    if (!registry.isRegistered<UuidGenerator>()) {
+    const std::optional<SessionCapacityWrites> writes =
+        prepareForSession(settings, registry, session);
+    if (!writes) {
         co_return CapacityEstimationResult{};
     }
-    const common::DateTime recordedAt = common::DateTime::now().toLocal();
-    CapacityRepository repository(database, registry.find<UuidGenerator>());
-    const std::optional<QString> sessionId = session.id();
-    const IntSeries heartRate = mergedLapSeries<std::int64_t>(session, &Lap::hrSamples);
-    const RealSeries pace = mergedLapSeries<double>(session, &Lap::paceSamples);
-
-    CapacityEstimationResult result;
-    if (SportClassifier::isRunningType(session.type()) && !pace.isEmpty()) {
-        result.ftpa = FtpaEstimator::estimate(pace);
-        if (result.ftpa) {
-            co_await repository.insertEstimate(QStringLiteral("ftpa"),
-                                               recordedAt,
-                                               sessionId,
-                                               QStringLiteral("estimated_20min"),
-                                               static_cast<double>(*result.ftpa));
-        }
-    }
-    if (heartRate.size() >= LthrEstimator::minimumSamples
-        && session.duration() >= minimumLthrDuration) {
-        result.lthr = LthrEstimator::estimateFromSession(heartRate, session.duration());
-        if (result.lthr) {
-            co_await repository.insertEstimate(QStringLiteral("lthr"),
-                                               recordedAt,
-                                               sessionId,
-                                               QStringLiteral("session_hr"),
-                                               static_cast<double>(*result.lthr));
-        }
-    }
-    const std::vector<double> recent = co_await repository.getRecentSessionVo2MaxValues();
-    result.vo2max = Vo2MaxEstimator::estimateFromRecentSessions(recent);
-    if (result.vo2max) {
-        co_await repository.insertEstimate(QStringLiteral("vo2max"),
-                                           recordedAt,
-                                           sessionId,
-                                           QStringLiteral("session_vo2max"),
-                                           *result.vo2max);
-        co_return result;
-    }
-    const std::optional<std::int64_t> ftpa = result.ftpa ? result.ftpa : settings.ftpa;
-    if (ftpa) {
-        result.vo2max = Vo2MaxEstimator::estimateFromFtpa(*ftpa);
-        if (result.vo2max) {
-            co_await repository.insertEstimate(QStringLiteral("vo2max"),
-                                               recordedAt,
-                                               sessionId,
-                                               QStringLiteral("ftpa_formula"),
-                                               *result.vo2max);
-        }
-    }
+    CapacityEstimationResult result = writes->fromSamples;
+    const auto store = writes->store;
+    result.vo2max = co_await database.transaction(store);
     co_return result;
 }
 

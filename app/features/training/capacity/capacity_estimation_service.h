@@ -4,9 +4,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <optional>
+
 namespace tavrolo::database {
+class Session;
 class TavroloDatabase;
-}
+} // namespace tavrolo::database
 
 namespace tavrolo::runtime {
 class ServiceRegistry;
@@ -16,18 +20,34 @@ namespace tavrolo::training {
 
 class TrainingSession;
 
+/// A session's capacity estimates made from its samples, and the transaction body that logs
+/// them and adds the VO2max.
+struct SessionCapacityWrites
+{
+    /// Threshold pace and LTHR; the VO2max comes from `store`.
+    CapacityEstimationResult fromSamples;
+    /// Logs the estimates and gives the VO2max it logged; throws on a storage error.
+    std::function<std::optional<double>(database::Session &)> store;
+};
+
 /// Re-estimates threshold pace, LTHR and VO2max from a saved session and logs each estimate
 /// in capacity_estimates. The athlete's settings are never changed here.
 class CapacityEstimationService final
 {
 public:
     /// The empty result, with nothing written, when the registry holds no `UuidGenerator`.
-    /// Storage errors pass on; rows inserted before one stay.
+    /// The estimates are logged in one transaction: a storage error passes on and leaves none.
     static QCoro::Task<CapacityEstimationResult>
     estimateForSession(AthleteSettings settings,
                        database::TavroloDatabase &database,
                        runtime::ServiceRegistry &registry,
                        TrainingSession session);
+    /// estimateForSession up to its transaction, for a caller that runs the body in its own;
+    /// nothing without a `UuidGenerator`.
+    [[nodiscard]] static std::optional<SessionCapacityWrites>
+    prepareForSession(const AthleteSettings &settings,
+                      runtime::ServiceRegistry &registry,
+                      const TrainingSession &session);
 };
 
 } // namespace tavrolo::training

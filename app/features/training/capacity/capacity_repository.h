@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace tavrolo::database {
+class Session;
 class TavroloDatabase;
-}
+} // namespace tavrolo::database
 
 namespace tavrolo::training {
 
@@ -31,6 +32,17 @@ public:
                                      double value);
     /// The VO2max of the 10 latest sessions that carry one, oldest first.
     QCoro::Task<std::vector<double>> getRecentSessionVo2MaxValues();
+
+    /// insertEstimate as a statement of a writer transaction, under the row id given.
+    static void insertEstimate(database::Session &session,
+                               QString id,
+                               QString metricType,
+                               common::DateTime recordedAt,
+                               std::optional<QString> sessionId,
+                               QString source,
+                               double value);
+    /// getRecentSessionVo2MaxValues inside a transaction or read.
+    [[nodiscard]] static std::vector<double> recentSessionVo2MaxValues(database::Session &session);
 
 private:
     database::TavroloDatabase &m_database;

@@ -2,6 +2,8 @@
 
 #include "data/database/devices_table.h"
 #include "data/database/query.h"
+#include "data/database/session.h"
+#include "data/database/table_updates.h"
 #include "data/database/tavrolo_database.h"
 #include "data/database/training_session_laps_table.h"
 #include "data/database/training_session_sessions_table.h"
@@ -176,13 +178,47 @@ SaveSessionRows saveBody(const TrainingSession &session, bool override)
 
 } // namespace
 
+/// The settings loaded by an earlier save from the repository registered then; forgotten on
+/// every committed write to their table. A load that a write overtook is not kept.
+struct ScoringSettingsCache
+{
+    std::shared_ptr<AbstractAthleteSettingsRepository> repository;
+    std::optional<AthleteSettings> settings;
+    std::uint64_t generation = 0;
+    QMetaObject::Connection writes;
+
+    void forget()
+    {
+        settings.reset();
+        ++generation;
+    }
+};
+
 SaveTrainingSessionUseCase::SaveTrainingSessionUseCase(database::TavroloDatabase &database,
                                                        runtime::ServiceRegistry &registry,
                                                        SampleStoreOpener openSampleStore)
     : m_database(database)
     , m_registry(registry)
     , m_openSampleStore(std::move(openSampleStore))
-{}
+    , m_settingsCache(std::make_shared<ScoringSettingsCache>())
+{
+    // Every committed write reports its tables on this thread before its caller resumes, so a
+    // save that follows a settings change always reads the new settings.
+    m_settingsCache->writes = QObject::connect(
+        &m_database,
+        &database::TavroloDatabase::tablesUpdated,
+        &m_database,
+        [cache = std::weak_ptr(m_settingsCache)](const database::TableUpdates &updates) {
+            const auto held = cache.lock();
+            if (held && database::touchesTable(updates, QStringLiteral("athlete_settings")))
+                held->forget();
+        });
+}
+
+SaveTrainingSessionUseCase::~SaveTrainingSessionUseCase()
+{
+    QObject::disconnect(m_settingsCache->writes);
+}
 
 TrainingSession SaveTrainingSessionUseCase::withForcedId(const TrainingSession &session,
                                                          const QString &forcedId)
@@ -231,7 +267,8 @@ struct ScoringSettings
     bool repositoryRegistered = false;
 };
 
-QCoro::Task<ScoringSettings> scoringSettings(runtime::ServiceRegistry &registry)
+QCoro::Task<ScoringSettings> scoringSettings(runtime::ServiceRegistry &registry,
+                                             std::shared_ptr<ScoringSettingsCache> cache)
 {
     ScoringSettings result{AthleteSettings::defaultSettings(), false};
     const auto repository = registry.tryFind<AbstractAthleteSettingsRepository>();
@@ -239,8 +276,17 @@ QCoro::Task<ScoringSettings> scoringSettings(runtime::ServiceRegistry &registry)
         co_return result;
     }
     result.repositoryRegistered = true;
+    if (cache->settings && cache->repository == repository) {
+        result.settings = *cache->settings;
+        co_return result;
+    }
+    const std::uint64_t generation = cache->generation;
     try {
         result.settings = co_await repository->loadAthleteSettings();
+        if (generation == cache->generation) {
+            cache->repository = repository;
+            cache->settings = result.settings;
+        }
     } catch (...) {
         logging::getLogger().warning(QStringLiteral("Failed to load athlete settings: ")
                                      + runtime::errorMessage(std::current_exception()));
@@ -365,6 +411,7 @@ std::exception_ptr errorWithMessage(const QString &message)
 /// score is logged and the session saved without it.
 QCoro::Task<common::Result<ScoredSession, SaveTrainingSessionFailure>>
 scoredSession(runtime::ServiceRegistry &registry,
+              std::shared_ptr<ScoringSettingsCache> cache,
               std::shared_ptr<AbstractSessionMetricSteps> steps,
               const SaveTrainingSessionParams &params)
 {
@@ -376,7 +423,7 @@ scoredSession(runtime::ServiceRegistry &registry,
         if (steps) {
             session = withEfficiency(*steps, session);
         }
-        ScoringSettings settings = co_await scoringSettings(registry);
+        ScoringSettings settings = co_await scoringSettings(registry, std::move(cache));
         if (!steps) {
             co_return ScoredSession{std::move(session), std::move(settings)};
         }
@@ -395,6 +442,98 @@ scoredSession(runtime::ServiceRegistry &registry,
     }
 }
 
+/// Runs one metric write under a savepoint of the transaction: a failure undoes that write
+/// alone and is given back.
+std::exception_ptr underSavepoint(database::Session &session,
+                                  const std::function<void(database::Session &)> &write)
+{
+    session.executeScript(QStringLiteral("SAVEPOINT metric_write"));
+    try {
+        write(session);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        session.executeScript(QStringLiteral("ROLLBACK TO metric_write"));
+        session.executeScript(QStringLiteral("RELEASE metric_write"));
+        return failure;
+    }
+    session.executeScript(QStringLiteral("RELEASE metric_write"));
+    return {};
+}
+
+struct MetricWriteFailures
+{
+    std::exception_ptr bestEfforts;
+    std::exception_ptr capacity;
+};
+
+/// Transaction body: the best efforts and capacity estimates of a saved session, each apart
+/// from the other.
+struct WriteSessionMetrics
+{
+    SessionMetricWrites writes;
+
+    MetricWriteFailures operator()(database::Session &session) const
+    {
+        MetricWriteFailures failures;
+        if (writes.bestEfforts) {
+            failures.bestEfforts = underSavepoint(session, writes.bestEfforts);
+        }
+        if (writes.capacity) {
+            failures.capacity = underSavepoint(session, writes.capacity);
+        }
+        return failures;
+    }
+};
+
+void logBestEffortsFailure(const QString &id, const std::exception_ptr &failure)
+{
+    logging::getLogger().error(
+        QStringLiteral("Failed to upsert power best efforts for session %1").arg(id),
+        runtime::errorMessage(failure));
+}
+
+void logCapacityFailure(const QString &id, const std::exception_ptr &failure)
+{
+    logging::getLogger().error(QStringLiteral("Capacity estimation failed for %1").arg(id),
+                               runtime::errorMessage(failure));
+}
+
+/// The prepared metric writes of a saved session in one transaction (one commit instead of one
+/// per step); each failure is logged and the save goes on.
+QCoro::Task<void> writeSessionMetricsLogged(database::TavroloDatabase &database,
+                                            SessionMetricWrites writes,
+                                            QString id)
+{
+    const bool estimatesCapacity = static_cast<bool>(writes.capacity);
+    const std::function<void()> afterCapacity = writes.afterCapacity;
+    const WriteSessionMetrics body{std::move(writes)};
+    MetricWriteFailures failures;
+    try {
+        failures = co_await database.transaction(body);
+    } catch (...) {
+        failures.bestEfforts = std::current_exception();
+        if (estimatesCapacity) {
+            failures.capacity = failures.bestEfforts;
+        }
+    }
+    if (failures.bestEfforts) {
+        logBestEffortsFailure(id, failures.bestEfforts);
+    }
+    if (!estimatesCapacity) {
+        co_return;
+    }
+    if (!failures.capacity && afterCapacity) {
+        try {
+            afterCapacity();
+        } catch (...) {
+            failures.capacity = std::current_exception();
+        }
+    }
+    if (failures.capacity) {
+        logCapacityFailure(id, failures.capacity);
+    }
+}
+
 QCoro::Task<void> upsertBestEffortsLogged(AbstractSessionMetricSteps &steps,
                                           database::TavroloDatabase &database,
                                           const TrainingSession &session)
@@ -402,9 +541,7 @@ QCoro::Task<void> upsertBestEffortsLogged(AbstractSessionMetricSteps &steps,
     try {
         co_await steps.upsertBestEfforts(database, session);
     } catch (...) {
-        logging::getLogger().error(
-            QStringLiteral("Failed to upsert power best efforts for session %1").arg(session.id()),
-            runtime::errorMessage(std::current_exception()));
+        logBestEffortsFailure(session.id(), std::current_exception());
     }
 }
 
@@ -490,6 +627,18 @@ SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSession
                                            bool estimateCapacity,
                                            const TrainingSession &session)
 {
+    std::optional<SessionMetricWrites> prepared;
+    try {
+        prepared =
+            steps->prepareMetricWrites(m_database, settings, estimateCapacity, m_registry, session);
+    } catch (...) {
+        // The steps' own writes below report what fails.
+        prepared.reset();
+    }
+    if (prepared) {
+        co_await writeSessionMetricsLogged(m_database, std::move(*prepared), session.id());
+        co_return;
+    }
     // The two steps write different tables: the estimate is made while the best efforts are
     // being stored.
     auto bestEfforts = upsertBestEffortsLogged(*steps, m_database, session);
@@ -497,9 +646,7 @@ SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSession
         try {
             co_await steps->estimateCapacity(settings, m_database, m_registry, session);
         } catch (...) {
-            logging::getLogger().error(
-                QStringLiteral("Capacity estimation failed for %1").arg(session.id()),
-                runtime::errorMessage(std::current_exception()));
+            logCapacityFailure(session.id(), std::current_exception());
         }
     }
     co_await std::move(bestEfforts);
@@ -516,7 +663,7 @@ QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingS
 SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
 {
     auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
-    auto scored = co_await scoredSession(m_registry, steps, params);
+    auto scored = co_await scoredSession(m_registry, m_settingsCache, steps, params);
     if (!scored) {
         co_return common::Failure{std::move(scored).error()};
     }

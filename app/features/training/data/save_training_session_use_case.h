@@ -29,6 +29,7 @@ class AbstractDuckDbService;
 namespace tavrolo::training {
 
 class AbstractSessionMetricSteps;
+struct ScoringSettingsCache;
 
 struct SaveTrainingSessionParams
 {
@@ -72,6 +73,9 @@ public:
     SaveTrainingSessionUseCase(database::TavroloDatabase &database,
                                runtime::ServiceRegistry &registry,
                                SampleStoreOpener openSampleStore = {});
+    ~SaveTrainingSessionUseCase();
+    SaveTrainingSessionUseCase(const SaveTrainingSessionUseCase &) = delete;
+    SaveTrainingSessionUseCase &operator=(const SaveTrainingSessionUseCase &) = delete;
 
     using Outcome = common::Result<void, SaveTrainingSessionFailure>;
 
@@ -135,6 +139,8 @@ private:
     database::TavroloDatabase &m_database;
     runtime::ServiceRegistry &m_registry;
     SampleStoreOpener m_openSampleStore;
+    /// The athlete settings of the last saves, until their table is written.
+    std::shared_ptr<ScoringSettingsCache> m_settingsCache;
 };
 
 } // namespace tavrolo::training

@@ -7,13 +7,15 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 
 namespace tavrolo::database {
+class Session;
 class TavroloDatabase;
-}
+} // namespace tavrolo::database
 
 namespace tavrolo::runtime {
 class ServiceRegistry;
@@ -34,6 +36,19 @@ struct SessionEfficiencyValues
     std::optional<double> hrPowerFactor;
     std::optional<double> decoupling;
     std::optional<double> runningEconomy;
+};
+
+/// The writes of the metric steps after a session's rows, made ready for one writer
+/// transaction. Each part throws on failure.
+struct SessionMetricWrites
+{
+    /// Replaces the session's power best efforts.
+    std::function<void(database::Session &)> bestEfforts;
+    /// Logs the capacity estimates; empty when none are made.
+    std::function<void(database::Session &)> capacity;
+    /// After the commit of `capacity`, on the calling thread: hands threshold changes to the
+    /// registered notifier. May be empty.
+    std::function<void()> afterCapacity;
 };
 
 /// The metric steps of a save. Their calculators are built on top of the session store, so
@@ -59,6 +74,23 @@ public:
                                                database::TavroloDatabase &database,
                                                runtime::ServiceRegistry &registry,
                                                TrainingSession session) = 0;
+
+    /// What upsertBestEfforts and, with `estimateCapacity`, estimateCapacity write, for one
+    /// transaction; nothing when the steps only write on their own (then those two run).
+    [[nodiscard]] virtual std::optional<SessionMetricWrites>
+    prepareMetricWrites(database::TavroloDatabase &database,
+                        const AthleteSettings &settings,
+                        bool estimateCapacity,
+                        runtime::ServiceRegistry &registry,
+                        const TrainingSession &session)
+    {
+        (void)database;
+        (void)settings;
+        (void)estimateCapacity;
+        (void)registry;
+        (void)session;
+        return std::nullopt;
+    }
 };
 
 /// The saved route a session follows best.

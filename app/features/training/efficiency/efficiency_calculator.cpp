@@ -15,6 +15,40 @@ constexpr std::size_t minimumDecouplingSamples = 4;
 constexpr std::size_t minimumRelativePoints = 10;
 constexpr std::int64_t relativeWindowSeconds = 60;
 
+/// findNearestTime once the first time not before the target is known: `after`.
+std::optional<std::size_t>
+nearestAround(std::span<const std::int64_t> sortedTimes, std::size_t after, std::int64_t target)
+{
+    if (sortedTimes.empty()) {
+        return std::nullopt;
+    }
+    if (after < sortedTimes.size() && sortedTimes[after] == target) {
+        return after;
+    }
+    const auto distance = [target](std::int64_t time) {
+        return std::llabs((time - target) / microsPerSecond);
+    };
+    // The first time after the target comes first, so it wins a tie.
+    std::optional<std::size_t> best;
+    std::int64_t bestDistance = 0;
+    if (after < sortedTimes.size()) {
+        best = after;
+        bestDistance = distance(sortedTimes[after]);
+    }
+    if (after > 0) {
+        const std::size_t before = after - 1;
+        const auto beforeDistance = distance(sortedTimes[before]);
+        if (!best || beforeDistance < bestDistance) {
+            best = before;
+            bestDistance = beforeDistance;
+        }
+    }
+    if (!best || bestDistance > maximumMatchSeconds) {
+        return std::nullopt;
+    }
+    return best;
+}
+
 } // namespace
 
 std::vector<EfficiencyRatioSample>
@@ -28,12 +62,18 @@ EfficiencyCalculator::buildRatioSamples(const IntSeries &heartRateSamples,
     const auto values = sortedSamples(valueSamples);
     std::vector<EfficiencyRatioSample> samples;
     samples.reserve(values.size());
+    // The value times rise, so the first heart-rate time not before each only moves forward.
+    const std::span<const std::int64_t> heartRateTimes(heartRates.micros);
+    std::size_t after = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const double value = values.values[i];
         if (!(value > 0.0)) {
             continue;
         }
-        const auto nearest = findNearestTime(heartRates.micros, values.micros[i]);
+        while (after < heartRateTimes.size() && heartRateTimes[after] < values.micros[i]) {
+            ++after;
+        }
+        const auto nearest = nearestAround(heartRateTimes, after, values.micros[i]);
         if (!nearest || heartRates.values[*nearest] <= 0) {
             continue;
         }
@@ -53,12 +93,17 @@ std::optional<EfficiencyDecouplingResult>
 EfficiencyCalculator::calculateDecoupling(const IntSeries &heartRateSamples,
                                           const RealSeries &valueSamples)
 {
-    const auto samples = buildRatioSamples(heartRateSamples, valueSamples);
+    return decouplingOf(buildRatioSamples(heartRateSamples, valueSamples));
+}
+
+std::optional<EfficiencyDecouplingResult>
+EfficiencyCalculator::decouplingOf(std::span<const EfficiencyRatioSample> samples)
+{
     if (samples.size() < minimumDecouplingSamples) {
         return std::nullopt;
     }
     // Ratio samples come out in time order already.
-    const std::span<const EfficiencyRatioSample> all(samples);
+    const std::span<const EfficiencyRatioSample> all = samples;
     const std::size_t half = samples.size() / 2;
     const auto first = averageRatio(all.first(half));
     const auto second = averageRatio(all.subspan(half));
@@ -125,35 +170,9 @@ std::optional<std::size_t>
 EfficiencyCalculator::findNearestTime(std::span<const std::int64_t> sortedTimes,
                                       std::int64_t target)
 {
-    if (sortedTimes.empty()) {
-        return std::nullopt;
-    }
     const auto after = std::lower_bound(sortedTimes.begin(), sortedTimes.end(), target);
-    if (after != sortedTimes.end() && *after == target) {
-        return static_cast<std::size_t>(after - sortedTimes.begin());
-    }
-    const auto distance = [target](std::int64_t time) {
-        return std::llabs((time - target) / microsPerSecond);
-    };
-    // The first time after the target comes first, so it wins a tie.
-    std::optional<std::size_t> best;
-    std::int64_t bestDistance = 0;
-    if (after != sortedTimes.end()) {
-        best = static_cast<std::size_t>(after - sortedTimes.begin());
-        bestDistance = distance(*after);
-    }
-    if (after != sortedTimes.begin()) {
-        const auto before = static_cast<std::size_t>(after - sortedTimes.begin()) - 1;
-        const auto beforeDistance = distance(sortedTimes[before]);
-        if (!best || beforeDistance < bestDistance) {
-            best = before;
-            bestDistance = beforeDistance;
-        }
-    }
-    if (!best || bestDistance > maximumMatchSeconds) {
-        return std::nullopt;
-    }
-    return best;
+    return nearestAround(
+        sortedTimes, static_cast<std::size_t>(after - sortedTimes.begin()), target);
 }
 
 std::optional<double>

@@ -67,6 +67,9 @@ public:
     /// Needs 4 ratio samples; compares the first half of them with the second.
     [[nodiscard]] static std::optional<EfficiencyDecouplingResult>
     calculateDecoupling(const IntSeries &heartRateSamples, const RealSeries &valueSamples);
+    /// calculateDecoupling over ratio samples built already.
+    [[nodiscard]] static std::optional<EfficiencyDecouplingResult>
+    decouplingOf(std::span<const EfficiencyRatioSample> samples);
     /// Pace in seconds per kilometre from speeds above 0 m/s.
     [[nodiscard]] static RealSeries buildPaceSamplesFromSpeed(const RealSeries &speedSamples);
     /// Heart rate against power, each relative to the athlete's maximum and FTP.

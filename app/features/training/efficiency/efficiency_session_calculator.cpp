@@ -19,10 +19,20 @@ RealSeries paceOrSpeedPace(const RealSeries &pace, const RealSeries &speed)
     return pace.isEmpty() ? EfficiencyCalculator::buildPaceSamplesFromSpeed(speed) : pace;
 }
 
-std::optional<double> decouplingPercent(const IntSeries &heartRate, const RealSeries &values)
+/// The factor and the decoupling of heart rate and one value series, from one set of ratio
+/// samples.
+struct RatioValues
 {
-    const auto result = EfficiencyCalculator::calculateDecoupling(heartRate, values);
-    return result ? std::optional(result->decouplingPercent) : std::nullopt;
+    std::optional<double> factor;
+    std::optional<double> decouplingPercent;
+};
+
+RatioValues ratioValues(const IntSeries &heartRate, const RealSeries &values)
+{
+    const auto samples = EfficiencyCalculator::buildRatioSamples(heartRate, values);
+    const auto decoupling = EfficiencyCalculator::decouplingOf(samples);
+    return {EfficiencyCalculator::averageRatio(samples),
+            decoupling ? std::optional(decoupling->decouplingPercent) : std::nullopt};
 }
 
 void addPaceValues(EfficiencyMetrics &metrics, const IntSeries &heartRate, const RealSeries &pace)
@@ -30,8 +40,9 @@ void addPaceValues(EfficiencyMetrics &metrics, const IntSeries &heartRate, const
     if (pace.isEmpty()) {
         return;
     }
-    metrics.hrPaceFactor = EfficiencyCalculator::calculateHrPaceFactor(heartRate, pace);
-    metrics.decoupling = decouplingPercent(heartRate, pace);
+    const RatioValues ratios = ratioValues(heartRate, pace);
+    metrics.hrPaceFactor = ratios.factor;
+    metrics.decoupling = ratios.decouplingPercent;
     metrics.runningEconomy = metrics.hrPaceFactor;
 }
 
@@ -54,15 +65,17 @@ std::optional<EfficiencyMetrics> computeEfficiencyMetricsForSession(const Traini
         addPaceValues(metrics, heartRate, paceOrSpeedPace(pace, speed));
     }
     if (cycling && !power.isEmpty()) {
-        metrics.hrPowerFactor = EfficiencyCalculator::calculateHrPaceFactor(heartRate, power);
-        if (const auto fromPower = decouplingPercent(heartRate, power)) {
-            metrics.decoupling = fromPower;
+        const RatioValues ratios = ratioValues(heartRate, power);
+        metrics.hrPowerFactor = ratios.factor;
+        if (ratios.decouplingPercent) {
+            metrics.decoupling = ratios.decouplingPercent;
         }
     }
     if (!running && !cycling) {
         if (!power.isEmpty()) {
-            metrics.hrPowerFactor = EfficiencyCalculator::calculateHrPaceFactor(heartRate, power);
-            metrics.decoupling = decouplingPercent(heartRate, power);
+            const RatioValues ratios = ratioValues(heartRate, power);
+            metrics.hrPowerFactor = ratios.factor;
+            metrics.decoupling = ratios.decouplingPercent;
         } else {
             addPaceValues(metrics, heartRate, paceOrSpeedPace(pace, speed));
         }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace tavrolo::training {
@@ -33,9 +34,60 @@ using database::PowerBestEffort;
 constexpr double tieTolerance = 1e-9;
 constexpr auto ninetyDays = std::chrono::seconds(7'776'000);
 
+bool usableWatts(double watts)
+{
+    return std::isfinite(watts) && watts >= 0.0;
+}
+
+/// Power samples per sport key when every lap's samples rise in time and each lap's start
+/// after the one before of its key ends, as recordings give them: the usable samples in order.
+/// Nothing when a time repeats or goes back.
+std::optional<std::vector<std::pair<QString, RealSeries>>>
+powerSamplesInTimeOrder(const TrainingSession &session)
+{
+    std::vector<std::pair<QString, RealSeries::Builder>> bySport;
+    std::vector<std::optional<std::pair<std::int64_t, bool>>> lastTimes;
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        const QString key = normalizePowerCurveSportType(
+            subSession.type().isEmpty() ? session.type() : subSession.type());
+        auto entry = std::find_if(
+            bySport.begin(), bySport.end(), [&key](const auto &e) { return e.first == key; });
+        if (entry == bySport.end()) {
+            bySport.emplace_back(key, RealSeries::Builder{});
+            lastTimes.emplace_back();
+            entry = std::prev(bySport.end());
+        }
+        auto &last = lastTimes[static_cast<std::size_t>(entry - bySport.begin())];
+        for (const Lap &lap : subSession.laps()) {
+            const RealSeries &power = lap.powerSamples();
+            for (std::size_t i = 0; i < power.size(); ++i) {
+                const double watts = power.valueAt(i);
+                if (!usableWatts(watts)) {
+                    continue;
+                }
+                const auto time = power.timeAt(i);
+                const std::pair<std::int64_t, bool> at(time.microsecondsSinceEpoch(), time.isUtc());
+                if (last && !(*last < at)) {
+                    return std::nullopt;
+                }
+                last = at;
+                entry->second.insert(at.first, at.second, watts);
+            }
+        }
+    }
+    std::vector<std::pair<QString, RealSeries>> result;
+    for (auto &[key, builder] : bySport) {
+        result.emplace_back(key, std::move(builder).build());
+    }
+    return result;
+}
+
 /// Power samples per sport key, keys in the order met; the greater value of a repeated time.
 std::vector<std::pair<QString, RealSeries>> powerSamplesBySport(const TrainingSession &session)
 {
+    if (auto inOrder = powerSamplesInTimeOrder(session)) {
+        return std::move(*inOrder);
+    }
     std::vector<std::pair<QString, std::map<std::pair<std::int64_t, bool>, double>>> bySport;
     for (const TrainingSubSession &subSession : session.sessions()) {
         const QString key = normalizePowerCurveSportType(
@@ -50,7 +102,7 @@ std::vector<std::pair<QString, RealSeries>> powerSamplesBySport(const TrainingSe
             const RealSeries &power = lap.powerSamples();
             for (std::size_t i = 0; i < power.size(); ++i) {
                 const double watts = power.valueAt(i);
-                if (!std::isfinite(watts) || watts < 0.0) {
+                if (!usableWatts(watts)) {
                     continue;
                 }
                 const auto time = power.timeAt(i);
@@ -173,18 +225,33 @@ PowerCurveRepository::PowerCurveRepository(database::TavroloDatabase &database,
 
 QCoro::Task<void> PowerCurveRepository::upsertSessionBestEfforts(TrainingSession session)
 {
+    const database::ReplacePowerBestEfforts body = sessionBestEffortsBody(session);
+    co_await m_database.transaction(body);
+}
+
+database::ReplacePowerBestEfforts
+PowerCurveRepository::sessionBestEffortsBody(const TrainingSession &session)
+{
     const common::DateTime sessionStart = session.startTime().toUtc();
     std::vector<PowerCurvePoint> points;
     for (const auto &[key, samples] : powerSamplesBySport(session)) {
         auto curve = PowerCurveMmpCalculator::calculate(samples, session.id(), sessionStart, key);
         points.insert(points.end(), curve.begin(), curve.end());
     }
-    co_await replaceSessionBestEfforts(std::move(points), session.id());
+    return replacementBody(points, session.id());
 }
 
 QCoro::Task<void>
 PowerCurveRepository::replaceSessionBestEfforts(std::vector<PowerCurvePoint> points,
                                                 QString sessionId)
+{
+    const database::ReplacePowerBestEfforts body = replacementBody(points, sessionId);
+    co_await m_database.transaction(body);
+}
+
+database::ReplacePowerBestEfforts
+PowerCurveRepository::replacementBody(const std::vector<PowerCurvePoint> &points,
+                                      const QString &sessionId)
 {
     const common::DateTime createdAt = m_now().toUtc();
     database::ReplacePowerBestEfforts body;
@@ -200,7 +267,7 @@ PowerCurveRepository::replaceSessionBestEfforts(std::vector<PowerCurvePoint> poi
             point.sessionStartAt.toUtc(),
             database::Value<common::DateTime>(createdAt)));
     }
-    co_await m_database.transaction(std::move(body));
+    return body;
 }
 
 QCoro::Task<PowerCurveSummary> PowerCurveRepository::getSessionCurve(QString sessionId,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/date_time.h"
+#include "data/database/power_best_effort_storage.h"
 #include "features/training/power_curve/power_curve_point.h"
 
 #include <QString>
@@ -80,6 +81,9 @@ public:
 
     /// Replaces the session's rows with the curve of each sport it contains.
     QCoro::Task<void> upsertSessionBestEfforts(TrainingSession session);
+    /// upsertSessionBestEfforts as a transaction body, the curves computed now.
+    [[nodiscard]] database::ReplacePowerBestEfforts
+    sessionBestEffortsBody(const TrainingSession &session);
     QCoro::Task<PowerCurveSummary> getSessionCurve(QString sessionId, QString sportType);
     /// The best row per duration among the sport's rows in the period.
     QCoro::Task<PowerCurveSummary> getCurve(QString sportType, PowerCurvePeriod period = {});
@@ -98,6 +102,8 @@ public:
 private:
     QCoro::Task<void> replaceSessionBestEfforts(std::vector<PowerCurvePoint> points,
                                                 QString sessionId);
+    [[nodiscard]] database::ReplacePowerBestEfforts
+    replacementBody(const std::vector<PowerCurvePoint> &points, const QString &sessionId);
 
     database::TavroloDatabase &m_database;
     IdGenerator m_newId;

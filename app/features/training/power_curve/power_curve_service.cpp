@@ -12,4 +12,12 @@ QCoro::Task<void> PowerCurveService::upsertSessionBestEfforts(database::TavroloD
     co_await repository.upsertSessionBestEfforts(std::move(session));
 }
 
+database::ReplacePowerBestEfforts
+PowerCurveService::sessionBestEffortsBody(database::TavroloDatabase &database,
+                                          const TrainingSession &session)
+{
+    PowerCurveRepository repository(database);
+    return repository.sessionBestEffortsBody(session);
+}
+
 } // namespace tavrolo::training

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database/power_best_effort_storage.h"
+
 #include <qcoro/qcorotask.h>
 
 namespace tavrolo::database {
@@ -16,6 +18,9 @@ class PowerCurveService final
 public:
     static QCoro::Task<void> upsertSessionBestEfforts(database::TavroloDatabase &database,
                                                       TrainingSession session);
+    /// upsertSessionBestEfforts as a transaction body, the curves computed now.
+    [[nodiscard]] static database::ReplacePowerBestEfforts
+    sessionBestEffortsBody(database::TavroloDatabase &database, const TrainingSession &session);
 };
 
 } // namespace tavrolo::training

@@ -1,5 +1,6 @@
 #include "features/training/usecases/training_session_metric_steps.h"
 
+#include "data/database/session.h"
 #include "features/training/capacity/capacity_estimation_service.h"
 #include "features/training/capacity/threshold_change_detector.h"
 #include "features/training/capacity/threshold_change_notifier.h"
@@ -43,6 +44,24 @@ QCoro::Task<void> TrainingSessionMetricSteps::upsertBestEfforts(database::Tavrol
     co_await PowerCurveService::upsertSessionBestEfforts(database, std::move(session));
 }
 
+namespace {
+
+void reportThresholdChanges(const AthleteSettings &settings,
+                            const CapacityEstimationResult &estimate,
+                            runtime::ServiceRegistry &registry)
+{
+    const std::vector<ThresholdChange> changes =
+        ThresholdChangeDetector::detect(settings, estimate);
+    if (changes.empty()) {
+        return;
+    }
+    if (const auto notifier = registry.tryFind<ThresholdChangeNotifier>()) {
+        notifier->addChanges(changes);
+    }
+}
+
+} // namespace
+
 QCoro::Task<void> TrainingSessionMetricSteps::estimateCapacity(AthleteSettings settings,
                                                                database::TavroloDatabase &database,
                                                                runtime::ServiceRegistry &registry,
@@ -51,14 +70,34 @@ QCoro::Task<void> TrainingSessionMetricSteps::estimateCapacity(AthleteSettings s
     const CapacityEstimationResult estimate =
         co_await CapacityEstimationService::estimateForSession(
             settings, database, registry, std::move(session));
-    const std::vector<ThresholdChange> changes =
-        ThresholdChangeDetector::detect(settings, estimate);
-    if (changes.empty()) {
-        co_return;
+    reportThresholdChanges(settings, estimate, registry);
+}
+
+std::optional<SessionMetricWrites>
+TrainingSessionMetricSteps::prepareMetricWrites(database::TavroloDatabase &database,
+                                                const AthleteSettings &settings,
+                                                bool estimateCapacity,
+                                                runtime::ServiceRegistry &registry,
+                                                const TrainingSession &session)
+{
+    SessionMetricWrites writes;
+    writes.bestEfforts = PowerCurveService::sessionBestEffortsBody(database, session);
+    if (!estimateCapacity) {
+        return writes;
     }
-    if (const auto notifier = registry.tryFind<ThresholdChangeNotifier>()) {
-        notifier->addChanges(changes);
+    auto capacity = CapacityEstimationService::prepareForSession(settings, registry, session);
+    if (!capacity) {
+        return writes;
     }
+    // The body fills in the VO2max on the writer; the report reads it after the commit.
+    auto estimate = std::make_shared<CapacityEstimationResult>(capacity->fromSamples);
+    writes.capacity = [store = std::move(capacity->store), estimate](database::Session &db) {
+        estimate->vo2max = store(db);
+    };
+    writes.afterCapacity = [settings, estimate, registry = &registry] {
+        reportThresholdChanges(settings, *estimate, *registry);
+    };
+    return writes;
 }
 
 void registerTrainingSessionMetricSteps(runtime::ServiceRegistry &registry)

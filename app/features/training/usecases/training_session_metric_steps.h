@@ -25,6 +25,12 @@ public:
                                        database::TavroloDatabase &database,
                                        runtime::ServiceRegistry &registry,
                                        TrainingSession session) override;
+    [[nodiscard]] std::optional<SessionMetricWrites>
+    prepareMetricWrites(database::TavroloDatabase &database,
+                        const AthleteSettings &settings,
+                        bool estimateCapacity,
+                        runtime::ServiceRegistry &registry,
+                        const TrainingSession &session) override;
 };
 
 /// Registers the metric steps the save use case looks up.

@@ -31,6 +31,8 @@ struct Calls
 {
     QStringList names;
     Failing failing = Failing::None;
+    /// The FTP the fake settings repository gives.
+    std::int64_t storedFtp = 321;
     std::optional<AthleteSettings> effortSettings;
     std::optional<TrainingSession> bestEffortsSession;
 
@@ -110,7 +112,7 @@ public:
     {
         m_calls.record("settings", Failing::Settings);
         AthleteSettings settings;
-        settings.ftp = 321;
+        settings.ftp = m_calls.storedFtp;
         co_return settings;
     }
 
@@ -385,6 +387,59 @@ TEST_F(SaveTrainingSessionUseCaseTest, FailedSettingsLoadScoresWithTheDefaults)
     ASSERT_TRUE(succeeded(save({testsessions::session("s1")})));
     ASSERT_TRUE(m_calls.effortSettings.has_value());
     EXPECT_EQ(*m_calls.effortSettings, AthleteSettings::defaultSettings());
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, SavesReadTheSettingsAgainOnlyAfterTheirTableIsWritten)
+{
+    struct Step
+    {
+        const char *what;
+        /// The stored FTP from this step on; a write to the table reports it.
+        std::optional<std::int64_t> storedFtp;
+        /// A committed write to this table before the save.
+        const char *writtenTable;
+        Failing failing;
+        int loads;
+        std::int64_t scoredFtp;
+    };
+
+    const Step steps[] = {
+        {"the first save loads them", std::nullopt, nullptr, Failing::None, 1, 321},
+        {"the next save keeps them", std::nullopt, nullptr, Failing::None, 0, 321},
+        {"a write to another table keeps them", 400, "devices", Failing::None, 0, 321},
+        {"a write to their table loads them anew", 280, "athlete_settings", Failing::None, 1, 280},
+        {"a failed load scores with the defaults",
+         260,
+         "athlete_settings",
+         Failing::Settings,
+         1,
+         AthleteSettings::defaultSettings().ftp},
+        {"and is not kept: the next save loads again",
+         std::nullopt,
+         nullptr,
+         Failing::None,
+         1,
+         260},
+    };
+    SaveTrainingSessionUseCase useCase(m_database, m_registry);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.storedFtp)
+            m_calls.storedFtp = *step.storedFtp;
+        if (step.writtenTable) {
+            const QString table = QString::fromLatin1(step.writtenTable);
+            awaitTask(
+                m_database.customStatement(QStringLiteral("UPDATE %1 SET rowid = rowid").arg(table),
+                                           {},
+                                           {{table, database::UpdateKind::Update}}));
+        }
+        m_calls.failing = step.failing;
+        m_calls.names.clear();
+        ASSERT_TRUE(succeeded(awaitTask(useCase.call({testsessions::session("s1"), true}))));
+        EXPECT_EQ(m_calls.names.count(QStringLiteral("settings")), step.loads);
+        ASSERT_TRUE(m_calls.effortSettings.has_value());
+        EXPECT_EQ(m_calls.effortSettings->ftp, step.scoredFtp);
+    }
 }
 
 TEST_F(SaveTrainingSessionUseCaseTest, WithoutASettingsRepositoryNoCapacityIsEstimated)

@@ -1,6 +1,7 @@
 #include "features/training/efficiency/efficiency_calculator.h"
 
 #include "features/training/efficiency/efficiency_session_calculator.h"
+#include "features/training/efficiency/merged_lap_samples.h"
 #include "tests/features/training/sample_builders.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,64 @@ using testing::constantSeries;
 using testing::lapOf;
 using testing::regularSeries;
 using testing::seriesAt;
+
+// Laps that follow one another join up; laps that overlap or come out of order are sorted
+// by time, the first lap's value kept on a repeated time.
+TEST(MergeLapSamplesTest, JoinsLapsInTimeOrderAndKeepsTheFirstValueOfARepeatedTime)
+{
+    using Samples = std::vector<std::pair<double, std::int64_t>>;
+    const auto lapWith = [](const Samples &samples) {
+        std::vector<double> seconds;
+        std::vector<std::int64_t> values;
+        for (const auto &[second, value] : samples) {
+            seconds.push_back(second);
+            values.push_back(value);
+        }
+        LapOptions options;
+        options.hrSamples = seriesAt<std::int64_t>(seconds, values);
+        return lapOf(10, options);
+    };
+
+    const struct
+    {
+        const char *name;
+        std::vector<std::vector<Samples>> lapsPerSubSession;
+        Samples merged;
+    } cases[] = {
+        {"one lap", {{{{0, 1}, {1, 2}}}}, {{0, 1}, {1, 2}}},
+        {"laps one after another",
+         {{{{0, 1}, {1, 2}}, {}, {{2, 3}}}, {{{5, 4}}}},
+         {{0, 1}, {1, 2}, {2, 3}, {5, 4}}},
+        {"a lap starting where the last ended",
+         {{{{0, 1}, {1, 2}}, {{1, 9}, {2, 3}}}},
+         {{0, 1}, {1, 2}, {2, 3}}},
+        {"overlapping laps",
+         {{{{0, 1}, {2, 2}}, {{1, 8}, {2, 9}, {3, 3}}}},
+         {{0, 1}, {1, 8}, {2, 2}, {3, 3}}},
+        {"a later lap holding earlier times",
+         {{{{4, 1}}}, {{{0, 2}, {1, 3}}}},
+         {{0, 2}, {1, 3}, {4, 1}}},
+        {"no samples", {{{}, {}}}, {}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<Lap>> laps;
+        for (const auto &subSession : c.lapsPerSubSession) {
+            laps.emplace_back();
+            for (const Samples &samples : subSession)
+                laps.back().push_back(lapWith(samples));
+        }
+        const IntSeries merged = mergeLapSamples<std::int64_t>(
+            testing::sessionOf(u"running"_qs, 10, laps), &Lap::hrSamples);
+        Samples got;
+        for (std::size_t i = 0; i < merged.size(); ++i)
+            got.emplace_back(merged.timeAt(i).difference(testing::recordingStart()).count() / 1e6,
+                             merged.valueAt(i));
+        EXPECT_EQ(got, c.merged);
+        EXPECT_TRUE(merged.isAscending());
+    }
+}
 
 TEST(EfficiencyCalculatorTest, NearestHeartRateWithinTenWholeSeconds)
 {

@@ -15,6 +15,7 @@
 #include "support/await_task.h"
 #include "support/file_io.h"
 #include "support/fixtures.h"
+#include "support/log_capture.h"
 #include "support/temp_app_folder.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,56 @@ TEST_F(AthleteSettingsScoringTest, StoredSettingsDecideScoresZonesAndThresholdCh
         }
         EXPECT_EQ(changesOnSaving(run), c.runChanges);
         EXPECT_EQ(changesOnSaving(ride), c.rideChanges);
+    }
+}
+
+// The best efforts and the capacity estimates of a save are written together; a failure of
+// one leaves the other stored, the session's rows too, and is logged.
+TEST_F(AthleteSettingsScoringTest, AFailingMetricWriteLeavesTheOtherStored)
+{
+    TAVROLO_REQUIRE_FIXTURE(recordedRide);
+    const TrainingSession ride = parseRecording(recordedRide);
+
+    struct Case
+    {
+        const char *refusingTable;
+        QString message;
+    };
+
+    const Case cases[] = {
+        {"power_best_efforts",
+         QStringLiteral("Failed to upsert power best efforts for session %1").arg(ride.id())},
+        {"capacity_estimates", QStringLiteral("Capacity estimation failed for %1").arg(ride.id())},
+    };
+    const auto rowsOf = [this](const char *table) {
+        return std::get<std::int64_t>(
+            awaitTask(m_database->customSelect(
+                          QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(table))))
+                .front()
+                .value(QStringLiteral("n")));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refusingTable);
+        for (const char *table : {"power_best_efforts", "capacity_estimates"})
+            awaitTask(m_database->customStatement(
+                QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+        const QString trigger = QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN "
+                                               "SELECT RAISE(ABORT, 'refused'); END")
+                                    .arg(QLatin1String(c.refusingTable));
+        awaitTask(m_database->customStatement(trigger));
+        tavrolo::testing::LogCapture log;
+        changesOnSaving(ride);
+        awaitTask(m_database->customStatement(QStringLiteral("DROP TRIGGER refuse")));
+
+        EXPECT_TRUE(log.messages(logging::LogLevel::Error).contains(c.message));
+        for (const char *table : {"power_best_efforts", "capacity_estimates"}) {
+            SCOPED_TRACE(table);
+            if (QLatin1String(table) == QLatin1String(c.refusingTable))
+                EXPECT_EQ(rowsOf(table), 0);
+            else
+                EXPECT_GT(rowsOf(table), 0);
+        }
+        EXPECT_EQ(rowsOf("training_sessions"), 1);
     }
 }
 
