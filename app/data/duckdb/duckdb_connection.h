@@ -9,8 +9,10 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace tavrolo::samplestore {
@@ -201,6 +203,9 @@ public:
 
     bool takeCheckpointRequest() { return std::exchange(m_checkpointDue, false); }
 
+    /// True the first time it is asked for a name: for a function registered once per connection.
+    bool firstUseOf(const char *name) { return m_used.insert(name).second; }
+
 private:
     duckdb_connection m_connection = nullptr;
     JobLog *m_log = nullptr;
@@ -208,6 +213,7 @@ private:
     std::optional<std::int64_t> m_stagedTrainingRows;
     bool m_stagedMergeDue = false;
     bool m_checkpointDue = false;
+    std::unordered_set<std::string> m_used;
 };
 
 } // namespace tavrolo::samplestore
