@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,26 @@ Connection::~Connection()
     // Prepared statements go before their connection.
     m_cached.clear();
     duckdb_disconnect(&m_connection);
+}
+
+void Connection::rollback()
+{
+    std::exception_ptr error;
+    try {
+        execute("ROLLBACK");
+    } catch (...) {
+        error = std::current_exception();
+    }
+    for (const std::string &reset : std::exchange(m_resetsAfterRollback, {})) {
+        try {
+            execute(reset.c_str());
+        } catch (...) {
+            // The statement it belonged to has failed already; its error is the one reported.
+        }
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
 }
 
 void Connection::execute(const char *sql)

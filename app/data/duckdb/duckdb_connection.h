@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace tavrolo::samplestore {
 
@@ -206,6 +207,14 @@ public:
     /// True the first time it is asked for a name: for a function registered once per connection.
     bool firstUseOf(const char *name) { return m_used.insert(name).second; }
 
+    /// A statement that puts back a setting changed for one statement of a transaction that then
+    /// failed: a failed transaction refuses every statement until it is rolled back.
+    void resetAfterRollback(const char *sql) { m_resetsAfterRollback.emplace_back(sql); }
+
+    /// Rolls the open transaction back, then runs the resets asked for; throws only the rollback's
+    /// error.
+    void rollback();
+
 private:
     duckdb_connection m_connection = nullptr;
     JobLog *m_log = nullptr;
@@ -214,6 +223,7 @@ private:
     bool m_stagedMergeDue = false;
     bool m_checkpointDue = false;
     std::unordered_set<std::string> m_used;
+    std::vector<std::string> m_resetsAfterRollback;
 };
 
 } // namespace tavrolo::samplestore

@@ -128,6 +128,22 @@ TEST_F(StagedTrainingSamplesTest, ASaveThatRequiresItsSamplesMergesThemOrFails)
     EXPECT_EQ(queryApart(countStored), 60);
 }
 
+TEST_F(StagedTrainingSamplesTest, AMergeThatFailsWhileItWritesLeavesTheStoreSettingsAsTheyWere)
+{
+    // Power 300 no longer fits the column: the insert fails after it has started writing, which
+    // leaves its transaction refusing every statement until the rollback.
+    executeApart("ALTER TABLE training_samples ALTER COLUMN power TYPE UTINYINT");
+    LapSamples lap = ride(DateTime::utc(2025, 3, 1, 8), 10);
+    lap.add(SampleChannel::Power, DateTime::utc(2025, 3, 1, 8), 300);
+
+    EXPECT_THROW(awaitTask(saveTrainingSessionSamplesToDuckDB(
+                     store(), {QStringLiteral("too strong"), {lap}}, TrainingSampleWrite::Merged)),
+                 SampleStoreError);
+
+    EXPECT_EQ(queryApart("SELECT current_setting('preserve_insertion_order')::INTEGER"), 1);
+    EXPECT_EQ(queryApart(countStored), 0);
+}
+
 TEST_F(StagedTrainingSamplesTest, AFailedMergeFailsTheJobKeepsTheRowsAndARestartMergesThem)
 {
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 50)});

@@ -498,26 +498,23 @@ void insertSamples(Connection &connection, MergeInput &input)
     input.cutUnits();
     registerStagedRowsFunction(connection);
     const std::int64_t token = MergeInputs::add(&input);
-
-    struct Done
-    {
-        Connection &connection;
-        std::int64_t token;
-
-        ~Done()
-        {
-            MergeInputs::remove(token);
-            try {
-                connection.execute("RESET preserve_insertion_order");
-            } catch (...) {
-                // The setting only orders results of statements without ORDER BY.
-            }
+    constexpr const char *resetOrder = "RESET preserve_insertion_order";
+    bool changed = false;
+    try {
+        // Without it DuckDB writes a source that cannot number its chunks on one thread.
+        connection.execute("SET preserve_insertion_order = false");
+        changed = true;
+        connection.execute(insertStagedRowsSql(token).c_str());
+        connection.execute(resetOrder);
+        changed = false;
+    } catch (...) {
+        MergeInputs::remove(token);
+        if (changed) {
+            connection.resetAfterRollback(resetOrder);
         }
-    } done{connection, token};
-
-    // Without it DuckDB writes a source that cannot number its chunks on one thread.
-    connection.execute("SET preserve_insertion_order = false");
-    connection.execute(insertStagedRowsSql(token).c_str());
+        throw;
+    }
+    MergeInputs::remove(token);
 }
 
 void appendBuckets(ChunkAppender &appender, std::int64_t storeId, const StagedRows &rows)
@@ -677,7 +674,7 @@ void inTransaction(Connection &connection, Body body)
     } catch (...) {
         connection.setStagedTrainingRows(std::nullopt);
         try {
-            connection.execute("ROLLBACK");
+            connection.rollback();
         } catch (...) {
             // The merge's own error is the one reported.
         }
