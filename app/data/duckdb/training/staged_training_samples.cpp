@@ -219,6 +219,10 @@ struct MergeInput
     std::vector<std::int32_t> storeIds;
     std::vector<StagedRows> rows;
     std::vector<std::vector<Piece>> units;
+    /// Whether the rows go into the space of rows just deleted: written on one thread, they take
+    /// it as an append would. Two threads' writers there left the file a fifth larger after every
+    /// session was saved again one by one.
+    bool oneThread = false;
 
     void add(std::int64_t storeId, std::string_view bytes)
     {
@@ -361,7 +365,8 @@ void initStagedRows(duckdb_init_info info)
     const auto *input = static_cast<const MergeInput *>(duckdb_init_get_bind_data(info));
     duckdb_init_set_init_data(
         info, new UnitQueue, [](void *queue) { delete static_cast<UnitQueue *>(queue); });
-    duckdb_init_set_max_threads(info, std::max<std::size_t>(1, input->units.size()));
+    duckdb_init_set_max_threads(
+        info, input->oneThread ? 1 : std::max<std::size_t>(1, input->units.size()));
 }
 
 void initStagedRowsCursor(duckdb_init_info info)
@@ -577,10 +582,11 @@ void deleteRowsOf(Connection &connection, const std::vector<std::int64_t> &store
 }
 
 /// The staged sessions (those of `turn`, or all) and the given ones into the tables, in the
-/// caller's transaction.
+/// caller's transaction; `intoFreedSpace` when the rows they replace were deleted just before.
 void mergeIntoTables(Connection &connection,
                      const std::vector<SessionRowsToWrite> &sessions,
-                     const std::optional<std::vector<std::int64_t>> &turn = std::nullopt)
+                     const std::optional<std::vector<std::int64_t>> &turn = std::nullopt,
+                     bool intoFreedSpace = false)
 {
     QueryResult staged =
         turn ? connection
@@ -609,6 +615,7 @@ void mergeIntoTables(Connection &connection,
     }
     deleteRowsOf(connection, replaced);
     MergeInput input;
+    input.oneThread = intoFreedSpace;
     ChunkAppender buckets(connection, "training_effort_buckets", bucketColumns);
     const auto write = [&input, &buckets](std::int64_t storeId, std::string_view bytes) {
         input.add(storeId, bytes);
@@ -710,7 +717,9 @@ void mergeTurn(Connection &connection, const std::vector<StagedSession> &turn)
             // The rows are committed; DuckDB checkpoints later by itself.
         }
     }
-    inTransaction(connection, [&connection, &ids] { mergeIntoTables(connection, {}, ids); });
+    inTransaction(connection, [&connection, &ids, &replaced] {
+        mergeIntoTables(connection, {}, ids, !replaced.empty());
+    });
 }
 
 } // namespace
