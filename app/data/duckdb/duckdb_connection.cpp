@@ -404,6 +404,11 @@ QueryResult Connection::query(const char *sql)
     QueryResult result;
     const duckdb_state state = duckdb_query(m_connection, sql, &result.m_result);
     result.m_owned = true;
+    // What the transaction added to the known ids is gone with it.
+    const std::string_view text(sql);
+    if (text == "ROLLBACK" || (state != DuckDBSuccess && text == "COMMIT")) {
+        m_knownSessionIds.reset();
+    }
     if (state != DuckDBSuccess) {
         throw SampleStoreError(resultError(result.m_result));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <duckdb.h>
@@ -207,6 +208,14 @@ public:
     /// True the first time it is asked for a name: for a function registered once per connection.
     bool firstUseOf(const char *name) { return m_used.insert(name).second; }
 
+    /// The store ids of "session_mapping" once loaded: its committed rows and those of the open
+    /// transaction. Rolling a transaction back (or a failed commit) forgets them all, to be loaded
+    /// again; only the mapping code adds to them, as it adds mapping rows.
+    [[nodiscard]] std::optional<QHash<QString, std::int64_t>> &knownSessionIds()
+    {
+        return m_knownSessionIds;
+    }
+
     /// A statement that puts back a setting changed for one statement of a transaction that then
     /// failed: a failed transaction refuses every statement until it is rolled back.
     void resetAfterRollback(const char *sql) { m_resetsAfterRollback.emplace_back(sql); }
@@ -224,6 +233,7 @@ private:
     bool m_checkpointDue = false;
     std::unordered_set<std::string> m_used;
     std::vector<std::string> m_resetsAfterRollback;
+    std::optional<QHash<QString, std::int64_t>> m_knownSessionIds;
 };
 
 } // namespace tavrolo::samplestore
