@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,26 @@ Connection::~Connection()
     duckdb_disconnect(&m_connection);
 }
 
+void Connection::rollback()
+{
+    std::exception_ptr error;
+    try {
+        execute("ROLLBACK");
+    } catch (...) {
+        error = std::current_exception();
+    }
+    for (const std::string &reset : std::exchange(m_resetsAfterRollback, {})) {
+        try {
+            execute(reset.c_str());
+        } catch (...) {
+            // The statement it belonged to has failed already; its error is the one reported.
+        }
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
 void Connection::execute(const char *sql)
 {
     QueryResult result = query(sql);
@@ -383,6 +404,11 @@ QueryResult Connection::query(const char *sql)
     QueryResult result;
     const duckdb_state state = duckdb_query(m_connection, sql, &result.m_result);
     result.m_owned = true;
+    // What the transaction added to the known ids is gone with it.
+    const std::string_view text(sql);
+    if (text == "ROLLBACK" || (state != DuckDBSuccess && text == "COMMIT")) {
+        m_knownSessionIds.reset();
+    }
     if (state != DuckDBSuccess) {
         throw SampleStoreError(resultError(result.m_result));
     }

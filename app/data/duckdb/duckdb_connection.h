@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <duckdb.h>
@@ -9,9 +10,12 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace tavrolo::samplestore {
 
@@ -201,6 +205,25 @@ public:
 
     bool takeCheckpointRequest() { return std::exchange(m_checkpointDue, false); }
 
+    /// True the first time it is asked for a name: for a function registered once per connection.
+    bool firstUseOf(const char *name) { return m_used.insert(name).second; }
+
+    /// The store ids of "session_mapping" once loaded: its committed rows and those of the open
+    /// transaction. Rolling a transaction back (or a failed commit) forgets them all, to be loaded
+    /// again; only the mapping code adds to them, as it adds mapping rows.
+    [[nodiscard]] std::optional<QHash<QString, std::int64_t>> &knownSessionIds()
+    {
+        return m_knownSessionIds;
+    }
+
+    /// A statement that puts back a setting changed for one statement of a transaction that then
+    /// failed: a failed transaction refuses every statement until it is rolled back.
+    void resetAfterRollback(const char *sql) { m_resetsAfterRollback.emplace_back(sql); }
+
+    /// Rolls the open transaction back, then runs the resets asked for; throws only the rollback's
+    /// error.
+    void rollback();
+
 private:
     duckdb_connection m_connection = nullptr;
     JobLog *m_log = nullptr;
@@ -208,6 +231,9 @@ private:
     std::optional<std::int64_t> m_stagedTrainingRows;
     bool m_stagedMergeDue = false;
     bool m_checkpointDue = false;
+    std::unordered_set<std::string> m_used;
+    std::vector<std::string> m_resetsAfterRollback;
+    std::optional<QHash<QString, std::int64_t>> m_knownSessionIds;
 };
 
 } // namespace tavrolo::samplestore

@@ -257,7 +257,7 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobScope scop
         // The body may have counted staged rows that the rollback takes back.
         connection->setStagedTrainingRows(std::nullopt);
         try {
-            connection->execute("ROLLBACK");
+            connection->rollback();
         } catch (...) {
             // The first error is reported; a failed rollback adds nothing to it.
         }

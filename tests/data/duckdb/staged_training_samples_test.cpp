@@ -128,6 +128,22 @@ TEST_F(StagedTrainingSamplesTest, ASaveThatRequiresItsSamplesMergesThemOrFails)
     EXPECT_EQ(queryApart(countStored), 60);
 }
 
+TEST_F(StagedTrainingSamplesTest, AMergeThatFailsWhileItWritesLeavesTheStoreSettingsAsTheyWere)
+{
+    // Power 300 no longer fits the column: the insert fails after it has started writing, which
+    // leaves its transaction refusing every statement until the rollback.
+    executeApart("ALTER TABLE training_samples ALTER COLUMN power TYPE UTINYINT");
+    LapSamples lap = ride(DateTime::utc(2025, 3, 1, 8), 10);
+    lap.add(SampleChannel::Power, DateTime::utc(2025, 3, 1, 8), 300);
+
+    EXPECT_THROW(awaitTask(saveTrainingSessionSamplesToDuckDB(
+                     store(), {QStringLiteral("too strong"), {lap}}, TrainingSampleWrite::Merged)),
+                 SampleStoreError);
+
+    EXPECT_EQ(queryApart("SELECT current_setting('preserve_insertion_order')::INTEGER"), 1);
+    EXPECT_EQ(queryApart(countStored), 0);
+}
+
 TEST_F(StagedTrainingSamplesTest, AFailedMergeFailsTheJobKeepsTheRowsAndARestartMergesThem)
 {
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 50)});
@@ -181,6 +197,74 @@ TEST_F(StagedTrainingSamplesTest, AJobApartFromTheSamplesLeavesThemStaged)
 
 // The buckets a save keeps must be those the upgrade of an older store computes from its samples:
 // sessions across bucket and day boundaries, laps whose scores restart, gaps without a score.
+/// Rows of one session in a merge of several row groups: every second from `start` (a quarter
+/// second later on odd seconds when `uneven`), heart rate and speed in each row, power on every
+/// third, cadence only when asked for.
+LapSamples mergedRide(const DateTime &start, int seconds, bool uneven, bool withCadence)
+{
+    LapSamples lap;
+    for (int second = 0; second < seconds; ++second) {
+        const DateTime at = start.add(std::chrono::milliseconds(
+            std::int64_t{second} * 1000 + (uneven && second % 2 == 1 ? 250 : 0)));
+        lap.add(SampleChannel::Hr, at, 100 + second % 50);
+        lap.add(SampleChannel::Speed, at, (second % 100) * 0.25);
+        if (second % 3 == 0) {
+            lap.add(SampleChannel::Power, at, second % 1000);
+        }
+        if (withCadence) {
+            lap.add(SampleChannel::Cadence, at, second % 120);
+        }
+    }
+    return lap;
+}
+
+TEST_F(StagedTrainingSamplesTest, AMergeOfSeveralRowGroupsKeepsEveryValueInItsRow)
+{
+    // Sessions that start and end inside row groups and inside chunks, so that the rows of one
+    // written piece come from two sessions, with columns that are sparse or absent in some.
+    const int seconds = static_cast<int>(directMergeRows * 4 / 5) + 7;
+
+    struct Ride
+    {
+        const char *id;
+        DateTime start;
+        bool uneven;
+        bool withCadence;
+    };
+
+    const Ride rides[] = {{"even", DateTime::utc(2025, 3, 1, 6), false, false},
+                          {"with cadence", DateTime::utc(2025, 3, 5, 6), false, true},
+                          {"uneven", DateTime::utc(2025, 3, 9, 6), true, false}};
+    std::vector<TrainingSessionSamples> batch;
+    for (const Ride &ride : rides) {
+        batch.push_back({QString::fromUtf8(ride.id),
+                         {mergedRide(ride.start, seconds, ride.uneven, ride.withCadence)}});
+    }
+    awaitTask(saveTrainingSessionsSamplesToDuckDB(store(), std::move(batch)));
+    ASSERT_EQ(queryApart(countStaged), 0);
+
+    for (const Ride &ride : rides) {
+        SCOPED_TRACE(ride.id);
+        const std::string rows = "(SELECT ts.*, (epoch_us(timestamp) - "
+                                 + std::to_string(ride.start.microsecondsSinceEpoch())
+                                 + ") AS us, us // 1000000 AS second FROM training_samples ts "
+                                   "JOIN session_mapping USING (duckdb_session_id) "
+                                   "WHERE sqlite_session_id = '"
+                                 + ride.id + "')";
+        const std::string cadence = ride.withCadence ? "second % 120" : "NULL";
+        const std::string quarter = ride.uneven ? "(second % 2) * 250000" : "0";
+        const std::string wrong = "SELECT count(*) FILTER (WHERE hr IS DISTINCT FROM 100 + second "
+                                  "% 50 OR speed IS DISTINCT FROM (second % 100) * 0.25 "
+                                  "OR power IS DISTINCT FROM CASE WHEN second % 3 = 0 THEN "
+                                  "second % 1000 END OR cadence IS DISTINCT FROM "
+                                  + cadence + " OR us % 1000000 <> " + quarter + ") FROM " + rows;
+        const std::string distinct = "SELECT count(DISTINCT second) FROM " + rows;
+        EXPECT_EQ(queryApart(distinct.c_str()), seconds);
+        EXPECT_EQ(queryApart(("SELECT count(*) FROM " + rows).c_str()), seconds);
+        EXPECT_EQ(queryApart(wrong.c_str()), 0);
+    }
+}
+
 TEST_F(StagedTrainingSamplesTest, TheSavedEffortBucketsAreThoseTheUpgradeComputes)
 {
     const DateTime start = DateTime::utc(2025, 3, 1, 23, 40);

@@ -295,6 +295,22 @@ TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
     }
 }
 
+TEST_F(TrainingSamplesWriterTest, ASessionWhoseFirstSaveFailedIsMappedAgainByItsNextSave)
+{
+    save({QStringLiteral("s1"), {hrLap({{0, 100}})}});
+    otherTablesExecute("ALTER TABLE training_samples_staged RENAME COLUMN rows TO renamed");
+    // The failed save made a mapping row that its rollback took back.
+    EXPECT_THROW(save({QStringLiteral("fresh"), {hrLap({{0, 140}})}}), SampleStoreError);
+    otherTablesExecute("ALTER TABLE training_samples_staged RENAME COLUMN renamed TO rows");
+
+    save({QStringLiteral("fresh"), {hrLap({{0, 141}, {1, 142}})}});
+
+    EXPECT_EQ(queryInt("SELECT sum(hr) FROM training_samples JOIN session_mapping "
+                       "USING (duckdb_session_id) WHERE sqlite_session_id = 'fresh'"),
+              283);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 3);
+}
+
 TEST_F(TrainingSamplesWriterTest, ABatchReplacesEachSessionAndARepeatedOneKeepsItsLastSamples)
 {
     save({QStringLiteral("s1"), {hrLap({{0, 100}, {1, 101}, {2, 102}})}});

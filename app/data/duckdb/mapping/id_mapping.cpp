@@ -32,6 +32,10 @@ StoreId findOrCreateStoreId(Connection &connection,
                             const QString &externalId,
                             std::optional<int> sourceCode)
 {
+    // Session ids go through the known ids, which must see every mapping row added.
+    if (&table == &sessionMappingTable) {
+        return findOrCreateDuckDbSessionId(connection, externalId);
+    }
     if (const auto id =
             lookUp(connection, table.selectSql, externalId, sourceCode, table.keyedBySource)) {
         return {*id, false};
@@ -59,20 +63,43 @@ std::int64_t getOrCreateStoreId(Connection &connection,
 
 StoreId findOrCreateDuckDbSessionId(Connection &connection, const QString &sqliteSessionId)
 {
-    return findOrCreateStoreId(connection, sessionMappingTable, sqliteSessionId);
+    return findOrCreateDuckDbSessionIds(connection, std::span(&sqliteSessionId, 1)).front();
 }
+
+namespace {
+
+/// Every mapped session, loaded once per connection and kept as rows are added: a save of one
+/// session then runs no lookup (a DuckDB statement over a table costs about half a millisecond).
+QHash<QString, std::int64_t> &knownSessionIds(Connection &connection)
+{
+    auto &known = connection.knownSessionIds();
+    if (!known) {
+        QHash<QString, std::int64_t> loaded;
+        QueryResult rows =
+            connection.query("SELECT sqlite_session_id, duckdb_session_id FROM session_mapping");
+        for (DataChunk chunk = rows.nextChunk(); chunk.isValid(); chunk = rows.nextChunk()) {
+            const ColumnView texts = chunk.column(0);
+            const ColumnView storeIds = chunk.column(1);
+            for (std::size_t row = 0; row < chunk.size(); ++row) {
+                loaded.insert(QString::fromUtf8(texts.textAt(row)), storeIds.int64At(row));
+            }
+        }
+        known = std::move(loaded);
+    }
+    return *known;
+}
+
+} // namespace
 
 std::vector<StoreId> findOrCreateDuckDbSessionIds(Connection &connection,
                                                   std::span<const QString> ids)
 {
     if (ids.size() == 1) {
-        // The common save of one session: two point statements kept prepared on the
-        // connection, each answered from its column's index.
-        if (const auto id = connection.prepareCached(sessionMappingTable.selectSql)
-                                .bindText(1, ids.front())
-                                .execute()
-                                .firstInt64()) {
-            return {StoreId{*id, false}};
+        // The common save of one session: the known ids, or one insert kept prepared on the
+        // connection.
+        QHash<QString, std::int64_t> &known = knownSessionIds(connection);
+        if (const auto found = known.constFind(ids.front()); found != known.cend()) {
+            return {StoreId{*found, false}};
         }
         if (const auto created =
                 connection
@@ -82,6 +109,7 @@ std::vector<StoreId> findOrCreateDuckDbSessionIds(Connection &connection,
                     .bindText(1, ids.front())
                     .execute()
                     .firstInt64()) {
+            known.insert(ids.front(), *created);
             return {StoreId{*created, true}};
         }
         throw SampleStoreError("Mapping row missing after insert");
@@ -128,6 +156,11 @@ std::vector<StoreId> findOrCreateDuckDbSessionIds(Connection &connection,
             throw SampleStoreError("Mapping row missing after insert");
         }
         result.push_back(*entry);
+    }
+    if (auto &known = connection.knownSessionIds()) {
+        for (const auto &[id, storeId] : found.asKeyValueRange()) {
+            known->insert(id, storeId.value);
+        }
     }
     return result;
 }

@@ -6,10 +6,13 @@
 #include "data/duckdb/training/training_samples.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace tavrolo::samplestore {
 
@@ -191,14 +194,6 @@ std::uint32_t rowCountOf(const std::vector<std::byte> &rows)
         .rowCount();
 }
 
-std::vector<ColumnSpec> sampleColumns()
-{
-    std::vector<ColumnSpec> columns = {{"duckdb_session_id", ColumnKind::Integer},
-                                       {"timestamp", ColumnKind::Timestamp}};
-    columns.insert(columns.end(), trainingColumnSpecs.begin(), trainingColumnSpecs.end());
-    return columns;
-}
-
 constexpr ColumnSpec bucketColumns[] = {{"duckdb_session_id", ColumnKind::Integer},
                                         {"bucket_start", ColumnKind::Timestamp},
                                         {"first_at", ColumnKind::Timestamp},
@@ -206,38 +201,325 @@ constexpr ColumnSpec bucketColumns[] = {{"duckdb_session_id", ColumnKind::Intege
                                         {"previous_score", ColumnKind::Double},
                                         {"effort", ColumnKind::Double}};
 
-/// Appends the rows column by column, a chunk's share at a time.
-void appendSamples(ChunkAppender &appender, std::int64_t storeId, const StagedRows &rows)
+// The merge's rows reach "training_samples" through one INSERT … SELECT from a table function
+// that decodes the staged form, so that DuckDB compresses and writes the row groups on all of its
+// threads (an appender does that on one). Each thread takes whole units of one row group of rows
+// in order, so every row group holds consecutive sessions as a single append would have.
+
+/// The sessions of one merge in order, cut into units of one row group.
+struct MergeInput
+{
+    struct Piece
+    {
+        std::size_t session = 0;
+        std::size_t firstRow = 0;
+        std::size_t rowCount = 0;
+    };
+
+    std::vector<std::int32_t> storeIds;
+    std::vector<StagedRows> rows;
+    std::vector<std::vector<Piece>> units;
+    /// Whether the rows go into the space of rows just deleted: written on one thread, they take
+    /// it as an append would. Two threads' writers there left the file a fifth larger after every
+    /// session was saved again one by one.
+    bool oneThread = false;
+
+    void add(std::int64_t storeId, std::string_view bytes)
+    {
+        storeIds.push_back(static_cast<std::int32_t>(storeId));
+        rows.emplace_back(bytes);
+    }
+
+    void cutUnits()
+    {
+        std::size_t free = 0;
+        for (std::size_t session = 0; session < rows.size(); ++session) {
+            for (std::size_t done = 0; done < rows[session].rowCount();) {
+                if (free == 0) {
+                    units.emplace_back();
+                    free = rowGroupRows;
+                }
+                const std::size_t count = std::min(free, rows[session].rowCount() - done);
+                units.back().push_back({session, done, count});
+                done += count;
+                free -= count;
+            }
+        }
+    }
+
+    static constexpr std::size_t rowGroupRows = 122'880;
+};
+
+/// The merges running now, by the token their statement names (the statement text carries no
+/// address).
+class MergeInputs final
+{
+public:
+    static std::int64_t add(const MergeInput *input)
+    {
+        const std::lock_guard lock(mutex());
+        const std::int64_t token = ++next();
+        inputs().emplace(token, input);
+        return token;
+    }
+
+    static void remove(std::int64_t token)
+    {
+        const std::lock_guard lock(mutex());
+        inputs().erase(token);
+    }
+
+    static const MergeInput *find(std::int64_t token)
+    {
+        const std::lock_guard lock(mutex());
+        const auto found = inputs().find(token);
+        return found != inputs().end() ? found->second : nullptr;
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex instance;
+        return instance;
+    }
+
+    static std::int64_t &next()
+    {
+        static std::int64_t instance = 0;
+        return instance;
+    }
+
+    static std::unordered_map<std::int64_t, const MergeInput *> &inputs()
+    {
+        static std::unordered_map<std::int64_t, const MergeInput *> instance;
+        return instance;
+    }
+};
+
+constexpr const char *stagedRowsFunction = "tavrolo_staged_training_rows";
+
+duckdb_type duckdbTypeOf(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::UTinyInt:
+        return DUCKDB_TYPE_UTINYINT;
+    case ColumnKind::USmallInt:
+        return DUCKDB_TYPE_USMALLINT;
+    case ColumnKind::Integer:
+        return DUCKDB_TYPE_INTEGER;
+    case ColumnKind::BigInt:
+        return DUCKDB_TYPE_BIGINT;
+    case ColumnKind::Real:
+        return DUCKDB_TYPE_FLOAT;
+    case ColumnKind::Double:
+        return DUCKDB_TYPE_DOUBLE;
+    case ColumnKind::Timestamp:
+        return DUCKDB_TYPE_TIMESTAMP;
+    case ColumnKind::Varchar:
+        return DUCKDB_TYPE_VARCHAR;
+    }
+    return DUCKDB_TYPE_INVALID;
+}
+
+void addResultColumn(duckdb_bind_info info, const char *name, ColumnKind kind)
+{
+    duckdb_logical_type type = duckdb_create_logical_type(duckdbTypeOf(kind));
+    duckdb_bind_add_result_column(info, name, type);
+    duckdb_destroy_logical_type(&type);
+}
+
+void bindStagedRows(duckdb_bind_info info)
+{
+    duckdb_value token = duckdb_bind_get_parameter(info, 0);
+    const MergeInput *input = MergeInputs::find(duckdb_get_int64(token));
+    duckdb_destroy_value(&token);
+    if (input == nullptr) {
+        duckdb_bind_set_error(info, "No merge of staged training rows is running");
+        return;
+    }
+    addResultColumn(info, "duckdb_session_id", ColumnKind::Integer);
+    addResultColumn(info, "timestamp", ColumnKind::Timestamp);
+    for (const ColumnSpec &column : trainingColumnSpecs) {
+        addResultColumn(info, column.name, column.kind);
+    }
+    duckdb_bind_set_bind_data(info, const_cast<MergeInput *>(input), nullptr);
+}
+
+/// The next unit not yet taken by a thread.
+struct UnitQueue
+{
+    std::atomic<std::size_t> next{0};
+};
+
+/// A thread's place: its unit, the piece in it and the rows of that piece already written.
+struct UnitCursor
+{
+    std::size_t unit = 0;
+    std::size_t piece = 0;
+    std::size_t row = 0;
+    bool holdsUnit = false;
+};
+
+void initStagedRows(duckdb_init_info info)
+{
+    const auto *input = static_cast<const MergeInput *>(duckdb_init_get_bind_data(info));
+    duckdb_init_set_init_data(
+        info, new UnitQueue, [](void *queue) { delete static_cast<UnitQueue *>(queue); });
+    duckdb_init_set_max_threads(
+        info, input->oneThread ? 1 : std::max<std::size_t>(1, input->units.size()));
+}
+
+void initStagedRowsCursor(duckdb_init_info info)
+{
+    duckdb_init_set_init_data(
+        info, new UnitCursor, [](void *cursor) { delete static_cast<UnitCursor *>(cursor); });
+}
+
+std::uint64_t *writableValidity(duckdb_vector vector)
+{
+    duckdb_vector_ensure_validity_writable(vector);
+    return duckdb_vector_get_validity(vector);
+}
+
+void setNull(std::uint64_t *validity, std::size_t row)
+{
+    validity[row / 64] &= ~(std::uint64_t{1} << (row % 64));
+}
+
+/// Writes the rows of `piece` [first, first + count) at `at` of the output.
+void writePiece(duckdb_data_chunk output,
+                const MergeInput &input,
+                const MergeInput::Piece &piece,
+                std::size_t first,
+                std::size_t count,
+                std::size_t at)
 {
     constexpr std::size_t firstValueColumn = 2;
-    const auto sessionId = static_cast<std::int32_t>(storeId);
-    for (std::size_t done = 0; done < rows.rowCount();) {
-        const std::size_t count = appender.reserveRows(rows.rowCount() - done);
-        const std::size_t at = appender.firstFreeRow();
-        std::fill_n(appender.columnData<std::int32_t>(0) + at, count, sessionId);
-        rows.copyTimes(done, count, appender.columnData<std::int64_t>(1) + at);
-        for (std::size_t row = at; row < at + count; ++row) {
-            appender.setValid(0, row);
-            appender.setValid(1, row);
-        }
-        for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-            if (!rows.present(column)) {
-                continue;
+    const StagedRows &rows = input.rows[piece.session];
+    auto *ids = static_cast<std::int32_t *>(
+        duckdb_vector_get_data(duckdb_data_chunk_get_vector(output, 0)));
+    std::fill_n(ids + at, count, input.storeIds[piece.session]);
+    rows.copyTimes(
+        first,
+        count,
+        static_cast<std::int64_t *>(duckdb_vector_get_data(duckdb_data_chunk_get_vector(output, 1)))
+            + at);
+    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+        duckdb_vector vector = duckdb_data_chunk_get_vector(output, firstValueColumn + column);
+        if (!rows.present(column)) {
+            std::uint64_t *validity = writableValidity(vector);
+            for (std::size_t row = at; row < at + count; ++row) {
+                setNull(validity, row);
             }
-            const std::size_t target = firstValueColumn + column;
-            const std::size_t width = widthOf(trainingColumnSpecs[column].kind);
-            std::memcpy(appender.columnData<std::byte>(target) + at * width,
-                        rows.values(column) + done * width,
-                        count * width);
-            for (std::size_t row = 0; row < count; ++row) {
-                if (rows.valid(column, done + row)) {
-                    appender.setValid(target, at + row);
-                }
+            continue;
+        }
+        const std::size_t width = widthOf(trainingColumnSpecs[column].kind);
+        std::memcpy(static_cast<std::byte *>(duckdb_vector_get_data(vector)) + at * width,
+                    rows.values(column) + first * width,
+                    count * width);
+        if (rows.dense(column)) {
+            continue;
+        }
+        std::uint64_t *validity = writableValidity(vector);
+        for (std::size_t row = 0; row < count; ++row) {
+            if (!rows.valid(column, first + row)) {
+                setNull(validity, at + row);
             }
         }
-        appender.commitRows(count);
-        done += count;
     }
+}
+
+void scanStagedRows(duckdb_function_info info, duckdb_data_chunk output)
+{
+    const auto &input = *static_cast<const MergeInput *>(duckdb_function_get_bind_data(info));
+    auto &queue = *static_cast<UnitQueue *>(duckdb_function_get_init_data(info));
+    auto &cursor = *static_cast<UnitCursor *>(duckdb_function_get_local_init_data(info));
+    const std::size_t capacity = duckdb_vector_size();
+    std::size_t filled = 0;
+    while (filled < capacity) {
+        if (!cursor.holdsUnit) {
+            // A chunk never spans two units: a thread's row groups end where its units do.
+            if (filled > 0) {
+                break;
+            }
+            cursor = {queue.next.fetch_add(1), 0, 0, true};
+            if (cursor.unit >= input.units.size()) {
+                cursor.holdsUnit = false;
+                break;
+            }
+        }
+        const std::vector<MergeInput::Piece> &unit = input.units[cursor.unit];
+        const MergeInput::Piece &piece = unit[cursor.piece];
+        const std::size_t count = std::min(capacity - filled, piece.rowCount - cursor.row);
+        writePiece(output, input, piece, piece.firstRow + cursor.row, count, filled);
+        filled += count;
+        cursor.row += count;
+        if (cursor.row == piece.rowCount) {
+            cursor.row = 0;
+            if (++cursor.piece == unit.size()) {
+                cursor.holdsUnit = false;
+            }
+        }
+    }
+    duckdb_data_chunk_set_size(output, filled);
+}
+
+void registerStagedRowsFunction(Connection &connection)
+{
+    if (!connection.firstUseOf(stagedRowsFunction)) {
+        return;
+    }
+    duckdb_table_function function = duckdb_create_table_function();
+    duckdb_table_function_set_name(function, stagedRowsFunction);
+    duckdb_logical_type tokenType = duckdb_create_logical_type(DUCKDB_TYPE_BIGINT);
+    duckdb_table_function_add_parameter(function, tokenType);
+    duckdb_destroy_logical_type(&tokenType);
+    duckdb_table_function_set_bind(function, bindStagedRows);
+    duckdb_table_function_set_init(function, initStagedRows);
+    duckdb_table_function_set_local_init(function, initStagedRowsCursor);
+    duckdb_table_function_set_function(function, scanStagedRows);
+    // Registered once per database: a later connection to it finds the function there already.
+    duckdb_register_table_function(connection.handle(), function);
+    duckdb_destroy_table_function(&function);
+}
+
+/// The statement that inserts a merge's rows, its columns named.
+std::string insertStagedRowsSql(std::int64_t token)
+{
+    std::string columns = "duckdb_session_id, timestamp";
+    for (const ColumnSpec &column : trainingColumnSpecs) {
+        columns += std::string(", ") + column.name;
+    }
+    return "INSERT INTO training_samples (" + columns + ") SELECT * FROM " + stagedRowsFunction
+           + "(" + std::to_string(token) + ")";
+}
+
+/// Inserts the rows of the input into "training_samples" on every thread of the store.
+void insertSamples(Connection &connection, MergeInput &input)
+{
+    if (input.rows.empty()) {
+        return;
+    }
+    input.cutUnits();
+    registerStagedRowsFunction(connection);
+    const std::int64_t token = MergeInputs::add(&input);
+    constexpr const char *resetOrder = "RESET preserve_insertion_order";
+    bool changed = false;
+    try {
+        // Without it DuckDB writes a source that cannot number its chunks on one thread.
+        connection.execute("SET preserve_insertion_order = false");
+        changed = true;
+        connection.execute(insertStagedRowsSql(token).c_str());
+        connection.execute(resetOrder);
+        changed = false;
+    } catch (...) {
+        MergeInputs::remove(token);
+        if (changed) {
+            connection.resetAfterRollback(resetOrder);
+        }
+        throw;
+    }
+    MergeInputs::remove(token);
 }
 
 void appendBuckets(ChunkAppender &appender, std::int64_t storeId, const StagedRows &rows)
@@ -300,10 +582,11 @@ void deleteRowsOf(Connection &connection, const std::vector<std::int64_t> &store
 }
 
 /// The staged sessions (those of `turn`, or all) and the given ones into the tables, in the
-/// caller's transaction.
+/// caller's transaction; `intoFreedSpace` when the rows they replace were deleted just before.
 void mergeIntoTables(Connection &connection,
                      const std::vector<SessionRowsToWrite> &sessions,
-                     const std::optional<std::vector<std::int64_t>> &turn = std::nullopt)
+                     const std::optional<std::vector<std::int64_t>> &turn = std::nullopt,
+                     bool intoFreedSpace = false)
 {
     QueryResult staged =
         turn ? connection
@@ -331,13 +614,12 @@ void mergeIntoTables(Connection &connection,
         }
     }
     deleteRowsOf(connection, replaced);
-    const std::vector<ColumnSpec> columns = sampleColumns();
-    ChunkAppender samples(connection, "training_samples", columns);
+    MergeInput input;
+    input.oneThread = intoFreedSpace;
     ChunkAppender buckets(connection, "training_effort_buckets", bucketColumns);
-    const auto write = [&samples, &buckets](std::int64_t storeId, std::string_view bytes) {
-        const StagedRows rows(bytes);
-        appendSamples(samples, storeId, rows);
-        appendBuckets(buckets, storeId, rows);
+    const auto write = [&input, &buckets](std::int64_t storeId, std::string_view bytes) {
+        input.add(storeId, bytes);
+        appendBuckets(buckets, storeId, input.rows.back());
     };
     for (const DataChunk &chunk : stagedChunks) {
         const ColumnView ids = chunk.column(0);
@@ -351,8 +633,8 @@ void mergeIntoTables(Connection &connection,
               std::string_view(reinterpret_cast<const char *>(session.rows.data()),
                                session.rows.size()));
     }
-    samples.finish();
     buckets.finish();
+    insertSamples(connection, input);
     if (turn) {
         connection
             .prepare(
@@ -399,7 +681,7 @@ void inTransaction(Connection &connection, Body body)
     } catch (...) {
         connection.setStagedTrainingRows(std::nullopt);
         try {
-            connection.execute("ROLLBACK");
+            connection.rollback();
         } catch (...) {
             // The merge's own error is the one reported.
         }
@@ -435,7 +717,9 @@ void mergeTurn(Connection &connection, const std::vector<StagedSession> &turn)
             // The rows are committed; DuckDB checkpoints later by itself.
         }
     }
-    inTransaction(connection, [&connection, &ids] { mergeIntoTables(connection, {}, ids); });
+    inTransaction(connection, [&connection, &ids, &replaced] {
+        mergeIntoTables(connection, {}, ids, !replaced.empty());
+    });
 }
 
 } // namespace
@@ -568,6 +852,14 @@ void mergeStagedTrainingSamples(Connection &connection, bool wholeTurnsOnly)
             rows += session.rows;
         }
         mergeTurn(connection, turn);
+        // The threads of a merge each leave a partly filled block, and a block freed when they
+        // are joined is reused only after a checkpoint: without one the free blocks of every
+        // turn stay in the file.
+        try {
+            connection.execute("CHECKPOINT");
+        } catch (...) {
+            // The turn is committed; DuckDB checkpoints later by itself.
+        }
         connection.setStagedTrainingRows(std::max<std::int64_t>(0, staged - rows));
     }
 }
