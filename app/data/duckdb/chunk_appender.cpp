@@ -14,29 +14,6 @@ namespace tavrolo::samplestore {
 
 namespace {
 
-duckdb_type duckdbType(ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::UTinyInt:
-        return DUCKDB_TYPE_UTINYINT;
-    case ColumnKind::USmallInt:
-        return DUCKDB_TYPE_USMALLINT;
-    case ColumnKind::Integer:
-        return DUCKDB_TYPE_INTEGER;
-    case ColumnKind::BigInt:
-        return DUCKDB_TYPE_BIGINT;
-    case ColumnKind::Real:
-        return DUCKDB_TYPE_FLOAT;
-    case ColumnKind::Double:
-        return DUCKDB_TYPE_DOUBLE;
-    case ColumnKind::Timestamp:
-        return DUCKDB_TYPE_TIMESTAMP;
-    case ColumnKind::Varchar:
-        return DUCKDB_TYPE_VARCHAR;
-    }
-    return DUCKDB_TYPE_INVALID;
-}
-
 struct IntegerRange
 {
     double min;
@@ -65,7 +42,7 @@ std::vector<duckdb_logical_type> logicalTypes(std::span<const ColumnSpec> column
     std::vector<duckdb_logical_type> types;
     types.reserve(columns.size());
     for (const ColumnSpec &column : columns) {
-        types.push_back(duckdb_create_logical_type(duckdbType(column.kind)));
+        types.push_back(duckdb_create_logical_type(duckdbTypeOf(column.kind)));
     }
     return types;
 }
@@ -163,7 +140,7 @@ void ChunkAppender::createChunk()
 {
     std::vector<duckdb_logical_type> types;
     for (const ColumnKind kind : m_kinds) {
-        types.push_back(duckdb_create_logical_type(duckdbType(kind)));
+        types.push_back(duckdb_create_logical_type(duckdbTypeOf(kind)));
     }
     m_chunk = duckdb_create_data_chunk(types.data(), types.size());
     destroyTypes(types);
@@ -303,6 +280,29 @@ void ChunkAppender::finish()
         throwAppenderError();
     }
     m_finished = true;
+}
+
+duckdb_type duckdbTypeOf(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::UTinyInt:
+        return DUCKDB_TYPE_UTINYINT;
+    case ColumnKind::USmallInt:
+        return DUCKDB_TYPE_USMALLINT;
+    case ColumnKind::Integer:
+        return DUCKDB_TYPE_INTEGER;
+    case ColumnKind::BigInt:
+        return DUCKDB_TYPE_BIGINT;
+    case ColumnKind::Real:
+        return DUCKDB_TYPE_FLOAT;
+    case ColumnKind::Double:
+        return DUCKDB_TYPE_DOUBLE;
+    case ColumnKind::Timestamp:
+        return DUCKDB_TYPE_TIMESTAMP;
+    case ColumnKind::Varchar:
+        return DUCKDB_TYPE_VARCHAR;
+    }
+    return DUCKDB_TYPE_INVALID;
 }
 
 } // namespace tavrolo::samplestore

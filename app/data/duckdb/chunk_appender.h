@@ -14,6 +14,9 @@ namespace tavrolo::samplestore {
 
 class Connection;
 
+/// The DuckDB type of a column of that kind.
+[[nodiscard]] duckdb_type duckdbTypeOf(ColumnKind kind);
+
 /// Whether setNumber would store the value in a column of that kind (not NULL).
 [[nodiscard]] bool valueFitsColumn(ColumnKind kind, double value);
 

@@ -298,29 +298,6 @@ private:
 
 constexpr const char *stagedRowsFunction = "tavrolo_staged_training_rows";
 
-duckdb_type duckdbTypeOf(ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::UTinyInt:
-        return DUCKDB_TYPE_UTINYINT;
-    case ColumnKind::USmallInt:
-        return DUCKDB_TYPE_USMALLINT;
-    case ColumnKind::Integer:
-        return DUCKDB_TYPE_INTEGER;
-    case ColumnKind::BigInt:
-        return DUCKDB_TYPE_BIGINT;
-    case ColumnKind::Real:
-        return DUCKDB_TYPE_FLOAT;
-    case ColumnKind::Double:
-        return DUCKDB_TYPE_DOUBLE;
-    case ColumnKind::Timestamp:
-        return DUCKDB_TYPE_TIMESTAMP;
-    case ColumnKind::Varchar:
-        return DUCKDB_TYPE_VARCHAR;
-    }
-    return DUCKDB_TYPE_INVALID;
-}
-
 void addResultColumn(duckdb_bind_info info, const char *name, ColumnKind kind)
 {
     duckdb_logical_type type = duckdb_create_logical_type(duckdbTypeOf(kind));
