@@ -16,11 +16,9 @@ SizeReveal::SizeReveal(QWidget *child, Qt::Orientation axis, QWidget *parent, Mo
     , m_child(child)
     , m_axis(axis)
     , m_motion(motion)
-    , m_fade(new QGraphicsOpacityEffect(this))
     , m_animation(new QVariantAnimation(this))
 {
     m_child->setParent(this);
-    m_child->setGraphicsEffect(m_fade);
     m_child->installEventFilter(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         apply(value.toDouble());
@@ -98,7 +96,17 @@ bool SizeReveal::eventFilter(QObject *watched, QEvent *event)
 void SizeReveal::apply(double progress)
 {
     m_progress = progress;
-    m_fade->setOpacity(progress);
+    if (progress >= 1.0) {
+        // A settled group paints directly, not through an offscreen pass on every paint.
+        m_child->setGraphicsEffect(nullptr);
+    } else {
+        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(m_child->graphicsEffect());
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(m_child);
+            m_child->setGraphicsEffect(fade);
+        }
+        fade->setOpacity(progress);
+    }
     m_child->setVisible(progress > 0.0);
     const QSize hint = sizeHint();
     if (m_axis == Qt::Horizontal)

@@ -46,7 +46,6 @@ private:
     MotionKind m_motion;
     bool m_revealed = false;
     double m_progress = 0.0;
-    QGraphicsOpacityEffect *m_fade;
     QVariantAnimation *m_animation;
 };
 

@@ -6,12 +6,15 @@
 #include "tavrolo_ui_library/kit/wrap_row.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tavrolo::kit {
 namespace {
@@ -184,6 +187,26 @@ TEST_F(CrossFadeAndPullTest, AnInsertedWrapRowChildTakesItsPlaceOnce)
     EXPECT_EQ(middle->x(), 58);
     EXPECT_EQ(last->x(), 116);
     EXPECT_EQ(row.sizeHint().width(), 3 * 58);
+}
+
+TEST_F(CrossFadeAndPullTest, ASizeRevealFadesThroughAnEffectOnlyUntilItIsFullyShown)
+{
+    auto *content = new QWidget;
+    content->setFixedHeight(30);
+    SizeReveal reveal(content, Qt::Vertical, nullptr, MotionKind::CardReveal);
+    const auto opacity = [content]() -> std::optional<double> {
+        const auto *fade = qobject_cast<QGraphicsOpacityEffect *>(content->graphicsEffect());
+        return fade ? std::optional(fade->opacity()) : std::nullopt;
+    };
+    EXPECT_EQ(opacity(), 0.0);
+    reveal.setRevealed(true, false);
+    EXPECT_EQ(opacity(), std::nullopt);
+    reveal.setRevealed(false, false);
+    EXPECT_EQ(opacity(), 0.0);
+    reveal.setRevealed(true, true);
+    runFor(1000);
+    ASSERT_EQ(reveal.progress(), 1.0);
+    EXPECT_EQ(opacity(), std::nullopt);
 }
 
 TEST_F(CrossFadeAndPullTest, AShownSizeRevealGrowsWithItsContent)
