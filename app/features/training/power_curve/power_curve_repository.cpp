@@ -39,6 +39,26 @@ bool usableWatts(double watts)
     return std::isfinite(watts) && watts >= 0.0;
 }
 
+/// The sport key a sub-session's power curve is kept under.
+QString powerSportKey(const TrainingSession &session, const TrainingSubSession &subSession)
+{
+    return normalizePowerCurveSportType(subSession.type().isEmpty() ? session.type()
+                                                                    : subSession.type());
+}
+
+/// The index of `key`'s entry, added empty at the end when missing.
+template<typename Value>
+std::size_t entryIndexFor(std::vector<std::pair<QString, Value>> &entries, const QString &key)
+{
+    const auto found = std::find_if(
+        entries.begin(), entries.end(), [&key](const auto &entry) { return entry.first == key; });
+    if (found != entries.end()) {
+        return static_cast<std::size_t>(found - entries.begin());
+    }
+    entries.emplace_back(key, Value{});
+    return entries.size() - 1;
+}
+
 /// Power samples per sport key when every lap's samples rise in time and each lap's start
 /// after the one before of its key ends, as recordings give them: the usable samples in order.
 /// Nothing when a time repeats or goes back.
@@ -48,16 +68,10 @@ powerSamplesInTimeOrder(const TrainingSession &session)
     std::vector<std::pair<QString, RealSeries::Builder>> bySport;
     std::vector<std::optional<std::pair<std::int64_t, bool>>> lastTimes;
     for (const TrainingSubSession &subSession : session.sessions()) {
-        const QString key = normalizePowerCurveSportType(
-            subSession.type().isEmpty() ? session.type() : subSession.type());
-        auto entry = std::find_if(
-            bySport.begin(), bySport.end(), [&key](const auto &e) { return e.first == key; });
-        if (entry == bySport.end()) {
-            bySport.emplace_back(key, RealSeries::Builder{});
-            lastTimes.emplace_back();
-            entry = std::prev(bySport.end());
-        }
-        auto &last = lastTimes[static_cast<std::size_t>(entry - bySport.begin())];
+        const std::size_t index = entryIndexFor(bySport, powerSportKey(session, subSession));
+        lastTimes.resize(bySport.size());
+        auto &builder = bySport[index].second;
+        auto &last = lastTimes[index];
         for (const Lap &lap : subSession.laps()) {
             const RealSeries &power = lap.powerSamples();
             for (std::size_t i = 0; i < power.size(); ++i) {
@@ -71,7 +85,7 @@ powerSamplesInTimeOrder(const TrainingSession &session)
                     return std::nullopt;
                 }
                 last = at;
-                entry->second.insert(at.first, at.second, watts);
+                builder.insert(at.first, at.second, watts);
             }
         }
     }
@@ -90,14 +104,7 @@ std::vector<std::pair<QString, RealSeries>> powerSamplesBySport(const TrainingSe
     }
     std::vector<std::pair<QString, std::map<std::pair<std::int64_t, bool>, double>>> bySport;
     for (const TrainingSubSession &subSession : session.sessions()) {
-        const QString key = normalizePowerCurveSportType(
-            subSession.type().isEmpty() ? session.type() : subSession.type());
-        auto entry = std::find_if(
-            bySport.begin(), bySport.end(), [&key](const auto &e) { return e.first == key; });
-        if (entry == bySport.end()) {
-            bySport.emplace_back(key, std::map<std::pair<std::int64_t, bool>, double>{});
-            entry = std::prev(bySport.end());
-        }
+        auto &samples = bySport[entryIndexFor(bySport, powerSportKey(session, subSession))].second;
         for (const Lap &lap : subSession.laps()) {
             const RealSeries &power = lap.powerSamples();
             for (std::size_t i = 0; i < power.size(); ++i) {
@@ -106,7 +113,7 @@ std::vector<std::pair<QString, RealSeries>> powerSamplesBySport(const TrainingSe
                     continue;
                 }
                 const auto time = power.timeAt(i);
-                const auto [it, inserted] = entry->second.try_emplace(
+                const auto [it, inserted] = samples.try_emplace(
                     std::pair(time.microsecondsSinceEpoch(), time.isUtc()), watts);
                 if (!inserted) {
                     it->second = std::max(it->second, watts);
@@ -349,13 +356,7 @@ QCoro::Task<std::optional<QString>> PowerCurveRepository::getPrimarySportWithDat
     std::vector<std::pair<QString, std::int64_t>> counts;
     const QStringList keys = textColumn(rows, QStringLiteral("sport_type"));
     for (const QString &key : keys) {
-        auto it = std::find_if(
-            counts.begin(), counts.end(), [&key](const auto &entry) { return entry.first == key; });
-        if (it == counts.end()) {
-            counts.emplace_back(key, 1);
-        } else {
-            ++it->second;
-        }
+        ++counts[entryIndexFor(counts, key)].second;
     }
     if (counts.empty()) {
         co_return std::nullopt;
