@@ -11,6 +11,7 @@
 #include "data/database/tavrolo_database.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/training/staged_rows_file.h"
 #include "data/duckdb/training/training_samples.h"
 #include "data/duckdb/training/training_samples_writer.h"
 #include "features/training/data/queries/get_sessions.h"
@@ -298,6 +299,17 @@ double copiedFileBytes(const QString &savedPath, const QString &copyPath, bool p
     return static_cast<double>(QFileInfo(copyPath).size());
 }
 
+/// The side file of the staged training rows, its log included.
+double stagedFileBytes()
+{
+    const QString side = samplestore::StagedRowsFile::pathBeside(config::sampleStoreFilePath());
+    double bytes = 0;
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        bytes += static_cast<double>(QFileInfo(side + suffix).size());
+    }
+    return bytes;
+}
+
 void reportStoreSize(benchmark::State &state, std::int64_t storedSamples)
 {
     const QString saved = config::sampleStoreFilePath();
@@ -313,6 +325,7 @@ void reportStoreSize(benchmark::State &state, std::int64_t storedSamples)
     state.counters["bulk_bytes_per_sample"] = bulk / samples;
     state.counters["keyless_bytes_per_sample"] = plain / samples;
     state.counters["size_vs_bulk"] = bulk > 0 ? bytes / bulk : 0.0;
+    state.counters["staged_file_MB"] = stagedFileBytes() / 1e6;
 }
 
 void BM_SaveGeneratedHistory(benchmark::State &state)
@@ -579,6 +592,7 @@ void BM_ResaveGeneratedHistory(benchmark::State &state)
     state.counters["first_MB"] = before / 1e6;
     state.counters["store_MB"] = after / 1e6;
     state.counters["growth"] = before > 0 ? after / before : 0.0;
+    state.counters["staged_file_MB"] = stagedFileBytes() / 1e6;
 }
 
 BENCHMARK(BM_ResaveGeneratedHistory)

@@ -399,6 +399,14 @@ void Connection::execute(const char *sql)
     (void)result;
 }
 
+StagedRowsFile &Connection::stagedRowsFile() const
+{
+    if (m_stagedRowsFile == nullptr) {
+        throw SampleStoreStateError("The staged training samples file is not open");
+    }
+    return *m_stagedRowsFile;
+}
+
 QueryResult Connection::query(const char *sql)
 {
     QueryResult result;
@@ -408,6 +416,7 @@ QueryResult Connection::query(const char *sql)
     const std::string_view text(sql);
     if (text == "ROLLBACK" || (state != DuckDBSuccess && text == "COMMIT")) {
         m_knownSessionIds.reset();
+        m_mergedOnCommit.reset();
     }
     if (state != DuckDBSuccess) {
         throw SampleStoreError(resultError(result.m_result));

@@ -20,6 +20,7 @@
 namespace tavrolo::samplestore {
 
 class JobLog;
+class StagedRowsFile;
 
 /// One vector (column) of a fetched chunk. Valid while its chunk lives.
 class ColumnView final
@@ -186,14 +187,17 @@ public:
 
     void setLog(JobLog *log) { m_log = log; }
 
-    /// Training rows saved and not yet merged into their table, as last counted on this
-    /// connection; no value when not known (just opened, or after a rolled-back write).
-    [[nodiscard]] std::optional<std::int64_t> stagedTrainingRows() const
-    {
-        return m_stagedTrainingRows;
-    }
+    /// The side file of the staged training rows; throws SampleStoreStateError when the
+    /// connection has none (one not opened by the store's service).
+    [[nodiscard]] StagedRowsFile &stagedRowsFile() const;
 
-    void setStagedTrainingRows(std::optional<std::int64_t> rows) { m_stagedTrainingRows = rows; }
+    void setStagedRowsFile(StagedRowsFile *file) { m_stagedRowsFile = file; }
+
+    /// The staging order that the running transaction records as merged: once it commits, the
+    /// side file's rows up to it are deleted.
+    void setMergedOnCommit(std::int64_t seq) { m_mergedOnCommit = seq; }
+
+    std::optional<std::int64_t> takeMergedOnCommit() { return std::exchange(m_mergedOnCommit, {}); }
 
     /// Asks for the staged training rows to be merged once the running job has committed.
     void requestStagedMerge() { m_stagedMergeDue = true; }
@@ -228,7 +232,8 @@ private:
     duckdb_connection m_connection = nullptr;
     JobLog *m_log = nullptr;
     std::unordered_map<const char *, std::unique_ptr<PreparedStatement>> m_cached;
-    std::optional<std::int64_t> m_stagedTrainingRows;
+    StagedRowsFile *m_stagedRowsFile = nullptr;
+    std::optional<std::int64_t> m_mergedOnCommit;
     bool m_stagedMergeDue = false;
     bool m_checkpointDue = false;
     std::unordered_set<std::string> m_used;

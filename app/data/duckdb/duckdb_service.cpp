@@ -5,6 +5,7 @@
 #include "data/duckdb/job_log.h"
 #include "data/duckdb/migrations.h"
 #include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/training/staged_rows_file.h"
 #include "data/duckdb/training/staged_training_samples.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
@@ -33,6 +34,16 @@ QString describe(const std::exception_ptr &error)
 // failed merge leaves its rows staged for the next job that needs them.
 void mergeIfRequested(Connection &connection, JobLog &log)
 {
+    // The transaction merged staged rows: the side file lets go of them.
+    if (const auto merged = connection.takeMergedOnCommit()) {
+        try {
+            connection.stagedRowsFile().markMerged(*merged);
+        } catch (...) {
+            log.warning(
+                QStringLiteral("Failed to delete merged training samples from their staging file"),
+                describe(std::current_exception()));
+        }
+    }
     // A bulk written straight into the table may have replaced stored rows: the checkpoint frees
     // the row groups they emptied, so that later writes reuse their space.
     if (connection.takeCheckpointRequest()) {
@@ -60,6 +71,7 @@ struct DuckDBService::Handles
 {
     std::unique_ptr<Database> database;
     std::unique_ptr<Connection> connection;
+    std::unique_ptr<StagedRowsFile> stagedRows;
     bool connectionValid = false;
 };
 
@@ -163,6 +175,7 @@ void DuckDBService::openOnExecutor(const QString &path, JobLog &log)
                         describe(std::current_exception()));
         }
         runMigrations(connection, log);
+        openStagedRows(path, connection);
         log.info(QStringLiteral("DuckDB migrations OK at: ") + path);
     } catch (...) {
         log.error(QStringLiteral("Failed to initialize DuckDB"),
@@ -171,6 +184,24 @@ void DuckDBService::openOnExecutor(const QString &path, JobLog &log)
         closeHandles();
         throw;
     }
+}
+
+void DuckDBService::openStagedRows(const QString &path, Connection &connection)
+{
+    Handles &handles = *m_handles;
+    if (!handles.stagedRows) {
+        handles.stagedRows = std::make_unique<StagedRowsFile>(StagedRowsFile::pathBeside(path));
+    }
+    // Rows a killed process merged without deleting them go now; none is merged twice.
+    handles.stagedRows->reconcile(
+        connection.query("SELECT max(merged_up_to) FROM training_staging_mark")
+            .firstInt64()
+            .value_or(0),
+        connection.query("SELECT coalesce(max(duckdb_session_id), 0) + 1 FROM session_mapping")
+            .firstInt64()
+            .value_or(1));
+    connection.setStagedRowsFile(handles.stagedRows.get());
+    moveStagedRowsToSideFile(connection);
 }
 
 Connection &DuckDBService::ensureConnection(JobLog &log)
@@ -186,6 +217,7 @@ Connection &DuckDBService::ensureConnection(JobLog &log)
     handles.connection.reset();
     try {
         handles.connection = std::make_unique<Connection>(*handles.database);
+        handles.connection->setStagedRowsFile(handles.stagedRows.get());
     } catch (...) {
         log.error(QStringLiteral("Failed to create DuckDB connection"),
                   describe(std::current_exception()));
@@ -254,8 +286,6 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobScope scop
         connection->takeCheckpointRequest();
         const std::exception_ptr error = std::current_exception();
         detachLog();
-        // The body may have counted staged rows that the rollback takes back.
-        connection->setStagedTrainingRows(std::nullopt);
         try {
             connection->rollback();
         } catch (...) {
@@ -291,6 +321,7 @@ void DuckDBService::closeOnExecutor(JobLog &log)
 void DuckDBService::closeHandles()
 {
     m_handles->connection.reset();
+    m_handles->stagedRows.reset();
     m_handles->database.reset();
     m_handles->connectionValid = false;
     m_initialized = false;

@@ -151,6 +151,7 @@ private:
     QCoro::Task<void> runOnExecutor(std::function<void(JobLog &)> fn);
 
     void openOnExecutor(const QString &path, JobLog &log);
+    void openStagedRows(const QString &path, Connection &connection);
     void runJobOnExecutor(const Job &job, JobKind kind, JobScope scope, JobLog &log);
     void closeOnExecutor(JobLog &log);
     Connection &ensureConnection(JobLog &log);

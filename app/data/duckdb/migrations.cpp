@@ -185,6 +185,13 @@ CREATE TABLE IF NOT EXISTS training_effort_buckets (
 );
 )sql";
 
+// The last staging order of the side file merged into the tables, written by the merge's own
+// transaction.
+constexpr const char *createTrainingStagingMark = R"sql(
+CREATE TABLE IF NOT EXISTS training_staging_mark (merged_up_to BIGINT NOT NULL);
+INSERT INTO training_staging_mark SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM training_staging_mark);
+)sql";
+
 constexpr DuckDBMigration builtIn[] = {
     {1, "create_all_tables", createAllTables},
     {2, "hr_samples_hr_nullable", "ALTER TABLE hr_samples ALTER COLUMN hr DROP NOT NULL;"},
@@ -231,6 +238,7 @@ DROP INDEX IF EXISTS idx_steps_time;
     {11, "create_training_samples_staged", createTrainingSamplesStaged},
     {12, "create_training_effort_buckets", createTrainingEffortBuckets},
     {13, "fill_training_effort_buckets", fillEffortBucketsSql},
+    {14, "create_training_staging_mark", createTrainingStagingMark},
 };
 
 QString versionList(const std::set<int> &versions)

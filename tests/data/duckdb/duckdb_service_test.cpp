@@ -44,16 +44,16 @@ TEST_F(DuckDBServiceTest, NewFolderGetsTheFileAndEveryMigrationInOrder)
 
     EXPECT_TRUE(service->isInitialized());
     EXPECT_TRUE(QFileInfo::exists(m_folder.filePath(QStringLiteral("tavrolo-duckdb.duckdb"))));
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 13);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 14);
     EXPECT_EQ(queryInt("SELECT string_agg(version::VARCHAR, '' ORDER BY applied_at, version) = "
-                       "'12345678910111213' FROM schema_migrations"),
+                       "'1234567891011121314' FROM schema_migrations"),
               1);
     const QStringList info = messages(LogLevel::Info);
     ASSERT_FALSE(info.isEmpty());
-    EXPECT_EQ(info.front(), QStringLiteral("Running 13 DuckDB migrations (already applied: [])"));
+    EXPECT_EQ(info.front(), QStringLiteral("Running 14 DuckDB migrations (already applied: [])"));
     EXPECT_THAT(info,
                 Contains(QStringLiteral("DuckDB schema updated (applied versions: [1, 2, 3, 4, 5, "
-                                        "6, 7, 8, 9, 10, 11, 12, 13])")));
+                                        "6, 7, 8, 9, 10, 11, 12, 13, 14])")));
     EXPECT_THAT(messages(LogLevel::Debug),
                 Contains(QStringLiteral("Applying migration 1: create_all_tables")));
 }
@@ -66,8 +66,8 @@ TEST_F(DuckDBServiceTest, FileWithFirstFiveMigrationsGetsOnlyTheRest)
     store();
 
     EXPECT_EQ(messages(LogLevel::Info).value(0),
-              QStringLiteral("Running 8 DuckDB migrations (already applied: [1, 2, 3, 4, 5])"));
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 13);
+              QStringLiteral("Running 9 DuckDB migrations (already applied: [1, 2, 3, 4, 5])"));
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 14);
 }
 
 TEST_F(DuckDBServiceTest, OldFileWithTimestampIndexesIsMigrated)
@@ -78,7 +78,7 @@ TEST_F(DuckDBServiceTest, OldFileWithTimestampIndexesIsMigrated)
 
     store();
 
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 13);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 14);
     EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_indexes()"), 0);
     EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_columns() WHERE table_name = "
                        "'training_samples' AND column_name = 'right_pedal_smoothness'"),
@@ -95,7 +95,7 @@ TEST_F(DuckDBServiceTest, StoredTrainingSamplesSurviveTheMoveToATableWithoutKey)
 
     store();
 
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 13);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 14);
     EXPECT_EQ(queryInt("SELECT count(*) FROM duckdb_constraints() WHERE table_name = "
                        "'training_samples' AND constraint_type = 'PRIMARY KEY'"),
               0);
@@ -169,7 +169,7 @@ TEST_F(DuckDBServiceTest, FailedInitializeReleasesTheFileSoARetryCanOpenIt)
     m_service = service;
     awaitTask(service->initialize());
     EXPECT_TRUE(service->isInitialized());
-    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 13);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM schema_migrations"), 14);
 }
 
 TEST_F(DuckDBServiceTest, CallsAfterCloseFailWithDatabaseNotInitialized)

@@ -2,6 +2,7 @@
 
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/training/staged_rows_file.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
@@ -49,6 +50,23 @@ protected:
     {
         return tavrolo::testing::awaitTask(store()->executeWithConnection(
             [sql](Connection &connection) { return connection.query(sql).firstInt64(); }));
+    }
+
+    /// The first column of the first row of a fixed query on the staged rows' side file, by a job
+    /// that leaves them staged.
+    std::optional<std::int64_t> stagedQueryInt(const char *sql)
+    {
+        return tavrolo::testing::awaitTask(store()->executeWithConnection(
+            [sql](Connection &connection) { return connection.stagedRowsFile().queryInt(sql); },
+            AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
+    }
+
+    /// Runs a fixed SQL text on the staged rows' side file.
+    void stagedExecute(const char *sql)
+    {
+        tavrolo::testing::awaitTask(store()->executeWithConnection(
+            [sql](Connection &connection) { connection.stagedRowsFile().execute(sql); },
+            AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
     }
 
     /// Messages logged at a level, in order.
@@ -113,6 +131,20 @@ protected:
     static std::optional<std::int64_t> queryInt(const std::string &sql)
     {
         return queryInt(sql.c_str());
+    }
+
+    static std::optional<std::int64_t> stagedQueryInt(const char *sql)
+    {
+        return tavrolo::testing::awaitTask(store()->executeWithConnection(
+            [sql](Connection &connection) { return connection.stagedRowsFile().queryInt(sql); },
+            AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
+    }
+
+    static void stagedExecute(const char *sql)
+    {
+        tavrolo::testing::awaitTask(store()->executeWithConnection(
+            [sql](Connection &connection) { connection.stagedRowsFile().execute(sql); },
+            AbstractDuckDbService::JobScope::OtherThanTrainingSamples));
     }
 
     [[nodiscard]] QStringList messages(logging::LogLevel level) const

@@ -7,6 +7,8 @@
 #include "data/duckdb/training/training_samples_writer.h"
 #include "sample_store_fixture.h"
 
+#include <QFile>
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -24,7 +26,7 @@ using ::testing::Contains;
 using Scope = AbstractDuckDbService::JobScope;
 
 constexpr const char *countStored = "SELECT count(*) FROM training_samples";
-constexpr const char *countStaged = "SELECT count(*) FROM training_samples_staged";
+constexpr const char *countStaged = "SELECT count(*) FROM staged_training_rows";
 
 /// A 1 Hz lap from `start`: heart rate and a cumulative effort score.
 LapSamples ride(const DateTime &start, int seconds, double effortPerSecond = 0.01)
@@ -67,9 +69,9 @@ TEST_F(StagedTrainingSamplesTest, ASavedSessionIsStagedUntilAJobOnTheSamplesNeed
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 100)});
 
     EXPECT_EQ(queryApart(countStored), 0);
-    EXPECT_EQ(queryApart(countStaged), 1);
+    EXPECT_EQ(stagedQueryInt(countStaged), 1);
     EXPECT_EQ(queryInt(countStored), 100);
-    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
 }
 
 TEST_F(StagedTrainingSamplesTest, StagedRowsReachingABulkMergeAreMergedByTheSave)
@@ -80,14 +82,14 @@ TEST_F(StagedTrainingSamplesTest, StagedRowsReachingABulkMergeAreMergedByTheSave
     for (int i = 0; i < 4; ++i) {
         save(QStringLiteral("s%1").arg(i), {ride(DateTime::utc(2025, 3, 1 + i, 6), perSession)});
     }
-    EXPECT_EQ(queryApart(countStaged), 4);
+    EXPECT_EQ(stagedQueryInt(countStaged), 4);
     // A re-save replaces the staged rows of its session instead of adding to them.
     save(QStringLiteral("s0"), {ride(DateTime::utc(2025, 3, 1, 6), perSession)});
-    EXPECT_EQ(queryApart(countStaged), 4);
+    EXPECT_EQ(stagedQueryInt(countStaged), 4);
 
     save(QStringLiteral("s4"), {ride(DateTime::utc(2025, 3, 5, 6), perSession)});
 
-    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
     EXPECT_EQ(queryApart(countStored), 5 * perSession);
     EXPECT_EQ(queryApart("SELECT count(DISTINCT duckdb_session_id) FROM training_samples"), 5);
 
@@ -96,7 +98,7 @@ TEST_F(StagedTrainingSamplesTest, StagedRowsReachingABulkMergeAreMergedByTheSave
         save(QStringLiteral("s%1").arg(i),
              {ride(DateTime::utc(2025, 3, 1 + i, 6), perSession - 1)});
     }
-    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
     EXPECT_EQ(queryApart(countStored), 5 * (perSession - 1));
     const std::string lastBucket = "SELECT max(last_at) = TIMESTAMP '2025-03-05 06:00:00' + "
                                    "to_seconds("
@@ -114,7 +116,7 @@ TEST_F(StagedTrainingSamplesTest, ASaveThatRequiresItsSamplesMergesThemOrFails)
         {QStringLiteral("merged"), {ride(DateTime::utc(2025, 3, 1, 10), 40)}},
         TrainingSampleWrite::Merged));
 
-    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
     EXPECT_EQ(queryApart(countStored), 60);
 
     save(QStringLiteral("staged again"), {ride(DateTime::utc(2025, 3, 2, 8), 20)});
@@ -124,7 +126,7 @@ TEST_F(StagedTrainingSamplesTest, ASaveThatRequiresItsSamplesMergesThemOrFails)
                      {QStringLiteral("merged"), {ride(DateTime::utc(2025, 3, 1, 10), 10)}},
                      TrainingSampleWrite::Merged)),
                  SampleStoreError);
-    EXPECT_EQ(queryApart(countStaged), 1);
+    EXPECT_EQ(stagedQueryInt(countStaged), 1);
     EXPECT_EQ(queryApart(countStored), 60);
 }
 
@@ -154,7 +156,7 @@ TEST_F(StagedTrainingSamplesTest, AFailedMergeFailsTheJobKeepsTheRowsAndARestart
     EXPECT_THAT(
         messages(LogLevel::Error),
         Contains(QStringLiteral("Failed to merge saved training samples into their table")));
-    EXPECT_EQ(queryApart(countStaged), 1);
+    EXPECT_EQ(stagedQueryInt(countStaged), 1);
 
     // Closing cannot merge either; the rows stay staged in the file.
     awaitTask(store()->close());
@@ -182,7 +184,7 @@ TEST_F(StagedTrainingSamplesTest, ClosingMergesTheStagedRows)
     awaitTask(store()->close());
     awaitTask(store()->initialize());
 
-    EXPECT_EQ(queryApart(countStaged), 0);
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
     EXPECT_EQ(queryApart(countStored), 30);
 }
 
@@ -192,7 +194,7 @@ TEST_F(StagedTrainingSamplesTest, AJobApartFromTheSamplesLeavesThemStaged)
 
     EXPECT_EQ(queryApart("SELECT count(*) FROM route_points"), 0);
 
-    EXPECT_EQ(queryApart(countStaged), 1);
+    EXPECT_EQ(stagedQueryInt(countStaged), 1);
 }
 
 // The buckets a save keeps must be those the upgrade of an older store computes from its samples:
@@ -241,7 +243,7 @@ TEST_F(StagedTrainingSamplesTest, AMergeOfSeveralRowGroupsKeepsEveryValueInItsRo
                          {mergedRide(ride.start, seconds, ride.uneven, ride.withCadence)}});
     }
     awaitTask(saveTrainingSessionsSamplesToDuckDB(store(), std::move(batch)));
-    ASSERT_EQ(queryApart(countStaged), 0);
+    ASSERT_EQ(stagedQueryInt(countStaged), 0);
 
     for (const Ride &ride : rides) {
         SCOPED_TRACE(ride.id);
@@ -293,6 +295,105 @@ TEST_F(StagedTrainingSamplesTest, TheSavedEffortBucketsAreThoseTheUpgradeCompute
                        "WHERE s.previous_score IS NOT DISTINCT FROM u.previous_score "
                        "AND abs(s.effort - u.effort) < 1e-9"),
               queryInt("SELECT count(*) FROM saved_buckets"));
+}
+
+TEST_F(StagedTrainingSamplesTest, RowsMergedBeforeAKillLeftThemStagedAreNeitherLostNorRepeated)
+{
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 40)});
+    stagedExecute("CREATE TABLE kept AS SELECT * FROM staged_training_rows");
+    ASSERT_EQ(queryInt(countStored), 40);
+    // The side file as a process killed between the merge's commit and the delete leaves it.
+    stagedExecute("INSERT INTO staged_training_rows SELECT * FROM kept; DROP TABLE kept");
+    ASSERT_EQ(stagedQueryInt(countStaged), 1);
+
+    EXPECT_EQ(queryInt(countStored), 40);
+    awaitTask(store()->close());
+    awaitTask(store()->initialize());
+
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
+    EXPECT_EQ(queryInt(countStored), 40);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM session_mapping"), 1);
+
+    // A side file made anew numbers its rows after the last one merged, so that none of them is
+    // taken for merged at the next opening.
+    awaitTask(store()->close());
+    const QString side = StagedRowsFile::pathBeside(config::sampleStoreFilePath());
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::remove(side + suffix);
+    }
+    awaitTask(store()->initialize());
+    save(QStringLiteral("s2"), {ride(DateTime::utc(2025, 3, 2, 10), 20)});
+    EXPECT_GT(stagedQueryInt("SELECT min(seq) FROM staged_training_rows"),
+              queryApart("SELECT merged_up_to FROM training_staging_mark"));
+    EXPECT_EQ(queryInt("SELECT count(DISTINCT duckdb_session_id) FROM session_mapping"), 2);
+    EXPECT_EQ(queryInt(countStored), 60);
+}
+
+TEST_F(StagedTrainingSamplesTest, AnUnreadableSideFileFailsTheOpeningAndLeavesTheStoreAsItWas)
+{
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});
+    awaitTask(store()->close());
+    const QString side = StagedRowsFile::pathBeside(config::sampleStoreFilePath());
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile::remove(side + suffix);
+    }
+    {
+        QFile file(side);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+    }
+    clearLog();
+
+    try {
+        awaitTask(store()->initialize());
+        ADD_FAILURE() << "expected the opening to fail";
+    } catch (const SampleStoreError &error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("staged training samples file"));
+    }
+    EXPECT_FALSE(store()->isInitialized());
+    EXPECT_THAT(messages(LogLevel::Error), Contains(QStringLiteral("Failed to initialize DuckDB")));
+    {
+        const Database database(config::sampleStoreFilePath());
+        Connection connection(database);
+        EXPECT_EQ(connection.query(countStored).firstInt64(), 30);
+    }
+
+    QFile::remove(side);
+    awaitTask(store()->initialize());
+    EXPECT_EQ(queryInt(countStored), 30);
+}
+
+TEST_F(StagedTrainingSamplesTest, RowsStagedInsideAnOlderStoreFileAreMergedAfterTheUpgrade)
+{
+    awaitTask(store()->close());
+    {
+        WideRows rows = WideRows::withTimes({1'000'000, 2'000'000, 3'000'000}, trainingColumnCount);
+        const auto hr = static_cast<std::size_t>(trainingColumn(SampleChannel::Hr));
+        for (std::size_t row = 0; row < rows.times.size(); ++row) {
+            rows.set(row, hr, 100.0 + static_cast<double>(row));
+        }
+        std::size_t rejected = 0;
+        const std::vector<std::byte> encoded = encodeStagedRows(rows, rejected);
+        const Database database(config::sampleStoreFilePath());
+        Connection connection(database);
+        connection.execute("INSERT INTO session_mapping VALUES (7, 'old')");
+        connection
+            .prepare("INSERT INTO training_samples_staged (duckdb_session_id, replaces, row_count, "
+                     "rows) VALUES (7, 0, 3, ?)")
+            .bindBlob(1, encoded)
+            .execute();
+    }
+
+    awaitTask(store()->initialize());
+
+    EXPECT_EQ(queryApart("SELECT count(*) FROM training_samples_staged"), 0);
+    EXPECT_EQ(stagedQueryInt(countStaged), 1);
+    EXPECT_EQ(queryInt("SELECT sum(hr) FROM training_samples WHERE duckdb_session_id = 7"), 303);
+    // A new session gets an id after every mapped one.
+    save(QStringLiteral("new"), {ride(DateTime::utc(2025, 3, 1, 10), 5)});
+    EXPECT_EQ(queryInt("SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = "
+                       "'new'"),
+              8);
 }
 
 } // namespace

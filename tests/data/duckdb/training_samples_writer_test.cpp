@@ -261,7 +261,7 @@ struct FailingSaveCase
 TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
 {
     const FailingSaveCase cases[] = {
-        {"staged", "ALTER TABLE training_samples_staged RENAME COLUMN rows TO renamed", "s1", 1},
+        {"staged", "ALTER TABLE staged_training_rows RENAME COLUMN rows TO renamed", "s1", 1},
         {"merged",
          "ALTER TABLE training_samples RENAME COLUMN right_pedal_smoothness TO renamed",
          "bulk",
@@ -271,7 +271,11 @@ TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
         SCOPED_TRACE(c.name);
         save({QStringLiteral("s1"), {hrLap({{0, 100}, {1, 101}})}});
         queryInt("SELECT count(*) FROM training_samples"); // merged
-        otherTablesExecute(c.breakStore);
+        if (c.name == std::string("staged")) {
+            stagedExecute(c.breakStore);
+        } else {
+            otherTablesExecute(c.breakStore);
+        }
         clearLog();
         LapSamples lap;
         for (int second = 0; second < c.secondsSaved; ++second) {
@@ -284,13 +288,15 @@ TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
         EXPECT_THAT(errors, Contains(QStringLiteral("DuckDB transaction failed")));
         EXPECT_THAT(errors,
                     Contains(QStringLiteral("Failed to save training session samples to DuckDB")));
-        otherTablesExecute(c.name == std::string("staged")
-                               ? "ALTER TABLE training_samples_staged RENAME COLUMN renamed TO rows"
-                               : "ALTER TABLE training_samples RENAME COLUMN renamed TO "
-                                 "right_pedal_smoothness");
+        if (c.name == std::string("staged")) {
+            stagedExecute("ALTER TABLE staged_training_rows RENAME COLUMN renamed TO rows");
+        } else {
+            otherTablesExecute(
+                "ALTER TABLE training_samples RENAME COLUMN renamed TO right_pedal_smoothness");
+        }
         EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 2);
         EXPECT_EQ(queryInt("SELECT sum(hr) FROM training_samples"), 201);
-        EXPECT_EQ(otherTablesQueryInt("SELECT count(*) FROM training_samples_staged"), 0);
+        EXPECT_EQ(stagedQueryInt("SELECT count(*) FROM staged_training_rows"), 0);
         execute("DELETE FROM training_samples");
     }
 }
@@ -298,10 +304,10 @@ TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
 TEST_F(TrainingSamplesWriterTest, ASessionWhoseFirstSaveFailedIsMappedAgainByItsNextSave)
 {
     save({QStringLiteral("s1"), {hrLap({{0, 100}})}});
-    otherTablesExecute("ALTER TABLE training_samples_staged RENAME COLUMN rows TO renamed");
+    stagedExecute("ALTER TABLE staged_training_rows RENAME COLUMN rows TO renamed");
     // The failed save made a mapping row that its rollback took back.
     EXPECT_THROW(save({QStringLiteral("fresh"), {hrLap({{0, 140}})}}), SampleStoreError);
-    otherTablesExecute("ALTER TABLE training_samples_staged RENAME COLUMN renamed TO rows");
+    stagedExecute("ALTER TABLE staged_training_rows RENAME COLUMN renamed TO rows");
 
     save({QStringLiteral("fresh"), {hrLap({{0, 141}, {1, 142}})}});
 
@@ -337,7 +343,7 @@ TEST_F(TrainingSamplesWriterTest, ABatchReplacesEachSessionAndARepeatedOneKeepsI
 TEST_F(TrainingSamplesWriterTest, AFailedBatchChangesNoSession)
 {
     save({QStringLiteral("s1"), {hrLap({{0, 100}, {1, 101}})}});
-    execute("ALTER TABLE training_samples_staged RENAME COLUMN rows TO renamed");
+    stagedExecute("ALTER TABLE staged_training_rows RENAME COLUMN rows TO renamed");
     std::vector<TrainingSessionSamples> batch;
     batch.push_back({QStringLiteral("s2"), {hrLap({{0, 90}})}});
     batch.push_back({QStringLiteral("s1"), {hrLap({{5, 150}})}});
@@ -345,7 +351,7 @@ TEST_F(TrainingSamplesWriterTest, AFailedBatchChangesNoSession)
     EXPECT_THROW(awaitTask(saveTrainingSessionsSamplesToDuckDB(store(), std::move(batch))),
                  SampleStoreError);
 
-    execute("ALTER TABLE training_samples_staged RENAME COLUMN renamed TO rows");
+    stagedExecute("ALTER TABLE staged_training_rows RENAME COLUMN renamed TO rows");
     EXPECT_EQ(queryInt("SELECT count(*) FROM training_samples"), 2);
     EXPECT_EQ(queryInt("SELECT sum(hr) FROM training_samples"), 201);
     EXPECT_EQ(queryInt("SELECT count(*) FROM session_mapping"), 1);

@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/integration_codes.h"
 #include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/training/staged_rows_file.h"
 
 #include <QHash>
 
@@ -70,6 +71,7 @@ namespace {
 
 /// Every mapped session, loaded once per connection and kept as rows are added: a save of one
 /// session then runs no lookup (a DuckDB statement over a table costs about half a millisecond).
+/// Sessions whose mapping row waits staged with their rows count as mapped.
 QHash<QString, std::int64_t> &knownSessionIds(Connection &connection)
 {
     auto &known = connection.knownSessionIds();
@@ -84,6 +86,9 @@ QHash<QString, std::int64_t> &knownSessionIds(Connection &connection)
                 loaded.insert(QString::fromUtf8(texts.textAt(row)), storeIds.int64At(row));
             }
         }
+        for (const auto &[text, storeId] : connection.stagedRowsFile().pendingMappings()) {
+            loaded.insert(text, storeId);
+        }
         known = std::move(loaded);
     }
     return *known;
@@ -91,77 +96,57 @@ QHash<QString, std::int64_t> &knownSessionIds(Connection &connection)
 
 } // namespace
 
-std::vector<StoreId> findOrCreateDuckDbSessionIds(Connection &connection,
-                                                  std::span<const QString> ids)
+std::vector<StoreId> sessionStoreIdsForSave(Connection &connection, std::span<const QString> ids)
 {
-    if (ids.size() == 1) {
-        // The common save of one session: the known ids, or one insert kept prepared on the
-        // connection.
-        QHash<QString, std::int64_t> &known = knownSessionIds(connection);
-        if (const auto found = known.constFind(ids.front()); found != known.cend()) {
-            return {StoreId{*found, false}};
-        }
-        if (const auto created =
-                connection
-                    .prepareCached("INSERT INTO session_mapping (duckdb_session_id, "
-                                   "sqlite_session_id) VALUES (nextval('session_id_seq'), $1) "
-                                   "RETURNING duckdb_session_id")
-                    .bindText(1, ids.front())
-                    .execute()
-                    .firstInt64()) {
-            known.insert(ids.front(), *created);
-            return {StoreId{*created, true}};
-        }
-        throw SampleStoreError("Mapping row missing after insert");
-    }
-    QHash<QString, StoreId> found;
-    const auto collect = [&found](QueryResult &result, bool isNew) {
-        for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
-            const ColumnView texts = chunk.column(0);
-            const ColumnView storeIds = chunk.column(1);
-            for (std::size_t row = 0; row < chunk.size(); ++row) {
-                found.insert(QString::fromUtf8(texts.textAt(row)),
-                             StoreId{storeIds.int64At(row), isNew});
-            }
-        }
-    };
-    QueryResult stored = connection
-                             .prepare("SELECT sqlite_session_id, duckdb_session_id "
-                                      "FROM session_mapping "
-                                      "WHERE sqlite_session_id IN (SELECT unnest(?))")
-                             .bindTextList(1, ids)
-                             .execute();
-    collect(stored, false);
-    std::vector<QString> missing;
-    for (const QString &id : ids) {
-        if (!found.contains(id)) {
-            missing.push_back(id);
-        }
-    }
-    if (!missing.empty()) {
-        QueryResult created =
-            connection
-                .prepare("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) "
-                         "SELECT nextval('session_id_seq'), id FROM (SELECT unnest(?) AS id) "
-                         "RETURNING sqlite_session_id, duckdb_session_id")
-                .bindTextList(1, missing)
-                .execute();
-        collect(created, true);
-    }
+    QHash<QString, std::int64_t> &known = knownSessionIds(connection);
     std::vector<StoreId> result;
     result.reserve(ids.size());
     for (const QString &id : ids) {
-        const auto entry = found.constFind(id);
-        if (entry == found.cend()) {
-            throw SampleStoreError("Mapping row missing after insert");
-        }
-        result.push_back(*entry);
-    }
-    if (auto &known = connection.knownSessionIds()) {
-        for (const auto &[id, storeId] : found.asKeyValueRange()) {
-            known->insert(id, storeId.value);
+        if (const auto found = known.constFind(id); found != known.cend()) {
+            result.push_back({*found, false});
+        } else {
+            result.push_back({connection.stagedRowsFile().takeStoreIds(1), true});
         }
     }
+    return result;
+}
+
+void rememberSessionIds(Connection &connection,
+                        std::span<const QString> ids,
+                        std::span<const StoreId> storeIds)
+{
+    auto &known = connection.knownSessionIds();
+    if (!known) {
+        return;
+    }
+    for (std::size_t i = 0; i < ids.size() && i < storeIds.size(); ++i) {
+        known->insert(ids[i], storeIds[i].value);
+    }
+}
+
+std::vector<StoreId> findOrCreateDuckDbSessionIds(Connection &connection,
+                                                  std::span<const QString> ids)
+{
+    std::vector<StoreId> result = sessionStoreIdsForSave(connection, ids);
+    std::vector<std::int64_t> newIds;
+    std::vector<QString> newTexts;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (result[i].isNew) {
+            newIds.push_back(result[i].value);
+            newTexts.push_back(ids[i]);
+        }
+    }
+    if (!newIds.empty()) {
+        // Committed first: no later id repeats these, whatever becomes of this transaction.
+        connection.stagedRowsFile().reserveStoreIds();
+        connection
+            .prepare("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) "
+                     "SELECT unnest(?::BIGINT[]), unnest(?::VARCHAR[])")
+            .bindInt64List(1, newIds)
+            .bindTextList(2, newTexts)
+            .execute();
+    }
+    rememberSessionIds(connection, ids, result);
     return result;
 }
 

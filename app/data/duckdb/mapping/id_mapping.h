@@ -41,8 +41,9 @@ inline constexpr IdMappingTable activityMappingTable{
     "VALUES (nextval('activity_id_seq'), ?, ?)",
     true};
 
-/// A store id, and whether the call took it from the table's sequence just now: every store id
-/// comes from the sequence, which never gives one twice, so no stored row can carry a new one.
+/// A store id, and whether the call took it just now: session store ids come from the staged rows
+/// file's counter (other ids from their table's sequence), which never gives one twice, so no
+/// stored row can carry a new one.
 struct StoreId
 {
     std::int64_t value = 0;
@@ -65,10 +66,20 @@ struct StoreId
 /// The store id of a training session of the relational database.
 [[nodiscard]] StoreId findOrCreateDuckDbSessionId(Connection &connection,
                                                   const QString &sqliteSessionId);
-/// The store ids of many sessions, in the order given (ids distinct), in two statements at
-/// most: one lookup, one insert of the missing ones.
+/// The store ids of many sessions, in the order given (ids distinct), writing the mapping rows of
+/// the missing ones in one statement.
 [[nodiscard]] std::vector<StoreId> findOrCreateDuckDbSessionIds(Connection &connection,
                                                                 std::span<const QString> ids);
+
+/// The store ids of sessions about to be saved, in the order given (ids distinct): the mapped
+/// one, or for a session new to the store one taken now (`isNew`) whose mapping row the save
+/// writes with its rows. No statement runs once the mapping is loaded.
+[[nodiscard]] std::vector<StoreId> sessionStoreIdsForSave(Connection &connection,
+                                                          std::span<const QString> ids);
+/// Adds the ids of saved sessions to the connection's loaded mapping.
+void rememberSessionIds(Connection &connection,
+                        std::span<const QString> ids,
+                        std::span<const StoreId> storeIds);
 
 [[nodiscard]] std::int64_t getOrCreateDuckDbSessionId(Connection &connection,
                                                       const QString &sqliteSessionId);

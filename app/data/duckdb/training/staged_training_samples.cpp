@@ -3,12 +3,15 @@
 #include "data/duckdb/chunk_appender.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/sample_store_error.h"
+#include "data/duckdb/training/staged_rows_file.h"
 #include "data/duckdb/training/training_samples.h"
+#include "runtime/tasks.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -530,19 +533,6 @@ void appendBuckets(ChunkAppender &appender, std::int64_t storeId, const StagedRo
     }
 }
 
-std::int64_t countStagedRows(Connection &connection)
-{
-    if (const auto known = connection.stagedTrainingRows()) {
-        return *known;
-    }
-    const std::int64_t rows =
-        connection.query("SELECT coalesce(sum(row_count), 0) FROM training_samples_staged")
-            .firstInt64()
-            .value_or(0);
-    connection.setStagedTrainingRows(rows);
-    return rows;
-}
-
 void deleteRowsOf(Connection &connection, const std::vector<std::int64_t> &storeIds)
 {
     if (storeIds.empty()) {
@@ -558,94 +548,87 @@ void deleteRowsOf(Connection &connection, const std::vector<std::int64_t> &store
         .execute();
 }
 
-/// The staged sessions (those of `turn`, or all) and the given ones into the tables, in the
-/// caller's transaction; `intoFreedSpace` when the rows they replace were deleted just before.
-void mergeIntoTables(Connection &connection,
-                     const std::vector<SessionRowsToWrite> &sessions,
-                     const std::optional<std::vector<std::int64_t>> &turn = std::nullopt,
-                     bool intoFreedSpace = false)
+void insertMappings(Connection &connection,
+                    const std::vector<std::int64_t> &storeIds,
+                    const std::vector<QString> &texts)
 {
-    QueryResult staged =
-        turn ? connection
-                   .prepare("SELECT duckdb_session_id, replaces, rows FROM training_samples_staged "
-                            "WHERE duckdb_session_id IN (SELECT unnest(?)) ORDER BY rowid")
-                   .bindInt64List(1, *turn)
-                   .execute()
-             : connection.query("SELECT duckdb_session_id, replaces, rows "
-                                "FROM training_samples_staged ORDER BY rowid");
-    std::vector<DataChunk> stagedChunks;
+    if (storeIds.empty()) {
+        return;
+    }
+    connection
+        .prepare("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) "
+                 "SELECT unnest(?::BIGINT[]), unnest(?::VARCHAR[])")
+        .bindInt64List(1, storeIds)
+        .bindTextList(2, texts)
+        .execute();
+}
+
+/// What one merge writes: staged entries of the side file and sessions handed in.
+struct MergeSources
+{
+    std::vector<StagedRowsFile::Entry> staged;
+    /// The last staging order the merge covers (staged entries it leaves out included).
+    std::optional<std::int64_t> lastSeq;
+    const std::vector<SessionRowsToWrite> *sessions = nullptr;
+    /// Whether the stored rows the sources replace were deleted already.
+    bool replacedDeleted = false;
+};
+
+/// Writes the sources into the tables in the caller's transaction: the mapping rows still to be
+/// written, the replaced rows deleted, the rows and their effort buckets appended and, for
+/// staged entries, the mark of the last one merged (the caller deletes them from the side file
+/// once the transaction commits).
+void mergeIntoTables(Connection &connection, const MergeSources &sources)
+{
     std::vector<std::int64_t> replaced;
-    for (DataChunk chunk = staged.nextChunk(); chunk.isValid(); chunk = staged.nextChunk()) {
-        const ColumnView ids = chunk.column(0);
-        const ColumnView replaces = chunk.column(1);
-        for (std::size_t row = 0; row < chunk.size(); ++row) {
-            if (replaces.int64At(row) != 0) {
-                replaced.push_back(ids.int64At(row));
+    std::vector<std::int64_t> mappedIds;
+    std::vector<QString> mappedTexts;
+    const auto note =
+        [&](std::int64_t storeId, bool replaces, const std::optional<QString> &newMappingId) {
+            if (replaces) {
+                replaced.push_back(storeId);
             }
-        }
-        stagedChunks.push_back(std::move(chunk));
+            if (newMappingId) {
+                mappedIds.push_back(storeId);
+                mappedTexts.push_back(*newMappingId);
+            }
+        };
+    for (const StagedRowsFile::Entry &entry : sources.staged) {
+        note(entry.storeId, entry.replaces, entry.newMappingId);
     }
-    for (const SessionRowsToWrite &session : sessions) {
-        if (session.replaces) {
-            replaced.push_back(session.storeId);
+    if (sources.sessions != nullptr) {
+        for (const SessionRowsToWrite &session : *sources.sessions) {
+            note(session.storeId, session.replaces, session.newMappingId);
         }
     }
-    deleteRowsOf(connection, replaced);
+    insertMappings(connection, mappedIds, mappedTexts);
+    if (!sources.replacedDeleted) {
+        deleteRowsOf(connection, replaced);
+    }
     MergeInput input;
-    input.oneThread = intoFreedSpace;
+    input.oneThread = sources.replacedDeleted && !replaced.empty();
     ChunkAppender buckets(connection, "training_effort_buckets", bucketColumns);
-    const auto write = [&input, &buckets](std::int64_t storeId, std::string_view bytes) {
-        input.add(storeId, bytes);
+    const auto write = [&input, &buckets](std::int64_t storeId,
+                                          const std::vector<std::byte> &rows) {
+        input.add(storeId,
+                  std::string_view(reinterpret_cast<const char *>(rows.data()), rows.size()));
         appendBuckets(buckets, storeId, input.rows.back());
     };
-    for (const DataChunk &chunk : stagedChunks) {
-        const ColumnView ids = chunk.column(0);
-        const ColumnView rows = chunk.column(2);
-        for (std::size_t row = 0; row < chunk.size(); ++row) {
-            write(ids.int64At(row), rows.blobAt(row));
-        }
+    for (const StagedRowsFile::Entry &entry : sources.staged) {
+        write(entry.storeId, entry.rows);
     }
-    for (const SessionRowsToWrite &session : sessions) {
-        write(session.storeId,
-              std::string_view(reinterpret_cast<const char *>(session.rows.data()),
-                               session.rows.size()));
+    if (sources.sessions != nullptr) {
+        for (const SessionRowsToWrite &session : *sources.sessions) {
+            write(session.storeId, session.rows);
+        }
     }
     buckets.finish();
     insertSamples(connection, input);
-    if (turn) {
-        connection
-            .prepare(
-                "DELETE FROM training_samples_staged WHERE duckdb_session_id IN (SELECT unnest(?))")
-            .bindInt64List(1, *turn)
+    if (sources.lastSeq) {
+        connection.prepareCached("UPDATE training_staging_mark SET merged_up_to = ?")
+            .bindInt64(1, *sources.lastSeq)
             .execute();
-        return;
     }
-    if (!stagedChunks.empty()) {
-        connection.execute("DELETE FROM training_samples_staged");
-    }
-    connection.setStagedTrainingRows(0);
-}
-
-struct StagedSession
-{
-    std::int64_t storeId = 0;
-    std::int64_t rows = 0;
-    bool replaces = false;
-};
-
-std::vector<StagedSession> stagedSessions(Connection &connection)
-{
-    std::vector<StagedSession> sessions;
-    QueryResult result = connection.query("SELECT duckdb_session_id, row_count, replaces "
-                                          "FROM training_samples_staged ORDER BY rowid");
-    for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
-        for (std::size_t row = 0; row < chunk.size(); ++row) {
-            sessions.push_back({chunk.column(0).int64At(row),
-                                chunk.column(1).int64At(row),
-                                chunk.column(2).int64At(row) != 0});
-        }
-    }
-    return sessions;
 }
 
 template<typename Body>
@@ -656,7 +639,6 @@ void inTransaction(Connection &connection, Body body)
         body();
         connection.execute("COMMIT");
     } catch (...) {
-        connection.setStagedTrainingRows(std::nullopt);
         try {
             connection.rollback();
         } catch (...) {
@@ -666,37 +648,53 @@ void inTransaction(Connection &connection, Body body)
     }
 }
 
-/// One turn of a merge. The stored rows its sessions replace go first, in a transaction of their
-/// own (their staged rows then stand alone) followed by a checkpoint: the row groups they emptied
-/// are freed, and the append that follows takes their space instead of growing the file.
-void mergeTurn(Connection &connection, const std::vector<StagedSession> &turn)
+/// Deletes merged entries from the side file. The merge stands when that fails: the entries are
+/// skipped from now on, and the mark in the store has them deleted at the next opening.
+void forgetMerged(Connection &connection, std::int64_t seq)
 {
-    std::vector<std::int64_t> ids;
+    try {
+        connection.stagedRowsFile().markMerged(seq);
+    } catch (...) {
+        connection.log().warning(
+            QStringLiteral("Failed to delete merged training samples from their staging file"),
+            runtime::describeError(std::current_exception()).message);
+    }
+}
+
+void checkpoint(Connection &connection)
+{
+    try {
+        connection.execute("CHECKPOINT");
+    } catch (...) {
+        // What came before is committed; DuckDB checkpoints later by itself.
+    }
+}
+
+/// One turn of a merge: the staged sessions of `turn`, first in staging order. The stored rows
+/// they replace go first, in a transaction of their own followed by a checkpoint, so that the
+/// row groups they emptied are freed and the append that follows takes their space instead of
+/// growing the file. Killed in between, the rows stay staged and are merged again.
+void mergeTurn(Connection &connection, const std::vector<StagedRowsFile::Session> &turn)
+{
     std::vector<std::int64_t> replaced;
-    for (const StagedSession &session : turn) {
-        ids.push_back(session.storeId);
+    for (const StagedRowsFile::Session &session : turn) {
         if (session.replaces) {
             replaced.push_back(session.storeId);
         }
     }
     if (!replaced.empty()) {
-        inTransaction(connection, [&connection, &replaced] {
-            deleteRowsOf(connection, replaced);
-            connection
-                .prepare("UPDATE training_samples_staged SET replaces = 0 "
-                         "WHERE duckdb_session_id IN (SELECT unnest(?))")
-                .bindInt64List(1, replaced)
-                .execute();
-        });
-        try {
-            connection.execute("CHECKPOINT");
-        } catch (...) {
-            // The rows are committed; DuckDB checkpoints later by itself.
-        }
+        inTransaction(connection, [&connection, &replaced] { deleteRowsOf(connection, replaced); });
+        checkpoint(connection);
     }
-    inTransaction(connection, [&connection, &ids, &replaced] {
-        mergeIntoTables(connection, {}, ids, !replaced.empty());
-    });
+    MergeSources sources;
+    sources.staged = connection.stagedRowsFile().entriesUpTo(turn.back().seq);
+    sources.replacedDeleted = true;
+    if (sources.staged.empty()) {
+        return;
+    }
+    sources.lastSeq = sources.staged.back().seq;
+    inTransaction(connection, [&connection, &sources] { mergeIntoTables(connection, sources); });
+    forgetMerged(connection, *sources.lastSeq);
 }
 
 } // namespace
@@ -767,78 +765,120 @@ void writeTrainingSessionRows(Connection &connection,
                               std::vector<SessionRowsToWrite> sessions,
                               bool mergeNow)
 {
-    std::int64_t staged = countStagedRows(connection);
+    StagedRowsFile &file = connection.stagedRowsFile();
     std::int64_t incoming = 0;
     for (const SessionRowsToWrite &session : sessions) {
         incoming += rowCountOf(session.rows);
-        // A new store id has nothing staged.
-        if (session.replaces && staged > 0) {
-            QueryResult removed =
-                connection
-                    .prepareCached(
-                        "DELETE FROM training_samples_staged WHERE duckdb_session_id = ? "
-                        "RETURNING row_count")
-                    .bindInt64(1, session.storeId)
-                    .execute();
-            staged -= removed.firstInt64().value_or(0);
-        }
     }
-    // Known again only once the transaction commits.
-    connection.setStagedTrainingRows(std::nullopt);
     const bool replacesAny = std::any_of(
         sessions.begin(), sessions.end(), [](const SessionRowsToWrite &s) { return s.replaces; });
-    // Required rows go straight in, and so does a batch of a row group or more (an import), in
-    // its one transaction; a checkpoint after it frees what it replaced.
-    if (mergeNow || incoming >= directMergeRows) {
-        mergeIntoTables(connection, sessions);
+    // Required rows go straight in together with every staged session, and so does a batch of
+    // new sessions of a row group or more (an import), in the caller's transaction.
+    if (mergeNow || (incoming >= directMergeRows && !replacesAny)) {
+        file.reserveStoreIds();
+        MergeSources sources;
+        for (StagedRowsFile::Entry &entry :
+             file.entriesUpTo(std::numeric_limits<std::int64_t>::max())) {
+            sources.lastSeq = entry.seq;
+            const auto same = std::find_if(
+                sessions.begin(), sessions.end(), [&entry](const SessionRowsToWrite &session) {
+                    return session.storeId == entry.storeId;
+                });
+            if (same == sessions.end()) {
+                sources.staged.push_back(std::move(entry));
+                continue;
+            }
+            // Saved again: its staged rows give way, a mapping row still to be written stays.
+            if (entry.newMappingId) {
+                same->newMappingId = std::move(entry.newMappingId);
+                same->replaces = entry.replaces;
+            }
+        }
+        sources.sessions = &sessions;
+        mergeIntoTables(connection, sources);
+        if (sources.lastSeq) {
+            connection.setMergedOnCommit(*sources.lastSeq);
+        }
         if (replacesAny) {
             connection.requestCheckpoint();
         }
         return;
     }
+    // Everything else is staged in the side file in one commit; a batch that replaces stored
+    // rows is merged in turns from there, so that the file never holds its old and new rows at
+    // once.
+    std::vector<StagedRowsFile::Staging> staging;
+    staging.reserve(sessions.size());
     for (const SessionRowsToWrite &session : sessions) {
-        connection
-            .prepareCached("INSERT INTO training_samples_staged (duckdb_session_id, replaces, "
-                           "row_count, rows) VALUES (?, ?, ?, ?)")
-            .bindInt64(1, session.storeId)
-            .bindInt64(2, session.replaces ? 1 : 0)
-            .bindInt64(3, rowCountOf(session.rows))
-            .bindBlob(4, session.rows)
-            .execute();
+        staging.push_back({session.storeId,
+                           session.newMappingId,
+                           session.replaces,
+                           rowCountOf(session.rows),
+                           &session.rows});
     }
-    connection.setStagedTrainingRows(staged + incoming);
-    if (staged + incoming >= stagedRowsBeforeMerge) {
+    file.stage(staging);
+    if (file.stagedRowCount() >= stagedRowsBeforeMerge) {
         connection.requestStagedMerge();
     }
 }
 
 void mergeStagedTrainingSamples(Connection &connection, bool wholeTurnsOnly)
 {
+    StagedRowsFile &file = connection.stagedRowsFile();
     for (;;) {
-        const std::int64_t staged = countStagedRows(connection);
+        const std::int64_t staged = file.stagedRowCount();
         if (staged == 0 || (wholeTurnsOnly && staged < stagedRowsBeforeMerge)) {
             return;
         }
-        std::vector<StagedSession> turn;
+        std::vector<StagedRowsFile::Session> turn;
         std::int64_t rows = 0;
-        for (const StagedSession &session : stagedSessions(connection)) {
+        for (const StagedRowsFile::Session &session : file.sessions()) {
             if (rows >= stagedRowsBeforeMerge) {
                 break;
             }
             turn.push_back(session);
-            rows += session.rows;
+            rows += session.rowCount;
+        }
+        if (turn.empty()) {
+            return;
         }
         mergeTurn(connection, turn);
         // The threads of a merge each leave a partly filled block, and a block freed when they
         // are joined is reused only after a checkpoint: without one the free blocks of every
         // turn stay in the file.
-        try {
-            connection.execute("CHECKPOINT");
-        } catch (...) {
-            // The turn is committed; DuckDB checkpoints later by itself.
-        }
-        connection.setStagedTrainingRows(std::max<std::int64_t>(0, staged - rows));
+        checkpoint(connection);
     }
+}
+
+void moveStagedRowsToSideFile(Connection &connection)
+{
+    if (connection.query("SELECT count(*) FROM training_samples_staged").firstInt64().value_or(0)
+        == 0) {
+        return;
+    }
+    QueryResult result = connection.query(
+        "SELECT duckdb_session_id, replaces, row_count, rows FROM training_samples_staged "
+        "ORDER BY rowid");
+    std::vector<std::vector<std::byte>> rows;
+    std::vector<StagedRowsFile::Staging> staging;
+    for (DataChunk chunk = result.nextChunk(); chunk.isValid(); chunk = result.nextChunk()) {
+        for (std::size_t row = 0; row < chunk.size(); ++row) {
+            const std::string_view bytes = chunk.column(3).blobAt(row);
+            const auto *data = reinterpret_cast<const std::byte *>(bytes.data());
+            rows.emplace_back(data, data + bytes.size());
+            staging.push_back({chunk.column(0).int64At(row),
+                               std::nullopt,
+                               chunk.column(1).int64At(row) != 0,
+                               chunk.column(2).int64At(row),
+                               nullptr});
+        }
+    }
+    for (std::size_t i = 0; i < staging.size(); ++i) {
+        staging[i].rows = &rows[i];
+    }
+    connection.stagedRowsFile().stageIfAbsent(staging);
+    // Killed before this, the next opening moves them again and keeps what was moved.
+    connection.execute("DELETE FROM training_samples_staged");
 }
 
 std::vector<EffortBucket> effortBuckets(std::span<const std::int64_t> timesUs,

@@ -2,8 +2,11 @@
 
 #include "data/duckdb/wide_rows.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -32,27 +35,34 @@ inline constexpr std::int64_t effortBucketMicros = 15 * 60 * 1'000'000LL;
 /// are left out (NULL) and counted in `rejected`.
 [[nodiscard]] std::vector<std::byte> encodeStagedRows(const WideRows &rows, std::size_t &rejected);
 
-/// One session to write: its store id, whether rows of it may be stored already, and its rows in
-/// the staged form.
+/// One session to write: its store id, its text id when its mapping row is still to be written,
+/// whether rows of it may be stored already, and its rows in the staged form.
 struct SessionRowsToWrite
 {
     std::int64_t storeId = 0;
+    std::optional<QString> newMappingId;
     bool replaces = false;
     std::vector<std::byte> rows;
 };
 
-/// Writes the sessions' rows, inside the caller's transaction: with `mergeNow`, or when they are
-/// directMergeRows or more, merged into the tables together with every staged session; else staged,
-/// asking the connection for a merge (mergeStagedTrainingSamples after the commit) once the
-/// staged rows reach stagedRowsBeforeMerge. A session listed here replaces its staged rows.
+/// Writes the sessions' rows and their mapping rows: with `mergeNow`, or when they are new
+/// sessions of directMergeRows rows or more, merged into the tables together with every staged
+/// session inside the caller's transaction; else staged in the side file (StagedRowsFile) in one
+/// commit of its own, asking the connection for a merge (mergeStagedTrainingSamples after the
+/// caller's commit) once the staged rows reach stagedRowsBeforeMerge. A session listed here
+/// replaces its staged rows.
 void writeTrainingSessionRows(Connection &connection,
                               std::vector<SessionRowsToWrite> sessions,
                               bool mergeNow = false);
 
-/// Merges the staged sessions into "training_samples" and "training_effort_buckets" in turns of
-/// about stagedRowsBeforeMerge rows, each in transactions of its own: all of them, or only whole
-/// turns. A turn's rows stay staged when it fails (rethrown).
+/// Merges the staged sessions into "training_samples", "training_effort_buckets" and
+/// "session_mapping" in turns of about stagedRowsBeforeMerge rows in staging order, each in
+/// transactions of its own that also record the last staging order merged: all of them, or only
+/// whole turns. A turn's rows stay staged when it fails (rethrown).
 void mergeStagedTrainingSamples(Connection &connection, bool wholeTurnsOnly = false);
+
+/// Moves rows staged inside the store file by an older version into the side file.
+void moveStagedRowsToSideFile(Connection &connection);
 
 /// One bucket of a session's effort: the effort made in it (each score's rise over the session's
 /// previous score, a whole score after a drop), its first and last scored instants and the score

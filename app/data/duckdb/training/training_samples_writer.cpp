@@ -138,25 +138,30 @@ void writeSessions(Connection &connection,
     for (const TrainingSessionSamples *session : batch) {
         ids.push_back(session->sessionId);
     }
-    const std::vector<StoreId> storeIds = findOrCreateDuckDbSessionIds(connection, ids);
+    const std::vector<StoreId> storeIds = sessionStoreIdsForSave(connection, ids);
     std::vector<SessionRowsToWrite> rows;
     for (std::size_t i = 0; i < batch.size(); ++i) {
         const WideRows merged = mergeLaps(*batch[i]);
         if (merged.times.empty()) {
             connection.log().debug(QStringLiteral("No samples to save for session ")
                                    + batch[i]->sessionId);
-            // A new id has no rows to remove.
-            if (storeIds[i].isNew) {
-                continue;
-            }
         }
         std::size_t rejected = 0;
-        rows.push_back({storeIds[i].value, !storeIds[i].isNew, encodeStagedRows(merged, rejected)});
+        SessionRowsToWrite session;
+        session.storeId = storeIds[i].value;
+        // A new session's mapping row is written with its rows; it has no stored rows to remove.
+        if (storeIds[i].isNew) {
+            session.newMappingId = batch[i]->sessionId;
+        }
+        session.replaces = !storeIds[i].isNew;
+        session.rows = encodeStagedRows(merged, rejected);
+        rows.push_back(std::move(session));
         logRejected(connection, batch[i]->sessionId, rejected);
     }
     if (!rows.empty()) {
         writeTrainingSessionRows(connection, std::move(rows), write == TrainingSampleWrite::Merged);
     }
+    rememberSessionIds(connection, ids, storeIds);
 }
 
 std::function<void(Connection &)>

@@ -6,6 +6,7 @@
 #include "data/database/training_sessions_table.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/training/staged_rows_file.h"
 #include "features/training/data/athlete_settings.h"
 #include "features/training/data/session_save_steps.h"
 #include "features/training/model/session_device.h"
@@ -569,7 +570,8 @@ TEST_F(SaveTrainingSessionUseCaseTest, AFailedSampleWriteKeepsTheRowsAndSkipsRou
     openSampleStore();
     // The sample tables are gone: every sample write fails, a staged one as a merged one.
     awaitTask(m_store->executeWithConnection([](samplestore::Connection &connection) {
-        connection.execute("DROP TABLE training_samples; DROP TABLE training_samples_staged");
+        connection.execute("DROP TABLE training_samples");
+        connection.stagedRowsFile().execute("DROP TABLE staged_training_rows");
         return 0;
     }));
     for (const bool required : {false, true}) {
