@@ -564,6 +564,7 @@ void BM_ResaveGeneratedHistory(benchmark::State &state)
     const auto importSize = static_cast<std::size_t>(state.range(0));
     double before = 0;
     double after = 0;
+    double staged = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RunFolder folder;
@@ -587,12 +588,13 @@ void BM_ResaveGeneratedHistory(benchmark::State &state)
         }
         state.PauseTiming();
         after = static_cast<double>(QFileInfo(config::sampleStoreFilePath()).size());
+        staged = stagedFileBytes();
         state.ResumeTiming();
     }
     state.counters["first_MB"] = before / 1e6;
     state.counters["store_MB"] = after / 1e6;
     state.counters["growth"] = before > 0 ? after / before : 0.0;
-    state.counters["staged_file_MB"] = stagedFileBytes() / 1e6;
+    state.counters["staged_file_MB"] = staged / 1e6;
 }
 
 BENCHMARK(BM_ResaveGeneratedHistory)

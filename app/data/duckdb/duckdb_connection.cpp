@@ -416,7 +416,6 @@ QueryResult Connection::query(const char *sql)
     const std::string_view text(sql);
     if (text == "ROLLBACK" || (state != DuckDBSuccess && text == "COMMIT")) {
         m_knownSessionIds.reset();
-        m_mergedOnCommit.reset();
     }
     if (state != DuckDBSuccess) {
         throw SampleStoreError(resultError(result.m_result));

@@ -193,12 +193,6 @@ public:
 
     void setStagedRowsFile(StagedRowsFile *file) { m_stagedRowsFile = file; }
 
-    /// The staging order that the running transaction records as merged: once it commits, the
-    /// side file's rows up to it are deleted.
-    void setMergedOnCommit(std::int64_t seq) { m_mergedOnCommit = seq; }
-
-    std::optional<std::int64_t> takeMergedOnCommit() { return std::exchange(m_mergedOnCommit, {}); }
-
     /// Asks for the staged training rows to be merged once the running job has committed.
     void requestStagedMerge() { m_stagedMergeDue = true; }
 
@@ -233,7 +227,6 @@ private:
     JobLog *m_log = nullptr;
     std::unordered_map<const char *, std::unique_ptr<PreparedStatement>> m_cached;
     StagedRowsFile *m_stagedRowsFile = nullptr;
-    std::optional<std::int64_t> m_mergedOnCommit;
     bool m_stagedMergeDue = false;
     bool m_checkpointDue = false;
     std::unordered_set<std::string> m_used;

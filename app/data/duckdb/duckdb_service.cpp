@@ -34,16 +34,6 @@ QString describe(const std::exception_ptr &error)
 // failed merge leaves its rows staged for the next job that needs them.
 void mergeIfRequested(Connection &connection, JobLog &log)
 {
-    // The transaction merged staged rows: the side file lets go of them.
-    if (const auto merged = connection.takeMergedOnCommit()) {
-        try {
-            connection.stagedRowsFile().markMerged(*merged);
-        } catch (...) {
-            log.warning(
-                QStringLiteral("Failed to delete merged training samples from their staging file"),
-                describe(std::current_exception()));
-        }
-    }
     // A bulk written straight into the table may have replaced stored rows: the checkpoint frees
     // the row groups they emptied, so that later writes reuse their space.
     if (connection.takeCheckpointRequest()) {
@@ -277,19 +267,28 @@ void DuckDBService::runJobOnExecutor(const Job &job, JobKind kind, JobScope scop
         detachLog();
         return;
     }
+    // The training samples writer stages rows in the side file and opens a DuckDB transaction
+    // only when it writes the tables: an empty one still costs half a millisecond a save.
+    const bool ownTransactions = scope == JobScope::TrainingSamplesStaging;
     try {
-        connection->execute("BEGIN TRANSACTION");
+        if (!ownTransactions) {
+            connection->execute("BEGIN TRANSACTION");
+        }
         job(*connection);
-        connection->execute("COMMIT");
+        if (!ownTransactions) {
+            connection->execute("COMMIT");
+        }
     } catch (...) {
         connection->takeStagedMergeRequest();
         connection->takeCheckpointRequest();
         const std::exception_ptr error = std::current_exception();
         detachLog();
-        try {
-            connection->rollback();
-        } catch (...) {
-            // The first error is reported; a failed rollback adds nothing to it.
+        if (!ownTransactions) {
+            try {
+                connection->rollback();
+            } catch (...) {
+                // The first error is reported; a failed rollback adds nothing to it.
+            }
         }
         log.error(QStringLiteral("DuckDB transaction failed"), describe(error));
         std::rethrow_exception(error);

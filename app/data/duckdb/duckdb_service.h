@@ -38,7 +38,8 @@ public:
     /// What a job reads or writes. Saved training rows may wait staged (see
     /// staged_training_samples.h); a job on any table has them merged into "training_samples"
     /// first, so it sees every save before it. A job that touches no training samples need not
-    /// wait for that, and the training samples writer itself works on the staged rows.
+    /// wait for that, and the training samples writer itself works on the staged rows, opening
+    /// its own transactions (a transaction job of that scope gets none from the service).
     enum class JobScope { AnyTable, OtherThanTrainingSamples, TrainingSamplesStaging };
 
     /// Runs body(Connection &) on the store's thread, outside any transaction.

@@ -76,33 +76,35 @@ TEST_F(StagedTrainingSamplesTest, ASavedSessionIsStagedUntilAJobOnTheSamplesNeed
 
 TEST_F(StagedTrainingSamplesTest, StagedRowsReachingABulkMergeAreMergedByTheSave)
 {
-    // Each session less than a row group (so staged), five of them a bulk merge.
-    const int perSession = static_cast<int>(stagedRowsBeforeMerge / 5) + 1;
-    ASSERT_LT(perSession, directMergeRows);
-    for (int i = 0; i < 4; ++i) {
-        save(QStringLiteral("s%1").arg(i), {ride(DateTime::utc(2025, 3, 1 + i, 6), perSession)});
+    // Each session less than a row group (so staged), the last of them reaching a bulk merge.
+    const int perSession = static_cast<int>(directMergeRows) - 1;
+    const int sessions = static_cast<int>(stagedRowsBeforeMerge / perSession) + 1;
+    ASSERT_LT(std::int64_t{sessions - 1} * perSession, stagedRowsBeforeMerge);
+    const auto start = [](int session) { return DateTime::utc(2025, 3, 1 + 2 * session, 6); };
+    for (int i = 0; i + 1 < sessions; ++i) {
+        save(QStringLiteral("s%1").arg(i), {ride(start(i), perSession)});
     }
-    EXPECT_EQ(stagedQueryInt(countStaged), 4);
+    EXPECT_EQ(stagedQueryInt(countStaged), sessions - 1);
     // A re-save replaces the staged rows of its session instead of adding to them.
-    save(QStringLiteral("s0"), {ride(DateTime::utc(2025, 3, 1, 6), perSession)});
-    EXPECT_EQ(stagedQueryInt(countStaged), 4);
+    save(QStringLiteral("s0"), {ride(start(0), perSession)});
+    EXPECT_EQ(stagedQueryInt(countStaged), sessions - 1);
 
-    save(QStringLiteral("s4"), {ride(DateTime::utc(2025, 3, 5, 6), perSession)});
+    save(QStringLiteral("s%1").arg(sessions - 1), {ride(start(sessions - 1), perSession)});
 
     EXPECT_EQ(stagedQueryInt(countStaged), 0);
-    EXPECT_EQ(queryApart(countStored), 5 * perSession);
-    EXPECT_EQ(queryApart("SELECT count(DISTINCT duckdb_session_id) FROM training_samples"), 5);
+    EXPECT_EQ(queryApart(countStored), std::int64_t{sessions} * perSession);
+    EXPECT_EQ(queryApart("SELECT count(DISTINCT duckdb_session_id) FROM training_samples"),
+              sessions);
 
     // Re-saved, shorter: the merge removes the stored rows before it appends the new ones.
-    for (int i = 0; i < 5; ++i) {
-        save(QStringLiteral("s%1").arg(i),
-             {ride(DateTime::utc(2025, 3, 1 + i, 6), perSession - 1)});
+    for (int i = 0; i < sessions; ++i) {
+        save(QStringLiteral("s%1").arg(i), {ride(start(i), perSession - 1)});
     }
     EXPECT_EQ(stagedQueryInt(countStaged), 0);
-    EXPECT_EQ(queryApart(countStored), 5 * (perSession - 1));
-    const std::string lastBucket = "SELECT max(last_at) = TIMESTAMP '2025-03-05 06:00:00' + "
-                                   "to_seconds("
-                                   + std::to_string(perSession - 2)
+    EXPECT_EQ(queryApart(countStored), std::int64_t{sessions} * (perSession - 1));
+    const std::string lastBucket = "SELECT max(last_at) = make_timestamp("
+                                   + std::to_string(start(sessions - 1).microsecondsSinceEpoch()
+                                                    + std::int64_t{perSession - 2} * 1'000'000)
                                    + ") FROM training_effort_buckets";
     EXPECT_EQ(queryApart(lastBucket.c_str()), 1);
 }

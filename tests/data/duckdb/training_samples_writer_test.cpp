@@ -265,7 +265,7 @@ TEST_F(TrainingSamplesWriterTest, FailedSaveKeepsThePreviousRows)
         {"merged",
          "ALTER TABLE training_samples RENAME COLUMN right_pedal_smoothness TO renamed",
          "bulk",
-         static_cast<int>(stagedRowsBeforeMerge)},
+         static_cast<int>(directMergeRows)},
     };
     for (const FailingSaveCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,9 +69,11 @@ StagedRowsFile::StagedRowsFile(const QString &path)
     }
     try {
         sqlite3_busy_timeout(m_db, 5000);
-        // Merged rows are deleted, and the file gives their pages back (set before the first
-        // table exists); the log is cut back after each checkpoint, so that a large batch staged
-        // once does not leave the file at its size.
+        // Both take effect only before the first table exists. A session's rows are one blob of
+        // some hundred kilobytes: large pages write it in a few. Merged rows are deleted, and
+        // the file gives their pages back; the log is cut back after each checkpoint, so that a
+        // large batch staged once does not leave the file at its size.
+        execute("PRAGMA page_size = 65536");
         execute("PRAGMA auto_vacuum = FULL");
         // A commit waits for no disk write; the log survives a killed process all the same.
         execute("PRAGMA journal_mode = WAL");

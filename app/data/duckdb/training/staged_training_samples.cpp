@@ -795,9 +795,10 @@ void writeTrainingSessionRows(Connection &connection,
             }
         }
         sources.sessions = &sessions;
-        mergeIntoTables(connection, sources);
+        inTransaction(connection,
+                      [&connection, &sources] { mergeIntoTables(connection, sources); });
         if (sources.lastSeq) {
-            connection.setMergedOnCommit(*sources.lastSeq);
+            forgetMerged(connection, *sources.lastSeq);
         }
         if (replacesAny) {
             connection.requestCheckpoint();

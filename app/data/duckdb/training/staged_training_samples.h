@@ -20,7 +20,7 @@ class Connection;
 /// merged into "training_samples" in one append. DuckDB writes an append of whole row groups
 /// (122,880 rows) compressed into the file, while a smaller one goes row by row through its log
 /// and into the table's open row group: several times the cost of the same rows in bulk.
-inline constexpr std::int64_t stagedRowsBeforeMerge = 4 * 122'880;
+inline constexpr std::int64_t stagedRowsBeforeMerge = 16 * 122'880;
 
 /// A batch of this many rows or more is written straight into the table: alone it already fills
 /// a row group, which DuckDB writes compressed.
@@ -45,12 +45,12 @@ struct SessionRowsToWrite
     std::vector<std::byte> rows;
 };
 
-/// Writes the sessions' rows and their mapping rows: with `mergeNow`, or when they are new
-/// sessions of directMergeRows rows or more, merged into the tables together with every staged
-/// session inside the caller's transaction; else staged in the side file (StagedRowsFile) in one
-/// commit of its own, asking the connection for a merge (mergeStagedTrainingSamples after the
-/// caller's commit) once the staged rows reach stagedRowsBeforeMerge. A session listed here
-/// replaces its staged rows.
+/// Writes the sessions' rows and their mapping rows, outside any transaction of the caller: with
+/// `mergeNow`, or when they are new sessions of directMergeRows rows or more, merged into the
+/// tables together with every staged session in one DuckDB transaction; else staged in the side
+/// file (StagedRowsFile) in one commit of its own, asking the connection for a merge
+/// (mergeStagedTrainingSamples once the job is done) when the staged rows reach
+/// stagedRowsBeforeMerge. A session listed here replaces its staged rows.
 void writeTrainingSessionRows(Connection &connection,
                               std::vector<SessionRowsToWrite> sessions,
                               bool mergeNow = false);
