@@ -331,6 +331,29 @@ TEST_F(StagedTrainingSamplesTest, RowsMergedBeforeAKillLeftThemStagedAreNeitherL
     EXPECT_EQ(queryInt(countStored), 60);
 }
 
+TEST_F(StagedTrainingSamplesTest, AMergeStoppedAfterDeletingTheReplacedRowsAppendsThemLater)
+{
+    save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 8), 10)});
+    ASSERT_EQ(queryInt(countStored), 10);
+    // The re-saved rows no longer fit the table: the merge's turn deletes and commits the
+    // replaced rows, then fails to append, as a merge killed between its two commits would.
+    executeApart("ALTER TABLE training_samples ALTER COLUMN power TYPE UTINYINT");
+    LapSamples stronger = ride(DateTime::utc(2025, 3, 1, 8), 12);
+    stronger.add(SampleChannel::Power, DateTime::utc(2025, 3, 1, 8), 300);
+    save(QStringLiteral("s1"), {stronger});
+
+    EXPECT_THROW(queryInt(countStored), SampleStoreError);
+    EXPECT_EQ(queryApart(countStored), 0);
+    EXPECT_EQ(stagedQueryInt(countStaged), 1);
+
+    executeApart("ALTER TABLE training_samples ALTER COLUMN power TYPE USMALLINT");
+    awaitTask(store()->close());
+    awaitTask(store()->initialize());
+    EXPECT_EQ(queryInt(countStored), 12);
+    EXPECT_EQ(queryInt("SELECT max(power) FROM training_samples"), 300);
+    EXPECT_EQ(stagedQueryInt(countStaged), 0);
+}
+
 TEST_F(StagedTrainingSamplesTest, AnUnreadableSideFileFailsTheOpeningAndLeavesTheStoreAsItWas)
 {
     save(QStringLiteral("s1"), {ride(DateTime::utc(2025, 3, 1, 10), 30)});

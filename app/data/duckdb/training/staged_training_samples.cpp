@@ -773,7 +773,7 @@ void writeTrainingSessionRows(Connection &connection,
     const bool replacesAny = std::any_of(
         sessions.begin(), sessions.end(), [](const SessionRowsToWrite &s) { return s.replaces; });
     // Required rows go straight in together with every staged session, and so does a batch of
-    // new sessions of a row group or more (an import), in the caller's transaction.
+    // new sessions of a row group or more (an import), in one transaction.
     if (mergeNow || (incoming >= directMergeRows && !replacesAny)) {
         file.reserveStoreIds();
         MergeSources sources;
