@@ -1,5 +1,6 @@
 #include "data/icloud_backup/restore_journal.h"
 
+#include "data/duckdb/training/staged_rows_file.h"
 #include "data/icloud_backup/backup_files.h"
 #include "logging/log_manager.h"
 
@@ -21,11 +22,17 @@ using Json = nlohmann::ordered_json;
 
 constexpr qint64 maxJournalBytes = 64 * 1024;
 
-/// The journal files that belong to a database file: SQLite's and DuckDB's.
+/// The journal files that belong to a database file: SQLite's and DuckDB's. The sample store's
+/// staged rows belong to its file: merged into another store file they would land under store
+/// ids that mean other sessions there.
 std::vector<QString> filesOf(const QString &database)
 {
     if (database.endsWith(QStringLiteral(".duckdb"))) {
-        return {database, database + QStringLiteral(".wal")};
+        std::vector<QString> files{database, database + QStringLiteral(".wal")};
+        for (QString &staged : samplestore::StagedRowsFile::fileNamesBeside(database)) {
+            files.push_back(std::move(staged));
+        }
+        return files;
     }
     return {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")};
 }

@@ -1,6 +1,7 @@
 // A restore never leaves the installation without a whole database: the restored file must
 // open before the previous one goes, a fault after any file step ends in the old or the new
 // files, and the sample store's log moves with its file.
+#include "data/duckdb/training/staged_rows_file.h"
 #include "restore_test_fixture.h"
 
 #include <gmock/gmock.h>
@@ -176,6 +177,31 @@ TEST_F(RestoreTest, TheSampleStoreLogMovesWithItsFile)
     leaveRowInSampleStoreLog(localDuckDb(), "old-log");
     EXPECT_FALSE(restore(backup, std::make_shared<FailingMoveOperator>(localSqlite())));
     EXPECT_EQ(rowsAfterOpening().second, QStringLiteral("old,old-log"));
+    EXPECT_THAT(leftovers(), IsEmpty());
+}
+
+TEST_F(RestoreTest, TheSampleStoresStagedRowsMoveWithItsFile)
+{
+    // Rows staged beside the store hold store ids of that file: a restored file must not find
+    // them, and a failed restore must give them back.
+    const QString staged = samplestore::StagedRowsFile::pathBeside(localDuckDb());
+    const auto leaveStagedFile = [&] {
+        closeDatabases();
+        samplestore::StagedRowsFile file(staged);
+        file.execute("CREATE TABLE probe (v INTEGER); INSERT INTO probe VALUES (7)");
+    };
+    leaveStagedFile();
+    EXPECT_TRUE(restore(backup));
+    EXPECT_EQ(rowsAfterOpening(), std::pair(newRows, newRows));
+    EXPECT_EQ(samplestore::StagedRowsFile(staged).queryInt(
+                  "SELECT count(*) FROM sqlite_master WHERE name = 'probe'"),
+              0);
+
+    startOver();
+    leaveStagedFile();
+    EXPECT_FALSE(restore(backup, std::make_shared<FailingMoveOperator>(localSqlite())));
+    ASSERT_TRUE(QFileInfo::exists(staged));
+    EXPECT_EQ(samplestore::StagedRowsFile(staged).queryInt("SELECT v FROM probe"), 7);
     EXPECT_THAT(leftovers(), IsEmpty());
 }
 

@@ -107,8 +107,14 @@ StagedRowsFile::~StagedRowsFile()
 QString StagedRowsFile::pathBeside(const QString &storePath)
 {
     const QFileInfo store(storePath);
-    return store.absolutePath() + QLatin1Char('/') + store.completeBaseName()
-           + QStringLiteral(".staged.sqlite");
+    return store.absolutePath() + QLatin1Char('/') + fileNamesBeside(store.fileName()).front();
+}
+
+std::vector<QString> StagedRowsFile::fileNamesBeside(const QString &storeFileName)
+{
+    const QString file =
+        QFileInfo(storeFileName).completeBaseName() + QStringLiteral(".staged.sqlite");
+    return {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")};
 }
 
 void StagedRowsFile::fail(const char *what) const

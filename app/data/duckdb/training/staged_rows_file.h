@@ -31,6 +31,9 @@ public:
 
     /// The file beside a DuckDB store file.
     [[nodiscard]] static QString pathBeside(const QString &storePath);
+    /// The files (the database and its WAL and shared-memory files) that belong to the store
+    /// file named `storeFileName`, by name in the same folder: they are moved together with it.
+    [[nodiscard]] static std::vector<QString> fileNamesBeside(const QString &storeFileName);
 
     /// Drops the rows at or below `mergedUpTo` (merged before a process was killed) and keeps
     /// every later staging order above it; `firstFreeStoreId` is the lowest session store id that
