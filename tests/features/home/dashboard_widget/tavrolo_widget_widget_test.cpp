@@ -18,6 +18,7 @@
 #include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStyle>
@@ -280,6 +281,61 @@ TEST_F(DashboardTileTest, ReadinessShowsItsRegisteredContentInACardWithoutHeader
     auto *label = qobject_cast<QLabel *>(shown.content()->content());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Readiness 82"));
+}
+
+/// Counts the style changes a widget goes through.
+class StyleChanges final : public QObject
+{
+public:
+    explicit StyleChanges(QWidget *watched) { watched->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
+
+// Under the application's style sheet every move of a built subtree to another parent restyles
+// each of its widgets, which made building a dashboard card slow: the content is moved once,
+// into its place, whether the tile is framed by a card or not.
+TEST_F(DashboardTileTest, ATilesContentIsRestyledOnceAsItIsBuilt)
+{
+    start();
+    const QString sheet = qobject_cast<QApplication *>(QCoreApplication::instance())->styleSheet();
+    static_cast<QApplication *>(QCoreApplication::instance())
+        ->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
+    WidgetContentRegistry contents;
+    const TileEnvironment environment{.registry = &registry, .contents = &contents};
+    std::vector<std::unique_ptr<StyleChanges>> watchers;
+    contents.registerContent(widget_spec::WidgetView::Table,
+                             [&watchers](const WidgetContentInputs &) {
+                                 auto *box = new QWidget;
+                                 auto *leaf = new QLabel(QStringLiteral("42 km"), box);
+                                 watchers.push_back(std::make_unique<StyleChanges>(leaf));
+                                 return box;
+                             });
+    contents.registerContent(widget_spec::WidgetView::Note,
+                             [&watchers](const WidgetContentInputs &) {
+                                 auto *box = new QWidget;
+                                 auto *leaf = new QLabel(QStringLiteral("A note"), box);
+                                 watchers.push_back(std::make_unique<StyleChanges>(leaf));
+                                 return box;
+                             });
+    for (const auto &spec : {widgetOf("t", widget_spec::TablePresentation{}),
+                             widgetOf("n", widget_spec::NotePresentation{})}) {
+        SCOPED_TRACE(spec.id().toStdString());
+        QWidget host;
+        TavroloWidgetWidget shown(spec, false, std::nullopt, &host, environment);
+        ASSERT_FALSE(watchers.empty());
+        EXPECT_LE(watchers.back()->count, 1);
+        watchers.clear();
+    }
+    static_cast<QApplication *>(QCoreApplication::instance())->setStyleSheet(sheet);
 }
 
 TEST_F(DashboardTileTest, AChartTileShowsTheDashboardGraphCardUnderItsTag)
