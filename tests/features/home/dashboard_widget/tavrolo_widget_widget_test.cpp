@@ -301,41 +301,52 @@ protected:
 };
 
 // Under the application's style sheet every move of a built subtree to another parent restyles
-// each of its widgets, which made building a dashboard card slow: the content is moved once,
-// into its place, whether the tile is framed by a card or not.
-TEST_F(DashboardTileTest, ATilesContentIsRestyledOnceAsItIsBuilt)
+// each of its widgets, which made building a dashboard card slow. A content built where it is
+// given to go is not moved at all; one built apart is moved once, into its place, whether the
+// tile is framed by a card (the table) or not (the note).
+TEST_F(DashboardTileTest, ATilesContentIsRestyledAtMostOnceAsItIsBuilt)
 {
     start();
-    const QString sheet = qobject_cast<QApplication *>(QCoreApplication::instance())->styleSheet();
-    static_cast<QApplication *>(QCoreApplication::instance())
-        ->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
+    auto *application = static_cast<QApplication *>(QCoreApplication::instance());
+    const QString sheet = application->styleSheet();
+    application->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
     WidgetContentRegistry contents;
     const TileEnvironment environment{.registry = &registry, .contents = &contents};
-    std::vector<std::unique_ptr<StyleChanges>> watchers;
-    contents.registerContent(widget_spec::WidgetView::Table,
-                             [&watchers](const WidgetContentInputs &) {
-                                 auto *box = new QWidget;
-                                 auto *leaf = new QLabel(QStringLiteral("42 km"), box);
-                                 watchers.push_back(std::make_unique<StyleChanges>(leaf));
-                                 return box;
-                             });
-    contents.registerContent(widget_spec::WidgetView::Note,
-                             [&watchers](const WidgetContentInputs &) {
-                                 auto *box = new QWidget;
-                                 auto *leaf = new QLabel(QStringLiteral("A note"), box);
-                                 watchers.push_back(std::make_unique<StyleChanges>(leaf));
-                                 return box;
-                             });
-    for (const auto &spec : {widgetOf("t", widget_spec::TablePresentation{}),
-                             widgetOf("n", widget_spec::NotePresentation{})}) {
-        SCOPED_TRACE(spec.id().toStdString());
+    std::unique_ptr<StyleChanges> watcher;
+    bool underGivenParent = false;
+    const auto content = [&](const WidgetContentInputs &in) {
+        auto *box = new QWidget(underGivenParent ? in.parent : nullptr);
+        auto *leaf = new QLabel(QStringLiteral("42 km"), box);
+        watcher = std::make_unique<StyleChanges>(leaf);
+        return box;
+    };
+    contents.registerContent(widget_spec::WidgetView::Table, content);
+    contents.registerContent(widget_spec::WidgetView::Note, content);
+
+    const struct
+    {
+        widget_spec::WidgetPresentation presentation;
+        bool underGivenParent;
+        int restyles;
+    } cases[] = {
+        {widget_spec::TablePresentation{}, true, 0},
+        {widget_spec::TablePresentation{}, false, 1},
+        {widget_spec::NotePresentation{}, true, 0},
+        {widget_spec::NotePresentation{}, false, 1},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.presentation.view()))
+                     + " under the given parent " + std::to_string(c.underGivenParent));
+        underGivenParent = c.underGivenParent;
         QWidget host;
-        TavroloWidgetWidget shown(spec, false, std::nullopt, &host, environment);
-        ASSERT_FALSE(watchers.empty());
-        EXPECT_LE(watchers.back()->count, 1);
-        watchers.clear();
+        TavroloWidgetWidget shown(
+            widgetOf("w", c.presentation), false, std::nullopt, &host, environment);
+        ASSERT_NE(watcher, nullptr);
+        EXPECT_EQ(watcher->count, c.restyles);
+        watcher.reset();
     }
-    static_cast<QApplication *>(QCoreApplication::instance())->setStyleSheet(sheet);
+    application->setStyleSheet(sheet);
 }
 
 TEST_F(DashboardTileTest, AChartTileShowsTheDashboardGraphCardUnderItsTag)
