@@ -175,6 +175,7 @@ DashboardGridWidget::~DashboardGridWidget()
     m_inputs.controller->gridScrollController.detach(m_scrollView.get());
     m_inputs.controller->shownGridColumns.set(std::nullopt);
     m_tiles.clear();
+    m_retired.clear();
 }
 
 DashboardWidgetWithActionButtons *DashboardGridWidget::cardOf(const QString &widgetId) const
@@ -206,8 +207,9 @@ void DashboardGridWidget::rebuild()
     const QString name = home.selectedDashboardName();
     if (name != m_dashboardName) {
         // Another dashboard: fresh cards, while remembered positions of the widgets it shares
-        // stay.
-        m_tiles.clear();
+        // stay. The old cards are hidden now and destroyed over the next turns, after the new
+        // ones are built.
+        retireTiles();
         m_drag.reset();
         m_dashboardName = name;
     }
@@ -337,6 +339,40 @@ void DashboardGridWidget::placeTiles(bool animate)
             m_buildPending = false;
             placeTiles(false);
         });
+    }
+}
+
+void DashboardGridWidget::retireTiles()
+{
+    for (auto &[id, tile] : m_tiles) {
+        if (tile->motion)
+            tile->motion->stop();
+        tile->frame->hide();
+        m_retired.push_back(std::move(tile));
+    }
+    m_tiles.clear();
+    if (!m_retired.empty() && !m_retirePending) {
+        m_retirePending = true;
+        QTimer::singleShot(0, this, [this] { destroyRetired(); });
+    }
+}
+
+void DashboardGridWidget::destroyRetired()
+{
+    m_retirePending = false;
+    // Cards still to be built go first: they are what the user waits for.
+    if (m_buildPending) {
+        m_retirePending = true;
+        QTimer::singleShot(0, this, [this] { destroyRetired(); });
+        return;
+    }
+    QElapsedTimer destroying;
+    destroying.start();
+    while (!m_retired.empty() && destroying.elapsed() < cardBuildBudgetMs)
+        m_retired.pop_back();
+    if (!m_retired.empty()) {
+        m_retirePending = true;
+        QTimer::singleShot(0, this, [this] { destroyRetired(); });
     }
 }
 

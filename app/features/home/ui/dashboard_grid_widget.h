@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QScrollArea;
 class QStackedLayout;
@@ -81,6 +82,9 @@ private:
     void layoutItems(bool animate);
     void placeTiles(bool animate);
     void syncEditing();
+    /// Hides the cards of the dashboard left and leaves their destruction for later turns.
+    void retireTiles();
+    void destroyRetired();
     void beginDrag(const QString &widgetId, QPointF pressGlobal, QPointF pressInCanvas);
     void finishDrag(const QString &widgetId, std::optional<GridPlacement> landed);
     [[nodiscard]] QWidget *buildCard(const widget_spec::TavroloWidgetSpecV2 &widget);
@@ -99,6 +103,9 @@ private:
     QString m_dashboardName;
     /// Cards left for the next turn of the event loop are to be built.
     bool m_buildPending = false;
+    /// Hidden cards of the dashboard shown before, destroyed a few at a time.
+    std::vector<std::unique_ptr<Tile>> m_retired;
+    bool m_retirePending = false;
 
     struct Drag
     {

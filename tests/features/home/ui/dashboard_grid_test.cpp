@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -370,6 +371,48 @@ TEST_F(DashboardGridTest, HeavyTilesAreBuiltOverSeveralTurnsThoseInViewFirst)
     EXPECT_EQ(builtTiles.back().toStdString(), "below");
     for (const TavroloWidgetSpecV2 &widget : widgets)
         EXPECT_NE(grid.cardOf(widget.id()), nullptr) << widget.id().toStdString();
+}
+
+// The cards of the dashboard left are hidden in the switch's turn but destroyed only in later
+// turns, once the new cards are built: the switch's turn pays for building alone.
+TEST_F(DashboardGridTest, TheCardsLeftAreHiddenAtOnceAndDestroyedAfterTheNewOnesAreBuilt)
+{
+    tileBuildMs = 20;
+    std::vector<TavroloWidgetSpecV2> widgets;
+    for (int i = 0; i < 3; ++i)
+        widgets.push_back(placed(QStringLiteral("tile %1").arg(i).toLatin1().constData(),
+                                 {.x = 2 * i, .width = 2, .height = 1}));
+    auto &grid = showGrid(widgets);
+    for (int turn = 0; turn < 100 && builtTiles.size() < 3; ++turn)
+        gallery::runFor(20);
+    ASSERT_EQ(builtTiles.size(), 3);
+    std::vector<QPointer<QWidget>> left;
+    for (const TavroloWidgetSpecV2 &widget : widgets)
+        left.emplace_back(grid.cardOf(widget.id()));
+
+    Dashboard other = testing::stored("Other", "other");
+    other.widgets = {placed("new 0", {.width = 2, .height = 1}),
+                     placed("new 1", {.x = 2, .width = 2, .height = 1})};
+    builtTiles.clear();
+    home().selectedDashboard.set(other);
+    for (const QPointer<QWidget> &card : left) {
+        ASSERT_FALSE(card.isNull());
+        EXPECT_FALSE(card->isVisibleTo(m_window.get()));
+    }
+
+    const auto leftStanding = [&left] {
+        return std::count_if(
+            left.begin(), left.end(), [](const QPointer<QWidget> &card) { return !card.isNull(); });
+    };
+    for (int turn = 0; turn < 100 && (builtTiles.size() < 2 || leftStanding() > 0); ++turn) {
+        gallery::runFor(5);
+        if (builtTiles.size() < 2) {
+            EXPECT_EQ(leftStanding(), 3) << "destroyed before the new cards were built";
+        }
+    }
+    EXPECT_EQ(builtTiles.size(), 2);
+    EXPECT_EQ(leftStanding(), 0);
+    EXPECT_NE(grid.cardOf(QStringLiteral("new 1")), nullptr);
 }
 
 TEST_F(DashboardGridTest, TheScopeGivesItsViewsTheActions)
