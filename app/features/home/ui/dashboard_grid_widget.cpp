@@ -162,6 +162,15 @@ DashboardGridWidget::DashboardGridWidget(DashboardGridInputs inputs, QWidget *pa
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         placeTiles(false);
     });
+    // Timers, not posted calls, carry the work on to the next turn: a chain of posted events
+    // (a slice, then the layout and paint it asked for, then the next slice) would keep every
+    // timer of the window waiting until the whole dashboard was built.
+    for (QTimer *turn : {&m_buildTurn, &m_retireTurn}) {
+        turn->setSingleShot(true);
+        turn->setInterval(0);
+    }
+    connect(&m_buildTurn, &QTimer::timeout, this, [this] { placeTiles(false); });
+    connect(&m_retireTurn, &QTimer::timeout, this, [this] { destroyRetired(); });
 
     HomePageController &home = *m_inputs.controller;
     connect(&home.selectedDashboard, &runtime::RxNotifier::changed, this, [this] { rebuild(); });
@@ -293,6 +302,8 @@ void DashboardGridWidget::placeTiles(bool animate)
     });
     QElapsedTimer building;
     building.start();
+    // A turn whose building was cut short builds no more, however often it places the cards.
+    const bool turnSpent = m_buildTurn.isActive();
     bool builtOne = false;
     bool deferred = false;
     for (const GridItem &item : order) {
@@ -307,7 +318,7 @@ void DashboardGridWidget::placeTiles(bool animate)
         }
         const QRect target = m_geometry.rectOf(item.place).toAlignedRect();
         if (found == m_tiles.end()) {
-            if (builtOne && building.elapsed() >= cardBuildBudgetMs) {
+            if (turnSpent || (builtOne && building.elapsed() >= cardBuildBudgetMs)) {
                 deferred = true;
                 continue;
             }
@@ -333,13 +344,8 @@ void DashboardGridWidget::placeTiles(bool animate)
         move->start(QAbstractAnimation::DeleteWhenStopped);
         tile.motion = move;
     }
-    if (deferred && !m_buildPending) {
-        m_buildPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_buildPending = false;
-            placeTiles(false);
-        });
-    }
+    if (deferred && !m_buildTurn.isActive())
+        m_buildTurn.start();
 }
 
 void DashboardGridWidget::retireTiles()
@@ -351,29 +357,23 @@ void DashboardGridWidget::retireTiles()
         m_retired.push_back(std::move(tile));
     }
     m_tiles.clear();
-    if (!m_retired.empty() && !m_retirePending) {
-        m_retirePending = true;
-        QTimer::singleShot(0, this, [this] { destroyRetired(); });
-    }
+    if (!m_retired.empty() && !m_retireTurn.isActive())
+        m_retireTurn.start();
 }
 
 void DashboardGridWidget::destroyRetired()
 {
-    m_retirePending = false;
     // Cards still to be built go first: they are what the user waits for.
-    if (m_buildPending) {
-        m_retirePending = true;
-        QTimer::singleShot(0, this, [this] { destroyRetired(); });
+    if (m_buildTurn.isActive()) {
+        m_retireTurn.start();
         return;
     }
     QElapsedTimer destroying;
     destroying.start();
     while (!m_retired.empty() && destroying.elapsed() < cardBuildBudgetMs)
         m_retired.pop_back();
-    if (!m_retired.empty()) {
-        m_retirePending = true;
-        QTimer::singleShot(0, this, [this] { destroyRetired(); });
-    }
+    if (!m_retired.empty())
+        m_retireTurn.start();
 }
 
 QWidget *DashboardGridWidget::buildCard(const TavroloWidgetSpecV2 &widget)

@@ -3,6 +3,7 @@
 #include "features/home/grid_engine.h"
 #include "features/home/home_dashboard_actions.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -101,11 +102,11 @@ private:
     std::unique_ptr<GridScrollView> m_scrollView;
     std::map<QString, std::unique_ptr<Tile>> m_tiles;
     QString m_dashboardName;
-    /// Cards left for the next turn of the event loop are to be built.
-    bool m_buildPending = false;
+    /// Builds the cards left for the next turn of the event loop.
+    QTimer m_buildTurn;
     /// Hidden cards of the dashboard shown before, destroyed a few at a time.
     std::vector<std::unique_ptr<Tile>> m_retired;
-    bool m_retirePending = false;
+    QTimer m_retireTurn;
 
     struct Drag
     {
