@@ -27,7 +27,9 @@
 #include "tavrolo_ui_library/kit/notice/notifier.h"
 
 #include <QApplication>
+#include <QSslConfiguration>
 #include <QStringDecoder>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -181,6 +183,9 @@ std::unique_ptr<MainWindow> startApplication(const QStringList &arguments)
     registerEarlyServices(window.isSecondaryWindow);
     if (!window.isSecondaryWindow)
         listenForForwardedLinks();
+    // The first secure request (a map tile, the update check) loads the TLS backend, about
+    // 10 ms: a worker does it while the window is built instead of the turn that shows a map.
+    QThreadPool::globalInstance()->start([] { (void)QSslConfiguration::defaultConfiguration(); });
 
     auto *root = new RestartWidget([window](QWidget *parent) -> QWidget * {
         return new TavroloApp(window.windowId, window.windowArgs, parent);

@@ -18,7 +18,8 @@ constexpr int phoneCardDefaultPadding = 16;
 class PhoneStyleCard final : public QWidget
 {
 public:
-    PhoneStyleCard(QWidget *content, const AdaptiveCardOptions &options)
+    PhoneStyleCard(QWidget *content, const AdaptiveCardOptions &options, QWidget *parent)
+        : QWidget(parent)
     {
         if (options.width)
             setFixedWidth(*options.width + 2 * options.margin);
@@ -87,16 +88,21 @@ void TavroloAdaptiveCard::sync()
     if (m_frame && phone == m_phoneStyle)
         return;
     m_phoneStyle = phone;
-    m_content->setParent(this);
-    delete m_frame;
+    // The content outlives the frame it leaves. The new frame is made in place, so that only
+    // the content moves: a move restyles every widget of the moved subtree.
+    if (m_frame) {
+        m_content->setParent(this);
+        delete m_frame;
+    }
     if (phone)
-        m_frame = new PhoneStyleCard(m_content, m_options);
+        m_frame = new PhoneStyleCard(m_content, m_options, this);
     else
         m_frame = new kit::TavroloCard(m_content,
                                        {.selected = false,
                                         .hoverHighlight = m_options.hoverHighlight,
                                         .margin = m_options.margin,
-                                        .padding = m_options.padding.value_or(0)});
+                                        .padding = m_options.padding.value_or(0)},
+                                       this);
     m_layout->addWidget(m_frame);
     m_content->show();
 }

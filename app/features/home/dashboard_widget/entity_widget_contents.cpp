@@ -52,7 +52,8 @@ QWidget *sessionMap(const WidgetContentInputs &in)
             }
         },
         training_map::multiSessionMapBuilder([] { return maps::openStreetMapTileProvider(); },
-                                             dark));
+                                             dark),
+        in.parent);
 }
 
 /// Rebuilds its card from scratch whenever the home page's reload counter moves, so every

@@ -65,14 +65,14 @@ QWidget *basicCalendar(const WidgetContentInputs &in)
     // The view finds or makes its controller under the bound id; its navigation asks for 30, 6
     // or 1 calendar days from the day moved to.
     return new query_widgets::BasicCalendarWithQuery(
-        specUnderTag(in.spec, in.controllerTag), {}, in.registry);
+        specUnderTag(in.spec, in.controllerTag), {}, in.registry, in.parent);
 }
 
 QWidget *queryValue(const WidgetContentInputs &in)
 {
     const TavroloWidgetSpecV2 bound = specUnderTag(in.spec, in.controllerTag);
     controllerFor<query_widgets::TextQueryWidgetController>(in, bound);
-    return new query_widgets::QueryValueWithQuery(bound, nullptr, in.registry);
+    return new query_widgets::QueryValueWithQuery(bound, nullptr, in.registry, in.parent);
 }
 
 QWidget *clockGraph(const WidgetContentInputs &in)
@@ -88,7 +88,8 @@ QWidget *clockGraph(const WidgetContentInputs &in)
             graph->setLegendItems(controller.legendItems());
             return graph;
         },
-        in.registry);
+        in.registry,
+        in.parent);
 }
 
 } // namespace
@@ -101,16 +102,21 @@ std::vector<std::pair<WidgetView, WidgetContentFactory>> queryWidgetContents()
         {WidgetView::Chart,
          [](const WidgetContentInputs &in) -> QWidget * {
              return new GraphWidgetContent(
-                 in.spec, &in.homePageController, in.controllerTag, in.registry);
+                 in.spec, &in.homePageController, in.controllerTag, in.registry, in.parent);
          }},
         {WidgetView::Table,
          [](const WidgetContentInputs &in) -> QWidget * {
-             return new ListWidgetContent(
-                 in.spec, in.controllerTag, in.isFullScreen, in.callbacks, in.registry);
+             return new ListWidgetContent(in.spec,
+                                          in.controllerTag,
+                                          in.isFullScreen,
+                                          in.callbacks,
+                                          in.registry,
+                                          {},
+                                          in.parent);
          }},
         {WidgetView::ProgressBar,
          [](const WidgetContentInputs &in) -> QWidget * {
-             return new ProgressBarWidgetContent(in.spec, in.controllerTag, in.registry);
+             return new ProgressBarWidgetContent(in.spec, in.controllerTag, in.registry, in.parent);
          }},
         {WidgetView::StatCard, queryValue},
         {WidgetView::ClockGraph, clockGraph},

@@ -46,7 +46,8 @@ TavroloWidgetContentV2::TavroloWidgetContentV2(widget_spec::TavroloWidgetSpecV2 
                                                                  .controllerTag = controllerTag,
                                                                  .homePageController = *home,
                                                                  .isFullScreen = isFullScreen,
-                                                                 .registry = registry});
+                                                                 .registry = registry,
+                                                                 .parent = this});
     if (m_content)
         layout->addWidget(m_content, 1);
 }

@@ -26,7 +26,8 @@ constexpr int actionsButtonRoom = 36;
 class TitleLine final : public QLabel
 {
 public:
-    TitleLine()
+    explicit TitleLine(QWidget *parent)
+        : QLabel(parent)
     {
         setObjectName(QStringLiteral("widgetTileTitle"));
         setAlignment(Qt::AlignCenter);
@@ -124,28 +125,30 @@ void TavroloWidgetWidget::rebuild()
     m_chrome = tileChrome(
         spec, m_controller != nullptr, m_controller && m_controller->spec().layout().hideHeader);
 
+    // The card and the column go into place first and the content is built into them: with
+    // the application's style sheet every move of a built subtree to another parent restyles
+    // each of its widgets again.
     auto *inner = new QWidget;
+    m_frame = m_chrome.card ? static_cast<QWidget *>(new display_blocks::TavroloAdaptiveCard(
+                  inner, {.adaptive = !m_isFullScreen}, this))
+                            : inner;
+    m_layout->addWidget(m_frame, 1);
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (m_controller && spec.view() != widget_spec::WidgetView::Chart) {
-        m_header = new TitleLine;
+        m_header = new TitleLine(inner);
         column->addWidget(m_header);
         connect(&m_controller->spec, &runtime::RxNotifier::changed, this, [this] { syncHeader(); });
     } else {
         m_header = nullptr;
     }
     m_content = new TavroloWidgetContentV2(
-        spec, m_isFullScreen, m_controller ? m_controllerTag : std::nullopt, this, m_environment);
+        spec, m_isFullScreen, m_controller ? m_controllerTag : std::nullopt, inner, m_environment);
     column->addWidget(m_content, 1);
     if (m_chrome.card)
         for (auto *area : m_content->findChildren<QAbstractScrollArea *>())
             new ScrollHandoffToPrimary(area, nullptr, m_chrome.wheelHandoff);
-
-    m_frame = m_chrome.card ? static_cast<QWidget *>(
-                  new display_blocks::TavroloAdaptiveCard(inner, {.adaptive = !m_isFullScreen}))
-                            : inner;
-    m_layout->addWidget(m_frame, 1);
     syncHeader();
 }
 

@@ -28,6 +28,9 @@ struct WidgetContentInputs
     HomePageController &homePageController;
     bool isFullScreen = false;
     runtime::ServiceRegistry &registry;
+    /// Where the content goes. A content built under it is not moved there afterwards: a move
+    /// under the application's style sheet restyles every widget of the moved subtree.
+    QWidget *parent = nullptr;
 };
 
 using WidgetContentFactory = std::function<QWidget *(const WidgetContentInputs &)>;

@@ -162,6 +162,15 @@ DashboardGridWidget::DashboardGridWidget(DashboardGridInputs inputs, QWidget *pa
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         placeTiles(false);
     });
+    // Timers, not posted calls, carry the work on to the next turn: a chain of posted events
+    // (a slice, then the layout and paint it asked for, then the next slice) would keep every
+    // timer of the window waiting until the whole dashboard was built.
+    for (QTimer *turn : {&m_buildTurn, &m_retireTurn}) {
+        turn->setSingleShot(true);
+        turn->setInterval(0);
+    }
+    connect(&m_buildTurn, &QTimer::timeout, this, [this] { placeTiles(false); });
+    connect(&m_retireTurn, &QTimer::timeout, this, [this] { destroyRetired(); });
 
     HomePageController &home = *m_inputs.controller;
     connect(&home.selectedDashboard, &runtime::RxNotifier::changed, this, [this] { rebuild(); });
@@ -175,6 +184,7 @@ DashboardGridWidget::~DashboardGridWidget()
     m_inputs.controller->gridScrollController.detach(m_scrollView.get());
     m_inputs.controller->shownGridColumns.set(std::nullopt);
     m_tiles.clear();
+    m_retired.clear();
 }
 
 DashboardWidgetWithActionButtons *DashboardGridWidget::cardOf(const QString &widgetId) const
@@ -206,8 +216,9 @@ void DashboardGridWidget::rebuild()
     const QString name = home.selectedDashboardName();
     if (name != m_dashboardName) {
         // Another dashboard: fresh cards, while remembered positions of the widgets it shares
-        // stay.
-        m_tiles.clear();
+        // stay. The old cards are hidden now and destroyed over the next turns, after the new
+        // ones are built.
+        retireTiles();
         m_drag.reset();
         m_dashboardName = name;
     }
@@ -291,6 +302,8 @@ void DashboardGridWidget::placeTiles(bool animate)
     });
     QElapsedTimer building;
     building.start();
+    // A turn whose building was cut short builds no more, however often it places the cards.
+    const bool turnSpent = m_buildTurn.isActive();
     bool builtOne = false;
     bool deferred = false;
     for (const GridItem &item : order) {
@@ -305,7 +318,7 @@ void DashboardGridWidget::placeTiles(bool animate)
         }
         const QRect target = m_geometry.rectOf(item.place).toAlignedRect();
         if (found == m_tiles.end()) {
-            if (builtOne && building.elapsed() >= cardBuildBudgetMs) {
+            if (turnSpent || (builtOne && building.elapsed() >= cardBuildBudgetMs)) {
                 deferred = true;
                 continue;
             }
@@ -331,13 +344,36 @@ void DashboardGridWidget::placeTiles(bool animate)
         move->start(QAbstractAnimation::DeleteWhenStopped);
         tile.motion = move;
     }
-    if (deferred && !m_buildPending) {
-        m_buildPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_buildPending = false;
-            placeTiles(false);
-        });
+    if (deferred && !m_buildTurn.isActive())
+        m_buildTurn.start();
+}
+
+void DashboardGridWidget::retireTiles()
+{
+    for (auto &[id, tile] : m_tiles) {
+        if (tile->motion)
+            tile->motion->stop();
+        tile->frame->hide();
+        m_retired.push_back(std::move(tile));
     }
+    m_tiles.clear();
+    if (!m_retired.empty() && !m_retireTurn.isActive())
+        m_retireTurn.start();
+}
+
+void DashboardGridWidget::destroyRetired()
+{
+    // Cards still to be built go first: they are what the user waits for.
+    if (m_buildTurn.isActive()) {
+        m_retireTurn.start();
+        return;
+    }
+    QElapsedTimer destroying;
+    destroying.start();
+    while (!m_retired.empty() && destroying.elapsed() < cardBuildBudgetMs)
+        m_retired.pop_back();
+    if (!m_retired.empty())
+        m_retireTurn.start();
 }
 
 QWidget *DashboardGridWidget::buildCard(const TavroloWidgetSpecV2 &widget)

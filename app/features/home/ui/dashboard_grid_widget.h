@@ -3,12 +3,14 @@
 #include "features/home/grid_engine.h"
 #include "features/home/home_dashboard_actions.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QScrollArea;
 class QStackedLayout;
@@ -81,6 +83,9 @@ private:
     void layoutItems(bool animate);
     void placeTiles(bool animate);
     void syncEditing();
+    /// Hides the cards of the dashboard left and leaves their destruction for later turns.
+    void retireTiles();
+    void destroyRetired();
     void beginDrag(const QString &widgetId, QPointF pressGlobal, QPointF pressInCanvas);
     void finishDrag(const QString &widgetId, std::optional<GridPlacement> landed);
     [[nodiscard]] QWidget *buildCard(const widget_spec::TavroloWidgetSpecV2 &widget);
@@ -97,8 +102,11 @@ private:
     std::unique_ptr<GridScrollView> m_scrollView;
     std::map<QString, std::unique_ptr<Tile>> m_tiles;
     QString m_dashboardName;
-    /// Cards left for the next turn of the event loop are to be built.
-    bool m_buildPending = false;
+    /// Builds the cards left for the next turn of the event loop.
+    QTimer m_buildTurn;
+    /// Hidden cards of the dashboard shown before, destroyed a few at a time.
+    std::vector<std::unique_ptr<Tile>> m_retired;
+    QTimer m_retireTurn;
 
     struct Drag
     {

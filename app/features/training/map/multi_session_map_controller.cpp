@@ -6,6 +6,7 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 
 namespace tavrolo::training_map {
 
@@ -68,10 +69,24 @@ QCoro::Task<void> MultiSessionMapWithQueryController::runFetch(widget_controller
         isLoading.set(false);
         co_return;
     }
-    auto loaded = std::make_shared<std::vector<session_routes::TrainingSessionWithTags>>();
-    loaded->reserve(rows.size());
-    for (const auto &row : rows)
-        loaded->push_back(sessionForMap(row));
+    // Ten years of tracks become sessions on the worker pool, away from the window's thread.
+    const auto toSessions = [](std::vector<session_routes::TrainingSessionWithRoute> found) {
+        std::vector<session_routes::TrainingSessionWithTags> converted;
+        converted.reserve(found.size());
+        for (const auto &row : found)
+            converted.push_back(sessionForMap(row));
+        return converted;
+    };
+    const auto pool = runtime::ServiceRegistry::instance().tryFind<runtime::WorkerPool>();
+    std::vector<session_routes::TrainingSessionWithTags> converted;
+    if (pool)
+        converted = co_await pool->run(toSessions, std::move(rows));
+    else
+        converted = toSessions(std::move(rows));
+    auto loaded = std::make_shared<std::vector<session_routes::TrainingSessionWithTags>>(
+        std::move(converted));
+    if (!ticket.isNewest())
+        co_return;
     // A refetch that finds the sessions shown keeps them, and with them the map built over
     // them.
     if (!sessions() || *sessions() != *loaded)

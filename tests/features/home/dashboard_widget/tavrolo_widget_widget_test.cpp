@@ -18,6 +18,7 @@
 #include "tavrolo_ui_library/chart_core/chart_inspect_controller.h"
 #include "tavrolo_ui_library/dashboard_cards/dashboard_widget_with_action_buttons.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStyle>
@@ -280,6 +281,72 @@ TEST_F(DashboardTileTest, ReadinessShowsItsRegisteredContentInACardWithoutHeader
     auto *label = qobject_cast<QLabel *>(shown.content()->content());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Readiness 82"));
+}
+
+/// Counts the style changes a widget goes through.
+class StyleChanges final : public QObject
+{
+public:
+    explicit StyleChanges(QWidget *watched) { watched->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
+
+// Under the application's style sheet every move of a built subtree to another parent restyles
+// each of its widgets, which made building a dashboard card slow. A content built where it is
+// given to go is not moved at all; one built apart is moved once, into its place, whether the
+// tile is framed by a card (the table) or not (the note).
+TEST_F(DashboardTileTest, ATilesContentIsRestyledAtMostOnceAsItIsBuilt)
+{
+    start();
+    auto *application = static_cast<QApplication *>(QCoreApplication::instance());
+    const QString sheet = application->styleSheet();
+    application->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
+    WidgetContentRegistry contents;
+    const TileEnvironment environment{.registry = &registry, .contents = &contents};
+    std::unique_ptr<StyleChanges> watcher;
+    bool underGivenParent = false;
+    const auto content = [&](const WidgetContentInputs &in) {
+        auto *box = new QWidget(underGivenParent ? in.parent : nullptr);
+        auto *leaf = new QLabel(QStringLiteral("42 km"), box);
+        watcher = std::make_unique<StyleChanges>(leaf);
+        return box;
+    };
+    contents.registerContent(widget_spec::WidgetView::Table, content);
+    contents.registerContent(widget_spec::WidgetView::Note, content);
+
+    const struct
+    {
+        widget_spec::WidgetPresentation presentation;
+        bool underGivenParent;
+        int restyles;
+    } cases[] = {
+        {widget_spec::TablePresentation{}, true, 0},
+        {widget_spec::TablePresentation{}, false, 1},
+        {widget_spec::NotePresentation{}, true, 0},
+        {widget_spec::NotePresentation{}, false, 1},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.presentation.view()))
+                     + " under the given parent " + std::to_string(c.underGivenParent));
+        underGivenParent = c.underGivenParent;
+        QWidget host;
+        TavroloWidgetWidget shown(
+            widgetOf("w", c.presentation), false, std::nullopt, &host, environment);
+        ASSERT_NE(watcher, nullptr);
+        EXPECT_EQ(watcher->count, c.restyles);
+        watcher.reset();
+    }
+    application->setStyleSheet(sheet);
 }
 
 TEST_F(DashboardTileTest, AChartTileShowsTheDashboardGraphCardUnderItsTag)

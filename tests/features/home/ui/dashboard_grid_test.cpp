@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -244,6 +245,8 @@ protected:
              .actions = {},
              .tileBuilder = [this](QWidget *, const TavroloWidgetSpecV2 &widget) -> QWidget * {
                  builtTiles << widget.id();
+                 if (onTileBuilt)
+                     onTileBuilt();
                  if (tileBuildMs > 0)
                      QThread::msleep(static_cast<unsigned long>(tileBuildMs));
                  if (widget.view() == widget_spec::WidgetView::Chart)
@@ -274,6 +277,7 @@ protected:
     /// How long building one tile takes (a heavy chart or map).
     int tileBuildMs = 0;
     QStringList builtTiles;
+    std::function<void()> onTileBuilt;
 };
 
 TEST_F(DashboardGridTest, OnlyEditModeDragsAndADropIsWrittenBack)
@@ -370,6 +374,78 @@ TEST_F(DashboardGridTest, HeavyTilesAreBuiltOverSeveralTurnsThoseInViewFirst)
     EXPECT_EQ(builtTiles.back().toStdString(), "below");
     for (const TavroloWidgetSpecV2 &widget : widgets)
         EXPECT_NE(grid.cardOf(widget.id()), nullptr) << widget.id().toStdString();
+}
+
+// The cards of the dashboard left are hidden in the switch's turn but destroyed only in later
+// turns, once the new cards are built: the switch's turn pays for building alone.
+TEST_F(DashboardGridTest, TheCardsLeftAreHiddenAtOnceAndDestroyedAfterTheNewOnesAreBuilt)
+{
+    tileBuildMs = 20;
+    std::vector<TavroloWidgetSpecV2> widgets;
+    for (int i = 0; i < 3; ++i)
+        widgets.push_back(placed(QStringLiteral("tile %1").arg(i).toLatin1().constData(),
+                                 {.x = 2 * i, .width = 2, .height = 1}));
+    auto &grid = showGrid(widgets);
+    for (int turn = 0; turn < 100 && builtTiles.size() < 3; ++turn)
+        gallery::runFor(20);
+    ASSERT_EQ(builtTiles.size(), 3);
+    std::vector<QPointer<QWidget>> left;
+    for (const TavroloWidgetSpecV2 &widget : widgets)
+        left.emplace_back(grid.cardOf(widget.id()));
+
+    Dashboard other = testing::stored("Other", "other");
+    other.widgets = {placed("new 0", {.width = 2, .height = 1}),
+                     placed("new 1", {.x = 2, .width = 2, .height = 1})};
+    builtTiles.clear();
+    home().selectedDashboard.set(other);
+    for (const QPointer<QWidget> &card : left) {
+        ASSERT_FALSE(card.isNull());
+        EXPECT_FALSE(card->isVisibleTo(m_window.get()));
+    }
+
+    const auto leftStanding = [&left] {
+        return std::count_if(
+            left.begin(), left.end(), [](const QPointer<QWidget> &card) { return !card.isNull(); });
+    };
+    for (int turn = 0; turn < 100 && (builtTiles.size() < 2 || leftStanding() > 0); ++turn) {
+        gallery::runFor(5);
+        if (builtTiles.size() < 2) {
+            EXPECT_EQ(leftStanding(), 3) << "destroyed before the new cards were built";
+        }
+    }
+    EXPECT_EQ(builtTiles.size(), 2);
+    EXPECT_EQ(leftStanding(), 0);
+    EXPECT_NE(grid.cardOf(QStringLiteral("new 1")), nullptr);
+}
+
+// Between two turns of building the window's timers run (an animation, a blinking cursor, a
+// pressed key's repeat): the next turn is a timer of its own, not a posted call that would run
+// before any timer.
+TEST_F(DashboardGridTest, TheWindowsTimersRunBetweenTurnsOfBuilding)
+{
+    std::vector<TavroloWidgetSpecV2> widgets;
+    for (int i = 0; i < 5; ++i)
+        widgets.push_back(placed(QStringLiteral("tile %1").arg(i).toLatin1().constData(),
+                                 {.x = 2 * i, .width = 2, .height = 1}));
+    auto &grid = showGrid({});
+    tileBuildMs = 20;
+    int ticks = 0;
+    QTimer probe;
+    probe.setInterval(2);
+    QObject::connect(&probe, &QTimer::timeout, &probe, [&ticks] { ++ticks; });
+    std::vector<int> ticksAtBuild;
+    onTileBuilt = [&] { ticksAtBuild.push_back(ticks); };
+    probe.start();
+
+    Dashboard other = testing::stored("Other", "other");
+    other.widgets = widgets;
+    home().selectedDashboard.set(other);
+    for (int turn = 0; turn < 100 && builtTiles.size() < 5; ++turn)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(builtTiles.size(), 5);
+    for (std::size_t i = 1; i < ticksAtBuild.size(); ++i)
+        EXPECT_GT(ticksAtBuild[i], ticksAtBuild[i - 1]) << "no timer ran before tile " << i;
+    EXPECT_NE(grid.cardOf(QStringLiteral("tile 4")), nullptr);
 }
 
 TEST_F(DashboardGridTest, TheScopeGivesItsViewsTheActions)

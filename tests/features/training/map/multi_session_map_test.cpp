@@ -4,9 +4,11 @@
 #include "features/training/map/multi_session_map_controller.h"
 #include "features/training/map/multi_session_map_edit_view.h"
 #include "features/training/map/multi_session_map_with_query.h"
+#include "features/training/map/session_map_card.h"
 #include "features/training/map/session_map_edit_state.h"
 #include "features/training/sample_builders.h"
 #include "features/training/session_routes/training_session_with_tags.h"
+#include "runtime/worker_pool.h"
 #include "support/await_task.h"
 #include "tavrolo_ui_library/kit/form/form_row.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
@@ -15,6 +17,7 @@
 #include "tavrolo_ui_library/widget_spec/table_presentation.h"
 
 #include <QPointer>
+#include <QSemaphore>
 #include <QTest>
 #include <qcoro/qcorotimer.h>
 
@@ -108,6 +111,44 @@ TEST(MultiSessionMapControllerTest, TheNewestLoadWins)
     EXPECT_EQ(controller.sessions()->front().trainingSession().id(), "call-1");
     EXPECT_FALSE(controller.isLoading());
     EXPECT_EQ(controller.mapConfiguration(), TrainingSessionMapConfiguration{});
+}
+
+// The rows' tracks become map sessions on the worker pool: while its workers are busy the load
+// waits, and then shows what the conversion on the window's thread would.
+TEST(MultiSessionMapControllerTest, TheTracksBecomeSessionsOnTheWorkerPool)
+{
+    auto &registry = runtime::ServiceRegistry::instance();
+    const auto pool = std::make_shared<runtime::WorkerPool>();
+    registry.put<runtime::WorkerPool>(pool);
+    QSemaphore letGo;
+    std::vector<QCoro::Task<int>> holders;
+    const auto hold = [&letGo] {
+        letGo.acquire();
+        return 0;
+    };
+    for (int i = 0; i < runtime::WorkerPool::workerCount; ++i)
+        holders.push_back(pool->run(hold));
+
+    MultiSessionMapWithQueryController controller(mapCard(), DelayedQuery{});
+    bool done = false;
+    auto load = [](MultiSessionMapWithQueryController &shown, bool &finished) -> QCoro::Task<void> {
+        co_await shown.fetchData();
+        finished = true;
+    }(controller, done);
+    QTest::qWait(50);
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(controller.isLoading());
+    EXPECT_FALSE(controller.sessions());
+
+    letGo.release(runtime::WorkerPool::workerCount);
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 5000));
+    ASSERT_TRUE(controller.sessions());
+    ASSERT_EQ(controller.sessions()->size(), 1U);
+    EXPECT_EQ(controller.sessions()->front(), sessionForMap(trackRow(QStringLiteral("call-0"))));
+    EXPECT_FALSE(controller.isLoading());
+    for (auto &holder : holders)
+        awaitTask(std::move(holder));
+    registry.remove<runtime::WorkerPool>();
 }
 
 TEST(MultiSessionMapControllerTest, AFailedLoadShowsTheCardError)
