@@ -293,6 +293,9 @@ bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
         if (elapsed.elapsed() > timeout.count())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // Outside exec() the loop never runs deferred deletions: what deleteLater() hands it
+        // (a closed page, a replaced card) is deleted here, as the application's loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

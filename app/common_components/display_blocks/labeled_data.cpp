@@ -40,9 +40,14 @@ PaintedText valueText(const QString &text)
     return {text, appTheme().text.titleSmall};
 }
 
+kit::TextStyle compactValueStyle()
+{
+    return appTheme().text.titleMedium.withWeight(700);
+}
+
 PaintedText compactValueText(const QString &text)
 {
-    return {text, appTheme().text.titleMedium.withWeight(700)};
+    return {text, compactValueStyle()};
 }
 
 QSize ceilSize(QSizeF size)
@@ -161,17 +166,23 @@ CompactLabeledData::CompactLabeledData(QString label,
 
 QSize CompactLabeledData::sizeHint() const
 {
-    const PaintedText label(m_label, appTheme().text.bodySmall);
-    const PaintedText value = compactValueText(m_value);
+    const kit::TextStyle &labelStyle = appTheme().text.bodySmall;
+    const kit::TextStyle valueStyle = compactValueStyle();
+    if (m_measure && m_measure->label == labelStyle && m_measure->value == valueStyle)
+        return m_measure->size;
+    const PaintedText label(m_label, labelStyle);
+    const PaintedText value(m_value, valueStyle);
     double lineWidth = value.size().width();
     double lineHeight = value.size().height();
     if (m_unit) {
-        const PaintedText unit(*m_unit, appTheme().text.bodySmall);
+        const PaintedText unit(*m_unit, labelStyle);
         lineWidth += compactUnitGap + unit.size().width();
         lineHeight = std::max(lineHeight, unit.size().height());
     }
-    return ceilSize({std::max(label.size().width(), lineWidth),
-                     label.size().height() + compactValueGap + lineHeight});
+    const QSize size = ceilSize({std::max(label.size().width(), lineWidth),
+                                 label.size().height() + compactValueGap + lineHeight});
+    m_measure = Measure{labelStyle, valueStyle, size};
+    return size;
 }
 
 void CompactLabeledData::paintEvent(QPaintEvent *)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavrolo_ui_library/kit/text_style.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
@@ -77,9 +79,19 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    /// The size measured for the theme's text styles, kept while they stay the same: every
+    /// layout pass of a page asks again, and shaping the texts each time is its largest cost.
+    struct Measure
+    {
+        kit::TextStyle label;
+        kit::TextStyle value;
+        QSize size;
+    };
+
     QString m_label;
     QString m_value;
     std::optional<QString> m_unit;
+    mutable std::optional<Measure> m_measure;
 };
 
 /// A text in the small label style inside a 1-wide rounded border of the given colour.

@@ -172,18 +172,12 @@ TrainingSessionDetails::TrainingSessionDetails(const training::TrainingSession &
     , m_mobileActions(false)
 {
     runtime::fireAndForget(m_linkedSession->loadLinkedSession(), QStringLiteral("linked session"));
-    // Zero-interval timers rather than queued calls: the event loop lets the other timers due
-    // (animations, spinners) run before them, where queued calls, paints and layouts run back
-    // to back.
-    for (QTimer *turn : {m_partsTurn, m_trainingGraphTurn}) {
-        turn->setSingleShot(true);
-        turn->setInterval(0);
-    }
-    connect(m_partsTurn, &QTimer::timeout, this, &TrainingSessionDetails::buildPendingParts);
-    connect(m_trainingGraphTurn,
-            &QTimer::timeout,
-            this,
-            &TrainingSessionDetails::buildPendingTrainingGraph);
+    // A zero-interval timer rather than queued calls: the event loop lets the other timers due
+    // (animations, spinners) run before it, where queued calls, paints and layouts run back to
+    // back. One timer for every kind of turn, as two due in the same pass would run together.
+    m_partsTurn->setSingleShot(true);
+    m_partsTurn->setInterval(0);
+    connect(m_partsTurn, &QTimer::timeout, this, &TrainingSessionDetails::takeTurn);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
@@ -343,6 +337,24 @@ void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
     }
     // In the page's order: the parts at its top, the ones in view, come first.
     std::stable_sort(m_pendingParts.begin(), m_pendingParts.end());
+    // While a turn is due they wait for it: built here as well, they would add to the pass of
+    // the loop that turn takes (the training chart's, or a slice's).
+    if (m_partsTurn->isActive()) {
+        return;
+    }
+    buildPendingParts();
+}
+
+void TrainingSessionDetails::takeTurn()
+{
+    if (m_trainingGraphPending) {
+        m_trainingGraphPending = false;
+        buildPendingTrainingGraph();
+        if (!m_pendingParts.empty()) {
+            m_partsTurn->start();
+        }
+        return;
+    }
     buildPendingParts();
 }
 
@@ -746,7 +758,8 @@ void TrainingSessionDetails::fillTrainingGraph()
     m_trainingGraphKey.reset();
     // The chart is the heaviest part of the page: it is built in a turn of its own, after the
     // column it sits in has been laid out and painted. Its slot keeps the height meanwhile.
-    m_trainingGraphTurn->start();
+    m_trainingGraphPending = true;
+    m_partsTurn->start();
 }
 
 void TrainingSessionDetails::buildPendingTrainingGraph()

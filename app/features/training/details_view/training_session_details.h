@@ -109,6 +109,8 @@ private:
     /// Builds the parts again in their slots, in the page's order, sliced over turns.
     void rebuildParts(std::span<const PagePart> parts);
     void buildPendingParts();
+    /// One turn of building: the waiting training chart alone, else a slice of parts.
+    void takeTurn();
     void buildPart(PagePart part);
     /// Moves the widgets kept over rebuilds out of a slot or body about to be deleted.
     void rescueKeptWidgets(QWidget *leaving);
@@ -194,9 +196,9 @@ private:
     std::vector<std::pair<PagePart, QPointer<QWidget>>> m_partSlots;
     /// The parts left for a later turn, in the page's order.
     std::vector<PagePart> m_pendingParts;
-    /// The next turn of building parts, and of building the training chart.
+    /// The page's next turn of building: the training chart when it waits, else parts.
     QTimer *m_partsTurn = new QTimer(this);
-    QTimer *m_trainingGraphTurn = new QTimer(this);
+    bool m_trainingGraphPending = false;
     MatchedRoute m_matched;
     std::vector<session_routes::TagModel> m_tags;
     // Dropping it ends the tag stream's deliveries.

@@ -82,7 +82,9 @@ void TrainingSessionDetailsWithQuery::showState()
             sessionNotFoundTitle(), sessionNotFoundMessage(m_loader.sessionId()), false);
         break;
     case SessionByIdLoader::Phase::found:
-        m_content = new TrainingSessionDetails(*state.session, m_registry);
+        // Built inside this widget: the page's many children take the application's style
+        // sheet as they are added, instead of all again when a finished page is put in.
+        m_content = new TrainingSessionDetails(*state.session, m_registry, this);
         m_content->setObjectName(QStringLiteral("with_query_") + state.session->id());
         break;
     }

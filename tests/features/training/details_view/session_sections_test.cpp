@@ -516,6 +516,63 @@ TEST(SessionDetailsSectionsTest, ThePartsAreBuiltFromTheTopOverTurns)
     EXPECT_EQ(shownTopToBottom(page, names), names);
 }
 
+// The training chart and the parts still waiting take turns: one pass of the event loop builds
+// the chart or a slice of parts, never both, so the window answers between the two.
+TEST(SessionDetailsSectionsTest, TheTrainingChartAndThePartsNeverShareATurn)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<SessionSectionFactory>(std::make_shared<SlowSectionFactory>());
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
+                                registry);
+    page.resize(1000, 4000);
+    page.show();
+    const auto chartShown = [&page] {
+        return page.findChild<QWidget *>(QStringLiteral("multiValueGraph")) != nullptr;
+    };
+    const QStringList partNames{QStringLiteral("slow_power_curve"),
+                                QStringLiteral("slow_analysis"),
+                                QStringLiteral("laps_table")};
+    // Marks the parts built so far; true when one was new.
+    const auto newPartsSeen = [&page, &partNames] {
+        bool seen = false;
+        for (const QString &name : partNames) {
+            for (QWidget *part : page.findChildren<QWidget *>(name)) {
+                seen = seen || !part->property("seen_before").toBool();
+                part->setProperty("seen_before", true);
+            }
+        }
+        return seen;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !page.controller().isLoading() && chartShown()
+               && page.findChild<QWidget *>(QStringLiteral("laps_table"));
+    }));
+    newPartsSeen();
+
+    // Another span of the session: the chart and the slow parts below it are built again.
+    TrainingSessionFields trimmed = page.controller().session().fields();
+    trimmed.endTime = trimmed.endTime.add(std::chrono::seconds(-10));
+    page.controller().setSession(TrainingSession(trimmed));
+    newPartsSeen();
+    ASSERT_FALSE(chartShown());
+    int passes = 0;
+    bool chart = false;
+    while (!(chart && page.findChild<QWidget *>(QStringLiteral("laps_table"))) && passes < 500) {
+        QCoreApplication::processEvents();
+        ++passes;
+        const bool chartNow = chartShown();
+        const bool partsNow = newPartsSeen();
+        EXPECT_FALSE(chartNow && !chart && partsNow) << "pass " << passes;
+        chart = chartNow;
+    }
+    EXPECT_TRUE(chart);
+    EXPECT_EQ(page.findChildren<QWidget *>(QStringLiteral("slow_analysis")).size(), 1);
+}
+
 // New athlete settings build the parts that show units, zones or the figures again and keep
 // the others: the title, the notes header and the training chart stay the widgets they were.
 TEST(SessionDetailsSectionsTest, NewAthleteSettingsKeepThePartsThatDoNotShowThem)
