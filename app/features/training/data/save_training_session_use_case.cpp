@@ -621,20 +621,28 @@ QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
     }
 }
 
+std::optional<SessionMetricWrites>
+SaveTrainingSessionUseCase::prepareMetricWrites(AbstractSessionMetricSteps &steps,
+                                                const AthleteSettings &settings,
+                                                bool estimateCapacity,
+                                                const TrainingSession &session)
+{
+    try {
+        return steps.prepareMetricWrites(
+            m_database, settings, estimateCapacity, m_registry, session);
+    } catch (...) {
+        // The steps' own writes report what fails.
+        return std::nullopt;
+    }
+}
+
 QCoro::Task<void>
 SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSessionMetricSteps> &steps,
                                            const AthleteSettings &settings,
                                            bool estimateCapacity,
-                                           const TrainingSession &session)
+                                           const TrainingSession &session,
+                                           std::optional<SessionMetricWrites> prepared)
 {
-    std::optional<SessionMetricWrites> prepared;
-    try {
-        prepared =
-            steps->prepareMetricWrites(m_database, settings, estimateCapacity, m_registry, session);
-    } catch (...) {
-        // The steps' own writes below report what fails.
-        prepared.reset();
-    }
     if (prepared) {
         co_await writeSessionMetricsLogged(m_database, std::move(*prepared), session.id());
         co_return;
@@ -657,6 +665,8 @@ struct SaveTrainingSessionUseCase::StoredRows
     TrainingSession session;
     std::shared_ptr<AbstractSessionMetricSteps> steps;
     ScoringSettings settings;
+    /// The metric writes, prepared while the rows were written; none when preparing failed.
+    std::optional<SessionMetricWrites> metricWrites;
 };
 
 QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingSessionFailure>>
@@ -667,13 +677,26 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
     if (!scored) {
         co_return common::Failure{std::move(scored).error()};
     }
+    std::optional<SessionMetricWrites> metricWrites;
     try {
         const SaveSessionRows body = saveBody(scored->session, params.shouldOverride);
-        co_await m_database.transaction(body);
+        auto rowsWritten = m_database.transaction(body);
+        // The writer stores the rows meanwhile: the metric writes are computed from the
+        // session alone and read the stored rows only when they run.
+        if (steps) {
+            metricWrites = prepareMetricWrites(*steps,
+                                               scored->settings.settings,
+                                               scored->settings.repositoryRegistered,
+                                               scored->session);
+        }
+        co_await std::move(rowsWritten);
     } catch (...) {
         co_return common::Failure{databaseFailure(std::current_exception())};
     }
-    co_return StoredRows{std::move(scored->session), std::move(steps), std::move(scored->settings)};
+    co_return StoredRows{std::move(scored->session),
+                         std::move(steps),
+                         std::move(scored->settings),
+                         std::move(metricWrites)};
 }
 
 QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
@@ -687,7 +710,8 @@ SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params)
         co_await runMetricSteps(stored->steps,
                                 stored->settings.settings,
                                 stored->settings.repositoryRegistered,
-                                stored->session);
+                                stored->session,
+                                std::move(stored->metricWrites));
     }
     co_return std::move(stored->session);
 }
@@ -713,7 +737,8 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         co_await runMetricSteps(stored->steps,
                                 stored->settings.settings,
                                 stored->settings.repositoryRegistered,
-                                session);
+                                session,
+                                std::move(stored->metricWrites));
     }
     if (auto outcome = co_await std::move(written)) {
         co_return std::move(*outcome);

@@ -29,6 +29,7 @@ class AbstractDuckDbService;
 namespace tavrolo::training {
 
 class AbstractSessionMetricSteps;
+struct SessionMetricWrites;
 struct ScoringSettingsCache;
 
 struct SaveTrainingSessionParams
@@ -110,7 +111,14 @@ private:
     QCoro::Task<void> runMetricSteps(const std::shared_ptr<AbstractSessionMetricSteps> &steps,
                                      const AthleteSettings &settings,
                                      bool estimateCapacity,
-                                     const TrainingSession &session);
+                                     const TrainingSession &session,
+                                     std::optional<SessionMetricWrites> prepared);
+    /// The steps' writes of one transaction; none when the steps cannot prepare them (they
+    /// then write one by one).
+    std::optional<SessionMetricWrites> prepareMetricWrites(AbstractSessionMetricSteps &steps,
+                                                           const AthleteSettings &settings,
+                                                           bool estimateCapacity,
+                                                           const TrainingSession &session);
     /// Replaces the session's samples in the store (when it is open) and matches it to the saved
     /// routes; a failed sample write, or a store not open, fails the save only when the
     /// samples are required.
