@@ -21,7 +21,11 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
+#include <QFuture>
 #include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 
 #include <map>
 #include <stdexcept>
@@ -413,13 +417,9 @@ QCoro::Task<common::Result<ScoredSession, SaveTrainingSessionFailure>>
 scoredSession(runtime::ServiceRegistry &registry,
               std::shared_ptr<ScoringSettingsCache> cache,
               std::shared_ptr<AbstractSessionMetricSteps> steps,
-              const SaveTrainingSessionParams &params)
+              TrainingSession session)
 {
     try {
-        TrainingSession session = withStoredTimes(params.session);
-        if (params.forcedId) {
-            session = SaveTrainingSessionUseCase::withForcedId(session, *params.forcedId);
-        }
         if (steps) {
             session = withEfficiency(*steps, session);
         }
@@ -439,6 +439,31 @@ scoredSession(runtime::ServiceRegistry &registry,
         co_return ScoredSession{std::move(session), std::move(settings)};
     } catch (...) {
         co_return common::Failure{databaseFailure(std::current_exception())};
+    }
+}
+
+/// The session with stored instants and the forced id.
+TrainingSession storedForm(const SaveTrainingSessionParams &params)
+{
+    TrainingSession session = withStoredTimes(params.session);
+    if (params.forcedId) {
+        session = SaveTrainingSessionUseCase::withForcedId(session, *params.forcedId);
+    }
+    return session;
+}
+
+using BestEffortsWrite = std::function<void(database::Session &)>;
+
+/// On a worker: the steps' best-efforts write; empty when it fails (the save then works it
+/// out again, which reports the failure).
+BestEffortsWrite bestEffortsOnWorker(std::shared_ptr<AbstractSessionMetricSteps> steps,
+                                     database::TavroloDatabase *database,
+                                     TrainingSession session)
+{
+    try {
+        return steps->bestEffortsWrite(*database, session);
+    } catch (...) {
+        return {};
     }
 }
 
@@ -621,15 +646,16 @@ QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
     }
 }
 
-std::optional<SessionMetricWrites>
-SaveTrainingSessionUseCase::prepareMetricWrites(AbstractSessionMetricSteps &steps,
-                                                const AthleteSettings &settings,
-                                                bool estimateCapacity,
-                                                const TrainingSession &session)
+std::optional<SessionMetricWrites> SaveTrainingSessionUseCase::prepareMetricWrites(
+    AbstractSessionMetricSteps &steps,
+    const AthleteSettings &settings,
+    bool estimateCapacity,
+    const TrainingSession &session,
+    std::function<void(database::Session &)> bestEfforts)
 {
     try {
         return steps.prepareMetricWrites(
-            m_database, settings, estimateCapacity, m_registry, session);
+            m_database, settings, estimateCapacity, m_registry, session, std::move(bestEfforts));
     } catch (...) {
         // The steps' own writes report what fails.
         return std::nullopt;
@@ -673,21 +699,39 @@ QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingS
 SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
 {
     auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
-    auto scored = co_await scoredSession(m_registry, m_settingsCache, steps, params);
+    std::optional<TrainingSession> stored;
+    try {
+        stored = storedForm(params);
+    } catch (...) {
+        co_return common::Failure{databaseFailure(std::current_exception())};
+    }
+    // The best efforts come from the samples alone: a worker works them out while the session
+    // is scored here.
+    QFuture<BestEffortsWrite> bestEfforts;
+    if (steps) {
+        bestEfforts = QtConcurrent::run(
+            QThreadPool::globalInstance(), &bestEffortsOnWorker, steps, &m_database, *stored);
+    }
+    auto scored = co_await scoredSession(m_registry, m_settingsCache, steps, std::move(*stored));
     if (!scored) {
+        if (steps) {
+            co_await bestEfforts;
+        }
         co_return common::Failure{std::move(scored).error()};
     }
     std::optional<SessionMetricWrites> metricWrites;
     try {
         const SaveSessionRows body = saveBody(scored->session, params.shouldOverride);
         auto rowsWritten = m_database.transaction(body);
-        // The writer stores the rows meanwhile: the metric writes are computed from the
-        // session alone and read the stored rows only when they run.
+        // The writer stores the rows meanwhile: the metric writes are made from the session
+        // alone and read the stored rows only when they run.
         if (steps) {
+            BestEffortsWrite worked = co_await bestEfforts;
             metricWrites = prepareMetricWrites(*steps,
                                                scored->settings.settings,
                                                scored->settings.repositoryRegistered,
-                                               scored->session);
+                                               scored->session,
+                                               std::move(worked));
         }
         co_await std::move(rowsWritten);
     } catch (...) {
