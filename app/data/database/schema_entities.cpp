@@ -107,6 +107,20 @@ constexpr std::array indexDeclarations{
         "idx_route_session_matches_session_id",
         "route_session_matches",
         "CREATE INDEX idx_route_session_matches_session_id ON route_session_matches (session_id)"},
+    // A save's VO2max estimate reads the latest sessions that carry one.
+    IndexDeclaration{"idx_training_sessions_recent_vo2_max",
+                     "training_sessions",
+                     "CREATE INDEX idx_training_sessions_recent_vo2_max ON training_sessions "
+                     "(start_time) WHERE vo2_max IS NOT NULL"},
+    // A re-save and a delete find a session's sub-session and lap rows.
+    IndexDeclaration{"idx_training_session_sessions_session_id",
+                     "training_session_sessions",
+                     "CREATE INDEX idx_training_session_sessions_session_id ON "
+                     "training_session_sessions (session_id)"},
+    IndexDeclaration{"idx_training_session_laps_session_id",
+                     "training_session_laps",
+                     "CREATE INDEX idx_training_session_laps_session_id ON training_session_laps "
+                     "(session_id)"},
 };
 } // namespace
 

@@ -7,7 +7,7 @@ namespace tavrolo::database::schema_history {
 /// The first schema version with snapshots; a version-4 file is brought to it first.
 inline constexpr int oldestSnapshotVersion = 5;
 /// The current schema version: the newest snapshot.
-inline constexpr int newestSnapshotVersion = 44;
+inline constexpr int newestSnapshotVersion = 45;
 /// The first version whose definitions are written in the newer notation (one text of
 /// nullability, default and constraints); older ones quote names in checks and write
 /// "REFERENCES t (id)".

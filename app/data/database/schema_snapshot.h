@@ -56,7 +56,7 @@ struct SnapshotEntity
     bool isIndex = false;
 };
 
-/// The schema as it stood at one version from 5 to 44: its tables, built on first use and
+/// The schema as it stood at one version from 5 to 45: its tables, built on first use and
 /// kept, and its entity list (tables in order, then from version 40 the declared indexes).
 class SchemaSnapshot final
 {

@@ -109,7 +109,7 @@ class TavroloDatabase final : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int schemaVersion = 44;
+    static constexpr int schemaVersion = 45;
 
     explicit TavroloDatabase(DatabaseOptions options = {}, QObject *parent = nullptr);
     ~TavroloDatabase() override;

@@ -252,6 +252,15 @@ std::vector<UpgradeStep> buildSteps()
                   "route_plans",
                   "athlete_settings",
                   "planning_settings"})}},
+        // Indexes for a save's reads: the latest sessions with a VO2max, and a session's
+        // sub-session and lap rows.
+        {44,
+         {statement("CREATE INDEX IF NOT EXISTS idx_training_sessions_recent_vo2_max ON "
+                    "training_sessions (start_time) WHERE vo2_max IS NOT NULL"),
+          statement("CREATE INDEX IF NOT EXISTS idx_training_session_sessions_session_id ON "
+                    "training_session_sessions (session_id)"),
+          statement("CREATE INDEX IF NOT EXISTS idx_training_session_laps_session_id ON "
+                    "training_session_laps (session_id)")}},
     };
     return steps;
 }

@@ -8,7 +8,7 @@
 namespace tavrolo::icloud_backup {
 
 /// The newest relational schema this build can open; a backup above it is refused.
-inline constexpr int supportedSchemaVersion = 44;
+inline constexpr int supportedSchemaVersion = 45;
 
 /// Checks a copied relational backup before anything is closed: present, not empty, the
 /// expected checksum, and opened read-only: "SELECT 1 as test" gives 1, its user_version is

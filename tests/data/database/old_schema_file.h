@@ -119,7 +119,7 @@ private:
     sqlite3 *m_handle = nullptr;
 };
 
-/// The tables of a file at `version` (4 to 44), in list order. A version-4 file is the
+/// The tables of a file at `version` (4 to 45), in list order. A version-4 file is the
 /// version-5 schema without the columns that the step into 5 adds.
 inline std::vector<SnapshotTable> tablesAt(int version)
 {

@@ -24,7 +24,7 @@ TEST(SchemaSnapshot, EachVersionListsItsTablesAndIndexes)
         {5, 15},  {6, 16},  {7, 17},  {8, 17},  {9, 18},  {11, 19}, {12, 18}, {13, 19}, {17, 19},
         {18, 20}, {19, 21}, {20, 25}, {22, 25}, {23, 24}, {25, 24}, {26, 25}, {27, 24}, {28, 27},
         {29, 28}, {31, 28}, {32, 32}, {33, 32}, {34, 33}, {35, 33}, {36, 34}, {37, 35}, {38, 36},
-        {39, 39}, {40, 48}, {41, 48}, {42, 50}, {43, 54}, {44, 59}};
+        {39, 39}, {40, 48}, {41, 48}, {42, 50}, {43, 54}, {44, 59}, {45, 62}};
     for (const auto &[version, count] : cases) {
         SCOPED_TRACE(version);
         EXPECT_EQ(SchemaSnapshot(version).entities().size(), count);
@@ -121,8 +121,8 @@ TEST(SchemaSnapshot, ListOrderMovesDevicesAtTwentyFive)
     EXPECT_FALSE(SchemaSnapshot(12).hasTable(QStringLiteral("routes")));
 }
 
-// Version 44 is the schema a new file gets: same tables and indexes, in the same order.
-TEST(SchemaSnapshot, VersionFortyFourListsTheCurrentSchema)
+// Version 45 is the schema a new file gets: same tables and indexes, in the same order.
+TEST(SchemaSnapshot, VersionFortyFiveListsTheCurrentSchema)
 {
     std::vector<QString> current;
     std::vector<QString> currentIndexes;
@@ -131,9 +131,9 @@ TEST(SchemaSnapshot, VersionFortyFourListsTheCurrentSchema)
         if (entity.columns.empty())
             currentIndexes.push_back(entity.createStatement);
     }
-    EXPECT_EQ(entityNames(SchemaSnapshot(44)), current);
+    EXPECT_EQ(entityNames(SchemaSnapshot(45)), current);
     std::vector<QString> snapshotIndexes;
-    const SchemaSnapshot listed(44);
+    const SchemaSnapshot listed(45);
     for (const SnapshotEntity &entity : listed.entities()) {
         if (entity.isIndex)
             snapshotIndexes.push_back(entity.createStatement);
@@ -152,15 +152,15 @@ std::vector<RawFile::Row> describe(RawFile &file, const QString &table)
     return rows;
 }
 
-// Written to SQLite, the version-44 definitions and the current declarations give the same
+// Written to SQLite, the version-45 definitions and the current declarations give the same
 // columns, types, nullability, defaults, keys and references.
-TEST(SchemaSnapshot, VersionFortyFourTablesMatchTheDeclarations)
+TEST(SchemaSnapshot, VersionFortyFiveTablesMatchTheDeclarations)
 {
     RawFile declared(QStringLiteral(":memory:"));
     RawFile snapshot(QStringLiteral(":memory:"));
     for (const SchemaEntity &entity : currentSchemaEntities())
         declared.exec(entity.createStatement);
-    const SchemaSnapshot listed(44);
+    const SchemaSnapshot listed(45);
     for (const SnapshotEntity &entity : listed.entities())
         snapshot.exec(entity.createStatement);
     for (const SchemaEntity &entity : currentSchemaEntities()) {
@@ -174,7 +174,7 @@ TEST(SchemaSnapshot, VersionFortyFourTablesMatchTheDeclarations)
 // Every version's list is valid SQL and creates exactly the listed entities.
 TEST(SchemaSnapshot, EveryVersionCreatesCleanly)
 {
-    for (int version = 5; version <= 44; ++version) {
+    for (int version = 5; version <= 45; ++version) {
         SCOPED_TRACE(version);
         RawFile file(QStringLiteral(":memory:"));
         const SchemaSnapshot listed(version);
@@ -224,7 +224,7 @@ TEST(SchemaSnapshot, TablesAreBuiltOnceAndAnswerOnlyTheirColumns)
               QStringLiteral("\"vo2_max\" REAL NULL"));
     EXPECT_THROW((void)snapshot.table(QStringLiteral("power_best_efforts")), std::out_of_range);
     EXPECT_THROW(SchemaSnapshot(4), std::out_of_range);
-    EXPECT_THROW(SchemaSnapshot(45), std::out_of_range);
+    EXPECT_THROW(SchemaSnapshot(46), std::out_of_range);
 }
 
 std::vector<QString> columnNames(int version, const char *table)

@@ -92,11 +92,11 @@ TEST_F(NewFileSchema, HoldsTheCurrentTablesAndIndexesAndNothingOfOlderFiles)
         (entity.columns.empty() ? indexes : tables).insert(entity.name);
     EXPECT_EQ(m_tables.size(), 50u);
     EXPECT_EQ(m_tables, tables);
-    EXPECT_EQ(m_indexes.size(), 12u);
+    EXPECT_EQ(m_indexes.size(), 15u);
     EXPECT_EQ(m_indexes, indexes);
 }
 
-TEST(SchemaSetUp, ANewFileStoresFortyFourAndReopeningWritesNothing)
+TEST(SchemaSetUp, ANewFileStoresFortyFiveAndReopeningWritesNothing)
 {
     tavrolo::testing::TempAppFolder folder;
     auto commits = std::make_shared<std::atomic<int>>(0);
@@ -115,7 +115,7 @@ TEST(SchemaSetUp, ANewFileStoresFortyFourAndReopeningWritesNothing)
         awaitTask(database.customSelect(QStringLiteral("SELECT 1")));
     }
     EXPECT_GT(commits->load(), 0);
-    EXPECT_EQ(RawFile(databasePath(folder)).userVersion(), 44);
+    EXPECT_EQ(RawFile(databasePath(folder)).userVersion(), 45);
     commits->store(0);
     {
         TavroloDatabase database(options);
@@ -138,7 +138,7 @@ TEST_P(UpgradeFrom, EndsWithTheNewFileSchemaAndKeepsTheRows)
     openWithDatabase();
 
     RawFile file(databasePath(folder));
-    EXPECT_EQ(file.userVersion(), 44);
+    EXPECT_EQ(file.userVersion(), 45);
     std::set<QString> expectedTables = m_tables;
     std::set<QString> expectedIndexes = m_indexes;
     if (version <= 11)
@@ -159,7 +159,7 @@ TEST_P(UpgradeFrom, EndsWithTheNewFileSchemaAndKeepsTheRows)
         EXPECT_EQ(shapeOf(file, table), shape);
     }
 
-    const SchemaSnapshot current(44);
+    const SchemaSnapshot current(45);
     for (const auto &[table, row] : filled) {
         SCOPED_TRACE(table.toStdString());
         if (!expectedTables.count(table)) {
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     SteppedVersions,
     UpgradeFrom,
     ::testing::Values(
-        4, 7, 11, 12, 19, 20, 22, 23, 24, 25, 26, 27, 28, 32, 33, 34, 38, 39, 40, 41, 43));
+        4, 7, 11, 12, 19, 20, 22, 23, 24, 25, 26, 27, 28, 32, 33, 34, 38, 39, 40, 41, 43, 44));
 
 TEST(SchemaSetUp, VersionsWithoutStepsAreRefusedAndLeftAsTheyAre)
 {
@@ -203,8 +203,8 @@ TEST(SchemaSetUp, VersionsWithoutStepsAreRefusedAndLeftAsTheyAre)
         {-1, "Unknown migration from -1"},
         {1, "Unknown migration from 1"},
         {3, "Unknown migration from 3"},
-        {45,
-         "runMigrationSteps was asked to downgrade from versions 45 to 44. Migration steps can "
+        {46,
+         "runMigrationSteps was asked to downgrade from versions 46 to 45. Migration steps can "
          "only upgrade. This might happen if users downgrade app versions."},
     };
     for (const Case &c : cases) {
@@ -246,7 +246,7 @@ TEST(SchemaSetUp, AFailedStepLeavesThePreviousVersionAndTheNextOpeningRetries)
         file.exec(QStringLiteral("ALTER TABLE training_session_sessions DROP COLUMN vo2_max"));
     }
     openWithDatabase();
-    EXPECT_EQ(RawFile(databasePath(folder)).userVersion(), 44);
+    EXPECT_EQ(RawFile(databasePath(folder)).userVersion(), 45);
 }
 
 // Added columns stand after the ones a table had, in the order the steps added them.
@@ -307,7 +307,7 @@ TEST(SchemaSetUp, VitalsThatAlreadyHaveADeviceColumnPassTheSteps)
                              "REFERENCES devices(id)"));
     openWithDatabase();
     RawFile file(databasePath(folder));
-    EXPECT_EQ(file.userVersion(), 44);
+    EXPECT_EQ(file.userVersion(), 45);
     const auto columns = file.columnNames(QStringLiteral("apple_health_vitals"));
     EXPECT_EQ(std::count(columns.begin(), columns.end(), QStringLiteral("device_id")), 1);
 }
@@ -381,7 +381,7 @@ TEST_F(TemplateTagsRebuild, RemovesRowsThatReferToMissingTagsAndCompletes)
     database.close();
 
     RawFile file(databasePath(m_folder));
-    EXPECT_EQ(file.userVersion(), 44);
+    EXPECT_EQ(file.userVersion(), 45);
     std::vector<QString> ids;
     for (const auto &row : file.rows(QStringLiteral("SELECT id FROM template_tags ORDER BY id")))
         ids.push_back(std::get<QString>(row.at(QStringLiteral("id"))));

@@ -56,7 +56,7 @@ TEST_F(TavroloDatabaseTest, MakingTheObjectTouchesNoFileTheFirstQueryCreatesFold
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("tavrolo.sqlite"))));
     const ResultRows version =
         awaitTask(database.customSelect(QStringLiteral("PRAGMA user_version")));
-    EXPECT_EQ(version.front().value(QStringLiteral("user_version")), SqlValue{std::int64_t{44}});
+    EXPECT_EQ(version.front().value(QStringLiteral("user_version")), SqlValue{std::int64_t{45}});
 }
 
 TEST_F(TavroloDatabaseTest, EveryHandleHasTheConnectionSettings)
@@ -352,7 +352,7 @@ TEST_F(TavroloDatabaseTest, AnOlderStoredVersionIsLeftToTheUpgradeSteps)
 {
     {
         TavroloDatabase database;
-        awaitTask(database.customStatement(QStringLiteral("PRAGMA user_version = 43")));
+        awaitTask(database.customStatement(QStringLiteral("PRAGMA user_version = 44")));
     }
     std::vector<std::pair<int, int>> steps;
     DatabaseOptions options;
@@ -361,7 +361,7 @@ TEST_F(TavroloDatabaseTest, AnOlderStoredVersionIsLeftToTheUpgradeSteps)
     };
     TavroloDatabase database(options);
     awaitTask(countRows(database, QStringLiteral("SELECT 1")));
-    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{43, 44}}));
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{44, 45}}));
 
     TavroloDatabase withoutSteps;
     awaitTask(withoutSteps.customStatement(QStringLiteral("PRAGMA user_version = 7")));

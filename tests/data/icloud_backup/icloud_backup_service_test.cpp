@@ -194,7 +194,7 @@ TEST_F(BackupServiceTest, LocalDatabaseIsDescribedWithItsChecksum)
     EXPECT_EQ(local->dbChecksum,
               QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     EXPECT_EQ(local->deviceId, QStringLiteral("unknown"));
-    EXPECT_EQ(local->schemaVersion, 44);
+    EXPECT_EQ(local->schemaVersion, 45);
     EXPECT_EQ(local->timestamp, file->timestamp);
 }
 

@@ -79,13 +79,13 @@ TEST_F(RestoreTest, BadBackupsAreRefusedBeforeAnyDatabaseCloses)
         {"schema version in the metadata",
          [](RestoreTest &test) {
              auto metadata = test.backup;
-             metadata.schemaVersion = 45;
+             metadata.schemaVersion = 46;
              return metadata;
          },
-         "Backup schema version 45 is newer than this app supports (44)"},
+         "Backup schema version 46 is newer than this app supports (45)"},
         {"schema version in the file",
-         [](RestoreTest &test) { return test.makeBackup(45); },
-         "Backup schema version 45 is newer than this app supports (44)"},
+         [](RestoreTest &test) { return test.makeBackup(46); },
+         "Backup schema version 46 is newer than this app supports (45)"},
         {"not a database",
          [](RestoreTest &test) {
              const QString path = test.drive.filePath(QStringLiteral("Backups/") + stamp
@@ -133,7 +133,7 @@ TEST_F(RestoreTest, BadBackupsAreRefusedBeforeAnyDatabaseCloses)
         EXPECT_TRUE(log.errors().contains(QString::fromUtf8(c.error)))
             << log.errors().toStdString();
         EXPECT_FALSE(awaitTask(service.loadLastAppliedBackupMetadata()).has_value());
-        backup = makeBackup(44);
+        backup = makeBackup(45);
     }
 }
 

@@ -78,7 +78,7 @@ ICloudBackupMetadata backupAt(const DateTime &time, const char *checksum, std::i
     metadata.timestamp = time;
     metadata.dbChecksum = QString::fromLatin1(checksum);
     metadata.dbSizeBytes = size;
-    metadata.schemaVersion = 44;
+    metadata.schemaVersion = 45;
     return metadata;
 }
 

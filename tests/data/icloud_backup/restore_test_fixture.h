@@ -169,7 +169,7 @@ inline ICloudBackupMetadata makeBackupFiles(const QString &folder, int userVersi
     metadata.timestamp = common::DateTime::utc(2025, 3, 7, 8, 15, 2);
     metadata.dbChecksum = awaitTask(calculateFileChecksum(sqlite));
     metadata.dbSizeBytes = QFileInfo(sqlite).size();
-    metadata.schemaVersion = 44;
+    metadata.schemaVersion = 45;
     metadata.hasDuckDB = true;
     metadata.duckDbChecksum = awaitTask(calculateFileChecksum(duckDb));
     metadata.duckDbSizeBytes = QFileInfo(duckDb).size();
@@ -196,7 +196,7 @@ inline const SeedFiles &seedFiles()
         }));
         awaitTask(store->close());
         config::setTavroloAppDirectoryOverride(testFolder);
-        files->backup = makeBackupFiles(files->backups.path(), 44);
+        files->backup = makeBackupFiles(files->backups.path(), 45);
         return files;
     }();
     return *seed;

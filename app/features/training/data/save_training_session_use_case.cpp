@@ -21,7 +21,11 @@
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
 
+#include <QFuture>
 #include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 
 #include <map>
 #include <stdexcept>
@@ -413,13 +417,9 @@ QCoro::Task<common::Result<ScoredSession, SaveTrainingSessionFailure>>
 scoredSession(runtime::ServiceRegistry &registry,
               std::shared_ptr<ScoringSettingsCache> cache,
               std::shared_ptr<AbstractSessionMetricSteps> steps,
-              const SaveTrainingSessionParams &params)
+              TrainingSession session)
 {
     try {
-        TrainingSession session = withStoredTimes(params.session);
-        if (params.forcedId) {
-            session = SaveTrainingSessionUseCase::withForcedId(session, *params.forcedId);
-        }
         if (steps) {
             session = withEfficiency(*steps, session);
         }
@@ -439,6 +439,31 @@ scoredSession(runtime::ServiceRegistry &registry,
         co_return ScoredSession{std::move(session), std::move(settings)};
     } catch (...) {
         co_return common::Failure{databaseFailure(std::current_exception())};
+    }
+}
+
+/// The session with stored instants and the forced id.
+TrainingSession storedForm(const SaveTrainingSessionParams &params)
+{
+    TrainingSession session = withStoredTimes(params.session);
+    if (params.forcedId) {
+        session = SaveTrainingSessionUseCase::withForcedId(session, *params.forcedId);
+    }
+    return session;
+}
+
+using BestEffortsWrite = std::function<void(database::Session &)>;
+
+/// On a worker: the steps' best-efforts write; empty when it fails (the save then works it
+/// out again, which reports the failure).
+BestEffortsWrite bestEffortsOnWorker(std::shared_ptr<AbstractSessionMetricSteps> steps,
+                                     database::TavroloDatabase *database,
+                                     TrainingSession session)
+{
+    try {
+        return steps->bestEffortsWrite(*database, session);
+    } catch (...) {
+        return {};
     }
 }
 
@@ -621,20 +646,29 @@ QCoro::Task<void> SaveTrainingSessionUseCase::matchSessionToRoutes(
     }
 }
 
+std::optional<SessionMetricWrites> SaveTrainingSessionUseCase::prepareMetricWrites(
+    AbstractSessionMetricSteps &steps,
+    const AthleteSettings &settings,
+    bool estimateCapacity,
+    const TrainingSession &session,
+    std::function<void(database::Session &)> bestEfforts)
+{
+    try {
+        return steps.prepareMetricWrites(
+            m_database, settings, estimateCapacity, m_registry, session, std::move(bestEfforts));
+    } catch (...) {
+        // The steps' own writes report what fails.
+        return std::nullopt;
+    }
+}
+
 QCoro::Task<void>
 SaveTrainingSessionUseCase::runMetricSteps(const std::shared_ptr<AbstractSessionMetricSteps> &steps,
                                            const AthleteSettings &settings,
                                            bool estimateCapacity,
-                                           const TrainingSession &session)
+                                           const TrainingSession &session,
+                                           std::optional<SessionMetricWrites> prepared)
 {
-    std::optional<SessionMetricWrites> prepared;
-    try {
-        prepared =
-            steps->prepareMetricWrites(m_database, settings, estimateCapacity, m_registry, session);
-    } catch (...) {
-        // The steps' own writes below report what fails.
-        prepared.reset();
-    }
     if (prepared) {
         co_await writeSessionMetricsLogged(m_database, std::move(*prepared), session.id());
         co_return;
@@ -657,23 +691,56 @@ struct SaveTrainingSessionUseCase::StoredRows
     TrainingSession session;
     std::shared_ptr<AbstractSessionMetricSteps> steps;
     ScoringSettings settings;
+    /// The metric writes, prepared while the rows were written; none when preparing failed.
+    std::optional<SessionMetricWrites> metricWrites;
 };
 
 QCoro::Task<common::Result<SaveTrainingSessionUseCase::StoredRows, SaveTrainingSessionFailure>>
 SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
 {
     auto steps = m_registry.tryFind<AbstractSessionMetricSteps>();
-    auto scored = co_await scoredSession(m_registry, m_settingsCache, steps, params);
-    if (!scored) {
-        co_return common::Failure{std::move(scored).error()};
-    }
+    std::optional<TrainingSession> stored;
     try {
-        const SaveSessionRows body = saveBody(scored->session, params.shouldOverride);
-        co_await m_database.transaction(body);
+        stored = storedForm(params);
     } catch (...) {
         co_return common::Failure{databaseFailure(std::current_exception())};
     }
-    co_return StoredRows{std::move(scored->session), std::move(steps), std::move(scored->settings)};
+    // The best efforts come from the samples alone: a worker works them out while the session
+    // is scored here.
+    QFuture<BestEffortsWrite> bestEfforts;
+    if (steps) {
+        bestEfforts = QtConcurrent::run(
+            QThreadPool::globalInstance(), &bestEffortsOnWorker, steps, &m_database, *stored);
+    }
+    auto scored = co_await scoredSession(m_registry, m_settingsCache, steps, std::move(*stored));
+    if (!scored) {
+        if (steps) {
+            co_await bestEfforts;
+        }
+        co_return common::Failure{std::move(scored).error()};
+    }
+    std::optional<SessionMetricWrites> metricWrites;
+    try {
+        const SaveSessionRows body = saveBody(scored->session, params.shouldOverride);
+        auto rowsWritten = m_database.transaction(body);
+        // The writer stores the rows meanwhile: the metric writes are made from the session
+        // alone and read the stored rows only when they run.
+        if (steps) {
+            BestEffortsWrite worked = co_await bestEfforts;
+            metricWrites = prepareMetricWrites(*steps,
+                                               scored->settings.settings,
+                                               scored->settings.repositoryRegistered,
+                                               scored->session,
+                                               std::move(worked));
+        }
+        co_await std::move(rowsWritten);
+    } catch (...) {
+        co_return common::Failure{databaseFailure(std::current_exception())};
+    }
+    co_return StoredRows{std::move(scored->session),
+                         std::move(steps),
+                         std::move(scored->settings),
+                         std::move(metricWrites)};
 }
 
 QCoro::Task<common::Result<TrainingSession, SaveTrainingSessionFailure>>
@@ -687,7 +754,8 @@ SaveTrainingSessionUseCase::saveRows(const SaveTrainingSessionParams &params)
         co_await runMetricSteps(stored->steps,
                                 stored->settings.settings,
                                 stored->settings.repositoryRegistered,
-                                stored->session);
+                                stored->session,
+                                std::move(stored->metricWrites));
     }
     co_return std::move(stored->session);
 }
@@ -713,7 +781,8 @@ SaveTrainingSessionUseCase::call(SaveTrainingSessionParams params)
         co_await runMetricSteps(stored->steps,
                                 stored->settings.settings,
                                 stored->settings.repositoryRegistered,
-                                session);
+                                session,
+                                std::move(stored->metricWrites));
     }
     if (auto outcome = co_await std::move(written)) {
         co_return std::move(*outcome);

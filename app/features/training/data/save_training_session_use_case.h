@@ -15,8 +15,9 @@
 #include <vector>
 
 namespace tavrolo::database {
+class Session;
 class TavroloDatabase;
-}
+} // namespace tavrolo::database
 
 namespace tavrolo::runtime {
 class ServiceRegistry;
@@ -29,6 +30,7 @@ class AbstractDuckDbService;
 namespace tavrolo::training {
 
 class AbstractSessionMetricSteps;
+struct SessionMetricWrites;
 struct ScoringSettingsCache;
 
 struct SaveTrainingSessionParams
@@ -110,7 +112,16 @@ private:
     QCoro::Task<void> runMetricSteps(const std::shared_ptr<AbstractSessionMetricSteps> &steps,
                                      const AthleteSettings &settings,
                                      bool estimateCapacity,
-                                     const TrainingSession &session);
+                                     const TrainingSession &session,
+                                     std::optional<SessionMetricWrites> prepared);
+    /// The steps' writes of one transaction; none when the steps cannot prepare them (they
+    /// then write one by one).
+    std::optional<SessionMetricWrites>
+    prepareMetricWrites(AbstractSessionMetricSteps &steps,
+                        const AthleteSettings &settings,
+                        bool estimateCapacity,
+                        const TrainingSession &session,
+                        std::function<void(database::Session &)> bestEfforts);
     /// Replaces the session's samples in the store (when it is open) and matches it to the saved
     /// routes; a failed sample write, or a store not open, fails the save only when the
     /// samples are required.

@@ -75,20 +75,34 @@ public:
                                                runtime::ServiceRegistry &registry,
                                                TrainingSession session) = 0;
 
+    /// The best-efforts write of prepareMetricWrites, worked out from the session alone. Safe
+    /// on any thread: it reads no registry and no stored row. Empty when the steps have none
+    /// to give apart; throws when working it out fails.
+    [[nodiscard]] virtual std::function<void(database::Session &)>
+    bestEffortsWrite(database::TavroloDatabase &database, const TrainingSession &session)
+    {
+        (void)database;
+        (void)session;
+        return {};
+    }
+
     /// What upsertBestEfforts and, with `estimateCapacity`, estimateCapacity write, for one
     /// transaction; nothing when the steps only write on their own (then those two run).
+    /// `bestEfforts`, when given, is the session's bestEffortsWrite worked out beforehand.
     [[nodiscard]] virtual std::optional<SessionMetricWrites>
     prepareMetricWrites(database::TavroloDatabase &database,
                         const AthleteSettings &settings,
                         bool estimateCapacity,
                         runtime::ServiceRegistry &registry,
-                        const TrainingSession &session)
+                        const TrainingSession &session,
+                        std::function<void(database::Session &)> bestEfforts)
     {
         (void)database;
         (void)settings;
         (void)estimateCapacity;
         (void)registry;
         (void)session;
+        (void)bestEfforts;
         return std::nullopt;
     }
 };

@@ -73,15 +73,23 @@ QCoro::Task<void> TrainingSessionMetricSteps::estimateCapacity(AthleteSettings s
     reportThresholdChanges(settings, estimate, registry);
 }
 
-std::optional<SessionMetricWrites>
-TrainingSessionMetricSteps::prepareMetricWrites(database::TavroloDatabase &database,
-                                                const AthleteSettings &settings,
-                                                bool estimateCapacity,
-                                                runtime::ServiceRegistry &registry,
-                                                const TrainingSession &session)
+std::function<void(database::Session &)>
+TrainingSessionMetricSteps::bestEffortsWrite(database::TavroloDatabase &database,
+                                             const TrainingSession &session)
+{
+    return PowerCurveService::sessionBestEffortsBody(database, session);
+}
+
+std::optional<SessionMetricWrites> TrainingSessionMetricSteps::prepareMetricWrites(
+    database::TavroloDatabase &database,
+    const AthleteSettings &settings,
+    bool estimateCapacity,
+    runtime::ServiceRegistry &registry,
+    const TrainingSession &session,
+    std::function<void(database::Session &)> bestEfforts)
 {
     SessionMetricWrites writes;
-    writes.bestEfforts = PowerCurveService::sessionBestEffortsBody(database, session);
+    writes.bestEfforts = bestEfforts ? std::move(bestEfforts) : bestEffortsWrite(database, session);
     if (!estimateCapacity) {
         return writes;
     }

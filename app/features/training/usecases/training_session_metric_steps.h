@@ -25,12 +25,15 @@ public:
                                        database::TavroloDatabase &database,
                                        runtime::ServiceRegistry &registry,
                                        TrainingSession session) override;
+    [[nodiscard]] std::function<void(database::Session &)>
+    bestEffortsWrite(database::TavroloDatabase &database, const TrainingSession &session) override;
     [[nodiscard]] std::optional<SessionMetricWrites>
     prepareMetricWrites(database::TavroloDatabase &database,
                         const AthleteSettings &settings,
                         bool estimateCapacity,
                         runtime::ServiceRegistry &registry,
-                        const TrainingSession &session) override;
+                        const TrainingSession &session,
+                        std::function<void(database::Session &)> bestEfforts) override;
 };
 
 /// Registers the metric steps the save use case looks up.
