@@ -10,9 +10,15 @@ namespace tavrolo::shell {
 FirstScreen::FirstScreen(std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettings,
                          QWidget *home,
                          QWidget *parent)
+    : FirstScreen(
+        std::move(athleteSettings), [home](QWidget *) { return home; }, parent)
+{}
+
+FirstScreen::FirstScreen(std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettings,
+                         const std::function<QWidget *(QWidget *parent)> &buildHome,
+                         QWidget *parent)
     : QWidget(parent)
     , m_athleteSettings(std::move(athleteSettings))
-    , m_home(home)
 {
     setObjectName(QStringLiteral("firstScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -24,6 +30,7 @@ FirstScreen::FirstScreen(std::shared_ptr<settings::AthleteSettingsNotifier> athl
     spinner->setFixedWidth(48);
     m_spinner = spinner;
     layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_home = buildHome(this);
     layout->addWidget(m_home, 1);
     if (m_athleteSettings) {
         connect(m_athleteSettings.get(),

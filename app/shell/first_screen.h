@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace tavrolo::settings {
@@ -21,6 +22,10 @@ public:
     /// Takes ownership of `home`; without athlete settings the home shows at once.
     FirstScreen(std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettings,
                 QWidget *home,
+                QWidget *parent = nullptr);
+    /// Builds the home inside this widget, where it stays.
+    FirstScreen(std::shared_ptr<settings::AthleteSettingsNotifier> athleteSettings,
+                const std::function<QWidget *(QWidget *parent)> &buildHome,
                 QWidget *parent = nullptr);
 
 private:

@@ -9,12 +9,17 @@
 namespace tavrolo::shell {
 
 PostRestartNavigator::PostRestartNavigator(QWidget *home, QWidget *parent)
+    : PostRestartNavigator([home](QWidget *) { return home; }, parent)
+{}
+
+PostRestartNavigator::PostRestartNavigator(
+    const std::function<QWidget *(QWidget *parent)> &buildHome, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("postRestartNavigator"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(home);
+    layout->addWidget(buildHome(this));
     const AppRestartReturnTo returnTo = RestartWidget::consumePendingReturn();
     if (returnTo == AppRestartReturnTo::None)
         return;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace tavrolo::shell {
 
 enum class AppRestartReturnTo;
@@ -14,6 +16,9 @@ class PostRestartNavigator final : public QWidget
 
 public:
     explicit PostRestartNavigator(QWidget *home, QWidget *parent = nullptr);
+    /// Builds the home view inside this widget, where it stays.
+    explicit PostRestartNavigator(const std::function<QWidget *(QWidget *parent)> &buildHome,
+                                  QWidget *parent = nullptr);
 
 private:
     void performPostRestartNavigation(AppRestartReturnTo returnTo);

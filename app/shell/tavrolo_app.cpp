@@ -137,28 +137,36 @@ void TavroloApp::showApplication(AppInitializationData data)
     registerWindowViews(runtime::ServiceRegistry::instance(),
                         m_windowId ? WindowKind::Secondary : WindowKind::Main,
                         this);
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("appContent"));
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QWidget *home = buildHome();
-    // Over the pages for the whole run, under the window's top bar: a store that did not open
-    // stays closed until a restart.
-    if (QWidget *notices = makeStoreFailureNotices(data.storeFailures, content)) {
-        if (auto *shell = home->findChild<BaseNavigation *>())
-            shell->showAbovePages(notices);
-        else
-            layout->addWidget(notices);
-    }
-    layout->addWidget(new FirstScreen(data.athleteSettingsNotifier, home, content), 1);
-    const bool localOnly = !data.authNotifier;
-    m_data = std::move(data);
+    // Every part is built inside the parent it stays in: a finished tree moved into another
+    // parent is restyled whole under the application's style sheet.
+    const auto buildContent = [this, &data](QWidget *parent) {
+        auto *content = new QWidget(parent);
+        content->setObjectName(QStringLiteral("appContent"));
+        auto *layout = new QVBoxLayout(content);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *firstScreen = new FirstScreen(
+            data.athleteSettingsNotifier,
+            [this](QWidget *screen) { return buildHome(screen); },
+            content);
+        layout->addWidget(firstScreen, 1);
+        // Over the pages for the whole run, under the window's top bar: a store that did not
+        // open stays closed until a restart.
+        if (QWidget *notices = makeStoreFailureNotices(data.storeFailures, content)) {
+            if (auto *shell = firstScreen->findChild<BaseNavigation *>())
+                shell->showAbovePages(notices);
+            else
+                layout->insertWidget(0, notices);
+        }
+        return content;
+    };
     // The floating notifications lie over everything the window shows, the first-run screens
     // included.
     replaceContent(new notifications::FloatingNotifications(
-        content,
+        buildContent,
         runtime::ServiceRegistry::instance().tryFind<notifications::NotificationController>(),
         this));
+    const bool localOnly = !data.authNotifier;
+    m_data = std::move(data);
     if (localOnly)
         kit::showTavroloErrorSnackbar(this, QString::fromUtf8(localOnlyMessage));
     startUpdateChecks();
@@ -175,19 +183,24 @@ void TavroloApp::startUpdateChecks()
     service->init();
 }
 
-QWidget *TavroloApp::buildHome()
+QWidget *TavroloApp::buildHome(QWidget *parent)
 {
     // A secondary window shows one item (or a registered view) in a navigator of its own.
     if (m_windowId) {
         WindowArguments window{true, m_windowId, m_windowArgs};
         auto *content = new navigation::RootNavigator(
-            buildSubWindow(window, runtime::ServiceRegistry::instance()), false);
+            buildSubWindow(window, runtime::ServiceRegistry::instance()), false, parent);
         content->setObjectName(QStringLiteral("windowContent"));
         return content;
     }
-    auto *home = new navigation::RootNavigator(new BaseNavigation, true);
-    home->setObjectName(QStringLiteral("homeView"));
-    return new PostRestartNavigator(home);
+    return new PostRestartNavigator(
+        [](QWidget *holder) {
+            auto *home = new navigation::RootNavigator(
+                [](QWidget *navigator) { return new BaseNavigation(navigator); }, true, holder);
+            home->setObjectName(QStringLiteral("homeView"));
+            return home;
+        },
+        parent);
 }
 
 void TavroloApp::showStartupFailure()

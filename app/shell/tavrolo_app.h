@@ -48,7 +48,7 @@ private:
     void replaceContent(QWidget *content);
     void showApplication(AppInitializationData data);
     void showStartupFailure();
-    [[nodiscard]] QWidget *buildHome();
+    [[nodiscard]] QWidget *buildHome(QWidget *parent);
     void startUpdateChecks();
 
     std::optional<QString> m_windowId;

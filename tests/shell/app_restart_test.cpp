@@ -10,6 +10,7 @@
 #include "platform/instance_link.h"
 #include "runtime/worker_pool.h"
 #include "shell/app_restart_coordinator.h"
+#include "shell/base_navigation.h"
 #include "shell/restart_widget.h"
 #include "shell/startup_fixture.h"
 #include "shell/theme_controller.h"
@@ -20,6 +21,8 @@
 #include "tavrolo_ui_library/kit/theme_service.h"
 
 #include <algorithm>
+#include <map>
+#include <ranges>
 
 namespace tavrolo::shell {
 namespace {
@@ -352,6 +355,40 @@ TEST_F(AppRestartTest, TheRebuiltApplicationStartsDarkAgain)
     ASSERT_TRUE(waitUntilStarted(app()));
     EXPECT_TRUE(ServiceRegistry::instance().find<ThemeController>()->isDarkMode()());
     EXPECT_TRUE(ServiceRegistry::instance().find<kit::ThemeService>()->isDarkMode());
+}
+
+/// Counts the style changes each application shell receives: one for every move of its tree
+/// into another parent once the application's style sheet applies.
+class ShellStyleChanges final : public QObject
+{
+public:
+    ShellStyleChanges() { QCoreApplication::instance()->installEventFilter(this); }
+
+    int most() const
+    {
+        return m_counts.empty() ? 0 : std::ranges::max(m_counts | std::views::values);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange && qobject_cast<BaseNavigation *>(watched))
+            ++m_counts[watched];
+        return false;
+    }
+
+private:
+    std::map<QObject *, int> m_counts;
+};
+
+TEST_F(AppRestartTest, TheShellIsBuiltWhereItStaysAndRestyledAtMostOnce)
+{
+    // Each move of the finished shell restyles its whole tree, the home page included: it is
+    // built inside the window content it ends in.
+    const ShellStyleChanges changes;
+    start();
+    ASSERT_NE(app()->findChild<BaseNavigation *>(), nullptr);
+    EXPECT_LE(changes.most(), 1);
 }
 
 TEST_F(AppRestartTest, TheRebuiltTreeTakesThePendingReturnOnce)

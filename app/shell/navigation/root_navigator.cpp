@@ -5,11 +5,17 @@
 namespace tavrolo::navigation {
 
 RootNavigator::RootNavigator(QWidget *rootPage, bool isRoot, QWidget *parent)
+    : RootNavigator([rootPage](QWidget *) { return rootPage; }, isRoot, parent)
+{}
+
+RootNavigator::RootNavigator(const std::function<QWidget *(QWidget *parent)> &buildRootPage,
+                             bool isRoot,
+                             QWidget *parent)
     : QWidget(parent)
     , m_stack(new QStackedLayout(this))
-    , m_rootPage(rootPage)
 {
     setObjectName(QStringLiteral("rootNavigator"));
+    m_rootPage = buildRootPage(this);
     m_stack->addWidget(m_rootPage);
     if (isRoot)
         RootNavigatorKey::attach(this);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,11 @@ class RootNavigator final : public QWidget, public Navigator
 public:
     /// Takes the root page; with `isRoot` it attaches itself to the RootNavigatorKey.
     RootNavigator(QWidget *rootPage, bool isRoot, QWidget *parent = nullptr);
+    /// Builds the root page inside the navigator: a page moved in afterwards is restyled whole
+    /// under the application's style sheet.
+    RootNavigator(const std::function<QWidget *(QWidget *parent)> &buildRootPage,
+                  bool isRoot,
+                  QWidget *parent = nullptr);
     ~RootNavigator() override;
 
     [[nodiscard]] QSizeF mediaSize() const override;
@@ -41,7 +47,7 @@ private:
     };
 
     QStackedLayout *m_stack;
-    QWidget *m_rootPage;
+    QWidget *m_rootPage = nullptr;
     std::vector<PushedPage> m_pushed;
 };
 

@@ -20,13 +20,20 @@ constexpr int shadowRoom = 8;
 FloatingNotifications::FloatingNotifications(QWidget *child,
                                              std::shared_ptr<NotificationController> controller,
                                              QWidget *parent)
+    : FloatingNotifications([child](QWidget *) { return child; }, std::move(controller), parent)
+{}
+
+FloatingNotifications::FloatingNotifications(
+    const std::function<QWidget *(QWidget *parent)> &buildChild,
+    std::shared_ptr<NotificationController> controller,
+    QWidget *parent)
     : QWidget(parent)
     , m_controller(std::move(controller))
 {
     setObjectName(QStringLiteral("floatingNotifications"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(child);
+    layout->addWidget(buildChild(this));
     if (!m_controller)
         return;
     connect(

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,10 @@ class FloatingNotifications final : public QWidget
 public:
     /// Takes the child. A null controller: the child alone.
     FloatingNotifications(QWidget *child,
+                          std::shared_ptr<NotificationController> controller,
+                          QWidget *parent = nullptr);
+    /// Builds the child inside this widget, where it stays.
+    FloatingNotifications(const std::function<QWidget *(QWidget *parent)> &buildChild,
                           std::shared_ptr<NotificationController> controller,
                           QWidget *parent = nullptr);
     ~FloatingNotifications() override;
