@@ -8,6 +8,9 @@ namespace tavrolo::database::schema_history {
 inline constexpr int oldestSnapshotVersion = 5;
 /// The current schema version: the newest snapshot.
 inline constexpr int newestSnapshotVersion = 45;
+/// The last version of an entry the newest snapshot still holds: a new version changes only
+/// the entries it ends, not every current one.
+inline constexpr int stillHeld = newestSnapshotVersion;
 /// The first version whose definitions are written in the newer notation (one text of
 /// nullability, default and constraints); older ones quote names in checks and write
 /// "REFERENCES t (id)".

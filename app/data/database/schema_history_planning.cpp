@@ -15,15 +15,15 @@ constexpr HistoryColumn routesColumns[] = {
 };
 
 constexpr HistoryColumn tagsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 5, 45},
-    {"abstract_tag_id", "TEXT", "NOT NULL", 5, 45},
-    {"start_time", "INTEGER", "NOT NULL", 5, 45},
-    {"end_time", "INTEGER", "NOT NULL", 5, 45},
-    {"start_day", "INTEGER", "NOT NULL", 5, 45},
-    {"end_day", "INTEGER", "NOT NULL", 5, 45},
-    {"session_id", "TEXT", "NULL", 10, 45},
-    {"comment", "TEXT", "NULL", 5, 45},
-    {"integration", "TEXT", "NOT NULL", 5, 45},
+    {"id", "TEXT", "NOT NULL", 5, stillHeld},
+    {"abstract_tag_id", "TEXT", "NOT NULL", 5, stillHeld},
+    {"start_time", "INTEGER", "NOT NULL", 5, stillHeld},
+    {"end_time", "INTEGER", "NOT NULL", 5, stillHeld},
+    {"start_day", "INTEGER", "NOT NULL", 5, stillHeld},
+    {"end_day", "INTEGER", "NOT NULL", 5, stillHeld},
+    {"session_id", "TEXT", "NULL", 10, stillHeld},
+    {"comment", "TEXT", "NULL", 5, stillHeld},
+    {"integration", "TEXT", "NOT NULL", 5, stillHeld},
 };
 
 constexpr HistoryConstraint tagsConstraints[] = {
@@ -31,11 +31,11 @@ constexpr HistoryConstraint tagsConstraints[] = {
 };
 
 constexpr HistoryColumn abstractTagsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 5, 45},
-    {"tag_type_code", "TEXT", "NOT NULL", 5, 45},
-    {"custom_name", "TEXT", "NULL", 5, 45},
-    {"integration", "TEXT", "NOT NULL", 5, 45},
-    {"color", "TEXT", "NOT NULL", 5, 45},
+    {"id", "TEXT", "NOT NULL", 5, stillHeld},
+    {"tag_type_code", "TEXT", "NOT NULL", 5, stillHeld},
+    {"custom_name", "TEXT", "NULL", 5, stillHeld},
+    {"integration", "TEXT", "NOT NULL", 5, stillHeld},
+    {"color", "TEXT", "NOT NULL", 5, stillHeld},
 };
 
 constexpr HistoryConstraint abstractTagsConstraints[] = {
@@ -43,12 +43,12 @@ constexpr HistoryConstraint abstractTagsConstraints[] = {
 };
 
 constexpr HistoryColumn customMetricManualInputValuesColumns[] = {
-    {"id", "TEXT", "NOT NULL", 11, 45},
-    {"datetime", "INTEGER", "NOT NULL", 11, 45},
-    {"metric_name", "TEXT", "NOT NULL", 11, 45},
-    {"type", "TEXT", "NOT NULL", 11, 45},
-    {"value", "TEXT", "NOT NULL", 11, 45},
-    {"training_session_id", "TEXT", "NULL", 11, 45},
+    {"id", "TEXT", "NOT NULL", 11, stillHeld},
+    {"datetime", "INTEGER", "NOT NULL", 11, stillHeld},
+    {"metric_name", "TEXT", "NOT NULL", 11, stillHeld},
+    {"type", "TEXT", "NOT NULL", 11, stillHeld},
+    {"value", "TEXT", "NOT NULL", 11, stillHeld},
+    {"training_session_id", "TEXT", "NULL", 11, stillHeld},
 };
 
 constexpr HistoryConstraint customMetricManualInputValuesConstraints[] = {
@@ -56,12 +56,12 @@ constexpr HistoryConstraint customMetricManualInputValuesConstraints[] = {
 };
 
 constexpr HistoryColumn sessionLinksColumns[] = {
-    {"id", "TEXT", "NOT NULL", 18, 45},
-    {"planned_session_id", "TEXT", "NOT NULL", 18, 45},
-    {"training_session_id", "TEXT", "NOT NULL", 18, 45},
-    {"link_type", "INTEGER", "NOT NULL", 18, 45},
-    {"created_date", "INTEGER", "NOT NULL", 18, 45},
-    {"notes", "TEXT", "NULL", 18, 45},
+    {"id", "TEXT", "NOT NULL", 18, stillHeld},
+    {"planned_session_id", "TEXT", "NOT NULL", 18, stillHeld},
+    {"training_session_id", "TEXT", "NOT NULL", 18, stillHeld},
+    {"link_type", "INTEGER", "NOT NULL", 18, stillHeld},
+    {"created_date", "INTEGER", "NOT NULL", 18, stillHeld},
+    {"notes", "TEXT", "NULL", 18, stillHeld},
 };
 
 constexpr HistoryConstraint sessionLinksConstraints[] = {
@@ -69,33 +69,33 @@ constexpr HistoryConstraint sessionLinksConstraints[] = {
 };
 
 constexpr HistoryColumn templateTagsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 19, 45},
-    {"template_id", "TEXT", "NOT NULL", 19, 45},
-    {"abstract_tag_id", "TEXT", "NOT NULL REFERENCES abstract_tags(id)", 19, 45},
-    {"created_date", "INTEGER", "NOT NULL", 19, 45},
+    {"id", "TEXT", "NOT NULL", 19, stillHeld},
+    {"template_id", "TEXT", "NOT NULL", 19, stillHeld},
+    {"abstract_tag_id", "TEXT", "NOT NULL REFERENCES abstract_tags(id)", 19, stillHeld},
+    {"created_date", "INTEGER", "NOT NULL", 19, stillHeld},
 };
 
 constexpr HistoryConstraint templateTagsConstraints[] = {
     {"PRIMARY KEY(id)"},
-    {"UNIQUE(template_id, abstract_tag_id)", 42, 45},
+    {"UNIQUE(template_id, abstract_tag_id)", 42, stillHeld},
 };
 
 constexpr HistoryColumn savedRoutesColumns[] = {
-    {"id", "TEXT", "NOT NULL", 32, 45},
-    {"name", "TEXT", "NOT NULL", 32, 45},
-    {"sport_type", "TEXT", "NOT NULL", 32, 45},
-    {"source_session_id", "TEXT", "NULL", 32, 45},
-    {"route_hash", "TEXT", "NOT NULL", 32, 45},
-    {"total_distance", "REAL", "NULL", 32, 45},
-    {"elevation_gain", "REAL", "NULL", 32, 45},
-    {"elevation_loss", "REAL", "NULL", 32, 45},
-    {"start_lat", "REAL", "NULL", 32, 45},
-    {"start_lon", "REAL", "NULL", 32, 45},
-    {"end_lat", "REAL", "NULL", 32, 45},
-    {"end_lon", "REAL", "NULL", 32, 45},
-    {"garmin_course_id", "TEXT", "NULL", 32, 45},
-    {"created_at", "INTEGER", "NOT NULL", 32, 45},
-    {"updated_at", "INTEGER", "NOT NULL", 32, 45},
+    {"id", "TEXT", "NOT NULL", 32, stillHeld},
+    {"name", "TEXT", "NOT NULL", 32, stillHeld},
+    {"sport_type", "TEXT", "NOT NULL", 32, stillHeld},
+    {"source_session_id", "TEXT", "NULL", 32, stillHeld},
+    {"route_hash", "TEXT", "NOT NULL", 32, stillHeld},
+    {"total_distance", "REAL", "NULL", 32, stillHeld},
+    {"elevation_gain", "REAL", "NULL", 32, stillHeld},
+    {"elevation_loss", "REAL", "NULL", 32, stillHeld},
+    {"start_lat", "REAL", "NULL", 32, stillHeld},
+    {"start_lon", "REAL", "NULL", 32, stillHeld},
+    {"end_lat", "REAL", "NULL", 32, stillHeld},
+    {"end_lon", "REAL", "NULL", 32, stillHeld},
+    {"garmin_course_id", "TEXT", "NULL", 32, stillHeld},
+    {"created_at", "INTEGER", "NOT NULL", 32, stillHeld},
+    {"updated_at", "INTEGER", "NOT NULL", 32, stillHeld},
 };
 
 constexpr HistoryConstraint savedRoutesConstraints[] = {
@@ -103,19 +103,19 @@ constexpr HistoryConstraint savedRoutesConstraints[] = {
 };
 
 constexpr HistoryColumn routeSectionsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 32, 45},
-    {"route_id", "TEXT", "NOT NULL REFERENCES saved_routes(id)", 32, 45},
-    {"name", "TEXT", "NOT NULL", 32, 45},
-    {"start_index", "INTEGER", "NOT NULL", 32, 45},
-    {"end_index", "INTEGER", "NOT NULL", 32, 45},
-    {"start_lat", "REAL", "NOT NULL", 32, 45},
-    {"start_lon", "REAL", "NOT NULL", 32, 45},
-    {"end_lat", "REAL", "NOT NULL", 32, 45},
-    {"end_lon", "REAL", "NOT NULL", 32, 45},
-    {"distance", "REAL", "NULL", 32, 45},
-    {"elevation_gain", "REAL", "NULL", 32, 45},
-    {"sort_order", "INTEGER", "NOT NULL DEFAULT 0", 32, 45},
-    {"created_at", "INTEGER", "NOT NULL", 32, 45},
+    {"id", "TEXT", "NOT NULL", 32, stillHeld},
+    {"route_id", "TEXT", "NOT NULL REFERENCES saved_routes(id)", 32, stillHeld},
+    {"name", "TEXT", "NOT NULL", 32, stillHeld},
+    {"start_index", "INTEGER", "NOT NULL", 32, stillHeld},
+    {"end_index", "INTEGER", "NOT NULL", 32, stillHeld},
+    {"start_lat", "REAL", "NOT NULL", 32, stillHeld},
+    {"start_lon", "REAL", "NOT NULL", 32, stillHeld},
+    {"end_lat", "REAL", "NOT NULL", 32, stillHeld},
+    {"end_lon", "REAL", "NOT NULL", 32, stillHeld},
+    {"distance", "REAL", "NULL", 32, stillHeld},
+    {"elevation_gain", "REAL", "NULL", 32, stillHeld},
+    {"sort_order", "INTEGER", "NOT NULL DEFAULT 0", 32, stillHeld},
+    {"created_at", "INTEGER", "NOT NULL", 32, stillHeld},
 };
 
 constexpr HistoryConstraint routeSectionsConstraints[] = {
@@ -123,25 +123,25 @@ constexpr HistoryConstraint routeSectionsConstraints[] = {
 };
 
 constexpr HistoryColumn sectionEffortsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 32, 45},
-    {"section_id", "TEXT", "NOT NULL REFERENCES route_sections(id)", 32, 45},
-    {"session_id", "TEXT", "NOT NULL", 32, 45},
-    {"start_time", "INTEGER", "NULL", 32, 45},
-    {"end_time", "INTEGER", "NULL", 32, 45},
-    {"duration_seconds", "INTEGER", "NULL", 32, 45},
-    {"pace_average", "REAL", "NULL", 32, 45},
-    {"speed_average", "REAL", "NULL", 32, 45},
-    {"hr_average", "INTEGER", "NULL", 32, 45},
-    {"hr_max", "INTEGER", "NULL", 32, 45},
-    {"power_average", "REAL", "NULL", 32, 45},
-    {"cadence_average", "REAL", "NULL", 32, 45},
+    {"id", "TEXT", "NOT NULL", 32, stillHeld},
+    {"section_id", "TEXT", "NOT NULL REFERENCES route_sections(id)", 32, stillHeld},
+    {"session_id", "TEXT", "NOT NULL", 32, stillHeld},
+    {"start_time", "INTEGER", "NULL", 32, stillHeld},
+    {"end_time", "INTEGER", "NULL", 32, stillHeld},
+    {"duration_seconds", "INTEGER", "NULL", 32, stillHeld},
+    {"pace_average", "REAL", "NULL", 32, stillHeld},
+    {"speed_average", "REAL", "NULL", 32, stillHeld},
+    {"hr_average", "INTEGER", "NULL", 32, stillHeld},
+    {"hr_max", "INTEGER", "NULL", 32, stillHeld},
+    {"power_average", "REAL", "NULL", 32, stillHeld},
+    {"cadence_average", "REAL", "NULL", 32, stillHeld},
     {"is_personal_best",
      "INTEGER",
      "NOT NULL DEFAULT 0 CHECK (is_personal_best IN (0, 1))",
      32,
-     45},
-    {"pr_rank", "INTEGER", "NULL", 32, 45},
-    {"created_at", "INTEGER", "NOT NULL", 32, 45},
+     stillHeld},
+    {"pr_rank", "INTEGER", "NULL", 32, stillHeld},
+    {"created_at", "INTEGER", "NOT NULL", 32, stillHeld},
 };
 
 constexpr HistoryConstraint sectionEffortsConstraints[] = {
@@ -149,10 +149,10 @@ constexpr HistoryConstraint sectionEffortsConstraints[] = {
 };
 
 constexpr HistoryColumn routeSessionMatchesColumns[] = {
-    {"route_id", "TEXT", "NOT NULL REFERENCES saved_routes(id)", 32, 45},
-    {"session_id", "TEXT", "NOT NULL", 32, 45},
-    {"similarity_score", "REAL", "NULL", 32, 45},
-    {"matched_at", "INTEGER", "NOT NULL", 32, 45},
+    {"route_id", "TEXT", "NOT NULL REFERENCES saved_routes(id)", 32, stillHeld},
+    {"session_id", "TEXT", "NOT NULL", 32, stillHeld},
+    {"similarity_score", "REAL", "NULL", 32, stillHeld},
+    {"matched_at", "INTEGER", "NOT NULL", 32, stillHeld},
 };
 
 constexpr HistoryConstraint routeSessionMatchesConstraints[] = {
@@ -160,28 +160,28 @@ constexpr HistoryConstraint routeSessionMatchesConstraints[] = {
 };
 
 constexpr HistoryColumn trainingSessionTemplatesColumns[] = {
-    {"id", "TEXT", "NOT NULL", 42, 45},
-    {"title", "TEXT", "NOT NULL", 42, 45},
-    {"description", "TEXT", "NULL", 42, 45},
-    {"workout_type", "TEXT", "NOT NULL", 42, 45},
-    {"total_time_planned", "REAL", "NULL", 42, 45},
-    {"distance_planned", "REAL", "NULL", 42, 45},
-    {"tss_planned", "REAL", "NULL", 42, 45},
-    {"if_planned", "REAL", "NULL", 42, 45},
-    {"calories_planned", "REAL", "NULL", 42, 45},
-    {"energy_planned", "REAL", "NULL", 42, 45},
-    {"elevation_gain_planned", "REAL", "NULL", 42, 45},
-    {"structure_json", "TEXT", "NOT NULL", 42, 45},
-    {"structure_display_unit", "TEXT", "NOT NULL DEFAULT 'meter'", 42, 45},
-    {"created_date", "INTEGER", "NOT NULL", 42, 45},
-    {"modified_date", "INTEGER", "NULL", 42, 45},
-    {"garmin_workout_id", "TEXT", "NULL", 42, 45},
-    {"integration_source", "TEXT", "NULL", 42, 45},
-    {"integration_external_id", "TEXT", "NULL", 42, 45},
-    {"integration_json", "TEXT", "NULL", 42, 45},
-    {"file_version", "TEXT", "NULL", 42, 45},
-    {"updated_at", "INTEGER", "NULL", 42, 45},
-    {"created_at", "INTEGER", "NULL", 42, 45},
+    {"id", "TEXT", "NOT NULL", 42, stillHeld},
+    {"title", "TEXT", "NOT NULL", 42, stillHeld},
+    {"description", "TEXT", "NULL", 42, stillHeld},
+    {"workout_type", "TEXT", "NOT NULL", 42, stillHeld},
+    {"total_time_planned", "REAL", "NULL", 42, stillHeld},
+    {"distance_planned", "REAL", "NULL", 42, stillHeld},
+    {"tss_planned", "REAL", "NULL", 42, stillHeld},
+    {"if_planned", "REAL", "NULL", 42, stillHeld},
+    {"calories_planned", "REAL", "NULL", 42, stillHeld},
+    {"energy_planned", "REAL", "NULL", 42, stillHeld},
+    {"elevation_gain_planned", "REAL", "NULL", 42, stillHeld},
+    {"structure_json", "TEXT", "NOT NULL", 42, stillHeld},
+    {"structure_display_unit", "TEXT", "NOT NULL DEFAULT 'meter'", 42, stillHeld},
+    {"created_date", "INTEGER", "NOT NULL", 42, stillHeld},
+    {"modified_date", "INTEGER", "NULL", 42, stillHeld},
+    {"garmin_workout_id", "TEXT", "NULL", 42, stillHeld},
+    {"integration_source", "TEXT", "NULL", 42, stillHeld},
+    {"integration_external_id", "TEXT", "NULL", 42, stillHeld},
+    {"integration_json", "TEXT", "NULL", 42, stillHeld},
+    {"file_version", "TEXT", "NULL", 42, stillHeld},
+    {"updated_at", "INTEGER", "NULL", 42, stillHeld},
+    {"created_at", "INTEGER", "NULL", 42, stillHeld},
 };
 
 constexpr HistoryConstraint trainingSessionTemplatesConstraints[] = {
@@ -189,8 +189,8 @@ constexpr HistoryConstraint trainingSessionTemplatesConstraints[] = {
 };
 
 constexpr HistoryColumn localStorageMigrationsColumns[] = {
-    {"migration_key", "TEXT", "NOT NULL", 42, 45},
-    {"completed_at", "INTEGER", "NOT NULL", 42, 45},
+    {"migration_key", "TEXT", "NOT NULL", 42, stillHeld},
+    {"completed_at", "INTEGER", "NOT NULL", 42, stillHeld},
 };
 
 constexpr HistoryConstraint localStorageMigrationsConstraints[] = {
@@ -198,17 +198,17 @@ constexpr HistoryConstraint localStorageMigrationsConstraints[] = {
 };
 
 constexpr HistoryColumn customMetricDefinitionsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 43, 45},
-    {"name", "TEXT", "NOT NULL", 43, 45},
-    {"expression", "TEXT", "NOT NULL", 43, 45},
-    {"filters_json", "TEXT", "NOT NULL", 43, 45},
-    {"variables_json", "TEXT", "NULL", 43, 45},
-    {"type", "TEXT", "NOT NULL", 43, 45},
-    {"value_type", "TEXT", "NULL", 43, 45},
-    {"script_id", "TEXT", "NULL", 43, 45},
-    {"file_version", "TEXT", "NULL", 43, 45},
-    {"updated_at", "INTEGER", "NULL", 43, 45},
-    {"created_at", "INTEGER", "NULL", 43, 45},
+    {"id", "TEXT", "NOT NULL", 43, stillHeld},
+    {"name", "TEXT", "NOT NULL", 43, stillHeld},
+    {"expression", "TEXT", "NOT NULL", 43, stillHeld},
+    {"filters_json", "TEXT", "NOT NULL", 43, stillHeld},
+    {"variables_json", "TEXT", "NULL", 43, stillHeld},
+    {"type", "TEXT", "NOT NULL", 43, stillHeld},
+    {"value_type", "TEXT", "NULL", 43, stillHeld},
+    {"script_id", "TEXT", "NULL", 43, stillHeld},
+    {"file_version", "TEXT", "NULL", 43, stillHeld},
+    {"updated_at", "INTEGER", "NULL", 43, stillHeld},
+    {"created_at", "INTEGER", "NULL", 43, stillHeld},
 };
 
 constexpr HistoryConstraint customMetricDefinitionsConstraints[] = {
@@ -216,12 +216,12 @@ constexpr HistoryConstraint customMetricDefinitionsConstraints[] = {
 };
 
 constexpr HistoryColumn savedFiltersColumns[] = {
-    {"id", "TEXT", "NOT NULL", 43, 45},
-    {"name", "TEXT", "NOT NULL", 43, 45},
-    {"filters_json", "TEXT", "NOT NULL", 43, 45},
-    {"file_version", "TEXT", "NULL", 43, 45},
-    {"updated_at", "INTEGER", "NULL", 43, 45},
-    {"created_at", "INTEGER", "NULL", 43, 45},
+    {"id", "TEXT", "NOT NULL", 43, stillHeld},
+    {"name", "TEXT", "NOT NULL", 43, stillHeld},
+    {"filters_json", "TEXT", "NOT NULL", 43, stillHeld},
+    {"file_version", "TEXT", "NULL", 43, stillHeld},
+    {"updated_at", "INTEGER", "NULL", 43, stillHeld},
+    {"created_at", "INTEGER", "NULL", 43, stillHeld},
 };
 
 constexpr HistoryConstraint savedFiltersConstraints[] = {
@@ -229,22 +229,22 @@ constexpr HistoryConstraint savedFiltersConstraints[] = {
 };
 
 constexpr HistoryColumn plannedTrainingSessionsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 43, 45},
-    {"template_id", "TEXT", "NOT NULL", 43, 45},
-    {"scheduled_date", "INTEGER", "NOT NULL", 43, 45},
-    {"status", "TEXT", "NOT NULL DEFAULT 'scheduled'", 43, 45},
-    {"notes", "TEXT", "NULL", 43, 45},
-    {"completed_date", "INTEGER", "NULL", 43, 45},
-    {"created_date", "INTEGER", "NOT NULL", 43, 45},
-    {"modified_date", "INTEGER", "NULL", 43, 45},
-    {"garmin_schedule_id", "TEXT", "NULL", 43, 45},
-    {"integration_source", "TEXT", "NULL", 43, 45},
-    {"integration_external_id", "TEXT", "NULL", 43, 45},
-    {"integration_json", "TEXT", "NULL", 43, 45},
-    {"training_block_id", "TEXT", "NULL", 43, 45},
-    {"file_version", "TEXT", "NULL", 43, 45},
-    {"updated_at", "INTEGER", "NULL", 43, 45},
-    {"created_at", "INTEGER", "NULL", 43, 45},
+    {"id", "TEXT", "NOT NULL", 43, stillHeld},
+    {"template_id", "TEXT", "NOT NULL", 43, stillHeld},
+    {"scheduled_date", "INTEGER", "NOT NULL", 43, stillHeld},
+    {"status", "TEXT", "NOT NULL DEFAULT 'scheduled'", 43, stillHeld},
+    {"notes", "TEXT", "NULL", 43, stillHeld},
+    {"completed_date", "INTEGER", "NULL", 43, stillHeld},
+    {"created_date", "INTEGER", "NOT NULL", 43, stillHeld},
+    {"modified_date", "INTEGER", "NULL", 43, stillHeld},
+    {"garmin_schedule_id", "TEXT", "NULL", 43, stillHeld},
+    {"integration_source", "TEXT", "NULL", 43, stillHeld},
+    {"integration_external_id", "TEXT", "NULL", 43, stillHeld},
+    {"integration_json", "TEXT", "NULL", 43, stillHeld},
+    {"training_block_id", "TEXT", "NULL", 43, stillHeld},
+    {"file_version", "TEXT", "NULL", 43, stillHeld},
+    {"updated_at", "INTEGER", "NULL", 43, stillHeld},
+    {"created_at", "INTEGER", "NULL", 43, stillHeld},
 };
 
 constexpr HistoryConstraint plannedTrainingSessionsConstraints[] = {
@@ -252,10 +252,10 @@ constexpr HistoryConstraint plannedTrainingSessionsConstraints[] = {
 };
 
 constexpr HistoryColumn plannedSessionTagsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 43, 45},
-    {"planned_session_id", "TEXT", "NOT NULL", 43, 45},
-    {"abstract_tag_id", "TEXT", "NOT NULL REFERENCES abstract_tags(id)", 43, 45},
-    {"created_date", "INTEGER", "NOT NULL", 43, 45},
+    {"id", "TEXT", "NOT NULL", 43, stillHeld},
+    {"planned_session_id", "TEXT", "NOT NULL", 43, stillHeld},
+    {"abstract_tag_id", "TEXT", "NOT NULL REFERENCES abstract_tags(id)", 43, stillHeld},
+    {"created_date", "INTEGER", "NOT NULL", 43, stillHeld},
 };
 
 constexpr HistoryConstraint plannedSessionTagsConstraints[] = {
@@ -264,14 +264,14 @@ constexpr HistoryConstraint plannedSessionTagsConstraints[] = {
 };
 
 constexpr HistoryColumn dashboardsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 44, 45},
-    {"name", "TEXT", "NOT NULL", 44, 45},
-    {"layout_type", "TEXT", "NOT NULL", 44, 45},
-    {"widgets_json", "TEXT", "NOT NULL", 44, 45},
-    {"is_public", "INTEGER", "NOT NULL DEFAULT 0 CHECK (is_public IN (0, 1))", 44, 45},
-    {"file_version", "TEXT", "NULL", 44, 45},
-    {"updated_at", "INTEGER", "NULL", 44, 45},
-    {"created_at", "INTEGER", "NULL", 44, 45},
+    {"id", "TEXT", "NOT NULL", 44, stillHeld},
+    {"name", "TEXT", "NOT NULL", 44, stillHeld},
+    {"layout_type", "TEXT", "NOT NULL", 44, stillHeld},
+    {"widgets_json", "TEXT", "NOT NULL", 44, stillHeld},
+    {"is_public", "INTEGER", "NOT NULL DEFAULT 0 CHECK (is_public IN (0, 1))", 44, stillHeld},
+    {"file_version", "TEXT", "NULL", 44, stillHeld},
+    {"updated_at", "INTEGER", "NULL", 44, stillHeld},
+    {"created_at", "INTEGER", "NULL", 44, stillHeld},
 };
 
 constexpr HistoryConstraint dashboardsConstraints[] = {
@@ -279,12 +279,12 @@ constexpr HistoryConstraint dashboardsConstraints[] = {
 };
 
 constexpr HistoryColumn savedMetricViewsColumns[] = {
-    {"name", "TEXT", "NOT NULL", 44, 45},
-    {"graphs_json", "TEXT", "NOT NULL", 44, 45},
-    {"filters_json", "TEXT", "NOT NULL", 44, 45},
-    {"time_range_json", "TEXT", "NULL", 44, 45},
-    {"created_at", "INTEGER", "NOT NULL", 44, 45},
-    {"updated_at", "INTEGER", "NOT NULL", 44, 45},
+    {"name", "TEXT", "NOT NULL", 44, stillHeld},
+    {"graphs_json", "TEXT", "NOT NULL", 44, stillHeld},
+    {"filters_json", "TEXT", "NOT NULL", 44, stillHeld},
+    {"time_range_json", "TEXT", "NULL", 44, stillHeld},
+    {"created_at", "INTEGER", "NOT NULL", 44, stillHeld},
+    {"updated_at", "INTEGER", "NOT NULL", 44, stillHeld},
 };
 
 constexpr HistoryConstraint savedMetricViewsConstraints[] = {
@@ -292,17 +292,17 @@ constexpr HistoryConstraint savedMetricViewsConstraints[] = {
 };
 
 constexpr HistoryColumn routePlansColumns[] = {
-    {"id", "TEXT", "NOT NULL", 44, 45},
-    {"route_id", "TEXT", "NOT NULL", 44, 45},
-    {"route_name", "TEXT", "NOT NULL", 44, 45},
-    {"title", "TEXT", "NOT NULL", 44, 45},
-    {"start_date", "INTEGER", "NOT NULL", 44, 45},
-    {"duration_days", "INTEGER", "NOT NULL", 44, 45},
-    {"sessions_per_day", "INTEGER", "NOT NULL", 44, 45},
-    {"rest_day_every", "INTEGER", "NOT NULL", 44, 45},
-    {"focus", "TEXT", "NOT NULL", 44, 45},
-    {"created_at", "INTEGER", "NOT NULL", 44, 45},
-    {"updated_at", "INTEGER", "NOT NULL", 44, 45},
+    {"id", "TEXT", "NOT NULL", 44, stillHeld},
+    {"route_id", "TEXT", "NOT NULL", 44, stillHeld},
+    {"route_name", "TEXT", "NOT NULL", 44, stillHeld},
+    {"title", "TEXT", "NOT NULL", 44, stillHeld},
+    {"start_date", "INTEGER", "NOT NULL", 44, stillHeld},
+    {"duration_days", "INTEGER", "NOT NULL", 44, stillHeld},
+    {"sessions_per_day", "INTEGER", "NOT NULL", 44, stillHeld},
+    {"rest_day_every", "INTEGER", "NOT NULL", 44, stillHeld},
+    {"focus", "TEXT", "NOT NULL", 44, stillHeld},
+    {"created_at", "INTEGER", "NOT NULL", 44, stillHeld},
+    {"updated_at", "INTEGER", "NOT NULL", 44, stillHeld},
 };
 
 constexpr HistoryConstraint routePlansConstraints[] = {
@@ -310,30 +310,34 @@ constexpr HistoryConstraint routePlansConstraints[] = {
 };
 
 constexpr HistoryColumn athleteSettingsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 44, 45},
-    {"heart_rate_zones_json", "TEXT", "NOT NULL", 44, 45},
-    {"pace_zones_json", "TEXT", "NOT NULL", 44, 45},
-    {"power_zones_json", "TEXT", "NOT NULL", 44, 45},
-    {"max_heart_rate", "INTEGER", "NOT NULL", 44, 45},
-    {"ftp", "INTEGER", "NOT NULL", 44, 45},
-    {"weight_kg", "REAL", "NOT NULL", 44, 45},
-    {"speed_unit", "TEXT", "NOT NULL", 44, 45},
-    {"session_specific_heart_rate_zones_json", "TEXT", "NOT NULL", 44, 45},
-    {"session_specific_pace_zones_json", "TEXT", "NOT NULL", 44, 45},
-    {"session_specific_power_zones_json", "TEXT", "NOT NULL", 44, 45},
-    {"onboarding_completed", "INTEGER", "NOT NULL CHECK (onboarding_completed IN (0, 1))", 44, 45},
-    {"acute_load_metric", "TEXT", "NULL", 44, 45},
-    {"chronic_load_metric", "TEXT", "NULL", 44, 45},
-    {"ftpa", "INTEGER", "NULL", 44, 45},
-    {"lthr", "INTEGER", "NULL", 44, 45},
-    {"vo2max", "REAL", "NULL", 44, 45},
-    {"gender", "TEXT", "NOT NULL", 44, 45},
-    {"height_cm", "REAL", "NULL", 44, 45},
-    {"resting_heart_rate", "INTEGER", "NULL", 44, 45},
-    {"birth_year", "INTEGER", "NULL", 44, 45},
-    {"file_version", "TEXT", "NULL", 44, 45},
-    {"updated_at", "INTEGER", "NULL", 44, 45},
-    {"created_at", "INTEGER", "NULL", 44, 45},
+    {"id", "TEXT", "NOT NULL", 44, stillHeld},
+    {"heart_rate_zones_json", "TEXT", "NOT NULL", 44, stillHeld},
+    {"pace_zones_json", "TEXT", "NOT NULL", 44, stillHeld},
+    {"power_zones_json", "TEXT", "NOT NULL", 44, stillHeld},
+    {"max_heart_rate", "INTEGER", "NOT NULL", 44, stillHeld},
+    {"ftp", "INTEGER", "NOT NULL", 44, stillHeld},
+    {"weight_kg", "REAL", "NOT NULL", 44, stillHeld},
+    {"speed_unit", "TEXT", "NOT NULL", 44, stillHeld},
+    {"session_specific_heart_rate_zones_json", "TEXT", "NOT NULL", 44, stillHeld},
+    {"session_specific_pace_zones_json", "TEXT", "NOT NULL", 44, stillHeld},
+    {"session_specific_power_zones_json", "TEXT", "NOT NULL", 44, stillHeld},
+    {"onboarding_completed",
+     "INTEGER",
+     "NOT NULL CHECK (onboarding_completed IN (0, 1))",
+     44,
+     stillHeld},
+    {"acute_load_metric", "TEXT", "NULL", 44, stillHeld},
+    {"chronic_load_metric", "TEXT", "NULL", 44, stillHeld},
+    {"ftpa", "INTEGER", "NULL", 44, stillHeld},
+    {"lthr", "INTEGER", "NULL", 44, stillHeld},
+    {"vo2max", "REAL", "NULL", 44, stillHeld},
+    {"gender", "TEXT", "NOT NULL", 44, stillHeld},
+    {"height_cm", "REAL", "NULL", 44, stillHeld},
+    {"resting_heart_rate", "INTEGER", "NULL", 44, stillHeld},
+    {"birth_year", "INTEGER", "NULL", 44, stillHeld},
+    {"file_version", "TEXT", "NULL", 44, stillHeld},
+    {"updated_at", "INTEGER", "NULL", 44, stillHeld},
+    {"created_at", "INTEGER", "NULL", 44, stillHeld},
 };
 
 constexpr HistoryConstraint athleteSettingsConstraints[] = {
@@ -341,29 +345,29 @@ constexpr HistoryConstraint athleteSettingsConstraints[] = {
 };
 
 constexpr HistoryColumn planningSettingsColumns[] = {
-    {"id", "TEXT", "NOT NULL", 44, 45},
+    {"id", "TEXT", "NOT NULL", 44, stillHeld},
     {"garmin_export_enabled",
      "INTEGER",
      "NOT NULL CHECK (garmin_export_enabled IN (0, 1))",
      44,
-     45},
+     stillHeld},
     {"garmin_api_export_enabled",
      "INTEGER",
      "NOT NULL CHECK (garmin_api_export_enabled IN (0, 1))",
      44,
-     45},
+     stillHeld},
     {"intervals_planned_session_sync_enabled",
      "INTEGER",
      "NOT NULL CHECK (intervals_planned_session_sync_enabled IN (0, 1))",
      44,
-     45},
+     stillHeld},
     {"apple_watch_auto_export_enabled",
      "INTEGER",
      "NOT NULL CHECK (apple_watch_auto_export_enabled IN (0, 1))",
      44,
-     45},
-    {"updated_at", "INTEGER", "NULL", 44, 45},
-    {"created_at", "INTEGER", "NULL", 44, 45},
+     stillHeld},
+    {"updated_at", "INTEGER", "NULL", 44, stillHeld},
+    {"created_at", "INTEGER", "NULL", 44, stillHeld},
 };
 
 constexpr HistoryConstraint planningSettingsConstraints[] = {
@@ -372,46 +376,54 @@ constexpr HistoryConstraint planningSettingsConstraints[] = {
 
 constexpr HistoryTable kPlanningTables[] = {
     {"routes", 5, 11, routesColumns, std::span<const HistoryConstraint>{}},
-    {"tags", 5, 45, tagsColumns, tagsConstraints},
-    {"abstract_tags", 5, 45, abstractTagsColumns, abstractTagsConstraints},
+    {"tags", 5, stillHeld, tagsColumns, tagsConstraints},
+    {"abstract_tags", 5, stillHeld, abstractTagsColumns, abstractTagsConstraints},
     {"custom_metric_manual_input_values",
      11,
-     45,
+     stillHeld,
      customMetricManualInputValuesColumns,
      customMetricManualInputValuesConstraints},
-    {"session_links", 18, 45, sessionLinksColumns, sessionLinksConstraints},
-    {"template_tags", 19, 45, templateTagsColumns, templateTagsConstraints},
-    {"saved_routes", 32, 45, savedRoutesColumns, savedRoutesConstraints},
-    {"route_sections", 32, 45, routeSectionsColumns, routeSectionsConstraints},
-    {"section_efforts", 32, 45, sectionEffortsColumns, sectionEffortsConstraints},
-    {"route_session_matches", 32, 45, routeSessionMatchesColumns, routeSessionMatchesConstraints},
+    {"session_links", 18, stillHeld, sessionLinksColumns, sessionLinksConstraints},
+    {"template_tags", 19, stillHeld, templateTagsColumns, templateTagsConstraints},
+    {"saved_routes", 32, stillHeld, savedRoutesColumns, savedRoutesConstraints},
+    {"route_sections", 32, stillHeld, routeSectionsColumns, routeSectionsConstraints},
+    {"section_efforts", 32, stillHeld, sectionEffortsColumns, sectionEffortsConstraints},
+    {"route_session_matches",
+     32,
+     stillHeld,
+     routeSessionMatchesColumns,
+     routeSessionMatchesConstraints},
     {"training_session_templates",
      42,
-     45,
+     stillHeld,
      trainingSessionTemplatesColumns,
      trainingSessionTemplatesConstraints},
     {"local_storage_migrations",
      42,
-     45,
+     stillHeld,
      localStorageMigrationsColumns,
      localStorageMigrationsConstraints},
     {"custom_metric_definitions",
      43,
-     45,
+     stillHeld,
      customMetricDefinitionsColumns,
      customMetricDefinitionsConstraints},
-    {"saved_filters", 43, 45, savedFiltersColumns, savedFiltersConstraints},
+    {"saved_filters", 43, stillHeld, savedFiltersColumns, savedFiltersConstraints},
     {"planned_training_sessions",
      43,
-     45,
+     stillHeld,
      plannedTrainingSessionsColumns,
      plannedTrainingSessionsConstraints},
-    {"planned_session_tags", 43, 45, plannedSessionTagsColumns, plannedSessionTagsConstraints},
-    {"dashboards", 44, 45, dashboardsColumns, dashboardsConstraints},
-    {"saved_metric_views", 44, 45, savedMetricViewsColumns, savedMetricViewsConstraints},
-    {"route_plans", 44, 45, routePlansColumns, routePlansConstraints},
-    {"athlete_settings", 44, 45, athleteSettingsColumns, athleteSettingsConstraints},
-    {"planning_settings", 44, 45, planningSettingsColumns, planningSettingsConstraints},
+    {"planned_session_tags",
+     43,
+     stillHeld,
+     plannedSessionTagsColumns,
+     plannedSessionTagsConstraints},
+    {"dashboards", 44, stillHeld, dashboardsColumns, dashboardsConstraints},
+    {"saved_metric_views", 44, stillHeld, savedMetricViewsColumns, savedMetricViewsConstraints},
+    {"route_plans", 44, stillHeld, routePlansColumns, routePlansConstraints},
+    {"athlete_settings", 44, stillHeld, athleteSettingsColumns, athleteSettingsConstraints},
+    {"planning_settings", 44, stillHeld, planningSettingsColumns, planningSettingsConstraints},
 };
 } // namespace
 

@@ -196,12 +196,7 @@ void StagedRowsFile::reconcile(std::int64_t mergedUpTo, std::int64_t firstFreeSt
             fail("Cannot write");
         }
         m_nextStoreId = std::max(m_nextStoreId, firstFreeStoreId);
-        sqlite3_stmt *ids = statement("UPDATE staging_state SET next_session_id = ?");
-        const Reset resetIds(ids);
-        sqlite3_bind_int64(ids, 1, m_nextStoreId);
-        if (sqlite3_step(ids) != SQLITE_DONE) {
-            fail("Cannot write");
-        }
+        writeNextStoreId();
         execute("COMMIT");
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -228,6 +223,16 @@ std::vector<StagedRowsFile::Session> StagedRowsFile::sessions()
         fail("Cannot read");
     }
     return result;
+}
+
+void StagedRowsFile::writeNextStoreId()
+{
+    sqlite3_stmt *ids = statement("UPDATE staging_state SET next_session_id = ?");
+    const Reset reset(ids);
+    sqlite3_bind_int64(ids, 1, m_nextStoreId);
+    if (sqlite3_step(ids) != SQLITE_DONE) {
+        fail("Cannot write");
+    }
 }
 
 std::vector<StagedRowsFile::Entry> StagedRowsFile::entriesUpTo(std::int64_t lastSeq)
@@ -308,12 +313,7 @@ void StagedRowsFile::reserveStoreIds()
     if (m_reservedUpTo >= m_nextStoreId) {
         return;
     }
-    sqlite3_stmt *ids = statement("UPDATE staging_state SET next_session_id = ?");
-    const Reset reset(ids);
-    sqlite3_bind_int64(ids, 1, m_nextStoreId);
-    if (sqlite3_step(ids) != SQLITE_DONE) {
-        fail("Cannot write");
-    }
+    writeNextStoreId();
     m_reservedUpTo = m_nextStoreId;
 }
 
@@ -387,12 +387,7 @@ void StagedRowsFile::stageAll(const std::vector<Staging> &sessions, bool ifAbsen
             }
         }
         if (m_reservedUpTo < m_nextStoreId) {
-            sqlite3_stmt *ids = statement("UPDATE staging_state SET next_session_id = ?");
-            const Reset reset(ids);
-            sqlite3_bind_int64(ids, 1, m_nextStoreId);
-            if (sqlite3_step(ids) != SQLITE_DONE) {
-                fail("Cannot write");
-            }
+            writeNextStoreId();
         }
         execute("COMMIT");
     } catch (...) {

@@ -98,6 +98,8 @@ public:
 
 private:
     void stageAll(const std::vector<Staging> &sessions, bool ifAbsent);
+    /// Writes the next store id to hand out (inside the caller's transaction, if any).
+    void writeNextStoreId();
     sqlite3_stmt *statement(const char *sql);
     [[noreturn]] void fail(const char *what) const;
 
