@@ -20,11 +20,9 @@
 #include "logging/log_manager.h"
 #include "runtime/service_registry.h"
 #include "runtime/tasks.h"
+#include "runtime/worker_pool.h"
 
-#include <QFuture>
 #include <QSet>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
 #include <map>
@@ -467,6 +465,21 @@ BestEffortsWrite bestEffortsOnWorker(std::shared_ptr<AbstractSessionMetricSteps>
     }
 }
 
+/// The best efforts of `session`, worked out on the registered worker pool (inline without
+/// one). Not on Qt's global pool: the window's image conversions queue behind work there.
+QCoro::Task<BestEffortsWrite>
+bestEffortsOffThread(std::shared_ptr<runtime::WorkerPool> pool,
+                     std::shared_ptr<AbstractSessionMetricSteps> steps,
+                     database::TavroloDatabase *database,
+                     TrainingSession session)
+{
+    if (!pool) {
+        co_return bestEffortsOnWorker(std::move(steps), database, std::move(session));
+    }
+    co_return co_await pool->run(
+        &bestEffortsOnWorker, std::move(steps), database, std::move(session));
+}
+
 /// Runs one metric write under a savepoint of the transaction: a failure undoes that write
 /// alone and is given back.
 std::exception_ptr underSavepoint(database::Session &session,
@@ -707,15 +720,15 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
     }
     // The best efforts come from the samples alone: a worker works them out while the session
     // is scored here.
-    QFuture<BestEffortsWrite> bestEfforts;
+    std::optional<QCoro::Task<BestEffortsWrite>> bestEfforts;
     if (steps) {
-        bestEfforts = QtConcurrent::run(
-            QThreadPool::globalInstance(), &bestEffortsOnWorker, steps, &m_database, *stored);
+        bestEfforts.emplace(bestEffortsOffThread(
+            m_registry.tryFind<runtime::WorkerPool>(), steps, &m_database, *stored));
     }
     auto scored = co_await scoredSession(m_registry, m_settingsCache, steps, std::move(*stored));
     if (!scored) {
-        if (steps) {
-            co_await bestEfforts;
+        if (bestEfforts) {
+            co_await std::move(*bestEfforts);
         }
         co_return common::Failure{std::move(scored).error()};
     }
@@ -726,7 +739,7 @@ SaveTrainingSessionUseCase::storeRows(const SaveTrainingSessionParams &params)
         // The writer stores the rows meanwhile: the metric writes are made from the session
         // alone and read the stored rows only when they run.
         if (steps) {
-            BestEffortsWrite worked = co_await bestEfforts;
+            BestEffortsWrite worked = co_await std::move(*bestEfforts);
             metricWrites = prepareMetricWrites(*steps,
                                                scored->settings.settings,
                                                scored->settings.repositoryRegistered,

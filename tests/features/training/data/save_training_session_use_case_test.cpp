@@ -11,10 +11,15 @@
 #include "features/training/data/session_save_steps.h"
 #include "features/training/model/session_device.h"
 #include "runtime/service_registry.h"
+#include "runtime/worker_pool.h"
 #include "session_fixture.h"
 #include "support/await_task.h"
 #include "support/log_capture.h"
 #include "support/temp_app_folder.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -702,6 +707,34 @@ TEST_F(SaveTrainingSessionUseCaseTest, ANewMatchIsStoredAndLogged)
     ASSERT_TRUE(succeeded(save({testsessions::session("s1")})));
     EXPECT_TRUE(log.messages(logging::LogLevel::Info)
                     .contains(QStringLiteral("Matched session s1 to route \"Lake loop\" (0.88)")));
+}
+
+TEST_F(SaveTrainingSessionUseCaseTest, ASaveDoesNotWaitForQtsGlobalPool)
+{
+    // The window's image conversions and fills share Qt's global pool: a save's work goes to
+    // the registered worker pool, so a busy global pool does not hold a save back.
+    openSampleStore();
+    m_registry.put<runtime::WorkerPool>(std::make_shared<runtime::WorkerPool>());
+    QThreadPool *global = QThreadPool::globalInstance();
+    const int threads = global->maxThreadCount();
+    QSemaphore busy;
+    for (int i = 0; i < threads; ++i) {
+        global->start([&busy] { busy.acquire(); });
+    }
+    bool freed = false;
+    QTimer::singleShot(10'000, [&] {
+        freed = true;
+        busy.release(threads);
+    });
+    const bool saved = succeeded(save({withPower(testsessions::session("s1"), std::nullopt)}));
+    const bool savedWhileBusy = !freed;
+    if (!freed) {
+        busy.release(threads);
+    }
+    global->waitForDone();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(savedWhileBusy);
+    m_registry.remove<runtime::WorkerPool>();
 }
 
 TEST_F(SaveTrainingSessionUseCaseTest, WithoutStepsOrStoreTheSessionIsStillSaved)
