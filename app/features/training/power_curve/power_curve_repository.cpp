@@ -59,19 +59,17 @@ std::size_t entryIndexFor(std::vector<std::pair<QString, Value>> &entries, const
     return entries.size() - 1;
 }
 
-/// Power samples per sport key when every lap's samples rise in time and each lap's start
-/// after the one before of its key ends, as recordings give them: the usable samples in order.
-/// Nothing when a time repeats or goes back.
-std::optional<std::vector<std::pair<QString, RealSeries>>>
-powerSamplesInTimeOrder(const TrainingSession &session)
+/// A power sample's instant: microseconds since the epoch, and whether they count in UTC.
+using PowerInstant = std::pair<std::int64_t, bool>;
+
+/// Walks the usable power samples of every sub-session: `enter(key)` with the sub-session's
+/// sport key before its samples, then `sample(instant, watts)` for each in lap order; stops, giving
+/// false, when `sample` does.
+template<typename Enter, typename Sample>
+bool walkUsablePower(const TrainingSession &session, Enter enter, Sample sample)
 {
-    std::vector<std::pair<QString, RealSeries::Builder>> bySport;
-    std::vector<std::optional<std::pair<std::int64_t, bool>>> lastTimes;
     for (const TrainingSubSession &subSession : session.sessions()) {
-        const std::size_t index = entryIndexFor(bySport, powerSportKey(session, subSession));
-        lastTimes.resize(bySport.size());
-        auto &builder = bySport[index].second;
-        auto &last = lastTimes[index];
+        enter(powerSportKey(session, subSession));
         for (const Lap &lap : subSession.laps()) {
             const RealSeries &power = lap.powerSamples();
             for (std::size_t i = 0; i < power.size(); ++i) {
@@ -80,14 +78,41 @@ powerSamplesInTimeOrder(const TrainingSession &session)
                     continue;
                 }
                 const auto time = power.timeAt(i);
-                const std::pair<std::int64_t, bool> at(time.microsecondsSinceEpoch(), time.isUtc());
-                if (last && !(*last < at)) {
-                    return std::nullopt;
+                if (!sample(PowerInstant(time.microsecondsSinceEpoch(), time.isUtc()), watts)) {
+                    return false;
                 }
-                last = at;
-                builder.insert(at.first, at.second, watts);
             }
         }
+    }
+    return true;
+}
+
+/// Power samples per sport key when every lap's samples rise in time and each lap's start
+/// after the one before of its key ends, as recordings give them: the usable samples in order.
+/// Nothing when a time repeats or goes back.
+std::optional<std::vector<std::pair<QString, RealSeries>>>
+powerSamplesInTimeOrder(const TrainingSession &session)
+{
+    std::vector<std::pair<QString, RealSeries::Builder>> bySport;
+    std::vector<std::optional<PowerInstant>> lastTimes;
+    std::size_t index = 0;
+    const bool inOrder = walkUsablePower(
+        session,
+        [&](const QString &key) {
+            index = entryIndexFor(bySport, key);
+            lastTimes.resize(bySport.size());
+        },
+        [&](const PowerInstant &at, double watts) {
+            auto &last = lastTimes[index];
+            if (last && !(*last < at)) {
+                return false;
+            }
+            last = at;
+            bySport[index].second.insert(at.first, at.second, watts);
+            return true;
+        });
+    if (!inOrder) {
+        return std::nullopt;
     }
     std::vector<std::pair<QString, RealSeries>> result;
     for (auto &[key, builder] : bySport) {
@@ -102,25 +127,18 @@ std::vector<std::pair<QString, RealSeries>> powerSamplesBySport(const TrainingSe
     if (auto inOrder = powerSamplesInTimeOrder(session)) {
         return std::move(*inOrder);
     }
-    std::vector<std::pair<QString, std::map<std::pair<std::int64_t, bool>, double>>> bySport;
-    for (const TrainingSubSession &subSession : session.sessions()) {
-        auto &samples = bySport[entryIndexFor(bySport, powerSportKey(session, subSession))].second;
-        for (const Lap &lap : subSession.laps()) {
-            const RealSeries &power = lap.powerSamples();
-            for (std::size_t i = 0; i < power.size(); ++i) {
-                const double watts = power.valueAt(i);
-                if (!usableWatts(watts)) {
-                    continue;
-                }
-                const auto time = power.timeAt(i);
-                const auto [it, inserted] = samples.try_emplace(
-                    std::pair(time.microsecondsSinceEpoch(), time.isUtc()), watts);
-                if (!inserted) {
-                    it->second = std::max(it->second, watts);
-                }
+    std::vector<std::pair<QString, std::map<PowerInstant, double>>> bySport;
+    std::size_t index = 0;
+    walkUsablePower(
+        session,
+        [&](const QString &key) { index = entryIndexFor(bySport, key); },
+        [&](const PowerInstant &at, double watts) {
+            const auto [it, inserted] = bySport[index].second.try_emplace(at, watts);
+            if (!inserted) {
+                it->second = std::max(it->second, watts);
             }
-        }
-    }
+            return true;
+        });
     std::vector<std::pair<QString, RealSeries>> result;
     for (const auto &[key, samples] : bySport) {
         RealSeries::Builder builder;
