@@ -479,19 +479,24 @@ QStringList shownTopToBottom(const QWidget &page, const QStringList &names)
     return order;
 }
 
+/// Registers a settings store and the slow sections; gives a minute's run with heart rate.
+training::TrainingSession slowSectionsRun(runtime::ServiceRegistry &registry)
+{
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<SessionSectionFactory>(std::make_shared<SlowSectionFactory>());
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    return sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}});
+}
+
 // The page builds its parts from the top for a few milliseconds a turn and the rest on the
 // next turns; built out, it holds each part once, in the page's order, and the settings load
 // landing meanwhile keeps what was built.
 TEST(SessionDetailsSectionsTest, ThePartsAreBuiltFromTheTopOverTurns)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
-    registry.put<SessionSectionFactory>(std::make_shared<SlowSectionFactory>());
-    LapOptions options;
-    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
-    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
-                                registry);
+    TrainingSessionDetails page(slowSectionsRun(registry), registry);
     const QPointer<QLabel> title = page.findChild<QLabel *>(QStringLiteral("session_title"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("slow_analysis")), nullptr);
@@ -521,13 +526,7 @@ TEST(SessionDetailsSectionsTest, ThePartsAreBuiltFromTheTopOverTurns)
 TEST(SessionDetailsSectionsTest, TheTrainingChartAndThePartsNeverShareATurn)
 {
     runtime::ServiceRegistry registry;
-    registry.put<training::AbstractAthleteSettingsRepository>(
-        std::make_shared<testing::FakeAthleteSettingsStore>());
-    registry.put<SessionSectionFactory>(std::make_shared<SlowSectionFactory>());
-    LapOptions options;
-    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
-    TrainingSessionDetails page(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}),
-                                registry);
+    TrainingSessionDetails page(slowSectionsRun(registry), registry);
     page.resize(1000, 4000);
     page.show();
     const auto chartShown = [&page] {
