@@ -172,6 +172,8 @@ TEST_F(PlanningPageTest, AMovedSessionIsStoredAndReportedWithItsTemplate)
     storeSession(planning::testing::plannedOn(QStringLiteral("p-1"), QStringLiteral("t-1"), day));
     storeSession(planning::testing::plannedOn(QStringLiteral("p-2"), QStringLiteral("gone"), day));
     PlanningPage &page = openPage(1280);
+    // The templates' load clears the loading flag; the planned sessions may come a turn later.
+    ASSERT_TRUE(waitFor([&page] { return page.planningState().plannedSessions().size() == 2; }));
     const QDateTime morning(QDate(2026, 3, 5), QTime(7, 5));
 
     struct Case
