@@ -15,6 +15,8 @@
 #include "features/training/data/save_session.h"
 #include "features/training/details_view/quick_trim_controller.h"
 #include "features/training/details_view/quick_trim_view.h"
+#include "features/training/details_view/session_analysis_slots.h"
+#include "features/training/details_view/session_figure_sections.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_map_header.h"
 #include "features/training/details_view/training_session_details.h"
@@ -23,10 +25,12 @@
 #include "runtime/clock.h"
 #include "runtime/service_registry.h"
 #include "tavrolo_ui_library/kit/range/range_slider.h"
+#include "tavrolo_ui_library/kit/theme_service.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -319,6 +323,91 @@ void BM_TrimSliderFrame(benchmark::State &state)
 }
 
 BENCHMARK(BM_TrimSliderFrame)->Unit(benchmark::kMillisecond);
+
+// The figures the ride's sections show once they land, with what the stores add: a trend of
+// 30 sessions, a split, predictions and a detected race (as a run's would be).
+std::shared_ptr<const SessionFigures> landedFigures()
+{
+    SessionFigures figures = computeSessionFigures(tenHourRide(), athlete);
+    std::vector<tavrolo::efficiency_trend::EfficiencyTrendPoint> trend;
+    for (int i = 0; i < 30; ++i) {
+        trend.push_back({at(-86'400 * (30 - i)), 1.2 + 0.01 * (i % 7)});
+    }
+    tavrolo::split_analysis::SplitAnalysis split;
+    split.firstHalfDuration = std::chrono::hours(5);
+    split.secondHalfDuration = std::chrono::hours(5);
+    split.firstHalfAvgSpeed = 8.1;
+    split.secondHalfAvgSpeed = 7.9;
+    split.splitType = tavrolo::split_analysis::SplitType::Positive;
+    split.differencePercent = -2.5;
+    figures = withEfficiencyReads(std::move(figures), std::move(trend), split);
+    figures.racePredictions = tavrolo::race::predictStandardRaces(std::chrono::hours(1), 12'000.0);
+    figures.raceDetection =
+        tavrolo::race::detectRaceFromSession(175.0, std::chrono::minutes(50), 185.0, 10'000.0);
+    return std::make_shared<const SessionFigures>(std::move(figures));
+}
+
+// One part of the shown page as the ride's figures land: its slot replaced, the section built
+// into it, shown, laid out and painted under the application's style sheet (which restyles a
+// subtree each time it is put in a new parent). The turn the page gives the part.
+void figureSectionLands(benchmark::State &state, SessionSection section)
+{
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    const tavrolo::kit::ThemeService theme(false);
+    const TrainingSession ride = tenHourRide();
+    const auto figures = landedFigures();
+    tavrolo::runtime::ServiceRegistry registry;
+    SessionAnalysisSlots analysisSlots(registry);
+    QWidget window;
+    window.resize(1200, 2400);
+    auto *column = new QVBoxLayout(&window);
+    column->addStretch();
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        auto *slot = new QWidget;
+        (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
+        slot->hide();
+        column->insertWidget(0, slot);
+        QWidget *built = buildFigureSection(section, {ride, figures});
+        if (!built) {
+            built = analysisSlots.buildSection(section, ride, figures);
+        }
+        if (!built) {
+            state.SkipWithError("the section showed nothing");
+            break;
+        }
+        slot->layout()->addWidget(built);
+        slot->show();
+        window.repaint();
+        state.PauseTiming();
+        delete slot;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    application->setStyleSheet({});
+}
+
+void BM_EfficiencySectionLands(benchmark::State &state)
+{
+    figureSectionLands(state, SessionSection::efficiency);
+}
+
+BENCHMARK(BM_EfficiencySectionLands)->Unit(benchmark::kMillisecond);
+
+void BM_EffortSectionLands(benchmark::State &state)
+{
+    figureSectionLands(state, SessionSection::effort);
+}
+
+BENCHMARK(BM_EffortSectionLands)->Unit(benchmark::kMillisecond);
+
+void BM_AnalysisSectionLands(benchmark::State &state)
+{
+    figureSectionLands(state, SessionSection::analysis);
+}
+
+BENCHMARK(BM_AnalysisSectionLands)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,8 @@ struct OptimalZoneCardData;
 
 /// The framed card of the heart-rate band where the athlete is most efficient: the zone, its
 /// sessions and confidence, the distribution and a recent shift.
-[[nodiscard]] QWidget *optimalZoneCard(const OptimalZoneCardData &data, const QString &sportType);
+[[nodiscard]] QWidget *optimalZoneCard(const OptimalZoneCardData &data,
+                                       const QString &sportType,
+                                       QWidget *parent = nullptr);
 
 } // namespace tavrolo::training_details_view

@@ -6,73 +6,109 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 namespace tavrolo::training_details_view {
 
 namespace {
 
-QString rgba(const QColor &color)
+// A panel painted by itself: widgets with a style sheet of their own are styled again each time
+// their subtree moves to another parent, and the page's sections hold many panels and labels.
+class TintedPanel final : public QFrame
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
+public:
+    TintedPanel(const QColor &fill, const QColor &border, int radius, QWidget *parent)
+        : QFrame(parent)
+        , m_fill(fill)
+        , m_border(border)
+        , m_radius(radius)
+    {
+        // The 1 px border keeps the contents inside it, drawn or not.
+        setContentsMargins(1, 1, 1, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(m_fill);
+        if (m_border.alpha() > 0) {
+            painter.setPen(QPen(m_border, 1.0));
+        } else {
+            painter.setPen(Qt::NoPen);
+        }
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(box, m_radius, m_radius);
+    }
+
+private:
+    QColor m_fill;
+    QColor m_border;
+    int m_radius;
+};
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
 }
 
 } // namespace
 
-QLabel *sectionHeading(const QString &text)
+QLabel *sectionHeading(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 700; letter-spacing: 1px;"));
+    auto *label = new QLabel(text, parent);
+    QFont font;
+    font.setPixelSize(13);
+    font.setWeight(QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+    label->setFont(font);
     return label;
 }
 
-QLabel *
-tintedLabel(const QString &text, const QColor &color, double opacity, int pixelSize, bool bold)
+QLabel *tintedLabel(const QString &text,
+                    const QColor &color,
+                    double opacity,
+                    int pixelSize,
+                    bool bold,
+                    QWidget *parent)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
-    const QString colour = color.isValid()
-                               ? QStringLiteral("color: %1;").arg(rgba(withOpacity(color, opacity)))
-                               : QString();
-    label->setStyleSheet(
-        QStringLiteral("%1 font-size: %2px; font-weight: %3; background: transparent;")
-            .arg(colour)
-            .arg(pixelSize)
-            .arg(bold ? 600 : 400));
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
+    label->setFont(font);
+    if (color.isValid()) {
+        setTextColour(label, withOpacity(color, opacity));
+    }
     return label;
 }
 
-QFrame *tintedPanel(const QColor &tint, double fillOpacity, double borderOpacity, int radius)
+QFrame *tintedPanel(
+    const QColor &tint, double fillOpacity, double borderOpacity, int radius, QWidget *parent)
 {
-    auto *panel = new QFrame;
-    // A property, not the object name, picks the panel: callers name their panels.
-    panel->setProperty("tintedPanel", true);
-    panel->setStyleSheet(
-        QStringLiteral("QFrame[tintedPanel=\"true\"] { background: %1; border: 1px solid %2; "
-                       "border-radius: %3px; }")
-            .arg(rgba(withOpacity(tint, fillOpacity)), rgba(withOpacity(tint, borderOpacity)))
-            .arg(radius));
-    return panel;
+    return new TintedPanel(
+        withOpacity(tint, fillOpacity), withOpacity(tint, borderOpacity), radius, parent);
 }
 
-QFrame *sectionDivider()
+QFrame *sectionDivider(QWidget *parent)
 {
-    auto *line = new QFrame;
+    auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
+    setTextColour(line, QColor(128, 128, 128, 60));
     return line;
 }
 
-QWidget *loadingBike()
+QWidget *loadingBike(QWidget *parent)
 {
-    auto *box = new QWidget;
+    auto *box = new QWidget(parent);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(24, 24, 24, 24);
-    auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
+    auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike, box);
     icon->setFixedSize(120, 120);
     row->addWidget(icon, 0, Qt::AlignHCenter);
     return box;

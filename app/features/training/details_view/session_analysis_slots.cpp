@@ -72,7 +72,7 @@ void SessionRaceBlock::rebuild()
         inputs.detectedRace = m_detection->distance.labelText();
         inputs.onAddAsRace = m_actions.addDetectedRace;
     }
-    m_shown = new SessionRacePredictionsSection(std::move(inputs));
+    m_shown = new SessionRacePredictionsSection(std::move(inputs), this);
     layout()->addWidget(m_shown);
 }
 
@@ -112,7 +112,7 @@ QWidget *SessionAnalysisSlots::buildAnalysis(const training::TrainingSession &se
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     if (!climbs.empty()) {
-        column->addWidget(new SessionClimbsSection(climbs));
+        column->addWidget(new SessionClimbsSection(climbs, block));
     }
     if (predicts) {
         const auto repository = m_registry.tryFind<race::RaceResultsRepository>();
@@ -144,9 +144,10 @@ QWidget *SessionAnalysisSlots::buildAnalysis(const training::TrainingSession &se
                                                figures.racePredictions,
                                                detection,
                                                repository ? repository->watchAll() : nullptr,
-                                               std::move(actions)));
+                                               std::move(actions),
+                                               block));
     }
-    column->addWidget(sectionDivider());
+    column->addWidget(sectionDivider(block));
     return block;
 }
 

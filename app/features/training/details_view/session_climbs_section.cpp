@@ -31,19 +31,19 @@ struct ClimbStat
     QString value;
 };
 
-QWidget *statCell(const ClimbStat &stat)
+QWidget *statCell(const ClimbStat &stat, QWidget *parent)
 {
-    auto *cell = new QWidget;
+    auto *cell = new QWidget(parent);
     cell->setObjectName(QStringLiteral("climb-stat"));
     auto *row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     const QColor muted = withOpacity(kit::ThemeService::current().app.scheme.onSurface, 0.6);
-    row->addWidget(iconLabel(stat.icon, 14, muted), 0, Qt::AlignTop);
+    row->addWidget(iconLabel(stat.icon, 14, muted, cell), 0, Qt::AlignTop);
     auto *text = new QVBoxLayout;
     text->setSpacing(0);
-    text->addWidget(tintedLabel(stat.caption, muted, 1.0, 11, false));
-    QLabel *value = tintedLabel(stat.value, QColor(), 1.0, 14, true);
+    text->addWidget(tintedLabel(stat.caption, muted, 1.0, 11, false, cell));
+    QLabel *value = tintedLabel(stat.value, QColor(), 1.0, 14, true, cell);
     value->setWordWrap(false);
     value->setObjectName(QStringLiteral("climb-stat-value"));
     text->addWidget(value);
@@ -51,10 +51,10 @@ QWidget *statCell(const ClimbStat &stat)
     return cell;
 }
 
-QWidget *climbTile(const climbs::DetectedClimb &climb, int number)
+QWidget *climbTile(const climbs::DetectedClimb &climb, int number, QWidget *parent)
 {
     const auto &scheme = kit::ThemeService::current().app.scheme;
-    QFrame *tile = tintedPanel(scheme.surfaceContainerHighest, 0.3, 0.0, 12);
+    QFrame *tile = tintedPanel(scheme.surfaceContainerHighest, 0.3, 0.0, 12, parent);
     tile->setObjectName(QStringLiteral("climb-tile"));
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(14, 12, 14, 12);
@@ -62,21 +62,21 @@ QWidget *climbTile(const climbs::DetectedClimb &climb, int number)
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
     const ClimbBadge badge = climbBadge(climb.category);
-    QFrame *pill = tintedPanel(badge.color, 0.15, 0.4, 6);
+    QFrame *pill = tintedPanel(badge.color, 0.15, 0.4, 6, tile);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(8, 2, 8, 2);
-    QLabel *badgeText = tintedLabel(badge.text, badge.color, 1.0, 12, true);
+    QLabel *badgeText = tintedLabel(badge.text, badge.color, 1.0, 12, true, pill);
     badgeText->setWordWrap(false);
     badgeText->setObjectName(QStringLiteral("climb-badge"));
     pillRow->addWidget(badgeText);
     header->addWidget(pill);
-    QLabel *title =
-        tintedLabel(QStringLiteral("Climb ") + QString::number(number), QColor(), 1.0, 14, true);
+    QLabel *title = tintedLabel(
+        QStringLiteral("Climb ") + QString::number(number), QColor(), 1.0, 14, true, tile);
     title->setWordWrap(false);
     header->addWidget(title);
     header->addStretch();
     column->addLayout(header);
-    auto *stats = new kit::WrapRow(20, 10);
+    auto *stats = new kit::WrapRow(20, 10, tile);
     const std::array<ClimbStat, 5> shown{{
         {kit::Icon{0xE2A2}, QStringLiteral("Length"), formatClimbLength(climb.distance)},
         {kit::icons::arrowUp,
@@ -89,7 +89,7 @@ QWidget *climbTile(const climbs::DetectedClimb &climb, int number)
         {kit::Icon{0xE086}, QStringLiteral("Time"), formatClimbDuration(climb.duration)},
     }};
     for (const ClimbStat &stat : shown) {
-        stats->addWidget(statCell(stat));
+        stats->addWidget(statCell(stat, stats));
     }
     column->addWidget(stats);
     return tile;
@@ -151,9 +151,9 @@ SessionClimbsSection::SessionClimbsSection(const std::vector<climbs::DetectedCli
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(sectionHeading(QStringLiteral("CLIMBS")));
+    column->addWidget(sectionHeading(QStringLiteral("CLIMBS"), this));
     for (std::size_t i = 0; i < climbs.size(); ++i) {
-        column->addWidget(climbTile(climbs[i], static_cast<int>(i) + 1));
+        column->addWidget(climbTile(climbs[i], static_cast<int>(i) + 1, this));
     }
 }
 

@@ -43,9 +43,9 @@ QString percent(double value, int decimals)
 }
 
 // The framed card of the analysis block: surface tint at 30 %, radius 8, 12 px inside.
-QFrame *analysisCard(QVBoxLayout *&inside)
+QFrame *analysisCard(QVBoxLayout *&inside, QWidget *parent)
 {
-    QFrame *card = tintedPanel(QColor(0x80, 0x80, 0x80), 0.12, 0.3, 8);
+    QFrame *card = tintedPanel(QColor(0x80, 0x80, 0x80), 0.12, 0.3, 8, parent);
     inside = new QVBoxLayout(card);
     inside->setContentsMargins(12, 12, 12, 12);
     inside->setSpacing(6);
@@ -56,8 +56,11 @@ QFrame *analysisCard(QVBoxLayout *&inside)
 class RatioBars final : public QWidget
 {
 public:
-    RatioBars(const training::EfficiencyDecouplingResult &result, QString ratioLabel)
-        : m_result(result)
+    RatioBars(const training::EfficiencyDecouplingResult &result,
+              QString ratioLabel,
+              QWidget *parent)
+        : QWidget(parent)
+        , m_result(result)
     {
         setFixedHeight(120);
         setMaximumWidth(360);
@@ -113,48 +116,50 @@ private:
     training::EfficiencyDecouplingResult m_result;
 };
 
-QWidget *decouplingCard(const training::EfficiencyDecouplingResult &result, bool running)
+QWidget *
+decouplingCard(const training::EfficiencyDecouplingResult &result, bool running, QWidget *parent)
 {
     QVBoxLayout *inside = nullptr;
-    QFrame *card = analysisCard(inside);
+    QFrame *card = analysisCard(inside, parent);
     card->setObjectName(QStringLiteral("decoupling_card"));
     const QColor none;
-    inside->addWidget(tintedLabel(QStringLiteral("DECOUPLING"), none, 0.7, 11, true));
+    inside->addWidget(tintedLabel(QStringLiteral("DECOUPLING"), none, 0.7, 11, true, card));
     inside->addWidget(
         tintedLabel(QString::number(result.decouplingPercent, 'f', 1) + QStringLiteral("% drift"),
                     none,
                     1.0,
                     18,
-                    true));
-    inside->addWidget(tintedLabel(QStringLiteral("Decoupling"), none, 0.7, 12, false));
-    inside->addWidget(
-        new RatioBars(result, running ? QStringLiteral("Pace/HR") : QStringLiteral("Power/HR")));
+                    true,
+                    card));
+    inside->addWidget(tintedLabel(QStringLiteral("Decoupling"), none, 0.7, 12, false, card));
+    inside->addWidget(new RatioBars(
+        result, running ? QStringLiteral("Pace/HR") : QStringLiteral("Power/HR"), card));
     return card;
 }
 
-QWidget *splitCard(const split_analysis::SplitAnalysis &split)
+QWidget *splitCard(const split_analysis::SplitAnalysis &split, QWidget *parent)
 {
     QVBoxLayout *inside = nullptr;
-    QFrame *card = analysisCard(inside);
+    QFrame *card = analysisCard(inside, parent);
     card->setObjectName(QStringLiteral("split_card"));
     const SplitLook look = splitLook(split.splitType);
     const QColor colour = QColor::fromRgb(look.color);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    QFrame *badge = tintedPanel(colour, 0.15, 0.0, 8);
+    QFrame *badge = tintedPanel(colour, 0.15, 0.0, 8, card);
     badge->setFixedSize(32, 32);
     auto *badgeLayout = new QVBoxLayout(badge);
     badgeLayout->setContentsMargins(0, 0, 0, 0);
-    QLabel *glyph = tintedLabel(look.glyph, colour, 1.0, 18, true);
+    QLabel *glyph = tintedLabel(look.glyph, colour, 1.0, 18, true, badge);
     glyph->setAlignment(Qt::AlignCenter);
     badgeLayout->addWidget(glyph);
     row->addWidget(badge, 0, Qt::AlignTop);
     auto *text = new QVBoxLayout;
     text->setSpacing(2);
-    QLabel *headline = tintedLabel(splitHeadline(split), colour, 1.0, 13, true);
+    QLabel *headline = tintedLabel(splitHeadline(split), colour, 1.0, 13, true, card);
     headline->setWordWrap(true);
     text->addWidget(headline);
-    QLabel *halves = tintedLabel(splitHalvesText(split), QColor(), 0.75, 12, false);
+    QLabel *halves = tintedLabel(splitHalvesText(split), QColor(), 0.75, 12, false, card);
     halves->setWordWrap(true);
     halves->setMaximumHeight(halves->fontMetrics().lineSpacing() * 2);
     text->addWidget(halves);
@@ -163,17 +168,20 @@ QWidget *splitCard(const split_analysis::SplitAnalysis &split)
     return card;
 }
 
-QWidget *trendCard(std::vector<efficiency_trend::EfficiencyTrendPoint> points, bool running)
+QWidget *
+trendCard(std::vector<efficiency_trend::EfficiencyTrendPoint> points, bool running, QWidget *parent)
 {
     QVBoxLayout *inside = nullptr;
-    QFrame *card = analysisCard(inside);
+    QFrame *card = analysisCard(inside, parent);
     card->setObjectName(QStringLiteral("trend_card"));
-    inside->addWidget(tintedLabel(QStringLiteral("EFFICIENCY TREND"), QColor(), 0.7, 11, true));
+    inside->addWidget(
+        tintedLabel(QStringLiteral("EFFICIENCY TREND"), QColor(), 0.7, 11, true, card));
     auto *chart = new training_charts::EfficiencyTrendChart(
         std::move(points),
         QString(),
         running ? QStringLiteral("HR-Pace Factor") : QStringLiteral("HR-Power Factor"),
-        140);
+        140,
+        card);
     chart->setFixedHeight(140);
     inside->addWidget(chart);
     return card;
@@ -192,14 +200,15 @@ graph::SimpleGraphData drSeilerSeries(const training::DrSeilerDecouplingResult &
             power ? QStringLiteral("Power % FTP") : QStringLiteral("HR % Max")};
 }
 
-QWidget *drSeilerView(const training::DrSeilerDecouplingResult &result)
+QWidget *drSeilerView(const training::DrSeilerDecouplingResult &result, QWidget *parent)
 {
-    auto *view = new QWidget;
+    auto *view = new QWidget(parent);
     view->setObjectName(QStringLiteral("dr_seiler_view"));
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     const QColor none;
-    column->addWidget(tintedLabel(QStringLiteral("Dr Seiler Decoupling"), none, 1.0, 14, true));
+    column->addWidget(
+        tintedLabel(QStringLiteral("Dr Seiler Decoupling"), none, 1.0, 14, true, view));
     auto *metrics = new QHBoxLayout;
     metrics->setSpacing(16);
     const QColor orange(0xFF, 0x98, 0x00);
@@ -208,25 +217,25 @@ QWidget *drSeilerView(const training::DrSeilerDecouplingResult &result)
          {std::tuple{QStringLiteral("Power % FTP"), result.finalPowerPercent, orange},
           std::tuple{QStringLiteral("HR % Max"), result.finalHrPercent, red}}) {
         auto *metric = new QVBoxLayout;
-        metric->addWidget(tintedLabel(label, none, 0.7, 11, false));
-        metric->addWidget(tintedLabel(percent(value, 1), colour, 1.0, 16, true));
+        metric->addWidget(tintedLabel(label, none, 0.7, 11, false, view));
+        metric->addWidget(tintedLabel(percent(value, 1), colour, 1.0, 16, true, view));
         metrics->addLayout(metric, 1);
     }
     column->addLayout(metrics);
     const DriftRating rating = driftRating(result.difference);
     const QColor ratingColour = QColor::fromRgba(rating.color);
     auto *drift = new QHBoxLayout;
-    auto *dot = new QLabel;
+    auto *dot = new QLabel(view);
     dot->setFixedSize(8, 8);
     dot->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 4px;").arg(ratingColour.name()));
     drift->addWidget(dot);
     drift->addSpacing(8);
-    drift->addWidget(tintedLabel(driftText(result.difference), ratingColour, 1.0, 13, true));
+    drift->addWidget(tintedLabel(driftText(result.difference), ratingColour, 1.0, 13, true, view));
     if (rating.significant) {
         drift->addSpacing(8);
         drift->addWidget(
-            tintedLabel(QStringLiteral("(significant cardiac drift)"), none, 0.6, 12, false));
+            tintedLabel(QStringLiteral("(significant cardiac drift)"), none, 0.6, 12, false, view));
     }
     drift->addStretch();
     column->addLayout(drift);
@@ -242,7 +251,8 @@ QWidget *drSeilerView(const training::DrSeilerDecouplingResult &result)
                         power ? orange : red,
                         1.0,
                         11,
-                        true);
+                        true,
+                        view);
         legend->setObjectName(power ? QStringLiteral("dr_seiler_power_legend")
                                     : QStringLiteral("dr_seiler_hr_legend"));
         column->addSpacing(8);
@@ -250,14 +260,15 @@ QWidget *drSeilerView(const training::DrSeilerDecouplingResult &result)
         auto *chart = new graph::SimpleGraphFl({.data = drSeilerSeries(result, power),
                                                 .height = drSeilerChartHeight * 0.7,
                                                 .xLabelFormatter = labels,
-                                                .graphType = graph::SimpleGraphType::Line});
+                                                .graphType = graph::SimpleGraphType::Line},
+                                               view);
         chart->setFixedHeight(static_cast<int>(drSeilerChartHeight * 0.7));
         column->addWidget(chart);
     }
     return view;
 }
 
-QWidget *recommendationCard(const EfficiencyRecommendation &recommendation)
+QWidget *recommendationCard(const EfficiencyRecommendation &recommendation, QWidget *parent)
 {
     struct Look
     {
@@ -276,16 +287,16 @@ QWidget *recommendationCard(const EfficiencyRecommendation &recommendation)
         }
         return {QColor(0xF5, 0x9E, 0x0B), QStringLiteral("⚠")};
     }();
-    QFrame *card = tintedPanel(look.colour, 0.08, 0.3, 8);
+    QFrame *card = tintedPanel(look.colour, 0.08, 0.3, 8, parent);
     card->setObjectName(QStringLiteral("recommendation_card"));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    row->addWidget(tintedLabel(look.glyph, look.colour, 1.0, 16, true), 0, Qt::AlignTop);
+    row->addWidget(tintedLabel(look.glyph, look.colour, 1.0, 16, true, card), 0, Qt::AlignTop);
     auto *text = new QVBoxLayout;
     text->setSpacing(2);
-    text->addWidget(tintedLabel(recommendation.title, look.colour, 1.0, 13, true));
-    text->addWidget(tintedLabel(recommendation.message, QColor(), 0.75, 12, false));
+    text->addWidget(tintedLabel(recommendation.title, look.colour, 1.0, 13, true, card));
+    text->addWidget(tintedLabel(recommendation.message, QColor(), 0.75, 12, false, card));
     row->addLayout(text, 1);
     return card;
 }
@@ -315,9 +326,9 @@ QCoro::Task<void> showEfficiencyInfo(QPointer<QWidget> context, bool running, bo
 
 void addTiles(QVBoxLayout *column, const SessionFigures &figures, bool miles)
 {
-    auto *tiles = new kit::WrapRow(24, 12);
+    auto *tiles = new kit::WrapRow(24, 12, column->parentWidget());
     const auto tile = [tiles](const QString &label, const QString &value, const QString &unit) {
-        tiles->addWidget(new display_blocks::CompactLabeledData(label, value, unit));
+        tiles->addWidget(new display_blocks::CompactLabeledData(label, value, unit, tiles));
     };
     if (figures.hrPaceFactor) {
         tile(QStringLiteral("HR-Pace Factor"),
@@ -353,7 +364,7 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     column->setContentsMargins(0, 0, 0, 32);
     column->setSpacing(12);
     if (!figures) {
-        column->addWidget(loadingBike());
+        column->addWidget(loadingBike(this));
         return;
     }
     if (!figures->hasEfficiencyContent()) {
@@ -362,7 +373,7 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     }
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(sectionHeading(QStringLiteral("EFFICIENCY & PACING")));
+    header->addWidget(sectionHeading(QStringLiteral("EFFICIENCY & PACING"), this));
     QPointer<SessionEfficiencySection> self(this);
     const bool running = figures->isRunning;
     auto *info = new kit::TavroloIconButton(
@@ -377,7 +388,8 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
                  }
              },
          .tooltip =
-             l10n::L10n::pick(u"Efficiency & pacing metrics", u"Tehokkuus ja vauhtimittarit")});
+             l10n::L10n::pick(u"Efficiency & pacing metrics", u"Tehokkuus ja vauhtimittarit")},
+        this);
     info->setObjectName(QStringLiteral("efficiency_info"));
     header->addWidget(info);
     header->addStretch();
@@ -388,36 +400,37 @@ SessionEfficiencySection::SessionEfficiencySection(std::shared_ptr<const Session
     if (!figures->split && !figures->decouplingResult && figures->trendPoints.empty()) {
         return;
     }
-    auto *block = new QWidget;
+    auto *block = new QWidget(this);
     block->setMaximumWidth(analysisBlockWidth);
     block->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *parts = new QVBoxLayout(block);
     parts->setContentsMargins(0, 0, 0, 0);
     parts->setSpacing(16);
     if (figures->split) {
-        parts->addWidget(splitCard(*figures->split));
+        parts->addWidget(splitCard(*figures->split, block));
     }
     // The decoupling card and the zone card share a row with equal widths when wide.
     m_pairRow = new QHBoxLayout;
     m_pairRow->setSpacing(16);
     if (figures->decouplingResult) {
-        m_pairRow->addWidget(decouplingCard(*figures->decouplingResult, figures->isRunning), 1);
+        m_pairRow->addWidget(decouplingCard(*figures->decouplingResult, figures->isRunning, block),
+                             1);
     }
     parts->addLayout(m_pairRow);
     if (!figures->trendPoints.empty()) {
-        parts->addWidget(trendCard(figures->trendPoints, figures->isRunning));
+        parts->addWidget(trendCard(figures->trendPoints, figures->isRunning, block));
     }
     m_narrowSlot = new QVBoxLayout;
     parts->addLayout(m_narrowSlot);
     if (figures->optimalZone) {
-        m_zoneCard = optimalZoneCard(*figures->optimalZone, figures->sportType);
+        m_zoneCard = optimalZoneCard(*figures->optimalZone, figures->sportType, block);
         placeZoneCard();
     }
     if (figures->drSeiler) {
-        parts->addWidget(drSeilerView(*figures->drSeiler));
+        parts->addWidget(drSeilerView(*figures->drSeiler, block));
     }
     for (const EfficiencyRecommendation &recommendation : figures->recommendations) {
-        parts->addWidget(recommendationCard(recommendation));
+        parts->addWidget(recommendationCard(recommendation, block));
     }
     auto *centre = new QHBoxLayout;
     centre->addStretch();

@@ -6,9 +6,9 @@
 
 namespace tavrolo::training_details_view {
 
-QLabel *iconLabel(kit::Icon icon, int size, const QColor &color)
+QLabel *iconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent)
 {
-    auto *label = new QLabel(icon.text());
+    auto *label = new QLabel(icon.text(), parent);
     label->setFont(kit::iconFont(size));
     label->setFixedSize(size, size);
     label->setAlignment(Qt::AlignCenter);

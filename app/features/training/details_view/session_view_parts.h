@@ -20,7 +20,8 @@ inline constexpr kit::Icon hideGraphIcon{0xE0BB};
 inline constexpr kit::Icon alertIcon{0xE077};
 
 /// A glyph of the icon font in a fixed square.
-[[nodiscard]] QLabel *iconLabel(kit::Icon icon, int size, const QColor &color);
+[[nodiscard]] QLabel *
+iconLabel(kit::Icon icon, int size, const QColor &color, QWidget *parent = nullptr);
 
 /// Plain text (never guessed as rich text) in the style, recoloured when a colour is given.
 [[nodiscard]] QLabel *

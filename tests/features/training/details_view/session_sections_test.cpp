@@ -4,6 +4,7 @@
 #include "details_view_fakes.h"
 #include "features/settings/athlete_settings_notifier.h"
 #include "features/training/details_view/session_analysis_sections.h"
+#include "features/training/details_view/session_analysis_slots.h"
 #include "features/training/details_view/session_efficiency_section.h"
 #include "features/training/details_view/session_figures.h"
 #include "features/training/details_view/session_hr_accumulation.h"
@@ -18,16 +19,23 @@
 #include "tavrolo_ui_library/kit/loading/tavrolo_icon_svg.h"
 #include "tavrolo_ui_library/maps/generated_tile_provider.h"
 
+#include <QApplication>
+#include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 
 namespace tavrolo::training_details_view {
@@ -322,6 +330,106 @@ TEST(SessionEfficiencySectionTest, TheSplitShowsTheSectionButATrendAloneDoesNot)
     EXPECT_NE(shown->findChild<QWidget *>(QStringLiteral("split_card")), nullptr);
     EXPECT_NE(shown->findChild<QWidget *>(QStringLiteral("trend_card")), nullptr);
     EXPECT_EQ(shown->findChild<QWidget *>(QStringLiteral("decoupling_card")), nullptr);
+}
+
+/// Counts the style changes each widget goes through, over the whole application.
+class StyleChangesPerWidget final : public QObject
+{
+public:
+    StyleChangesPerWidget() { QCoreApplication::instance()->installEventFilter(this); }
+
+    QHash<const QObject *, int> counts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange && watched->isWidgetType()) {
+            ++counts[watched];
+        }
+        return false;
+    }
+};
+
+// Figures that fill every block of the sections that show them.
+std::shared_ptr<const SessionFigures> filledFigures()
+{
+    SessionFigures figures;
+    figures.isRunning = true;
+    figures.sportType = QStringLiteral("Running");
+    figures.hrPaceFactor = 1.4;
+    figures.decoupling = 6.2;
+    figures.split = split_analysis::SplitAnalysis{};
+    figures.trendPoints = {{common::DateTime::local(2024, 5, 5), 1.5},
+                           {common::DateTime::local(2024, 5, 12), 1.6}};
+    figures.recommendations = {
+        {.type = efficiency_trend::EfficiencyRecommendationType::Breakthrough,
+         .title = QStringLiteral("Faster at the same heart rate"),
+         .message = QStringLiteral("Keep the easy days easy.")}};
+    figures.totalEffort = 140.0;
+    figures.climbs = {{.distance = 2400.0,
+                       .elevationGain = 160.0,
+                       .averageGrade = 6.5,
+                       .category = climbs::ClimbCategory::Cat2,
+                       .ascentRate = 900.0,
+                       .duration = std::chrono::minutes(11)}};
+    figures.racePredictions = race::predictStandardRaces(std::chrono::minutes(50), 10'000.0);
+    return std::make_shared<const SessionFigures>(std::move(figures));
+}
+
+// Under the application's style sheet every move of a built subtree to another parent restyles
+// each of its widgets (and polishes again the ones with a style sheet of their own), and the
+// sections hold many nested blocks. As the figures land each label and panel of a section is
+// restyled at most twice: as it is made under the widget it is shown in, and as the section
+// goes into the page's slot.
+TEST(SessionSectionsStyleTest, ALandedSectionRestylesItsBlocksAtMostTwice)
+{
+    auto *application = static_cast<QApplication *>(QCoreApplication::instance());
+    const QString sheet = application->styleSheet();
+    application->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
+    LapOptions lap;
+    lap.hrSamples = constantSeries<std::int64_t>(10, 1.0, 150);
+    const TrainingSession run = sessionOf(QStringLiteral("Running"), 600, {{lapOf(600, lap)}});
+    runtime::ServiceRegistry registry;
+    SessionAnalysisSlots analysisSlots(registry);
+    const auto figures = filledFigures();
+
+    const struct
+    {
+        const char *name;
+        std::function<QWidget *()> build;
+    } sections[] = {
+        {"efficiency", [&] { return new SessionEfficiencySection(figures, false); }},
+        {"effort", [&] { return new SessionEffortSection(figures); }},
+        {"analysis",
+         [&] { return analysisSlots.buildSection(SessionSection::analysis, run, figures); }},
+    };
+
+    for (const auto &section : sections) {
+        SCOPED_TRACE(section.name);
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        page.resize(900, 1600);
+        page.show();
+        tavrolo::testing::settleEvents();
+        const StyleChangesPerWidget changes;
+        auto *slot = new QWidget;
+        (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
+        slot->hide();
+        column->addWidget(slot);
+        QWidget *built = section.build();
+        ASSERT_NE(built, nullptr);
+        slot->layout()->addWidget(built);
+        slot->show();
+        tavrolo::testing::settleEvents();
+        const QList<QFrame *> blocks = built->findChildren<QFrame *>();
+        ASSERT_GT(blocks.size(), 5);
+        int most = 0;
+        for (const QFrame *block : blocks) {
+            most = std::max(most, changes.counts.value(block));
+        }
+        EXPECT_LE(most, 2);
+    }
+    application->setStyleSheet(sheet);
 }
 
 TEST(SessionDetailsSectionsTest, TheSplitIsReadForARunWithSpeedAndAFailureLeavesTheRest)
