@@ -61,6 +61,11 @@ bool SessionRaceBlock::offersDetectedRace() const
 
 void SessionRaceBlock::rebuild()
 {
+    const bool offers = offersDetectedRace();
+    if (m_shown && offers == m_shownOffer) {
+        return;
+    }
+    m_shownOffer = offers;
     if (m_shown) {
         // Deleted later: a delivery may come while its banner handles a click.
         m_shown->hide();
@@ -68,7 +73,7 @@ void SessionRaceBlock::rebuild()
     }
     RacePredictionsInputs inputs{.predictions = m_predictions,
                                  .onViewResults = m_actions.viewResults};
-    if (offersDetectedRace()) {
+    if (offers) {
         inputs.detectedRace = m_detection->distance.labelText();
         inputs.onAddAsRace = m_actions.addDetectedRace;
     }

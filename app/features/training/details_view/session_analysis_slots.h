@@ -49,6 +49,8 @@ public:
     [[nodiscard]] bool offersDetectedRace() const;
 
 private:
+    /// Builds the predictions again when the offer comes or goes; a delivery that leaves it as
+    /// it was changes nothing shown.
     void rebuild();
 
     QString m_sessionId;
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<race::RaceResultsWatch> m_watch;
     Actions m_actions;
     QWidget *m_shown = nullptr;
+    bool m_shownOffer = false;
 };
 
 /// The page's power-curve slot (sessions with power samples) and analysis slot (climbs and the

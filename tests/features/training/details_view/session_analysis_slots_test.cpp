@@ -21,6 +21,7 @@
 #include "tavrolo_ui_library/kit/tavrolo_text_button.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,57 @@ TEST(SessionRacePredictionsTest, TheOfferGoesOnceAResultLinksToTheSession)
     EXPECT_FALSE(block.offersDetectedRace());
     EXPECT_EQ(bannerText(block), QString());
     EXPECT_NE(block.findChild<QWidget *>(QStringLiteral("view-race-results")), nullptr);
+}
+
+const SessionRacePredictionsSection *shownPredictions(const QWidget &block)
+{
+    for (const auto *section : block.findChildren<SessionRacePredictionsSection *>()) {
+        if (!section->isHidden()) {
+            return section;
+        }
+    }
+    return nullptr;
+}
+
+// The list of race results comes after the block is built and again with every change of the
+// store; the predictions are built again only when the offer comes or goes.
+TEST(SessionRacePredictionsTest, ADeliveryThatLeavesTheOfferKeepsThePredictionsShown)
+{
+    race::RaceResult other;
+    other.linkedSessionId = QStringLiteral("another run");
+    race::RaceResult linked;
+    linked.linkedSessionId = QStringLiteral("run-1");
+
+    const struct
+    {
+        const char *name;
+        double maxHeartRate;
+        std::vector<race::RaceResult> delivered;
+        bool rebuilt;
+    } cases[] = {
+        {"detected, no results yet", 190.0, {}, false},
+        {"detected, another session's result", 190.0, {other}, false},
+        {"detected, a result linked to it", 190.0, {other, linked}, true},
+        {"not detected, a result linked to it", 200.0, {linked}, false},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto watch = std::make_unique<FakeRaceWatch>();
+        FakeRaceWatch *live = watch.get();
+        SessionRaceBlock block(tenKRun().id(),
+                               racePredictionsForSession(tenKRun()),
+                               raceDetectionForSession(tenKRun(), c.maxHeartRate),
+                               std::move(watch),
+                               {{}, [] {}});
+        block.show();
+        const QPointer<const SessionRacePredictionsSection> first(shownPredictions(block));
+        ASSERT_NE(first, nullptr);
+        live->deliver(c.delivered);
+        tavrolo::testing::settleEvents();
+        EXPECT_EQ(shownPredictions(block) != first.data(), c.rebuilt);
+        ASSERT_NE(shownPredictions(block), nullptr);
+    }
 }
 
 TEST(SessionRacePredictionsTest, NoBannerWithoutTheAddAction)
