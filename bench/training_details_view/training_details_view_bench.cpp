@@ -1,10 +1,11 @@
 // The session page of a ten-hour ride: its figures, the page built and laid out, a hover, the
-// trim view's cut and a slider frame. The page, the hover and the slider frame are the
+// trim view's cut, a slider frame and each figure section landing in its slot as the figures
+// arrive. The page, the hover and the slider frame are the
 // application's roads: the ride is saved into the stores of its own start-up, read back as the
 // page opens it and shown over the services it registers (the worker pool and the athlete's
 // settings among them), with a local tile source so that no tile request leaves the machine.
-// The figures, the cut and the page alone over a registry holding only that tile source are
-// component figures.
+// The figures, the cut, the landing sections and the page alone over a registry holding only
+// that tile source are component figures.
 #include "bench/support/app_composition.h"
 #include "bench/support/blocking_wait.h"
 #include "bench/support/qt_benchmark_main.h"
