@@ -699,66 +699,94 @@ void mergeTurn(Connection &connection, const std::vector<StagedRowsFile::Session
 
 } // namespace
 
-std::vector<std::byte> encodeStagedRows(const WideRows &rows, std::size_t &rejected)
+StagedRowsEncoder::StagedRowsEncoder(std::vector<std::int64_t> times)
+    : m_times(std::move(times))
+    , m_columns(trainingColumnCount)
+{}
+
+void StagedRowsEncoder::offer(std::size_t column, std::size_t row, double value)
 {
-    const std::size_t rowCount = rows.times.size();
-    // Which values each column keeps, in its stored type; a value that does not fit is left out.
-    std::vector<std::vector<std::byte>> columnValues(trainingColumnCount);
-    std::vector<std::vector<std::byte>> columnValidity(trainingColumnCount);
+    Column &target = m_columns[column];
+    const ColumnKind kind = trainingColumnSpecs[column].kind;
+    const std::size_t width = widthOf(kind);
+    if (target.state.empty()) {
+        target.state.assign(m_times.size(), 0);
+        target.values.assign(m_times.size() * width, std::byte{0});
+    }
+    if (target.state[row] != 0) {
+        return;
+    }
+    if (!valueFitsColumn(kind, value)) {
+        target.state[row] = 2;
+        ++m_rejected;
+        return;
+    }
+    target.state[row] = 1;
+    storeTyped(kind, value, target.values.data() + row * width);
+    ++target.kept;
+}
+
+std::vector<std::byte> StagedRowsEncoder::finish(std::size_t &rejected) const
+{
+    rejected += m_rejected;
+    const std::size_t rowCount = m_times.size();
     std::uint32_t mask = 0;
     std::uint32_t dense = 0;
+    std::size_t bytes = headerBytes + 2 * sizeof(std::int64_t) + rowCount * sizeof(std::int64_t);
     for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-        const ColumnKind kind = trainingColumnSpecs[column].kind;
-        const std::size_t width = widthOf(kind);
-        std::size_t kept = 0;
-        for (std::size_t row = 0; row < rowCount; ++row) {
-            if (!rows.isFilled(row, column)) {
-                continue;
-            }
-            const double value = rows.cells[row * rows.columnCount + column];
-            if (!valueFitsColumn(kind, value)) {
-                ++rejected;
-                continue;
-            }
-            if (kept == 0) {
-                columnValues[column].assign(rowCount * width, std::byte{0});
-                columnValidity[column].assign(rowCount, std::byte{0});
-            }
-            columnValidity[column][row] = std::byte{1};
-            storeTyped(kind, value, columnValues[column].data() + row * width);
-            ++kept;
+        const Column &source = m_columns[column];
+        if (source.kept == 0) {
+            continue;
         }
-        if (kept > 0) {
-            mask |= std::uint32_t{1} << column;
-        }
-        if (kept == rowCount && rowCount > 0) {
+        mask |= std::uint32_t{1} << column;
+        if (source.kept == rowCount) {
             dense |= std::uint32_t{1} << column;
+        } else {
+            bytes += rowCount;
         }
+        bytes += source.values.size();
     }
-    const bool even = evenlySpaced(rows.times);
+    const bool even = evenlySpaced(m_times);
     std::vector<std::byte> out;
+    out.reserve(bytes);
     append(out, stagedFormat);
     append(out, static_cast<std::uint32_t>(rowCount));
     append(out, mask);
     append(out, dense);
     append(out, static_cast<std::uint8_t>(even ? 1 : 0));
     if (even) {
-        append(out, rowCount > 0 ? rows.times[0] : std::int64_t{0});
-        append(out, rowCount > 1 ? rows.times[1] - rows.times[0] : std::int64_t{0});
+        append(out, rowCount > 0 ? m_times[0] : std::int64_t{0});
+        append(out, rowCount > 1 ? m_times[1] - m_times[0] : std::int64_t{0});
     } else {
-        const auto *times = reinterpret_cast<const std::byte *>(rows.times.data());
+        const auto *times = reinterpret_cast<const std::byte *>(m_times.data());
         out.insert(out.end(), times, times + rowCount * sizeof(std::int64_t));
     }
     for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+        const Column &source = m_columns[column];
         if ((mask & (std::uint32_t{1} << column)) == 0) {
             continue;
         }
         if ((dense & (std::uint32_t{1} << column)) == 0) {
-            out.insert(out.end(), columnValidity[column].begin(), columnValidity[column].end());
+            for (const std::uint8_t state : source.state) {
+                out.push_back(state == 1 ? std::byte{1} : std::byte{0});
+            }
         }
-        out.insert(out.end(), columnValues[column].begin(), columnValues[column].end());
+        out.insert(out.end(), source.values.begin(), source.values.end());
     }
     return out;
+}
+
+std::vector<std::byte> encodeStagedRows(const WideRows &rows, std::size_t &rejected)
+{
+    StagedRowsEncoder encoder(rows.times);
+    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+        for (std::size_t row = 0; row < rows.times.size(); ++row) {
+            if (rows.isFilled(row, column)) {
+                encoder.offer(column, row, rows.cells[row * rows.columnCount + column]);
+            }
+        }
+    }
+    return encoder.finish(rejected);
 }
 
 void writeTrainingSessionRows(Connection &connection,

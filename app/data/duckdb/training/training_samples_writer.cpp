@@ -6,7 +6,6 @@
 #include "data/duckdb/mapping/id_mapping.h"
 #include "data/duckdb/sample_store_error.h"
 #include "data/duckdb/training/staged_training_samples.h"
-#include "data/duckdb/wide_rows.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -78,23 +77,25 @@ std::size_t rowOf(const std::vector<std::int64_t> &times, std::int64_t time, std
     return cursor++;
 }
 
-WideRows mergeLaps(const TrainingSessionSamples &session)
+/// The session's rows in the staged form, merged from its laps; adds the values that did not fit
+/// their column to `rejected`.
+std::vector<std::byte>
+encodeLaps(const TrainingSessionSamples &session, bool &empty, std::size_t &rejected)
 {
-    WideRows rows = WideRows::withTimes(distinctInstants(session), trainingColumnCount);
+    StagedRowsEncoder encoder(distinctInstants(session));
+    empty = encoder.times().empty();
     for (const LapSamples &lap : session.laps) {
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
             std::size_t cursor = 0;
+            // The first lap (in sub-session and lap order) with a value wins.
             for (const TimedValue &sample : lap.series(static_cast<TrainingColumn>(column))) {
-                const std::size_t row =
-                    rowOf(rows.times, sample.time.microsecondsSinceEpoch(), cursor);
-                // The first lap (in sub-session and lap order) with a value wins.
-                if (!rows.isFilled(row, column)) {
-                    rows.set(row, column, sample.value);
-                }
+                encoder.offer(column,
+                              rowOf(encoder.times(), sample.time.microsecondsSinceEpoch(), cursor),
+                              sample.value);
             }
         }
     }
-    return rows;
+    return encoder.finish(rejected);
 }
 
 /// The sessions to write, each once: a session listed again replaces its earlier entry.
@@ -141,20 +142,20 @@ void writeSessions(Connection &connection,
     const std::vector<StoreId> storeIds = sessionStoreIdsForSave(connection, ids);
     std::vector<SessionRowsToWrite> rows;
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        const WideRows merged = mergeLaps(*batch[i]);
-        if (merged.times.empty()) {
+        bool empty = false;
+        std::size_t rejected = 0;
+        SessionRowsToWrite session;
+        session.rows = encodeLaps(*batch[i], empty, rejected);
+        if (empty) {
             connection.log().debug(QStringLiteral("No samples to save for session ")
                                    + batch[i]->sessionId);
         }
-        std::size_t rejected = 0;
-        SessionRowsToWrite session;
         session.storeId = storeIds[i].value;
         // A new session's mapping row is written with its rows; it has no stored rows to remove.
         if (storeIds[i].isNew) {
             session.newMappingId = batch[i]->sessionId;
         }
         session.replaces = !storeIds[i].isNew;
-        session.rows = encodeStagedRows(merged, rejected);
         rows.push_back(std::move(session));
         logRejected(connection, batch[i]->sessionId, rejected);
     }
