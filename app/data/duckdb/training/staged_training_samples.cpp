@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace tavrolo::samplestore {
@@ -704,15 +706,21 @@ StagedRowsEncoder::StagedRowsEncoder(std::vector<std::int64_t> times)
     , m_columns(trainingColumnCount)
 {}
 
-void StagedRowsEncoder::offer(std::size_t column, std::size_t row, double value)
+StagedRowsEncoder::Column &StagedRowsEncoder::column(std::size_t index)
 {
-    Column &target = m_columns[column];
-    const ColumnKind kind = trainingColumnSpecs[column].kind;
-    const std::size_t width = widthOf(kind);
+    Column &target = m_columns[index];
     if (target.state.empty()) {
         target.state.assign(m_times.size(), 0);
-        target.values.assign(m_times.size() * width, std::byte{0});
+        target.values.assign(m_times.size() * widthOf(trainingColumnSpecs[index].kind),
+                             std::byte{0});
     }
+    return target;
+}
+
+void StagedRowsEncoder::offer(std::size_t column, std::size_t row, double value)
+{
+    Column &target = this->column(column);
+    const ColumnKind kind = trainingColumnSpecs[column].kind;
     if (target.state[row] != 0) {
         return;
     }
@@ -722,8 +730,87 @@ void StagedRowsEncoder::offer(std::size_t column, std::size_t row, double value)
         return;
     }
     target.state[row] = 1;
-    storeTyped(kind, value, target.values.data() + row * width);
+    storeTyped(kind, value, target.values.data() + row * widthOf(kind));
     ++target.kept;
+}
+
+// The loop of offer for one stored type, with its test of fit (valueFitsColumn) inline: a series
+// offers some thousand values.
+template<typename Stored>
+void StagedRowsEncoder::offerTyped(Column &target,
+                                   ColumnKind kind,
+                                   std::span<const TimedValue> series)
+{
+    const std::optional<IntegerRange> range = integerRange(kind);
+    auto *values = target.values.data();
+    std::size_t cursor = 0;
+    for (const TimedValue &sample : series) {
+        const std::int64_t time = sample.time.microsecondsSinceEpoch();
+        if (cursor >= m_times.size() || m_times[cursor] != time) {
+            cursor = static_cast<std::size_t>(std::lower_bound(m_times.begin(), m_times.end(), time)
+                                              - m_times.begin());
+        }
+        const std::size_t row = cursor++;
+        if (target.state[row] != 0) {
+            continue;
+        }
+        const double value = sample.value;
+        Stored stored{};
+        bool fits = std::isfinite(value);
+        if constexpr (std::is_integral_v<Stored>) {
+            const double rounded = std::nearbyint(value);
+            fits = fits && rounded >= range->min && rounded <= range->max;
+            stored = fits ? static_cast<Stored>(rounded) : Stored{};
+        } else if constexpr (std::is_same_v<Stored, float>) {
+            fits = fits && std::fabs(value) <= FLT_MAX;
+            stored = fits ? static_cast<float>(value) : 0.0F;
+        } else {
+            stored = value;
+        }
+        if (!fits) {
+            target.state[row] = 2;
+            ++m_rejected;
+            continue;
+        }
+        target.state[row] = 1;
+        std::memcpy(values + row * sizeof(Stored), &stored, sizeof(Stored));
+        ++target.kept;
+    }
+}
+
+void StagedRowsEncoder::offerSeries(std::size_t column, std::span<const TimedValue> series)
+{
+    if (series.empty()) {
+        return;
+    }
+    Column &target = this->column(column);
+    const ColumnKind kind = trainingColumnSpecs[column].kind;
+    switch (kind) {
+    case ColumnKind::UTinyInt:
+        offerTyped<std::uint8_t>(target, kind, series);
+        break;
+    case ColumnKind::USmallInt:
+        offerTyped<std::uint16_t>(target, kind, series);
+        break;
+    case ColumnKind::Integer:
+        offerTyped<std::int32_t>(target, kind, series);
+        break;
+    case ColumnKind::Real:
+        offerTyped<float>(target, kind, series);
+        break;
+    case ColumnKind::Double:
+        offerTyped<double>(target, kind, series);
+        break;
+    default:
+        for (const TimedValue &sample : series) {
+            std::size_t cursor = static_cast<std::size_t>(
+                std::lower_bound(
+                    m_times.begin(), m_times.end(), sample.time.microsecondsSinceEpoch())
+                - m_times.begin());
+            offer(column, cursor, sample.value);
+        }
+        break;
+    }
 }
 
 std::vector<std::byte> StagedRowsEncoder::finish(std::size_t &rejected) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/duckdb/training/training_samples.h"
 #include "data/duckdb/wide_rows.h"
 
 #include <QString>
@@ -44,6 +45,9 @@ public:
     /// Offers the value of a cell: the first one offered is kept, left out (NULL) and counted as
     /// rejected when it does not fit its column.
     void offer(std::size_t column, std::size_t row, double value);
+    /// Offers the values of a series of the column, each at the row of its instant (one of the
+    /// rows' instants), in order.
+    void offerSeries(std::size_t column, std::span<const TimedValue> series);
 
     /// The staged form; adds the values left out to `rejected`.
     [[nodiscard]] std::vector<std::byte> finish(std::size_t &rejected) const;
@@ -56,6 +60,10 @@ private:
         std::vector<std::byte> values;
         std::size_t kept = 0;
     };
+
+    Column &column(std::size_t index);
+    template<typename Stored>
+    void offerTyped(Column &target, ColumnKind kind, std::span<const TimedValue> series);
 
     std::vector<std::int64_t> m_times;
     std::vector<Column> m_columns;

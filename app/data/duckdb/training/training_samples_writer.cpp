@@ -35,6 +35,17 @@ std::vector<std::int64_t> sortedTimes(const std::vector<TimedValue> &series)
     return times;
 }
 
+bool sameInstants(const std::vector<TimedValue> &series, const std::vector<std::int64_t> &times)
+{
+    return series.size() == times.size()
+           && std::equal(series.begin(),
+                         series.end(),
+                         times.begin(),
+                         [](const TimedValue &sample, std::int64_t time) {
+                             return sample.time.microsecondsSinceEpoch() == time;
+                         });
+}
+
 // The columns of a recording usually share their instants, so each series is merged in
 // linear time and an identical one costs a comparison.
 std::vector<std::int64_t> distinctInstants(const TrainingSessionSamples &session)
@@ -43,7 +54,7 @@ std::vector<std::int64_t> distinctInstants(const TrainingSessionSamples &session
     for (const LapSamples &lap : session.laps) {
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
             const auto &series = lap.series(static_cast<TrainingColumn>(column));
-            if (series.empty()) {
+            if (series.empty() || sameInstants(series, times)) {
                 continue;
             }
             std::vector<std::int64_t> seriesTimes = sortedTimes(series);
@@ -67,16 +78,6 @@ std::vector<std::int64_t> distinctInstants(const TrainingSessionSamples &session
     return times;
 }
 
-/// The row of an instant; `cursor` makes a sorted series a linear walk.
-std::size_t rowOf(const std::vector<std::int64_t> &times, std::int64_t time, std::size_t &cursor)
-{
-    if (cursor >= times.size() || times[cursor] != time) {
-        cursor = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), time)
-                                          - times.begin());
-    }
-    return cursor++;
-}
-
 /// The session's rows in the staged form, merged from its laps; adds the values that did not fit
 /// their column to `rejected`.
 std::vector<std::byte>
@@ -85,14 +86,9 @@ encodeLaps(const TrainingSessionSamples &session, bool &empty, std::size_t &reje
     StagedRowsEncoder encoder(distinctInstants(session));
     empty = encoder.times().empty();
     for (const LapSamples &lap : session.laps) {
+        // The first lap (in sub-session and lap order) with a value wins.
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-            std::size_t cursor = 0;
-            // The first lap (in sub-session and lap order) with a value wins.
-            for (const TimedValue &sample : lap.series(static_cast<TrainingColumn>(column))) {
-                encoder.offer(column,
-                              rowOf(encoder.times(), sample.time.microsecondsSinceEpoch(), cursor),
-                              sample.value);
-            }
+            encoder.offerSeries(column, lap.series(static_cast<TrainingColumn>(column)));
         }
     }
     return encoder.finish(rejected);
