@@ -224,10 +224,6 @@ struct MergeInput
     std::vector<std::int32_t> storeIds;
     std::vector<StagedRows> rows;
     std::vector<std::vector<Piece>> units;
-    /// Whether the rows go into the space of rows just deleted: written on one thread, they take
-    /// it as an append would. Two threads' writers there left the file a fifth larger after every
-    /// session was saved again one by one.
-    bool oneThread = false;
 
     void add(std::int64_t storeId, std::string_view bytes)
     {
@@ -347,8 +343,7 @@ void initStagedRows(duckdb_init_info info)
     const auto *input = static_cast<const MergeInput *>(duckdb_init_get_bind_data(info));
     duckdb_init_set_init_data(
         info, new UnitQueue, [](void *queue) { delete static_cast<UnitQueue *>(queue); });
-    duckdb_init_set_max_threads(
-        info, input->oneThread ? 1 : std::max<std::size_t>(1, input->units.size()));
+    duckdb_init_set_max_threads(info, std::max<std::size_t>(1, input->units.size()));
 }
 
 void initStagedRowsCursor(duckdb_init_info info)
@@ -608,7 +603,6 @@ void mergeIntoTables(Connection &connection, const MergeSources &sources)
         deleteRowsOf(connection, replaced);
     }
     MergeInput input;
-    input.oneThread = sources.replacedDeleted && !replaced.empty();
     ChunkAppender buckets(connection, "training_effort_buckets", bucketColumns);
     const auto write = [&input, &buckets](std::int64_t storeId,
                                           const std::vector<std::byte> &rows) {
