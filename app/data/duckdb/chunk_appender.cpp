@@ -14,29 +14,6 @@ namespace tavrolo::samplestore {
 
 namespace {
 
-struct IntegerRange
-{
-    double min;
-    double max;
-};
-
-std::optional<IntegerRange> integerRange(ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::UTinyInt:
-        return IntegerRange{0, 255};
-    case ColumnKind::USmallInt:
-        return IntegerRange{0, 65535};
-    case ColumnKind::Integer:
-        return IntegerRange{-2147483648.0, 2147483647.0};
-    case ColumnKind::BigInt:
-        // The largest doubles strictly inside the int64 range.
-        return IntegerRange{-9223372036854774784.0, 9223372036854774784.0};
-    default:
-        return std::nullopt;
-    }
-}
-
 std::vector<duckdb_logical_type> logicalTypes(std::span<const ColumnSpec> columns)
 {
     std::vector<duckdb_logical_type> types;
@@ -55,6 +32,23 @@ void destroyTypes(std::vector<duckdb_logical_type> &types)
 }
 
 } // namespace
+
+std::optional<IntegerRange> integerRange(ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::UTinyInt:
+        return IntegerRange{0, 255};
+    case ColumnKind::USmallInt:
+        return IntegerRange{0, 65535};
+    case ColumnKind::Integer:
+        return IntegerRange{-2147483648.0, 2147483647.0};
+    case ColumnKind::BigInt:
+        // The largest doubles strictly inside the int64 range.
+        return IntegerRange{-9223372036854774784.0, 9223372036854774784.0};
+    default:
+        return std::nullopt;
+    }
+}
 
 bool valueFitsColumn(ColumnKind kind, double value)
 {

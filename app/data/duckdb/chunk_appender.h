@@ -7,6 +7,7 @@
 #include <duckdb.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,15 @@ class Connection;
 
 /// The DuckDB type of a column of that kind.
 [[nodiscard]] duckdb_type duckdbTypeOf(ColumnKind kind);
+
+/// The values an integer column holds; none for other kinds.
+struct IntegerRange
+{
+    double min;
+    double max;
+};
+
+[[nodiscard]] std::optional<IntegerRange> integerRange(ColumnKind kind);
 
 /// Whether setNumber would store the value in a column of that kind (not NULL).
 [[nodiscard]] bool valueFitsColumn(ColumnKind kind, double value);

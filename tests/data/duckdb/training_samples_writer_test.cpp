@@ -234,6 +234,41 @@ TEST_F(TrainingSamplesWriterTest, ValuesThatDoNotFitAreStoredAsNullAndCounted)
                                         "columns and were stored as NULL")));
 }
 
+TEST_F(TrainingSamplesWriterTest, ValuesAtTheEdgesOfTheirColumnsAreRoundedOrStoredAsNull)
+{
+    struct EdgeCase
+    {
+        TrainingColumn column;
+        double value;
+        const char *stored;
+    };
+
+    const auto column = [](SampleChannel channel) { return trainingColumn(channel); };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<EdgeCase> cases = {
+        {column(SampleChannel::Hr), 254.6, "hr = 255"},
+        {column(SampleChannel::Hr), 255.5, "hr IS NULL"},
+        {column(SampleChannel::Hr), -0.4, "hr = 0"},
+        {column(SampleChannel::Hr), -0.6, "hr IS NULL"},
+        {column(SampleChannel::Power), 65535.4, "power = 65535"},
+        {column(SampleChannel::Power), 65535.6, "power IS NULL"},
+        {column(SampleChannel::Steps), -2147483648.4, "steps = -2147483648"},
+        {column(SampleChannel::Steps), 2147483647.6, "steps IS NULL"},
+        {column(SampleChannel::Speed), 3.4e38, "speed > 3.3e38"},
+        {column(SampleChannel::Speed), 3.5e38, "speed IS NULL"},
+        {column(SampleChannel::Speed), -infinity, "speed IS NULL"},
+        {column(SampleChannel::Position), 1e300, "latitude = 1e300"},
+        {column(SampleChannel::Position), infinity, "latitude IS NULL"},
+    };
+    for (const EdgeCase &c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " for " + std::to_string(c.value));
+        LapSamples lap;
+        lap.add(c.column, writtenAt(0), c.value);
+        save({QStringLiteral("s1"), {lap}});
+        EXPECT_EQ(query(std::string("SELECT count(*) FROM training_samples WHERE ") + c.stored), 1);
+    }
+}
+
 TEST_F(TrainingSamplesWriterTest, LongSessionsSpanManyChunks)
 {
     LapSamples lap;

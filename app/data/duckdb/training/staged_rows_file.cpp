@@ -69,16 +69,30 @@ StagedRowsFile::StagedRowsFile(const QString &path)
     }
     try {
         sqlite3_busy_timeout(m_db, 5000);
-        // Both take effect only before the first table exists. A session's rows are one blob of
-        // some hundred kilobytes: large pages write it in a few. Merged rows are deleted, and
-        // the file gives their pages back; the log is cut back after each checkpoint, so that a
-        // large batch staged once does not leave the file at its size.
-        execute("PRAGMA page_size = 65536");
+        // Both take effect only before the first table exists. Small pages: a commit writes each
+        // page it touches whole into the log, and with large ones a session's blob of some
+        // hundred kilobytes cost twice its size. Merged rows are deleted, and the file gives
+        // their pages back; the log is cut back after each checkpoint, so that a large batch
+        // staged once does not leave the file at its size.
+        execute("PRAGMA page_size = 4096");
         execute("PRAGMA auto_vacuum = FULL");
         // A commit waits for no disk write; the log survives a killed process all the same.
         execute("PRAGMA journal_mode = WAL");
         execute("PRAGMA journal_size_limit = 4194304");
         execute("PRAGMA synchronous = NORMAL");
+        // Staged rows are copied into the file itself only when the log grows past this; the
+        // log is checkpointed once merged rows are deleted (markMerged), when there is little
+        // left to copy. The default of a thousand pages copied every few saves' rows into the
+        // file, only for the merge to delete them there.
+        // (A file made by an older version keeps its larger pages.)
+        constexpr std::int64_t logBytesBeforeCheckpoint = 256LL * 1024 * 1024;
+        const std::int64_t pageBytes =
+            std::max<std::int64_t>(queryInt("PRAGMA page_size").value_or(4096), 512);
+        sqlite3_wal_autocheckpoint(m_db, static_cast<int>(logBytesBeforeCheckpoint / pageBytes));
+        // Room for a merge's worth of staged pages: deleting merged rows then reads none of them
+        // back from the log (ten times faster than with the default cache). The memory is
+        // given back after each merge.
+        execute("PRAGMA cache_size = -65536");
         execute(schemaSql);
         m_nextStoreId =
             queryInt("SELECT max(next_session_id, coalesce((SELECT max(duckdb_session_id) + 1 "
@@ -409,6 +423,10 @@ void StagedRowsFile::markMerged(std::int64_t seq)
     if (sqlite3_step(drop) != SQLITE_DONE) {
         fail("Cannot delete merged rows");
     }
+    // The deleted rows' pages were given back, so the log's copies of them are not written. A
+    // checkpoint that cannot run now leaves the log to the next one.
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_db_release_memory(m_db);
 }
 
 } // namespace tavrolo::samplestore

@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace tavrolo::samplestore {
@@ -222,10 +224,6 @@ struct MergeInput
     std::vector<std::int32_t> storeIds;
     std::vector<StagedRows> rows;
     std::vector<std::vector<Piece>> units;
-    /// Whether the rows go into the space of rows just deleted: written on one thread, they take
-    /// it as an append would. Two threads' writers there left the file a fifth larger after every
-    /// session was saved again one by one.
-    bool oneThread = false;
 
     void add(std::int64_t storeId, std::string_view bytes)
     {
@@ -345,8 +343,7 @@ void initStagedRows(duckdb_init_info info)
     const auto *input = static_cast<const MergeInput *>(duckdb_init_get_bind_data(info));
     duckdb_init_set_init_data(
         info, new UnitQueue, [](void *queue) { delete static_cast<UnitQueue *>(queue); });
-    duckdb_init_set_max_threads(
-        info, input->oneThread ? 1 : std::max<std::size_t>(1, input->units.size()));
+    duckdb_init_set_max_threads(info, std::max<std::size_t>(1, input->units.size()));
 }
 
 void initStagedRowsCursor(duckdb_init_info info)
@@ -606,7 +603,6 @@ void mergeIntoTables(Connection &connection, const MergeSources &sources)
         deleteRowsOf(connection, replaced);
     }
     MergeInput input;
-    input.oneThread = sources.replacedDeleted && !replaced.empty();
     ChunkAppender buckets(connection, "training_effort_buckets", bucketColumns);
     const auto write = [&input, &buckets](std::int64_t storeId,
                                           const std::vector<std::byte> &rows) {
@@ -699,66 +695,179 @@ void mergeTurn(Connection &connection, const std::vector<StagedRowsFile::Session
 
 } // namespace
 
-std::vector<std::byte> encodeStagedRows(const WideRows &rows, std::size_t &rejected)
+StagedRowsEncoder::StagedRowsEncoder(std::vector<std::int64_t> times)
+    : m_times(std::move(times))
+    , m_columns(trainingColumnCount)
+{}
+
+StagedRowsEncoder::Column &StagedRowsEncoder::column(std::size_t index)
 {
-    const std::size_t rowCount = rows.times.size();
-    // Which values each column keeps, in its stored type; a value that does not fit is left out.
-    std::vector<std::vector<std::byte>> columnValues(trainingColumnCount);
-    std::vector<std::vector<std::byte>> columnValidity(trainingColumnCount);
+    Column &target = m_columns[index];
+    if (target.state.empty()) {
+        target.state.assign(m_times.size(), 0);
+        target.values.assign(m_times.size() * widthOf(trainingColumnSpecs[index].kind),
+                             std::byte{0});
+    }
+    return target;
+}
+
+void StagedRowsEncoder::offer(std::size_t column, std::size_t row, double value)
+{
+    Column &target = this->column(column);
+    const ColumnKind kind = trainingColumnSpecs[column].kind;
+    if (target.state[row] != 0) {
+        return;
+    }
+    if (!valueFitsColumn(kind, value)) {
+        target.state[row] = 2;
+        ++m_rejected;
+        return;
+    }
+    target.state[row] = 1;
+    storeTyped(kind, value, target.values.data() + row * widthOf(kind));
+    ++target.kept;
+}
+
+// The loop of offer for one stored type, with its test of fit (valueFitsColumn) inline: a series
+// offers some thousand values.
+template<typename Stored>
+void StagedRowsEncoder::offerTyped(Column &target,
+                                   ColumnKind kind,
+                                   std::span<const TimedValue> series)
+{
+    const std::optional<IntegerRange> range = integerRange(kind);
+    auto *values = target.values.data();
+    std::size_t cursor = 0;
+    for (const TimedValue &sample : series) {
+        const std::int64_t time = sample.time.microsecondsSinceEpoch();
+        if (cursor >= m_times.size() || m_times[cursor] != time) {
+            cursor = static_cast<std::size_t>(std::lower_bound(m_times.begin(), m_times.end(), time)
+                                              - m_times.begin());
+        }
+        const std::size_t row = cursor++;
+        if (target.state[row] != 0) {
+            continue;
+        }
+        const double value = sample.value;
+        Stored stored{};
+        bool fits = std::isfinite(value);
+        if constexpr (std::is_integral_v<Stored>) {
+            const double rounded = std::nearbyint(value);
+            fits = fits && rounded >= range->min && rounded <= range->max;
+            stored = fits ? static_cast<Stored>(rounded) : Stored{};
+        } else if constexpr (std::is_same_v<Stored, float>) {
+            fits = fits && std::fabs(value) <= FLT_MAX;
+            stored = fits ? static_cast<float>(value) : 0.0F;
+        } else {
+            stored = value;
+        }
+        if (!fits) {
+            target.state[row] = 2;
+            ++m_rejected;
+            continue;
+        }
+        target.state[row] = 1;
+        std::memcpy(values + row * sizeof(Stored), &stored, sizeof(Stored));
+        ++target.kept;
+    }
+}
+
+void StagedRowsEncoder::offerSeries(std::size_t column, std::span<const TimedValue> series)
+{
+    if (series.empty()) {
+        return;
+    }
+    Column &target = this->column(column);
+    const ColumnKind kind = trainingColumnSpecs[column].kind;
+    switch (kind) {
+    case ColumnKind::UTinyInt:
+        offerTyped<std::uint8_t>(target, kind, series);
+        break;
+    case ColumnKind::USmallInt:
+        offerTyped<std::uint16_t>(target, kind, series);
+        break;
+    case ColumnKind::Integer:
+        offerTyped<std::int32_t>(target, kind, series);
+        break;
+    case ColumnKind::Real:
+        offerTyped<float>(target, kind, series);
+        break;
+    case ColumnKind::Double:
+        offerTyped<double>(target, kind, series);
+        break;
+    default:
+        for (const TimedValue &sample : series) {
+            std::size_t cursor = static_cast<std::size_t>(
+                std::lower_bound(
+                    m_times.begin(), m_times.end(), sample.time.microsecondsSinceEpoch())
+                - m_times.begin());
+            offer(column, cursor, sample.value);
+        }
+        break;
+    }
+}
+
+std::vector<std::byte> StagedRowsEncoder::finish(std::size_t &rejected) const
+{
+    rejected += m_rejected;
+    const std::size_t rowCount = m_times.size();
     std::uint32_t mask = 0;
     std::uint32_t dense = 0;
+    std::size_t bytes = headerBytes + 2 * sizeof(std::int64_t) + rowCount * sizeof(std::int64_t);
     for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-        const ColumnKind kind = trainingColumnSpecs[column].kind;
-        const std::size_t width = widthOf(kind);
-        std::size_t kept = 0;
-        for (std::size_t row = 0; row < rowCount; ++row) {
-            if (!rows.isFilled(row, column)) {
-                continue;
-            }
-            const double value = rows.cells[row * rows.columnCount + column];
-            if (!valueFitsColumn(kind, value)) {
-                ++rejected;
-                continue;
-            }
-            if (kept == 0) {
-                columnValues[column].assign(rowCount * width, std::byte{0});
-                columnValidity[column].assign(rowCount, std::byte{0});
-            }
-            columnValidity[column][row] = std::byte{1};
-            storeTyped(kind, value, columnValues[column].data() + row * width);
-            ++kept;
+        const Column &source = m_columns[column];
+        if (source.kept == 0) {
+            continue;
         }
-        if (kept > 0) {
-            mask |= std::uint32_t{1} << column;
-        }
-        if (kept == rowCount && rowCount > 0) {
+        mask |= std::uint32_t{1} << column;
+        if (source.kept == rowCount) {
             dense |= std::uint32_t{1} << column;
+        } else {
+            bytes += rowCount;
         }
+        bytes += source.values.size();
     }
-    const bool even = evenlySpaced(rows.times);
+    const bool even = evenlySpaced(m_times);
     std::vector<std::byte> out;
+    out.reserve(bytes);
     append(out, stagedFormat);
     append(out, static_cast<std::uint32_t>(rowCount));
     append(out, mask);
     append(out, dense);
     append(out, static_cast<std::uint8_t>(even ? 1 : 0));
     if (even) {
-        append(out, rowCount > 0 ? rows.times[0] : std::int64_t{0});
-        append(out, rowCount > 1 ? rows.times[1] - rows.times[0] : std::int64_t{0});
+        append(out, rowCount > 0 ? m_times[0] : std::int64_t{0});
+        append(out, rowCount > 1 ? m_times[1] - m_times[0] : std::int64_t{0});
     } else {
-        const auto *times = reinterpret_cast<const std::byte *>(rows.times.data());
+        const auto *times = reinterpret_cast<const std::byte *>(m_times.data());
         out.insert(out.end(), times, times + rowCount * sizeof(std::int64_t));
     }
     for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+        const Column &source = m_columns[column];
         if ((mask & (std::uint32_t{1} << column)) == 0) {
             continue;
         }
         if ((dense & (std::uint32_t{1} << column)) == 0) {
-            out.insert(out.end(), columnValidity[column].begin(), columnValidity[column].end());
+            for (const std::uint8_t state : source.state) {
+                out.push_back(state == 1 ? std::byte{1} : std::byte{0});
+            }
         }
-        out.insert(out.end(), columnValues[column].begin(), columnValues[column].end());
+        out.insert(out.end(), source.values.begin(), source.values.end());
     }
     return out;
+}
+
+std::vector<std::byte> encodeStagedRows(const WideRows &rows, std::size_t &rejected)
+{
+    StagedRowsEncoder encoder(rows.times);
+    for (std::size_t column = 0; column < trainingColumnCount; ++column) {
+        for (std::size_t row = 0; row < rows.times.size(); ++row) {
+            if (rows.isFilled(row, column)) {
+                encoder.offer(column, row, rows.cells[row * rows.columnCount + column]);
+            }
+        }
+    }
+    return encoder.finish(rejected);
 }
 
 void writeTrainingSessionRows(Connection &connection,

@@ -6,7 +6,6 @@
 #include "data/duckdb/mapping/id_mapping.h"
 #include "data/duckdb/sample_store_error.h"
 #include "data/duckdb/training/staged_training_samples.h"
-#include "data/duckdb/wide_rows.h"
 #include "logging/log_manager.h"
 #include "runtime/tasks.h"
 
@@ -36,6 +35,17 @@ std::vector<std::int64_t> sortedTimes(const std::vector<TimedValue> &series)
     return times;
 }
 
+bool sameInstants(const std::vector<TimedValue> &series, const std::vector<std::int64_t> &times)
+{
+    return series.size() == times.size()
+           && std::equal(series.begin(),
+                         series.end(),
+                         times.begin(),
+                         [](const TimedValue &sample, std::int64_t time) {
+                             return sample.time.microsecondsSinceEpoch() == time;
+                         });
+}
+
 // The columns of a recording usually share their instants, so each series is merged in
 // linear time and an identical one costs a comparison.
 std::vector<std::int64_t> distinctInstants(const TrainingSessionSamples &session)
@@ -44,7 +54,7 @@ std::vector<std::int64_t> distinctInstants(const TrainingSessionSamples &session
     for (const LapSamples &lap : session.laps) {
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
             const auto &series = lap.series(static_cast<TrainingColumn>(column));
-            if (series.empty()) {
+            if (series.empty() || sameInstants(series, times)) {
                 continue;
             }
             std::vector<std::int64_t> seriesTimes = sortedTimes(series);
@@ -68,33 +78,20 @@ std::vector<std::int64_t> distinctInstants(const TrainingSessionSamples &session
     return times;
 }
 
-/// The row of an instant; `cursor` makes a sorted series a linear walk.
-std::size_t rowOf(const std::vector<std::int64_t> &times, std::int64_t time, std::size_t &cursor)
+/// The session's rows in the staged form, merged from its laps; adds the values that did not fit
+/// their column to `rejected`.
+std::vector<std::byte>
+encodeLaps(const TrainingSessionSamples &session, bool &empty, std::size_t &rejected)
 {
-    if (cursor >= times.size() || times[cursor] != time) {
-        cursor = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), time)
-                                          - times.begin());
-    }
-    return cursor++;
-}
-
-WideRows mergeLaps(const TrainingSessionSamples &session)
-{
-    WideRows rows = WideRows::withTimes(distinctInstants(session), trainingColumnCount);
+    StagedRowsEncoder encoder(distinctInstants(session));
+    empty = encoder.times().empty();
     for (const LapSamples &lap : session.laps) {
+        // The first lap (in sub-session and lap order) with a value wins.
         for (std::size_t column = 0; column < trainingColumnCount; ++column) {
-            std::size_t cursor = 0;
-            for (const TimedValue &sample : lap.series(static_cast<TrainingColumn>(column))) {
-                const std::size_t row =
-                    rowOf(rows.times, sample.time.microsecondsSinceEpoch(), cursor);
-                // The first lap (in sub-session and lap order) with a value wins.
-                if (!rows.isFilled(row, column)) {
-                    rows.set(row, column, sample.value);
-                }
-            }
+            encoder.offerSeries(column, lap.series(static_cast<TrainingColumn>(column)));
         }
     }
-    return rows;
+    return encoder.finish(rejected);
 }
 
 /// The sessions to write, each once: a session listed again replaces its earlier entry.
@@ -141,20 +138,20 @@ void writeSessions(Connection &connection,
     const std::vector<StoreId> storeIds = sessionStoreIdsForSave(connection, ids);
     std::vector<SessionRowsToWrite> rows;
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        const WideRows merged = mergeLaps(*batch[i]);
-        if (merged.times.empty()) {
+        bool empty = false;
+        std::size_t rejected = 0;
+        SessionRowsToWrite session;
+        session.rows = encodeLaps(*batch[i], empty, rejected);
+        if (empty) {
             connection.log().debug(QStringLiteral("No samples to save for session ")
                                    + batch[i]->sessionId);
         }
-        std::size_t rejected = 0;
-        SessionRowsToWrite session;
         session.storeId = storeIds[i].value;
         // A new session's mapping row is written with its rows; it has no stored rows to remove.
         if (storeIds[i].isNew) {
             session.newMappingId = batch[i]->sessionId;
         }
         session.replaces = !storeIds[i].isNew;
-        session.rows = encodeStagedRows(merged, rejected);
         rows.push_back(std::move(session));
         logRejected(connection, batch[i]->sessionId, rejected);
     }
