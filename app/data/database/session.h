@@ -45,6 +45,20 @@ public:
         return insertWith(insertable, mode, false);
     }
 
+    /// Validates and inserts a row unless a constraint stops it (a stored row under its key, as
+    /// a rule); true when it was inserted.
+    template<TableRow Row>
+    bool insertUnlessStopped(const Row &row)
+    {
+        using D = typename Row::Definition;
+        const ColumnMap columns = toColumns(row, true);
+        throwIfInvalid(validateColumns<D>(columns, true), [&] { return toString(row); });
+        return run(insertStatement(tableNameOf<D>(), columns, InsertMode::InsertOrIgnore),
+                   tableNameOf<D>(),
+                   UpdateKind::Insert)
+               > 0;
+    }
+
     /// Insert, or on a primary-key conflict set every written column again.
     template<typename Insertable>
     std::int64_t upsert(const Insertable &insertable)

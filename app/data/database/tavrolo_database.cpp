@@ -224,12 +224,13 @@ void TavroloDatabase::submit(Route route,
                run = std::move(run),
                succeed = std::move(succeed)](Session &session) {
         (void)session.takeUpdates();
+        // The transaction's own statements are kept prepared, as every other repeated one.
         if (transactional)
-            session.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+            (void)session.execute(QStringLiteral("BEGIN IMMEDIATE"));
         try {
             run(session);
             if (transactional)
-                session.executeScript(QStringLiteral("COMMIT"));
+                (void)session.execute(QStringLiteral("COMMIT"));
         } catch (...) {
             if (transactional)
                 rollbackQuietly(session);

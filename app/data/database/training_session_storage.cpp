@@ -75,10 +75,15 @@ void SaveTrainingSession::operator()(Session &session) const
 {
     const QString &id = stored.session.id;
     // Rows are updated in place, never deleted and inserted again: the rows that refer to the
-    // session (its devices, best efforts, estimates) stay.
-    const bool wasStored = session.replace(stored.session, columnsTheSaveKeeps);
-    if (!wasStored)
-        session.insert(stored.session);
+    // session (its devices, best efforts, estimates) stay. A new session, the usual case, is
+    // one insert; one that the insert leaves out is updated, and one that neither stores is
+    // inserted plainly, which raises what stops it.
+    bool wasStored = false;
+    if (!session.insertUnlessStopped(stored.session)) {
+        wasStored = session.replace(stored.session, columnsTheSaveKeeps);
+        if (!wasStored)
+            session.insert(stored.session);
+    }
     // Sub-session and lap rows are written with their session row and deleted with it: a
     // session stored for the first time has none to drop, and the search for them reads the
     // whole of both tables.

@@ -485,7 +485,7 @@ bestEffortsOffThread(std::shared_ptr<runtime::WorkerPool> pool,
 std::exception_ptr underSavepoint(database::Session &session,
                                   const std::function<void(database::Session &)> &write)
 {
-    session.executeScript(QStringLiteral("SAVEPOINT metric_write"));
+    (void)session.execute(QStringLiteral("SAVEPOINT metric_write"));
     try {
         write(session);
     } catch (...) {
@@ -494,7 +494,7 @@ std::exception_ptr underSavepoint(database::Session &session,
         session.executeScript(QStringLiteral("RELEASE metric_write"));
         return failure;
     }
-    session.executeScript(QStringLiteral("RELEASE metric_write"));
+    (void)session.execute(QStringLiteral("RELEASE metric_write"));
     return {};
 }
 

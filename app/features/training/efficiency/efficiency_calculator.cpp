@@ -49,6 +49,43 @@ nearestAround(std::span<const std::int64_t> sortedTimes, std::size_t after, std:
     return best;
 }
 
+/// Calls `match(valueIndex, heartRateIndex)` for each value above 0 (by `valueAt`) whose
+/// nearest heart rate (by `heartRateAt`) is above 0; both time lists ascend.
+template<typename HeartRateAt, typename ValueAt, typename Match>
+void forEachRatioMatch(std::span<const std::int64_t> heartRateTimes,
+                       HeartRateAt heartRateAt,
+                       std::span<const std::int64_t> valueTimes,
+                       ValueAt valueAt,
+                       Match match)
+{
+    // The value times rise, so the first heart-rate time not before each only moves forward.
+    std::size_t after = 0;
+    for (std::size_t i = 0; i < valueTimes.size(); ++i) {
+        const double value = valueAt(i);
+        if (!(value > 0.0)) {
+            continue;
+        }
+        while (after < heartRateTimes.size() && heartRateTimes[after] < valueTimes[i]) {
+            ++after;
+        }
+        const auto nearest = nearestAround(heartRateTimes, after, valueTimes[i]);
+        if (!nearest || heartRateAt(*nearest) <= 0) {
+            continue;
+        }
+        match(i, *nearest, value);
+    }
+}
+
+/// The pace buildPaceSamplesFromSpeed keeps for `speed`; 0 when it keeps none.
+double paceOfSpeed(double speed)
+{
+    if (!(speed > 0.0)) {
+        return 0.0;
+    }
+    const double pace = 1000.0 / speed;
+    return pace > 0.0 ? pace : 0.0;
+}
+
 } // namespace
 
 std::vector<EfficiencyRatioSample>
@@ -62,25 +99,72 @@ EfficiencyCalculator::buildRatioSamples(const IntSeries &heartRateSamples,
     const auto values = sortedSamples(valueSamples);
     std::vector<EfficiencyRatioSample> samples;
     samples.reserve(values.size());
-    // The value times rise, so the first heart-rate time not before each only moves forward.
-    const std::span<const std::int64_t> heartRateTimes(heartRates.micros);
-    std::size_t after = 0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double value = values.values[i];
-        if (!(value > 0.0)) {
-            continue;
-        }
-        while (after < heartRateTimes.size() && heartRateTimes[after] < values.micros[i]) {
-            ++after;
-        }
-        const auto nearest = nearestAround(heartRateTimes, after, values.micros[i]);
-        if (!nearest || heartRates.values[*nearest] <= 0) {
-            continue;
-        }
-        samples.push_back(EfficiencyRatioSample{
-            values.timeAt(i), static_cast<double>(heartRates.values[*nearest]), value});
-    }
+    forEachRatioMatch(
+        heartRates.micros,
+        [&heartRates](std::size_t i) { return heartRates.values[i]; },
+        values.micros,
+        [&values](std::size_t i) { return values.values[i]; },
+        [&](std::size_t i, std::size_t heartRate, double value) {
+            samples.push_back(EfficiencyRatioSample{
+                values.timeAt(i), static_cast<double>(heartRates.values[heartRate]), value});
+        });
     return samples;
+}
+
+EfficiencyRatioSummary EfficiencyCalculator::summarizeRatios(const IntSeries &heartRateSamples,
+                                                             const RealSeries &valueSamples,
+                                                             bool paceFromSpeed)
+{
+    if (!heartRateSamples.isAscending() || !valueSamples.isAscending()) {
+        const auto samples = buildRatioSamples(
+            heartRateSamples,
+            paceFromSpeed ? buildPaceSamplesFromSpeed(valueSamples) : valueSamples);
+        return {averageRatio(samples), decouplingOf(samples)};
+    }
+    // Series in time order are their own sorted samples, and the pace of an ascending speed
+    // series keeps its order: the ratios are walked twice (to count them, then to add them up
+    // in the order averageRatio does) instead of being kept.
+    const auto heartRateAt = [&heartRateSamples](std::size_t i) {
+        return heartRateSamples.valueAt(i);
+    };
+    const auto valueAt = [&valueSamples, paceFromSpeed](std::size_t i) {
+        const double value = valueSamples.valueAt(i);
+        return paceFromSpeed ? paceOfSpeed(value) : value;
+    };
+    std::size_t count = 0;
+    forEachRatioMatch(heartRateSamples.micros(),
+                      heartRateAt,
+                      valueSamples.micros(),
+                      valueAt,
+                      [&count](std::size_t, std::size_t, double) { ++count; });
+    if (count == 0) {
+        return {};
+    }
+    const std::size_t half = count / 2;
+    double sum = 0.0;
+    double firstSum = 0.0;
+    double secondSum = 0.0;
+    std::size_t index = 0;
+    forEachRatioMatch(heartRateSamples.micros(),
+                      heartRateAt,
+                      valueSamples.micros(),
+                      valueAt,
+                      [&](std::size_t, std::size_t heartRate, double value) {
+                          const double ratio =
+                              value / static_cast<double>(heartRateSamples.valueAt(heartRate));
+                          sum += ratio;
+                          (index++ < half ? firstSum : secondSum) += ratio;
+                      });
+    EfficiencyRatioSummary summary{sum / static_cast<double>(count), std::nullopt};
+    if (count >= minimumDecouplingSamples) {
+        const double first = firstSum / static_cast<double>(half);
+        const double second = secondSum / static_cast<double>(count - half);
+        if (first != 0.0) {
+            summary.decoupling =
+                EfficiencyDecouplingResult{first, second, (first - second) / first * 100.0};
+        }
+    }
+    return summary;
 }
 
 std::optional<double> EfficiencyCalculator::calculateHrPaceFactor(const IntSeries &heartRateSamples,

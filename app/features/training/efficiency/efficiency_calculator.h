@@ -54,6 +54,15 @@ struct DrSeilerDecouplingResult
     bool operator==(const DrSeilerDecouplingResult &) const = default;
 };
 
+/// averageRatio and decouplingOf of a series' ratio samples.
+struct EfficiencyRatioSummary
+{
+    std::optional<double> averageRatio;
+    std::optional<EfficiencyDecouplingResult> decoupling;
+
+    bool operator==(const EfficiencyRatioSummary &) const = default;
+};
+
 /// How much pace or power a session yields per heartbeat and how that drifts. Value samples
 /// are matched with the nearest heart-rate sample up to 10 whole seconds away.
 class EfficiencyCalculator final
@@ -70,6 +79,12 @@ public:
     /// calculateDecoupling over ratio samples built already.
     [[nodiscard]] static std::optional<EfficiencyDecouplingResult>
     decouplingOf(std::span<const EfficiencyRatioSample> samples);
+    /// averageRatio and decouplingOf over buildRatioSamples, with no samples kept for series in
+    /// time order (a save scores every session so); with `paceFromSpeed` the values are
+    /// buildPaceSamplesFromSpeed of `valueSamples`.
+    [[nodiscard]] static EfficiencyRatioSummary summarizeRatios(const IntSeries &heartRateSamples,
+                                                                const RealSeries &valueSamples,
+                                                                bool paceFromSpeed = false);
     /// Pace in seconds per kilometre from speeds above 0 m/s.
     [[nodiscard]] static RealSeries buildPaceSamplesFromSpeed(const RealSeries &speedSamples);
     /// Heart rate against power, each relative to the athlete's maximum and FTP.

@@ -13,12 +13,6 @@ namespace tavrolo::training {
 
 namespace {
 
-/// Pace, or pace from speed when the laps carry none.
-RealSeries paceOrSpeedPace(const RealSeries &pace, const RealSeries &speed)
-{
-    return pace.isEmpty() ? EfficiencyCalculator::buildPaceSamplesFromSpeed(speed) : pace;
-}
-
 /// The factor and the decoupling of heart rate and one value series, from one set of ratio
 /// samples.
 struct RatioValues
@@ -27,20 +21,27 @@ struct RatioValues
     std::optional<double> decouplingPercent;
 };
 
-RatioValues ratioValues(const IntSeries &heartRate, const RealSeries &values)
+RatioValues
+ratioValues(const IntSeries &heartRate, const RealSeries &values, bool paceFromSpeed = false)
 {
-    const auto samples = EfficiencyCalculator::buildRatioSamples(heartRate, values);
-    const auto decoupling = EfficiencyCalculator::decouplingOf(samples);
-    return {EfficiencyCalculator::averageRatio(samples),
-            decoupling ? std::optional(decoupling->decouplingPercent) : std::nullopt};
+    const auto summary = EfficiencyCalculator::summarizeRatios(heartRate, values, paceFromSpeed);
+    return {summary.averageRatio,
+            summary.decoupling ? std::optional(summary.decoupling->decouplingPercent)
+                               : std::nullopt};
 }
 
-void addPaceValues(EfficiencyMetrics &metrics, const IntSeries &heartRate, const RealSeries &pace)
+/// From pace, or from pace worked out of speed when the laps carry none.
+void addPaceValues(EfficiencyMetrics &metrics,
+                   const IntSeries &heartRate,
+                   const RealSeries &pace,
+                   const RealSeries &speed)
 {
-    if (pace.isEmpty()) {
+    const bool fromSpeed = pace.isEmpty();
+    const RealSeries &values = fromSpeed ? speed : pace;
+    if (values.isEmpty()) {
         return;
     }
-    const RatioValues ratios = ratioValues(heartRate, pace);
+    const RatioValues ratios = ratioValues(heartRate, values, fromSpeed);
     metrics.hrPaceFactor = ratios.factor;
     metrics.decoupling = ratios.decouplingPercent;
     metrics.runningEconomy = metrics.hrPaceFactor;
@@ -62,7 +63,7 @@ std::optional<EfficiencyMetrics> computeEfficiencyMetricsForSession(const Traini
 
     EfficiencyMetrics metrics;
     if (running) {
-        addPaceValues(metrics, heartRate, paceOrSpeedPace(pace, speed));
+        addPaceValues(metrics, heartRate, pace, speed);
     }
     if (cycling && !power.isEmpty()) {
         const RatioValues ratios = ratioValues(heartRate, power);
@@ -77,7 +78,7 @@ std::optional<EfficiencyMetrics> computeEfficiencyMetricsForSession(const Traini
             metrics.hrPowerFactor = ratios.factor;
             metrics.decoupling = ratios.decouplingPercent;
         } else {
-            addPaceValues(metrics, heartRate, paceOrSpeedPace(pace, speed));
+            addPaceValues(metrics, heartRate, pace, speed);
         }
     }
     if (!metrics.hrPaceFactor && !metrics.hrPowerFactor && !metrics.decoupling) {

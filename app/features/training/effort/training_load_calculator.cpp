@@ -12,6 +12,8 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <optional>
+#include <span>
 
 namespace tavrolo::training {
 
@@ -27,6 +29,38 @@ constexpr std::int64_t fallbackRestingHeartRate = 60;
 std::int64_t wholeSeconds(std::int64_t micros)
 {
     return micros / microsPerSecond;
+}
+
+/// The cumulative TRIMP at each heart-rate sample but the last, over samples in ascending time.
+template<typename TimeAt>
+RealSeries trimpSeries(std::span<const std::int64_t> micros,
+                       std::span<const std::int64_t> heartRates,
+                       TimeAt timeAt,
+                       std::int64_t resting,
+                       double reserve,
+                       TrimpCoefficients coefficients)
+{
+    if (micros.size() < 2) {
+        return {};
+    }
+    RealSeries::Builder builder;
+    builder.reserve(micros.size());
+    double sum = 0.0;
+    // Heart rate holds for seconds at a time: the weighting of the last one is reused.
+    std::optional<std::int64_t> weighted;
+    double weight = 0.0;
+    for (std::size_t i = 0; i + 1 < micros.size(); ++i) {
+        const double x =
+            std::clamp(static_cast<double>(heartRates[i] - resting) / reserve, 0.0, 1.0);
+        if (weighted != heartRates[i]) {
+            weighted = heartRates[i];
+            weight = std::exp(coefficients.y * x);
+        }
+        const double minutes = static_cast<double>(wholeSeconds(micros[i + 1] - micros[i])) / 60.0;
+        sum += minutes * x * coefficients.k * weight;
+        builder.insert(timeAt(i), sum);
+    }
+    return std::move(builder).build();
 }
 
 /// Spreads `total` over the sorted sample times in proportion to each interval.
@@ -237,22 +271,24 @@ RealSeries TrainingLoadCalculator::calculateTRIMP(const IntSeries &heartRateSamp
     if (reserve <= 0.0) {
         return {};
     }
+    // A recording's series is in time order already: it is read in place.
+    if (heartRateSamples.isAscending()) {
+        return trimpSeries(
+            heartRateSamples.micros(),
+            heartRateSamples.values(),
+            [&heartRateSamples](std::size_t i) { return heartRateSamples.timeAt(i); },
+            resting,
+            reserve,
+            coefficients);
+    }
     const auto samples = sortedSamples(heartRateSamples);
-    if (samples.size() < 2) {
-        return {};
-    }
-    RealSeries::Builder builder;
-    builder.reserve(samples.size());
-    double sum = 0.0;
-    for (std::size_t i = 0; i + 1 < samples.size(); ++i) {
-        const double x =
-            std::clamp(static_cast<double>(samples.values[i] - resting) / reserve, 0.0, 1.0);
-        const double minutes =
-            static_cast<double>(wholeSeconds(samples.micros[i + 1] - samples.micros[i])) / 60.0;
-        sum += minutes * x * coefficients.k * std::exp(coefficients.y * x);
-        builder.insert(samples.timeAt(i), sum);
-    }
-    return std::move(builder).build();
+    return trimpSeries(
+        samples.micros,
+        samples.values,
+        [&samples](std::size_t i) { return samples.timeAt(i); },
+        resting,
+        reserve,
+        coefficients);
 }
 
 std::optional<double>

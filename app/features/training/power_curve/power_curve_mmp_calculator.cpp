@@ -3,9 +3,49 @@
 #include "features/training/util/sliding_window_helpers.h"
 #include "features/training/util/sorted_samples.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace tavrolo::training {
+
+namespace {
+
+bool isUsablePower(double watts)
+{
+    return std::isfinite(watts) && watts >= 0.0;
+}
+
+/// The best windows of every duration over samples in ascending time; `timeAt` gives a
+/// sample's instant.
+template<typename TimeAt>
+std::vector<PowerCurvePoint> bestWindows(std::span<const std::int64_t> micros,
+                                         std::span<const double> values,
+                                         TimeAt timeAt,
+                                         const QString &sessionId,
+                                         common::DateTime sessionStartAt,
+                                         const QString &sportType)
+{
+    if (micros.size() < 2) {
+        return {};
+    }
+    const double interval = estimateSamplingInterval(micros);
+    const auto prefixSums = buildPrefixSums(values);
+    const auto badGaps = buildBadGapPrefix(micros, interval);
+    std::vector<PowerCurvePoint> points;
+    for (const std::int64_t duration : powerCurveDurations) {
+        const auto best = findBestWindow(
+            micros, prefixSums, badGaps, duration, interval, WindowGoal::HighestMean);
+        if (!best) {
+            continue;
+        }
+        points.push_back(PowerCurvePoint{
+            duration, best->mean, sportType, timeAt(best->startIndex), sessionId, sessionStartAt});
+    }
+    return points;
+}
+
+} // namespace
 
 std::vector<PowerCurvePoint> PowerCurveMmpCalculator::calculate(const RealSeries &samples,
                                                                 const QString &sessionId,
@@ -15,29 +55,26 @@ std::vector<PowerCurvePoint> PowerCurveMmpCalculator::calculate(const RealSeries
     if (samples.isEmpty()) {
         return {};
     }
-    const auto sorted =
-        sortedSamples(samples, [](double watts) { return std::isfinite(watts) && watts >= 0.0; });
-    if (sorted.size() < 2) {
-        return {};
+    // A recording's series is in time order with every value usable, as its sorted samples
+    // would be: it is read in place.
+    const std::span<const double> values = samples.values();
+    if (samples.isAscending() && std::all_of(values.begin(), values.end(), isUsablePower)) {
+        return bestWindows(
+            samples.micros(),
+            values,
+            [&samples](std::size_t i) { return samples.timeAt(i); },
+            sessionId,
+            sessionStartAt,
+            sportType);
     }
-    const double interval = estimateSamplingInterval(sorted.micros);
-    const auto prefixSums = buildPrefixSums(sorted.values);
-    const auto badGaps = buildBadGapPrefix(sorted.micros, interval);
-    std::vector<PowerCurvePoint> points;
-    for (const std::int64_t duration : powerCurveDurations) {
-        const auto best = findBestWindow(
-            sorted.micros, prefixSums, badGaps, duration, interval, WindowGoal::HighestMean);
-        if (!best) {
-            continue;
-        }
-        points.push_back(PowerCurvePoint{duration,
-                                         best->mean,
-                                         sportType,
-                                         sorted.timeAt(best->startIndex),
-                                         sessionId,
-                                         sessionStartAt});
-    }
-    return points;
+    const auto sorted = sortedSamples(samples, isUsablePower);
+    return bestWindows(
+        sorted.micros,
+        sorted.values,
+        [&sorted](std::size_t i) { return sorted.timeAt(i); },
+        sessionId,
+        sessionStartAt,
+        sportType);
 }
 
 } // namespace tavrolo::training

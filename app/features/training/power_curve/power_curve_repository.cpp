@@ -87,6 +87,38 @@ bool walkUsablePower(const TrainingSession &session, Enter enter, Sample sample)
     return true;
 }
 
+/// Power samples per sport key when no key has samples in more than one lap and each such lap's
+/// samples rise in time and are all usable, as a recording of one lap per sport gives them: the
+/// laps' own series, shared rather than copied. Nothing otherwise.
+std::optional<std::vector<std::pair<QString, RealSeries>>>
+powerSamplesOfSingleLaps(const TrainingSession &session)
+{
+    std::vector<std::pair<QString, std::optional<RealSeries>>> bySport;
+    for (const TrainingSubSession &subSession : session.sessions()) {
+        const std::size_t index = entryIndexFor(bySport, powerSportKey(session, subSession));
+        for (const Lap &lap : subSession.laps()) {
+            const RealSeries &power = lap.powerSamples();
+            if (power.isEmpty()) {
+                continue;
+            }
+            if (bySport[index].second || !power.isAscending()) {
+                return std::nullopt;
+            }
+            for (std::size_t i = 0; i < power.size(); ++i) {
+                if (!usableWatts(power.valueAt(i))) {
+                    return std::nullopt;
+                }
+            }
+            bySport[index].second = power;
+        }
+    }
+    std::vector<std::pair<QString, RealSeries>> result;
+    for (auto &[key, power] : bySport) {
+        result.emplace_back(key, power ? std::move(*power) : RealSeries());
+    }
+    return result;
+}
+
 /// Power samples per sport key when every lap's samples rise in time and each lap's start
 /// after the one before of its key ends, as recordings give them: the usable samples in order.
 /// Nothing when a time repeats or goes back.
@@ -124,6 +156,9 @@ powerSamplesInTimeOrder(const TrainingSession &session)
 /// Power samples per sport key, keys in the order met; the greater value of a repeated time.
 std::vector<std::pair<QString, RealSeries>> powerSamplesBySport(const TrainingSession &session)
 {
+    if (auto singleLaps = powerSamplesOfSingleLaps(session)) {
+        return std::move(*singleLaps);
+    }
     if (auto inOrder = powerSamplesInTimeOrder(session)) {
         return std::move(*inOrder);
     }

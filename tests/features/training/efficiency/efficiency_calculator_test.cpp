@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <tuple>
+
 namespace tavrolo::training {
 namespace {
 
@@ -135,6 +139,96 @@ TEST(EfficiencyCalculatorTest, PaceFromSpeed)
         seriesAt<double>({0, 1, 2}, {4.0, 0.0, -1.0}));
     ASSERT_EQ(pace.size(), 1U);
     EXPECT_DOUBLE_EQ(pace.valueAt(0), 250.0);
+}
+
+// The summary a save takes walks series in time order without keeping ratio samples; it must
+// give exactly the values of the samples built and averaged, down to the last bit.
+TEST(EfficiencyCalculatorTest, SummaryEqualsTheAveragesOfTheBuiltRatioSamples)
+{
+    using Entry = std::tuple<double, bool, double>; // second, in UTC, value
+    const auto built = [](const std::vector<Entry> &entries) {
+        RealSeries::Builder builder;
+        for (const auto &[second, utc, value] : entries)
+            builder.insert(atSecond(second).microsecondsSinceEpoch(), utc, value);
+        return std::move(builder).build();
+    };
+    const auto heartRateOf = [](const RealSeries &series) {
+        IntSeries::Builder builder;
+        for (std::size_t i = 0; i < series.size(); ++i)
+            builder.insert(series.timeAt(i), static_cast<std::int64_t>(series.valueAt(i)));
+        return std::move(builder).build();
+    };
+    const auto wavy = [](std::size_t count, double step, double base, double swing) {
+        std::vector<Entry> entries;
+        for (std::size_t i = 0; i < count; ++i)
+            entries.emplace_back(static_cast<double>(i) * step,
+                                 true,
+                                 base + swing * std::sin(static_cast<double>(i) / 7.0));
+        return entries;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<Entry> gappy = wavy(40, 1.0, 3.2, 0.9);
+    for (std::size_t i = 5; i < 40; i += 6)
+        std::get<2>(gappy[i]) = i % 4 == 1 ? 0.0 : (i % 4 == 3 ? -2.0 : nan);
+    std::vector<Entry> zeroHeartRates = wavy(60, 1.0, 140.0, 25.0);
+    for (std::size_t i = 0; i < 60; i += 9)
+        std::get<2>(zeroHeartRates[i]) = 0.0;
+    const std::vector<Entry> mixedClocks{
+        {0, false, 3.1}, {0, true, 2.9}, {1, false, 3.3}, {2, true, 2.7}, {2.5, true, 3.05}};
+    const std::vector<Entry> backwards{{9, true, 3.1},
+                                       {2, true, 2.2},
+                                       {5, true, 2.95},
+                                       {1, true, 3.7},
+                                       {7, true, 2.4},
+                                       {3, true, 3.15}};
+    std::vector<Entry> speeds = wavy(50, 1.0, 3.0, 1.4);
+    std::get<2>(speeds[4]) = 0.0;
+    std::get<2>(speeds[9]) = -1.0;
+    std::get<2>(speeds[13]) = inf;
+    std::get<2>(speeds[17]) = nan;
+
+    const struct
+    {
+        const char *name;
+        std::vector<Entry> heartRate;
+        std::vector<Entry> values;
+        bool paceFromSpeed = false;
+    } cases[] = {
+        {"an hour at 1 Hz, an odd count",
+         wavy(3'601, 1.0, 140.0, 30.0),
+         wavy(3'601, 1.0, 3.1, 0.7)},
+        {"values between sparse heart rates, some unusable", wavy(9, 7.0, 150.0, 20.0), gappy},
+        {"heart rates of 0", zeroHeartRates, wavy(60, 1.0, 240.0, 60.0)},
+        {"local and UTC samples at one instant",
+         {{0, false, 120}, {0, true, 150}, {2, true, 160}},
+         mixedClocks},
+        {"values out of time order", wavy(12, 1.0, 145.0, 10.0), backwards},
+        {"heart rates out of time order", backwards, wavy(12, 1.0, 3.0, 0.5)},
+        {"three ratios, no decoupling", wavy(3, 1.0, 150.0, 5.0), wavy(3, 1.0, 3.0, 0.3)},
+        {"no ratio within ten seconds",
+         {{0, true, 150}},
+         {{30, true, 3.0}, {40, true, 3.1}, {50, true, 2.9}, {60, true, 3.2}}},
+        {"pace from speed", wavy(50, 1.0, 150.0, 15.0), speeds, true},
+        {"pace from speed out of time order", wavy(12, 1.0, 150.0, 15.0), backwards, true},
+        {"no usable speed",
+         wavy(5, 1.0, 150.0, 15.0),
+         {{0, true, 0.0}, {1, true, -3.0}, {2, true, nan}},
+         true},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const IntSeries heartRate = heartRateOf(built(c.heartRate));
+        const RealSeries values = built(c.values);
+        const auto samples = EfficiencyCalculator::buildRatioSamples(
+            heartRate,
+            c.paceFromSpeed ? EfficiencyCalculator::buildPaceSamplesFromSpeed(values) : values);
+        const EfficiencyRatioSummary expected{EfficiencyCalculator::averageRatio(samples),
+                                              EfficiencyCalculator::decouplingOf(samples)};
+        EXPECT_EQ(EfficiencyCalculator::summarizeRatios(heartRate, values, c.paceFromSpeed),
+                  expected);
+    }
 }
 
 TEST(EfficiencyCalculatorTest, MovingAverageKeepsPointsOfTheLastWindow)

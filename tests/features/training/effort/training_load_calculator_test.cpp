@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -67,6 +69,43 @@ TEST(TrainingLoadCalculatorTest, TrimpOfAnHourAtHalfTheReserve)
     ASSERT_EQ(series.size(), 3600U);
     EXPECT_NEAR(lastValue(series), 50.14, 0.005);
     EXPECT_EQ(series.value(atSecond(3600)), std::nullopt);
+}
+
+// Every step is weighted by its own heart rate, whether it repeats, changes or comes back, and
+// whether the samples were recorded in time order or not.
+TEST(TrainingLoadCalculatorTest, TrimpWeightsEachStepByItsHeartRate)
+{
+    const auto male = TrimpCoefficients::forGender(AthleteGender::male);
+    const std::vector<double> seconds{0, 30, 60, 65, 125, 126, 186, 246, 306, 366};
+    const std::vector<std::int64_t> heartRates{120, 120, 150, 150, 90, 150, 200, 40, 120, 120};
+    double sum = 0.0;
+    std::vector<double> expected;
+    for (std::size_t i = 0; i + 1 < seconds.size(); ++i) {
+        const double x = std::clamp((static_cast<double>(heartRates[i]) - 60.0) / 120.0, 0.0, 1.0);
+        sum += std::floor(seconds[i + 1] - seconds[i]) / 60.0 * x * male.k * std::exp(male.y * x);
+        expected.push_back(sum);
+    }
+
+    std::vector<std::size_t> shuffled(seconds.size());
+    std::iota(shuffled.begin(), shuffled.end(), std::size_t{0});
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::swap(shuffled[2], shuffled[7]);
+    for (const bool inOrder : {true, false}) {
+        SCOPED_TRACE(inOrder ? "in time order" : "out of time order");
+        IntSeries::Builder builder;
+        for (std::size_t k = 0; k < seconds.size(); ++k) {
+            const std::size_t i = inOrder ? k : shuffled[k];
+            builder.insert(atSecond(seconds[i]), heartRates[i]);
+        }
+        const IntSeries heartRate = std::move(builder).build();
+        ASSERT_EQ(heartRate.isAscending(), inOrder);
+        const auto series = TrainingLoadCalculator::calculateTRIMP(heartRate, 180, 60, male);
+        ASSERT_EQ(series.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(series.timeAt(i), atSecond(seconds[i]));
+            EXPECT_DOUBLE_EQ(series.valueAt(i), expected[i]);
+        }
+    }
 }
 
 TEST(TrainingLoadCalculatorTest, TrimpClampsHeartRateToTheReserveAndAppliesFallbacks)

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <tuple>
 
 namespace tavrolo::training {
 namespace {
@@ -121,6 +123,82 @@ TEST_F(PowerCurveRepositoryTest, EachSportOfASessionGetsItsCurve)
     EXPECT_DOUBLE_EQ(cycling.points.front().watts, (900.0 + 5 * 200.0) / 6.0);
     EXPECT_EQ(awaitTask(m_repository.getSportsWithData()),
               (std::vector<QString>{u"cycling"_qs, u"running"_qs}));
+}
+
+// A lap per sport is read as it is; the same samples split over laps are joined first. Both
+// must give the same best efforts.
+TEST_F(PowerCurveRepositoryTest, OneLapPerSportGivesTheEffortsOfItsSamplesSplitOverLaps)
+{
+    using Samples = std::vector<std::pair<double, double>>; // second, watts
+    const auto wavy = [](double from, double to, double base) {
+        Samples samples;
+        for (double second = from; second < to; second += 1.0)
+            samples.emplace_back(second, base + 80.0 * std::sin(second / 13.0));
+        return samples;
+    };
+    const auto lapWith = [](const Samples &samples) {
+        std::vector<double> seconds;
+        std::vector<double> watts;
+        for (const auto &[second, value] : samples) {
+            seconds.push_back(second);
+            watts.push_back(value);
+        }
+        LapOptions options;
+        options.powerSamples = testing::seriesAt<double>(seconds, watts);
+        return lapOf(600, options);
+    };
+    using Laps = std::vector<std::vector<Samples>>; // per sub-session
+
+    const struct
+    {
+        const char *name;
+        std::vector<QString> sports;
+        Laps asRecorded;
+        Laps split;
+    } cases[] = {
+        {"one lap",
+         {u"Cycling"_qs},
+         {{wavy(0, 600, 240)}},
+         {{wavy(0, 250, 240), wavy(250, 600, 240)}}},
+        {"a lap without power beside one with",
+         {u"Cycling"_qs},
+         {{{}, wavy(0, 400, 200), {}}},
+         {{wavy(0, 100, 200), wavy(100, 400, 200)}}},
+        {"a lap per sport",
+         {u"Trail Run"_qs, u"Cycling"_qs},
+         {{wavy(0, 300, 280)}, {wavy(300, 600, 190)}},
+         {{wavy(0, 120, 280), wavy(120, 300, 280)}, {wavy(300, 480, 190), wavy(480, 600, 190)}}},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto effortsOf = [&](const QString &id, const Laps &laps) {
+            storeRide(id, 0.0);
+            std::vector<std::vector<Lap>> lapsPerSubSession;
+            for (const auto &subSession : laps) {
+                lapsPerSubSession.emplace_back();
+                for (const Samples &samples : subSession)
+                    lapsPerSubSession.back().push_back(lapWith(samples));
+            }
+            const auto session =
+                testing::sessionOf(c.sports.front(), 600, lapsPerSubSession, c.sports)
+                    .copyWith({.id = id});
+            awaitTask(m_repository.upsertSessionBestEfforts(session));
+            std::set<std::tuple<QString, std::int64_t, double, std::int64_t>> efforts;
+            for (const auto &row : rows()) {
+                if (row.sessionId == id)
+                    efforts.emplace(row.sportType,
+                                    row.durationSeconds,
+                                    row.avgPowerW,
+                                    row.effortStartAt.microsecondsSinceEpoch());
+            }
+            return efforts;
+        };
+        const auto recorded =
+            effortsOf(QString::fromLatin1(c.name) + u"-recorded"_qs, c.asRecorded);
+        EXPECT_GT(recorded.size(), c.sports.size());
+        EXPECT_EQ(recorded, effortsOf(QString::fromLatin1(c.name) + u"-split"_qs, c.split));
+    }
 }
 
 TEST_F(PowerCurveRepositoryTest, EqualPowerShowsTheLaterSession)
