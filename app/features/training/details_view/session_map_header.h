@@ -53,7 +53,9 @@ struct SessionMapTiles
 
 /// The page's header of a session with positions: the map, 400 px high, and over its bottom
 /// edge the elevation profile, 120 px, when the session has altitudes. Hovering the profile
-/// moves the controller's current time, which moves the map's marker.
+/// moves the controller's current time, which moves the map's marker. It takes its height at
+/// once and builds the map and the profile when buildContent is called, so that the page can
+/// give them a turn of their own.
 class SessionMapHeader final : public QWidget
 {
     Q_OBJECT
@@ -70,9 +72,13 @@ public:
                      QWidget *parent = nullptr);
     ~SessionMapHeader() override;
 
+    /// Builds the map and the elevation profile; nothing once they are built.
+    void buildContent();
+
     /// Another session value (a trimmed one): the map redraws only for another id or span.
     void setSession(const training::TrainingSession &session);
 
+    /// Null until buildContent.
     [[nodiscard]] training_map::TrainingSessionMap *map() const { return m_map; }
 
     /// The spans of the matched route's sections, drawn on the track.
@@ -84,7 +90,7 @@ public:
         m_onFullScreen = std::move(onFullScreen);
     }
 
-    /// Null without altitudes.
+    /// Null without altitudes, and until buildContent.
     [[nodiscard]] training_charts::ElevationProfileGraph *elevation() const { return m_elevation; }
 
 protected:
@@ -97,6 +103,7 @@ private:
     runtime::ServiceRegistry &m_registry;
     std::shared_ptr<training_providers::TrainingChartsSyncService> m_sync;
     training::TrainingSession m_session;
+    training_notifiers::SessionSelectionNotifier *m_selection = nullptr;
     std::vector<training_map::SessionSectionOverlay> m_overlays;
     std::function<void()> m_onFullScreen;
     training_map::TrainingSessionMap *m_map = nullptr;
