@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace tavrolo::training_details_view {
 
 maps::TileProvider *sessionMapTileProvider(runtime::ServiceRegistry &registry)
@@ -120,6 +122,14 @@ void SessionMapHeader::placeElevation(const training::TrainingSession &session)
     m_elevation->setGeometry(0, headerHeight - elevationHeight, width(), elevationHeight);
     m_elevation->show();
     m_elevation->raise();
+}
+
+void SessionMapHeader::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_map && m_onFirstPaint) {
+        std::exchange(m_onFirstPaint, {})();
+    }
 }
 
 void SessionMapHeader::resizeEvent(QResizeEvent *event)

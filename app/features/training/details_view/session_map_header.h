@@ -55,7 +55,7 @@ struct SessionMapTiles
 /// edge the elevation profile, 120 px, when the session has altitudes. Hovering the profile
 /// moves the controller's current time, which moves the map's marker. It takes its height at
 /// once and builds the map and the profile when buildContent is called, so that the page can
-/// give them a turn of their own.
+/// give them a turn of their own after the header was first drawn.
 class SessionMapHeader final : public QWidget
 {
     Q_OBJECT
@@ -84,6 +84,12 @@ public:
     /// The spans of the matched route's sections, drawn on the track.
     void setSectionOverlays(std::vector<training_map::SessionSectionOverlay> overlays);
 
+    /// Called once, as the header is first drawn without its map.
+    void setOnFirstPaint(std::function<void()> onFirstPaint)
+    {
+        m_onFirstPaint = std::move(onFirstPaint);
+    }
+
     /// The action of the map's full-screen control.
     void setOnFullScreen(std::function<void()> onFullScreen)
     {
@@ -95,6 +101,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void placeElevation(const training::TrainingSession &session);
@@ -106,6 +113,7 @@ private:
     training_notifiers::SessionSelectionNotifier *m_selection = nullptr;
     std::vector<training_map::SessionSectionOverlay> m_overlays;
     std::function<void()> m_onFullScreen;
+    std::function<void()> m_onFirstPaint;
     training_map::TrainingSessionMap *m_map = nullptr;
     training_charts::ElevationProfileGraph *m_elevation = nullptr;
 };

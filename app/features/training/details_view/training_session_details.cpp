@@ -329,10 +329,6 @@ void TrainingSessionDetails::rebuild()
     }
     column->addStretch();
     rebuildParts(allPageParts);
-    // A new header's map and profile come in the next turn, after the first parts are shown.
-    if (m_headerPending) {
-        m_partsTurn->start();
-    }
 }
 
 void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
@@ -610,8 +606,17 @@ void TrainingSessionDetails::updateHeader(const training::TrainingSession &sessi
         }
     });
     m_canvas->insertWidget(0, m_header);
-    // Its map is built in a turn of its own: with a long track, it is as heavy as a slice.
-    m_headerPending = true;
+    // Its map is built in a turn of its own once the header has been drawn empty: with a long
+    // track it is as heavy as a slice, and the page's show and first paint take a pass already.
+    m_header->setOnFirstPaint([self = QPointer(this)] {
+        if (!self) {
+            return;
+        }
+        self->m_headerPending = true;
+        if (!self->m_partsTurn->isActive()) {
+            self->m_partsTurn->start();
+        }
+    });
 }
 
 void TrainingSessionDetails::requestFigures(const training::TrainingSession &session,

@@ -201,7 +201,7 @@ private:
     /// The page's next turn of building: the training chart when it waits, else parts.
     QTimer *m_partsTurn = new QTimer(this);
     bool m_trainingGraphPending = false;
-    /// A new map header waits for its map and profile.
+    /// The map header, drawn once, waits for its map and profile.
     bool m_headerPending = false;
     MatchedRoute m_matched;
     std::vector<session_routes::TagModel> m_tags;

@@ -660,7 +660,11 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
     EXPECT_EQ(withAltitude->mapHeader()->height(), 400);
     const auto flat = page(false);
     ASSERT_NE(flat->mapHeader(), nullptr);
-    // The map and its profile come a turn after the page.
+    // The map and its profile come a turn after the page was first drawn.
+    for (const auto &shown : {withAltitude.get(), flat.get()}) {
+        shown->resize(1000, 800);
+        shown->show();
+    }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return withAltitude->mapHeader()->map() && flat->mapHeader()->map(); }));
     EXPECT_NE(withAltitude->mapHeader()->elevation(), nullptr);
@@ -677,8 +681,8 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
 }
 
 // With a long track the map is as heavy as a slice of parts: the page opens with its first
-// parts and the header's height, and the map comes in a pass of the loop of its own, before
-// the slow parts below.
+// parts and the header's height, and the map comes in a pass of the loop of its own once the
+// header was drawn; a page not drawn waits with it.
 TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
 {
     runtime::ServiceRegistry registry;
@@ -697,6 +701,10 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
     EXPECT_EQ(header->map(), nullptr);
     EXPECT_EQ(header->elevation(), nullptr);
     EXPECT_NE(page.findChild<QLabel *>(QStringLiteral("session_title")), nullptr);
+
+    // Not drawn, it waits.
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(header->map(), nullptr);
 
     page.resize(1000, 4000);
     page.show();
@@ -721,7 +729,6 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
     }
     ASSERT_NE(header->map(), nullptr);
     EXPECT_NE(header->elevation(), nullptr);
-    EXPECT_EQ(page.findChild<QWidget *>(QStringLiteral("slow_analysis")), nullptr);
     EXPECT_EQ(header->map()->geometry(), header->rect());
 }
 
