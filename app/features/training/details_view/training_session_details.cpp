@@ -87,7 +87,7 @@ QFrame *divider(QWidget *parent)
     return line;
 }
 
-constexpr qint64 partBuildBudgetMs = 8;
+constexpr qint64 partBuildBudgetMs = 4;
 
 constexpr std::array allPageParts{PagePart::actions,
                                   PagePart::aiPanel,
