@@ -10,8 +10,9 @@
 // The home folder (default: <temp>/tavrolo-ten-years) is filled once, through the save use
 // case and the home page controller, and kept between runs; the first run then starts again
 // on the filled folder. TAVROLO_FIXTURES_DIR names the folder of the recorded files. With
-// TAVROLO_TEN_YEARS_STALLS set, every stall above 40 ms is listed on stderr with its start and
-// end on the monotonic clock.
+// TAVROLO_TEN_YEARS_STALLS set, every stall above 40 ms (or above the number of milliseconds it
+// holds) is listed on stderr with its start and end on the monotonic clock, and so is the end of
+// each phase.
 #include "common/date_time.h"
 #include "common/system_time_zone.h"
 #include "data/database/tavrolo_database.h"
@@ -158,6 +159,19 @@ public:
         return static_cast<double>(m_longestCpu) / 1e6;
     }
 
+    /// Lists the end of a phase beside the stalls, on the same clock.
+    void listPhaseEnd(const QString &name) const
+    {
+        if (!m_listStalls)
+            return;
+        timespec at{};
+        clock_gettime(CLOCK_MONOTONIC, &at);
+        std::fprintf(stderr,
+                     "phase %.6f %s\n",
+                     static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) / 1e9,
+                     qPrintable(name));
+    }
+
 private:
     void tick()
     {
@@ -168,7 +182,7 @@ private:
         m_lastCpu = cpu;
         if (m_last > 0) {
             m_longest = std::max(m_longest, now - m_last);
-            if (m_listStalls && now - m_last > stallListedNs)
+            if (m_listStalls && now - m_last > m_stallListedNs)
                 listStall(now - m_last);
         }
         m_last = now;
@@ -195,8 +209,15 @@ private:
         return qint64{spent.tv_sec} * 1'000'000'000 + spent.tv_nsec;
     }
 
-    static constexpr qint64 stallListedNs = 40'000'000;
     const bool m_listStalls = qEnvironmentVariableIsSet("TAVROLO_TEN_YEARS_STALLS");
+    const qint64 m_stallListedNs = listedStallNs();
+
+    static qint64 listedStallNs()
+    {
+        bool number = false;
+        const int ms = qEnvironmentVariableIntValue("TAVROLO_TEN_YEARS_STALLS", &number);
+        return qint64{number && ms > 0 ? ms : 40} * 1'000'000;
+    }
 
     QTimer m_timer;
     QElapsedTimer m_clock;
@@ -506,6 +527,7 @@ public:
     void record(const QString &name, double ms, const QString &note = {}, bool endsPhase = true)
     {
         const double stall = m_probe.longestMs();
+        m_probe.listPhaseEnd(name);
         m_phases.push_back({name, ms, stall, m_probe.longestCpuMs(), residentMegabytes(), note});
         const Phase &p = m_phases.back();
         std::printf("%-44s %9.1f ms   longest stall %7.1f ms (cpu %5.1f)   RSS %6.0f MB  %s\n",

@@ -301,6 +301,8 @@ TEST_F(Journey, ImportARecordedFileFromThePaletteAndViewTheSession)
     // The sections and the chart rows are filled from the stored session.
     EXPECT_NE(waitForWidget(QStringLiteral("multiValueGraph")), nullptr);
     EXPECT_NE(waitForWidget(QStringLiteral("laps_table")), nullptr);
+    // The header's map, built once the page has been drawn.
+    EXPECT_NE(waitForWidget(QStringLiteral("trainingSessionMap")), nullptr);
     idle(1500ms);
     shoot(QStringLiteral("02-session-page"));
 

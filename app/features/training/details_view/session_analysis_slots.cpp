@@ -87,31 +87,36 @@ SessionAnalysisSlots::SessionAnalysisSlots(runtime::ServiceRegistry &registry)
 
 QWidget *SessionAnalysisSlots::buildSection(SessionSection section,
                                             const training::TrainingSession &session,
-                                            const std::shared_ptr<const SessionFigures> &figures)
+                                            const std::shared_ptr<const SessionFigures> &figures,
+                                            QWidget *parent)
 {
     if (section == SessionSection::powerCurve && session.hasPowerSamples()) {
         auto source = std::make_shared<SessionPowerCurveSource>(
             m_registry.tryFind<database::TavroloDatabase>(),
             m_registry.tryFind<settings::AbstractAthleteSettingsRepository>());
-        return new SessionPowerCurveSection(session, [source](training::TrainingSession shown) {
-            return SessionPowerCurveSource::load(source, std::move(shown));
-        });
+        return new SessionPowerCurveSection(
+            session,
+            [source](training::TrainingSession shown) {
+                return SessionPowerCurveSource::load(source, std::move(shown));
+            },
+            parent);
     }
     if (section == SessionSection::analysis && figures && session.hasAnySamples()) {
-        return buildAnalysis(session, *figures);
+        return buildAnalysis(session, *figures, parent);
     }
     return nullptr;
 }
 
 QWidget *SessionAnalysisSlots::buildAnalysis(const training::TrainingSession &session,
-                                             const SessionFigures &figures) const
+                                             const SessionFigures &figures,
+                                             QWidget *parent) const
 {
     const std::vector<climbs::DetectedClimb> &climbs = figures.climbs;
     const bool predicts = !figures.racePredictions.empty();
     if (climbs.empty() && !predicts) {
         return nullptr;
     }
-    auto *block = new QWidget;
+    auto *block = new QWidget(parent);
     block->setObjectName(QStringLiteral("session-analysis-slot"));
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);

@@ -72,11 +72,13 @@ public:
 
     QWidget *buildSection(SessionSection section,
                           const training::TrainingSession &session,
-                          const std::shared_ptr<const SessionFigures> &figures) override;
+                          const std::shared_ptr<const SessionFigures> &figures,
+                          QWidget *parent) override;
 
 private:
     [[nodiscard]] QWidget *buildAnalysis(const training::TrainingSession &session,
-                                         const SessionFigures &figures) const;
+                                         const SessionFigures &figures,
+                                         QWidget *parent) const;
 
     runtime::ServiceRegistry &m_registry;
 };

@@ -10,20 +10,21 @@
 
 namespace tavrolo::training_details_view {
 
-QWidget *buildFigureSection(SessionSection section, const FigureSectionInputs &inputs)
+QWidget *
+buildFigureSection(SessionSection section, const FigureSectionInputs &inputs, QWidget *parent)
 {
     switch (section) {
     case SessionSection::statistics:
-        return new SessionStatisticsView(inputs.session, inputs.miles);
+        return new SessionStatisticsView(inputs.session, inputs.miles, parent);
     case SessionSection::efficiency:
-        return new SessionEfficiencySection(inputs.figures, inputs.miles);
+        return new SessionEfficiencySection(inputs.figures, inputs.miles, parent);
     case SessionSection::effort:
-        return new SessionEffortSection(inputs.figures);
+        return new SessionEffortSection(inputs.figures, parent);
     case SessionSection::biomechanics:
-        return new SessionBiomechanicsSection(inputs.figures);
+        return new SessionBiomechanicsSection(inputs.figures, parent);
     case SessionSection::laps:
         return hasLaps(inputs.session)
-                   ? new SessionLapsTable(inputs.session, inputs.miles, inputs.phone)
+                   ? new SessionLapsTable(inputs.session, inputs.miles, inputs.phone, parent)
                    : nullptr;
     case SessionSection::metadata:
     case SessionSection::powerCurve:

@@ -18,9 +18,10 @@ struct FigureSectionInputs
     bool phone = false;
 };
 
-/// The page's own section for the slot: statistics, efficiency, effort, biomechanics and laps;
-/// null for the other slots and for a session without laps in the laps slot.
-[[nodiscard]] QWidget *buildFigureSection(SessionSection section,
-                                          const FigureSectionInputs &inputs);
+/// The page's own section for the slot, built under `parent`: statistics, efficiency, effort,
+/// biomechanics and laps; null for the other slots and for a session without laps in the laps
+/// slot.
+[[nodiscard]] QWidget *
+buildFigureSection(SessionSection section, const FigureSectionInputs &inputs, QWidget *parent);
 
 } // namespace tavrolo::training_details_view

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace tavrolo::training_details_view {
 
 maps::TileProvider *sessionMapTileProvider(runtime::ServiceRegistry &registry)
@@ -41,10 +43,20 @@ SessionMapHeader::SessionMapHeader(
     , m_registry(registry)
     , m_sync(std::move(sync))
     , m_session(session)
+    , m_selection(selection)
 {
     setObjectName(QStringLiteral("session_map_header"));
     setFixedHeight(headerHeight);
-    m_map = new training_map::TrainingSessionMap({.session = session,
+}
+
+SessionMapHeader::~SessionMapHeader() = default;
+
+void SessionMapHeader::buildContent()
+{
+    if (m_map) {
+        return;
+    }
+    m_map = new training_map::TrainingSessionMap({.session = m_session,
                                                   .height = headerHeight,
                                                   .hasLapColors = true,
                                                   .showFullScreenOption = true,
@@ -54,28 +66,34 @@ SessionMapHeader::SessionMapHeader(
                                                               m_onFullScreen();
                                                           }
                                                       },
+                                                  .sectionOverlays = m_overlays,
                                                   .darkTheme = isDarkTheme()},
-                                                 sessionMapTileProvider(registry),
-                                                 selection,
+                                                 sessionMapTileProvider(m_registry),
+                                                 m_selection,
                                                  this);
+    m_map->setGeometry(rect());
     // Only the marker follows a hover; the track stays.
     connect(&m_controller->currentTime, &runtime::RxNotifier::changed, this, [this] {
         m_map->setCurrentTime(m_controller->currentTime());
     });
-    placeElevation(session);
+    placeElevation(m_session);
+    m_map->show();
 }
-
-SessionMapHeader::~SessionMapHeader() = default;
 
 void SessionMapHeader::setSectionOverlays(std::vector<training_map::SessionSectionOverlay> overlays)
 {
     m_overlays = std::move(overlays);
-    m_map->setSession(m_session, m_overlays);
+    if (m_map) {
+        m_map->setSession(m_session, m_overlays);
+    }
 }
 
 void SessionMapHeader::setSession(const training::TrainingSession &session)
 {
     m_session = session;
+    if (!m_map) {
+        return;
+    }
     m_map->setSession(session, m_overlays);
     delete m_elevation;
     m_elevation = nullptr;
@@ -106,10 +124,20 @@ void SessionMapHeader::placeElevation(const training::TrainingSession &session)
     m_elevation->raise();
 }
 
+void SessionMapHeader::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_map && m_onFirstPaint) {
+        std::exchange(m_onFirstPaint, {})();
+    }
+}
+
 void SessionMapHeader::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_map->setGeometry(rect());
+    if (m_map) {
+        m_map->setGeometry(rect());
+    }
     if (m_elevation) {
         m_elevation->setGeometry(0, headerHeight - elevationHeight, width(), elevationHeight);
         m_elevation->raise();

@@ -53,7 +53,9 @@ struct SessionMapTiles
 
 /// The page's header of a session with positions: the map, 400 px high, and over its bottom
 /// edge the elevation profile, 120 px, when the session has altitudes. Hovering the profile
-/// moves the controller's current time, which moves the map's marker.
+/// moves the controller's current time, which moves the map's marker. It takes its height at
+/// once and builds the map and the profile when buildContent is called, so that the page can
+/// give them a turn of their own after the header was first drawn.
 class SessionMapHeader final : public QWidget
 {
     Q_OBJECT
@@ -70,13 +72,23 @@ public:
                      QWidget *parent = nullptr);
     ~SessionMapHeader() override;
 
+    /// Builds the map and the elevation profile; nothing once they are built.
+    void buildContent();
+
     /// Another session value (a trimmed one): the map redraws only for another id or span.
     void setSession(const training::TrainingSession &session);
 
+    /// Null until buildContent.
     [[nodiscard]] training_map::TrainingSessionMap *map() const { return m_map; }
 
     /// The spans of the matched route's sections, drawn on the track.
     void setSectionOverlays(std::vector<training_map::SessionSectionOverlay> overlays);
+
+    /// Called once, as the header is first drawn without its map.
+    void setOnFirstPaint(std::function<void()> onFirstPaint)
+    {
+        m_onFirstPaint = std::move(onFirstPaint);
+    }
 
     /// The action of the map's full-screen control.
     void setOnFullScreen(std::function<void()> onFullScreen)
@@ -84,11 +96,12 @@ public:
         m_onFullScreen = std::move(onFullScreen);
     }
 
-    /// Null without altitudes.
+    /// Null without altitudes, and until buildContent.
     [[nodiscard]] training_charts::ElevationProfileGraph *elevation() const { return m_elevation; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void placeElevation(const training::TrainingSession &session);
@@ -97,8 +110,10 @@ private:
     runtime::ServiceRegistry &m_registry;
     std::shared_ptr<training_providers::TrainingChartsSyncService> m_sync;
     training::TrainingSession m_session;
+    training_notifiers::SessionSelectionNotifier *m_selection = nullptr;
     std::vector<training_map::SessionSectionOverlay> m_overlays;
     std::function<void()> m_onFullScreen;
+    std::function<void()> m_onFirstPaint;
     training_map::TrainingSessionMap *m_map = nullptr;
     training_charts::ElevationProfileGraph *m_elevation = nullptr;
 };

@@ -30,12 +30,15 @@ class SessionSectionFactory
 public:
     virtual ~SessionSectionFactory() = default;
 
-    /// The section's widget for the session, or null when it has none. The figures are the
+    /// The section's widget for the session, built under `parent` (its slot on the page), or
+    /// null when it has none. Built in place, its widgets take the style sheet once, where one
+    /// moved in from outside is restyled through its whole subtree. The figures are the
     /// session's, computed off the window's thread; null while they are computed (the page asks
     /// again once they land).
     virtual QWidget *buildSection(SessionSection section,
                                   const training::TrainingSession &session,
-                                  const std::shared_ptr<const SessionFigures> &figures) = 0;
+                                  const std::shared_ptr<const SessionFigures> &figures,
+                                  QWidget *parent) = 0;
 };
 
 } // namespace tavrolo::training_details_view

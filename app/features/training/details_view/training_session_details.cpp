@@ -68,23 +68,26 @@ namespace {
 
 constexpr int trainingChartHeight = 505;
 
-QLabel *sectionTitle(const QString &text)
+// The page's widgets are built under the slot they stay in: under the application's style sheet
+// a widget moved in from outside is restyled with its whole subtree.
+
+QLabel *sectionTitle(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text);
+    auto *label = new QLabel(text, parent);
     label->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 700; letter-spacing: 1px;"));
     return label;
 }
 
-QFrame *divider()
+QFrame *divider(QWidget *parent)
 {
-    auto *line = new QFrame;
+    auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
     return line;
 }
 
-constexpr qint64 partBuildBudgetMs = 8;
+constexpr qint64 partBuildBudgetMs = 4;
 
 constexpr std::array allPageParts{PagePart::actions,
                                   PagePart::aiPanel,
@@ -347,6 +350,16 @@ void TrainingSessionDetails::rebuildParts(std::span<const PagePart> parts)
 
 void TrainingSessionDetails::takeTurn()
 {
+    if (m_headerPending) {
+        m_headerPending = false;
+        if (m_header) {
+            m_header->buildContent();
+        }
+        if (m_trainingGraphPending || !m_pendingParts.empty()) {
+            m_partsTurn->start();
+        }
+        return;
+    }
     if (m_trainingGraphPending) {
         m_trainingGraphPending = false;
         buildPendingTrainingGraph();
@@ -415,7 +428,7 @@ void TrainingSessionDetails::buildPart(PagePart part)
     const training::TrainingSession &session = controller.session();
     const FigureSectionInputs own{session, m_figures, usesMiles(), m_mobileActions};
     const auto addSection = [&](SessionSection section) {
-        if (QWidget *built = buildSection(section, own)) {
+        if (QWidget *built = buildSection(section, own, slot)) {
             inner->addWidget(built);
         }
     };
@@ -433,7 +446,8 @@ void TrainingSessionDetails::buildPart(PagePart part)
                         self->rebuildParts(std::array{PagePart::aiPanel});
                     }
                 },
-                m_registry));
+                m_registry,
+                slot));
         }
         break;
     case PagePart::title:
@@ -442,11 +456,11 @@ void TrainingSessionDetails::buildPart(PagePart part)
     case PagePart::metrics: {
         // Wrapping, so that a narrow window moves a metric to the next line instead of cutting
         // it.
-        auto *metrics = new kit::WrapRow(24, 8);
+        auto *metrics = new kit::WrapRow(24, 8, slot);
         metrics->setObjectName(QStringLiteral("session_compact_metrics"));
         for (const CompactMetric &metric : compactMetricsFor(session, own.miles)) {
-            metrics->addWidget(
-                new display_blocks::CompactLabeledData(metric.label, metric.value, metric.unit));
+            metrics->addWidget(new display_blocks::CompactLabeledData(
+                metric.label, metric.value, metric.unit, metrics));
         }
         inner->addWidget(metrics);
         break;
@@ -462,7 +476,7 @@ void TrainingSessionDetails::buildPart(PagePart part)
         break;
     case PagePart::efficiency:
         addSection(SessionSection::efficiency);
-        inner->addWidget(divider());
+        inner->addWidget(divider(slot));
         break;
     case PagePart::planned:
         addPlannedSession(inner);
@@ -527,7 +541,8 @@ void TrainingSessionDetails::addPlannedSession(QVBoxLayout *column)
         return;
     }
     QLabel *title =
-        sectionTitle(QStringLiteral("PLANNED SESSION: ") + shownTemplate->title.toUpper());
+        sectionTitle(QStringLiteral("PLANNED SESSION: ") + shownTemplate->title.toUpper(),
+                     column->parentWidget());
     title->setObjectName(QStringLiteral("planned_session_title"));
     column->addWidget(title);
     const auto graphs = m_registry.tryFind<TemplateGraphFactory>();
@@ -536,7 +551,7 @@ void TrainingSessionDetails::addPlannedSession(QVBoxLayout *column)
         graph->setFixedHeight(TemplateGraphFactory::graphHeight);
         column->addWidget(graph, 0, Qt::AlignHCenter);
     }
-    column->addWidget(divider());
+    column->addWidget(divider(column->parentWidget()));
 }
 
 void TrainingSessionDetails::addMetadata(QVBoxLayout *column,
@@ -545,7 +560,7 @@ void TrainingSessionDetails::addMetadata(QVBoxLayout *column,
     if (m_metadata) {
         m_metadata->setNotes(session.notes());
     } else {
-        m_metadata = new SessionMetadataHeader(session, m_registry);
+        m_metadata = new SessionMetadataHeader(session, m_registry, column->parentWidget());
     }
     column->addWidget(m_metadata);
     m_metadata->show();
@@ -557,13 +572,14 @@ void TrainingSessionDetails::refreshFigureSections()
 }
 
 QWidget *TrainingSessionDetails::buildSection(SessionSection section,
-                                              const FigureSectionInputs &inputs) const
+                                              const FigureSectionInputs &inputs,
+                                              QWidget *slot) const
 {
-    if (QWidget *own = buildFigureSection(section, inputs)) {
+    if (QWidget *own = buildFigureSection(section, inputs, slot)) {
         return own;
     }
     const auto factory = m_registry.tryFind<SessionSectionFactory>();
-    return factory ? factory->buildSection(section, inputs.session, inputs.figures) : nullptr;
+    return factory ? factory->buildSection(section, inputs.session, inputs.figures, slot) : nullptr;
 }
 
 void TrainingSessionDetails::updateHeader(const training::TrainingSession &session)
@@ -577,8 +593,12 @@ void TrainingSessionDetails::updateHeader(const training::TrainingSession &sessi
         m_header->setSession(session);
         return;
     }
-    m_header = new SessionMapHeader(
-        session, m_lease.controller(), m_registry, m_selection.get(), m_chartsSync);
+    m_header = new SessionMapHeader(session,
+                                    m_lease.controller(),
+                                    m_registry,
+                                    m_selection.get(),
+                                    m_chartsSync,
+                                    m_canvas->parentWidget());
     m_header->setSectionOverlays(sectionOverlays(m_matched));
     m_header->setOnFullScreen([self = QPointer(this)] {
         if (self) {
@@ -586,6 +606,17 @@ void TrainingSessionDetails::updateHeader(const training::TrainingSession &sessi
         }
     });
     m_canvas->insertWidget(0, m_header);
+    // Its map is built in a turn of its own once the header has been drawn empty: with a long
+    // track it is as heavy as a slice, and the page's show and first paint take a pass already.
+    m_header->setOnFirstPaint([self = QPointer(this)] {
+        if (!self) {
+            return;
+        }
+        self->m_headerPending = true;
+        if (!self->m_partsTurn->isActive()) {
+            self->m_partsTurn->start();
+        }
+    });
 }
 
 void TrainingSessionDetails::requestFigures(const training::TrainingSession &session,
@@ -694,7 +725,8 @@ void TrainingSessionDetails::addActions(QVBoxLayout *column)
                          self->runAction(action, *anchor);
                      }
                  },
-             .tooltip = sessionActionTooltip(action, l10n::L10n::isFinnish())});
+             .tooltip = sessionActionTooltip(action, l10n::L10n::isFinnish())},
+            column->parentWidget());
         *anchor = button;
         button->setObjectName(action == SessionAction::aiAnalysis || action == SessionAction::askAi
                                   ? QStringLiteral("session_ai_analysis_button")
@@ -720,13 +752,13 @@ void TrainingSessionDetails::addTrainingData(QVBoxLayout *column)
         delete m_trainingGraph;
         return;
     }
-    column->addWidget(sectionTitle(QStringLiteral("TRAINING DATA")));
-    auto *slot = new QWidget;
+    column->addWidget(sectionTitle(QStringLiteral("TRAINING DATA"), column->parentWidget()));
+    auto *slot = new QWidget(column->parentWidget());
     (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
     slot->setFixedHeight(trainingChartHeight);
     m_trainingGraphSlot = slot;
     column->addWidget(slot);
-    column->addWidget(divider());
+    column->addWidget(divider(column->parentWidget()));
     fillTrainingGraph();
 }
 
@@ -817,7 +849,8 @@ QWidget *TrainingSessionDetails::buildTrainingGraph()
          .isMobile = m_mobileActions},
         *m_graphSettings,
         *m_selection,
-        m_registry);
+        m_registry,
+        m_trainingGraphSlot);
     graph->setFixedHeight(trainingChartHeight);
     return graph;
 }
@@ -835,7 +868,8 @@ void TrainingSessionDetails::addHrAccumulation(QVBoxLayout *column)
         m_accumulation =
             new SessionHrAccumulation(holder ? holder->settings() : settings::AthleteSettings{},
                                       sessionSamplesLoader(m_registry, session),
-                                      session.id());
+                                      session.id(),
+                                      column->parentWidget());
     }
     column->addWidget(m_accumulation);
     // Hidden by itself while it has nothing to show.
@@ -857,25 +891,26 @@ void TrainingSessionDetails::addZones(QVBoxLayout *column)
     const auto holder = m_registry.tryFind<settings::AthleteSettingsNotifier>();
     const settings::AthleteSettings athlete =
         holder ? holder->settings() : settings::AthleteSettings{};
+    QWidget *slot = column->parentWidget();
     const auto addGraph = [&](const QString &title, training_charts::ZoneGraphData data) {
-        column->addWidget(sectionTitle(title));
+        column->addWidget(sectionTitle(title, slot));
         if (controller.isLoading()) {
-            auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike);
+            auto *icon = new kit::TavroloIconSvgAnimated(kit::TavroloSvgVariant::Bike, slot);
             icon->setFixedSize(120, 120);
             column->addWidget(icon, 0, Qt::AlignHCenter);
         } else if (!controller.errorMessage().isEmpty()) {
-            auto *error = new QLabel(QStringLiteral("Error: ") + controller.errorMessage());
+            auto *error = new QLabel(QStringLiteral("Error: ") + controller.errorMessage(), slot);
             error->setObjectName(QStringLiteral("zones_error"));
             column->addWidget(error);
         } else {
-            column->addWidget(new training_charts::ZoneGraph(std::move(data)));
+            column->addWidget(new training_charts::ZoneGraph(std::move(data), slot));
         }
     };
     if (heartRate) {
         addGraph(QStringLiteral("HEART RATE ZONES"),
                  training_charts::ZoneGraphData::heartRate(
                      session.duration(), session.hrDurationInZones(), athlete.heartRateZones));
-        column->addWidget(divider());
+        column->addWidget(divider(slot));
     }
     if (pace) {
         addGraph(l10n::L10n::pick(u"Pace zones", u"Vauhtivyöhykkeet"),
@@ -884,7 +919,7 @@ void TrainingSessionDetails::addZones(QVBoxLayout *column)
                                                       session.paceDurationInZones(),
                                                       athlete.paceZones));
     }
-    column->addWidget(divider());
+    column->addWidget(divider(slot));
 }
 
 void TrainingSessionDetails::runAction(SessionAction action, QWidget *button)
@@ -932,11 +967,11 @@ void TrainingSessionDetails::addTitleRow(QVBoxLayout *column,
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    auto *title = new QLabel(sessionTitle(session.type()));
+    auto *title = new QLabel(sessionTitle(session.type()), column->parentWidget());
     title->setObjectName(QStringLiteral("session_title"));
     title->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: 700;"));
     row->addWidget(title);
-    auto *slot = new QWidget;
+    auto *slot = new QWidget(column->parentWidget());
     (new QHBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
     m_tagSlot = slot;
     row->addWidget(slot, 1, Qt::AlignVCenter);
@@ -969,7 +1004,8 @@ void TrainingSessionDetails::refreshTagChips()
             runtime::fireAndForget(removeSessionTag(services, std::move(tagId)),
                                    QStringLiteral("remove session tag"));
         },
-        std::move(onAdd)));
+        std::move(onAdd),
+        m_tagSlot));
 }
 
 void TrainingSessionDetails::addTypedTag(const QString &name)
@@ -1142,7 +1178,7 @@ void TrainingSessionDetails::addMatchedRoute(QVBoxLayout *column)
             open(id, name);
         };
     }
-    column->addWidget(new SectionEffortsBox(m_matched, std::move(onOpen)));
+    column->addWidget(new SectionEffortsBox(m_matched, std::move(onOpen), column->parentWidget()));
 }
 
 void TrainingSessionDetails::showGraphFullScreen()

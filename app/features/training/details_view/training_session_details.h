@@ -109,7 +109,8 @@ private:
     /// Builds the parts again in their slots, in the page's order, sliced over turns.
     void rebuildParts(std::span<const PagePart> parts);
     void buildPendingParts();
-    /// One turn of building: the waiting training chart alone, else a slice of parts.
+    /// One turn of building: the waiting map header's content alone, else the waiting training
+    /// chart alone, else a slice of parts.
     void takeTurn();
     void buildPart(PagePart part);
     /// Moves the widgets kept over rebuilds out of a slot or body about to be deleted.
@@ -146,9 +147,10 @@ private:
     void updateHeader(const training::TrainingSession &session);
     /// Builds the parts that show the figures again.
     void refreshFigureSections();
-    /// The page's own section for the slot, else the registered factory's; null for none.
-    [[nodiscard]] QWidget *buildSection(SessionSection section,
-                                        const FigureSectionInputs &inputs) const;
+    /// The page's own section for the slot, else the registered factory's, built under the
+    /// slot; null for none.
+    [[nodiscard]] QWidget *
+    buildSection(SessionSection section, const FigureSectionInputs &inputs, QWidget *slot) const;
     static QCoro::Task<void> loadAvailableMetrics(QPointer<TrainingSessionDetails> page,
                                                   std::shared_ptr<runtime::WorkerPool> pool,
                                                   training::TrainingSession session);
@@ -199,6 +201,8 @@ private:
     /// The page's next turn of building: the training chart when it waits, else parts.
     QTimer *m_partsTurn = new QTimer(this);
     bool m_trainingGraphPending = false;
+    /// The map header, drawn once, waits for its map and profile.
+    bool m_headerPending = false;
     MatchedRoute m_matched;
     std::vector<session_routes::TagModel> m_tags;
     // Dropping it ends the tag stream's deliveries.

@@ -287,20 +287,23 @@ TEST(SessionAnalysisSlotsTest, SlotsBySessionContent)
     };
     const TrainingSession noSamples =
         tenKRun().copyWith({.sessions = std::vector<TrainingSubSession>{}});
-    EXPECT_EQ(analysisSlots.buildSection(SessionSection::analysis, noSamples, figuresOf(noSamples)),
+    EXPECT_EQ(analysisSlots.buildSection(
+                  SessionSection::analysis, noSamples, figuresOf(noSamples), nullptr),
               nullptr);
-    EXPECT_EQ(
-        analysisSlots.buildSection(SessionSection::powerCurve, tenKRun(), figuresOf(tenKRun())),
-        nullptr);
+    EXPECT_EQ(analysisSlots.buildSection(
+                  SessionSection::powerCurve, tenKRun(), figuresOf(tenKRun()), nullptr),
+              nullptr);
     // Nothing until the figures are there.
-    EXPECT_EQ(analysisSlots.buildSection(SessionSection::analysis, tenKRun(), nullptr), nullptr);
-    std::unique_ptr<QWidget> analysis(
-        analysisSlots.buildSection(SessionSection::analysis, tenKRun(), figuresOf(tenKRun())));
+    EXPECT_EQ(analysisSlots.buildSection(SessionSection::analysis, tenKRun(), nullptr, nullptr),
+              nullptr);
+    std::unique_ptr<QWidget> analysis(analysisSlots.buildSection(
+        SessionSection::analysis, tenKRun(), figuresOf(tenKRun()), nullptr));
     ASSERT_NE(analysis, nullptr);
     EXPECT_NE(analysis->findChild<QWidget *>(QStringLiteral("session-race-block")), nullptr);
     EXPECT_EQ(analysis->findChild<QWidget *>(QStringLiteral("session-climbs")), nullptr);
-    EXPECT_EQ(analysisSlots.buildSection(SessionSection::laps, tenKRun(), figuresOf(tenKRun())),
-              nullptr);
+    EXPECT_EQ(
+        analysisSlots.buildSection(SessionSection::laps, tenKRun(), figuresOf(tenKRun()), nullptr),
+        nullptr);
 }
 
 TEST(SessionAnalysisSlotsTest, ThePageShowsTheRaceBlockOnceRegistered)

@@ -10,8 +10,11 @@
 #include "features/training/details_view/session_hr_accumulation.h"
 #include "features/training/details_view/session_laps_table.h"
 #include "features/training/details_view/session_map_header.h"
+#include "features/training/details_view/session_metadata_header.h"
+#include "features/training/details_view/session_statistics_view.h"
 #include "features/training/details_view/template_graph_factory.h"
 #include "features/training/details_view/training_session_details.h"
+#include "features/training/map/training_session_map.h"
 #include "features/training/sample_builders.h"
 #include "runtime/worker_pool.h"
 #include "support/await_task.h"
@@ -551,13 +554,14 @@ class SlowSectionFactory final : public SessionSectionFactory
 public:
     QWidget *buildSection(SessionSection section,
                           const TrainingSession &,
-                          const std::shared_ptr<const SessionFigures> &) override
+                          const std::shared_ptr<const SessionFigures> &,
+                          QWidget *parent) override
     {
         if (section != SessionSection::powerCurve && section != SessionSection::analysis) {
             return nullptr;
         }
         QThread::msleep(20);
-        auto *label = new QLabel(QStringLiteral("section"));
+        auto *label = new QLabel(QStringLiteral("section"), parent);
         label->setObjectName(section == SessionSection::powerCurve
                                  ? QStringLiteral("slow_power_curve")
                                  : QStringLiteral("slow_analysis"));
@@ -760,9 +764,16 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
     const auto withAltitude = page(true);
     ASSERT_NE(withAltitude->mapHeader(), nullptr);
     EXPECT_EQ(withAltitude->mapHeader()->height(), 400);
-    EXPECT_NE(withAltitude->mapHeader()->elevation(), nullptr);
     const auto flat = page(false);
     ASSERT_NE(flat->mapHeader(), nullptr);
+    // The map and its profile come a turn after the page was first drawn.
+    for (const auto &shown : {withAltitude.get(), flat.get()}) {
+        shown->resize(1000, 800);
+        shown->show();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return withAltitude->mapHeader()->map() && flat->mapHeader()->map(); }));
+    EXPECT_NE(withAltitude->mapHeader()->elevation(), nullptr);
     EXPECT_EQ(flat->mapHeader()->elevation(), nullptr);
 
     TrainingSessionDetails without(sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, {})}}),
@@ -773,6 +784,188 @@ TEST(SessionDetailsSectionsTest, TheMapHeaderNeedsPositions)
     const auto time = recordingStart().add(std::chrono::seconds(1));
     withAltitude->controller().updateCurrentTime(time);
     EXPECT_EQ(withAltitude->controller().currentTime(), time);
+}
+
+// With a long track the map is as heavy as a slice of parts: the page opens with its first
+// parts and the header's height, and the map comes in a pass of the loop of its own once the
+// header was drawn; a page not drawn waits with it.
+TEST(SessionDetailsSectionsTest, TheMapHeaderIsBuiltInATurnOfItsOwn)
+{
+    runtime::ServiceRegistry registry;
+    registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
+        SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
+    TrainingSessionFields fields = slowSectionsRun(registry).fields();
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    options.positionSamples = seriesAt<Coordinate>({0, 30}, {{60.17, 24.94}, {60.18, 24.95}});
+    options.altitudeSamples = seriesAt<double>({0, 30}, {12.0, 14.0});
+    fields.sessions = sessionOf(QStringLiteral("Running"), 60, {{lapOf(60, options)}}).sessions();
+    TrainingSessionDetails page(TrainingSession(fields), registry);
+    SessionMapHeader *header = page.mapHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->height(), SessionMapHeader::headerHeight);
+    EXPECT_EQ(header->map(), nullptr);
+    EXPECT_EQ(header->elevation(), nullptr);
+    EXPECT_NE(page.findChild<QLabel *>(QStringLiteral("session_title")), nullptr);
+
+    // Not drawn, it waits.
+    tavrolo::testing::settleEvents();
+    EXPECT_EQ(header->map(), nullptr);
+
+    page.resize(1000, 4000);
+    page.show();
+    const QStringList partNames{QStringLiteral("slow_power_curve"),
+                                QStringLiteral("slow_analysis"),
+                                QStringLiteral("laps_table")};
+    const auto partsBuilt = [&page, &partNames] {
+        int count = 0;
+        for (const QString &name : partNames) {
+            count += static_cast<int>(page.findChildren<QWidget *>(name).size());
+        }
+        return count;
+    };
+    int passes = 0;
+    while (!header->map() && passes < 500) {
+        const int before = partsBuilt();
+        QCoreApplication::processEvents();
+        ++passes;
+        if (header->map()) {
+            EXPECT_EQ(partsBuilt(), before) << "pass " << passes;
+        }
+    }
+    ASSERT_NE(header->map(), nullptr);
+    EXPECT_NE(header->elevation(), nullptr);
+    EXPECT_EQ(header->map()->geometry(), header->rect());
+}
+
+/// Counts, for every widget while it lives, its style changes and the times it was moved into
+/// another parent as a built tree (with widgets under it already).
+class Restyles final : public QObject
+{
+public:
+    Restyles() { qApp->installEventFilter(this); }
+
+    ~Restyles() override { qApp->removeEventFilter(this); }
+
+    /// The style changes of the widget and every widget under it.
+    [[nodiscard]] int under(const QWidget *root) const { return sum(m_restyles, root); }
+
+    /// The times the widget was moved into another parent as a built tree.
+    [[nodiscard]] int moves(const QWidget *widget) const { return m_moves.value(widget); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWidgetType()) {
+            return false;
+        }
+        if (event->type() == QEvent::StyleChange) {
+            count(m_restyles, watched);
+        } else if (event->type() == QEvent::ParentChange
+                   && watched->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            count(m_moves, watched);
+        }
+        return false;
+    }
+
+private:
+    void count(QHash<const QObject *, int> &counts, QObject *watched)
+    {
+        if (!m_restyles.contains(watched) && !m_moves.contains(watched)) {
+            connect(watched, &QObject::destroyed, this, [this, watched] {
+                m_restyles.remove(watched);
+                m_moves.remove(watched);
+            });
+        }
+        ++counts[watched];
+    }
+
+    static int sum(const QHash<const QObject *, int> &counts, const QWidget *root)
+    {
+        int total = counts.value(root);
+        for (const QWidget *child : root->findChildren<QWidget *>()) {
+            total += counts.value(child);
+        }
+        return total;
+    }
+
+    QHash<const QObject *, int> m_restyles;
+    QHash<const QObject *, int> m_moves;
+};
+
+// A registered section built under the slot it is given, as a factory should.
+class InPlaceSectionFactory final : public SessionSectionFactory
+{
+public:
+    QWidget *buildSection(SessionSection section,
+                          const TrainingSession &,
+                          const std::shared_ptr<const SessionFigures> &,
+                          QWidget *parent) override
+    {
+        if (section != SessionSection::powerCurve) {
+            return nullptr;
+        }
+        auto *box = new QWidget(parent);
+        box->setObjectName(QStringLiteral("in_place_section"));
+        (new QVBoxLayout(box))->addWidget(new QLabel(QStringLiteral("320 W"), box));
+        return box;
+    }
+};
+
+// Under the application's style sheet a widget tree moved into another parent is restyled
+// through its whole subtree, which made the page's turns slow. Each part is built under the
+// slot it stays in, so no part arrives as a built tree: the page's own sections, the
+// registered factory's, the map header and the training chart.
+TEST(SessionDetailsSectionsTest, ThePartsAreBuiltWhereTheyStay)
+{
+    const QString sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
+    runtime::ServiceRegistry registry;
+    registry.put<training::AbstractAthleteSettingsRepository>(
+        std::make_shared<testing::FakeAthleteSettingsStore>());
+    registry.put<SessionSectionFactory>(std::make_shared<InPlaceSectionFactory>());
+    registry.put<SessionMapTiles>(std::make_shared<SessionMapTiles>(
+        SessionMapTiles{[] { return new maps::GeneratedTileProvider; }}));
+    LapOptions options;
+    options.hrSamples = constantSeries<std::int64_t>(60, 1.0, 140);
+    options.positionSamples = seriesAt<Coordinate>({0, 30}, {{60.17, 24.94}, {60.18, 24.95}});
+    options.altitudeSamples = seriesAt<double>({0, 30}, {12.0, 14.0});
+    const TrainingSession run =
+        sessionOf(QStringLiteral("Running"), 60, {{lapOf(30, options), lapOf(30, options)}});
+
+    Restyles restyles;
+    TrainingSessionDetails page(run, registry);
+    page.resize(1000, 4000);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&page] {
+        return !page.controller().isLoading() && page.mapHeader()->map()
+               && page.findChild<SessionLapsTable *>()
+               && page.findChild<QWidget *>(QStringLiteral("multiValueGraph"));
+    }));
+    tavrolo::testing::settleEvents();
+
+    const struct
+    {
+        const char *part;
+        const QWidget *root;
+    } cases[] = {
+        {"map header", page.mapHeader()},
+        {"compact metrics", page.findChild<QWidget *>(QStringLiteral("session_compact_metrics"))},
+        {"statistics", page.findChild<SessionStatisticsView *>()},
+        {"notes header", page.findChild<SessionMetadataHeader *>()},
+        {"training chart", page.findChild<QWidget *>(QStringLiteral("multiValueGraph"))},
+        {"registered section", page.findChild<QWidget *>(QStringLiteral("in_place_section"))},
+        {"laps", page.findChild<SessionLapsTable *>()},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.part);
+        ASSERT_NE(c.root, nullptr);
+        EXPECT_EQ(restyles.moves(c.root), 0);
+    }
+    // The registered section's box and label take the style sheet once each, as they are made.
+    EXPECT_EQ(restyles.under(page.findChild<QWidget *>(QStringLiteral("in_place_section"))), 2);
+    qApp->setStyleSheet(sheet);
 }
 
 } // namespace
